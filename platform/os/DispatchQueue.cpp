@@ -1,0 +1,197 @@
+#include "DispatchQueue.h"
+
+#include "Clock.h"
+#include "Log.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+bool onMainThread()
+{
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+class MainQueue final : public DispatchQueue {
+public:
+    MainQueue() : DispatchQueue(QStringLiteral("main")) {}
+
+    void async(Work work) override
+    {
+        auto* app = QCoreApplication::instance();
+        if (!app) {
+            Log::error(QStringLiteral("[DispatchQueue] main queue used without an application; work dropped"));
+            return;
+        }
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    }
+
+    void sync(Work work) override
+    {
+        if (onMainThread()) {
+            Q_ASSERT_X(false, "DispatchQueue::sync", "sync on the main queue from the main thread");
+            work();
+            return;
+        }
+        auto* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
+    }
+
+    bool isCurrent() const override { return onMainThread(); }
+};
+
+class PoolQueue final : public DispatchQueue {
+public:
+    PoolQueue(QString label, QThreadPool* pool, bool owned)
+        : DispatchQueue(std::move(label)), pool_(pool), owned_(owned) {}
+    ~PoolQueue() override
+    {
+        if (owned_) {
+            pool_->waitForDone();
+            delete pool_;
+        }
+    }
+
+    void async(Work work) override { pool_->start(std::move(work)); }
+    // A concurrent queue runs synchronous work on the caller's thread.
+    void sync(Work work) override { work(); }
+    bool isCurrent() const override { return false; }
+
+private:
+    QThreadPool* pool_;
+    bool owned_;
+};
+
+class SerialQueue final : public DispatchQueue {
+public:
+    explicit SerialQueue(QString label) : DispatchQueue(std::move(label))
+    {
+        worker_ = std::thread([this] { run(); });
+    }
+    ~SerialQueue() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        cv_.notify_all();
+        if (worker_.get_id() == std::this_thread::get_id())
+            worker_.detach(); // released from its own work item
+        else
+            worker_.join();
+    }
+
+    void async(Work work) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(work));
+        }
+        cv_.notify_one();
+    }
+
+    void sync(Work work) override
+    {
+        if (isCurrent()) {
+            Q_ASSERT_X(false, "DispatchQueue::sync", "sync on a serial queue from its own thread");
+            work();
+            return;
+        }
+        std::mutex doneMutex;
+        std::condition_variable doneCv;
+        bool done = false;
+        async([&] {
+            work();
+            std::lock_guard lock(doneMutex);
+            done = true;
+            doneCv.notify_one();
+        });
+        std::unique_lock lock(doneMutex);
+        doneCv.wait(lock, [&] { return done; });
+    }
+
+    bool isCurrent() const override { return std::this_thread::get_id() == worker_.get_id(); }
+
+private:
+    void run()
+    {
+        for (;;) {
+            Work work;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return; // stopping and drained
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Work> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace
+
+DispatchQueue& DispatchQueue::main()
+{
+    static MainQueue queue;
+    return queue;
+}
+
+DispatchQueue& DispatchQueue::global()
+{
+    static PoolQueue queue(QStringLiteral("global"), QThreadPool::globalInstance(), false);
+    return queue;
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::serial(const QString& label)
+{
+    return std::make_shared<SerialQueue>(label);
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::concurrent(const QString& label, int maxThreads)
+{
+    auto* pool = new QThreadPool;
+    pool->setMaxThreadCount(qMax(1, maxThreads));
+    return std::make_shared<PoolQueue>(label, pool, true);
+}
+
+void DispatchQueue::after(qint64 delayMs, Work work)
+{
+    if (this == &main()) {
+        Clock::current().schedule(delayMs, std::move(work));
+        return;
+    }
+    if (this == &global()) {
+        Clock::current().schedule(delayMs, [work = std::move(work)]() mutable { global().async(std::move(work)); });
+        return;
+    }
+    std::weak_ptr<DispatchQueue> self = weak_from_this();
+    Clock::current().schedule(delayMs, [self, work = std::move(work)]() mutable {
+        if (auto queue = self.lock())
+            queue->async(std::move(work));
+    });
+}
+
+void DispatchQueue::runOnMain(Work work)
+{
+    if (onMainThread())
+        work();
+    else
+        main().async(std::move(work));
+}

@@ -1,0 +1,65 @@
+#include "Log.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstdio>
+#include <map>
+
+namespace {
+struct LogState {
+    QMutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int next = 1;
+    bool console = true;
+};
+LogState& state()
+{
+    static LogState s;
+    return s;
+}
+}
+
+void Log::debug(const QString& line) { write(Level::Debug, line); }
+void Log::info(const QString& line) { write(Level::Info, line); }
+void Log::warn(const QString& line) { write(Level::Warning, line); }
+void Log::error(const QString& line) { write(Level::Error, line); }
+
+void Log::write(Level level, const QString& line)
+{
+    std::map<int, Sink> sinks;
+    bool console;
+    {
+        QMutexLocker lock(&state().mutex);
+        sinks = state().sinks;
+        console = state().console;
+    }
+    if (console) {
+        const QByteArray bytes = line.toUtf8();
+        std::fprintf(stderr, "%s\n", bytes.constData());
+    }
+    for (auto& [handle, sink] : sinks)
+        sink(level, line);
+}
+
+QString Log::redact(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
+QString Log::redact(const QByteArray& secret) { return QStringLiteral("<%1 bytes>").arg(secret.size()); }
+
+int Log::addSink(Sink sink)
+{
+    QMutexLocker lock(&state().mutex);
+    const int handle = state().next++;
+    state().sinks.emplace(handle, std::move(sink));
+    return handle;
+}
+
+void Log::removeSink(int handle)
+{
+    QMutexLocker lock(&state().mutex);
+    state().sinks.erase(handle);
+}
+
+void Log::setConsoleEnabled(bool on)
+{
+    QMutexLocker lock(&state().mutex);
+    state().console = on;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Console logging. Lines start with the component's bracketed tag, e.g.
+// "【IMCORE-TCP】connected". Secrets are logged only through redact(), which
+// prints their length and never their content. Safe from any thread.
+#include <QString>
+#include <functional>
+
+class Log {
+public:
+    enum class Level { Debug, Info, Warning, Error };
+    using Sink = std::function<void(Level, const QString&)>;
+
+    static void debug(const QString& line);
+    static void info(const QString& line);
+    static void warn(const QString& line);
+    static void error(const QString& line);
+    static void write(Level level, const QString& line);
+
+    // "<N chars>": the only form in which a token, password or key may appear in a log.
+    static QString redact(const QString& secret);
+    static QString redact(const QByteArray& secret);
+
+    // Extra receivers of every line (tests capture the log with it). Returns a handle for removeSink.
+    static int addSink(Sink sink);
+    static void removeSink(int handle);
+    // Whether lines also go to the console (on by default).
+    static void setConsoleEnabled(bool on);
+};

@@ -1,0 +1,162 @@
+#include "UserDefaults.h"
+
+#include "Log.h"
+#include "Paths.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+namespace {
+constexpr quint32 kMagic = 0x54554446; // "TUDF"
+constexpr quint32 kVersion = 1;
+
+struct Standard {
+    QMutex mutex;
+    std::unique_ptr<UserDefaults> store;
+};
+Standard& standardSlot()
+{
+    static Standard s;
+    return s;
+}
+}
+
+UserDefaults& UserDefaults::standard()
+{
+    auto& slot = standardSlot();
+    QMutexLocker lock(&slot.mutex);
+    const QString path = Paths::preferences() + QStringLiteral("/standard.defaults");
+    if (!slot.store || slot.store->filePath() != path)
+        slot.store = std::make_unique<UserDefaults>(path);
+    return *slot.store;
+}
+
+UserDefaults::UserDefaults(QString filePath) : path_(std::move(filePath)) { load(); }
+
+UserDefaults::~UserDefaults() { synchronize(); }
+
+void UserDefaults::load()
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, version = 0;
+    in >> magic >> version;
+    QVariantMap values;
+    if (magic == kMagic && version == kVersion)
+        in >> values;
+    if (magic != kMagic || version != kVersion || in.status() != QDataStream::Ok) {
+        Log::error(QStringLiteral("[UserDefaults] unreadable store %1, starting empty").arg(path_));
+        return;
+    }
+    values_ = values;
+}
+
+bool UserDefaults::synchronize()
+{
+    QMutexLocker lock(&mutex_);
+    if (!dirty_)
+        return true;
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::error(QStringLiteral("[UserDefaults] cannot write %1: %2").arg(path_, file.errorString()));
+        return false;
+    }
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << kVersion << values_;
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        Log::error(QStringLiteral("[UserDefaults] cannot write %1").arg(path_));
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.contains(key);
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.value(key);
+}
+
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+            || v.toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    return v.toBool();
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const { return objectForKey(key).toLongLong(); }
+double UserDefaults::doubleForKey(const QString& key) const { return objectForKey(key).toDouble(); }
+
+QString UserDefaults::stringForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return v.toString();
+    default:
+        return {};
+    }
+}
+
+QDateTime UserDefaults::dateForKey(const QString& key) const { return objectForKey(key).toDateTime(); }
+QByteArray UserDefaults::dataForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    QMutexLocker lock(&mutex_);
+    values_.insert(key, value);
+    dirty_ = true;
+}
+
+void UserDefaults::setBool(const QString& key, bool value) { setObject(key, QVariant(value)); }
+void UserDefaults::setInteger(const QString& key, qint64 value) { setObject(key, QVariant(qlonglong(value))); }
+void UserDefaults::setDouble(const QString& key, double value) { setObject(key, QVariant(value)); }
+void UserDefaults::setString(const QString& key, const QString& value)
+{
+    if (value.isNull())
+        removeObjectForKey(key);
+    else
+        setObject(key, QVariant(value));
+}
+void UserDefaults::setDate(const QString& key, const QDateTime& value) { setObject(key, QVariant(value)); }
+void UserDefaults::setData(const QString& key, const QByteArray& value) { setObject(key, QVariant(value)); }
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    QMutexLocker lock(&mutex_);
+    if (values_.remove(key))
+        dirty_ = true;
+}
+
+QStringList UserDefaults::keys() const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.keys();
+}

@@ -1,0 +1,121 @@
+#include "harness/TestSupport.h"
+#include "os/DispatchQueue.h"
+#include "os/Timer.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
+
+using testsupport::runUntil;
+
+TEST(DispatchQueue, MainQueueRunsWorkFromAWorkerOnTheMainThreadLater)
+{
+    std::atomic<bool> ran{false};
+    QThread* ranOn = nullptr;
+    DispatchQueue::global().async([&] {
+        DispatchQueue::main().async([&] {
+            ranOn = QThread::currentThread();
+            ran = true;
+        });
+    });
+    ASSERT_TRUE(runUntil([&] { return ran.load(); }));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+
+    bool inline_ = false;
+    DispatchQueue::main().async([&] { inline_ = true; });
+    EXPECT_FALSE(inline_) << "async never runs inside the call";
+    ASSERT_TRUE(runUntil([&] { return inline_; }));
+}
+
+TEST(DispatchQueue, SerialQueueKeepsOrderAndSyncWaits)
+{
+    auto queue = DispatchQueue::serial(QStringLiteral("test.serial"));
+    std::vector<int> order;
+    std::mutex m;
+    for (int i = 0; i < 200; ++i)
+        queue->async([&, i] {
+            std::lock_guard lock(m);
+            order.push_back(i);
+        });
+    bool onQueue = false;
+    queue->sync([&] { onQueue = queue->isCurrent(); });
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(queue->isCurrent());
+    std::lock_guard lock(m);
+    ASSERT_EQ(order.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(order[size_t(i)], i);
+}
+
+TEST(DispatchQueue, SyncOnMainFromWorkerBlocksUntilDone)
+{
+    std::atomic<int> value{0};
+    std::atomic<bool> finished{false};
+    DispatchQueue::global().async([&] {
+        DispatchQueue::main().sync([&] { value = 42; });
+        finished = value.load() == 42;
+    });
+    ASSERT_TRUE(runUntil([&] { return finished.load(); }));
+}
+
+TEST(DispatchQueue, AfterFiresInVirtualTime)
+{
+    testsupport::VirtualTime time;
+    std::vector<QString> fired;
+    DispatchQueue::main().after(3000, [&] { fired.push_back(QStringLiteral("3s")); });
+    DispatchQueue::main().after(1000, [&] { fired.push_back(QStringLiteral("1s")); });
+    auto serial = DispatchQueue::serial(QStringLiteral("test.after"));
+    std::atomic<bool> serialRan{false};
+    serial->after(2000, [&] { serialRan = serial->isCurrent(); });
+
+    time.advance(999);
+    EXPECT_TRUE(fired.empty());
+    time.advance(1);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0], "1s");
+    time.advance(1000);
+    EXPECT_TRUE(runUntil([&] { return serialRan.load(); }));
+    time.advance(1000);
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_EQ(fired[1], "3s");
+}
+
+TEST(Timer, RepeatsUntilStoppedAndDestroyedTimersNeverFire)
+{
+    testsupport::VirtualTime time;
+    int ticks = 0;
+    Timer timer([&] { ++ticks; });
+    timer.start(5000);
+    time.advance(15000);
+    EXPECT_EQ(ticks, 3);
+    timer.stop();
+    time.advance(10000);
+    EXPECT_EQ(ticks, 3);
+
+    int late = 0;
+    {
+        Timer once([&] { ++late; });
+        once.start(100, false);
+    }
+    time.advance(1000);
+    EXPECT_EQ(late, 0);
+
+    int single = 0;
+    Timer shot([&] { ++single; });
+    shot.start(100, false);
+    time.advance(1000);
+    EXPECT_EQ(single, 1);
+    EXPECT_FALSE(shot.isActive());
+}
+
+TEST(Timer, RunsOnTheSystemClock)
+{
+    int ticks = 0;
+    Timer timer([&] { ++ticks; });
+    timer.start(5, true);
+    EXPECT_TRUE(runUntil([&] { return ticks >= 2; }));
+    timer.stop();
+}

@@ -1,0 +1,147 @@
+#include "harness/TestSupport.h"
+#include "os/Config.h"
+#include "os/Keychain.h"
+#include "os/LocalNotifications.h"
+#include "os/Paths.h"
+#include "os/Reachability.h"
+#include "os/NotificationCenter.h"
+#include "os/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST(UserDefaults, KeepsKindsAcrossReopenAndAbsentDiffersFromFalse)
+{
+    const QString path = testsupport::home() + QStringLiteral("/defaults.test");
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'700'000'123'000, Qt::UTC);
+    {
+        UserDefaults d(path);
+        d.setBool("flag", false);
+        d.setInteger("big", 9'007'199'254'740'993LL);
+        d.setDouble("ratio", 0.25);
+        d.setString("name", QStringLiteral("小明"));
+        d.setDate("when", when);
+        d.setData("bytes", QByteArray("\x00\x01\xff", 3));
+        d.setObject("map", QVariantMap{{"a", QVariantList{1, "x"}}});
+        d.setString("gone", "x");
+        d.removeObjectForKey("gone");
+        ASSERT_TRUE(d.synchronize());
+    }
+    UserDefaults d(path);
+    EXPECT_TRUE(d.contains("flag"));
+    EXPECT_FALSE(d.boolForKey("flag"));
+    EXPECT_FALSE(d.contains("missing"));
+    EXPECT_FALSE(d.objectForKey("missing").isValid());
+    EXPECT_EQ(d.integerForKey("big"), 9'007'199'254'740'993LL);
+    EXPECT_DOUBLE_EQ(d.doubleForKey("ratio"), 0.25);
+    EXPECT_EQ(d.stringForKey("name"), QStringLiteral("小明"));
+    EXPECT_TRUE(d.stringForKey("missing").isNull());
+    EXPECT_EQ(d.dateForKey("when"), when);
+    EXPECT_EQ(d.dataForKey("bytes"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(d.objectForKey("map").toMap().value("a").toList().value(1).toString(), "x");
+    EXPECT_FALSE(d.contains("gone"));
+}
+
+TEST(UserDefaults, StandardStoreFollowsTheHomeAndSurvivesACorruptFile)
+{
+    UserDefaults::standard().setString("k", "v");
+    EXPECT_TRUE(UserDefaults::standard().synchronize());
+    EXPECT_TRUE(QFileInfo(UserDefaults::standard().filePath()).filePath().startsWith(testsupport::home()));
+
+    const QString path = testsupport::home() + QStringLiteral("/corrupt.defaults");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a store");
+    f.close();
+    testsupport::LogCapture log;
+    UserDefaults d(path);
+    EXPECT_TRUE(d.keys().isEmpty());
+    EXPECT_TRUE(log.contains("[UserDefaults]"));
+}
+
+TEST(Keychain, OwnerOnlyFileAndNothingInDefaults)
+{
+    const QString secret = QStringLiteral("s3cr3t-token-value");
+    auto& kc = Keychain::standard();
+    ASSERT_TRUE(kc.set("im_user_token", secret));
+    EXPECT_EQ(kc.get("im_user_token").value_or(QString()), secret);
+    EXPECT_FALSE(kc.get("other").has_value());
+    EXPECT_EQ(kc.get("other-service", "im_user_token"), std::nullopt);
+
+    const QString file = Paths::keychain() + QStringLiteral("/login.keychain");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(Paths::keychain()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    UserDefaults::standard().setString("unrelated", "x");
+    UserDefaults::standard().synchronize();
+    QFile defaults(UserDefaults::standard().filePath());
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QByteArray bytes = defaults.readAll();
+    EXPECT_FALSE(bytes.contains(secret.toUtf8()));
+    EXPECT_FALSE(bytes.contains(secret.toUtf8().toHex()));
+
+    EXPECT_TRUE(kc.remove("im_user_token"));
+    EXPECT_FALSE(kc.get("im_user_token").has_value());
+}
+
+TEST(Config, FileOverridesDefaultsKeyByKey)
+{
+    EXPECT_EQ(Config::instance().integer("im.port"), 9903);
+    const QString path = testsupport::home() + QStringLiteral("/config.json");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"im": {"host": "127.0.0.1"}, "extra.switch": true})");
+    f.close();
+    qputenv("TOLVANA_CONFIG", path.toUtf8());
+    Config::instance().reload();
+    EXPECT_EQ(Config::instance().string("im.host"), "127.0.0.1");
+    EXPECT_EQ(Config::instance().integer("im.port"), 9903) << "keys not in the file keep their defaults";
+    EXPECT_TRUE(Config::instance().boolean("extra.switch"));
+    EXPECT_EQ(Config::instance().string("no.such", "fallback"), "fallback");
+}
+
+TEST(Reachability, TestHookPostsChangesOnly)
+{
+    auto& r = Reachability::instance();
+    QList<int> seen;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        Reachability::kChangedNotification, nullptr,
+        [&](const Notification& n) { seen << n.userInfo.value("status").toInt(); });
+    r.setStatusForTesting(Reachability::NotReachable);
+    r.setStatusForTesting(Reachability::NotReachable);
+    r.setStatusForTesting(Reachability::ReachableViaWWAN);
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(seen, (QList<int>{0, 2}));
+    EXPECT_EQ(r.currentStatus(), 2);
+}
+
+TEST(LocalNotifications, SameIdentifierReplacesAndRemoveAllEmpties)
+{
+    auto& ln = LocalNotifications::instance();
+    bool granted = false;
+    ln.requestAuthorization(LocalNotifications::Badge | LocalNotifications::Sound, [&](bool g, QString) { granted = g; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return granted; }));
+    ln.add({"__LOCAL_PUSH__4", "a", "first", true, {}});
+    ln.add({"__LOCAL_PUSH__8", "b", "other", true, {}});
+    ln.add({"__LOCAL_PUSH__4", "a", "second", true, {}});
+    const auto shown = ln.delivered();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].body, "second");
+    ln.removeAllDelivered();
+    EXPECT_TRUE(ln.delivered().isEmpty());
+}
+
+TEST(Log, RedactShowsOnlyTheLength)
+{
+    testsupport::LogCapture log;
+    Log::info(QStringLiteral("【EmailLogin】token=") + Log::redact(QStringLiteral("abcdef")));
+    EXPECT_TRUE(log.contains("<6 chars>"));
+    EXPECT_FALSE(log.contains("abcdef"));
+}

@@ -1,0 +1,56 @@
+// The main of every test program: a QApplication on the offscreen platform and a
+// fresh TOLVANA_HOME for each test, with the process-wide stand-ins reset.
+#include "os/Clock.h"
+#include "os/Config.h"
+#include "os/Keychain.h"
+#include "os/LocalNotifications.h"
+#include "os/UserDefaults.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+class FreshHome : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvana-test-XXXXXX"));
+        qputenv("TOLVANA_HOME", dir_->path().toUtf8());
+        qunsetenv("TOLVANA_CONFIG");
+        Clock::setCurrent(nullptr);
+        Keychain::setStandard(nullptr);
+        Config::instance().reload();
+        LocalNotifications::instance().reset();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::processEvents();
+        Clock::setCurrent(nullptr);
+        dir_.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toUtf8() + "/tolvana-runtime-" + QByteArray::number(getuid());
+        QDir().mkpath(QString::fromUtf8(runtime));
+        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
+        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);
+    return RUN_ALL_TESTS();
+}

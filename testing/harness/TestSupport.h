@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by every test: bounded event-loop runs, virtual time, and a
+// capture of log lines. The test main gives each test a fresh TOLVANA_HOME.
+#include "os/Log.h"
+#include "os/VirtualClock.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+// Runs the event loop until cond() holds or timeoutMs of real time passed.
+// Returns whether cond() held.
+bool runUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
+// Processes the events already queued (and the ones they post) for a moment.
+void drainEvents(int rounds = 5);
+// The home folder of the running test.
+QString home();
+
+// Installs a VirtualClock as Clock::current() for its lifetime.
+class VirtualTime {
+public:
+    explicit VirtualTime(qint64 startMs = 1'700'000'000'000);
+    ~VirtualTime();
+    VirtualClock& clock() { return clock_; }
+    // Advances time, then lets the main queue run what the timers posted.
+    void advance(qint64 ms);
+
+private:
+    VirtualClock clock_;
+};
+
+// Collects every log line written during its lifetime.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+    bool contains(const QString& text) const;
+
+private:
+    struct State;
+    State* state_;
+    int handle_;
+};
+
+} // namespace testsupport
