@@ -1,0 +1,367 @@
+#include "FakeImRest.h"
+
+#include <QJsonDocument>
+
+namespace fakehttp {
+
+namespace {
+QString tripleKey(int p, int j, int a) { return QStringLiteral("%1/%2/%3").arg(p).arg(j).arg(a); }
+
+QString text(const QJsonValue& v) { return v.isString() ? v.toString() : QString(); }
+
+QString compact(const QJsonValue& v)
+{
+    if (v.isObject())
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray())
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return v.toString();
+}
+
+// Calls that are made before the caller holds an IM token.
+bool needsNoToken(const QString& key)
+{
+    static const QStringList open{"1017/-1/-1", "1008/1/27", "1008/1/7", "1008/3/9"};
+    return open.contains(key);
+}
+
+// The key of each call's data that names the acting user: it must be the token's owner.
+QString actorKey(const QString& key)
+{
+    static const QHash<QString, QString> keys{
+        {"1008/1/8", "uid"},           {"1008/1/9", "uid"},          {"1008/1/22", "uid"},
+        {"1008/1/24", "uid"},          {"1008/2/8", "user_uid"},     {"1008/4/8", "user_uid"},
+        {"1008/5/7", "local_uid"},     {"1008/3/23", "local_uid"},   {"1008/3/8", "my_uid"},
+        {"1008/3/7", "local_uid"},     {"1016/24/7", "owner_uid"},   {"1016/24/8", "modify_by_uid"},
+        {"1016/24/9", "user_uid"},     {"1016/24/22", "g_notice_updateuid"}, {"1016/24/23", "del_opr_uid"},
+        {"1016/24/24", "invite_uid"},  {"1016/24/25", "old_owner_uid"}, {"1016/24/26", "owner_uid"},
+        {"1016/24/27", "owner_uid"},   {"1018/27/0", "im_uid"},      {"1018/27/7", "im_uid"},
+    };
+    return keys.value(key);
+}
+
+// Calls whose data is the caller's own uid as plain text.
+bool dataIsOwnUid(const QString& key)
+{
+    return key == "1008/2/7" || key == "1008/4/7" || key == "1016/25/7";
+}
+}
+
+RestReply RestReply::ok(const QJsonValue& value)
+{
+    RestReply r;
+    r.returnValue = value;
+    r.code = 0;
+    return r;
+}
+
+RestReply RestReply::refused(const QJsonValue& value, int code)
+{
+    RestReply r;
+    r.success = false;
+    r.returnValue = value;
+    r.code = code;
+    return r;
+}
+
+RestReply RestReply::tokenExpired() { return refused(QJsonValue::Null, 1); }
+
+RestReply RestReply::body(const QByteArray& raw)
+{
+    RestReply r;
+    r.raw = raw;
+    return r;
+}
+
+QByteArray RestReply::toBody() const
+{
+    if (raw)
+        return *raw;
+    QJsonObject o;
+    if (success)
+        o.insert("success", *success);
+    if (!returnValue.isUndefined())
+        o.insert("returnValue", returnValue);
+    if (code)
+        o.insert("code", *code);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+FakeImRest::FakeImRest(HttpServer& server)
+{
+    server.route("POST", kPath, [this](const Request& r) { return handle(r); });
+}
+
+void FakeImRest::addUser(const QJsonObject& user, const QString& imToken, const QString& productToken)
+{
+    const QString uid = text(user.value("user_uid"));
+    users_.insert(uid, user);
+    if (!imToken.isEmpty())
+        tokens_.insert(imToken, uid);
+    if (!productToken.isEmpty())
+        productTokens_.insert(uid, productToken);
+}
+
+void FakeImRest::addFriends(const QString& uid, const QString& otherUid)
+{
+    if (!rosters_[uid].contains(otherUid))
+        rosters_[uid].append(otherUid);
+    if (!rosters_[otherUid].contains(uid))
+        rosters_[otherUid].append(uid);
+}
+
+void FakeImRest::addGroup(const QJsonObject& group, const QStringList& memberUids)
+{
+    const QString gid = text(group.value("g_id"));
+    groups_.insert(gid, group);
+    members_.insert(gid, memberUids);
+}
+
+void FakeImRest::addOfflineMessage(const QString& toUid, const QJsonObject& message) { offline_[toUid].append(message); }
+
+void FakeImRest::addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs)
+{
+    QJsonObject requester = publicUser(fromUid);
+    requester.insert("ex10", QString::number(timeMs));
+    friendRequests_[toUid].prepend(requester);
+}
+
+void FakeImRest::setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs)
+{
+    mediaCounts_.insert(uid, countPairs);
+}
+
+void FakeImRest::setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows)
+{
+    mediaRows_.insert(uid + u'/' + QString::number(resType), rows);
+}
+
+void FakeImRest::invalidateToken(const QString& imToken) { tokens_.remove(imToken); }
+
+void FakeImRest::on(int processor, int job, int action, Handler handler)
+{
+    scripted_.insert(tripleKey(processor, job, action), std::move(handler));
+}
+
+std::optional<RestCall> FakeImRest::lastCall(int processor, int job, int action) const
+{
+    for (auto it = calls_.crbegin(); it != calls_.crend(); ++it)
+        if (it->processor == processor && it->job == job && it->action == action)
+            return *it;
+    return std::nullopt;
+}
+
+int FakeImRest::callCount(int processor, int job, int action) const
+{
+    int n = 0;
+    for (const RestCall& c : calls_)
+        n += (c.processor == processor && c.job == job && c.action == action) ? 1 : 0;
+    return n;
+}
+
+Response FakeImRest::handle(const Request& request)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return Response::text("body is not a JSON object", 400);
+
+    RestCall call;
+    call.envelope = doc.object();
+    call.processor = call.envelope.value("processorId").toInt();
+    call.job = call.envelope.value("jobDispatchId").toInt();
+    call.action = call.envelope.value("actionId").toInt();
+    call.actorUid = tokens_.value(call.envelope.value("token").toString());
+    const QJsonValue newData = call.envelope.value("newData");
+    call.newData = newData;
+    if (newData.isString()) {
+        const QJsonDocument inner = QJsonDocument::fromJson(newData.toString().toUtf8());
+        if (inner.isObject())
+            call.newData = inner.object();
+        else if (inner.isArray())
+            call.newData = inner.array();
+    }
+    calls_.append(call);
+    return Response::json(answer(call).toBody());
+}
+
+QJsonObject FakeImRest::publicUser(const QString& uid) const
+{
+    QJsonObject u = users_.value(uid);
+    u.remove("token");
+    return u;
+}
+
+QJsonObject FakeImRest::groupFor(const QString& gid, const QString& uid) const
+{
+    QJsonObject g = groups_.value(gid);
+    g.insert("g_member_count", QString::number(members_.value(gid).size()));
+    g.insert("imIsInGroup", members_.value(gid).contains(uid) ? "1" : "0");
+    return g;
+}
+
+RestReply FakeImRest::answer(const RestCall& call)
+{
+    const QString key = tripleKey(call.processor, call.job, call.action);
+    if (!needsNoToken(key) && call.actorUid.isEmpty())
+        return RestReply::tokenExpired();
+
+    const QJsonObject data = call.newData.toObject();
+    const QString actor = call.actorUid;
+    const QString actorField = actorKey(key);
+    if (!actorField.isEmpty() && text(data.value(actorField)) != actor)
+        return RestReply::refused(QStringLiteral("not allowed for this user"));
+    if (dataIsOwnUid(key) && call.newData.toString() != actor)
+        return RestReply::refused(QStringLiteral("not allowed for this user"));
+
+    if (auto scripted = scripted_.constFind(key); scripted != scripted_.constEnd())
+        return (*scripted)(call);
+
+    if (key == "1017/-1/-1") {
+        const QString loginName = text(data.value("loginName"));
+        for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
+            if (text(it->value("user_mail")) != loginName && it.key() != loginName)
+                continue;
+            const QString expected = productTokens_.value(it.key());
+            if (!expected.isEmpty() && text(data.value("loginPsw")) != expected)
+                return RestReply::refused(QStringLiteral("login refused"));
+            const QString token = QStringLiteral("im-token-%1-%2").arg(it.key()).arg(nextId_++);
+            tokens_.insert(token, it.key());
+            QJsonObject authed = *it;
+            authed.insert("token", token);
+            QJsonObject reply;
+            reply.insert("authed_info", compact(authed));
+            return RestReply::ok(compact(reply));
+        }
+        return RestReply::refused(QStringLiteral("login refused"));
+    }
+    if (key == "1008/2/7") {
+        QJsonArray list;
+        for (const QString& uid : rosters_.value(actor))
+            list.append(publicUser(uid));
+        return RestReply::ok(compact(list));
+    }
+    if (key == "1008/3/8") {
+        const bool byMail = text(data.value("use_mail")) == "1";
+        for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
+            if (byMail ? text(it->value("user_mail")) == text(data.value("friend_mail"))
+                       : it.key() == text(data.value("friend_uid")))
+                return RestReply::ok(compact(publicUser(it.key())));
+        }
+        return RestReply::ok(QJsonValue::Null);
+    }
+    if (key == "1008/4/8") {
+        const QString from = text(data.value("from_user_uid"));
+        QJsonArray kept, sent;
+        for (const QJsonValue& m : offline_.value(actor)) {
+            if (from.isEmpty() || text(m.toObject().value("user_uid")) == from)
+                sent.append(m);
+            else
+                kept.append(m);
+        }
+        offline_.insert(actor, kept);
+        return RestReply::ok(compact(sent));
+    }
+    if (key == "1008/4/7")
+        return RestReply::ok(compact(friendRequests_.value(actor)));
+    if (key == "1008/10/8")
+        return RestReply::ok(compact(mediaCounts_.value(text(data.value("user_uid")))));
+    if (key == "1008/10/9")
+        return RestReply::ok(compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));
+    if (key == "1016/25/7") {
+        QJsonArray list;
+        for (auto it = members_.cbegin(); it != members_.cend(); ++it)
+            if (it->contains(actor))
+                list.append(groupFor(it.key(), actor));
+        return RestReply::ok(compact(list));
+    }
+    if (key == "1016/25/8") {
+        const QString gid = text(data.value("gid"));
+        if (!groups_.contains(gid))
+            return RestReply::ok(QJsonValue::Null);
+        return RestReply::ok(compact(groupFor(gid, actor)));
+    }
+    if (key == "1016/25/9") {
+        const QString gid = call.newData.toString();
+        if (!members_.value(gid).contains(actor))
+            return RestReply::refused(QStringLiteral("not a member"));
+        QJsonArray list;
+        for (const QString& uid : members_.value(gid)) {
+            const QJsonObject u = users_.value(uid);
+            list.append(QJsonObject{{"g_id", gid}, {"user_uid", uid}, {"nickname", u.value("nickname")}});
+        }
+        return RestReply::ok(compact(list));
+    }
+    if (key == "1016/24/7") {
+        const QString gid = QStringLiteral("g%1").arg(nextId_++);
+        QStringList uids;
+        for (const QJsonValue& m : QJsonDocument::fromJson(text(data.value("members")).toUtf8()).array())
+            uids.append(text(m.toObject().value("user_uid")));
+        if (!uids.contains(actor))
+            uids.prepend(actor);
+        addGroup(QJsonObject{{"g_id", gid}, {"g_name", gid}, {"g_owner_user_uid", actor},
+                             {"g_owner_name", data.value("owner_nickname")}, {"g_status", "1"}},
+                 uids);
+        return RestReply::ok(compact(groupFor(gid, actor)));
+    }
+    if (key.startsWith("1016/24/")) {
+        const QString gid = text(data.value(data.contains("g_id") ? "g_id" : data.contains("invite_to_gid") ? "invite_to_gid" : "gid"));
+        if (!groups_.contains(gid))
+            return RestReply::refused(QStringLiteral("no such group"));
+        const bool ownerOnly = key == "1016/24/25" || key == "1016/24/26" || key == "1016/24/27";
+        if (ownerOnly && text(groups_.value(gid).value("g_owner_user_uid")) != actor)
+            return RestReply::refused(QStringLiteral("owner only"));
+        if (!members_.value(gid).contains(actor))
+            return RestReply::refused(QStringLiteral("not a member"));
+        if (key == "1016/24/8")
+            groups_[gid].insert("g_name", data.value("group_name"));
+        if (key == "1016/24/26") {
+            groups_.remove(gid);
+            members_.remove(gid);
+        }
+        return RestReply::ok(QStringLiteral("1"));
+    }
+    if (key == "1018/27/0") {
+        const QString id = QStringLiteral("rp%1").arg(nextId_++);
+        QJsonObject packet = data;
+        packet.insert("packet_id", id);
+        packet.insert("sender_uid", actor);
+        packet.insert("status", "active");
+        packet.insert("claims", QJsonArray());
+        packets_.insert(id, packet);
+        return RestReply::ok(compact(QJsonObject{{"code", 0}, {"message", "ok"}, {"packet_id", id},
+                                                 {"trade_no", QStringLiteral("t%1").arg(nextId_++)}}));
+    }
+    if (key == "1018/27/5" || key == "1018/27/7" || key == "1018/27/8") {
+        const QString id = text(data.value("packet_id"));
+        if (!packets_.contains(id))
+            return RestReply::ok(compact(QJsonObject{{"code", 404}, {"message", "no such packet"}}));
+        QJsonObject& packet = packets_[id];
+        QJsonArray claims = packet.value("claims").toArray();
+        bool claimed = false;
+        for (const QJsonValue& c : claims)
+            claimed = claimed || text(c.toObject().value("claimer_uid")) == actor;
+        if (key == "1018/27/7") {
+            if (claimed || claims.size() >= packet.value("count").toInt())
+                return RestReply::ok(compact(QJsonObject{{"code", 409}, {"message", "already claimed"}}));
+            const QString amount = text(packet.value("amount"));
+            claims.append(QJsonObject{{"record_id", QStringLiteral("r%1").arg(nextId_++)}, {"claimer_uid", actor},
+                                      {"claim_amount", amount}, {"claim_time", "0"}});
+            packet.insert("claims", claims);
+            return RestReply::ok(compact(QJsonObject{{"code", 0}, {"message", "ok"}, {"claim_amount", amount},
+                                                     {"currency", packet.value("currency")}}));
+        }
+        if (key == "1018/27/8")
+            return RestReply::ok(compact(QJsonObject{{"code", 0}, {"message", "ok"}, {"records", claims}}));
+        QJsonObject status{{"code", 0}, {"message", "ok"}};
+        for (const char* k : {"status", "amount", "currency", "count", "sender_uid", "receiver_uid", "message"})
+            status.insert(QLatin1String(k), packet.value(QLatin1String(k)));
+        status.insert("claimed_count", int(claims.size()));
+        status.insert("already_claimed", claimed);
+        return RestReply::ok(compact(status));
+    }
+    // Registration, codes, profile edits, deletions, invitations, logout: accepted.
+    return RestReply::ok(QStringLiteral("1"));
+}
+
+} // namespace fakehttp

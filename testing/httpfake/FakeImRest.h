@@ -1,0 +1,88 @@
+#pragma once
+// The IM server's REST endpoint for loopback tests: one POST path, calls picked
+// by (processor, job, action), the caller found from the IM token in the body.
+// Holds a small world (users, rosters, groups, offline messages and friend
+// requests, red packets) so that the client's calls get believable answers;
+// any call can be scripted with on(). Writes whose acting uid in the data is
+// not the token's owner are refused, as the real server must do.
+#include "HttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <optional>
+
+namespace fakehttp {
+
+struct RestCall {
+    int processor = 0;
+    int job = 0;
+    int action = 0;
+    QJsonObject envelope;   // the request body as sent
+    QJsonValue newData;     // "newData" parsed when it is JSON text, else the text itself
+    QString actorUid;       // owner of the envelope's token; empty when unknown
+};
+
+struct RestReply {
+    std::optional<bool> success = true; // absent: the key is left out
+    QJsonValue returnValue;             // Undefined: the key is left out
+    std::optional<int> code;
+    std::optional<QByteArray> raw;      // sent as the body instead of the fields above
+
+    static RestReply ok(const QJsonValue& value);
+    static RestReply refused(const QJsonValue& value = QJsonValue::Null, int code = 0);
+    static RestReply tokenExpired();
+    static RestReply body(const QByteArray& raw);
+    QByteArray toBody() const;
+};
+
+class FakeImRest {
+public:
+    static inline const QString kPath = QStringLiteral("/sparrowtalk-pro/rest_post");
+    using Handler = std::function<RestReply(const RestCall&)>;
+
+    explicit FakeImRest(HttpServer& server);
+
+    // A user record (keys as the client's records: user_uid, user_mail, nickname, ...).
+    // imToken: the IM token the user already holds (may be empty); productToken:
+    // the product token the login call must carry as loginPsw (any when empty).
+    void addUser(const QJsonObject& user, const QString& imToken = {}, const QString& productToken = {});
+    void addFriends(const QString& uid, const QString& otherUid);
+    void addGroup(const QJsonObject& group, const QStringList& memberUids);
+    void addOfflineMessage(const QString& toUid, const QJsonObject& message);
+    void addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs);
+    // [count, resType] pairs of the count call; rows of the list call per type.
+    void setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs);
+    void setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows);
+    void invalidateToken(const QString& imToken);
+
+    // Replaces the answer of one call.
+    void on(int processor, int job, int action, Handler handler);
+
+    QList<RestCall> calls() const { return calls_; }
+    std::optional<RestCall> lastCall(int processor, int job, int action) const;
+    int callCount(int processor, int job, int action) const;
+
+private:
+    Response handle(const Request& request);
+    RestReply answer(const RestCall& call);
+    QJsonObject publicUser(const QString& uid) const;
+    QJsonObject groupFor(const QString& gid, const QString& uid) const;
+
+    QHash<QString, Handler> scripted_;
+    QList<RestCall> calls_;
+    QHash<QString, QJsonObject> users_;          // uid -> record
+    QHash<QString, QString> tokens_;             // IM token -> uid
+    QHash<QString, QString> productTokens_;      // uid -> product token
+    QHash<QString, QStringList> rosters_;
+    QHash<QString, QJsonObject> groups_;
+    QHash<QString, QStringList> members_;        // gid -> uids
+    QHash<QString, QJsonArray> offline_;         // uid -> messages
+    QHash<QString, QJsonArray> friendRequests_;  // uid -> requesters, newest first
+    QHash<QString, QJsonArray> mediaCounts_;
+    QHash<QString, QJsonArray> mediaRows_;       // "uid/type" -> rows
+    QHash<QString, QJsonObject> packets_;
+    int nextId_ = 1;
+};
+
+} // namespace fakehttp

@@ -1,0 +1,97 @@
+#pragma once
+// A small HTTP/1.1 server for loopback tests and scripts/run: routes by method
+// and path, keeps connections alive, and can be told to fail on purpose (drop
+// the connection, answer 500, or never answer) and to answer late. Lives on the
+// thread that created it; listens on 127.0.0.1 unless told otherwise.
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QUrlQuery>
+#include <functional>
+
+class QTcpSocket;
+
+namespace fakehttp {
+
+struct Request {
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+};
+
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+
+    static Response json(const QByteArray& body, int status = 200) { return {status, body, "application/json"}; }
+    static Response text(const QByteArray& body, int status = 200) { return {status, body, "text/plain"}; }
+};
+
+// What a route does instead of answering normally.
+enum class Failure {
+    None,
+    Drop,    // close the connection without a reply
+    Http500, // answer 500 with an empty body
+    Stall,   // keep the connection open and never answer
+};
+
+class HttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit HttpServer(QObject* parent = nullptr);
+    ~HttpServer() override;
+
+    bool listen(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    void route(const QByteArray& method, const QString& path, Handler handler);
+
+    // Applies to requests on path (every path when empty) from now on; times < 0
+    // means until changed, otherwise only the next `times` requests fail.
+    void setFailure(const QString& path, Failure failure, int times = -1);
+    // Holds every answer on path (every path when empty) back by ms of real time.
+    void setDelayMs(const QString& path, int ms);
+
+    // Requests received on path (all paths when empty), failed ones included.
+    int requestCount(const QString& path = {}) const;
+    QList<Request> requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+
+signals:
+    void requestReceived(const QString& path);
+
+private:
+    struct FailureRule {
+        Failure failure = Failure::None;
+        int times = -1;
+    };
+
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void dispatch(QTcpSocket* socket, const Request& request);
+    void send(QTcpSocket* socket, const Response& response, bool keepAlive);
+    Failure takeFailure(const QString& path);
+
+    QTcpServer server_;
+    QHash<QString, Handler> routes_; // "METHOD path"
+    QHash<QString, FailureRule> failures_;
+    QHash<QString, int> delays_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    QList<Request> requests_;
+};
+
+} // namespace fakehttp

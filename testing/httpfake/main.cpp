@@ -1,0 +1,60 @@
+// tolvana-fake-http: the IM REST endpoint and the product-account API on one
+// loopback port, for scripts/run. Prints the base URL once it listens.
+#include "FakeImRest.h"
+#include "FakeProductAccount.h"
+#include "HttpServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Loopback HTTP fakes of the IM REST endpoint and the product-account API");
+    parser.addHelpOption();
+    QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
+    QCommandLineOption worldOption("world",
+                                   "JSON file {\"users\":[{\"user\":{...},\"imToken\":\"\",\"productToken\":\"\"}],"
+                                   "\"friends\":[[uid,uid]],\"refreshTokens\":[...]} to start with.",
+                                   "file");
+    parser.addOption(portOption);
+    parser.addOption(worldOption);
+    parser.process(app);
+
+    fakehttp::HttpServer server;
+    fakehttp::FakeImRest rest(server);
+    fakehttp::FakeProductAccount account(server);
+
+    if (parser.isSet(worldOption)) {
+        QFile file(parser.value(worldOption));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return 2;
+        }
+        const QJsonObject world = QJsonDocument::fromJson(file.readAll()).object();
+        for (const QJsonValue& u : world.value("users").toArray()) {
+            const QJsonObject entry = u.toObject();
+            rest.addUser(entry.value("user").toObject(), entry.value("imToken").toString(),
+                         entry.value("productToken").toString());
+        }
+        for (const QJsonValue& pair : world.value("friends").toArray())
+            rest.addFriends(pair.toArray().at(0).toString(), pair.toArray().at(1).toString());
+        for (const QJsonValue& t : world.value("refreshTokens").toArray())
+            account.addRefreshToken(t.toString());
+    }
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535 || !server.listen(quint16(port))) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,145 @@
+// The fakes themselves: what clients' tests rely on them to do.
+#include "harness/TestSupport.h"
+#include "httpfake/FakeImRest.h"
+#include "httpfake/FakeProductAccount.h"
+#include "httpfake/HttpServer.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+using namespace fakehttp;
+
+namespace {
+struct Result {
+    bool done = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0;
+    QByteArray body;
+};
+
+std::shared_ptr<Result> post(QNetworkAccessManager& nam, const QString& url, const QJsonObject& body, int timeoutMs = 3000)
+{
+    auto result = std::make_shared<Result>();
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, result] {
+        result->done = true;
+        result->error = reply->error();
+        result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result->body = reply->readAll();
+        reply->deleteLater();
+    });
+    return result;
+}
+
+QJsonObject envelope(int p, int j, int a, const QString& token, const QString& newData)
+{
+    return QJsonObject{{"doInput", true}, {"processorId", p}, {"jobDispatchId", j}, {"actionId", a},
+                       {"device", 1}, {"token", token}, {"newData", newData}};
+}
+}
+
+TEST(HttpFake, FailureSwitchesDropRefuseOrStall)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("POST", "/x", [](const Request&) { return Response::json(R"({"a":1})"); });
+    QNetworkAccessManager nam;
+    const QString url = server.baseUrl() + "/x";
+
+    struct Case {
+        Failure failure;
+        QNetworkReply::NetworkError error;
+        int status;
+    };
+    const Case cases[] = {
+        {Failure::Drop, QNetworkReply::RemoteHostClosedError, 0},
+        {Failure::Http500, QNetworkReply::InternalServerError, 500},
+        {Failure::Stall, QNetworkReply::OperationCanceledError, 0},
+    };
+    for (const Case& c : cases) {
+        server.setFailure("/x", c.failure);
+        auto failed = post(nam, url, {}, 300);
+        ASSERT_TRUE(testsupport::runUntil([&] { return failed->done; }, 5000));
+        EXPECT_EQ(failed->error, c.error);
+        EXPECT_EQ(failed->status, c.status);
+        server.setFailure("/x", Failure::None);
+        auto next = post(nam, url, {});
+        ASSERT_TRUE(testsupport::runUntil([&] { return next->done; }, 5000));
+        EXPECT_EQ(next->status, 200);
+        EXPECT_EQ(next->body, R"({"a":1})");
+    }
+
+    // A counted failure hits only that many requests.
+    server.setFailure("/x", Failure::Http500, 1);
+    auto first = post(nam, url, {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->done; }));
+    auto second = post(nam, url, {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return second->done; }));
+    EXPECT_EQ(first->status, 500);
+    EXPECT_EQ(second->status, 200);
+}
+
+TEST(HttpFake, ImRestKnowsTheCallerByToken)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    rest.addUser(QJsonObject{{"user_uid", "400001"}, {"nickname", "A"}}, "tok-a");
+    rest.addUser(QJsonObject{{"user_uid", "400002"}, {"nickname", "B"}}, "tok-b");
+    rest.addFriends("400001", "400002");
+    QNetworkAccessManager nam;
+    const QString url = server.baseUrl() + FakeImRest::kPath;
+
+    struct Case {
+        const char* name;
+        QString token;
+        QString newData;
+        QJsonObject expected;
+    };
+    const Case cases[] = {
+        {"own roster", "tok-a", "400001",
+         QJsonObject{{"success", true}, {"code", 0}, {"returnValue", R"([{"nickname":"B","user_uid":"400002"}])"}}},
+        {"someone else's roster", "tok-a", "400002",
+         QJsonObject{{"success", false}, {"code", 0}, {"returnValue", "not allowed for this user"}}},
+        {"unknown token", "tok-x", "400001", QJsonObject{{"success", false}, {"code", 1}, {"returnValue", QJsonValue::Null}}},
+    };
+    for (const Case& c : cases) {
+        auto r = post(nam, url, envelope(1008, 2, 7, c.token, c.newData));
+        ASSERT_TRUE(testsupport::runUntil([&] { return r->done; }));
+        EXPECT_EQ(QJsonDocument::fromJson(r->body).object(), c.expected) << c.name << " " << r->body.constData();
+    }
+    ASSERT_TRUE(rest.lastCall(1008, 2, 7));
+    EXPECT_EQ(rest.lastCall(1008, 2, 7)->newData.toString(), "400001");
+    EXPECT_EQ(rest.callCount(1008, 2, 7), 3);
+}
+
+TEST(HttpFake, ProductRefreshIssuesTokensWithTheChosenExpiry)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeProductAccount account(server);
+    account.addRefreshToken("r0");
+    account.setNextExp(1234567890);
+    account.setRefreshShape(FakeProductAccount::RefreshShape::Direct);
+    QNetworkAccessManager nam;
+
+    auto r = post(nam, server.baseUrl() + FakeProductAccount::kRefresh, QJsonObject{{"refresh_token", "r0"}, {"device", "iOS"}});
+    ASSERT_TRUE(testsupport::runUntil([&] { return r->done; }));
+    const QJsonObject reply = QJsonDocument::fromJson(r->body).object();
+    const QStringList parts = reply.value("token").toString().split('.');
+    ASSERT_EQ(parts.size(), 3);
+    const QJsonObject payload = QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
+    EXPECT_EQ(payload.value("exp").toInteger(), 1234567890);
+    EXPECT_EQ(reply.value("refresh_token").toString(), account.lastIssuedRefreshToken());
+
+    // A used refresh token is spent.
+    auto again = post(nam, server.baseUrl() + FakeProductAccount::kRefresh, QJsonObject{{"refresh_token", "r0"}});
+    ASSERT_TRUE(testsupport::runUntil([&] { return again->done; }));
+    EXPECT_EQ(again->status, 401);
+    EXPECT_EQ(account.refreshCount(), 2);
+}
