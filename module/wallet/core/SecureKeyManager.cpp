@@ -1,0 +1,47 @@
+#include "wallet/core/SecureKeyManager.h"
+
+#include "os/Config.h"
+#include "os/Keychain.h"
+#include "wallet/core/WalletCoreError.h"
+
+#include <openssl/rand.h>
+
+SecureKeyManager::SecureKeyManager(Keychain* keychain) : keychain_(keychain) {}
+
+QCoro::Task<void> SecureKeyManager::initialize()
+{
+    initializeNow();
+    co_return;
+}
+
+void SecureKeyManager::initializeNow()
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (key_)
+            return;
+    }
+    Keychain& chain = keychain_ ? *keychain_ : Keychain::standard();
+    std::optional<QString> stored = chain.get(kKeychainEntry);
+    if (!stored || stored->size() != 32) {
+        unsigned char raw[24];
+        if (RAND_bytes(raw, sizeof raw) != 1)
+            throw WalletCoreError(QStringLiteral("no secure random bytes for the column key"));
+        stored = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), sizeof raw).toBase64());
+        if (!chain.set(kKeychainEntry, *stored))
+            throw WalletCoreError(QStringLiteral("could not store the column key in the keychain"));
+    }
+    QMutexLocker lock(&mutex_);
+    key_ = stored;
+}
+
+std::optional<QString> SecureKeyManager::columnKey() const
+{
+    QMutexLocker lock(&mutex_);
+    return key_;
+}
+
+QString SecureKeyManager::legacyKey()
+{
+    return Config::instance().string(QStringLiteral("wallet.legacyColumnKey"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Loads or makes the wallet's column key and keeps it for the codec. One per
+// engine (owned by whoever runs the wallet); the key itself lives in the
+// keychain under "nimbo_wallet_db_key_v2". initialize() runs on the main
+// thread; columnKey() may be read from the database worker too.
+#include <QMutex>
+#include <QString>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class Keychain;
+
+class SecureKeyManager {
+public:
+    static inline const QString kKeychainEntry = QStringLiteral("nimbo_wallet_db_key_v2");
+
+    // keychain: not owned; nullptr uses Keychain::standard() at initialize().
+    explicit SecureKeyManager(Keychain* keychain = nullptr);
+
+    // Keychain failures are thrown as WalletCoreError.
+    QCoro::Task<void> initialize();
+    void initializeNow();
+
+    std::optional<QString> columnKey() const;
+    // The key "enc:v1:" values were written with; a setting, not a literal.
+    static QString legacyKey();
+
+private:
+    Keychain* keychain_;
+    mutable QMutex mutex_;
+    std::optional<QString> key_;
+};

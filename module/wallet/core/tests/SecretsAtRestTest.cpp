@@ -1,0 +1,172 @@
+#include "harness/TestSupport.h"
+#include "os/Config.h"
+#include "os/Keychain.h"
+#include "wallet/core/AESUtil.h"
+#include "wallet/core/PasswordHashCodec.h"
+#include "wallet/core/SecureKeyManager.h"
+#include "wallet/core/SensitiveDataCodec.h"
+#include "wallet/core/WalletCoreError.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("0123456789abcdefghijABCDEFGHIJ+/");
+
+class KeyedCodec : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Keychain::standard().set(SecureKeyManager::kKeychainEntry, kKey);
+        keys.initializeNow();
+    }
+    SecureKeyManager keys;
+    SensitiveDataCodec codec{keys};
+};
+
+} // namespace
+
+TEST(SecureKeyManagerTest, MakesStoresAndReusesAKeyAndReplacesAMalformedOne)
+{
+    struct Case { std::optional<QString> stored; bool keepsStored; };
+    const Case cases[] = {{std::nullopt, false}, {QStringLiteral("short"), false}, {kKey, true}};
+    for (const Case& c : cases) {
+        Keychain::standard().remove(SecureKeyManager::kKeychainEntry);
+        if (c.stored)
+            Keychain::standard().set(SecureKeyManager::kKeychainEntry, *c.stored);
+        SecureKeyManager keys;
+        EXPECT_FALSE(keys.columnKey());
+        QCoro::waitFor(keys.initialize());
+        ASSERT_TRUE(keys.columnKey());
+        EXPECT_EQ(keys.columnKey()->size(), 32);
+        EXPECT_EQ(*Keychain::standard().get(SecureKeyManager::kKeychainEntry), *keys.columnKey());
+        if (c.keepsStored) {
+            EXPECT_EQ(*keys.columnKey(), kKey);
+        }
+        // 24 random bytes in Base64.
+        EXPECT_EQ(QByteArray::fromBase64(keys.columnKey()->toLatin1()).size(), 24);
+    }
+}
+
+TEST(SecureKeyManagerTest, KeychainWriteFailureFailsInitialisation)
+{
+    struct FailingKeychain : Keychain {
+        using Keychain::get;
+        using Keychain::set;
+        using Keychain::remove;
+        std::optional<QString> get(const QString&, const QString&) override { return std::nullopt; }
+        bool set(const QString&, const QString&, const QString&) override { return false; }
+        bool remove(const QString&, const QString&) override { return false; }
+    } failing;
+    SecureKeyManager keys(&failing);
+    EXPECT_THROW(keys.initializeNow(), WalletCoreError);
+    EXPECT_FALSE(keys.columnKey());
+}
+
+TEST_F(KeyedCodec, ProtectsDeterministicallyAndRoundTrips)
+{
+    const QString plain = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90 助记词");
+    const QString p1 = codec.protectIfNeeded(plain);
+    EXPECT_TRUE(p1.startsWith(QStringLiteral("enc:v2:")));
+    EXPECT_EQ(p1, codec.protectIfNeeded(plain));
+    EXPECT_EQ(p1, QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(kKey, plain));
+    EXPECT_EQ(codec.unprotectOrOriginal(p1), plain);
+    EXPECT_FALSE(p1.contains(QStringLiteral("a1b2c3")));
+}
+
+TEST_F(KeyedCodec, LeavesEmptyAndProtectedValuesAlone)
+{
+    for (const QString& v : {QString(), QStringLiteral("enc:v1:abc"), QStringLiteral("enc:v2:abc")})
+        EXPECT_EQ(codec.protectIfNeeded(v), v);
+}
+
+TEST_F(KeyedCodec, UndecodableValuesComeBackUnchanged)
+{
+    const QString otherKeyCipher = QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(QString(32, QLatin1Char('z')), QStringLiteral("x"));
+    for (const QString& v : {QString(), QStringLiteral("plain text"), QStringLiteral("enc:v2:not*base64!"),
+                             QStringLiteral("enc:v2:AAAA"), otherKeyCipher, QStringLiteral("enc:v1:%%%")})
+        EXPECT_EQ(codec.unprotectOrOriginal(v), v) << v.toStdString();
+}
+
+TEST_F(KeyedCodec, ReadsOlderValuesUnderTheConfiguredLegacyKey)
+{
+    const QString legacy = Config::instance().string(QStringLiteral("wallet.legacyColumnKey"));
+    ASSERT_EQ(legacy.size(), 32);
+    const QString b64 = AESUtil::encrypt2Base64(legacy, QStringLiteral("old secret"));
+    // Line breaks inside the Base64 text are tolerated.
+    const QString wrapped = b64.left(8) + QLatin1Char('\n') + b64.mid(8);
+    EXPECT_EQ(codec.unprotectOrOriginal(QStringLiteral("enc:v1:") + wrapped), QStringLiteral("old secret"));
+}
+
+TEST(SensitiveDataCodecTest, RefusesToProtectBeforeTheKeyIsLoaded)
+{
+    SecureKeyManager keys;
+    SensitiveDataCodec codec(keys);
+    EXPECT_THROW(codec.protectIfNeeded(QStringLiteral("secret")), WalletCoreError);
+    // Nothing to protect needs no key.
+    EXPECT_EQ(codec.protectIfNeeded(QString()), QString());
+    EXPECT_EQ(codec.protectIfNeeded(QStringLiteral("enc:v2:x")), QStringLiteral("enc:v2:x"));
+}
+
+TEST(PasswordHashCodecTest, StorageFormSaltsAndVerifies)
+{
+    const QString a = PasswordHashCodec::hashForStorage(QStringLiteral("pässword"));
+    const QString b = PasswordHashCodec::hashForStorage(QStringLiteral("pässword"));
+    EXPECT_NE(a, b);
+    for (const QString& h : {a, b}) {
+        const QStringList parts = h.split(QLatin1Char('$'));
+        ASSERT_EQ(parts.size(), 3);
+        EXPECT_EQ(parts[0], QStringLiteral("v2"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z0-9]{16}$")).match(parts[1]).hasMatch()) << parts[1].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(parts[2]).hasMatch());
+        EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pässword"), h));
+        EXPECT_FALSE(PasswordHashCodec::verify(QStringLiteral("password"), h));
+        EXPECT_FALSE(PasswordHashCodec::needsUpgrade(h));
+    }
+}
+
+TEST(PasswordHashCodecTest, ChainMatchesItsDefinition)
+{
+    // Recomputed independently: salt + ":" + hex(SHA-256(...)), 12000 times, then one more digest.
+    const QString salt = QStringLiteral("abcdefghij012345");
+    QByteArray t = (salt + QStringLiteral(":pw")).toUtf8();
+    for (int i = 0; i < 12000; ++i)
+        t = (salt + QLatin1Char(':')).toUtf8() + QCryptographicHash::hash(t, QCryptographicHash::Sha256).toHex();
+    const QString expected = QStringLiteral("v2$") + salt + QLatin1Char('$')
+        + QString::fromLatin1(QCryptographicHash::hash(t, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(PasswordHashCodec::hashWithSalt(QStringLiteral("pw"), salt), expected);
+}
+
+TEST(PasswordHashCodecTest, VerifyTable)
+{
+    const QString md5 = PasswordHashCodec::legacyMd5(QStringLiteral("123456"));
+    EXPECT_EQ(md5, QStringLiteral("e10adc3949ba59abbe56e057f20f883e")); // well-known MD5 of "123456"
+    const QString good = PasswordHashCodec::hashWithSalt(QStringLiteral("123456"), QStringLiteral("saltsaltsaltsalt"));
+    struct Case { QString stored; bool ok; };
+    const Case cases[] = {
+        {md5, true},
+        {md5.toUpper(), true},
+        {QStringLiteral("e10adc3949ba59abbe56e057f20f883f"), false},
+        {good, true},
+        {QStringLiteral("v2$saltsaltsaltsalt"), false},                   // two parts
+        {good + QStringLiteral("$extra"), false},                          // four parts
+        {QStringLiteral("v2$$") + good.section(QLatin1Char('$'), 2), false},
+        {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PasswordHashCodec::verify(QStringLiteral("123456"), c.stored), c.ok) << c.stored.toStdString();
+}
+
+TEST(PasswordHashCodecTest, UpgradesOnlyAVerifiedLegacyValue)
+{
+    const QString md5Upper = PasswordHashCodec::legacyMd5(QStringLiteral("pw")).toUpper();
+    const auto upgraded = PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("pw"), md5Upper);
+    ASSERT_TRUE(upgraded);
+    EXPECT_TRUE(upgraded->startsWith(QStringLiteral("v2$")));
+    EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pw"), *upgraded));
+    EXPECT_FALSE(PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("wrong"), md5Upper));
+    EXPECT_FALSE(PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("pw"), *upgraded));
+}
