@@ -1,0 +1,29 @@
+#pragma once
+// Field-by-field JSON reading and writing shared by the message bodies, metas
+// and command records: a text without a value is left out, numbers are always
+// written, unknown keys are ignored on reading and a missing key keeps the
+// field's default. 64-bit integers keep their full value.
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace bodyjson {
+
+void putText(QJsonObject& object, const char* key, const QString& value);
+void putInt(QJsonObject& object, const char* key, qint64 value);
+void putDouble(QJsonObject& object, const char* key, double value);
+void putTextList(QJsonObject& object, const char* key, const QStringList& value);
+
+// A text field: strings as they are, an array joined with ",", a number as its
+// decimal text; absent or null keep fallback.
+QString readText(const QJsonObject& object, const char* key, const QString& fallback = QString());
+qint64 readInt(const QJsonObject& object, const char* key, qint64 fallback);
+double readDouble(const QJsonObject& object, const char* key, double fallback);
+QStringList readTextList(const QJsonObject& object, const char* key);
+
+// The object a text holds, or none when the text is missing or not a JSON object.
+std::optional<QJsonObject> parseObject(const QString& text);
+QString compact(const QJsonObject& object);
+
+} // namespace bodyjson

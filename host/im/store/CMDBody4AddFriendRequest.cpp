@@ -1,0 +1,36 @@
+#include "im/store/CMDBody4AddFriendRequest.h"
+
+#include "im/store/BodyJson.h"
+
+using namespace bodyjson;
+
+QJsonObject CMDBody4AddFriendRequest::toJsonObject() const
+{
+    QJsonObject o;
+    putText(o, "localUserUid", localUserUid);
+    putText(o, "friendUserUid", friendUserUid);
+    putText(o, "desc", desc);
+    return o;
+}
+
+void CMDBody4AddFriendRequest::readFrom(const QJsonObject& o)
+{
+    localUserUid = readText(o, "localUserUid");
+    friendUserUid = readText(o, "friendUserUid");
+    desc = readText(o, "desc");
+}
+
+QString CMDBody4AddFriendRequest::toJSON() const
+{
+    return compact(toJsonObject());
+}
+
+std::optional<CMDBody4AddFriendRequest> CMDBody4AddFriendRequest::fromJSON(const QString& json)
+{
+    const auto object = parseObject(json);
+    if (!object)
+        return std::nullopt;
+    CMDBody4AddFriendRequest record;
+    record.readFrom(*object);
+    return record;
+}

@@ -1,0 +1,36 @@
+#include "im/store/CMDBody4ProcessFriendRequest.h"
+
+#include "im/store/BodyJson.h"
+
+using namespace bodyjson;
+
+QJsonObject CMDBody4ProcessFriendRequest::toJsonObject() const
+{
+    QJsonObject o;
+    putText(o, "srcUserUid", srcUserUid);
+    putText(o, "localUserUid", localUserUid);
+    putText(o, "localUserNickName", localUserNickName);
+    return o;
+}
+
+void CMDBody4ProcessFriendRequest::readFrom(const QJsonObject& o)
+{
+    srcUserUid = readText(o, "srcUserUid");
+    localUserUid = readText(o, "localUserUid");
+    localUserNickName = readText(o, "localUserNickName");
+}
+
+QString CMDBody4ProcessFriendRequest::toJSON() const
+{
+    return compact(toJsonObject());
+}
+
+std::optional<CMDBody4ProcessFriendRequest> CMDBody4ProcessFriendRequest::fromJSON(const QString& json)
+{
+    const auto object = parseObject(json);
+    if (!object)
+        return std::nullopt;
+    CMDBody4ProcessFriendRequest record;
+    record.readFrom(*object);
+    return record;
+}

@@ -1,0 +1,45 @@
+#include "im/store/FileMeta.h"
+
+#include "im/store/BodyJson.h"
+
+using namespace bodyjson;
+
+FileMeta FileMeta::initWith(const QString& fileName, const QString& fileMd5, qint64 fileLength)
+{
+    FileMeta meta;
+    meta.fileName = fileName;
+    meta.fileMd5 = fileMd5;
+    meta.fileLength = fileLength;
+    return meta;
+}
+
+QJsonObject FileMeta::toJsonObject() const
+{
+    QJsonObject o;
+    putText(o, "fileName", fileName);
+    putText(o, "fileMd5", fileMd5);
+    putInt(o, "fileLength", fileLength);
+    return o;
+}
+
+void FileMeta::readFrom(const QJsonObject& o)
+{
+    fileName = readText(o, "fileName");
+    fileMd5 = readText(o, "fileMd5");
+    fileLength = readInt(o, "fileLength", 0);
+}
+
+QString FileMeta::toJSON() const
+{
+    return compact(toJsonObject());
+}
+
+std::optional<FileMeta> FileMeta::fromJSON(const QString& json)
+{
+    const auto object = parseObject(json);
+    if (!object)
+        return std::nullopt;
+    FileMeta record;
+    record.readFrom(*object);
+    return record;
+}

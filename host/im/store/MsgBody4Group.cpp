@@ -1,0 +1,51 @@
+#include "im/store/MsgBody4Group.h"
+
+#include "im/store/ImTypes.h"
+#include "im/store/BodyJson.h"
+
+QJsonObject MsgBody4Group::toJsonObject() const
+{
+    QJsonObject o = MsgBody4Guest::toJsonObject();
+    bodyjson::putText(o, "parentFp", parentFp);
+    bodyjson::putTextList(o, "at", at);
+    return o;
+}
+
+void MsgBody4Group::readFrom(const QJsonObject& o)
+{
+    MsgBody4Guest::readFrom(o);
+    parentFp = bodyjson::readText(o, "parentFp");
+    at = bodyjson::readTextList(o, "at");
+}
+
+MsgBody4Group MsgBody4Group::constructGroupChatMsgBody(int ty, const QString& srcUserUid, const QString& srcNickName,
+                                                       const QString& toGid, const QString& msg,
+                                                       const QString& parentFp, const QStringList& at)
+{
+    MsgBody4Group body;
+    body.ty = ty;
+    body.f = srcUserUid;
+    body.nickName = srcNickName;
+    body.t = toGid;
+    body.m = msg;
+    body.parentFp = parentFp;
+    body.at = at;
+    body.cy = imtypes::CHAT_TYPE_GROUP;
+    return body;
+}
+
+MsgBody4Group MsgBody4Group::constructGroupSystenMsgBody(const QString& toGid, const QString& msg)
+{
+    return constructGroupChatMsgBody(imtypes::TM_TYPE_SYSTEM_INFO, QStringLiteral("0"), QStringLiteral(""), toGid, msg,
+                                     QString(), {});
+}
+
+std::optional<MsgBody4Group> MsgBody4Group::fromJSON(const QString& json)
+{
+    const auto object = bodyjson::parseObject(json);
+    if (!object)
+        return std::nullopt;
+    MsgBody4Group body;
+    body.readFrom(*object);
+    return body;
+}

@@ -1,0 +1,89 @@
+#include "im/store/SqliteConnection.h"
+
+#include "im/store/SqliteResultSet.h"
+#include "im/store/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+SqliteConnection::SqliteConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+}
+
+bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& args)
+{
+    SqliteStatement statement(db_, sql);
+    if (!statement.isValid() || !statement.bindAll(args))
+        return false;
+    int rc = statement.step();
+    // A statement that yields rows (a PRAGMA, say) still counts as run.
+    while (rc == SQLITE_ROW)
+        rc = statement.step();
+    return rc == SQLITE_DONE;
+}
+
+std::unique_ptr<SqliteResultSet> SqliteConnection::executeQuery(const QString& sql, const QVariantList& args)
+{
+    auto statement = std::make_unique<SqliteStatement>(db_, sql);
+    if (!statement->isValid() || !statement->bindAll(args))
+        return nullptr;
+    return std::make_unique<SqliteResultSet>(std::move(statement));
+}
+
+bool SqliteConnection::beginTransaction()
+{
+    return executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+}
+
+bool SqliteConnection::commit()
+{
+    return executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
+}
+
+bool SqliteConnection::rollback()
+{
+    return executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+QString SqliteConnection::lastErrorMessage() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(db_));
+}
+
+int SqliteConnection::lastErrorCode() const
+{
+    return sqlite3_errcode(db_);
+}
+
+qint64 SqliteConnection::changes() const
+{
+    return sqlite3_changes64(db_);
+}
+
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}

@@ -1,0 +1,45 @@
+#include "im/store/VoipRecordMeta.h"
+
+#include "im/store/BodyJson.h"
+
+using namespace bodyjson;
+
+VoipRecordMeta VoipRecordMeta::initWith(int voipType, int recordType, int duration)
+{
+    VoipRecordMeta meta;
+    meta.voipType = voipType;
+    meta.recordType = recordType;
+    meta.duration = duration;
+    return meta;
+}
+
+QJsonObject VoipRecordMeta::toJsonObject() const
+{
+    QJsonObject o;
+    putInt(o, "voipType", voipType);
+    putInt(o, "recordType", recordType);
+    putInt(o, "duration", duration);
+    return o;
+}
+
+void VoipRecordMeta::readFrom(const QJsonObject& o)
+{
+    voipType = int(readInt(o, "voipType", 1));
+    recordType = int(readInt(o, "recordType", 3));
+    duration = int(readInt(o, "duration", 0));
+}
+
+QString VoipRecordMeta::toJSON() const
+{
+    return compact(toJsonObject());
+}
+
+std::optional<VoipRecordMeta> VoipRecordMeta::fromJSON(const QString& json)
+{
+    const auto object = parseObject(json);
+    if (!object)
+        return std::nullopt;
+    VoipRecordMeta record;
+    record.readFrom(*object);
+    return record;
+}
