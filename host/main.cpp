@@ -1,0 +1,64 @@
+// Sparrowtalk4i: starts Qt and shows the phone-sized window. SIGTERM and
+// SIGINT quit the event loop through a socket pair, so the program leaves by
+// the normal path (exit code 0) instead of dying inside a signal handler.
+#include "os/Log.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/ViewController.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int gSignalPair[2] = {-1, -1};
+
+void onQuitSignal(int signo)
+{
+    const char byte = char(signo);
+    // Only async-signal-safe calls here; the event loop does the rest.
+    [[maybe_unused]] const ssize_t n = ::write(gSignalPair[0], &byte, 1);
+}
+
+bool installQuitSignals(QApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPair) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(gSignalPair[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, notifier] {
+        char byte = 0;
+        if (::read(gSignalPair[1], &byte, 1) == 1)
+            Log::info(QStringLiteral("【Sparrowtalk4i】signal %1, quitting").arg(int(byte)));
+        notifier->setEnabled(false);
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sparrowtalk4i"));
+    if (!installQuitSignals(app))
+        Log::warn(QStringLiteral("【Sparrowtalk4i】cannot watch quit signals"));
+
+    ApplicationWindow window;
+    window.setWindowTitle(QStringLiteral("Sparrowtalk4i"));
+    window.setRootViewController(new ViewController);
+    window.makeKeyAndVisible();
+    Log::info(QStringLiteral("【Sparrowtalk4i】started, window %1x%2 on %3")
+                  .arg(window.width())
+                  .arg(window.height())
+                  .arg(QApplication::platformName()));
+
+    const int rc = app.exec();
+    Log::info(QStringLiteral("【Sparrowtalk4i】exit %1").arg(rc));
+    return rc;
+}

@@ -1,0 +1,237 @@
+#include "ui/ApplicationWindow.h"
+
+#include "ui/ViewController.h"
+
+#include "os/Log.h"
+
+#include <QHideEvent>
+#include <QShowEvent>
+
+namespace {
+QPointer<ApplicationWindow> gKeyWindow;
+// A sheet leaves this much of the screen below visible at the top.
+constexpr int kSheetTopGap = 44;
+}
+
+class ApplicationWindow::Content : public QWidget {
+public:
+    Content(ApplicationWindow* owner)
+        : QWidget(owner)
+        , owner_(owner)
+    {
+        setObjectName(QStringLiteral("windowContent"));
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        owner_->layoutViews();
+    }
+
+private:
+    ApplicationWindow* owner_;
+};
+
+ApplicationWindow::ApplicationWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("applicationWindow"));
+    content_ = new Content(this);
+    setCentralWidget(content_);
+    setFixedSize(kWidth, kHeight);
+}
+
+ApplicationWindow::~ApplicationWindow()
+{
+    if (gKeyWindow == this)
+        gKeyWindow = nullptr;
+}
+
+QWidget* ApplicationWindow::contentView() const
+{
+    return content_;
+}
+
+ViewController* ApplicationWindow::rootViewController() const
+{
+    return root_;
+}
+
+void ApplicationWindow::setRootViewController(ViewController* vc)
+{
+    if (vc == root_)
+        return;
+    if (vc && (vc->parentController_ || vc->presenting_ || vc->rootOfWindow_)) {
+        Log::warn(QStringLiteral("[UI] root refused: %1 is already shown")
+                      .arg(QString::fromLatin1(vc->metaObject()->className())));
+        return;
+    }
+    ViewController* old = root_;
+    const QList<ViewController*> leaving = old ? ViewController::visibleOf(old) : QList<ViewController*>{};
+    const QList<ViewController*> oldChain = old ? old->presentedChain() : QList<ViewController*>{};
+
+    root_ = vc;
+    if (vc) {
+        vc->adoptBy(this);
+        vc->rootOfWindow_ = this;
+        QWidget* v = vc->view();
+        v->setParent(content_);
+        v->setGeometry(content_->rect());
+        v->show();
+        v->lower();
+    }
+    if (appeared_) {
+        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+            (*it)->beginAppearanceTransition(false, false);
+        if (vc)
+            vc->beginAppearanceTransition(true, false);
+        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+            (*it)->endAppearanceTransition();
+        if (vc)
+            vc->endAppearanceTransition();
+    }
+    if (old) {
+        for (auto it = oldChain.rbegin(); it != oldChain.rend(); ++it) {
+            ViewController* r = *it;
+            ViewController* presenter = r->presenting_;
+            r->presenting_ = nullptr;
+            r->presented_ = nullptr;
+            removePresentedView(r);
+            ViewController::releaseRemoved(r, presenter);
+        }
+        old->presented_ = nullptr;
+        old->rootOfWindow_ = nullptr;
+        if (old->view_) {
+            old->view_->hide();
+            old->view_->setParent(nullptr);
+        }
+        ViewController::releaseRemoved(old, this);
+    }
+    layoutViews();
+}
+
+void ApplicationWindow::makeKeyAndVisible()
+{
+    gKeyWindow = this;
+    show();
+    raise();
+    activateWindow();
+}
+
+bool ApplicationWindow::isKeyWindow() const
+{
+    return gKeyWindow == this;
+}
+
+ApplicationWindow* ApplicationWindow::keyWindow()
+{
+    return gKeyWindow;
+}
+
+ViewController* ApplicationWindow::topMostViewController() const
+{
+    return root_ ? root_->topMostPresentedViewController() : nullptr;
+}
+
+QList<ViewController*> ApplicationWindow::visibleControllers() const
+{
+    return root_ ? ViewController::visibleOf(root_) : QList<ViewController*>{};
+}
+
+void ApplicationWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (appeared_)
+        return;
+    appeared_ = true;
+    layoutViews();
+    const QList<ViewController*> visible = visibleControllers();
+    for (ViewController* c : visible)
+        c->beginAppearanceTransition(true, false);
+    for (ViewController* c : visible)
+        c->endAppearanceTransition();
+}
+
+void ApplicationWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!appeared_ || isVisible())
+        return;
+    appeared_ = false;
+    const QList<ViewController*> visible = visibleControllers();
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+        (*it)->beginAppearanceTransition(false, false);
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+        (*it)->endAppearanceTransition();
+}
+
+void ApplicationWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutViews();
+}
+
+void ApplicationWindow::addPresentedView(ViewController* vc)
+{
+    Presented p;
+    p.vc = vc;
+    if (vc->modalPresentationStyle() == ViewController::PresentationStyle::Sheet) {
+        auto* dim = new QWidget(content_);
+        dim->setObjectName(QStringLiteral("sheetBackdrop"));
+        dim->setAttribute(Qt::WA_StyledBackground);
+        dim->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 102);"));
+        dim->show();
+        p.backdrop = dim;
+    }
+    QWidget* v = vc->view();
+    v->setParent(content_);
+    v->show();
+    presented_.append(p);
+    layoutViews();
+}
+
+void ApplicationWindow::removePresentedView(ViewController* vc)
+{
+    for (qsizetype i = 0; i < presented_.size(); ++i) {
+        if (presented_[i].vc != vc)
+            continue;
+        delete presented_[i].backdrop.data();
+        presented_.removeAt(i);
+        break;
+    }
+    if (vc && vc->view_) {
+        vc->view_->hide();
+        vc->view_->setParent(nullptr);
+    }
+}
+
+void ApplicationWindow::layoutViews()
+{
+    if (!content_)
+        return;
+    const QRect full = content_->rect();
+    if (root_ && root_->view_)
+        root_->view_->setGeometry(full);
+    for (qsizetype i = presented_.size() - 1; i >= 0; --i)
+        if (!presented_[i].vc)
+            presented_.removeAt(i);
+    for (const Presented& p : presented_) {
+        QWidget* v = p.vc->view_;
+        if (!v)
+            continue;
+        if (p.backdrop) {
+            p.backdrop->setGeometry(full);
+            p.backdrop->raise();
+        }
+        if (p.vc->modalPresentationStyle() == ViewController::PresentationStyle::Sheet)
+            v->setGeometry(full.adjusted(0, kSheetTopGap, 0, 0));
+        else
+            v->setGeometry(full);
+        v->raise();
+    }
+}

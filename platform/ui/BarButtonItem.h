@@ -1,0 +1,13 @@
+#pragma once
+// A button of a navigation bar: a title or an icon and the action its tap runs.
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+struct BarButtonItem {
+    QString title;
+    QIcon icon;
+    std::function<void()> action;
+
+    bool isEmpty() const { return title.isEmpty() && icon.isNull(); }
+};

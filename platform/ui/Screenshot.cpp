@@ -1,0 +1,37 @@
+#include "ui/Screenshot.h"
+
+#include "os/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+QImage Screenshot::grab(QWidget* view)
+{
+    if (!view)
+        return {};
+    view->ensurePolished();
+    // A view never shown has its layouts pending; settle them before drawing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return view->grab().toImage();
+}
+
+bool Screenshot::saveViewAsPng(QWidget* view, const QString& path)
+{
+    if (!view) {
+        Log::warn(QStringLiteral("[UI] screenshot: no view for %1").arg(path));
+        return false;
+    }
+    const QImage image = grab(view);
+    if (image.isNull()) {
+        Log::warn(QStringLiteral("[UI] screenshot: nothing drawn for %1").arg(path));
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path, "PNG")) {
+        Log::warn(QStringLiteral("[UI] screenshot: cannot write %1").arg(path));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+#include "ui/Toast.h"
+
+#include "ui/ApplicationWindow.h"
+
+#include "os/Log.h"
+#include "os/Timer.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSideGap = 40;
+}
+
+Toast* Toast::showText(const QString& text, QWidget* view, const QString& title, const QIcon& icon, qint64 durationMs)
+{
+    if (!view)
+        view = ApplicationWindow::keyWindow();
+    if (!view) {
+        Log::warn(QStringLiteral("[UI] toast not shown, no window: %1").arg(text));
+        return nullptr;
+    }
+    auto* toast = new Toast(view, text, title, icon);
+    toast->timer_ = std::make_unique<Timer>([toast] { toast->dismiss(); });
+    toast->timer_->start(durationMs > 0 ? durationMs : kDefaultDurationMs, false);
+    return toast;
+}
+
+Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIcon& icon)
+    : QWidget(view)
+{
+    setObjectName(QStringLiteral("toast"));
+    // Taps go through to the screen underneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#toast { background-color: rgba(0, 0, 0, 191); border-radius: 8px; }"
+                                 "QLabel { color: white; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(6);
+    if (!icon.isNull()) {
+        auto* iconLabel = new QLabel(this);
+        iconLabel->setObjectName(QStringLiteral("toastIcon"));
+        iconLabel->setPixmap(icon.pixmap(QSize(32, 32)));
+        iconLabel->setAlignment(Qt::AlignCenter);
+        column->addWidget(iconLabel);
+    }
+    titleLabel_ = new QLabel(title, this);
+    titleLabel_->setObjectName(QStringLiteral("toastTitle"));
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    titleLabel_->setWordWrap(true);
+    titleLabel_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    titleLabel_->setVisible(!title.isEmpty());
+    column->addWidget(titleLabel_);
+    textLabel_ = new QLabel(text, this);
+    textLabel_->setObjectName(QStringLiteral("toastText"));
+    textLabel_->setAlignment(Qt::AlignCenter);
+    textLabel_->setWordWrap(true);
+    textLabel_->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    column->addWidget(textLabel_);
+    view->installEventFilter(this);
+    showing_ = true;
+    relayout();
+    show();
+    raise();
+}
+
+Toast::~Toast()
+{
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+}
+
+QString Toast::text() const
+{
+    return textLabel_->text();
+}
+
+QString Toast::title() const
+{
+    return titleLabel_->text();
+}
+
+void Toast::dismiss()
+{
+    if (!showing_)
+        return;
+    showing_ = false;
+    timer_.reset();
+    hide();
+    deleteLater();
+}
+
+bool Toast::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toast::relayout()
+{
+    QWidget* view = parentWidget();
+    if (!view)
+        return;
+    const int maxWidth = qMax(100, view->width() - 2 * kSideGap);
+    setMaximumWidth(maxWidth);
+    adjustSize();
+    const QSize size = sizeHint().boundedTo(QSize(maxWidth, view->height()));
+    resize(size);
+    move((view->width() - size.width()) / 2, (view->height() - size.height()) / 2);
+}
