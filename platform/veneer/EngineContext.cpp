@@ -1,0 +1,89 @@
+#include "veneer/EngineContext.h"
+
+#include "os/DispatchQueue.h"
+
+#include <QWidget>
+
+namespace veneer {
+
+namespace {
+thread_local EngineContext* currentContext = nullptr;
+}
+
+EngineContext::EngineContext(QString engineName, BinaryMessenger* moduleMessenger, QWidget* view)
+    : engineName_(std::move(engineName))
+    , messenger_(moduleMessenger)
+    , view_(view)
+{
+}
+
+EngineContext::~EngineContext()
+{
+    // Objects made later may use earlier ones: release in reverse order, with
+    // this context current so their destructors still find their engine.
+    Scope scope(this);
+    while (!objects_.empty()) {
+        auto last = std::move(objects_.back());
+        objects_.pop_back();
+        last.second.reset();
+    }
+}
+
+EngineContext* EngineContext::current()
+{
+    return currentContext;
+}
+
+EngineContext::Scope::Scope(EngineContext* context)
+    : previous_(currentContext)
+{
+    currentContext = context;
+}
+
+EngineContext::Scope::~Scope()
+{
+    currentContext = previous_;
+}
+
+std::shared_ptr<void> EngineContext::object(const QByteArray& key) const
+{
+    for (const auto& [k, v] : objects_)
+        if (k == key)
+            return v;
+    return {};
+}
+
+void EngineContext::setObject(const QByteArray& key, std::shared_ptr<void> value)
+{
+    for (auto& entry : objects_) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    objects_.emplace_back(key, std::move(value));
+}
+
+void EngineContext::post(std::function<void()> work)
+{
+    std::weak_ptr<EngineContext> weak = weak_from_this();
+    DispatchQueue::main().async([weak, work = std::move(work)] {
+        if (const auto self = weak.lock()) {
+            Scope scope(self.get());
+            work();
+        }
+    });
+}
+
+void EngineContext::after(qint64 delayMs, std::function<void()> work)
+{
+    std::weak_ptr<EngineContext> weak = weak_from_this();
+    DispatchQueue::main().after(delayMs, [weak, work = std::move(work)] {
+        if (const auto self = weak.lock()) {
+            Scope scope(self.get());
+            work();
+        }
+    });
+}
+
+} // namespace veneer

@@ -1,0 +1,105 @@
+#include "veneer/EngineGroup.h"
+#include "veneer/MethodChannel.h"
+
+#include "harness/TestSupport.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace veneer;
+
+namespace {
+
+const QString kTestModule = QStringLiteral("tolvana_testmodule");
+
+QVariant ask(Engine& engine, const QString& method)
+{
+    std::optional<MethodResponse> response;
+    MethodChannel(engine.messenger(), QStringLiteral("test/module"))
+        .invokeMethod(method, {}, [&](const MethodResponse& r) { response = r; });
+    testsupport::runUntil([&] { return response.has_value(); });
+    EXPECT_TRUE(response && response->isSuccess()) << method.toStdString();
+    return response ? response->value : QVariant();
+}
+
+} // namespace
+
+TEST(Engine, TwoEnginesOfOneGroupKeepIndependentModuleState)
+{
+    EngineGroup group(QStringLiteral("com.oru.chat.veneer"), kTestModule);
+    const auto first = group.makeEngine(QStringLiteral("testMain"));
+    const auto second = group.makeEngine(QStringLiteral("contactsMain"));
+    ASSERT_TRUE(first->hasStarted());
+    ASSERT_TRUE(second->hasStarted());
+    EXPECT_NE(first->name(), second->name());
+
+    EXPECT_EQ(ask(*first, QStringLiteral("increment")), QVariant(1));
+    EXPECT_EQ(ask(*first, QStringLiteral("increment")), QVariant(2));
+    EXPECT_EQ(ask(*second, QStringLiteral("increment")), QVariant(1));
+    // Work posted through an engine runs in that engine's context.
+    EXPECT_EQ(ask(*second, QStringLiteral("incrementLater")), QVariant(2));
+    EXPECT_EQ(ask(*first, QStringLiteral("incrementLater")), QVariant(3));
+
+    EXPECT_EQ(ask(*first, QStringLiteral("whoAmI")), QVariant(first->name()));
+    EXPECT_EQ(ask(*second, QStringLiteral("whoAmI")), QVariant(second->name()));
+    EXPECT_EQ(ask(*second, QStringLiteral("entryPoint")), QVariant(QStringLiteral("contactsMain")));
+
+    // The module built its screen into each engine's own view.
+    auto* label = second->view()->findChild<QLabel*>(QStringLiteral("testModuleLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("contactsMain"));
+
+    // Ending one engine leaves the other's state alone.
+    first->destroyContext();
+    EXPECT_EQ(ask(*second, QStringLiteral("increment")), QVariant(3));
+}
+
+TEST(Engine, ReportsWhetherItStarted)
+{
+    struct Case {
+        const char* what;
+        QString library;
+        QString entry;
+        bool started;
+    };
+    const QList<Case> cases {
+        { "entry point found", kTestModule, QStringLiteral("financeMain"), true },
+        { "no such entry point", kTestModule, QStringLiteral("noSuchMain"), false },
+        { "entry point that throws", kTestModule, QStringLiteral("failingMain"), false },
+        { "no such library", QStringLiteral("no_such_module"), QStringLiteral("main"), false },
+        { "a path instead of a library name", QStringLiteral("../bin/tolvana_testmodule"), QStringLiteral("testMain"), false },
+    };
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        Engine engine(QStringLiteral("standalone"), c.library);
+        EXPECT_EQ(engine.run(c.entry), c.started) << c.what;
+        EXPECT_EQ(engine.hasStarted(), c.started) << c.what;
+        if (!c.started) {
+            EXPECT_FALSE(log.lines().isEmpty()) << c.what;
+        }
+        // An engine runs once.
+        EXPECT_FALSE(engine.run(c.entry)) << c.what;
+    }
+}
+
+TEST(Engine, PluginRegistrarsArePerEngineAndKeepTheirDelegates)
+{
+    struct Echo : MethodCallDelegate {
+        void handleMethodCall(const MethodCall& call, MethodReply result) override { result.success(call.method); }
+    };
+    Engine a(QStringLiteral("a"), kTestModule);
+    Engine b(QStringLiteral("b"), kTestModule);
+    PluginRegistrar* registrar = a.registrarForPlugin(QStringLiteral("EchoPlugin"));
+    EXPECT_EQ(registrar, a.registrarForPlugin(QStringLiteral("EchoPlugin")));
+    registrar->addMethodCallDelegate(std::make_shared<Echo>(), MethodChannel(registrar->messenger(), QStringLiteral("echo")));
+    EXPECT_TRUE(a.hasPlugin(QStringLiteral("EchoPlugin")));
+    EXPECT_FALSE(b.hasPlugin(QStringLiteral("EchoPlugin")));
+
+    std::optional<MethodResponse> ra, rb;
+    MethodChannel(a.context()->messenger(), QStringLiteral("echo")).invokeMethod(QStringLiteral("ping"), {}, [&](auto r) { ra = r; });
+    MethodChannel(b.context()->messenger(), QStringLiteral("echo")).invokeMethod(QStringLiteral("ping"), {}, [&](auto r) { rb = r; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return ra && rb; }));
+    EXPECT_EQ(ra->value, QVariant(QStringLiteral("ping")));
+    EXPECT_EQ(rb->kind, MethodResponse::Kind::MissingHandler);
+}
