@@ -1,0 +1,204 @@
+#include "im/base/ORUToolKits.h"
+
+#include "im/base/IMClientHooks.h"
+#include "im/base/UserEntity.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QSslConfiguration>
+#include <cmath>
+#include <algorithm>
+#include <limits>
+
+QString ORUToolKits::toJSON(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return {};
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return QString::fromUtf8(ORUCharsetHelper::getJSONBytesWithDictionary(value.toMap()));
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QString::fromUtf8(ORUCharsetHelper::getJSONBytesWithArray(value.toList()));
+    default:
+        return value.toString();
+    }
+}
+
+QString ORUToolKits::toJSONString(const QByteArray& bytes)
+{
+    return ORUCharsetHelper::getString(bytes);
+}
+
+QByteArray ORUToolKits::toJSONBytesWithDictionary(const QVariantMap& map)
+{
+    return ORUCharsetHelper::getJSONBytesWithDictionary(map);
+}
+
+QByteArray ORUToolKits::toJSONBytesWithArray(const QVariantList& list)
+{
+    return ORUCharsetHelper::getJSONBytesWithArray(list);
+}
+
+QVariant ORUToolKits::fromJSONBytesToDictionary(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return {};
+    if (doc.isObject())
+        return doc.object().toVariantMap();
+    if (doc.isArray())
+        return doc.array().toVariantList();
+    return {};
+}
+
+bool ORUToolKits::isString(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+bool ORUToolKits::isHttps(const QString& url)
+{
+    return url.toLower().startsWith(QLatin1String("https://"));
+}
+
+void ORUToolKits::setupHttps(QNetworkRequest* request)
+{
+    if (!request)
+        return;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request->setSslConfiguration(ssl);
+}
+
+void ORUToolKits::setupAuthorization(QNetworkRequest* request)
+{
+    if (!request)
+        return;
+    const auto user = IMClientHooks::localUser();
+    if (!user || user->token().isNull())
+        return;
+    request->setRawHeader("Authorization", user->token().toUtf8());
+}
+
+namespace {
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A whole JSON number reads as its digits (no exponent), any other number in its
+// shortest exact form.
+QString numberText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    return v.toString();
+}
+}
+
+QString ORUToolKits::textFromJsonValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (isNumber(v))
+        return numberText(v);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    // null, lists and maps leave the text without a value
+    return {};
+}
+
+qint64 ORUToolKits::longFromJsonValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    if (isNumber(v)) {
+        const double d = v.toDouble();
+        if (v.typeId() == QMetaType::Double && std::isfinite(d))
+            return qint64(std::trunc(d));
+        return v.toLongLong();
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const QString s = v.toString().trimmed();
+        const qint64 n = s.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = s.toDouble(&ok);
+        return ok && std::isfinite(d) ? qint64(std::trunc(d)) : 0;
+    }
+    return 0;
+}
+
+int ORUToolKits::intFromJsonValue(const QVariant& v)
+{
+    const qint64 n = longFromJsonValue(v);
+    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+double ORUToolKits::doubleFromJsonValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    if (isNumber(v) || v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0;
+    }
+    return 0;
+}
+
+bool ORUToolKits::boolFromJsonValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v))
+        return v.toDouble() != 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("yes") || s.toLongLong() != 0;
+    }
+    return false;
+}
+
+QDateTime ORUToolKits::dateFromJsonValue(const QVariant& v)
+{
+    if (isNumber(v))
+        return QDateTime::fromMSecsSinceEpoch(longFromJsonValue(v));
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 ms = v.toString().toLongLong(&ok);
+        if (ok)
+            return QDateTime::fromMSecsSinceEpoch(ms);
+        return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    }
+    return {};
+}
