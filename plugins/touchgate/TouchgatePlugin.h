@@ -1,0 +1,24 @@
+#pragma once
+// The "touchgate" plug-in: one method channel per engine, answering
+// "getPlatformVersion" with the system's name and version; every other method
+// is not implemented. Stateless; each registration makes its own channel and
+// instance, kept by the engine's registrar.
+#include "veneer/MethodCallDelegate.h"
+#include "veneer/PluginRegistrar.h"
+
+#include <QString>
+
+#define TOUCHGATE_EXPORT __attribute__((visibility("default")))
+
+class TOUCHGATE_EXPORT TouchgatePlugin : public veneer::MethodCallDelegate {
+public:
+    static constexpr const char* kPluginKey = "TouchgatePlugin";
+    static constexpr const char* kChannelName = "touchgate";
+
+    static void registerWithRegistrar(veneer::PluginRegistrar* registrar);
+    void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply result) override;
+
+    // The device's system version, as the platform reports it (configurable as
+    // "device.systemVersion"; empty means the running system's own).
+    static QString systemVersion();
+};
