@@ -119,7 +119,6 @@ void ApplicationWindow::makeKeyAndVisible()
 {
     gKeyWindow = this;
     show();
-    raise();
     activateWindow();
 }
 

@@ -1,0 +1,86 @@
+#include "Recorder.h"
+
+#include "harness/TestSupport.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using Kind = AlertAction::Style;
+
+TEST(Alert, EachButtonDismissesTheAlertThenRunsItsHandler)
+{
+    struct Case {
+        AlertController::Style style;
+        int tap;
+    };
+    const Case cases[] = {
+        {AlertController::Style::Alert, 0},
+        {AlertController::Style::Alert, 1},
+        {AlertController::Style::Alert, 2},
+        {AlertController::Style::ActionSheet, 0},
+        {AlertController::Style::ActionSheet, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << int(c.style) << " tap " << c.tap);
+        QStringList log;
+        ApplicationWindow window;
+        auto* parent = new Recorder("P", &log);
+        window.setRootViewController(parent);
+        window.makeKeyAndVisible();
+        log.clear();
+
+        QStringList ran;
+        QPointer<AlertController> alert = new AlertController("提示", "确定删除？", c.style);
+        bool presentedWhenRun = true;
+        auto handler = [&](const QString& name) {
+            return [&, name] {
+                presentedWhenRun = parent->presentedViewController() != nullptr;
+                ran << name;
+            };
+        };
+        alert->addAction({"取消", Kind::Cancel, handler("cancel")});
+        alert->addAction({"确定", Kind::Default, handler("ok")});
+        alert->addAction({"删除", Kind::Destructive, handler("delete")});
+        parent->presentViewController(alert);
+        EXPECT_EQ(window.topMostViewController(), alert.data());
+        EXPECT_TRUE(log.isEmpty()) << "an alert leaves the screen below on screen";
+
+        auto* button = alert->view()->findChild<QPushButton*>(QStringLiteral("alertAction%1").arg(c.tap));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->text(), alert->actions().at(c.tap).title);
+        button->click();
+        button->click();
+        EXPECT_EQ(ran, QStringList({QStringList{"cancel", "ok", "delete"}.at(c.tap)})) << "once, for that button";
+        EXPECT_FALSE(presentedWhenRun) << "the handler runs after the alert is gone";
+        EXPECT_EQ(window.topMostViewController(), parent);
+        testsupport::drainEvents();
+        EXPECT_TRUE(alert.isNull());
+    }
+}
+
+TEST(Alert, TextsAndASecondCancelAction)
+{
+    AlertController alert("标题", "plain");
+    alert.setStyledMessage(QStringLiteral("<b>styled</b>"));
+    alert.addAction({"OK", Kind::Cancel, {}});
+    alert.addAction({"Also cancel", Kind::Cancel, {}});
+    ASSERT_EQ(alert.actions().size(), 1);
+    auto* title = alert.view()->findChild<QLabel*>("alertTitleLabel");
+    auto* message = alert.view()->findChild<QLabel*>("alertMessageLabel");
+    ASSERT_TRUE(title && message);
+    EXPECT_EQ(title->text(), "标题");
+    EXPECT_EQ(message->textFormat(), Qt::RichText);
+    EXPECT_EQ(message->text(), "<b>styled</b>");
+
+    // Tapping an alert that is not presented still runs its handler.
+    bool ran = false;
+    AlertController loose("t", "m");
+    loose.addAction({"OK", Kind::Default, [&] { ran = true; }});
+    loose.view()->findChild<QPushButton*>("alertAction0")->click();
+    EXPECT_TRUE(ran);
+}

@@ -1,0 +1,117 @@
+#include "harness/TestSupport.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Toast.h"
+#include "ui/ViewController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using testsupport::VirtualTime;
+
+TEST(Toast, StaysThreeSecondsCentredOverItsView)
+{
+    VirtualTime time;
+    QWidget view;
+    view.resize(390, 844);
+    view.show();
+    QPointer<Toast> toast = Toast::showText(QStringLiteral("已复制"), &view, QStringLiteral("提示"));
+    ASSERT_FALSE(toast.isNull());
+    EXPECT_EQ(toast->objectName(), "toast");
+    EXPECT_EQ(toast->text(), QStringLiteral("已复制"));
+    EXPECT_EQ(toast->geometry().center().x(), view.rect().center().x());
+    EXPECT_NEAR(toast->geometry().center().y(), view.rect().center().y(), 1);
+
+    time.advance(2999);
+    ASSERT_FALSE(toast.isNull());
+    EXPECT_TRUE(toast->isShowing());
+    time.advance(1);
+    testsupport::drainEvents();
+    EXPECT_TRUE(toast.isNull());
+}
+
+TEST(Toast, GoesToTheKeyWindowWhenNoViewIsGiven)
+{
+    EXPECT_EQ(Toast::showText(QStringLiteral("x")), nullptr) << "no window yet";
+    ApplicationWindow window;
+    window.makeKeyAndVisible();
+    Toast* toast = Toast::showText(QStringLiteral("x"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->parentWidget(), &window);
+}
+
+TEST(ProgressHUD, CheckmarkHidesAfterTwoSecondsThenCallsBack)
+{
+    VirtualTime time;
+    QWidget view;
+    view.resize(390, 600);
+    int called = 0;
+    bool hiddenWhenCalled = false;
+    QPointer<ProgressHUD> hud = ProgressHUD::showCheckmark(&view, QStringLiteral("已保存"), [&] {
+        ++called;
+        hiddenWhenCalled = ProgressHUD::HUDForView(&view) == nullptr;
+    });
+    ASSERT_FALSE(hud.isNull());
+    EXPECT_EQ(hud->mode(), ProgressHUD::Mode::CustomView);
+    EXPECT_EQ(hud->labelText(), QStringLiteral("已保存"));
+    EXPECT_EQ(ProgressHUD::HUDForView(&view), hud.data());
+    EXPECT_EQ(hud->geometry(), view.rect()) << "covers the view";
+
+    time.advance(1999);
+    EXPECT_EQ(called, 0);
+    time.advance(1);
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(hiddenWhenCalled);
+    time.advance(5000);
+    testsupport::drainEvents();
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(hud.isNull());
+}
+
+TEST(ProgressHUD, LabelledHUDShowsAndHidesOnItsView)
+{
+    QWidget view;
+    view.resize(390, 600);
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(&view);
+    hud->setLabelText(QStringLiteral("加载中"));
+    auto* label = hud->findChild<QLabel*>("progressHUDLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("加载中"));
+    EXPECT_TRUE(hud->isShowing());
+
+    int completions = 0;
+    hud->setCompletionBlock([&] { ++completions; });
+    EXPECT_TRUE(ProgressHUD::hideHUDForView(&view));
+    EXPECT_FALSE(ProgressHUD::hideHUDForView(&view)) << "nothing left to hide";
+    EXPECT_EQ(completions, 1);
+
+    // A kept HUD shows again; a pending delayed hide is cancelled by a show.
+    VirtualTime time;
+    ProgressHUD kept(&view);
+    kept.setRemoveFromSuperViewOnHide(false);
+    kept.showAnimated();
+    kept.hideAnimated(true, 1000);
+    kept.showAnimated();
+    time.advance(2000);
+    EXPECT_TRUE(kept.isShowing());
+    kept.hideAnimated(true, 1000);
+    time.advance(1000);
+    EXPECT_FALSE(kept.isShowing());
+}
+
+TEST(ProgressHUD, GlobalHUDCoversTheKeyWindow)
+{
+    EXPECT_EQ(ProgressHUD::showGlobal(), nullptr);
+    ApplicationWindow window;
+    window.setRootViewController(new ViewController);
+    window.makeKeyAndVisible();
+    QPointer<ProgressHUD> first = ProgressHUD::showGlobal(QStringLiteral("1"));
+    ProgressHUD* second = ProgressHUD::showGlobal(QStringLiteral("2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first.isNull() || !first->isShowing()) << "one global HUD at a time";
+    EXPECT_EQ(ProgressHUD::globalHUD(), second);
+    EXPECT_EQ(second->geometry(), window.rect());
+    ProgressHUD::hideGlobal();
+    EXPECT_EQ(ProgressHUD::globalHUD(), nullptr);
+}
