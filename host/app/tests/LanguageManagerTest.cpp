@@ -1,0 +1,108 @@
+#include "app/LanguageManager.h"
+
+#include "os/NotificationCenter.h"
+#include "os/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts "LanguageDidChangeNotification" posts during its lifetime.
+struct ChangeCounter {
+    ChangeCounter()
+    {
+        token = NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
+            [this](const Notification& n) {
+                ++posts;
+                lastUserInfo = n.userInfo;
+            });
+    }
+    ~ChangeCounter() { NotificationCenter::defaultCenter().removeObserver(token); }
+    NotificationCenter::Token token;
+    int posts = 0;
+    QVariantMap lastUserInfo;
+};
+
+QString storedLanguage()
+{
+    return UserDefaults::standard().stringForKey(QStringLiteral("app_language"));
+}
+
+} // namespace
+
+TEST(LanguageManager, CodeNormalisation)
+{
+    const QList<QPair<QString, int>> cases {
+        { QStringLiteral("en_US"), LanguageManager::English }, { QStringLiteral("EN-gb"), LanguageManager::English },
+        { QStringLiteral("en"), LanguageManager::English },    { QStringLiteral("ja"), LanguageManager::Japanese },
+        { QStringLiteral("ko_KR"), LanguageManager::Korean },  { QStringLiteral("zh-Hant"), LanguageManager::Chinese },
+        { QStringLiteral("fr"), LanguageManager::Chinese },    { QString(), LanguageManager::Chinese },
+        { QStringLiteral("english"), LanguageManager::Chinese }, { QStringLiteral("-en"), LanguageManager::Chinese },
+    };
+    for (const auto& [code, language] : cases)
+        EXPECT_EQ(LanguageManager::languageForCode(code), language) << code.toStdString();
+}
+
+TEST(LanguageManager, StartsFromTheStoredCodeWithoutNotifying)
+{
+    {
+        LanguageManager fresh;
+        EXPECT_EQ(fresh.currentLanguageCode(), QStringLiteral("zh"));
+        EXPECT_EQ(fresh.mineTitle(), QStringLiteral("我的"));
+    }
+    UserDefaults::standard().setString(QStringLiteral("app_language"), QStringLiteral("ja_JP"));
+    ChangeCounter changes;
+    LanguageManager manager;
+    EXPECT_TRUE(manager.isJapanese());
+    EXPECT_EQ(manager.financeTitle(), QStringLiteral("金融"));
+    EXPECT_EQ(manager.localizedString(QStringLiteral("tab_activity")), QStringLiteral("アクティビティ"));
+    EXPECT_EQ(changes.posts, 0);
+    EXPECT_EQ(storedLanguage(), QStringLiteral("ja_JP"));
+}
+
+TEST(LanguageManager, EveryRealChangeIsStoredAndAnnouncedOnce)
+{
+    LanguageManager manager;
+    ChangeCounter changes;
+
+    manager.setLanguageWithCode(QStringLiteral("ko_KR"));
+    EXPECT_TRUE(manager.isKorean());
+    EXPECT_EQ(storedLanguage(), QStringLiteral("ko"));
+    EXPECT_EQ(changes.posts, 1);
+    EXPECT_TRUE(changes.lastUserInfo.isEmpty());
+    EXPECT_EQ(manager.messageTitle(), QStringLiteral("메시지"));
+
+    manager.setLanguageWithCode(QStringLiteral("ko"));
+    EXPECT_EQ(changes.posts, 1);
+
+    manager.setLanguageWithCode(QStringLiteral("fr"));
+    EXPECT_TRUE(manager.isChinese());
+    EXPECT_EQ(storedLanguage(), QStringLiteral("zh"));
+    EXPECT_EQ(changes.posts, 2);
+    manager.setLanguageWithCode(QStringLiteral("fr"));
+    EXPECT_EQ(changes.posts, 2);
+
+    // Only the four languages exist: another number is Chinese, already current.
+    manager.setLanguage(7);
+    EXPECT_EQ(changes.posts, 2);
+    EXPECT_EQ(manager.currentLanguage(), int(LanguageManager::Chinese));
+
+    // The stored code survives into the next start.
+    manager.setLanguage(LanguageManager::English);
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    EXPECT_TRUE(LanguageManager().isEnglish());
+}
+
+TEST(LanguageManager, Lookups)
+{
+    LanguageManager manager;
+    manager.setLanguage(LanguageManager::English);
+    EXPECT_EQ(manager.localizedString(QStringLiteral("mark_all_read_confirm_title")), QStringLiteral("Mark All as Read"));
+    EXPECT_EQ(manager.localizedString(QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
+    EXPECT_EQ(manager.localizedString(QStringLiteral("no_such_key"), QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(manager.localizedString(QStringLiteral("general_ok")), QStringLiteral("OK"));
+    manager.setLanguage(LanguageManager::Chinese);
+    EXPECT_EQ(manager.localizedString(QStringLiteral("general_ok")), QStringLiteral("确认"));
+    EXPECT_EQ(manager.localizedString(QStringLiteral("network_recovering")), QStringLiteral("连接中..."));
+}
