@@ -100,6 +100,8 @@ QWidget* AlertController::loadView()
 
     titleLabel_ = new QLabel(box);
     titleLabel_->setObjectName(QStringLiteral("alertTitleLabel"));
+    // Caller texts may carry peer content: never let markup in them render.
+    titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setAlignment(Qt::AlignCenter);
     titleLabel_->setWordWrap(true);
     titleLabel_->setContentsMargins(16, 0, 16, 0);

@@ -217,8 +217,11 @@ void ApplicationWindow::layoutViews()
     if (root_ && root_->view_)
         root_->view_->setGeometry(full);
     for (qsizetype i = presented_.size() - 1; i >= 0; --i)
-        if (!presented_[i].vc)
+        if (!presented_[i].vc) {
+            // Deleted without a dismiss: take its backdrop away too.
+            delete presented_[i].backdrop.data();
             presented_.removeAt(i);
+        }
     for (const Presented& p : presented_) {
         QWidget* v = p.vc->view_;
         if (!v)

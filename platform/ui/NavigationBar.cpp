@@ -20,6 +20,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     setStyleSheet(QStringLiteral("#navigationBar { background-color: #F7F7F7; border-bottom: 1px solid #DDDDDD; }"
                                  "QToolButton { border: none; color: #007AFF; font-size: 16px; }"));
     title_->setObjectName(QStringLiteral("navTitleLabel"));
+    title_->setTextFormat(Qt::PlainText);
     title_->setAlignment(Qt::AlignCenter);
     QFont f = title_->font();
     f.setPixelSize(17);

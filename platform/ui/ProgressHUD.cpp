@@ -168,12 +168,14 @@ ProgressHUD::ProgressHUD(QWidget* view)
     column->addWidget(icon_, 0, Qt::AlignHCenter);
     label_ = new QLabel(box_);
     label_->setObjectName(QStringLiteral("progressHUDLabel"));
+    label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
     label_->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     label_->hide();
     column->addWidget(label_);
-    view->installEventFilter(this);
+    if (view)
+        view->installEventFilter(this);
     hide();
 }
 

@@ -48,6 +48,7 @@ void TabBar::setItems(const QList<TabBarItem*>& items)
         auto* badge = new QLabel(this);
         badge->setObjectName(QStringLiteral("tabBadge%1").arg(i));
         badge->setProperty("badge", true);
+        badge->setTextFormat(Qt::PlainText);
         badge->setAlignment(Qt::AlignCenter);
         badges_.append(badge);
     }

@@ -48,6 +48,8 @@ Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIc
     }
     titleLabel_ = new QLabel(title, this);
     titleLabel_->setObjectName(QStringLiteral("toastTitle"));
+    // Texts may carry peer content: shown as they are, never as markup.
+    titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setAlignment(Qt::AlignCenter);
     titleLabel_->setWordWrap(true);
     titleLabel_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
@@ -55,6 +57,7 @@ Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIc
     column->addWidget(titleLabel_);
     textLabel_ = new QLabel(text, this);
     textLabel_->setObjectName(QStringLiteral("toastText"));
+    textLabel_->setTextFormat(Qt::PlainText);
     textLabel_->setAlignment(Qt::AlignCenter);
     textLabel_->setWordWrap(true);
     textLabel_->setStyleSheet(QStringLiteral("font-size: 14px;"));

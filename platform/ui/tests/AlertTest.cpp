@@ -74,6 +74,7 @@ TEST(Alert, TextsAndASecondCancelAction)
     auto* message = alert.view()->findChild<QLabel*>("alertMessageLabel");
     ASSERT_TRUE(title && message);
     EXPECT_EQ(title->text(), "标题");
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
     EXPECT_EQ(message->textFormat(), Qt::RichText);
     EXPECT_EQ(message->text(), "<b>styled</b>");
 

@@ -23,6 +23,10 @@ TEST(Toast, StaysThreeSecondsCentredOverItsView)
     EXPECT_EQ(toast->geometry().center().x(), view.rect().center().x());
     EXPECT_NEAR(toast->geometry().center().y(), view.rect().center().y(), 1);
 
+    const auto* shown = toast->findChild<QLabel*>("toastText");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText) << "peer texts never render as markup";
+
     time.advance(2999);
     ASSERT_FALSE(toast.isNull());
     EXPECT_TRUE(toast->isShowing());
