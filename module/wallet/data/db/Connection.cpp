@@ -1,0 +1,214 @@
+#include "wallet/data/db/Connection.h"
+
+#include "os/Paths.h"
+#include "wallet/data/db/DbError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// SQLite keeps its temporary folder in a process-wide variable that must be set
+// before the first connection opens and never change afterwards.
+void setTemporaryDirectoryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QByteArray dir = QDir::toNativeSeparators(Paths::ensure(Paths::temporary())).toUtf8();
+        sqlite3_temp_directory = sqlite3_mprintf("%s", dir.constData());
+    });
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+Connection::Connection(QString path) : path_(std::move(path)) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open()
+{
+    if (db_)
+        return;
+    setTemporaryDirectoryOnce();
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(DbError::Kind::Sqlite, QStringLiteral("cannot open %1: %2").arg(path_, message));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        depth_ = 0;
+    }
+}
+
+void Connection::fail(int rc, const QString& sql)
+{
+    const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const bool constraint = (rc & 0xff) == SQLITE_CONSTRAINT;
+    // Trigger refusals arrive as SQLITE_CONSTRAINT_TRIGGER with the trigger's message.
+    const bool trigger = rc == SQLITE_CONSTRAINT_TRIGGER;
+    Q_UNUSED(sql);
+    throw DbError(constraint && !trigger ? DbError::Kind::Constraint : DbError::Kind::Sqlite, message);
+}
+
+void Connection::exec(const QString& sql)
+{
+    if (!db_)
+        open();
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError((rc & 0xff) == SQLITE_CONSTRAINT ? DbError::Kind::Constraint : DbError::Kind::Sqlite, message);
+    }
+}
+
+QList<QVariantList> Connection::select(const QString& sql, const QVariantList& params)
+{
+    if (!db_)
+        open();
+    Statement s;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &s.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        const int index = i + 1;
+        switch (v.metaType().id()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(s.stmt, index);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(s.stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s.stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(s.stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(s.stmt, index);
+                break;
+            }
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(s.stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, sql);
+    }
+    QList<QVariantList> rows;
+    const int columns = sqlite3_column_count(s.stmt);
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s.stmt, c)) {
+            case SQLITE_INTEGER:
+                row << QVariant(qlonglong(sqlite3_column_int64(s.stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row << QVariant(sqlite3_column_double(s.stmt, c));
+                break;
+            case SQLITE_TEXT:
+                row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c)),
+                                                  sqlite3_column_bytes(s.stmt, c)));
+                break;
+            case SQLITE_BLOB:
+                row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s.stmt, c)),
+                                           sqlite3_column_bytes(s.stmt, c)));
+                break;
+            default:
+                row << QVariant();
+            }
+        }
+        rows << row;
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+    return rows;
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantList& params)
+{
+    select(sql, params);
+    return sqlite3_changes64(db_);
+}
+
+qint64 Connection::insert(const QString& sql, const QVariantList& params)
+{
+    select(sql, params);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Connection::userVersion()
+{
+    return int(select(QStringLiteral("PRAGMA user_version")).value(0).value(0).toLongLong());
+}
+
+void Connection::setUserVersion(int version)
+{
+    // PRAGMA takes no bound parameters; the value is our own integer.
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+void Connection::begin()
+{
+    exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    ++depth_;
+}
+
+void Connection::commit()
+{
+    --depth_;
+    exec(depth_ == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+}
+
+void Connection::rollback()
+{
+    --depth_;
+    try {
+        if (depth_ == 0) {
+            exec(QStringLiteral("ROLLBACK"));
+        } else {
+            exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
+            exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+        }
+    } catch (const DbError&) {
+        // The failure being rolled back is the one the caller must see.
+    }
+}

@@ -1,0 +1,127 @@
+#include "wallet/data/db/TokenDao.h"
+
+#include "os/Log.h"
+#include "wallet/core/AddressFormatter.h"
+#include "wallet/data/db/BalanceDao.h"
+#include "wallet/data/db/DaoSupport.h"
+
+using namespace daosupport;
+
+namespace {
+
+std::optional<Token> byContract(Connection& c, qint64 cId, const QString& contract, bool includeRemoved)
+{
+    return firstOrNone<Token>(c,
+                              QStringLiteral("WHERE %1c_id = ? AND contract_address = ? ORDER BY token_id ASC")
+                                  .arg(includeRemoved ? QString() : QStringLiteral("NOT (status = -1) AND ")),
+                              {qlonglong(cId), contract});
+}
+
+void setStatus(Connection& c, qint64 tokenId, int status)
+{
+    c.execute(QStringLiteral("UPDATE tokens SET status = ? WHERE token_id = ?"), {status, qlonglong(tokenId)});
+}
+
+} // namespace
+
+Token TokenDao::getTokenOn(Connection& c, qint64 tokenId)
+{
+    const auto token = singleOrNone<Token>(c, QStringLiteral("WHERE token_id = ?"), {qlonglong(tokenId)});
+    if (!token)
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("no token with id %1").arg(tokenId));
+    return *token;
+}
+
+QCoro::Task<Token> TokenDao::getToken(qint64 tokenId)
+{
+    co_return co_await attachedDatabase.run<Token>([tokenId](Connection& c) { return getTokenOn(c, tokenId); });
+}
+
+QCoro::Task<QList<Token>> TokenDao::getTokenList()
+{
+    co_return co_await attachedDatabase.run<QList<Token>>(
+        [](Connection& c) { return select<Token>(c, QStringLiteral("WHERE NOT (status = -1)")); });
+}
+
+QCoro::Task<QList<Token>> TokenDao::getTokenListById(QList<qint64> tokenIds)
+{
+    if (tokenIds.isEmpty())
+        co_return QList<Token>();
+    co_return co_await attachedDatabase.run<QList<Token>>([tokenIds](Connection& c) {
+        return select<Token>(c, QStringLiteral("WHERE token_id IN (%1)").arg(marks(tokenIds.size())), idParams(tokenIds));
+    });
+}
+
+QCoro::Task<QList<Token>> TokenDao::getTokenListByCId(qint64 cId)
+{
+    co_return co_await attachedDatabase.run<QList<Token>>([cId](Connection& c) {
+        return select<Token>(c, QStringLiteral("WHERE c_id = ? ORDER BY token_id DESC"), {qlonglong(cId)});
+    });
+}
+
+QCoro::Task<std::optional<Token>> TokenDao::getTokenByContractAddressAndChain(qint64 cId, QString contractAddress)
+{
+    co_return co_await attachedDatabase.run<std::optional<Token>>(
+        [cId, contractAddress](Connection& c) { return byContract(c, cId, contractAddress, false); });
+}
+
+QCoro::Task<std::optional<Token>> TokenDao::findTokenByContractAddressAndChainAnyStatus(qint64 cId, QString contractAddress)
+{
+    co_return co_await attachedDatabase.run<std::optional<Token>>(
+        [cId, contractAddress](Connection& c) { return byContract(c, cId, contractAddress, true); });
+}
+
+QCoro::Task<qint64> TokenDao::insertToken(qint64 cId, QString contractAddress, int decimals, int order, QString symbol, QString tokenName)
+{
+    TokensCompanion values;
+    values.setCId(cId)
+        .setContractAddress(contractAddress)
+        .setTokenName(tokenName)
+        .setSymbol(symbol)
+        .setDecimals(decimals)
+        .setOrderBy(order)
+        .setLogoUrl(QString())
+        .setStatus(1);
+    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
+}
+
+QCoro::Task<bool> TokenDao::updateToken(qint64 tokenId, TokensCompanion companion)
+{
+    co_return co_await attachedDatabase.run<bool>([tokenId, companion](Connection& c) {
+        return update(c, companion, QStringLiteral("WHERE token_id = ?"), {qlonglong(tokenId)}) > 0;
+    });
+}
+
+QCoro::Task<void> TokenDao::deleteTokenByCid(qint64 cId)
+{
+    co_await attachedDatabase.run<void>(
+        [cId](Connection& c) { c.execute(QStringLiteral("UPDATE tokens SET status = -1 WHERE c_id = ?"), {qlonglong(cId)}); });
+}
+
+QCoro::Task<void> TokenDao::removeLowercaseContractAddress(QHash<qint64, int> chainIdByCId)
+{
+    co_await attachedDatabase.run<void>([chainIdByCId](Connection& c) {
+        const QList<Token> rows = select<Token>(c, QStringLiteral("WHERE NOT (status = -1)"));
+        for (const Token& row : rows) {
+            const QString contract = row.contractAddress();
+            if (contract != contract.toLower())
+                continue;
+            Log::info(QStringLiteral("修正小写合约地址 %1 %2").arg(contract).arg(row.tokenId()));
+            const auto chain = chainIdByCId.constFind(row.cId());
+            if (chain != chainIdByCId.cend() && *chain == 60) {
+                const QString checksummed = AddressFormatter::toEIP55(contract);
+                // An address without letters is its own checksum form: nothing to repair.
+                if (checksummed == contract)
+                    continue;
+                const auto twin = byContract(c, row.cId(), checksummed, false);
+                if (!twin) {
+                    c.execute(QStringLiteral("UPDATE tokens SET contract_address = ? WHERE token_id = ?"),
+                              {checksummed, qlonglong(row.tokenId())});
+                    continue;
+                }
+                BalanceDao::updateTokenIdOn(c, twin->tokenId(), row.tokenId());
+            }
+            setStatus(c, row.tokenId(), -1);
+        }
+    });
+}
