@@ -1,0 +1,49 @@
+#pragma once
+// Statements on "alarms_history", the rows of the recent-chats list. One row
+// per (owner, kind, data id) is kept by the caller, which asks
+// existsAlarmHistoryCount before choosing insert or update. The operations
+// without an explicit owner act for the logged-in IM user and do nothing while
+// that id is not a plain number. Stateless; call only inside a block on the
+// database queue.
+#include "im/store/TableRoot.h"
+
+#include <QList>
+#include <memory>
+
+class AlarmDto;
+
+class AlarmsHistoryTable : public TableRoot {
+public:
+    struct Condition {
+        QString sql;
+        QVariantList args;
+    };
+
+    static QString getTableName();
+    static QString getCreateTableSQL();
+
+    std::unique_ptr<SqliteResultSet> queryHistoryImpl(SqliteConnection& db, const QString& acountUidOfOwner,
+                                                      const QString& condition, const QVariantList& args) const;
+    // kind 0 all by date, 1 unpinned by date, 2 pinned in pin order, else all.
+    QList<std::shared_ptr<AlarmDto>> findHistory(SqliteConnection& db, int findHistotyType) const;
+    // 1 when such a row exists, 0 when none, -1 when the query failed.
+    int existsAlarmHistoryCount(SqliteConnection& db, const QString& acountUidOfOwner, const QString& alarmType,
+                                const QString& dataId) const;
+
+    bool insertHistory(SqliteConnection& db, const AlarmDto* amd) const;
+    bool insertHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& alarmType,
+                       const QString& dataId, const QString& title, const QString& msgContent, qint64 date,
+                       const QString& flagNum, bool at, const QString& extraString1) const;
+    bool updateHistory(SqliteConnection& db, const AlarmDto* amd) const;
+    bool updateHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& newtitle,
+                       const QString& newmsgContent, qint64 newdate, const QString& newflagNum,
+                       const QString& newextraString1, bool isAlwaysTop, bool at, const QString& alarmType,
+                       const QString& dataId) const;
+    bool clearAllUnread(SqliteConnection& db) const;
+    static Condition constructUpdateCondition(const QString& acountUidOfOwner, const QString& alarmType,
+                                              const QString& dataId);
+    bool updateAlwaysTop(SqliteConnection& db, const AlarmDto* amd) const;
+    bool updateAlwaysTop(SqliteConnection& db, const QString& acountUidOfOwner, bool isAlwaysTop,
+                         const QString& alarmType, const QString& dataId) const;
+    bool deleteHistory(SqliteConnection& db, int alarmType, const QString& dataId) const;
+};

@@ -1,0 +1,173 @@
+#include "im/store/MyDataBase.h"
+
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/store/AlarmsHistoryTable.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/DatabaseQueue.h"
+#include "im/store/FriendsTable.h"
+#include "im/store/GroupChatHistoryTable.h"
+#include "im/store/SqliteConnection.h"
+#include "os/Log.h"
+#include "os/Paths.h"
+
+#include <QDir>
+#include <QMutex>
+#include <map>
+
+namespace {
+
+QMutex& instanceMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::shared_ptr<MyDataBase>& instance()
+{
+    static std::shared_ptr<MyDataBase> db;
+    return db;
+}
+
+const char* const kIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idx_chat_msg_query ON chat_msg(_acount_uid, _uid, _update_time)",
+    "CREATE INDEX IF NOT EXISTS idx_chat_msg_fp ON chat_msg(finger_print_of_protocal)",
+    "CREATE INDEX IF NOT EXISTS idx_chat_msg_date ON chat_msg(_acount_uid, _uid, date)",
+    "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_query ON groupchat_msg(_acount_uid, _gid, _update_time)",
+    "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_fp ON groupchat_msg(finger_print_of_protocal)",
+    "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_date ON groupchat_msg(_acount_uid, _gid, date)",
+};
+
+} // namespace
+
+MyDataBase::MyDataBase() = default;
+MyDataBase::~MyDataBase() = default;
+
+std::shared_ptr<MyDataBase> MyDataBase::sharedInstance()
+{
+    QMutexLocker lock(&instanceMutex());
+    if (instance())
+        return instance();
+
+    const int version = UserDefaultsToolKits::getDbVersion();
+    const bool current = version == TARGET_DB_VERSION;
+    Log::info(QStringLiteral("[sqlite-MyDataBase] 当前APP中的库版本：%1, 目标库版本：%2, 需要重建数据库吗？%3")
+                  .arg(version)
+                  .arg(TARGET_DB_VERSION)
+                  .arg(current ? QStringLiteral("【否】") : QStringLiteral("【是】")));
+    if (!current) {
+        Log::info(QStringLiteral("[sqlite-MyDataBase] 开始执行数据库增量迁移，从版本 %1 升级到版本 %2")
+                      .arg(version)
+                      .arg(TARGET_DB_VERSION));
+        migrateDatabase(version, TARGET_DB_VERSION);
+    }
+    createAllTables();
+
+    std::shared_ptr<MyDataBase> db(new MyDataBase());
+    db->chatHistoryTable_ = std::make_unique<ChatHistoryTable>();
+    db->alarmsHistoryTable_ = std::make_unique<AlarmsHistoryTable>();
+    db->groupChatHistoryTable_ = std::make_unique<GroupChatHistoryTable>();
+    db->friendsTable_ = std::make_unique<FriendsTable>();
+    instance() = db;
+    return db;
+}
+
+void MyDataBase::clean()
+{
+    QMutexLocker lock(&instanceMutex());
+    instance().reset();
+}
+
+DatabaseQueue& MyDataBase::getDbQueue()
+{
+    // One queue per file path for the life of the process. In the app the
+    // documents folder never moves, so this is the one queue; tests move the
+    // home between cases and get a queue per home.
+    static QMutex mutex;
+    static std::map<QString, std::unique_ptr<DatabaseQueue>> queues;
+    QMutexLocker lock(&mutex);
+    const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
+    auto& queue = queues[path];
+    if (!queue) {
+        queue = std::make_unique<DatabaseQueue>(path, QStringLiteral("com.sparrowtalk.db.queue"));
+        Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库存储路径：%1").arg(path));
+        if (!queue->isOpen())
+            Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
+    }
+    return *queue;
+}
+
+bool MyDataBase::inDatabase(const std::function<void(SqliteConnection&)>& block)
+{
+    return getDbQueue().inDatabase(block);
+}
+
+bool MyDataBase::inTransaction(const std::function<void(SqliteConnection&, bool&)>& block)
+{
+    return getDbQueue().inTransaction(block);
+}
+
+bool MyDataBase::createTable(const QString& sql)
+{
+    bool ok = false;
+    inDatabase([&](SqliteConnection& db) {
+        ok = db.executeUpdate(sql);
+        if (!ok)
+            printErrorForDebug(&db, QStringLiteral("MyDataBase-建表"));
+    });
+    return ok;
+}
+
+bool MyDataBase::dropTable(const QString& sql)
+{
+    Log::info(QStringLiteral("[sqlite-MyDataBase] 正在尝试删除表：%1").arg(sql));
+    bool ok = false;
+    inDatabase([&](SqliteConnection& db) {
+        ok = db.executeUpdate(sql);
+        if (!ok)
+            printErrorForDebug(&db, QStringLiteral("MyDataBase-删表"));
+    });
+    return ok;
+}
+
+void MyDataBase::createAllTables()
+{
+    Log::info(QStringLiteral("[sqlite-MyDataBase] 正在尝试新建数据库表结构."));
+    createTable(ChatHistoryTable::getCreateTableSQL());
+    createTable(AlarmsHistoryTable::getCreateTableSQL());
+    createTable(GroupChatHistoryTable::getCreateTableSQL());
+    createTable(FriendsTable::getCreateTableSQL());
+    for (const char* sql : kIndexes)
+        createTable(QString::fromLatin1(sql));
+    createTable(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
+                    .arg(AlarmsHistoryTable::getTableName()));
+    UserDefaultsToolKits::saveDbVersion(TARGET_DB_VERSION);
+}
+
+void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
+{
+    // No version has needed a step yet: tables and indexes are created when missing.
+    Log::info(QStringLiteral("[sqlite-MyDataBase] 开始数据库增量迁移: %1 -> %2").arg(fromVersion).arg(toVersion));
+    UserDefaultsToolKits::saveDbVersion(toVersion);
+    Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库增量迁移完成"));
+}
+
+void MyDataBase::dropAllTables()
+{
+    Log::info(QStringLiteral("[sqlite-MyDataBase] 删除之前的数据库表结构."));
+    for (const QString& name : {ChatHistoryTable::getTableName(), AlarmsHistoryTable::getTableName(),
+                                GroupChatHistoryTable::getTableName(), FriendsTable::getTableName()})
+        dropTable(QStringLiteral("DROP TABLE IF EXISTS '%1'").arg(name));
+}
+
+QVariant MyDataBase::nullSafe(const QString& value)
+{
+    return value.isNull() ? QVariant() : QVariant(value);
+}
+
+void MyDataBase::printErrorForDebug(SqliteConnection* db, const QString& tag)
+{
+    if (!db)
+        return;
+    Log::error(QStringLiteral("[sqlite-ErrorDebug-%1] errorMsg=%2, errorCode=%3")
+                   .arg(tag, db->lastErrorMessage(), QString::number(db->lastErrorCode())));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The device's message database "sparrowtalk_pro.db" in the documents folder,
+// shared by every account (rows carry their owner's IM user id).
+//
+// The database queue (one serial queue, one connection) is made on first use
+// and lives for the process; MyDataBase itself is dropped at logout (clean) and
+// made again, which re-runs the opening steps. All statements run through
+// inDatabase/inTransaction, synchronously for the caller; blocks must not use
+// the queue again. Safe to call from any thread.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class AlarmsHistoryTable;
+class ChatHistoryTable;
+class DatabaseQueue;
+class FriendsTable;
+class GroupChatHistoryTable;
+class SqliteConnection;
+
+class MyDataBase {
+public:
+    static constexpr int TARGET_DB_VERSION = 9;
+    static constexpr const char* DB_FILE_NAME = "sparrowtalk_pro.db";
+
+    ~MyDataBase();
+
+    static std::shared_ptr<MyDataBase> sharedInstance();
+    static void clean();
+
+    // The queue of the documents folder in use (the home can only move under test).
+    static DatabaseQueue& getDbQueue();
+    static bool inDatabase(const std::function<void(SqliteConnection&)>& block);
+    static bool inTransaction(const std::function<void(SqliteConnection&, bool& rollback)>& block);
+
+    static bool createTable(const QString& sql);
+    static bool dropTable(const QString& sql);
+    static void createAllTables();
+    static void migrateDatabase(int fromVersion, int toVersion);
+    static void dropAllTables();
+
+    // A missing text becomes the SQL NULL marker.
+    static QVariant nullSafe(const QString& value);
+    static void printErrorForDebug(SqliteConnection* db, const QString& tag);
+
+    ChatHistoryTable& chatHistoryTable() const { return *chatHistoryTable_; }
+    AlarmsHistoryTable& alarmsHistoryTable() const { return *alarmsHistoryTable_; }
+    GroupChatHistoryTable& groupChatHistoryTable() const { return *groupChatHistoryTable_; }
+    FriendsTable& friendsTable() const { return *friendsTable_; }
+
+private:
+    MyDataBase();
+
+    std::unique_ptr<ChatHistoryTable> chatHistoryTable_;
+    std::unique_ptr<AlarmsHistoryTable> alarmsHistoryTable_;
+    std::unique_ptr<GroupChatHistoryTable> groupChatHistoryTable_;
+    std::unique_ptr<FriendsTable> friendsTable_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The bubble item of a red-packet message (content type 10), made from the
+// packet's JSON as it travels in the message. The red-packet screens read the
+// packet fields from it; the JSON itself is kept unchanged.
+#include "im/store/CVXMediaItem.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class RedPacketMediaItem : public CVXMediaItem {
+public:
+    // Never null: a text that is not a JSON object gives an item without fields.
+    static std::shared_ptr<RedPacketMediaItem> itemWithJson(const QString& json, bool isOutgoing);
+
+    QString json() const { return json_; }
+    bool isOutgoing() const { return outgoing_; }
+    // The packet's fields ("packet_id" and the others the red-packet screens write).
+    const QVariantMap& fields() const { return fields_; }
+    QString packetId() const;
+
+    size_t mediaHash() const override;
+
+private:
+    QString json_;
+    bool outgoing_ = false;
+    QVariantMap fields_;
+};

@@ -1,0 +1,97 @@
+#include "StoreFixture.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/store/AlarmsHistoryTable.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/FriendsTable.h"
+#include "im/store/GroupChatHistoryTable.h"
+#include "os/Paths.h"
+#include "os/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QStringList schemaNames(const QString& kind)
+{
+    QStringList names;
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        auto rs = db.executeQuery(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+            {kind});
+        while (rs && rs->next())
+            names << rs->stringForColumn(0);
+    });
+    return names;
+}
+
+using MyDataBaseTest = StoreFixture;
+
+TEST_F(MyDataBaseTest, FreshDatabaseCreatesTablesIndexesAndVersion)
+{
+    EXPECT_TRUE(QFile::exists(QDir(Paths::documents()).filePath("sparrowtalk_pro.db")));
+    EXPECT_EQ(schemaNames("table"),
+              QStringList({"alarms_history", "chat_msg", "friends_list", "groupchat_msg"}));
+    EXPECT_EQ(schemaNames("index"),
+              QStringList({"idx_alarms_query", "idx_chat_msg_date", "idx_chat_msg_fp", "idx_chat_msg_query",
+                           "idx_groupchat_msg_date", "idx_groupchat_msg_fp", "idx_groupchat_msg_query"}));
+    EXPECT_EQ(UserDefaults::standard().stringForKey("__current_db_version__"), "9");
+}
+
+TEST_F(MyDataBaseTest, AnyOtherStoredVersionIsRecordedAsNineWithoutTouchingRows)
+{
+    inDb([&](SqliteConnection& c) { ASSERT_TRUE(db_->chatHistoryTable().insertHistory(c, "100", "200", text("200", "kept", "fp").get())); });
+    for (const char* stored : {"8", "10", "9"}) {
+        UserDefaults::standard().setString("__current_db_version__", stored);
+        testsupport::LogCapture log;
+        MyDataBase::clean();
+        MyDataBase::sharedInstance();
+        EXPECT_EQ(log.contains("开始数据库增量迁移"), QString(stored) != "9") << stored;
+        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 9);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 1);
+    }
+}
+
+TEST_F(MyDataBaseTest, OlderTableWithoutIndexedColumnStillOpens)
+{
+    // A table left by an older version keeps its columns; its failing index is
+    // logged and the opening goes on.
+    MyDataBase::clean();
+    inDb([](SqliteConnection& c) {
+        c.executeUpdate("DROP TABLE alarms_history");
+        c.executeUpdate("DROP INDEX IF EXISTS idx_alarms_query");
+        c.executeUpdate("CREATE TABLE alarms_history (_id INTEGER PRIMARY KEY, _acount_uid TEXT)");
+    });
+    testsupport::LogCapture log;
+    ASSERT_TRUE(MyDataBase::sharedInstance());
+    EXPECT_TRUE(log.contains("[sqlite-ErrorDebug-MyDataBase-建表]"));
+    EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 9);
+}
+
+TEST_F(MyDataBaseTest, QueueOutlivesLogoutAndServesTheNextAccount)
+{
+    DatabaseQueue* before = &MyDataBase::getDbQueue();
+    inDb([&](SqliteConnection& c) { db_->chatHistoryTable().insertHistory(c, "100", "200", text("100", "a", "f1").get()); });
+    MyDataBase::clean();
+    login("300");
+    auto again = MyDataBase::sharedInstance();
+    EXPECT_NE(again.get(), nullptr);
+    EXPECT_EQ(&MyDataBase::getDbQueue(), before);
+    inDb([&](SqliteConnection& c) {
+        EXPECT_TRUE(again->chatHistoryTable().findHistory(c, "300", "200", {}, {}, 0, true).isEmpty());
+        EXPECT_EQ(again->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true).size(), 1);
+    });
+}
+
+TEST_F(MyDataBaseTest, FriendsTableStatementMatchesTheStoredSchema)
+{
+    EXPECT_EQ(FriendsTable::getCreateTableSQL(),
+              "CREATE TABLE IF NOT EXISTS 'friends_list' ('_id' INTEGER PRIMARY KEY AUTOINCREMENT, 'owner_uid' TEXT "
+              "NOT NULL, 'friend_uid' TEXT NOT NULL, 'nickname' TEXT, 'user_mail' TEXT, 'user_sex' TEXT, "
+              "'avatar_file' TEXT, 'whats_up' TEXT, 'user_desc' TEXT, 'user_type' TEXT, 'live_status' INTEGER "
+              "DEFAULT 0, 'friend_remark' TEXT, 'friend_mobile' TEXT, 'friend_more_desc' TEXT, 'register_time' TEXT, "
+              "'latest_login_time' TEXT, 'update_time' TIMESTAMP DEFAULT (datetime('now', 'localtime')), "
+              "UNIQUE('owner_uid', 'friend_uid') ON CONFLICT REPLACE)");
+}
+
+} // namespace
