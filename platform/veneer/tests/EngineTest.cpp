@@ -103,3 +103,37 @@ TEST(Engine, PluginRegistrarsArePerEngineAndKeepTheirDelegates)
     EXPECT_EQ(ra->value, QVariant(QStringLiteral("ping")));
     EXPECT_EQ(rb->kind, MethodResponse::Kind::MissingHandler);
 }
+
+TEST(Engine, WorkPostedThroughAnEngineRunsInItsContextAndEndsWithIt)
+{
+    testsupport::VirtualTime time;
+    Engine kept(QStringLiteral("kept"), kTestModule);
+    Engine ended(QStringLiteral("ended"), kTestModule);
+    QStringList ran;
+    auto record = [&ran] { ran << EngineContext::current()->engineName(); };
+    kept.context()->after(500, record);
+    ended.context()->after(500, record);
+    ended.context()->post(record);
+    ended.destroyContext();
+    time.advance(499);
+    EXPECT_TRUE(ran.isEmpty());
+    time.advance(1);
+    EXPECT_EQ(ran, QStringList { QStringLiteral("kept") });
+    EXPECT_EQ(EngineContext::current(), nullptr);
+}
+
+TEST(Engine, PerEngineObjectsAreReleasedWithTheContextNewestFirst)
+{
+    static QStringList released;
+    struct Tracked {
+        QString name;
+        ~Tracked() { released << name; }
+    };
+    released.clear();
+    Engine engine(QStringLiteral("e"), kTestModule);
+    engine.context()->singleton<Tracked>("first").name = QStringLiteral("first");
+    engine.context()->singleton<Tracked>("second").name = QStringLiteral("second");
+    EXPECT_EQ(&engine.context()->singleton<Tracked>("first"), &engine.context()->singleton<Tracked>("first"));
+    engine.destroyContext();
+    EXPECT_EQ(released, (QStringList { QStringLiteral("second"), QStringLiteral("first") }));
+}
