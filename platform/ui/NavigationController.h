@@ -19,6 +19,7 @@ public:
     // Pushes vc on top; ignored (with a warning) when vc is already in a container.
     void pushViewController(ViewController* vc, bool animated = true);
     // Pops the top screen; null (nothing popped) when only the root is left.
+    // Popped screens the stack owned stay valid until the event loop runs again.
     ViewController* popViewController(bool animated = true);
     // Pops everything above the root; returns the popped screens, bottom first.
     QList<ViewController*> popToRootViewController(bool animated = true);

@@ -53,8 +53,8 @@ public:
     // The window showing this controller (through parents and presenters), or null.
     ApplicationWindow* window() const;
 
-    // Presents vc over this controller. Refused (with a warning) when this
-    // controller already presents one or vc is already shown elsewhere.
+    // Presents vc over this controller. Refused (with a warning, completion not
+    // run) when this controller already presents one or vc is shown elsewhere.
     // Transitions are instant; completion runs before the call returns.
     void presentViewController(ViewController* vc, bool animated = true, std::function<void()> completion = {});
     // On a presenter: dismisses what it presents (and everything above that).
