@@ -1,0 +1,52 @@
+#pragma once
+// Owns the one TCP socket to the IM server: connects (optionally with TLS and
+// host-name validation), reads frames and hands each body to the receiver.
+// Main thread only, except isConnectedFromAnyThread().
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <functional>
+
+class QSslSocket;
+
+class LocalSocketProvider : public QObject {
+    Q_OBJECT
+public:
+    using ConnectionObserver = std::function<void(bool)>;
+
+    static LocalSocketProvider& sharedInstance();
+
+    // Closes the current socket and makes a new, unconnected one.
+    QAbstractSocket* resetLocalSocket();
+    // The current socket when connected, else a new one.
+    QAbstractSocket* getLocalSocket();
+    bool isLocalSocketReady() const;
+    // The same question from another thread.
+    bool isConnectedFromAnyThread() const { return connected_.load(); }
+    // 205 without a server host (the completion is then not kept), 202 when the
+    // socket cannot start connecting, else 0; the outcome arrives later.
+    int tryConnectToHost(QString* error, QAbstractSocket* socket, ConnectionObserver completion);
+    void setConnectionObserver(ConnectionObserver observer);
+    void closeLocalSocket();
+
+private:
+    LocalSocketProvider() = default;
+    void attach(QSslSocket* socket);
+    // Detaches and forgets the current socket; the disconnect path runs later
+    // from the main queue when it was connecting or connected.
+    void dropSocket();
+    void didConnect(QSslSocket* socket);
+    void whenDidConnect(QSslSocket* socket);
+    void readFrames(QSslSocket* socket);
+    void socketDidDisconnect(const QString& error);
+
+    QPointer<QSslSocket> localSocket_;
+    ConnectionObserver connectionCompletionOnce_;
+    std::atomic<bool> connected_ { false };
+    // Frame reading: a header is awaited while bodyLength_ is 0.
+    bool tlsPending_ = false;
+    bool reading_ = false;
+    qint32 bodyLength_ = 0;
+};

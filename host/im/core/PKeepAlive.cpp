@@ -1,0 +1,20 @@
+#include "PKeepAlive.h"
+
+#include "JsonFields.h"
+
+QJsonObject PKeepAlive::toJsonObject() const
+{
+    return {};
+}
+
+std::optional<PKeepAlive> PKeepAlive::fromJsonObject(const QJsonObject& object, QString* error)
+{
+    PKeepAlive r;
+    JsonFields f(object, QStringLiteral("PKeepAlive"), {});
+    if (!f.ok()) {
+        if (error)
+            *error = f.error();
+        return std::nullopt;
+    }
+    return r;
+}

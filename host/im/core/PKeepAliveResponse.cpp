@@ -1,0 +1,20 @@
+#include "PKeepAliveResponse.h"
+
+#include "JsonFields.h"
+
+QJsonObject PKeepAliveResponse::toJsonObject() const
+{
+    return {};
+}
+
+std::optional<PKeepAliveResponse> PKeepAliveResponse::fromJsonObject(const QJsonObject& object, QString* error)
+{
+    PKeepAliveResponse r;
+    JsonFields f(object, QStringLiteral("PKeepAliveResponse"), {});
+    if (!f.ok()) {
+        if (error)
+            *error = f.error();
+        return std::nullopt;
+    }
+    return r;
+}

@@ -1,0 +1,122 @@
+#include "QoS4ReciveDaemon.h"
+
+#include "ClientCoreSDK.h"
+#include "ToolKits.h"
+#include "os/Log.h"
+
+#include <QMutexLocker>
+
+QoS4ReciveDaemon& QoS4ReciveDaemon::sharedInstance()
+{
+    static QoS4ReciveDaemon* daemon = new QoS4ReciveDaemon;
+    return *daemon;
+}
+
+QoS4ReciveDaemon::QoS4ReciveDaemon()
+{
+    timer_.setCallback([this] { run(); });
+    Log::info(QStringLiteral("QoS4ReciveDaemon已经init了！"));
+}
+
+void QoS4ReciveDaemon::startup(bool immediately)
+{
+    stop();
+    {
+        // What was held across a link loss counts from the new login.
+        QMutexLocker lock(&mutex_);
+        const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
+        for (auto it = recievedMessages_.begin(); it != recievedMessages_.end(); ++it)
+            it.value() = now;
+    }
+    timer_.start(CHECK_INTERVAL_MS, true);
+    if (immediately)
+        run();
+    running_ = true;
+    if (debugObserver_)
+        debugObserver_(1);
+}
+
+void QoS4ReciveDaemon::stop()
+{
+    timer_.stop();
+    running_ = false;
+    if (debugObserver_)
+        debugObserver_(0);
+}
+
+void QoS4ReciveDaemon::addRecieved(const Protocal& p)
+{
+    if (p.isQoS())
+        addRecievedWithFingerPrint(p.getFp());
+}
+
+void QoS4ReciveDaemon::addRecievedWithFingerPrint(const std::optional<QString>& fingerPrint)
+{
+    if (!fingerPrint) {
+        Log::warn(QStringLiteral("【IMCORE-TCP】无效的 fingerPrintOfProtocal==null!"));
+        return;
+    }
+    if (hasRecieved(*fingerPrint))
+        Log::info(QStringLiteral("【IMCORE-TCP】【QoS接收方】指纹为 %1 的消息已经存在于接收列表中，该消息重复了（原理可能是对方因未收到"
+                                 "应答包而错误重传导致），更新收到时间戳哦.")
+                      .arg(*fingerPrint));
+    putImpl(*fingerPrint);
+}
+
+void QoS4ReciveDaemon::putImpl(const QString& fingerPrint)
+{
+    QMutexLocker lock(&mutex_);
+    recievedMessages_.insert(fingerPrint, ToolKits::getTimeStampWithMillisecond_l());
+}
+
+bool QoS4ReciveDaemon::hasRecieved(const QString& fingerPrint) const
+{
+    QMutexLocker lock(&mutex_);
+    return recievedMessages_.contains(fingerPrint);
+}
+
+void QoS4ReciveDaemon::clear()
+{
+    QMutexLocker lock(&mutex_);
+    recievedMessages_.clear();
+}
+
+int QoS4ReciveDaemon::size() const
+{
+    QMutexLocker lock(&mutex_);
+    return int(recievedMessages_.size());
+}
+
+void QoS4ReciveDaemon::run()
+{
+    if (excuting_)
+        return;
+    excuting_ = true;
+    const bool debug = ClientCoreSDK::isENABLED_DEBUG();
+    {
+        QMutexLocker lock(&mutex_);
+        if (debug)
+            Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ START 暂存处理线程正在运行中，当前长度 %1")
+                           .arg(recievedMessages_.size()));
+        const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
+        for (auto it = recievedMessages_.begin(); it != recievedMessages_.end();) {
+            const qint64 age = now - it.value();
+            if (age >= MESSAGES_VALID_TIME_MS) {
+                if (debug)
+                    Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】指纹为%1的包已生存%2 毫秒(最大允许%3毫秒), 马上将删除之.")
+                                   .arg(it.key())
+                                   .arg(age)
+                                   .arg(MESSAGES_VALID_TIME_MS));
+                it = recievedMessages_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (debug)
+            Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ END 暂存处理线程正在运行中，当前长度 %1")
+                           .arg(recievedMessages_.size()));
+    }
+    excuting_ = false;
+    if (debugObserver_)
+        debugObserver_(2);
+}

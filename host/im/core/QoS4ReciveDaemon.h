@@ -1,0 +1,42 @@
+#pragma once
+// Remembers the fingerprints of received QoS packets so that a packet resent by
+// the peer (its ACK got lost) is acknowledged again but delivered once. A
+// fingerprint is forgotten once last received 600000 ms ago (purged every 300 s).
+// Main thread; the store itself is also safe from other threads.
+#include "Protocal.h"
+#include "os/Timer.h"
+
+#include <QHash>
+#include <QMutex>
+#include <functional>
+
+class QoS4ReciveDaemon {
+public:
+    static constexpr qint64 CHECK_INTERVAL_MS = 300 * 1000;
+    static constexpr qint64 MESSAGES_VALID_TIME_MS = 600000;
+
+    static QoS4ReciveDaemon& sharedInstance();
+
+    void startup(bool immediately);
+    void stop();
+    bool isRunning() const { return running_; }
+    void addRecieved(const Protocal& p);
+    void addRecievedWithFingerPrint(const std::optional<QString>& fingerPrint);
+    void putImpl(const QString& fingerPrint);
+    bool hasRecieved(const QString& fingerPrint) const;
+    void clear();
+    int size() const;
+    void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
+
+    void run();
+
+private:
+    QoS4ReciveDaemon();
+
+    mutable QMutex mutex_;
+    QHash<QString, qint64> recievedMessages_;
+    bool running_ = false;
+    bool excuting_ = false;
+    Timer timer_;
+    std::function<void(int)> debugObserver_;
+};

@@ -1,0 +1,174 @@
+#include "QoS4SendDaemon.h"
+
+#include "ClientCoreSDK.h"
+#include "LocalDataSender.h"
+#include "ToolKits.h"
+#include "os/Log.h"
+
+#include <QMutexLocker>
+
+QoS4SendDaemon& QoS4SendDaemon::sharedInstance()
+{
+    static QoS4SendDaemon* daemon = new QoS4SendDaemon;
+    return *daemon;
+}
+
+QoS4SendDaemon::QoS4SendDaemon()
+{
+    timer_.setCallback([this] { run(); });
+    Log::info(QStringLiteral("QoS4SendDaemon已经init了！"));
+}
+
+void QoS4SendDaemon::startup(bool immediately)
+{
+    stop();
+    timer_.start(CHECK_INTERVAL_MS, true);
+    if (immediately)
+        run();
+    running_ = true;
+    if (debugObserver_)
+        debugObserver_(1);
+}
+
+void QoS4SendDaemon::stop()
+{
+    timer_.stop();
+    running_ = false;
+    if (debugObserver_)
+        debugObserver_(0);
+}
+
+bool QoS4SendDaemon::exist(const QString& fingerPrint) const
+{
+    QMutexLocker lock(&mutex_);
+    return sentMessages_.contains(fingerPrint);
+}
+
+void QoS4SendDaemon::put(const std::optional<Protocal>& p)
+{
+    if (!p) {
+        Log::warn(QStringLiteral("Invalid arg p==null."));
+        return;
+    }
+    if (!p->getFp()) {
+        Log::warn(QStringLiteral("Invalid arg p.getFp() == null."));
+        return;
+    }
+    if (!p->isQoS()) {
+        Log::warn(QStringLiteral("This protocal is not QoS pkg, ignore it!"));
+        return;
+    }
+    const QString fp = *p->getFp();
+    QMutexLocker lock(&mutex_);
+    if (sentMessages_.contains(fp))
+        Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】指纹为 %1 的消息已经放入了发送质量保证队列，该消息为何会重复？"
+                                 "（生成的指纹码重复？还是重复put？）")
+                      .arg(fp));
+    sentMessages_.insert(fp, *p);
+    sendMessagesTimestamp_.insert(fp, ToolKits::getTimeStampWithMillisecond_l());
+}
+
+void QoS4SendDaemon::remove(const QString& fingerPrint)
+{
+    QMutexLocker lock(&mutex_);
+    const auto it = sentMessages_.constFind(fingerPrint);
+    const QString count = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.")
+                                                         : QString::number(it->getRetryCount());
+    sentMessages_.remove(fingerPrint);
+    sendMessagesTimestamp_.remove(fingerPrint);
+    Log::info(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
+                             "达到了重传的次数上限)，重试次数=%2")
+                  .arg(fingerPrint, count));
+}
+
+void QoS4SendDaemon::clear()
+{
+    QMutexLocker lock(&mutex_);
+    sentMessages_.clear();
+    sendMessagesTimestamp_.clear();
+}
+
+int QoS4SendDaemon::size() const
+{
+    QMutexLocker lock(&mutex_);
+    return int(sentMessages_.size());
+}
+
+void QoS4SendDaemon::notifyMessageLost(const QList<Protocal>& lost)
+{
+    if (auto listener = ClientCoreSDK::sharedInstance().getMessageQoSEvent())
+        listener->messagesLost(lost);
+}
+
+void QoS4SendDaemon::run()
+{
+    if (excuting_)
+        return;
+    excuting_ = true;
+    const bool debug = ClientCoreSDK::isENABLED_DEBUG();
+    QList<Protocal> lost;
+    QStringList keys;
+    {
+        QMutexLocker lock(&mutex_);
+        keys = sentMessages_.keys();
+    }
+    if (debug && !keys.isEmpty())
+        Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】====== 消息发送质量保证线程运行中, 当前需要处理的列表长度为 %1 ...")
+                       .arg(keys.size()));
+    for (const QString& fp : keys) {
+        // The lock is not held across a resend: the sender takes its own lock and then ours.
+        std::optional<Protocal> p;
+        qint64 sentAt = 0;
+        {
+            QMutexLocker lock(&mutex_);
+            const auto it = sentMessages_.constFind(fp);
+            if (it != sentMessages_.constEnd())
+                p = *it;
+            sentAt = sendMessagesTimestamp_.value(fp, 0);
+        }
+        if (!p || !p->isQoS()) {
+            remove(fp);
+            continue;
+        }
+        if (p->getRetryCount() < QOS_TRY_COUNT) {
+            const qint64 age = sentAt == 0 ? 0 : ToolKits::getTimeStampWithMillisecond_l() - sentAt;
+            if (age > MESSAGES_JUST_NOW_TIME_MS) {
+                const int code = LocalDataSender::sharedInstance().sendCommonData(*p);
+                {
+                    QMutexLocker lock(&mutex_);
+                    auto it = sentMessages_.find(fp);
+                    if (it != sentMessages_.end())
+                        it->increaseRetryCount();
+                }
+                if (code != SendCode::OK)
+                    Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息包重传失败，它的重传次数之前已累计为%2(最多%3次).")
+                                  .arg(fp)
+                                  .arg(p->getRetryCount())
+                                  .arg(QOS_TRY_COUNT));
+                else if (debug)
+                    Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息包已成功进行重传，此次之后重传次数已达%2(最多%3次).")
+                                   .arg(fp)
+                                   .arg(p->getRetryCount() + 1)
+                                   .arg(QOS_TRY_COUNT));
+            } else if (debug) {
+                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包距\"刚刚\"发出才%2ms(<=%3ms将被认定是\"刚刚\"), 本次不需要重传哦.")
+                               .arg(fp)
+                               .arg(age)
+                               .arg(MESSAGES_JUST_NOW_TIME_MS));
+            }
+        } else {
+            if (debug)
+                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为 %1 的消息包重传次数已达 %2 (最多 %3 次)上限，将判定为丢包！")
+                               .arg(fp)
+                               .arg(p->getRetryCount())
+                               .arg(QOS_TRY_COUNT));
+            lost.append(p->clone());
+            remove(fp);
+        }
+    }
+    if (!lost.isEmpty())
+        notifyMessageLost(lost);
+    excuting_ = false;
+    if (debugObserver_)
+        debugObserver_(2);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Keeps every written QoS packet until its ACK arrives, resends those without an
+// ACK after 3000 ms (checked every 5 s, at most twice) and reports the rest as lost.
+// The timer and the check run on the main thread; put/exist/remove are safe
+// from any thread (the sender registers packets from whichever thread sends).
+#include "Protocal.h"
+#include "os/Timer.h"
+
+#include <QHash>
+#include <QMutex>
+#include <functional>
+
+class QoS4SendDaemon {
+public:
+    static constexpr qint64 CHECK_INTERVAL_MS = 5000;
+    static constexpr qint64 MESSAGES_JUST_NOW_TIME_MS = 3000;
+    static constexpr int QOS_TRY_COUNT = 2;
+
+    static QoS4SendDaemon& sharedInstance();
+
+    void startup(bool immediately);
+    void stop();
+    bool isRunning() const { return running_; }
+    bool exist(const QString& fingerPrint) const;
+    void put(const std::optional<Protocal>& p);
+    void remove(const QString& fingerPrint);
+    void clear();
+    int size() const;
+    void notifyMessageLost(const QList<Protocal>& lost);
+    // Told 0 on stop, 1 on start and 2 after each check.
+    void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
+
+    void run();
+
+private:
+    QoS4SendDaemon();
+
+    mutable QMutex mutex_;
+    QHash<QString, Protocal> sentMessages_;
+    QHash<QString, qint64> sendMessagesTimestamp_;
+    bool running_ = false;
+    bool excuting_ = false;
+    Timer timer_;
+    std::function<void(int)> debugObserver_;
+};

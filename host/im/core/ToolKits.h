@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers of the IM core: fingerprints, time stamps on the current Clock,
+// JSON maps, and the log form of a frame body.
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+class ToolKits {
+public:
+    // A random UUID, 36 upper-case characters in 8-4-4-4-12 groups.
+    static QString generateUUID();
+    static double getTimeStampWithMillisecond();
+    // Every time stamp of the core comes from here (Clock::current()).
+    static qint64 getTimeStampWithMillisecond_l();
+    static QString toJSONString(const QByteArray& bytes);
+    static QByteArray toJSONBytesWithDictionary(const QJsonObject& object);
+    // Nothing when the bytes are not one JSON object.
+    static std::optional<QJsonObject> fromJSONBytesToDictionary(const QByteArray& bytes);
+    // A frame body as it may appear in a log: a login token inside it is reduced
+    // to its length; anything that is not a packet is shown by its size only.
+    static QString bodyForLog(const QByteArray& body);
+};

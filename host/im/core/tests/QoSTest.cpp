@@ -1,0 +1,120 @@
+// Resending and loss reports of the client's QoS packets, and the received-fingerprint store.
+#include "ImCoreFixture.h"
+
+#include "im/core/ClientCoreSDK.h"
+#include "im/core/LocalDataSender.h"
+#include "im/core/ProtocalFactory.h"
+#include "im/core/QoS4ReciveDaemon.h"
+#include "im/core/QoS4SendDaemon.h"
+
+using testsupport::runUntil;
+
+namespace {
+LocalDataSender& sender() { return LocalDataSender::sharedInstance(); }
+int copiesAtServer(const QList<QJsonObject>& data, const QString& fp)
+{
+    int n = 0;
+    for (const QJsonObject& p : data)
+        n += p.value("fp").toString() == fp;
+    return n;
+}
+}
+
+using QoSTest = ImCoreFixture;
+
+TEST_F(QoSTest, UnacknowledgedPacketsAreResentTwiceThenReportedLostTogether)
+{
+    server->setAckMode(FakeImServer::AckMode::Never);
+    ASSERT_EQ(login(), 0);
+    const QString fp1 = Protocal::genFingerPrint();
+    const QString fp2 = Protocal::genFingerPrint();
+    ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("one"), QStringLiteral("7"), true, fp1, 3), 0);
+    ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("two"), QStringLiteral("7"), true, fp2, 3), 0);
+
+    advance(14000);
+    EXPECT_TRUE(events->lost.isEmpty()) << "not before the third check";
+    advance(1000);
+    ASSERT_EQ(events->lost.size(), 1) << "one report for every loss of the same check";
+    const QList<Protocal>& lost = events->lost[0];
+    ASSERT_EQ(lost.size(), 2);
+    QSet<QString> fps;
+    for (const Protocal& p : lost) {
+        fps.insert(p.getFp().value_or(QString()));
+        EXPECT_EQ(p.getRetryCount(), 0) << "the report carries clean copies";
+        EXPECT_EQ(p.getTypeu(), 3);
+    }
+    EXPECT_EQ(fps, (QSet<QString> { fp1, fp2 }));
+    EXPECT_EQ(copiesAtServer(clientData(), fp1), 3) << "first write and two resends";
+    EXPECT_EQ(copiesAtServer(clientData(), fp2), 3);
+    EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 0);
+
+    advance(10000);
+    EXPECT_EQ(events->lost.size(), 1) << "reported once";
+    EXPECT_EQ(copiesAtServer(clientData(), fp1), 3);
+}
+
+TEST_F(QoSTest, AcknowledgedPacketsAreNeverResent)
+{
+    const struct {
+        FakeImServer::AckMode mode;
+        qint64 delay;
+        int reports;
+    } cases[] = { { FakeImServer::AckMode::Delayed, 2000, 1 }, { FakeImServer::AckMode::Twice, 0, 2 } };
+    ASSERT_EQ(login(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        server->setAckMode(c.mode, c.delay);
+        const QString fp = Protocal::genFingerPrint();
+        ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("x"), QStringLiteral("7"), true, fp, 3), 0);
+        advance(20000);
+        EXPECT_EQ(copiesAtServer(clientData(), fp), 1);
+        EXPECT_EQ(events->acked.count(fp), c.reports);
+        EXPECT_TRUE(events->lost.isEmpty());
+        EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 0);
+    }
+}
+
+TEST_F(QoSTest, PendingPacketsAreStillReportedLostWhileTheLinkIsDown)
+{
+    server->setAckMode(FakeImServer::AckMode::Never);
+    ASSERT_EQ(login(), 0);
+    const QString fp = Protocal::genFingerPrint();
+    ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("x"), QStringLiteral("7"), true, fp, 3), 0);
+    ASSERT_TRUE(runUntil([&] { return copiesAtServer(clientData(), fp) == 1; }));
+    server->setLoginSilent(true);
+    server->dropConnection(uid);
+    ASSERT_TRUE(runUntil([&] { return events->linkCloses == 1; }));
+    for (int i = 0; i < 15; ++i)
+        advanceRaw(1000);
+    ASSERT_EQ(events->lost.size(), 1);
+    EXPECT_EQ(events->lost[0][0].getFp(), fp);
+}
+
+TEST_F(QoSTest, NotQoSPacketsAreNotRegistered)
+{
+    ASSERT_EQ(login(), 0);
+    ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("x"), QStringLiteral("7"), false, std::nullopt, 3), 0);
+    EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 0);
+    QoS4SendDaemon::sharedInstance().put(ProtocalFactory::createCommonData("x", "1", "2", false, QStringLiteral("F"), 3));
+    EXPECT_FALSE(QoS4SendDaemon::sharedInstance().exist(QStringLiteral("F")));
+}
+
+TEST_F(QoSTest, ReceivedFingerprintsLiveTenMinutesAfterTheirLastCopy)
+{
+    QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();
+    received.startup(true);
+    received.addRecievedWithFingerPrint(QStringLiteral("A"));
+    advanceRaw(9 * 60000);
+    EXPECT_TRUE(received.hasRecieved(QStringLiteral("A")));
+    received.addRecievedWithFingerPrint(QStringLiteral("A"));
+    advanceRaw(9 * 60000);
+    EXPECT_TRUE(received.hasRecieved(QStringLiteral("A"))) << "the second copy refreshed its time";
+    advanceRaw(2 * 60000);
+    EXPECT_FALSE(received.hasRecieved(QStringLiteral("A"))) << "purged at the first check 10 minutes after";
+
+    received.addRecievedWithFingerPrint(QStringLiteral("B"));
+    received.addRecievedWithFingerPrint(std::nullopt);
+    EXPECT_EQ(received.size(), 1);
+    ClientCoreSDK::sharedInstance().releaseCore();
+    EXPECT_FALSE(received.hasRecieved(QStringLiteral("B"))) << "logout forgets what was received";
+}

@@ -1,0 +1,339 @@
+#include "FakeImServer.h"
+
+#include "os/Clock.h"
+#include "os/Log.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUuid>
+#include <QtEndian>
+
+namespace {
+constexpr int kLogin = 0;
+constexpr int kKeepAlive = 1;
+constexpr int kCommonData = 2;
+constexpr int kLogout = 3;
+constexpr int kAck = 4;
+constexpr int kLoginResponse = 50;
+constexpr int kKeepAliveResponse = 51;
+constexpr int kErrorResponse = 52;
+constexpr int kKickout = 54;
+
+QString json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+}
+
+FakeImServer::FakeImServer(QObject* parent)
+    : QObject(parent)
+    , server_(new QTcpServer(this))
+{
+    connect(server_, &QTcpServer::newConnection, this, &FakeImServer::onNewConnection);
+}
+
+FakeImServer::~FakeImServer()
+{
+    *alive_ = false;
+    close();
+}
+
+bool FakeImServer::listen(quint16 port) { return server_->listen(QHostAddress::LocalHost, port); }
+
+quint16 FakeImServer::port() const { return server_->serverPort(); }
+
+void FakeImServer::close()
+{
+    server_->close();
+    dropAll();
+}
+
+void FakeImServer::setToken(const QString& uid, const QString& token) { tokens_.insert(uid, token); }
+
+void FakeImServer::setAckMode(AckMode mode, qint64 delayMs)
+{
+    ackMode_ = mode;
+    ackDelayMs_ = delayMs;
+}
+
+QJsonObject FakeImServer::packet(int type, const std::optional<QString>& dataContent, const QString& from,
+    const QString& to, bool qos, const std::optional<QString>& fp, int typeu)
+{
+    QJsonObject o {
+        { QStringLiteral("bridge"), false },
+        { QStringLiteral("type"), type },
+        { QStringLiteral("from"), from },
+        { QStringLiteral("to"), to },
+        { QStringLiteral("QoS"), qos },
+        { QStringLiteral("typeu"), typeu },
+        { QStringLiteral("sm"), -1 },
+    };
+    if (dataContent)
+        o.insert(QStringLiteral("dataContent"), *dataContent);
+    if (fp)
+        o.insert(QStringLiteral("fp"), *fp);
+    return o;
+}
+
+QJsonObject FakeImServer::commonData(
+    const QString& from, const QString& to, const QString& content, int typeu, const std::optional<QString>& fp)
+{
+    return packet(kCommonData, content, from, to, true, fp ? *fp : newFingerPrint(), typeu);
+}
+
+QByteArray FakeImServer::frame(const QByteArray& body)
+{
+    QByteArray out(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), out.data());
+    return out + body;
+}
+
+QString FakeImServer::newFingerPrint() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+QList<QJsonObject> FakeImServer::receivedOfType(int type) const
+{
+    QList<QJsonObject> out;
+    for (const Received& r : received_) {
+        if (r.packet.value(QStringLiteral("type")).toInt(-1) == type)
+            out.append(r.packet);
+    }
+    return out;
+}
+
+bool FakeImServer::isOnline(const QString& uid) const
+{
+    for (const auto& [id, c] : connections_) {
+        if (c.uid == uid && c.socket)
+            return true;
+    }
+    return false;
+}
+
+FakeImServer::Connection* FakeImServer::connectionOf(const QString& uid)
+{
+    // The newest connection of the user wins.
+    Connection* found = nullptr;
+    for (auto& [id, c] : connections_) {
+        if (c.uid == uid && c.socket)
+            found = &c;
+    }
+    return found;
+}
+
+bool FakeImServer::sendPacket(const QString& uid, const QJsonObject& p)
+{
+    Connection* c = connectionOf(uid);
+    if (!c)
+        return false;
+    sendTo(*c, p);
+    return true;
+}
+
+bool FakeImServer::sendError(const QString& uid, int errorCode, const QString& errorMsg)
+{
+    const QJsonObject content { { QStringLiteral("errorCode"), errorCode }, { QStringLiteral("errorMsg"), errorMsg } };
+    return sendPacket(uid, packet(kErrorResponse, json(content), QStringLiteral("0"), uid, false, std::nullopt));
+}
+
+bool FakeImServer::kickout(const QString& uid, int code, const QString& reason)
+{
+    const QJsonObject content { { QStringLiteral("code"), code }, { QStringLiteral("reason"), reason } };
+    return sendPacket(uid, packet(kKickout, json(content), QStringLiteral("0"), uid, true, newFingerPrint()));
+}
+
+bool FakeImServer::sendRaw(const QString& uid, const QByteArray& bytes)
+{
+    Connection* c = connectionOf(uid);
+    if (!c)
+        return false;
+    c->socket->write(bytes);
+    c->socket->flush();
+    return true;
+}
+
+void FakeImServer::dropConnection(const QString& uid)
+{
+    QList<int> ids;
+    for (const auto& [id, c] : connections_) {
+        if (c.uid == uid)
+            ids.append(id);
+    }
+    for (int id : ids)
+        closeConnection(id);
+}
+
+void FakeImServer::dropAll()
+{
+    while (!connections_.empty())
+        closeConnection(connections_.begin()->first);
+}
+
+void FakeImServer::closeConnection(int id)
+{
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    QPointer<QTcpSocket> socket = it->second.socket;
+    connections_.erase(it);
+    if (socket) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void FakeImServer::onNewConnection()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        const int id = nextId_++;
+        Connection c;
+        c.id = id;
+        c.socket = socket;
+        connections_.emplace(id, std::move(c));
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { onReadyRead(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { closeConnection(id); });
+    }
+}
+
+void FakeImServer::onReadyRead(int id)
+{
+    auto it = connections_.find(id);
+    if (it == connections_.end() || !it->second.socket)
+        return;
+    it->second.buffer += it->second.socket->readAll();
+    for (;;) {
+        // Handling a packet may close this connection: look it up each round.
+        it = connections_.find(id);
+        if (it == connections_.end())
+            return;
+        Connection& c = it->second;
+        if (c.buffer.size() < 4)
+            return;
+        const qint32 length = qFromBigEndian<qint32>(c.buffer.constData());
+        if (length < 1 || length > kMaxBodyLength) {
+            ++badFrames_;
+            Log::warn(QStringLiteral("[FAKE-IM] bad frame length %1; closing connection %2").arg(length).arg(id));
+            closeConnection(id);
+            return;
+        }
+        if (c.buffer.size() < 4 + length)
+            return;
+        const QByteArray body = c.buffer.mid(4, length);
+        c.buffer.remove(0, 4 + length);
+        const QJsonDocument doc = QJsonDocument::fromJson(body);
+        if (!doc.isObject()) {
+            Log::warn(QStringLiteral("[FAKE-IM] a frame that is not a JSON object; dropped"));
+            continue;
+        }
+        onPacket(c, doc.object());
+    }
+}
+
+void FakeImServer::onPacket(Connection& c, const QJsonObject& p)
+{
+    received_.append(Received { c.id, c.uid, p });
+    const int id = c.id;
+    emit packetReceived(p);
+    // A test's slot may have dropped the connection.
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    Connection& conn = it->second;
+    switch (p.value(QStringLiteral("type")).toInt(-1)) {
+    case kLogin:
+        handleLogin(conn, p);
+        break;
+    case kKeepAlive:
+        if (!keepAliveSilent_)
+            sendTo(conn, packet(kKeepAliveResponse, QStringLiteral("{}"), QStringLiteral("0"), conn.uid, false, std::nullopt));
+        break;
+    case kCommonData:
+        handleCommonData(conn, p);
+        break;
+    case kLogout:
+        conn.uid.clear();
+        break;
+    case kAck:
+    default:
+        break;
+    }
+}
+
+void FakeImServer::handleLogin(Connection& c, const QJsonObject& p)
+{
+    if (loginSilent_)
+        return;
+    const QJsonObject info = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
+    const QString uid = info.value(QStringLiteral("loginUserId")).toString();
+    const QString token = info.value(QStringLiteral("loginToken")).toString();
+    int code = 0;
+    if (forcedLoginCode_)
+        code = *forcedLoginCode_;
+    else if (uid.isEmpty() || (tokens_.contains(uid) && tokens_.value(uid) != token))
+        code = 1025;
+    qint64 first = 0;
+    if (code == 0) {
+        c.uid = uid;
+        if (!firstLogins_.contains(uid))
+            firstLogins_.insert(uid, Clock::current().nowMs());
+        first = firstLoginTime_.value_or(firstLogins_.value(uid));
+    }
+    const QJsonObject response { { QStringLiteral("code"), code }, { QStringLiteral("firstLoginTime"), first } };
+    sendTo(c, packet(kLoginResponse, json(response), QStringLiteral("0"), uid, true, newFingerPrint()));
+}
+
+void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
+{
+    if (p.value(QStringLiteral("QoS")).toBool())
+        ack(c.id, p);
+    const QString to = p.value(QStringLiteral("to")).toString();
+    if (to == QStringLiteral("0")) {
+        if (commonDataHandler_)
+            commonDataHandler_(c.uid, p);
+        return;
+    }
+    if (Connection* target = connectionOf(to))
+        sendTo(*target, p);
+    else
+        offline_[to].append(p);
+}
+
+void FakeImServer::ack(int connectionId, const QJsonObject& p)
+{
+    const QString fp = p.value(QStringLiteral("fp")).toString();
+    if (fp.isEmpty())
+        return;
+    const QJsonObject ackPacket = packet(kAck, fp, p.value(QStringLiteral("to")).toString(),
+        p.value(QStringLiteral("from")).toString(), false, std::nullopt);
+    auto send = [this, connectionId, ackPacket] {
+        auto it = connections_.find(connectionId);
+        if (it != connections_.end())
+            sendTo(it->second, ackPacket);
+    };
+    switch (ackMode_) {
+    case AckMode::Immediate:
+        send();
+        break;
+    case AckMode::Twice:
+        send();
+        send();
+        break;
+    case AckMode::Never:
+        break;
+    case AckMode::Delayed: {
+        std::weak_ptr<bool> alive = alive_;
+        Clock::current().schedule(ackDelayMs_, [alive, send] {
+            if (auto a = alive.lock(); a && *a)
+                send();
+        });
+        break;
+    }
+    }
+}
+
+void FakeImServer::sendTo(Connection& c, const QJsonObject& p)
+{
+    if (!c.socket)
+        return;
+    c.socket->write(frame(QJsonDocument(p).toJson(QJsonDocument::Indented)));
+    c.socket->flush();
+}

@@ -1,0 +1,138 @@
+#pragma once
+// A loopback IM server for tests and for running the app locally. It speaks the
+// IM link's frames (4-byte big-endian length + JSON packet) on 127.0.0.1 and can
+// be told to refuse, stall, go silent, drop and misbehave. Packets are handled
+// as plain JSON objects, independently of the client's own code, so that tests
+// see what really crossed the wire.
+//
+// Main thread only. Timed behaviour (late ACKs) runs on Clock::current(), so it
+// follows virtual time in tests.
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+class FakeImServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxBodyLength = 61440;
+
+    enum class AckMode {
+        Immediate, // one ACK as soon as the packet arrives
+        Delayed, // one ACK after ackDelayMs
+        Never, // no ACK
+        Twice, // two ACKs at once
+    };
+
+    struct Received {
+        int connection = 0; // id of the connection it came on
+        QString uid; // the logged-in user of that connection ("" before login)
+        QJsonObject packet;
+    };
+
+    explicit FakeImServer(QObject* parent = nullptr);
+    ~FakeImServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    void close();
+
+    // Logins. With a token registered for a user, another token is refused with
+    // 1025. A forced code answers every login with it. The first login time is
+    // the configured one, else the time of the user's first accepted login.
+    void setToken(const QString& uid, const QString& token);
+    void setForcedLoginCode(std::optional<int> code) { forcedLoginCode_ = code; }
+    void setFirstLoginTime(std::optional<qint64> ms) { firstLoginTime_ = ms; }
+    // Logins get no answer at all.
+    void setLoginSilent(bool silent) { loginSilent_ = silent; }
+    // Keep-alives get no answer.
+    void setKeepAliveSilent(bool silent) { keepAliveSilent_ = silent; }
+
+    // How common-data packets of the clients are acknowledged.
+    void setAckMode(AckMode mode, qint64 delayMs = 0);
+
+    // Common data addressed to "0" (server-side commands) goes to this handler
+    // when set; it returns whether it took the packet.
+    using CommonDataHandler = std::function<bool(const QString& fromUid, const QJsonObject& packet)>;
+    void setCommonDataHandler(CommonDataHandler handler) { commonDataHandler_ = std::move(handler); }
+
+    // Packets kept for a user who was offline when they were relayed.
+    QList<QJsonObject> offlineMessages(const QString& uid) const { return offline_.value(uid); }
+    QList<QJsonObject> takeOfflineMessages(const QString& uid) { return offline_.take(uid); }
+
+    // On demand, to a logged-in user. Each returns false when the user has no connection.
+    bool sendPacket(const QString& uid, const QJsonObject& packet);
+    bool sendError(const QString& uid, int errorCode, const QString& errorMsg);
+    bool kickout(const QString& uid, int code, const QString& reason);
+    // Raw bytes, for frames the client must refuse.
+    bool sendRaw(const QString& uid, const QByteArray& bytes);
+    void dropConnection(const QString& uid);
+    void dropAll();
+
+    // Packet builders in the wire format.
+    static QJsonObject packet(int type, const std::optional<QString>& dataContent, const QString& from,
+        const QString& to, bool qos, const std::optional<QString>& fp, int typeu = -1);
+    static QJsonObject commonData(const QString& from, const QString& to, const QString& content, int typeu,
+        const std::optional<QString>& fp = std::nullopt);
+    static QByteArray frame(const QByteArray& body);
+    static QString newFingerPrint();
+
+    // What the server received, oldest first.
+    QList<Received> received() const { return received_; }
+    QList<QJsonObject> receivedOfType(int type) const;
+    int countOfType(int type) const { return int(receivedOfType(type).size()); }
+    void clearReceived() { received_.clear(); }
+    bool isOnline(const QString& uid) const;
+    int connectionCount() const { return int(connections_.size()); }
+    // Connections closed by the server because of a bad frame.
+    int badFrames() const { return badFrames_; }
+
+signals:
+    void packetReceived(const QJsonObject& packet);
+
+private:
+    struct Connection {
+        int id = 0;
+        QPointer<QTcpSocket> socket;
+        QByteArray buffer;
+        QString uid;
+    };
+
+    void onNewConnection();
+    void onReadyRead(int id);
+    void onPacket(Connection& c, const QJsonObject& p);
+    void handleLogin(Connection& c, const QJsonObject& p);
+    void handleCommonData(Connection& c, const QJsonObject& p);
+    void ack(int connectionId, const QJsonObject& p);
+    void sendTo(Connection& c, const QJsonObject& p);
+    Connection* connectionOf(const QString& uid);
+    void closeConnection(int id);
+
+    QTcpServer* server_;
+    std::map<int, Connection> connections_;
+    int nextId_ = 1;
+    QHash<QString, QString> tokens_;
+    QHash<QString, qint64> firstLogins_;
+    std::optional<int> forcedLoginCode_;
+    std::optional<qint64> firstLoginTime_;
+    bool loginSilent_ = false;
+    bool keepAliveSilent_ = false;
+    AckMode ackMode_ = AckMode::Immediate;
+    qint64 ackDelayMs_ = 0;
+    CommonDataHandler commonDataHandler_;
+    QHash<QString, QList<QJsonObject>> offline_;
+    QList<Received> received_;
+    int badFrames_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
