@@ -87,3 +87,11 @@ extern "C" __attribute__((visibility("default"))) void failingMain(EngineContext
 {
     throw std::runtime_error("entry point failed on purpose");
 }
+
+// C++ keeps the name "main" for the program's own start, so an entry point of
+// that name takes it as an assembler label.
+extern "C" __attribute__((visibility("default"))) void mallEntry(EngineContext* context) __asm__("main");
+extern "C" void mallEntry(EngineContext* context)
+{
+    start(context, false);
+}

@@ -65,6 +65,7 @@ TEST(Engine, ReportsWhetherItStarted)
     };
     const QList<Case> cases {
         { "entry point found", kTestModule, QStringLiteral("financeMain"), true },
+        { "entry point named main", kTestModule, QStringLiteral("main"), true },
         { "no such entry point", kTestModule, QStringLiteral("noSuchMain"), false },
         { "entry point that throws", kTestModule, QStringLiteral("failingMain"), false },
         { "no such library", QStringLiteral("no_such_module"), QStringLiteral("main"), false },
