@@ -54,8 +54,10 @@ void handlePreferenceCall(const veneer::MethodCall& call, veneer::MethodReply re
 
 VeneerEngineManager& VeneerEngineManager::sharedInstance()
 {
-    static VeneerEngineManager manager;
-    return manager;
+    // Lives for the whole process: never torn down after the application
+    // object, which its engines' views would outlive.
+    static VeneerEngineManager* manager = new VeneerEngineManager;
+    return *manager;
 }
 
 VeneerEngineManager::VeneerEngineManager(LanguageManager* languages)
