@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QUuid>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 constexpr int kLogin = 0;
@@ -21,7 +22,10 @@ constexpr int kKeepAliveResponse = 51;
 constexpr int kErrorResponse = 52;
 constexpr int kKickout = 54;
 
-QString json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString json(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 }
 
 FakeImServer::FakeImServer(QObject* parent)
@@ -37,9 +41,15 @@ FakeImServer::~FakeImServer()
     close();
 }
 
-bool FakeImServer::listen(quint16 port) { return server_->listen(QHostAddress::LocalHost, port); }
+bool FakeImServer::listen(quint16 port)
+{
+    return server_->listen(QHostAddress::LocalHost, port);
+}
 
-quint16 FakeImServer::port() const { return server_->serverPort(); }
+quint16 FakeImServer::port() const
+{
+    return server_->serverPort();
+}
 
 void FakeImServer::close()
 {
@@ -47,7 +57,10 @@ void FakeImServer::close()
     dropAll();
 }
 
-void FakeImServer::setToken(const QString& uid, const QString& token) { tokens_.insert(uid, token); }
+void FakeImServer::setToken(const QString& uid, const QString& token)
+{
+    tokens_.insert(uid, token);
+}
 
 void FakeImServer::setAckMode(AckMode mode, qint64 delayMs)
 {
@@ -87,7 +100,10 @@ QByteArray FakeImServer::frame(const QByteArray& body)
     return out + body;
 }
 
-QString FakeImServer::newFingerPrint() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString FakeImServer::newFingerPrint()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
 QList<QJsonObject> FakeImServer::receivedOfType(int type) const
 {
@@ -244,7 +260,8 @@ void FakeImServer::onPacket(Connection& c, const QJsonObject& p)
         break;
     case kKeepAlive:
         if (!keepAliveSilent_)
-            sendTo(conn, packet(kKeepAliveResponse, QStringLiteral("{}"), QStringLiteral("0"), conn.uid, false, std::nullopt));
+            sendTo(conn,
+                packet(kKeepAliveResponse, QStringLiteral("{}"), QStringLiteral("0"), conn.uid, false, std::nullopt));
         break;
     case kCommonData:
         handleCommonData(conn, p);
@@ -253,6 +270,8 @@ void FakeImServer::onPacket(Connection& c, const QJsonObject& p)
         conn.uid.clear();
         break;
     case kAck:
+        onClientAck(conn, p);
+        break;
     default:
         break;
     }
@@ -262,7 +281,8 @@ void FakeImServer::handleLogin(Connection& c, const QJsonObject& p)
 {
     if (loginSilent_)
         return;
-    const QJsonObject info = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
+    const QJsonObject info
+        = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
     const QString uid = info.value(QStringLiteral("loginUserId")).toString();
     const QString token = info.value(QStringLiteral("loginToken")).toString();
     int code = 0;
@@ -330,10 +350,43 @@ void FakeImServer::ack(int connectionId, const QJsonObject& p)
     }
 }
 
+int FakeImServer::resendUnacknowledged(const QString& uid)
+{
+    Connection* c = connectionOf(uid);
+    if (!c)
+        return 0;
+    const QList<QJsonObject> pending = pendingToClient_.value(uid);
+    for (const QJsonObject& p : pending)
+        sendTo(*c, p);
+    return int(pending.size());
+}
+
+void FakeImServer::onClientAck(Connection& c, const QJsonObject& ack)
+{
+    const QString fp = ack.value(QStringLiteral("dataContent")).toString();
+    QList<QJsonObject>& pending = pendingToClient_[c.uid];
+    pending.removeIf([&](const QJsonObject& p) { return p.value(QStringLiteral("fp")).toString() == fp; });
+    if (!relayPeerAcks_)
+        return;
+    const QString to = ack.value(QStringLiteral("to")).toString();
+    if (to == QStringLiteral("0") || to == c.uid)
+        return;
+    if (Connection* target = connectionOf(to))
+        sendTo(*target, ack);
+}
+
 void FakeImServer::sendTo(Connection& c, const QJsonObject& p)
 {
     if (!c.socket)
         return;
+    const QString fp = p.value(QStringLiteral("fp")).toString();
+    if (p.value(QStringLiteral("QoS")).toBool() && !fp.isEmpty() && !c.uid.isEmpty()) {
+        QList<QJsonObject>& pending = pendingToClient_[c.uid];
+        const bool known = std::any_of(pending.begin(), pending.end(),
+            [&](const QJsonObject& q) { return q.value(QStringLiteral("fp")).toString() == fp; });
+        if (!known)
+            pending.append(p);
+    }
     c.socket->write(frame(QJsonDocument(p).toJson(QJsonDocument::Indented)));
     c.socket->flush();
 }

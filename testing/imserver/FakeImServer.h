@@ -71,8 +71,17 @@ public:
     QList<QJsonObject> offlineMessages(const QString& uid) const { return offline_.value(uid); }
     QList<QJsonObject> takeOfflineMessages(const QString& uid) { return offline_.take(uid); }
 
+    // The receiver's ACK of a relayed packet goes on to its sender (as a peer
+    // would acknowledge), besides the server's own ACK of the ack mode.
+    void setRelayPeerAcks(bool relay) { relayPeerAcks_ = relay; }
+
     // On demand, to a logged-in user. Each returns false when the user has no connection.
+    // QoS packets sent to a user stay pending until that user acknowledges them.
     bool sendPacket(const QString& uid, const QJsonObject& packet);
+    // Sends again, unchanged, the QoS packets the user has not acknowledged yet;
+    // returns how many.
+    int resendUnacknowledged(const QString& uid);
+    QList<QJsonObject> unacknowledged(const QString& uid) const { return pendingToClient_.value(uid); }
     bool sendError(const QString& uid, int errorCode, const QString& errorMsg);
     bool kickout(const QString& uid, int code, const QString& reason);
     // Raw bytes, for frames the client must refuse.
@@ -116,6 +125,7 @@ private:
     void handleCommonData(Connection& c, const QJsonObject& p);
     void ack(int connectionId, const QJsonObject& p);
     void sendTo(Connection& c, const QJsonObject& p);
+    void onClientAck(Connection& c, const QJsonObject& ack);
     Connection* connectionOf(const QString& uid);
     void closeConnection(int id);
 
@@ -131,7 +141,9 @@ private:
     AckMode ackMode_ = AckMode::Immediate;
     qint64 ackDelayMs_ = 0;
     CommonDataHandler commonDataHandler_;
+    bool relayPeerAcks_ = false;
     QHash<QString, QList<QJsonObject>> offline_;
+    QHash<QString, QList<QJsonObject>> pendingToClient_;
     QList<Received> received_;
     int badFrames_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

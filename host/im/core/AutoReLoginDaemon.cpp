@@ -24,8 +24,14 @@ AutoReLoginDaemon::AutoReLoginDaemon()
     Log::info(QStringLiteral("AutoReLoginDaemon已经init了！"));
 }
 
-void AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(int ms) { reLoginInterval.store(ms); }
-int AutoReLoginDaemon::getAUTO_RE_LOGIN_INTERVAL() { return reLoginInterval.load(); }
+void AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(int ms)
+{
+    reLoginInterval.store(ms);
+}
+int AutoReLoginDaemon::getAUTO_RE_LOGIN_INTERVAL()
+{
+    return reLoginInterval.load();
+}
 
 void AutoReLoginDaemon::start(bool immediately)
 {

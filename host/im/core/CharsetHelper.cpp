@@ -4,9 +4,15 @@
 
 #include <QJsonDocument>
 
-QString CharsetHelper::getString(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+QString CharsetHelper::getString(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
 
-QByteArray CharsetHelper::getBytesWithString(const QString& text) { return text.toUtf8(); }
+QByteArray CharsetHelper::getBytesWithString(const QString& text)
+{
+    return text.toUtf8();
+}
 
 QByteArray CharsetHelper::getJSONBytesWithDictionary(const QJsonObject& object)
 {

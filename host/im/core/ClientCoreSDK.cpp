@@ -29,12 +29,30 @@ ClientCoreSDK::~ClientCoreSDK()
         NotificationCenter::defaultCenter().removeObserver(reachabilityToken_);
 }
 
-bool ClientCoreSDK::isENABLED_DEBUG() { return debugOn.load(); }
-void ClientCoreSDK::setENABLED_DEBUG(bool on) { debugOn.store(on); }
-bool ClientCoreSDK::isAutoReLogin() { return autoReLogin.load(); }
-void ClientCoreSDK::setAutoReLogin(bool on) { autoReLogin.store(on); }
-bool ClientCoreSDK::isSSL() { return ssl.load(); }
-void ClientCoreSDK::setSSL(bool on) { ssl.store(on); }
+bool ClientCoreSDK::isENABLED_DEBUG()
+{
+    return debugOn.load();
+}
+void ClientCoreSDK::setENABLED_DEBUG(bool on)
+{
+    debugOn.store(on);
+}
+bool ClientCoreSDK::isAutoReLogin()
+{
+    return autoReLogin.load();
+}
+void ClientCoreSDK::setAutoReLogin(bool on)
+{
+    autoReLogin.store(on);
+}
+bool ClientCoreSDK::isSSL()
+{
+    return ssl.load();
+}
+void ClientCoreSDK::setSSL(bool on)
+{
+    ssl.store(on);
+}
 
 void ClientCoreSDK::initCore()
 {
@@ -45,9 +63,8 @@ void ClientCoreSDK::initCore()
     if (!reachabilitySubscribed_) {
         reachabilityToken_ = NotificationCenter::defaultCenter().addObserver(
             Reachability::kChangedNotification, nullptr,
-            [this](const Notification& n) {
-                reachabilityChanged(n.userInfo.value(QStringLiteral("status"), -1).toInt());
-            },
+            [this](
+                const Notification& n) { reachabilityChanged(n.userInfo.value(QStringLiteral("status"), -1).toInt()); },
             this);
         Reachability::instance();
         reachabilitySubscribed_ = true;
@@ -100,8 +117,9 @@ void ClientCoreSDK::reachabilityChanged(int status)
         // A new route: drop the link so that the automatic re-login builds one on it.
         LocalSocketProvider::sharedInstance().closeLocalSocket();
         if (debug)
-            Log::debug(QStringLiteral("【IMCORE-TCP】【本地网络通知】检测本地网络已连接上了! WIFI? %1")
-                           .arg(status == Reachability::ReachableViaWiFi ? QStringLiteral("YES") : QStringLiteral("NO")));
+            Log::debug(
+                QStringLiteral("【IMCORE-TCP】【本地网络通知】检测本地网络已连接上了! WIFI? %1")
+                    .arg(status == Reachability::ReachableViaWiFi ? QStringLiteral("YES") : QStringLiteral("NO")));
     } else if (status == Reachability::NotReachable) {
         LocalSocketProvider::sharedInstance().closeLocalSocket();
         if (debug)

@@ -12,7 +12,10 @@ std::atomic<int> keepAliveInterval { 15000 };
 std::atomic<int> connectionTimeout { 20000 };
 }
 
-qint64 wholeSecondPeriodMs(qint64 ms) { return qMax<qint64>(1, ms / 1000) * 1000; }
+qint64 wholeSecondPeriodMs(qint64 ms)
+{
+    return qMax<qint64>(1, ms / 1000) * 1000;
+}
 
 KeepAliveDaemon& KeepAliveDaemon::sharedInstance()
 {
@@ -27,10 +30,22 @@ KeepAliveDaemon::KeepAliveDaemon()
     Log::info(QStringLiteral("KeepAliveDaemon已经init了！"));
 }
 
-void KeepAliveDaemon::setKEEP_ALIVE_INTERVAL(int ms) { keepAliveInterval.store(ms); }
-int KeepAliveDaemon::getKEEP_ALIVE_INTERVAL() { return keepAliveInterval.load(); }
-void KeepAliveDaemon::setNETWORK_CONNECTION_TIME_OUT(int ms) { connectionTimeout.store(ms); }
-int KeepAliveDaemon::getNETWORK_CONNECTION_TIME_OUT() { return connectionTimeout.load(); }
+void KeepAliveDaemon::setKEEP_ALIVE_INTERVAL(int ms)
+{
+    keepAliveInterval.store(ms);
+}
+int KeepAliveDaemon::getKEEP_ALIVE_INTERVAL()
+{
+    return keepAliveInterval.load();
+}
+void KeepAliveDaemon::setNETWORK_CONNECTION_TIME_OUT(int ms)
+{
+    connectionTimeout.store(ms);
+}
+int KeepAliveDaemon::getNETWORK_CONNECTION_TIME_OUT()
+{
+    return connectionTimeout.load();
+}
 
 void KeepAliveDaemon::start(bool immediately)
 {

@@ -11,7 +11,10 @@
 #include "os/Log.h"
 
 namespace {
-bool debugOn() { return ClientCoreSDK::isENABLED_DEBUG(); }
+bool debugOn()
+{
+    return ClientCoreSDK::isENABLED_DEBUG();
+}
 
 void dropped(const Protocal& p, const QString& why)
 {
@@ -49,11 +52,13 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
         QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();
         if (loginResponse && loginResponse->code != 0) {
             if (debugOn())
-                Log::debug(QStringLiteral("【IMCORE-TCP】【BugFIX】这是服务端的登陆返回响应包，且服务端判定登陆失败(即code!=0)，"
-                                          "本次无需发送ACK应答包！"));
+                Log::debug(QStringLiteral(
+                    "【IMCORE-TCP】【BugFIX】这是服务端的登陆返回响应包，且服务端判定登陆失败(即code!=0)，"
+                    "本次无需发送ACK应答包！"));
         } else if (p.getFp() && received.hasRecieved(*p.getFp())) {
             if (debugOn())
-                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS机制】%1已经存在于发送列表中，这是重复包，通知应用层收到该包罗！")
+                Log::debug(QStringLiteral(
+                    "【IMCORE-TCP】【QoS机制】%1已经存在于发送列表中，这是重复包，通知应用层收到该包罗！")
                                .arg(*p.getFp()));
             received.addRecieved(p);
             sendRecievedBack(p);
@@ -84,7 +89,8 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
         onKickout(p);
         break;
     default:
-        Log::warn(QStringLiteral("【IMCORE-TCP】收到的服务端消息类型：%1，但目前该类型客户端不支持解析和处理！").arg(p.getType()));
+        Log::warn(QStringLiteral("【IMCORE-TCP】收到的服务端消息类型：%1，但目前该类型客户端不支持解析和处理！")
+                      .arg(p.getType()));
         break;
     }
 }
@@ -92,7 +98,8 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
 void LocalDataReciever::sendRecievedBack(const Protocal& p)
 {
     if (!p.getFp()) {
-        Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】收到%1发过来需要QoS的包，但它的指纹码却为null！无法发应答包！").arg(p.getFrom()));
+        Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】收到%1发过来需要QoS的包，但它的指纹码却为null！无法发应答包！")
+                      .arg(p.getFrom()));
         return;
     }
     const int code = LocalDataSender::sharedInstance().sendCommonData(
@@ -110,8 +117,8 @@ void LocalDataReciever::sendRecievedBack(const Protocal& p)
 void LocalDataReciever::onRecievedCommonData(const Protocal& p)
 {
     if (auto listener = ClientCoreSDK::sharedInstance().getChatMessageEvent())
-        listener->onRecieveMessage(p.getFp().value_or(QString()), p.getFrom(), p.getDataContent().value_or(QString()),
-            p.getTypeu());
+        listener->onRecieveMessage(
+            p.getFp().value_or(QString()), p.getFrom(), p.getDataContent().value_or(QString()), p.getTypeu());
 }
 
 void LocalDataReciever::onServerResponseKeepAlive()

@@ -114,8 +114,7 @@ int LocalDataSender::sendLoginout()
 
 int LocalDataSender::sendKeepAlive()
 {
-    return sendImpl_(
-        ProtocalFactory::createPKeepAlive(ClientCoreSDK::sharedInstance().currentLoginUserId()).toBytes());
+    return sendImpl_(ProtocalFactory::createPKeepAlive(ClientCoreSDK::sharedInstance().currentLoginUserId()).toBytes());
 }
 
 int LocalDataSender::sendCommonDataWithStr(const QString& content, const QString& toUserId)

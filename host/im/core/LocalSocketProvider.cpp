@@ -165,10 +165,11 @@ void LocalSocketProvider::readFrames(QSslSocket* socket)
             const qint32 length = TCPFrameCodec::decodeBodyLength(socket->read(headerLength));
             if (!TCPFrameCodec::isValidBodyLength(length)) {
                 if (ClientCoreSDK::isENABLED_DEBUG())
-                    Log::debug(QStringLiteral("【IMCORE-TCP-SOCKET】【CAUTION】【原始帧-头】中实际解析出的bodyLength=%1 "
-                                              "(而SDK中最大允许长度为>0 && <= %2)，它是不合法的，将断开本次scoket连接！")
-                                   .arg(length)
-                                   .arg(TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH()));
+                    Log::debug(
+                        QStringLiteral("【IMCORE-TCP-SOCKET】【CAUTION】【原始帧-头】中实际解析出的bodyLength=%1 "
+                                       "(而SDK中最大允许长度为>0 && <= %2)，它是不合法的，将断开本次scoket连接！")
+                            .arg(length)
+                            .arg(TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH()));
                 dropSocket();
                 break;
             }

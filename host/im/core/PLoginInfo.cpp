@@ -16,7 +16,9 @@ QJsonObject PLoginInfo::toJsonObject() const
 std::optional<PLoginInfo> PLoginInfo::fromJsonObject(const QJsonObject& object, QString* error)
 {
     PLoginInfo r;
-    JsonFields f(object, QStringLiteral("PLoginInfo"), { QStringLiteral("loginUserId"), QStringLiteral("loginToken"), QStringLiteral("extra"), QStringLiteral("firstLoginTime") });
+    JsonFields f(object, QStringLiteral("PLoginInfo"),
+        { QStringLiteral("loginUserId"), QStringLiteral("loginToken"), QStringLiteral("extra"),
+            QStringLiteral("firstLoginTime") });
     f.text(QStringLiteral("loginUserId"), r.loginUserId);
     f.text(QStringLiteral("loginToken"), r.loginToken);
     f.text(QStringLiteral("extra"), r.extra);

@@ -13,7 +13,8 @@ QJsonObject PLoginInfoResponse::toJsonObject() const
 std::optional<PLoginInfoResponse> PLoginInfoResponse::fromJsonObject(const QJsonObject& object, QString* error)
 {
     PLoginInfoResponse r;
-    JsonFields f(object, QStringLiteral("PLoginInfoResponse"), { QStringLiteral("code"), QStringLiteral("firstLoginTime") });
+    JsonFields f(
+        object, QStringLiteral("PLoginInfoResponse"), { QStringLiteral("code"), QStringLiteral("firstLoginTime") });
     f.int32(QStringLiteral("code"), r.code);
     f.int64(QStringLiteral("firstLoginTime"), r.firstLoginTime);
     if (!f.ok()) {

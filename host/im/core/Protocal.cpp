@@ -15,14 +15,14 @@ Protocal Protocal::initWithType(
     return initWithType(type, content, from, to, true, std::nullopt, tu);
 }
 
-Protocal Protocal::initWithType(int type, const std::optional<QString>& content, const QString& from,
-    const QString& to, bool qos, const std::optional<QString>& fp, int tu)
+Protocal Protocal::initWithType(int type, const std::optional<QString>& content, const QString& from, const QString& to,
+    bool qos, const std::optional<QString>& fp, int tu)
 {
     return initWithType(type, content, from, to, qos, fp, false, tu);
 }
 
-Protocal Protocal::initWithType(int type, const std::optional<QString>& content, const QString& from,
-    const QString& to, bool qos, const std::optional<QString>& fp, bool bridge, int tu)
+Protocal Protocal::initWithType(int type, const std::optional<QString>& content, const QString& from, const QString& to,
+    bool qos, const std::optional<QString>& fp, bool bridge, int tu)
 {
     Protocal p;
     p.type_ = type;
@@ -36,7 +36,10 @@ Protocal Protocal::initWithType(int type, const std::optional<QString>& content,
     return p;
 }
 
-QString Protocal::genFingerPrint() { return ToolKits::generateUUID(); }
+QString Protocal::genFingerPrint()
+{
+    return ToolKits::generateUUID();
+}
 
 QJsonObject Protocal::toJsonObject() const
 {
@@ -55,9 +58,15 @@ QJsonObject Protocal::toJsonObject() const
     return o;
 }
 
-QByteArray Protocal::toBytes() const { return CharsetHelper::getJSONBytesWithDictionary(toJsonObject()); }
+QByteArray Protocal::toBytes() const
+{
+    return CharsetHelper::getJSONBytesWithDictionary(toJsonObject());
+}
 
-QString Protocal::toGsonString() const { return CharsetHelper::getString(toBytes()); }
+QString Protocal::toGsonString() const
+{
+    return CharsetHelper::getString(toBytes());
+}
 
 QVariantMap Protocal::toMutableDictionary(bool withoutRetryCount) const
 {

@@ -15,7 +15,8 @@ public:
     Protocal() = default;
 
     // QoS true with a new fingerprint, typeu -1.
-    static Protocal initWithType(int type, const std::optional<QString>& content, const QString& from, const QString& to);
+    static Protocal initWithType(
+        int type, const std::optional<QString>& content, const QString& from, const QString& to);
     // QoS true with a new fingerprint.
     static Protocal initWithType(
         int type, const std::optional<QString>& content, const QString& from, const QString& to, int tu);

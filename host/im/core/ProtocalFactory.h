@@ -14,7 +14,10 @@
 class ProtocalFactory {
 public:
     // The JSON text of a content record.
-    template <class Record> static QString create(const Record& record) { return createFromJson(record.toJsonObject()); }
+    template <class Record> static QString create(const Record& record)
+    {
+        return createFromJson(record.toJsonObject());
+    }
     static QString createFromJson(const QJsonObject& object);
 
     static std::optional<Protocal> parse(const QByteArray& body, QString* error = nullptr);

@@ -57,8 +57,9 @@ void QoS4ReciveDaemon::addRecievedWithFingerPrint(const std::optional<QString>& 
         return;
     }
     if (hasRecieved(*fingerPrint))
-        Log::info(QStringLiteral("【IMCORE-TCP】【QoS接收方】指纹为 %1 的消息已经存在于接收列表中，该消息重复了（原理可能是对方因未收到"
-                                 "应答包而错误重传导致），更新收到时间戳哦.")
+        Log::info(QStringLiteral(
+            "【IMCORE-TCP】【QoS接收方】指纹为 %1 的消息已经存在于接收列表中，该消息重复了（原理可能是对方因未收到"
+            "应答包而错误重传导致），更新收到时间戳哦.")
                       .arg(*fingerPrint));
     putImpl(*fingerPrint);
 }
@@ -103,7 +104,8 @@ void QoS4ReciveDaemon::run()
             const qint64 age = now - it.value();
             if (age >= MESSAGES_VALID_TIME_MS) {
                 if (debug)
-                    Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】指纹为%1的包已生存%2 毫秒(最大允许%3毫秒), 马上将删除之.")
+                    Log::debug(QStringLiteral(
+                        "【IMCORE-TCP】【QoS接收方】指纹为%1的包已生存%2 毫秒(最大允许%3毫秒), 马上将删除之.")
                                    .arg(it.key())
                                    .arg(age)
                                    .arg(MESSAGES_VALID_TIME_MS));

@@ -72,12 +72,13 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
     const auto it = sentMessages_.constFind(fingerPrint);
-    const QString count = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.")
-                                                         : QString::number(it->getRetryCount());
+    const QString count
+        = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.") : QString::number(it->getRetryCount());
     sentMessages_.remove(fingerPrint);
     sendMessagesTimestamp_.remove(fingerPrint);
-    Log::info(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
-                             "达到了重传的次数上限)，重试次数=%2")
+    Log::info(QStringLiteral(
+        "【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
+        "达到了重传的次数上限)，重试次数=%2")
                   .arg(fingerPrint, count));
 }
 
@@ -113,8 +114,9 @@ void QoS4SendDaemon::run()
         keys = sentMessages_.keys();
     }
     if (debug && !keys.isEmpty())
-        Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】====== 消息发送质量保证线程运行中, 当前需要处理的列表长度为 %1 ...")
-                       .arg(keys.size()));
+        Log::debug(
+            QStringLiteral("【IMCORE-TCP】【QoS】====== 消息发送质量保证线程运行中, 当前需要处理的列表长度为 %1 ...")
+                .arg(keys.size()));
     for (const QString& fp : keys) {
         // The lock is not held across a resend: the sender takes its own lock and then ours.
         std::optional<Protocal> p;
@@ -141,24 +143,28 @@ void QoS4SendDaemon::run()
                         it->increaseRetryCount();
                 }
                 if (code != SendCode::OK)
-                    Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息包重传失败，它的重传次数之前已累计为%2(最多%3次).")
+                    Log::warn(QStringLiteral(
+                        "【IMCORE-TCP】【QoS】指纹为%1的消息包重传失败，它的重传次数之前已累计为%2(最多%3次).")
                                   .arg(fp)
                                   .arg(p->getRetryCount())
                                   .arg(QOS_TRY_COUNT));
                 else if (debug)
-                    Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息包已成功进行重传，此次之后重传次数已达%2(最多%3次).")
+                    Log::debug(QStringLiteral(
+                        "【IMCORE-TCP】【QoS】指纹为%1的消息包已成功进行重传，此次之后重传次数已达%2(最多%3次).")
                                    .arg(fp)
                                    .arg(p->getRetryCount() + 1)
                                    .arg(QOS_TRY_COUNT));
             } else if (debug) {
-                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包距\"刚刚\"发出才%2ms(<=%3ms将被认定是\"刚刚\"), 本次不需要重传哦.")
+                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包距\"刚刚\"发出才%2ms(<=%"
+                                          "3ms将被认定是\"刚刚\"), 本次不需要重传哦.")
                                .arg(fp)
                                .arg(age)
                                .arg(MESSAGES_JUST_NOW_TIME_MS));
             }
         } else {
             if (debug)
-                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为 %1 的消息包重传次数已达 %2 (最多 %3 次)上限，将判定为丢包！")
+                Log::debug(QStringLiteral(
+                    "【IMCORE-TCP】【QoS】指纹为 %1 的消息包重传次数已达 %2 (最多 %3 次)上限，将判定为丢包！")
                                .arg(fp)
                                .arg(p->getRetryCount())
                                .arg(QOS_TRY_COUNT));

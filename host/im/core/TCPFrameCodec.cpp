@@ -25,9 +25,24 @@ qint32 TCPFrameCodec::decodeBodyLength(const QByteArray& header)
     return qFromBigEndian<qint32>(header.constData());
 }
 
-bool TCPFrameCodec::isValidBodyLength(qint32 length) { return length >= 1 && length <= maxBodyLength.load(); }
+bool TCPFrameCodec::isValidBodyLength(qint32 length)
+{
+    return length >= 1 && length <= maxBodyLength.load();
+}
 
-int TCPFrameCodec::getTCP_FRAME_FIXED_HEADER_LENGTH() { return headerLength.load(); }
-void TCPFrameCodec::setTCP_FRAME_FIXED_HEADER_LENGTH(int length) { headerLength.store(length); }
-qint32 TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH() { return maxBodyLength.load(); }
-void TCPFrameCodec::setTCP_FRAME_MAX_BODY_LENGTH(qint32 length) { maxBodyLength.store(length); }
+int TCPFrameCodec::getTCP_FRAME_FIXED_HEADER_LENGTH()
+{
+    return headerLength.load();
+}
+void TCPFrameCodec::setTCP_FRAME_FIXED_HEADER_LENGTH(int length)
+{
+    headerLength.store(length);
+}
+qint32 TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH()
+{
+    return maxBodyLength.load();
+}
+void TCPFrameCodec::setTCP_FRAME_MAX_BODY_LENGTH(qint32 length)
+{
+    maxBodyLength.store(length);
+}

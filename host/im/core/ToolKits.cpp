@@ -7,13 +7,25 @@
 #include <QJsonDocument>
 #include <QUuid>
 
-QString ToolKits::generateUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString ToolKits::generateUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
-double ToolKits::getTimeStampWithMillisecond() { return double(Clock::current().nowMs()); }
+double ToolKits::getTimeStampWithMillisecond()
+{
+    return double(Clock::current().nowMs());
+}
 
-qint64 ToolKits::getTimeStampWithMillisecond_l() { return Clock::current().nowMs(); }
+qint64 ToolKits::getTimeStampWithMillisecond_l()
+{
+    return Clock::current().nowMs();
+}
 
-QString ToolKits::toJSONString(const QByteArray& bytes) { return CharsetHelper::getString(bytes); }
+QString ToolKits::toJSONString(const QByteArray& bytes)
+{
+    return CharsetHelper::getString(bytes);
+}
 
 QByteArray ToolKits::toJSONBytesWithDictionary(const QJsonObject& object)
 {

@@ -49,7 +49,10 @@ void RecordingListener::messagesLost(const QList<Protocal>& lostMessages)
     lost.append(lostMessages);
 }
 
-void RecordingListener::messagesBeReceived(const QString& fp) { acked << fp; }
+void RecordingListener::messagesBeReceived(const QString& fp)
+{
+    acked << fp;
+}
 
 void ImCoreFixture::SetUp()
 {
@@ -106,13 +109,15 @@ void ImCoreFixture::settle()
     // Client -> server, then server -> client: TCP keeps each direction in order.
     static int serial = 0;
     const QString mark = QStringLiteral("barrier-%1").arg(++serial);
-    LocalDataSender::sharedInstance().sendCommonDataWithStr(mark, QStringLiteral("0"), false, std::nullopt, kBarrierTypeu);
+    LocalDataSender::sharedInstance().sendCommonDataWithStr(
+        mark, QStringLiteral("0"), false, std::nullopt, kBarrierTypeu);
     ASSERT_TRUE(testsupport::runUntil([&] {
         const auto data = server->receivedOfType(2);
         return !data.isEmpty() && data.last().value(QStringLiteral("dataContent")).toString() == mark;
     }));
     const int before = events->barriers;
-    server->sendPacket(uid, FakeImServer::packet(2, mark, QStringLiteral("0"), uid, false, std::nullopt, kBarrierTypeu));
+    server->sendPacket(
+        uid, FakeImServer::packet(2, mark, QStringLiteral("0"), uid, false, std::nullopt, kBarrierTypeu));
     ASSERT_TRUE(testsupport::runUntil([&] { return events->barriers > before; }));
 }
 
@@ -125,7 +130,10 @@ void ImCoreFixture::advance(qint64 ms)
     }
 }
 
-void ImCoreFixture::advanceRaw(qint64 ms) { time.advance(ms); }
+void ImCoreFixture::advanceRaw(qint64 ms)
+{
+    time.advance(ms);
+}
 
 QList<QJsonObject> ImCoreFixture::clientData() const
 {

@@ -1,6 +1,5 @@
 // Keep-alive, link-loss detection and automatic re-login in virtual time.
 #include "ImCoreFixture.h"
-
 #include "im/core/AutoReLoginDaemon.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/KeepAliveDaemon.h"
@@ -8,7 +7,10 @@
 using testsupport::runUntil;
 
 namespace {
-ClientCoreSDK& core() { return ClientCoreSDK::sharedInstance(); }
+ClientCoreSDK& core()
+{
+    return ClientCoreSDK::sharedInstance();
+}
 }
 
 using KeepAliveTest = ImCoreFixture;

@@ -1,6 +1,5 @@
 // Login, link state and server packets over a real loopback connection.
 #include "ImCoreFixture.h"
-
 #include "im/core/AutoReLoginDaemon.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/ConfigEntity.h"
@@ -18,8 +17,14 @@
 using testsupport::runUntil;
 
 namespace {
-ClientCoreSDK& core() { return ClientCoreSDK::sharedInstance(); }
-LocalDataSender& sender() { return LocalDataSender::sharedInstance(); }
+ClientCoreSDK& core()
+{
+    return ClientCoreSDK::sharedInstance();
+}
+LocalDataSender& sender()
+{
+    return LocalDataSender::sharedInstance();
+}
 QJsonObject contentOf(const QJsonObject& packet)
 {
     return QJsonDocument::fromJson(packet.value("dataContent").toString().toUtf8()).object();
@@ -102,7 +107,8 @@ TEST_F(LinkTest, FirstLoginWithoutAServerIsNotRetried)
 TEST_F(LinkTest, BodiesUpToTheMaximumArriveAndBadHeadersEndTheLink)
 {
     ASSERT_EQ(login(), 0);
-    QJsonObject packet = FakeImServer::packet(2, QStringLiteral("big"), QStringLiteral("7"), uid, false, std::nullopt, 3);
+    QJsonObject packet
+        = FakeImServer::packet(2, QStringLiteral("big"), QStringLiteral("7"), uid, false, std::nullopt, 3);
     QByteArray body = QJsonDocument(packet).toJson(QJsonDocument::Compact);
     body.append(QByteArray(61440 - body.size(), ' '));
     ASSERT_EQ(body.size(), 61440);
@@ -130,7 +136,8 @@ TEST_F(LinkTest, UnreadablePacketsAreDroppedAndTheLinkStays)
     ASSERT_EQ(login(), 0);
     testsupport::LogCapture log;
     const QByteArray bodies[] = { "[1,2,3]", "not json", R"({"type":"2","dataContent":"x"})",
-        QJsonDocument(FakeImServer::packet(52, QStringLiteral("not an object"), "0", uid, false, std::nullopt)).toJson(),
+        QJsonDocument(FakeImServer::packet(52, QStringLiteral("not an object"), "0", uid, false, std::nullopt))
+            .toJson(),
         QJsonDocument(FakeImServer::packet(53, QStringLiteral("{}"), "0", uid, false, std::nullopt)).toJson() };
     for (const QByteArray& body : bodies)
         server->sendRaw(uid, FakeImServer::frame(body));

@@ -1,6 +1,5 @@
 // Resending and loss reports of the client's QoS packets, and the received-fingerprint store.
 #include "ImCoreFixture.h"
-
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/LocalDataSender.h"
 #include "im/core/ProtocalFactory.h"
@@ -10,7 +9,10 @@
 using testsupport::runUntil;
 
 namespace {
-LocalDataSender& sender() { return LocalDataSender::sharedInstance(); }
+LocalDataSender& sender()
+{
+    return LocalDataSender::sharedInstance();
+}
 int copiesAtServer(const QList<QJsonObject>& data, const QString& fp)
 {
     int n = 0;
@@ -95,7 +97,8 @@ TEST_F(QoSTest, NotQoSPacketsAreNotRegistered)
     ASSERT_EQ(login(), 0);
     ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("x"), QStringLiteral("7"), false, std::nullopt, 3), 0);
     EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 0);
-    QoS4SendDaemon::sharedInstance().put(ProtocalFactory::createCommonData("x", "1", "2", false, QStringLiteral("F"), 3));
+    QoS4SendDaemon::sharedInstance().put(
+        ProtocalFactory::createCommonData("x", "1", "2", false, QStringLiteral("F"), 3));
     EXPECT_FALSE(QoS4SendDaemon::sharedInstance().exist(QStringLiteral("F")));
 }
 

@@ -3,14 +3,22 @@
 #include "im/core/KeepAliveDaemon.h"
 #include "im/core/ProtocalFactory.h"
 #include "im/core/TCPFrameCodec.h"
+#include "im/core/TCPUtils.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace {
-QJsonObject jsonOf(const Protocal& p) { return QJsonDocument::fromJson(p.toBytes()).object(); }
-QJsonObject jsonOf(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+QJsonObject jsonOf(const Protocal& p)
+{
+    return QJsonDocument::fromJson(p.toBytes()).object();
+}
+QJsonObject jsonOf(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
 }
 
 TEST(TCPFrameCodec, FramesAreABigEndianLengthThenTheBody)
@@ -42,13 +50,15 @@ TEST(TCPFrameCodec, AcceptsBodyLengthsFromOneToTheMaximum)
 
 TEST(Protocal, PacketsBuiltForSendingCarryAFreshUpperCaseFingerprint)
 {
-    static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     PLoginInfo info;
     info.loginUserId = QStringLiteral("42");
     info.loginToken = QStringLiteral("t");
-    const Protocal packets[] = { ProtocalFactory::createPLoginInfo(info), ProtocalFactory::createPKeepAlive(QStringLiteral("42")),
-        ProtocalFactory::createPLoginoutInfo(QStringLiteral("42")),
-        ProtocalFactory::createCommonData(QStringLiteral("hi"), QStringLiteral("42"), QStringLiteral("43"), 3) };
+    const Protocal packets[]
+        = { ProtocalFactory::createPLoginInfo(info), ProtocalFactory::createPKeepAlive(QStringLiteral("42")),
+              ProtocalFactory::createPLoginoutInfo(QStringLiteral("42")),
+              ProtocalFactory::createCommonData(QStringLiteral("hi"), QStringLiteral("42"), QStringLiteral("43"), 3) };
     QSet<QString> seen;
     for (const Protocal& p : packets) {
         ASSERT_TRUE(p.getFp().has_value()) << p.getType();
@@ -97,8 +107,8 @@ TEST(Protocal, JsonFormLeavesOutRetryCountAndUnsetTexts)
 TEST(Protocal, AckCarriesTheFingerprintAsContentAndTheBridgeFlag)
 {
     for (bool bridge : { false, true }) {
-        const QJsonObject ack = jsonOf(
-            ProtocalFactory::createRecivedBack(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("FP-X"), bridge));
+        const QJsonObject ack = jsonOf(ProtocalFactory::createRecivedBack(
+            QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("FP-X"), bridge));
         EXPECT_EQ(ack.value("type").toInt(), 4);
         EXPECT_EQ(ack.value("dataContent").toString(), "FP-X");
         EXPECT_FALSE(ack.contains("fp"));
@@ -112,7 +122,8 @@ TEST(Protocal, AckCarriesTheFingerprintAsContentAndTheBridgeFlag)
 
 TEST(Protocal, ReadingFollowsDefaultsAndRefusesWrongKinds)
 {
-    const auto p = ProtocalFactory::parse(R"({"type":2,"dataContent":"x","fp":null,"QoS":true,"newKey":[1],"sm":9007199254740993})");
+    const auto p = ProtocalFactory::parse(
+        R"({"type":2,"dataContent":"x","fp":null,"QoS":true,"newKey":[1],"sm":9007199254740993})");
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->getType(), 2);
     EXPECT_FALSE(p->getFp().has_value()) << "null reads as absent";
@@ -132,7 +143,8 @@ TEST(Protocal, ReadingFollowsDefaultsAndRefusesWrongKinds)
 TEST(ProtocalFactory, ContentRecordsReadTheirDefaultsWhenKeysAreMissing)
 {
     EXPECT_EQ(ProtocalFactory::parsePLoginInfoResponse("{}")->code, 0);
-    EXPECT_EQ(ProtocalFactory::parsePLoginInfoResponse(R"({"code":1025,"firstLoginTime":1700000000123})")->firstLoginTime,
+    EXPECT_EQ(
+        ProtocalFactory::parsePLoginInfoResponse(R"({"code":1025,"firstLoginTime":1700000000123})")->firstLoginTime,
         1700000000123LL);
     EXPECT_EQ(ProtocalFactory::parsePErrorResponse("{}")->errorCode, -1);
     EXPECT_EQ(ProtocalFactory::parsePKickoutInfo(R"({"reason":"r"})")->code, -1);
@@ -165,4 +177,12 @@ TEST(KeepAliveDaemon, TimerPeriodsAreWholeSeconds)
     } cases[] = { { 5000, 5000 }, { 2000, 2000 }, { 2500, 2000 }, { 8999, 8000 }, { 400, 1000 } };
     for (const auto& c : cases)
         EXPECT_EQ(wholeSecondPeriodMs(c.ms), c.period) << c.ms;
+}
+
+TEST(TCPUtils, WritesNothingWithoutAConnectedSocketOrABody)
+{
+    QTcpSocket unconnected;
+    EXPECT_FALSE(TCPUtils::send(nullptr, "{}"));
+    EXPECT_FALSE(TCPUtils::send(&unconnected, {}));
+    EXPECT_FALSE(TCPUtils::send(&unconnected, "{}"));
 }

@@ -1,0 +1,162 @@
+// The loopback IM server against plain sockets that speak the frame format.
+#include "imserver/FakeImServer.h"
+
+#include "harness/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testsupport::runUntil;
+
+namespace {
+// A bare client: writes packets as frames and collects the packets it reads.
+class RawClient {
+public:
+    explicit RawClient(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { read(); });
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    bool connected()
+    {
+        return runUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    void send(const QJsonObject& p) { socket.write(FakeImServer::frame(QJsonDocument(p).toJson())); }
+    int login(const QString& uid, const QString& token)
+    {
+        const QJsonObject info { { "loginUserId", uid }, { "loginToken", token }, { "firstLoginTime", 0 } };
+        const int before = int(packets.size());
+        send(FakeImServer::packet(
+            0, QString::fromUtf8(QJsonDocument(info).toJson()), uid, "0", true, FakeImServer::newFingerPrint()));
+        if (!runUntil([&] { return packets.size() > before; }))
+            return -1;
+        const QJsonObject response = packets.last();
+        if (response.value("QoS").toBool())
+            send(FakeImServer::packet(4, response.value("fp").toString(), uid, "0", false, std::nullopt));
+        return QJsonDocument::fromJson(packets.last().value("dataContent").toString().toUtf8())
+            .object()
+            .value("code")
+            .toInt(-1);
+    }
+    QList<QJsonObject> ofType(int type) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject& p : packets) {
+            if (p.value("type").toInt() == type)
+                out.append(p);
+        }
+        return out;
+    }
+
+    QTcpSocket socket;
+    QList<QJsonObject> packets;
+
+private:
+    void read()
+    {
+        buffer += socket.readAll();
+        while (buffer.size() >= 4) {
+            const qint32 length = qFromBigEndian<qint32>(buffer.constData());
+            if (buffer.size() < 4 + length)
+                return;
+            packets.append(QJsonDocument::fromJson(buffer.mid(4, length)).object());
+            buffer.remove(0, 4 + length);
+        }
+    }
+    QByteArray buffer;
+};
+
+class FakeImServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen(0)); }
+    std::unique_ptr<RawClient> client(const QString& uid)
+    {
+        auto c = std::make_unique<RawClient>(server.port());
+        EXPECT_TRUE(c->connected());
+        if (!uid.isEmpty()) {
+            EXPECT_EQ(c->login(uid, "t-" + uid), 0);
+        }
+        return c;
+    }
+    FakeImServer server;
+};
+}
+
+TEST_F(FakeImServerTest, LoginCodes)
+{
+    server.setToken("1", "t-1");
+    auto a = client({});
+    EXPECT_EQ(a->login("1", "wrong"), 1025);
+    EXPECT_EQ(a->login("1", "t-1"), 0);
+    EXPECT_EQ(a->login("", "x"), 1025);
+    server.setForcedLoginCode(7);
+    EXPECT_EQ(a->login("1", "t-1"), 7);
+}
+
+TEST_F(FakeImServerTest, RelaysBetweenOnlineUsersAndKeepsForOfflineOnes)
+{
+    auto a = client("1");
+    auto b = client("2");
+    const QJsonObject toB = FakeImServer::commonData("1", "2", "hello", 3);
+    a->send(toB);
+    a->send(FakeImServer::commonData("1", "3", "later", 3));
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 1; }));
+    EXPECT_EQ(b->ofType(2)[0].value("fp"), toB.value("fp")) << "relayed with the sender's fingerprint";
+    ASSERT_TRUE(runUntil([&] { return a->ofType(4).size() == 2; })) << "the server acknowledges both";
+    ASSERT_EQ(server.offlineMessages("3").size(), 1);
+    EXPECT_EQ(server.offlineMessages("3")[0].value("dataContent").toString(), "later");
+}
+
+TEST_F(FakeImServerTest, ResendsUnacknowledgedPacketsAndRelaysPeerAcks)
+{
+    server.setAckMode(FakeImServer::AckMode::Never);
+    server.setRelayPeerAcks(true);
+    auto a = client("1");
+    auto b = client("2");
+    ASSERT_TRUE(runUntil([&] { return server.unacknowledged("2").isEmpty(); }))
+        << "the login response was acknowledged";
+    const QJsonObject packet = FakeImServer::commonData("0", "2", "notice", 46);
+    ASSERT_TRUE(server.sendPacket("2", packet));
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 1; }));
+    EXPECT_EQ(server.resendUnacknowledged("2"), 1);
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 2; }));
+    EXPECT_EQ(b->ofType(2)[1], packet);
+
+    b->send(FakeImServer::packet(4, packet.value("fp").toString(), "2", "0", false, std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return server.unacknowledged("2").isEmpty(); }));
+
+    const QJsonObject chat = FakeImServer::commonData("1", "2", "hi", 3);
+    a->send(chat);
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 3; }));
+    b->send(FakeImServer::packet(4, chat.value("fp").toString(), "2", "1", false, std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return a->ofType(4).size() == 1; }));
+    EXPECT_EQ(a->ofType(4)[0].value("dataContent"), chat.value("fp")) << "the peer's ACK reaches the sender";
+}
+
+TEST_F(FakeImServerTest, BadFramesCloseTheConnection)
+{
+    for (const char* header : { "00000000", "0000f001", "ffffffff" }) {
+        SCOPED_TRACE(header);
+        auto c = client({});
+        c->socket.write(QByteArray::fromHex(header) + "{}");
+        ASSERT_TRUE(runUntil([&] { return c->socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(server.badFrames(), 3);
+}
+
+TEST_F(FakeImServerTest, KeepAlivesAnswerUnlessSilent)
+{
+    auto a = client("1");
+    a->send(FakeImServer::packet(1, "{}", "1", "0", true, FakeImServer::newFingerPrint()));
+    ASSERT_TRUE(runUntil([&] { return a->ofType(51).size() == 1; }));
+    server.setKeepAliveSilent(true);
+    a->send(FakeImServer::packet(1, "{}", "1", "0", true, FakeImServer::newFingerPrint()));
+    ASSERT_TRUE(runUntil([&] { return server.countOfType(1) == 2; }));
+    // A later packet's answer arrives after where the keep-alive answer would have been.
+    a->send(FakeImServer::commonData("1", "0", "x", 5));
+    ASSERT_TRUE(runUntil([&] { return a->ofType(4).size() == 1; }));
+    EXPECT_EQ(a->ofType(51).size(), 1);
+}
