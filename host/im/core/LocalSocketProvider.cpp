@@ -8,11 +8,18 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
+#include <QCoreApplication>
 #include <QSslSocket>
 
 LocalSocketProvider& LocalSocketProvider::sharedInstance()
 {
-    static LocalSocketProvider* provider = new LocalSocketProvider;
+    static LocalSocketProvider* provider = [] {
+        auto* p = new LocalSocketProvider;
+        // A sender on a worker thread may be the first to ask; the socket belongs to the main thread.
+        if (auto* app = QCoreApplication::instance())
+            p->moveToThread(app->thread());
+        return p;
+    }();
     return *provider;
 }
 

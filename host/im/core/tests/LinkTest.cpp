@@ -11,6 +11,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Reachability.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSemaphore>
 
@@ -283,6 +284,23 @@ TEST_F(LinkTest, SendsFromOtherThreadsReachTheServer)
     EXPECT_EQ(clientData()[0].value("dataContent").toString(), "from a worker");
     EXPECT_EQ(clientData()[0].value("from").toString(), uid);
     EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 1) << "registered for resending";
+}
+
+TEST_F(LinkTest, WorkerSendBeforeAnyConnectionFailsAndLeavesTheSocketOnTheMainThread)
+{
+    core().initCore();
+    QSemaphore done;
+    int code = -1;
+    DispatchQueue::global().async([&] {
+        code = sender().sendCommonDataWithStr(QStringLiteral("early"), QStringLiteral("7"), 3);
+        done.release();
+    });
+    ASSERT_TRUE(runUntil([&] { return done.available() == 1; }));
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 0) << "a packet not written is not kept for resending";
+    testsupport::drainEvents();
+    EXPECT_EQ(LocalSocketProvider::sharedInstance().thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(login(), 0);
 }
 
 TEST_F(LinkTest, TokensNeverReachTheLog)
