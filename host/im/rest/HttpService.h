@@ -1,0 +1,71 @@
+#pragma once
+// One configured IM REST endpoint: an HTTP client instance (JSON POST bodies,
+// raw reply bytes, 2xx only, the configured time-out, the platform's standard
+// certificate and host-name checks for https) and the endpoint URL.
+//
+// Requests may be started from any thread; the network work, the HUD, the
+// alerts and every callback run on the main thread. Each sendObjToServer call
+// reports exactly once through its completion: (true, value, Ok) when the
+// server handled it, (false, value, Refused) when it refused or the reply was
+// unusable, (false, value, TokenExpired) after the re-login alert, and
+// (false, null, Transport) after the local-error block and the optional alert.
+#include "im/rest/RestOutcome.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QNetworkAccessManager;
+class QWidget;
+
+class HttpService {
+public:
+    using Progress = std::function<void(float fraction)>;
+    // returnValue is null when the reply carried no value.
+    using Complete = std::function<void(bool success, const QString& returnValue, RestOutcome outcome)>;
+    using LocalError = std::function<void(const QString& message)>;
+    using Success = std::function<void(const QByteArray& body)>;
+    using Failure = std::function<void(const QString& errorDescription)>;
+
+    static constexpr int kMethodGet = 0;
+    static constexpr int kMethodPost = 1;
+
+    explicit HttpService(const QString& url); // initWithURL
+    ~HttpService();
+    HttpService(const HttpService&) = delete;
+    HttpService& operator=(const HttpService&) = delete;
+
+    const QString& url() const { return url_; }
+    QNetworkAccessManager* manager() const { return manager_; }
+
+    // Short forms: no old data, network-error alert on, no local-error block.
+    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
+                         Complete complete, QWidget* hudParentView);
+    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
+                         Progress progress, Complete complete, QWidget* hudParentView);
+    // Full form. newData and oldData: a text is sent as it is, other values as
+    // their JSON text (ORUToolKits::toJSON); an invalid QVariant is left out.
+    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
+                         const QVariant& oldData, Progress progress, Complete complete, QWidget* hudParentView,
+                         bool showLocalErrorAlert, LocalError completeForLocalError);
+
+    // method kMethodPost sends params as a JSON body, kMethodGet as the query;
+    // any other method sends nothing and reports a failure.
+    void requestWithMethod(int method, const QVariantMap& params, Progress progress, Success success,
+                           Failure failure);
+
+    // "p-j-a", the tag of a call in the log.
+    static QString printRestNum(int processorId, int jobDispatchId, int actionId);
+    // A new client instance (owned by the caller; lives on the main thread).
+    static QNetworkAccessManager* getManager(bool isHttps);
+    void initManager(bool isHttps);
+
+private:
+    static void handleReply(const QByteArray& body, const Complete& complete, const QPointer<QWidget>& hud,
+                            bool hadHud);
+
+    QString url_;
+    bool https_ = false;
+    QNetworkAccessManager* manager_ = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "im/rest/RestLogRedactor.h"
+
+#include "os/Log.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QString compact(const QJsonValue& v)
+{
+    if (v.isObject())
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray())
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return v.toString();
+}
+
+QString lengthOf(const QJsonValue& v)
+{
+    if (v.isString())
+        return Log::redact(v.toString());
+    if (v.isNull() || v.isUndefined())
+        return Log::redact(QString());
+    return Log::redact(compact(v));
+}
+}
+
+bool RestLogRedactor::isSecretKey(const QString& key)
+{
+    static const QStringList secrets{
+        "token", "tolvana_token", "refresh_token", "refreshToken", "loginPsw", "loginPswCrypt",
+        "psw", "old_psw", "user_psw", "userPsw", "authed_info", "phoneSms",
+    };
+    return secrets.contains(key);
+}
+
+QJsonValue RestLogRedactor::redact(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.constBegin(); it != in.constEnd(); ++it)
+            out.insert(it.key(), isSecretKey(it.key()) ? QJsonValue(lengthOf(it.value())) : redact(it.value()));
+        return out;
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out.append(redact(v));
+        return out;
+    }
+    if (value.isString())
+        return redactedText(value.toString());
+    return value;
+}
+
+QString RestLogRedactor::redactedJson(const QVariantMap& map)
+{
+    return compact(redact(QJsonObject::fromVariantMap(map)));
+}
+
+QString RestLogRedactor::redactedText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
+        return text;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return text;
+    return compact(redact(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array())));
+}

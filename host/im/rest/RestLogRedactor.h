@@ -1,0 +1,17 @@
+#pragma once
+// Makes request and reply texts fit for the log: every secret-bearing key
+// (tokens, passwords, the login's authorisation data) keeps only its length,
+// also inside values that are themselves JSON texts, such as "newData".
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+class RestLogRedactor {
+public:
+    static bool isSecretKey(const QString& key);
+    static QJsonValue redact(const QJsonValue& value);
+    // A map (such as the request envelope) as compact JSON with secrets redacted.
+    static QString redactedJson(const QVariantMap& map);
+    // A text that may be JSON; other texts are returned as they are.
+    static QString redactedText(const QString& text);
+};

@@ -1,0 +1,228 @@
+// The envelope of every IM REST call: what goes out, how each reply shape and
+// each transport failure reaches the caller, and what the log may show.
+#include "RestTestSupport.h"
+
+#include "im/rest/HttpService.h"
+#include "im/rest/HttpServiceFactory.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <QWidget>
+#include <thread>
+
+using namespace resttest;
+using fakehttp::RestReply;
+
+namespace {
+class EnvelopeTest : public RestFixture {
+protected:
+    // Sends one call and waits for its completion (and a little more, to see a second one).
+    Outcome<QString> send(HttpService& service, int p, int j, int a, const QVariant& newData, bool alert = true,
+                          QStringList* localErrors = nullptr, QWidget* hud = nullptr)
+    {
+        auto result = std::make_shared<Outcome<QString>>();
+        service.sendObjToServer(
+            p, j, a, newData, QVariant(), nullptr,
+            [result](bool ok, const QString& value, RestOutcome outcome) {
+                ++result->calls;
+                result->success = ok;
+                result->value = value;
+                result->outcome = outcome;
+            },
+            hud, alert,
+            [localErrors](const QString& message) {
+                if (localErrors)
+                    localErrors->append(message);
+            });
+        EXPECT_TRUE(testsupport::runUntil([&] { return result->calls > 0; }, 5000));
+        testsupport::drainEvents();
+        return *result;
+    }
+};
+}
+
+TEST_F(EnvelopeTest, RequestBodyHoldsExactlyTheEnvelopeFields)
+{
+    HttpService service(url());
+    struct Case {
+        const char* name;
+        int p, j, a;
+        QVariant newData;
+        QJsonValue expectedNewData; // Undefined: no key
+    };
+    const Case cases[] = {
+        {"map becomes JSON text", 1008, 1, 8, QVariantMap{{"nickName", "A \"quoted\" name"}, {"uid", kUid}},
+         QStringLiteral(R"({"nickName":"A \"quoted\" name","uid":"400001"})")},
+        {"text is sent unchanged", 1008, 2, 7, QStringLiteral("not {json"), QStringLiteral("not {json")},
+        {"no data, no key", 1016, 25, 7, QVariant(), QJsonValue::Undefined},
+        {"negative ids stay numbers", -2, -1, -1, QVariantMap{{"uid", kUid}}, QStringLiteral(R"({"uid":"400001"})")},
+    };
+    for (const Case& c : cases) {
+        send(service, c.p, c.j, c.a, c.newData);
+        const auto call = rest.lastCall(c.p, c.j, c.a);
+        ASSERT_TRUE(call) << c.name;
+        QJsonObject expected{{"doInput", true}, {"processorId", c.p}, {"jobDispatchId", c.j},
+                             {"actionId", c.a}, {"device", 1},        {"token", kToken}};
+        if (!c.expectedNewData.isUndefined())
+            expected.insert("newData", c.expectedNewData);
+        EXPECT_EQ(call->envelope, expected) << c.name << ": "
+                                            << QJsonDocument(call->envelope).toJson(QJsonDocument::Compact).constData();
+        EXPECT_TRUE(call->envelope.value("processorId").isDouble()) << c.name;
+    }
+}
+
+TEST_F(EnvelopeTest, WithoutLoggedInUserTheTokenIsEmptyAndTheRequestStillGoes)
+{
+    ImTokenSource::setProvider([] { return ImCredentials{}; });
+    testsupport::LogCapture log;
+    HttpService service(url());
+    const auto r = send(service, 1017, -1, -1, QVariantMap{{"loginName", "nobody@example.org"}});
+    EXPECT_EQ(r.calls, 1);
+    ASSERT_TRUE(rest.lastCall(1017, -1, -1));
+    EXPECT_EQ(rest.lastCall(1017, -1, -1)->envelope.value("token"), QJsonValue(""));
+    EXPECT_TRUE(log.contains("[ORU.HTTP] 警告：localUserInfo.token 为空，uid=(无用户信息)"));
+}
+
+TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
+{
+    HttpService service(url());
+    const QString noValue; // null
+    const QString reloginAlert = QStringLiteral(
+        "relogin:请重新登录|Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。");
+    struct Case {
+        const char* name;
+        RestReply reply;
+        bool success;
+        QString value;
+        RestOutcome outcome;
+        QStringList uiEvents;
+    };
+    const Case cases[] = {
+        {"success with JSON text", RestReply::ok(R"({"k":1})"), true, R"({"k":1})", RestOutcome::Ok, {}},
+        {"text null is no value", RestReply::ok("null"), true, noValue, RestOutcome::Ok, {}},
+        {"JSON null is no value", RestReply::ok(QJsonValue::Null), true, noValue, RestOutcome::Ok, {}},
+        {"list joined with commas", RestReply::ok(QJsonArray{"a", "b", 3}), true, "a,b,3", RestOutcome::Ok, {}},
+        {"no success key is a failure", RestReply::body(R"({"returnValue":"x"})"), false, "x", RestOutcome::Refused, {}},
+        {"success given as text is a failure", RestReply::body(R"({"success":"true","returnValue":"x"})"), false, "x",
+         RestOutcome::Refused, {}},
+        {"refusal passes the server's text", RestReply::refused("bad input", 7), false, "bad input",
+         RestOutcome::Refused, {}},
+        {"code 1: re-login alert, then the caller hears", RestReply::tokenExpired(), false, noValue,
+         RestOutcome::TokenExpired, {reloginAlert}},
+        {"not JSON", RestReply::body("<html>oops</html>"), false, noValue, RestOutcome::Refused, {}},
+        {"empty body", RestReply::body(""), false,
+         QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，(null)"), RestOutcome::Refused, {}},
+    };
+    for (const Case& c : cases) {
+        ui.events.clear();
+        const RestReply reply = c.reply;
+        rest.on(1008, 3, 9, [reply](const fakehttp::RestCall&) { return reply; });
+        const auto r = send(service, 1008, 3, 9, QStringLiteral("me@example.org"));
+        EXPECT_EQ(r.calls, 1) << c.name;
+        EXPECT_EQ(r.success, c.success) << c.name;
+        EXPECT_EQ(r.value, c.value) << c.name;
+        EXPECT_EQ(r.value.isNull(), c.value.isNull()) << c.name;
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        EXPECT_EQ(ui.events, c.uiEvents) << c.name;
+    }
+}
+
+TEST_F(EnvelopeTest, TransportFailuresCompleteOnceAfterTheLocalErrorAndTheAlert)
+{
+    Config::instance().set("imrest.timeoutMs", 300);
+    HttpService service(url());
+    QWidget hud;
+    const QString networkAlert = QStringLiteral("alert:出错了|网络请求失败，可能是网络或服务器故障！|确定");
+    struct Case {
+        const char* name;
+        fakehttp::Failure failure;
+        bool alert;
+    };
+    const Case cases[] = {
+        {"dropped connection", fakehttp::Failure::Drop, true},
+        {"HTTP 500", fakehttp::Failure::Http500, true},
+        {"no answer within the time-out", fakehttp::Failure::Stall, true},
+        {"alert switched off", fakehttp::Failure::Http500, false},
+    };
+    for (const Case& c : cases) {
+        ui.events.clear();
+        server.setFailure(fakehttp::FakeImRest::kPath, c.failure);
+        QStringList localErrors;
+        const auto r = send(service, 1008, 2, 7, kUid, c.alert, &localErrors, &hud);
+        EXPECT_EQ(r.calls, 1) << c.name;
+        EXPECT_FALSE(r.success) << c.name;
+        EXPECT_TRUE(r.value.isNull()) << c.name;
+        EXPECT_EQ(r.outcome, RestOutcome::Transport) << c.name;
+        ASSERT_EQ(localErrors.size(), 1) << c.name;
+        EXPECT_TRUE(localErrors[0].startsWith("[ORU.HTTP] HTTP请求失败了：")) << c.name;
+        QStringList expected{"hud+", "hud-"};
+        if (c.alert)
+            expected.append(networkAlert);
+        EXPECT_EQ(ui.events, expected) << c.name;
+    }
+    // The endpoint is fine again: so are the calls.
+    server.setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+    EXPECT_EQ(send(service, 1008, 2, 7, kUid).outcome, RestOutcome::Ok);
+}
+
+TEST_F(EnvelopeTest, CallsFromAnotherThreadCompleteOnTheMainThread)
+{
+    HttpService service(url());
+    auto result = std::make_shared<Outcome<QString>>();
+    auto onMain = std::make_shared<bool>(false);
+    std::thread caller([&service, result, onMain] {
+        service.sendObjToServer(1016, 25, 7, kUid, [result, onMain](bool ok, const QString& value, RestOutcome outcome) {
+            *onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+            ++result->calls;
+            result->success = ok;
+            result->value = value;
+            result->outcome = outcome;
+        }, nullptr);
+    });
+    caller.join();
+    ASSERT_TRUE(testsupport::runUntil([&] { return result->calls > 0; }));
+    EXPECT_TRUE(*onMain);
+    EXPECT_TRUE(result->success);
+}
+
+TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
+{
+    const QString password = QStringLiteral("product-jwt-as-password-xyz");
+    const QString issued = QStringLiteral("freshly-issued-im-token-abc");
+    rest.on(1017, -1, -1, [issued](const fakehttp::RestCall&) {
+        const QJsonObject authed{{"user_uid", kUid}, {"token", issued}};
+        return RestReply::ok(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"authed_info", QString::fromUtf8(QJsonDocument(authed).toJson(QJsonDocument::Compact))}})
+                .toJson(QJsonDocument::Compact)));
+    });
+    testsupport::LogCapture log;
+    HttpService service(url());
+    const auto r = send(service, 1017, -1, -1, QVariantMap{{"loginName", "me@example.org"}, {"loginPsw", password}});
+    ASSERT_TRUE(r.success);
+    ASSERT_TRUE(r.value.contains(issued)); // the caller gets the real value
+    const QString all = log.lines().join('\n');
+    EXPECT_TRUE(all.contains("发送给服务端的JSON")) << all.toStdString();
+    EXPECT_TRUE(all.contains("me@example.org")); // the rest of the request is still logged
+    for (const QString& secret : {kToken, password, issued})
+        EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
+}
+
+TEST(HttpServiceFactory, RegistersOnceUnlessOverwriteIsAsked)
+{
+    testsupport::LogCapture log;
+    const QString name = QStringLiteral("registry_test_service");
+    HttpServiceFactory::addServices(name, "http://127.0.0.1:1/first");
+    HttpServiceFactory::addServices(name, "http://127.0.0.1:1/second");
+    EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/first");
+    EXPECT_TRUE(log.contains("【警告】服务registry_test_service已经存在，再新添加到它到服务列表失败！"));
+    HttpServiceFactory::addServices(name, "http://127.0.0.1:1/second", true);
+    EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/second");
+
+    EXPECT_EQ(HttpServiceFactory::getService("never_registered"), nullptr);
+    EXPECT_TRUE(log.contains("【警告】获取服务失败，可能是你指定的服务尚未添加到服务列表中,serviceName=never_registered"));
+    HttpServiceFactory::addServices(QString(), "http://127.0.0.1:1/x");
+    EXPECT_TRUE(log.contains("【警告】HTTP服务名称不可为空，增加新服务到服务列表失败！"));
+    EXPECT_EQ(HttpService::printRestNum(-2, -1, -1), "-2--1--1");
+}
