@@ -4,15 +4,43 @@
 // stateless and safe from any thread.
 //
 // A blank text is null or holds only spaces and tabs (line breaks are not blank).
+#include "ui/AlertAction.h"
+
 #include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QUrl;
+class QWidget;
+class ViewController;
+
+// Styled text (HTML), as opposed to a plain text.
+struct StyledString {
+    QString html;
+};
 
 class BasicTool {
 public:
+    // Corners to round, combined with |.
+    enum RectCorner : int {
+        TopLeftCorner = 1,
+        TopRightCorner = 2,
+        BottomLeftCorner = 4,
+        BottomRightCorner = 8,
+        AllCorners = 15,
+    };
+
     static bool isStringEmpty(const QString& text);
     // Also true for an invalid or null QVariant; false for any value that is not text.
     static bool isStringEmpty(const QVariant& value);
@@ -48,4 +76,86 @@ public:
 
     // Runs the task now on the main thread, else queues it on the main queue.
     static void runInMainThread(std::function<void()> task);
+
+    // Alerts (main thread unless said otherwise), presented on the parent. A
+    // styled content becomes the styled message, and the plain one is then empty.
+    static void showAlert(const QString& title, const QString& content, const QString& btnTitle, ViewController* parent,
+                          std::function<void()> handler = {});
+    static void showAlert(const QString& title, const StyledString& content, const QString& btnTitle,
+                          ViewController* parent, std::function<void()> handler = {});
+    // Queued on the main queue (callable from any thread): shown without a
+    // handler over the key window's top-most screen, when there is one.
+    static void showAlert(const QString& title, const QString& content, const QString& btnTitle);
+    static void showAlertInfo(const QString& content, ViewController* parent);
+    static void showAlertWarn(const QString& content, ViewController* parent);
+    static void showAlertError(const QString& content, ViewController* parent);
+    // On the app's main screen; "知道了！" runs the logout entry that keeps the
+    // remembered login.
+    static void showAlertAndGotoLogin(const QString& title, const QString& content);
+    // Two buttons: the cancel button is added first, then the OK button.
+    static void areYouSureAlert(const QString& title, const QString& content, const QString& okBtnTitle,
+                                const QString& cancelBtnTitle, ViewController* parent, std::function<void()> okHandler,
+                                std::function<void()> cancelHandler,
+                                AlertAction::Style okActionStyle = AlertAction::Style::Default,
+                                AlertAction::Style cencelActionStyle = AlertAction::Style::Default);
+    // A check-mark HUD with the text on the view for 2 s, then the completion.
+    static void showUserDefintToast(const QString& text, QWidget* view, std::function<void()> atHide = {});
+    // The text of a bundle string key in the device language.
+    static QString localizedString(const QString& key);
+
+    // View helpers (main thread).
+    static void hideSoftInputMethod();
+    static void textFieldInputLimit(QLineEdit* textField, int maxLen);
+    static void setBorder(QWidget* view, qreal width, const QColor& color, qreal radius);
+    static void setCursorToEnd(QLineEdit* input);
+    // The clear glass look exists only on a newer phone system; nothing here.
+    static void setClearGlassBgnConfig(QAbstractButton* button);
+    static void viewRoundCorner(QWidget* view, int corners, const QSizeF& cornerRadii);
+    static void roundView(QWidget* view, int corners, const QSizeF& cornerRadii);
+    // The window has no system bars over its content: both insets are 0.
+    static qreal getSafeAreaInsets_top();
+    static qreal getSafeAreaInsets_bottom();
+    // Clears the message's highlight-once flag and flashes the view's background.
+    template <typename Message>
+    static void highlightOnceMessageItem(QWidget* view, Message* msg)
+    {
+        if (!view || !msg)
+            return;
+        msg->highlightOnce = false;
+        flashBackground(view);
+    }
+    template <typename Message>
+    static void highlightOnceMessageItem(QWidget* view, const std::shared_ptr<Message>& msg)
+    {
+        highlightOnceMessageItem(view, msg.get());
+    }
+    // Taps on the view run the action while the target lives.
+    static void addFingerClick(QWidget* view, std::function<void()> action, QObject* target);
+    static void setStretchImage(QLabel* imageView, const QMargins& capInsets, const QString& imgName);
+    static void setStretchImage(QLabel* imageView, const QMargins& capInsets, const QImage& img);
+    // state: "" (normal), "pressed", "disabled" or "checked".
+    static void setStretchBackgroundImage(QAbstractButton* button, const QMargins& capInsets, const QString& imgName,
+                                          const QString& forState = {});
+    static void setStretchBackgroundImage(QAbstractButton* button, const QMargins& capInsets, const QImage& img,
+                                          const QString& forState = {});
+
+    // Images.
+    static QImage imageWithColor(const QColor& color, const QSize& size);
+    static QImage imageWithCorner(const QImage& image, qreal cornerRadius);
+    static QImage imageWithColor(const QColor& color, const QSize& size, qreal cornerRadius);
+    // A full-screen browser of one picture over the key window's top-most screen.
+    static void showImageWithURL(const QUrl& url);
+    static void showImageWithPath(const QString& path);
+    static void showImage(const QImage& image);
+    // Null when the file does not exist or is not a picture.
+    static QImage loadImage(const QString& path);
+    static QImage imageCompressForWidthScale(const QImage& image, int targetWidth);
+    static QByteArray imageCompressForQuality(const QImage& image, qreal targetQuality);
+    // Scales, encodes as JPEG and writes dir/savedName (making dir); returns the
+    // path, or null when no picture could be made or written.
+    static QString imageCompressForQualityAndWidth(const QImage& image, qreal targetQuality, int targetWidth,
+                                                   const QString& saveToDir, const QString& savedName);
+
+private:
+    static void flashBackground(QWidget* view);
 };

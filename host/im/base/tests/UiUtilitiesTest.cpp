@@ -1,0 +1,323 @@
+#include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
+#include "im/base/BasicTool.h"
+#include "im/base/PhotoBrowserViewController.h"
+#include "im/base/ProgressHUDTimmer.h"
+#include "im/base/PromtHelper.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "os/Paths.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/ProgressHUD.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSoundEffect>
+#include <QTest>
+#include <QVariantAnimation>
+#include <gtest/gtest.h>
+
+namespace {
+// A shown key window with a plain root screen.
+struct Screen {
+    ApplicationWindow window;
+    ViewController* root = new ViewController;
+    Screen()
+    {
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+    }
+    AlertController* alert() const { return qobject_cast<AlertController*>(root->presentedViewController()); }
+};
+
+class Language {
+public:
+    explicit Language(QLocale::Language language) { QLocale::setDefault(QLocale(language)); }
+    ~Language() { QLocale::setDefault(QLocale::system()); }
+};
+}
+
+TEST(BasicToolAlerts, OneButtonAlertsOnTheParent)
+{
+    Screen screen;
+    int ran = 0;
+    BasicTool::showAlert(QStringLiteral("标题"), QStringLiteral("内容"), QStringLiteral("好"), screen.root, [&] { ++ran; });
+    AlertController* alert = screen.alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->alertTitle(), QStringLiteral("标题"));
+    EXPECT_EQ(alert->message(), QStringLiteral("内容"));
+    ASSERT_EQ(alert->actions().size(), 1);
+    EXPECT_EQ(alert->actions().at(0).title, QStringLiteral("好"));
+    EXPECT_EQ(alert->actions().at(0).style, AlertAction::Style::Default);
+    alert->triggerAction(0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(screen.root->presentedViewController(), nullptr);
+
+    BasicTool::showAlert(QStringLiteral("t"), StyledString {QStringLiteral("<b>x</b>")}, QStringLiteral("ok"), screen.root);
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->message(), QStringLiteral(""));
+    EXPECT_EQ(screen.alert()->styledMessage(), QStringLiteral("<b>x</b>"));
+    screen.alert()->triggerAction(0);
+
+    BasicTool::showAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("ok"), nullptr); // nothing to show on
+}
+
+TEST(BasicToolAlerts, LocalizedTitlesFollowTheDeviceLanguage)
+{
+    struct Case {
+        QLocale::Language language;
+        void (*show)(const QString&, ViewController*);
+        const char* title;
+        const char* button;
+    };
+    const Case cases[] = {
+        {QLocale::Chinese, BasicTool::showAlertInfo, "提示", "确定"},
+        {QLocale::Chinese, BasicTool::showAlertWarn, "警告", "确定"},
+        {QLocale::Chinese, BasicTool::showAlertError, "出错了", "确定"},
+        {QLocale::English, BasicTool::showAlertInfo, "Tip", "OK"},
+        {QLocale::English, BasicTool::showAlertError, "Error", "OK"},
+    };
+    for (const Case& c : cases) {
+        Language language(c.language);
+        Screen screen;
+        c.show(QStringLiteral("内容"), screen.root);
+        ASSERT_NE(screen.alert(), nullptr);
+        EXPECT_EQ(screen.alert()->alertTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(screen.alert()->actions().at(0).title, QString::fromUtf8(c.button));
+    }
+}
+
+TEST(BasicToolAlerts, QueuedAlertGoesToTheTopMostScreenLater)
+{
+    Screen screen;
+    BasicTool::showAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("ok"));
+    EXPECT_EQ(screen.alert(), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen.alert() != nullptr; }));
+    EXPECT_EQ(screen.alert()->message(), QStringLiteral("c"));
+}
+
+TEST(BasicToolAlerts, SureAlertAddsCancelFirst)
+{
+    Screen screen;
+    QStringList ran;
+    BasicTool::areYouSureAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("删除"), QStringLiteral("取消"),
+                               screen.root, [&] { ran << QStringLiteral("ok"); }, [&] { ran << QStringLiteral("cancel"); },
+                               AlertAction::Style::Destructive);
+    ASSERT_NE(screen.alert(), nullptr);
+    const auto actions = screen.alert()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions.at(0).title, QStringLiteral("取消"));
+    EXPECT_EQ(actions.at(1).title, QStringLiteral("删除"));
+    EXPECT_EQ(actions.at(1).style, AlertAction::Style::Destructive);
+    screen.alert()->triggerAction(1);
+    EXPECT_EQ(ran, QStringList {QStringLiteral("ok")});
+}
+
+TEST(BasicToolAlerts, KickOutAlertRunsTheLogoutThatKeepsTheLogin)
+{
+    Screen screen;
+    std::optional<bool> forget;
+    AppHooks::setExitAndGotoLogin([&](bool f) { forget = f; });
+    BasicTool::showAlertAndGotoLogin(QStringLiteral("提示"), QStringLiteral("你被踢了"));
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->actions().at(0).title, QStringLiteral("知道了！"));
+    EXPECT_FALSE(forget);
+    screen.alert()->triggerAction(0);
+    AppHooks::setExitAndGotoLogin({});
+    ASSERT_TRUE(forget);
+    EXPECT_FALSE(*forget);
+}
+
+TEST(BasicToolToast, CheckmarkHidesAfterTwoSecondsThenCompletes)
+{
+    testsupport::VirtualTime time;
+    Screen screen;
+    bool done = false;
+    BasicTool::showUserDefintToast(QStringLiteral("已保存"), screen.root->view(), [&] { done = true; });
+    ProgressHUD* hud = ProgressHUD::HUDForView(screen.root->view());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->labelText(), QStringLiteral("已保存"));
+    EXPECT_EQ(hud->mode(), ProgressHUD::Mode::CustomView);
+    EXPECT_FALSE(hud->isSquare());
+    time.advance(1999);
+    EXPECT_FALSE(done);
+    time.advance(1);
+    EXPECT_TRUE(done);
+}
+
+TEST(ProgressHUDTimmer, TimesOutAndKeepsTheIndicatorUp)
+{
+    testsupport::VirtualTime time;
+    Screen screen;
+    ProgressHUDTimmer timer(0, QString());
+    EXPECT_EQ(timer.delay(), 10000);
+    EXPECT_EQ(timer.content(), QStringLiteral("加载中"));
+    int timeouts = 0;
+    timer.setOnTimeoutObserver([&] { ++timeouts; });
+
+    timer.showProgressing(true, screen.root->view());
+    ASSERT_NE(timer.hud(), nullptr);
+    EXPECT_EQ(timer.hud()->labelText(), QStringLiteral("加载中"));
+    EXPECT_TRUE(timer.isShowing());
+    time.advance(6000);
+    ProgressHUD* first = timer.hud();
+    timer.showProgressing(true, screen.root->view()); // restarts the time-out, same indicator
+    EXPECT_EQ(timer.hud(), first);
+    time.advance(9999);
+    EXPECT_EQ(timeouts, 0);
+    time.advance(1);
+    EXPECT_EQ(timeouts, 1);
+    EXPECT_TRUE(timer.isShowing());
+    EXPECT_NE(timer.hud(), nullptr);
+
+    timer.showProgressing(false, screen.root->view());
+    EXPECT_FALSE(timer.isShowing());
+    EXPECT_EQ(timer.hud(), nullptr);
+    time.advance(20000);
+    EXPECT_EQ(timeouts, 1);
+
+    ProgressHUDTimmer never(1500, QStringLiteral("登录中"));
+    never.showProgressing(false, screen.root->view()); // hiding what was never shown does nothing
+    EXPECT_EQ(never.delay(), 1500);
+}
+
+TEST(PromtHelper, PlaysBundledSoundsOneAtATimeWhenTheToneIsOn)
+{
+    PromtHelper& helper = PromtHelper::sharedInstance();
+    UserDefaultsToolKits::setAPPMsgToneOpen(false);
+    const QSoundEffect* before = helper.avAudioPlayer();
+    const QUrl beforeSource = before ? before->source() : QUrl();
+    helper.tixintPromt();
+    EXPECT_EQ(helper.avAudioPlayer() ? helper.avAudioPlayer()->source() : QUrl(), beforeSource);
+
+    UserDefaultsToolKits::setAPPMsgToneOpen(true);
+    testsupport::LogCapture log;
+    helper.tixintPromt();
+    ASSERT_NE(helper.avAudioPlayer(), nullptr);
+    const QString file = Paths::bundle() + QStringLiteral("/sounds/audio_msg.wav");
+    EXPECT_EQ(helper.avAudioPlayer()->source(), QUrl::fromLocalFile(file));
+    EXPECT_TRUE(QFileInfo::exists(file)) << "the build copies the sounds into the bundle";
+    EXPECT_TRUE(log.contains(QStringLiteral("[PromtHelper] 提示音要播放的声音文件完整url=%1").arg(QUrl::fromLocalFile(file).toString())));
+
+    helper.scanQRPromt();
+    EXPECT_EQ(helper.avAudioPlayer()->source(), QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/scan_qr_beep.wav")));
+    for (const char* name : {"audio_new_friend_add_sucess", "audio_voice_recording", "audio_voice_send", "audio_voice_stoped"})
+        EXPECT_TRUE(QFileInfo::exists(Paths::bundle() + QStringLiteral("/sounds/%1.wav").arg(QLatin1String(name)))) << name;
+}
+
+TEST(BasicToolViews, InputLimitKeepsWholeCharacters)
+{
+    struct Case {
+        QString text;
+        int maxLen;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 5, QStringLiteral("abc")},
+        {QStringLiteral("ab😀c"), 3, QStringLiteral("ab😀")},
+        {QStringLiteral("ab😀c"), 2, QStringLiteral("ab")},
+        {QString::fromUtf16(u"ae\u0301x"), 2, QString::fromUtf16(u"ae\u0301")},
+    };
+    for (const Case& c : cases) {
+        QLineEdit field;
+        field.setText(c.text);
+        BasicTool::textFieldInputLimit(&field, c.maxLen);
+        EXPECT_EQ(field.text(), c.expected) << c.text.toStdString() << " " << c.maxLen;
+    }
+}
+
+TEST(BasicToolViews, TapsRunTheActionWhileTheTargetLives)
+{
+    QWidget view;
+    view.resize(100, 100);
+    view.show();
+    auto target = std::make_unique<QObject>();
+    int taps = 0;
+    BasicTool::addFingerClick(&view, [&] { ++taps; }, target.get());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(taps, 1);
+    target.reset();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(taps, 1);
+    BasicTool::addFingerClick(&view, [&] { ++taps; }, nullptr);
+
+    QLineEdit input;
+    input.setText(QStringLiteral("hello"));
+    input.setCursorPosition(0);
+    BasicTool::setCursorToEnd(&input);
+    EXPECT_EQ(input.cursorPosition(), 5);
+}
+
+TEST(BasicToolViews, RoundedMaskAndHighlight)
+{
+    QWidget view;
+    view.resize(100, 60);
+    BasicTool::viewRoundCorner(&view, BasicTool::TopLeftCorner | BasicTool::TopRightCorner, QSizeF(20, 20));
+    EXPECT_FALSE(view.mask().contains(QPoint(1, 1)));
+    EXPECT_TRUE(view.mask().contains(QPoint(1, 58))) << "bottom corners stay square";
+    EXPECT_TRUE(view.mask().contains(QPoint(50, 30)));
+    BasicTool::viewRoundCorner(nullptr, BasicTool::AllCorners, QSizeF(1, 1));
+
+    struct Message {
+        bool highlightOnce = true;
+    } msg;
+    BasicTool::highlightOnceMessageItem(&view, &msg);
+    EXPECT_FALSE(msg.highlightOnce);
+    EXPECT_NE(view.findChild<QVariantAnimation*>(QStringLiteral("highlightOnceAnimation")), nullptr);
+    Message other;
+    BasicTool::highlightOnceMessageItem(static_cast<QWidget*>(nullptr), &other);
+    EXPECT_TRUE(other.highlightOnce);
+}
+
+TEST(BasicToolImages, SolidRoundedAndCompressed)
+{
+    const QImage solid = BasicTool::imageWithColor(Qt::red, QSize(40, 20), 8);
+    EXPECT_EQ(solid.size(), QSize(40, 20));
+    EXPECT_EQ(solid.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(solid.pixelColor(20, 10), QColor(Qt::red));
+
+    const QImage scaled = BasicTool::imageCompressForWidthScale(BasicTool::imageWithColor(Qt::blue, QSize(400, 300)), 200);
+    EXPECT_EQ(scaled.size(), QSize(200, 150));
+    testsupport::LogCapture log;
+    EXPECT_TRUE(BasicTool::imageCompressForWidthScale(QImage(), 200).isNull());
+    EXPECT_TRUE(log.contains(QStringLiteral("scale image fail")));
+
+    const QString dir = testsupport::home() + QStringLiteral("/pics/new");
+    const QString path = BasicTool::imageCompressForQualityAndWidth(BasicTool::imageWithColor(Qt::green, QSize(400, 300)), 0.7,
+                                                                    100, dir, QStringLiteral("p.jpg"));
+    EXPECT_EQ(path, dir + QStringLiteral("/p.jpg"));
+    EXPECT_TRUE(log.contains(QStringLiteral("【缩放和压缩图片】要保存的文件目录 %1 不存在，马上创建之！").arg(dir)));
+    EXPECT_TRUE(log.contains(QStringLiteral("【缩放和压缩图片】压缩后的图片最终保存：%1").arg(path)));
+    const QImage saved = BasicTool::loadImage(path);
+    EXPECT_EQ(saved.size(), QSize(100, 75));
+    EXPECT_TRUE(BasicTool::loadImage(dir + QStringLiteral("/none.jpg")).isNull());
+
+    // a write that fails gives no path
+    EXPECT_TRUE(BasicTool::imageCompressForQualityAndWidth(BasicTool::imageWithColor(Qt::green, QSize(4, 3)), 0.7, 4, dir,
+                                                           QStringLiteral("missing/p.jpg"))
+                    .isNull());
+}
+
+TEST(PhotoBrowser, ShowsOnePictureAndClosesOnTap)
+{
+    Screen screen;
+    BasicTool::showImage(BasicTool::imageWithColor(Qt::red, QSize(30, 30)));
+    auto* browser = qobject_cast<PhotoBrowserViewController*>(screen.root->presentedViewController());
+    ASSERT_NE(browser, nullptr);
+    auto* label = browser->view()->findChild<QLabel*>(QStringLiteral("photoBrowserImage"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->pixmap().isNull());
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(screen.root->presentedViewController(), nullptr);
+
+    const QString file = testsupport::home() + QStringLiteral("/pic.png");
+    BasicTool::imageWithColor(Qt::blue, QSize(10, 10)).save(file);
+    BasicTool::showImageWithURL(QUrl::fromLocalFile(file));
+    browser = qobject_cast<PhotoBrowserViewController*>(screen.root->presentedViewController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->image().size(), QSize(10, 10));
+}
