@@ -182,7 +182,12 @@ Response FakeImRest::handle(const Request& request)
             call.newData = inner.array();
     }
     calls_.append(call);
-    return Response::json(answer(call).toBody());
+    RestReply reply = answer(call);
+    if (odd_ == OddReply::NoSuccess)
+        reply.success.reset();
+    else if (odd_ == OddReply::NullReturnValue)
+        reply.returnValue = QStringLiteral("null");
+    return Response::json(reply.toBody());
 }
 
 QJsonObject FakeImRest::publicUser(const QString& uid) const

@@ -59,6 +59,14 @@ public:
     // Replaces the answer of one call.
     void on(int processor, int job, int action, Handler handler);
 
+    // Bends every answer from now on, to see how clients take odd replies.
+    enum class OddReply {
+        None,
+        NoSuccess,       // the "success" key is left out
+        NullReturnValue, // "returnValue" is the text "null"
+    };
+    void setOddReply(OddReply odd) { odd_ = odd; }
+
     QList<RestCall> calls() const { return calls_; }
     std::optional<RestCall> lastCall(int processor, int job, int action) const;
     int callCount(int processor, int job, int action) const;
@@ -83,6 +91,7 @@ private:
     QHash<QString, QJsonArray> mediaRows_;       // "uid/type" -> rows
     QHash<QString, QJsonObject> packets_;
     int nextId_ = 1;
+    OddReply odd_ = OddReply::None;
 };
 
 } // namespace fakehttp

@@ -113,9 +113,22 @@ TEST(HttpFake, ImRestKnowsTheCallerByToken)
         ASSERT_TRUE(testsupport::runUntil([&] { return r->done; }));
         EXPECT_EQ(QJsonDocument::fromJson(r->body).object(), c.expected) << c.name << " " << r->body.constData();
     }
+
+    // Odd replies bend every answer.
+    rest.setOddReply(FakeImRest::OddReply::NoSuccess);
+    auto odd = post(nam, url, envelope(1008, 2, 7, "tok-b", "400002"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return odd->done; }));
+    EXPECT_FALSE(QJsonDocument::fromJson(odd->body).object().contains("success"));
+    rest.setOddReply(FakeImRest::OddReply::NullReturnValue);
+    odd = post(nam, url, envelope(1008, 2, 7, "tok-b", "400002"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return odd->done; }));
+    EXPECT_EQ(QJsonDocument::fromJson(odd->body).object().value("returnValue"), QJsonValue("null"));
+    rest.setOddReply(FakeImRest::OddReply::None);
+
     ASSERT_TRUE(rest.lastCall(1008, 2, 7));
-    EXPECT_EQ(rest.lastCall(1008, 2, 7)->newData.toString(), "400001");
-    EXPECT_EQ(rest.callCount(1008, 2, 7), 3);
+    EXPECT_EQ(rest.lastCall(1008, 2, 7)->newData.toString(), "400002");
+    EXPECT_EQ(rest.lastCall(1008, 2, 7)->actorUid, "400002");
+    EXPECT_EQ(rest.callCount(1008, 2, 7), 5);
 }
 
 TEST(HttpFake, ProductRefreshIssuesTokensWithTheChosenExpiry)
