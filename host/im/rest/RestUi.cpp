@@ -1,6 +1,6 @@
 #include "im/rest/RestUi.h"
 
-#include "os/Log.h"
+#include "im/base/BasicTool.h"
 #include "ui/ProgressHUD.h"
 
 #include <atomic>
@@ -12,11 +12,11 @@ public:
     void hideHud(QWidget* parent) override { ProgressHUD::hideHUDForView(parent, false); }
     void showAlertAndGotoLogin(const QString& title, const QString& content) override
     {
-        Log::warn(QStringLiteral("[ORU.HTTP] %1：%2").arg(title, content));
+        BasicTool::showAlertAndGotoLogin(title, content);
     }
-    void showAlert(const QString& title, const QString& content, const QString&) override
+    void showAlert(const QString& title, const QString& content, const QString& buttonTitle) override
     {
-        Log::warn(QStringLiteral("[ORU.HTTP] %1：%2").arg(title, content));
+        BasicTool::showAlert(title, content, buttonTitle);
     }
 };
 

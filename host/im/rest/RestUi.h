@@ -16,7 +16,7 @@ public:
     virtual void showAlertAndGotoLogin(const QString& title, const QString& content) = 0;
     virtual void showAlert(const QString& title, const QString& content, const QString& buttonTitle) = 0;
 
-    // The installed UI, else one that only writes to the log.
+    // The installed UI, else the app's own: the progress HUD and BasicTool's alerts.
     static RestUi& current();
     static void setCurrent(RestUi* ui); // not owned; nullptr restores the default
 };

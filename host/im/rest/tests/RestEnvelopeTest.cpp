@@ -4,6 +4,7 @@
 
 #include "im/rest/HttpService.h"
 #include "im/rest/HttpServiceFactory.h"
+#include "ui/ProgressHUD.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -225,4 +226,22 @@ TEST(HttpServiceFactory, RegistersOnceUnlessOverwriteIsAsked)
     HttpServiceFactory::addServices(QString(), "http://127.0.0.1:1/x");
     EXPECT_TRUE(log.contains("【警告】HTTP服务名称不可为空，增加新服务到服务列表失败！"));
     EXPECT_EQ(HttpService::printRestNum(-2, -1, -1), "-2--1--1");
+}
+
+TEST(RestDefaultUi, CoversTheCallersViewWhileTheRequestRuns)
+{
+    fakehttp::HttpServer server;
+    ASSERT_TRUE(server.listen());
+    fakehttp::FakeImRest rest(server);
+    server.setDelayMs(fakehttp::FakeImRest::kPath, 100);
+    QWidget view;
+    HttpService service(server.baseUrl() + fakehttp::FakeImRest::kPath);
+    int calls = 0;
+    service.sendObjToServer(1008, 3, 9, QStringLiteral("me@example.org"),
+                            [&](bool, const QString&, RestOutcome) { ++calls; }, &view);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ProgressHUD::HUDForView(&view) != nullptr; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return calls > 0; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ProgressHUD::HUDForView(&view), nullptr);
 }
