@@ -33,12 +33,12 @@ protected:
 
 TEST_F(ChatHistoryTableTest, PagingWalksBackByFingerprintAnchor)
 {
-    inDb([&](SqliteConnection& c) {
-        bool ok = true;
+    bool ok = true;
+    ASSERT_TRUE(MyDataBase::inTransaction([&](SqliteConnection& c, bool&) {
         for (int i = 0; i < 250; ++i)
             ok = ok && table().insertHistory(c, "100", "200", text("200", QString::number(i), QStringLiteral("fp%1").arg(i), 1'700'000'000 + i).get());
-        ASSERT_TRUE(ok);
-    });
+    }));
+    ASSERT_TRUE(ok);
     auto first = page("100", "200", {}, {}, 0, true);
     ASSERT_EQ(first.size(), 100);
     EXPECT_EQ(first.front()->text, "249");
@@ -124,12 +124,12 @@ TEST_F(ChatHistoryTableTest, RowMappingKeepsQuoteAndReadsNullsAsDefaults)
 
 TEST_F(ChatHistoryTableTest, TwoAccountsOnOneDeviceStayApart)
 {
-    insert("100", "200", text("200", "mine", "fp-a"));
     insert("300", "200", text("200", "theirs", "fp-b"));
+    insert("100", "200", text("200", "mine", "fp-a"));
     insert("300", "200", text("200", "theirs 2", "fp-c"));
     EXPECT_EQ(texts(page("100", "200", {}, {}, 0, true)), QStringList({"mine"}));
-    // Another account's fingerprint is no anchor here.
-    EXPECT_EQ(texts(page("100", "200", {}, "fp-c", 0, true)), QStringList({"mine"}));
+    // Another account's fingerprints are no anchors here (they sit below and above "mine").
+    EXPECT_EQ(texts(page("100", "200", {}, "fp-b", 0, true)), QStringList({"mine"}));
     EXPECT_EQ(texts(page("100", "200", "fp-c", {}, 0, true)), QStringList({"mine"}));
     inDb([&](SqliteConnection& c) {
         EXPECT_TRUE(table().updateMessageText(c, "100", "fp-b", "hijack"));
