@@ -290,7 +290,7 @@ public:
         QList<T> list;
         list.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
-            T v;
+            T v{};
             readLE(v);
             list.append(v);
         }
