@@ -1,6 +1,7 @@
 #include "im/base/PromtHelper.h"
 
 #include "im/base/BaseTables.h"
+#include "im/base/MediaBackend.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "os/Log.h"
 #include "os/Paths.h"
@@ -43,6 +44,7 @@ void PromtHelper::sw_playSoundFromCVXMessagesBundleWithName(const QString& name,
             avAudioPlayer_->stop();
         avAudioPlayer_.reset();
     }
+    MediaBackend::ensure();
     avAudioPlayer_ = std::make_unique<QSoundEffect>();
     avAudioPlayer_->setSource(url);
     avAudioPlayer_->play();

@@ -121,3 +121,23 @@ TEST(Image, SquareCropAndResize)
     EXPECT_EQ(scaled.size(), QSize(60, 20));
     EXPECT_EQ(scaled.devicePixelRatio(), 2);
 }
+
+TEST(FileTool, VideoFirstFrame)
+{
+    const QImage frame = FileTool::getVideoPreViewImageFromPath(QStringLiteral(TOLVANA_IM_BASE_TEST_DATA "/first-frame.avi"));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.size(), QSize(32, 16));
+    // the fixture: green top rows, red left half, blue right half
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(frame.pixelColor(4, 0), Qt::green));
+    EXPECT_TRUE(near(frame.pixelColor(4, 10), Qt::red));
+    EXPECT_TRUE(near(frame.pixelColor(28, 10), Qt::blue));
+
+    testsupport::LogCapture log;
+    const QString bad = write(QStringLiteral("bad.mp4"), "not a video");
+    EXPECT_TRUE(FileTool::getVideoPreViewImageFromPath(bad).isNull());
+    EXPECT_TRUE(FileTool::getVideoPreViewImageFromPath(testsupport::home() + QStringLiteral("/none.mp4")).isNull());
+    EXPECT_TRUE(log.contains(QStringLiteral("中读取视频第一帧图片时出错了，原因是：")));
+}

@@ -1,0 +1,10 @@
+#include "im/base/MediaBackend.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+void MediaBackend::ensure()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
+}
