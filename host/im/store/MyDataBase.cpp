@@ -82,13 +82,15 @@ DatabaseQueue& MyDataBase::getDbQueue()
     // One queue per file path for the life of the process. In the app the
     // documents folder never moves, so this is the one queue; tests move the
     // home between cases and get a queue per home.
+    // The queues are never destroyed: they must outlive every static that may
+    // still run a statement while the process exits.
     static QMutex mutex;
-    static std::map<QString, std::unique_ptr<DatabaseQueue>> queues;
+    static auto* queues = new std::map<QString, DatabaseQueue*>();
     QMutexLocker lock(&mutex);
     const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
-    auto& queue = queues[path];
+    auto& queue = (*queues)[path];
     if (!queue) {
-        queue = std::make_unique<DatabaseQueue>(path, QStringLiteral("com.sparrowtalk.db.queue"));
+        queue = new DatabaseQueue(path, QStringLiteral("com.sparrowtalk.db.queue"));
         Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库存储路径：%1").arg(path));
         if (!queue->isOpen())
             Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
