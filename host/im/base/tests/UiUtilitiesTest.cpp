@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSoundEffect>
 #include <QTest>
 #include <QVariantAnimation>
@@ -271,6 +272,33 @@ TEST(BasicToolViews, RoundedMaskAndHighlight)
     Message other;
     BasicTool::highlightOnceMessageItem(static_cast<QWidget*>(nullptr), &other);
     EXPECT_TRUE(other.highlightOnce);
+}
+
+TEST(BasicToolViews, StretchedImagesFollowTheViewSize)
+{
+    QLabel label;
+    label.resize(120, 40);
+    QImage bubble = BasicTool::imageWithColor(Qt::white, QSize(30, 30));
+    for (int i = 0; i < 30; ++i)
+        bubble.setPixelColor(i, 0, Qt::red); // the top cap
+    BasicTool::setStretchImage(&label, QMargins(10, 10, 10, 10), bubble);
+    EXPECT_EQ(label.pixmap().size(), QSize(120, 40));
+    EXPECT_EQ(label.pixmap().toImage().pixelColor(60, 0), QColor(Qt::red));
+    EXPECT_EQ(label.pixmap().toImage().pixelColor(60, 20), QColor(Qt::white));
+    label.show(); // resize events reach shown widgets
+    label.resize(200, 50);
+    EXPECT_EQ(label.pixmap().size(), QSize(200, 50));
+
+    QPushButton button;
+    BasicTool::setStretchBackgroundImage(&button, QMargins(1, 2, 3, 4), bubble, QStringLiteral("pressed"));
+    EXPECT_TRUE(button.styleSheet().contains(QStringLiteral("QPushButton:pressed { border-image: url(")));
+    EXPECT_TRUE(button.styleSheet().contains(QStringLiteral(") 2 3 4 1 stretch stretch; }")));
+
+    QWidget boxed;
+    QWidget child(&boxed);
+    BasicTool::setBorder(&boxed, 1, Qt::black, 0);
+    EXPECT_TRUE(boxed.styleSheet().contains(QStringLiteral("border: 1px solid #ff000000")));
+    EXPECT_FALSE(child.property("tolvanaBorder").isValid()) << "the rule keeps off the children";
 }
 
 TEST(BasicToolImages, SolidRoundedAndCompressed)
