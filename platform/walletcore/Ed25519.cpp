@@ -52,23 +52,40 @@ bool verify(const Bytes& publicKey, const Bytes& signature, const Bytes& message
 
 bool isOnCurve(const Bytes& point)
 {
-    using boost::multiprecision::cpp_int;
+    // Fixed-width numbers: several times faster than the arbitrary-size type,
+    // which matters in the program-address search.
+    using Number = boost::multiprecision::uint512_t;
     if (point.size() != 32)
         return false;
-    static const cpp_int p = (cpp_int(1) << 255) - 19;
-    auto inverse = [](const cpp_int& a) -> cpp_int { return cpp_int(boost::multiprecision::powm(a, p - 2, p)); };
-    static const cpp_int d = (p - 121665) * inverse(cpp_int(121666)) % p;
-    cpp_int y = 0;
+    static const Number p = (Number(1) << 255) - 19;
+    static const Number d = (p - 121665) * Number(boost::multiprecision::powm(Number(121666), p - 2, p)) % p;
+    Number y = 0;
     for (int i = 31; i >= 0; --i)
         y = (y << 8) | (i == 31 ? (point[31] & 0x7f) : point[static_cast<std::size_t>(i)]);
     y %= p;
-    const cpp_int y2 = y * y % p;
-    const cpp_int u = (y2 + p - 1) % p;
-    const cpp_int v = (d * y2 + 1) % p;
-    const cpp_int x2 = u * inverse(v) % p;
-    if (x2 == 0)
+    const Number y2 = y * y % p;
+    const Number u = (y2 + p - 1) % p;
+    const Number v = (d * y2 + 1) % p;
+    // x^2 = u / v has a root exactly when u * v is a square (v is never 0).
+    Number a = u * v % p;
+    if (a == 0)
         return true;
-    return cpp_int(boost::multiprecision::powm(x2, (p - 1) / 2, p)) == 1;
+    // Jacobi symbol of u * v by the binary algorithm: no exponentiation.
+    Number n = p;
+    int symbol = 1;
+    while (a != 0) {
+        while ((a & 1) == 0) {
+            a >>= 1;
+            const unsigned r = static_cast<unsigned>(n & 7);
+            if (r == 3 || r == 5)
+                symbol = -symbol;
+        }
+        std::swap(a, n);
+        if ((a & 3) == 3 && (n & 3) == 3)
+            symbol = -symbol;
+        a %= n;
+    }
+    return n == 1 && symbol == 1;
 }
 
 } // namespace tolvana::walletcore::ed25519

@@ -270,3 +270,18 @@ TEST(SolanaSigner, BadInputsGiveErrors)
         EXPECT_TRUE(output.encoded().empty()) << c.name;
     }
 }
+
+TEST(SolanaSigner, AssociatedTokenAddresses)
+{
+    // Computed apart from this library (Python, Euler's criterion for the
+    // curve test). Both need the second bump: the first hash is on the curve.
+    struct Case {
+        std::string owner, account;
+    } cases[] = {
+        {kRecipient, "5N3f1tj9v1vc5TUZ8S7mCAnVmjVKrfnzXWhxLaxyZAgt"},
+        {base58::encode(Bytes(32, 0x02)), "8Ae4vjYTZ5Z8mq2GJMUXpU2LDKMsqDaA7Tg7sZ85Gz9T"},
+    };
+    const auto mint = solana::parseKey(kMint, "mint");
+    for (const auto& c : cases)
+        EXPECT_EQ(solana::keyText(solana::associatedTokenAddress(solana::parseKey(c.owner, "owner"), mint)), c.account);
+}
