@@ -6,9 +6,10 @@ using namespace daosupport;
 
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getAAByAccountId(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<QList<AccountAddressData>>([accountId](Connection& c) {
+    auto work = attachedDatabase.run<QList<AccountAddressData>>([accountId](Connection& c) {
         return select<AccountAddressData>(c, QStringLiteral("WHERE NOT (status = -1) AND account_id = ?"), {qlonglong(accountId)});
     });
+    co_return co_await std::move(work);
 }
 
 std::optional<AccountAddressData> AccountAddressDao::getAAByAddressOn(Connection& c, const QString& address, qint64 cId)
@@ -19,39 +20,44 @@ std::optional<AccountAddressData> AccountAddressDao::getAAByAddressOn(Connection
 
 QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAByAddress(QString address, qint64 cId)
 {
-    co_return co_await attachedDatabase.run<std::optional<AccountAddressData>>(
+    auto work = attachedDatabase.run<std::optional<AccountAddressData>>(
         [address, cId](Connection& c) { return getAAByAddressOn(c, address, cId); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAById(qint64 aaId)
 {
-    co_return co_await attachedDatabase.run<std::optional<AccountAddressData>>([aaId](Connection& c) {
+    auto work = attachedDatabase.run<std::optional<AccountAddressData>>([aaId](Connection& c) {
         return singleOrNone<AccountAddressData>(c, QStringLiteral("WHERE aa_id = ?"), {qlonglong(aaId)});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getAAByChainId(qint64 cId)
 {
-    co_return co_await attachedDatabase.run<QList<AccountAddressData>>([cId](Connection& c) {
+    auto work = attachedDatabase.run<QList<AccountAddressData>>([cId](Connection& c) {
         return select<AccountAddressData>(c, QStringLiteral("WHERE NOT (status = -1) AND c_id = ?"), {qlonglong(cId)});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getUnregisteredAddresses()
 {
-    co_return co_await attachedDatabase.run<QList<AccountAddressData>>([](Connection& c) {
+    auto work = attachedDatabase.run<QList<AccountAddressData>>([](Connection& c) {
         return select<AccountAddressData>(c, QStringLiteral("WHERE register_api = 0 AND NOT (status = -1)"));
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> AccountAddressDao::markAddressesAsRegistered(QList<qint64> aaIds)
 {
     if (aaIds.isEmpty())
         co_return 0;
-    co_return co_await attachedDatabase.run<qint64>([aaIds](Connection& c) {
+    auto work = attachedDatabase.run<qint64>([aaIds](Connection& c) {
         return c.execute(QStringLiteral("UPDATE account_address SET register_api = 1 WHERE aa_id IN (%1)").arg(marks(aaIds.size())),
                          idParams(aaIds));
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> AccountAddressDao::insert(qint64 accountId, QString address, qint64 cId, QString keySource, QString path,
@@ -68,7 +74,8 @@ QCoro::Task<qint64> AccountAddressDao::insert(qint64 accountId, QString address,
         .setKeySource(keySource)
         .setMpcMetadata(std::nullopt)
         .setRegisterApi(1);
-    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return daosupport::insert(c, values); });
+    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return daosupport::insert(c, values); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> AccountAddressDao::insertAAList(QList<AccountAddressCompanion> companions)
@@ -79,12 +86,13 @@ QCoro::Task<void> AccountAddressDao::insertAAList(QList<AccountAddressCompanion>
         if (companion.isPresent(keyColumn))
             companion.setPrivateKey(protect(companion.value(keyColumn).toString()));
     }
-    co_await attachedDatabase.run<void>([companions](Connection& c) {
+    auto work = attachedDatabase.run<void>([companions](Connection& c) {
         c.transaction([&] {
             for (const AccountAddressCompanion& companion : companions)
                 daosupport::insert(c, companion);
         });
     });
+    co_await std::move(work);
 }
 
 qint64 AccountAddressDao::deleteAllByAccountOn(Connection& c, qint64 accountId)
@@ -94,5 +102,6 @@ qint64 AccountAddressDao::deleteAllByAccountOn(Connection& c, qint64 accountId)
 
 QCoro::Task<qint64> AccountAddressDao::deleteAllByAccount(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<qint64>([accountId](Connection& c) { return deleteAllByAccountOn(c, accountId); });
+    auto work = attachedDatabase.run<qint64>([accountId](Connection& c) { return deleteAllByAccountOn(c, accountId); });
+    co_return co_await std::move(work);
 }

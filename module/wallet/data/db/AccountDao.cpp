@@ -15,43 +15,49 @@ QCoro::Task<qint64> AccountDao::addAccount(QString accountName, QString content,
         .setWalletType(walletType)
         .setMpcKeyId(std::nullopt)
         .setPwd(PasswordHashCodec::hashForStorage(password));
-    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
+    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> AccountDao::updateAccount(qint64 accountId, AccountsCompanion companion)
 {
-    co_return co_await attachedDatabase.run<bool>([accountId, companion](Connection& c) {
+    auto work = attachedDatabase.run<bool>([accountId, companion](Connection& c) {
         return update(c, companion, QStringLiteral("WHERE account_id = ?"), {qlonglong(accountId)}) > 0;
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> AccountDao::deleteAccount(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<bool>([accountId](Connection& c) {
+    auto work = attachedDatabase.run<bool>([accountId](Connection& c) {
         return c.transaction([&] {
             const qint64 removed = c.execute(QStringLiteral("DELETE FROM accounts WHERE account_id = ?"), {qlonglong(accountId)});
             AccountAddressDao::deleteAllByAccountOn(c, accountId);
             return removed > 0;
         });
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Account>> AccountDao::getAccountByContent(QString content)
 {
     const QString protectedContent = protect(content);
-    co_return co_await attachedDatabase.run<std::optional<Account>>([content, protectedContent](Connection& c) {
+    auto work = attachedDatabase.run<std::optional<Account>>([content, protectedContent](Connection& c) {
         return singleOrNone<Account>(c, QStringLiteral("WHERE content = ? OR content = ?"), {content, protectedContent});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Account>> AccountDao::getAccountByName(QString accountName)
 {
-    co_return co_await attachedDatabase.run<std::optional<Account>>([accountName](Connection& c) {
+    auto work = attachedDatabase.run<std::optional<Account>>([accountName](Connection& c) {
         return singleOrNone<Account>(c, QStringLiteral("WHERE account_name = ?"), {accountName});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Account>> AccountDao::getAccountList()
 {
-    co_return co_await attachedDatabase.run<QList<Account>>([](Connection& c) { return select<Account>(c); });
+    auto work = attachedDatabase.run<QList<Account>>([](Connection& c) { return select<Account>(c); });
+    co_return co_await std::move(work);
 }

@@ -23,59 +23,65 @@ QList<qint64> addressIds(Connection& c, const char* column, qint64 value)
 
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByAccountId(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
+    auto work = attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
         const QList<qint64> ids = addressIds(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
         return select<Balance>(c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceListByAccountId(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
+    auto work = attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
         const QList<qint64> ids = addressIds(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
         return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceList(qint64 aaId)
 {
-    co_return co_await attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
+    auto work = attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
         return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id = ?"), {qlonglong(aaId)});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getActivityBalanceList(qint64 aaId)
 {
-    co_return co_await attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
+    auto work = attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
         return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND status = 1"), {qlonglong(aaId)});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByCId(qint64 aaId, qint64 cId)
 {
-    co_return co_await attachedDatabase.run<QList<Balance>>([aaId, cId](Connection& c) {
+    auto work = attachedDatabase.run<QList<Balance>>([aaId, cId](Connection& c) {
         return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND c_id = ?"), {qlonglong(aaId), qlonglong(cId)});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<Balance> BalanceDao::getBalanceCoinByCId(qint64 aaId, qint64 cId)
 {
-    co_return co_await attachedDatabase.run<Balance>([aaId, cId](Connection& c) {
+    auto work = attachedDatabase.run<Balance>([aaId, cId](Connection& c) {
         const auto row = singleOrNone<Balance>(c, QStringLiteral("WHERE token_id = -1 AND aa_id = ? AND c_id = ?"),
                                                {qlonglong(aaId), qlonglong(cId)});
         if (!row)
             throw DbError(DbError::Kind::NotFound, QStringLiteral("no native-coin balance for address %1 on chain %2").arg(aaId).arg(cId));
         return *row;
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(qint64 aaId, QString balance, qint64 cId, int status, qint64 tokenId)
 {
-    co_return co_await attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
+    auto work = attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
         const auto existing = firstOrNone<Balance>(c, QStringLiteral("WHERE aa_id = ? AND token_id = ?"), {qlonglong(aaId), qlonglong(tokenId)});
         if (!existing) {
             if (tokenId != -1)
@@ -88,20 +94,22 @@ QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(qint64 aaId, QString balan
                   {balance, status, qlonglong(existing->balanceId())});
         return existing->balanceId();
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> BalanceDao::updateBalanceStatus(qint64 balanceId, int status)
 {
-    co_return co_await attachedDatabase.run<bool>([balanceId, status](Connection& c) {
+    auto work = attachedDatabase.run<bool>([balanceId, status](Connection& c) {
         return c.execute(QStringLiteral("UPDATE balances SET status = ?, updated_at = %1 WHERE balance_id = ?").arg(kNow),
                          {status, qlonglong(balanceId)})
             > 0;
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> BalanceDao::insertNewBalance(qint64 tokenId, qint64 cId)
 {
-    co_await attachedDatabase.run<void>([tokenId, cId](Connection& c) {
+    auto work = attachedDatabase.run<void>([tokenId, cId](Connection& c) {
         QList<qint64> ids;
         for (const QVariantList& row : c.select(QStringLiteral("SELECT aa_id FROM account_address WHERE c_id = ? AND NOT (status = -1)"),
                                                 {qlonglong(cId)}))
@@ -121,18 +129,20 @@ QCoro::Task<void> BalanceDao::insertNewBalance(qint64 tokenId, qint64 cId)
                           {qlonglong(rows.at(i).balanceId())});
         }
     });
+    co_await std::move(work);
 }
 
 QCoro::Task<void> BalanceDao::insertBalanceList(QList<BalancesCompanion> companions)
 {
     for (const BalancesCompanion& companion : companions)
         companion.verifyForInsert();
-    co_await attachedDatabase.run<void>([companions](Connection& c) {
+    auto work = attachedDatabase.run<void>([companions](Connection& c) {
         c.transaction([&] {
             for (const BalancesCompanion& companion : companions)
                 insert(c, companion);
         });
     });
+    co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::updateTrashCoinStatus(QList<qint64> tokenIds)
@@ -141,10 +151,11 @@ QCoro::Task<qint64> BalanceDao::updateTrashCoinStatus(QList<qint64> tokenIds)
         Log::warn(QStringLiteral("[WalletDb] updateTrashCoinStatus with an empty catalogue: nothing hidden"));
         co_return 0;
     }
-    co_return co_await attachedDatabase.run<qint64>([tokenIds](Connection& c) {
+    auto work = attachedDatabase.run<qint64>([tokenIds](Connection& c) {
         return c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE token_id NOT IN (-1, %1)").arg(marks(tokenIds.size())),
                          idParams(tokenIds));
     });
+    co_return co_await std::move(work);
 }
 
 void BalanceDao::updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTokenId)
@@ -154,25 +165,28 @@ void BalanceDao::updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTok
 
 QCoro::Task<void> BalanceDao::updateTokenId(qint64 newTokenId, qint64 oldTokenId)
 {
-    co_await attachedDatabase.run<void>([newTokenId, oldTokenId](Connection& c) { updateTokenIdOn(c, newTokenId, oldTokenId); });
+    auto work = attachedDatabase.run<void>([newTokenId, oldTokenId](Connection& c) { updateTokenIdOn(c, newTokenId, oldTokenId); });
+    co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::deleteAllByAccount(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<qint64>([accountId](Connection& c) -> qint64 {
+    auto work = attachedDatabase.run<qint64>([accountId](Connection& c) -> qint64 {
         const QList<qint64> ids = addressIds(c, "account_id", accountId);
         if (ids.isEmpty())
             return 0;
         return c.execute(QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::deleteAllByChain(qint64 cId)
 {
-    co_return co_await attachedDatabase.run<qint64>([cId](Connection& c) -> qint64 {
+    auto work = attachedDatabase.run<qint64>([cId](Connection& c) -> qint64 {
         const QList<qint64> ids = addressIds(c, "c_id", cId);
         if (ids.isEmpty())
             return 0;
         return c.execute(QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
+    co_return co_await std::move(work);
 }

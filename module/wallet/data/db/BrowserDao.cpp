@@ -6,13 +6,14 @@ using namespace daosupport;
 
 QCoro::Task<std::optional<BrowserData>> BrowserDao::getBrowserData()
 {
-    co_return co_await attachedDatabase.run<std::optional<BrowserData>>(
+    auto work = attachedDatabase.run<std::optional<BrowserData>>(
         [](Connection& c) { return singleOrNone<BrowserData>(c, QStringLiteral("WHERE id = 1"), {}); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> BrowserDao::insertOrUpdate(QString json)
 {
-    co_await attachedDatabase.run<void>([json](Connection& c) {
+    auto work = attachedDatabase.run<void>([json](Connection& c) {
         const auto found = singleOrNone<BrowserData>(c, QStringLiteral("WHERE id = 1"), {});
         if (!found) {
             BrowserCompanion values;
@@ -22,4 +23,5 @@ QCoro::Task<void> BrowserDao::insertOrUpdate(QString json)
             c.execute(QStringLiteral("UPDATE browser SET json = ? WHERE id = ?"), {json, qlonglong(found->id())});
         }
     });
+    co_await std::move(work);
 }

@@ -6,12 +6,13 @@ using namespace daosupport;
 
 QCoro::Task<QList<BrowserWindow>> BrowserWindowsDao::getBrowserWindowsList()
 {
-    co_return co_await attachedDatabase.run<QList<BrowserWindow>>([](Connection& c) { return select<BrowserWindow>(c); });
+    auto work = attachedDatabase.run<QList<BrowserWindow>>([](Connection& c) { return select<BrowserWindow>(c); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> BrowserWindowsDao::insertOrUpdate(QString id, QString json)
 {
-    co_await attachedDatabase.run<void>([id, json](Connection& c) {
+    auto work = attachedDatabase.run<void>([id, json](Connection& c) {
         const auto found = singleOrNone<BrowserWindow>(c, QStringLiteral("WHERE id = ?"), {id});
         if (!found) {
             BrowserWindowsCompanion values;
@@ -21,4 +22,5 @@ QCoro::Task<void> BrowserWindowsDao::insertOrUpdate(QString id, QString json)
             c.execute(QStringLiteral("UPDATE browser_windows SET json = ? WHERE id = ?"), {json, found->id()});
         }
     });
+    co_await std::move(work);
 }

@@ -52,6 +52,8 @@ void Connection::open()
         throw DbError(DbError::Kind::Sqlite, QStringLiteral("cannot open %1: %2").arg(path_, message));
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Another connection to the file (a debugging tool, a test) may hold a read lock for a moment.
+    sqlite3_busy_timeout(db_, 5000);
 }
 
 void Connection::close()

@@ -6,7 +6,7 @@ using namespace daosupport;
 
 QCoro::Task<qint64> MarketDao::insertOrUpdateMarketPrice(QString coinId, QString priceJson)
 {
-    co_return co_await attachedDatabase.run<qint64>([coinId, priceJson](Connection& c) {
+    auto work = attachedDatabase.run<qint64>([coinId, priceJson](Connection& c) {
         const auto found = singleOrNone<MarketCache>(c, QStringLiteral("WHERE coin_id = ?"), {coinId});
         if (!found) {
             MarketCachesCompanion values;
@@ -16,9 +16,11 @@ QCoro::Task<qint64> MarketDao::insertOrUpdateMarketPrice(QString coinId, QString
         c.execute(QStringLiteral("UPDATE market_caches SET price_usd = ? WHERE market_id = ?"), {priceJson, qlonglong(found->marketId())});
         return found->marketId();
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<MarketCache>> MarketDao::getAllMarketPrices()
 {
-    co_return co_await attachedDatabase.run<QList<MarketCache>>([](Connection& c) { return select<MarketCache>(c); });
+    auto work = attachedDatabase.run<QList<MarketCache>>([](Connection& c) { return select<MarketCache>(c); });
+    co_return co_await std::move(work);
 }

@@ -23,17 +23,19 @@ QCoro::Task<qint64> MultiSignTransactionDao::insertMultiSignTransaction(QString 
         .setAccountAddress(accountAddress)
         .setData(protect(QString()))
         .setPs(ps);
-    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
+    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<MultiSignTransaction>> MultiSignTransactionDao::getMultiSignTransactionByNonce(QString nonce,
                                                                                                          QString accountAddress)
 {
-    const auto found = co_await attachedDatabase.run<std::optional<MultiSignTransaction>>([nonce, accountAddress](Connection& c) {
+    auto work = attachedDatabase.run<std::optional<MultiSignTransaction>>([nonce, accountAddress](Connection& c) {
         return firstOrNone<MultiSignTransaction>(
             c, QStringLiteral("WHERE nonce = ? AND account_address = ? ORDER BY multi_sign_transactions_id ASC"),
             {nonce, accountAddress});
     });
+    const auto found = co_await std::move(work);
     if (!found)
         co_return std::nullopt;
     co_return _unprotectRow(*found);

@@ -47,7 +47,7 @@ QString TransactionDao::approveText(const std::optional<QVariantList>& approveLi
 
 QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsList(qint64 aaId, qint64 cId, QString contractAddress)
 {
-    co_return co_await attachedDatabase.run<QList<Transaction>>([aaId, cId, contractAddress](Connection& c) {
+    auto work = attachedDatabase.run<QList<Transaction>>([aaId, cId, contractAddress](Connection& c) {
         QVariantList params{qlonglong(aaId), qlonglong(cId)};
         QString where = QStringLiteral("WHERE aa_id = ? AND c_id = ?");
         if (!contractAddress.isEmpty()) {
@@ -56,19 +56,21 @@ QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsList(qint64 aaId,
         }
         return select<Transaction>(c, where + QStringLiteral(" ORDER BY time DESC LIMIT %1").arg(kHistoryLimit), params);
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Transaction>> TransactionDao::getLastTransactionsHistory(qint64 aaId, qint64 cId)
 {
-    co_return co_await attachedDatabase.run<std::optional<Transaction>>([aaId, cId](Connection& c) {
+    auto work = attachedDatabase.run<std::optional<Transaction>>([aaId, cId](Connection& c) {
         return firstOrNone<Transaction>(c, QStringLiteral("WHERE aa_id = ? AND c_id = ? AND status = 0 ORDER BY time DESC"),
                                         {qlonglong(aaId), qlonglong(cId)});
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsListByAccountId(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<QList<Transaction>>([accountId](Connection& c) {
+    auto work = attachedDatabase.run<QList<Transaction>>([accountId](Connection& c) {
         QList<qint64> ids;
         for (const QVariantList& row : c.select(QStringLiteral("SELECT aa_id FROM account_address WHERE account_id = ?"), {qlonglong(accountId)}))
             ids << row.value(0).toLongLong();
@@ -76,23 +78,25 @@ QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsListByAccountId(q
             return QList<Transaction>();
         return select<Transaction>(c, QStringLiteral("WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<qint64>> TransactionDao::insertTransactionList(QList<TransactionsCompanion> companions)
 {
-    co_return co_await attachedDatabase.run<QList<qint64>>([companions](Connection& c) {
+    auto work = attachedDatabase.run<QList<qint64>>([companions](Connection& c) {
         QList<qint64> ids;
         for (const TransactionsCompanion& values : companions)
             ids << insert(c, values);
         return ids;
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> beans, QString ownAddress)
 {
     if (beans.isEmpty())
         co_return;
-    co_await attachedDatabase.run<void>([beans, ownAddress](Connection& c) {
+    auto work = attachedDatabase.run<void>([beans, ownAddress](Connection& c) {
         QList<TranBean> toInsert = beans;
         QStringList hashes;
         for (const TranBean& bean : beans)
@@ -130,6 +134,7 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
             }
         });
     });
+    co_await std::move(work);
 }
 
 qint64 TransactionDao::insertTransactionOn(Connection& c, const SingleRow& r)
@@ -164,7 +169,8 @@ QCoro::Task<qint64> TransactionDao::insertTransaction(qint64 aaId, QString amoun
 {
     const SingleRow row{aaId, amount, approve, cId, contractAddress, fee, fromAddress, gasPrice, status, time,
                         toAddress, txId, ownAddress, block, blockNum, type};
-    co_return co_await attachedDatabase.run<qint64>([row](Connection& c) { return insertTransactionOn(c, row); });
+    auto work = attachedDatabase.run<qint64>([row](Connection& c) { return insertTransactionOn(c, row); });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ownAddress)
@@ -179,8 +185,9 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
             QStringLiteral("storing transaction %1").arg(id));
         co_return;
     }
-    const auto address = co_await attachedDatabase.run<std::optional<AccountAddressData>>(
+    auto work = attachedDatabase.run<std::optional<AccountAddressData>>(
         [ownAddress, cId](Connection& c) { return AccountAddressDao::getAAByAddressOn(c, ownAddress, cId); });
+    const auto address = co_await std::move(work);
     const SingleRow row{address ? address->aaId() : -1, bean.amount, bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt,
                         cId, bean.contract, bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.hash,
                         ownAddress, bean.blockHash, bean.blockNumber, bean.type};
@@ -190,7 +197,8 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
 
 QCoro::Task<qint64> TransactionDao::deleteAllTransactionsByAddress(qint64 aaId)
 {
-    co_return co_await attachedDatabase.run<qint64>([aaId](Connection& c) {
+    auto work = attachedDatabase.run<qint64>([aaId](Connection& c) {
         return c.execute(QStringLiteral("DELETE FROM transactions WHERE aa_id = ?"), {qlonglong(aaId)});
     });
+    co_return co_await std::move(work);
 }

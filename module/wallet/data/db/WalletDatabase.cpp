@@ -249,8 +249,17 @@ void WalletDatabase::_migrateSensitiveColumns(Connection& c)
     }
 }
 
+// Trimming can make two rows equal under a unique index that an earlier
+// upgrade created (a version 6 file gains blanks through later writes), which
+// would fail the upgrade for good. So the unique indexes go first, duplicates
+// are removed after trimming as the version 6 step does, and the step that
+// follows creates the indexes again.
 void WalletDatabase::_normalizeCoreRecords(Connection& c)
 {
+    c.exec(QStringLiteral("DROP INDEX IF EXISTS uniq_transactions_aa_chain_tx"));
+    for (const QJsonValue& v : schema_.value(QStringLiteral("indexes")).toArray())
+        if (v.toObject().value(QStringLiteral("unique")).toBool())
+            c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(v.toObject().value(QStringLiteral("name")).toString()));
     for (const QJsonValue& v : schema_.value(QStringLiteral("normalize")).toArray()) {
         const QJsonObject rule = v.toObject();
         QStringList sets;
@@ -258,6 +267,7 @@ void WalletDatabase::_normalizeCoreRecords(Connection& c)
             sets << QStringLiteral("%1 = TRIM(%1)").arg(column.toString());
         c.exec(QStringLiteral("UPDATE %1 SET %2").arg(rule.value(QStringLiteral("table")).toString(), sets.join(QStringLiteral(", "))));
     }
+    _deduplicateDataForIndexes(c);
 }
 
 void WalletDatabase::_migrateTransactionIndexScope(Connection& c)

@@ -115,8 +115,10 @@ QFuture<T> WalletDatabase::submit(std::function<T(Connection&)> fn)
 template <class T>
 QCoro::Task<T> WalletDatabase::run(std::function<T(Connection&)> fn)
 {
+    // The future is a named local: GCC 12 mishandles temporaries inside a co_await expression.
+    QFuture<T> future = submit<T>(std::move(fn));
     if constexpr (std::is_void_v<T>)
-        co_await submit<void>(std::move(fn));
+        co_await future;
     else
-        co_return co_await submit<T>(std::move(fn));
+        co_return co_await future;
 }
