@@ -113,7 +113,12 @@ TVWC_API int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_
 TVWC_API int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_type, TvwcData* output_out,
                                TvwcStatus* status);
 
-/* JSON signing for 60, 195 and 784 (formats in JsonSigner.h). */
+/* JSON signing with a 32-byte key; nothing is broadcast.
+ *  60: the JSON form of the Ethereum SigningInput (protobuf JSON names, bytes
+ *      fields in Base64, no "privateKey") -> "0x" + hex of the signed transaction.
+ * 195: {"raw_data_hex": ...} -> the same text with "txID" and "signature"
+ *      [hex of r, s, recovery id + 27] added.
+ * 784: {"txBytes": Base64} -> {"signature": Base64 of 0x00, signature, public key}. */
 TVWC_API int32_t tvwc_sign_json(const char* json, const uint8_t* key, size_t key_size, int32_t coin_type,
                                 char** result_out, TvwcStatus* status);
 
