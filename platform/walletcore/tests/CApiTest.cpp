@@ -50,7 +50,7 @@ Bytes keyAt(const TvwcHDWallet* wallet, int coinType, const char* path)
 }
 
 // What the wallet's address rule does for a key: public key for the coin,
-// then its address (W7 and W9).
+// then its address.
 std::string addressOf(const Bytes& key, int coinType, int derivation = TVWC_DERIVATION_DEFAULT)
 {
     TvwcData pub {};
@@ -85,7 +85,7 @@ TEST(CApi, MnemonicWalletKeysAndAddresses)
     EXPECT_EQ(addressOf(keyAt(wallet.get(), 0, "m/84'/0'/0'/0/0"), 0), "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu");
     EXPECT_EQ(addressOf(keyAt(wallet.get(), 195, "m/44'/195'/0'/0/0"), 195).front(), 'T');
 
-    // The Bitcoin testnet derivation on coin 0 (W4, W10) and a coin 1 row
+    // The Bitcoin testnet derivation on coin 0 and a coin 1 row
     // reach the same key and the same "tb1" address.
     TvwcData testnetKey {};
     ASSERT_EQ(tvwc_hdwallet_key_for_derivation(wallet.get(), 0, TVWC_DERIVATION_BITCOIN_TESTNET, &testnetKey, nullptr),
@@ -98,7 +98,7 @@ TEST(CApi, MnemonicWalletKeysAndAddresses)
     // The same key on an EVM row gives an EVM address.
     EXPECT_EQ(addressOf(key, 60).substr(0, 2), "0x");
 
-    // Hex round trip of a key (W5) and validity per curve (W6).
+    // Hex round trip of a key and validity per curve.
     char* hexText = nullptr;
     ASSERT_EQ(tvwc_private_key_to_hex(key.data(), key.size(), &hexText, nullptr), TVWC_OK);
     const std::string text = take(hexText);

@@ -104,7 +104,7 @@ TEST(Bech32, SegwitAddresses)
 
 TEST(Rlp, EncodesReferenceExamples)
 {
-    // The examples of the RLP specification in the Ethereum yellow paper and wiki.
+    // The RLP examples of the Ethereum yellow paper and wiki.
     EXPECT_EQ(hex(rlp::encodeBytes(ascii("dog"))), "83646f67");
     EXPECT_EQ(hex(rlp::encodeList({rlp::encodeBytes(ascii("cat")), rlp::encodeBytes(ascii("dog"))})),
               "c88363617483646f67");
