@@ -44,6 +44,10 @@ bool installQuitSignals(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    // Sounds, voice and video go through Qt Multimedia; its FFmpeg backend needs
+    // no system plug-ins, unlike the GStreamer one.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sparrowtalk4i"));
     if (!installQuitSignals(app))
