@@ -1,0 +1,87 @@
+#include "im/client/ChatBaseEventImpl.h"
+
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/QueryOfflineBeAddFriendsReqAsync.h"
+#include "im/client/QueryOfflineChatMsgAsync.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "os/Log.h"
+
+void ChatBaseEventImpl::onLoginResponse(int code)
+{
+    if (code == 0) {
+        Log::info(QStringLiteral("【ChatBaseEventImpl】连接IM服务器成功！服务端响应码=%1").arg(code));
+        if (loginOkForLaunchObserver_)
+            loginOkForLaunchObserver_(QVariant(), 0);
+        afterLinkSucess();
+    } else {
+        IMClientUi::current().showToastError(QStringLiteral("与服务器连接失败，error code:%1").arg(code));
+        Log::warn(QStringLiteral("【ChatBaseEventImpl】与IM服务器连接失败，错误代码：%1").arg(code));
+        if (code == 1025) {
+            Log::warn(QStringLiteral("【ChatBaseEventImpl】与IM服务器连接失败，原因是token校验失败，马上提示用户并告之重新登录！"));
+            ClientCoreSDK::sharedInstance().releaseCore();
+            IMClientUi::current().showAlertAndGotoLogin(
+                QStringLiteral("请重新登录"),
+                QStringLiteral("长连接Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。"));
+        }
+    }
+    if (networkStatusObserver_)
+        networkStatusObserver_(QVariant(), QVariant());
+}
+
+void ChatBaseEventImpl::afterLinkSucess()
+{
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto me = manager.localUserInfo();
+    const QString uid = me ? me->user_uid() : QString();
+    if (!uid.isEmpty())
+        UserDefaultsToolKits::saveLocalUserUid(uid);
+    if (auto roster = manager.getFriendsListProvider()) {
+        roster->loadFriendsFromLocalDB(uid);
+        roster->refreshFriendsDataAsync({});
+    }
+    if (auto groups = manager.getGroupsProvider())
+        groups->refreshGroupsList({});
+    QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
+    QueryOfflineBeAddFriendsReqAsync::doIt(nullptr);
+    syncLocalUserAvatar();
+}
+
+void ChatBaseEventImpl::syncLocalUserAvatar()
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    if (!me || me->user_uid().isEmpty()) {
+        Log::info(QStringLiteral("【头像同步】本地用户信息为空，跳过头像同步"));
+        return;
+    }
+    Log::info(QStringLiteral("【头像同步】开始同步用户头像: uid=%1, avatarFileName=%2")
+                  .arg(me->user_uid(), me->userAvatarFileName().isEmpty() ? QStringLiteral("(无)") : me->userAvatarFileName()));
+}
+
+void ChatBaseEventImpl::onLinkClose(int code)
+{
+    Log::warn(QStringLiteral("【ChatBaseEventImpl】服务器连接已断开，error：%1").arg(code));
+    if (networkStatusObserver_)
+        networkStatusObserver_(QVariant(), QVariant());
+    if (auto roster = IMClientManager::sharedInstance().getFriendsListProvider()) {
+        roster->offlineAll();
+        roster->resetSyncStatus();
+    }
+}
+
+void ChatBaseEventImpl::onKickout(const PKickoutInfo& info)
+{
+    Log::info(QStringLiteral("【DEBUG_UI】已收到服务端的\"被踢\"指令，kickoutInfo.code：%1").arg(info.code));
+    QString text;
+    if (info.code == 1)
+        text = QStringLiteral("账号已在其它设备登陆，当前会话已断开，请退出后重新登陆！");
+    else if (info.code == 2)
+        text = QStringLiteral("已被管理员强行踢出聊天，当前会话已断开！");
+    else
+        text = QStringLiteral("你已被踢出聊天，当前会话已断开（kickoutReason=%1）！").arg(info.reason.value_or(QString()));
+    UserDefaultsToolKits::setAutoLogin(false);
+    IMClientUi::current().showAlertAndGotoLogin(QStringLiteral("你被踢了"), text);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Login results, link loss and kick-outs of the IM core. After a successful
+// login it loads the roster and groups and pulls what arrived while offline;
+// a refused token or a kick-out leads the user back to the login screen.
+// Main thread.
+#include "im/base/ObserverCallback.h"
+#include "im/core/ChatBaseEvent.h"
+
+class ChatBaseEventImpl : public ChatBaseEvent {
+public:
+    void onLoginResponse(int code) override;
+    void onLinkClose(int code) override;
+    void onKickout(const PKickoutInfo& info) override;
+
+    void afterLinkSucess();
+    void syncLocalUserAvatar();
+
+    ObserverCallback loginOkForLaunchObserver() const { return loginOkForLaunchObserver_; }
+    void setLoginOkForLaunchObserver(ObserverCallback observer) { loginOkForLaunchObserver_ = std::move(observer); }
+    ObserverCallback networkStatusObserver() const { return networkStatusObserver_; }
+    void setNetworkStatusObserver(ObserverCallback observer) { networkStatusObserver_ = std::move(observer); }
+
+private:
+    ObserverCallback loginOkForLaunchObserver_;
+    ObserverCallback networkStatusObserver_;
+};

@@ -1,0 +1,119 @@
+#include "im/client/ChatDataHelper.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/client/ChatMessageEventImpl.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/LocalPushHelper.h"
+#include "im/client/MessageRevokingManager.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/GroupChatHistoryTable.h"
+#include "im/store/MsgBody4Friend.h"
+#include "im/store/MyDataBase.h"
+#include "im/store/RevokedMeta.h"
+#include "os/Log.h"
+
+#include <QTimeZone>
+
+void ChatDataHelper::refreshAlarmAfterDelete(int chatType, int alarmType, const QString& chatId, bool removedLast,
+                                             bool removedFromMemory, const CVXMessage::Ptr& previous)
+{
+    const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
+    if (!alarms)
+        return;
+    CVXMessage::Ptr last;
+    if (removedFromMemory) {
+        if (!removedLast)
+            return;
+        last = previous;
+    } else {
+        const QString owner = BasicTool::getLocalUserUid();
+        if (owner.isEmpty())
+            return;
+        auto database = MyDataBase::sharedInstance();
+        MyDataBase::inDatabase([&](SqliteConnection& db) {
+            last = chatType == 2 ? database->groupChatHistoryTable().findLastMessage(db, owner, chatId)
+                                 : database->chatHistoryTable().findLastMessage(db, owner, chatId);
+        });
+    }
+    const QString preview = last ? CVXMessage::parseMessageContentPreview(last->text, last->msgType) : QString(u""_qs);
+    const QDateTime date = last ? last->date : QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    alarms->updateAlarmContentAndTime(alarmType, chatId, preview, date, true);
+}
+
+void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QString& msgContent, const QDateTime& time,
+                                                 bool playAudio, bool showNotify, int msgType,
+                                                 const std::shared_ptr<UserEntity>& ree, const QuoteMeta* quote)
+{
+    if (!ree)
+        return;
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const QString uid = ree->user_uid();
+    const QString name = ree->getNickNameWithRemark();
+    const auto alarms = manager.getAlarmsProvider();
+    const auto provider = manager.getMessagesProvider();
+    if (!provider || !alarms)
+        return;
+
+    if (msgType == 91) {
+        if (MessageRevokingManager::processRevokeMessage_incoming(0, fp, uid, uid, msgContent))
+            alarms->addSingleChatMessageAlarm(uid, name, CVXMessage::parseMessageContentPreview(msgContent, 91), 0, time,
+                                              AlarmDto::FriendChat);
+        return;
+    }
+    if (msgType == 92) {
+        const auto meta = RevokedMeta::fromJSON(msgContent);
+        if (!meta || meta->fpForMessage.isEmpty())
+            return;
+        if (!MessageRevokingManager::mayRevoke(0, uid, uid, meta->fpForMessage)) {
+            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除消息fp=%2，已忽略").arg(uid, meta->fpForMessage));
+            return;
+        }
+        const RemoveResult r = provider->removeMessage(uid, meta->fpForMessage, true);
+        refreshAlarmAfterDelete(0, AlarmDto::FriendChat, uid, r.last, r.deletedSucess, r.previousDeletedMessage);
+        return;
+    }
+
+    const CVXMessage::Ptr message = CVXMessage::prepareChatMessageData_incoming(msgContent, name, time, msgType, uid);
+    message->fingerPrintOfProtocal = fp;
+    if (quote)
+        message->setQuoteMeta(quote);
+    if (!provider->putMessage(uid, message))
+        return;
+    const bool toneOn = UserDefaultsToolKits::isChatMsgToneOpen(uid);
+    if (playAudio && toneOn)
+        IMClientUi::current().playMessageReceivedSound();
+    const QString preview = CVXMessage::parseMessageContentPreview(msgContent, msgType);
+    int unread = 0;
+    if (manager.currentFrontChattingUserUID() != uid) {
+        unread = 1;
+        if (showNotify && toneOn)
+            LocalPushHelper::showRecievedFriendMessagePush(name, preview);
+    }
+    alarms->addSingleChatMessageAlarm(uid, name, preview, unread, time, AlarmDto::FriendChat);
+    if (const auto events = manager.getTransDataListener()) {
+        if (const ObserverCallback observer = events->getAddMessagesObserver())
+            observer(QVariant(), QVariant());
+    }
+}
+
+void ChatDataHelper::addSystemInfoData(const std::shared_ptr<UserEntity>& ree, const QString& infoContent,
+                                       const QDateTime& date, bool playAudio, bool showNotify)
+{
+    if (!ree)
+        return;
+    const MsgBody4Friend body = MsgBody4Friend::constructFriendSystemMsgBody(
+        ree->user_uid(), ClientCoreSDK::sharedInstance().currentLoginUserId(), infoContent);
+    addChatMessageData_incoming(QString(), body.m, date, playAudio, showNotify, body.ty, ree, nullptr);
+}
+
+CVXMessage::Ptr ChatDataHelper::addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message)
+{
+    if (const auto provider = IMClientManager::sharedInstance().getMessagesProvider())
+        provider->putMessage(uid, message);
+    return message;
+}

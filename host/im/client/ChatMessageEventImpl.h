@@ -1,0 +1,30 @@
+#pragma once
+// Dispatch of incoming application packets by typeu: presence, friend,
+// stranger and group chat, friend-request traffic, unsupported call requests
+// and group system commands. Main thread.
+#include "im/base/ObserverCallback.h"
+#include "im/base/UserEntity.h"
+#include "im/core/ChatMessageEvent.h"
+
+#include <memory>
+
+class ChatMessageEventImpl : public ChatMessageEvent {
+public:
+    void onRecieveMessage(const QString& fingerPrint, const QString& userId, const QString& content,
+                          int typeu) override;
+    void onErrorResponse(int errorCode, const QString& errorMsg) override;
+
+    static void processFriendChatMessage(const QString& fp, const QString& userid, const QString& msg,
+                                         const std::shared_ptr<UserEntity>& ree);
+    static void addUnsupportFriendCmdHint(const QString& fp, const QString& uid, const QString& hint);
+    // A chat message from someone who is not in the roster: it stays a
+    // stranger's message unless a fresh roster from the server lists the sender.
+    static void processMessageFromUnknownSender(const QString& fp, const QString& userid, const QString& msg);
+
+    ObserverCallback getAddMessagesObserver() const { return addMessagesObserver_; }
+    void setAddMessagesObserver(ObserverCallback observer) { addMessagesObserver_ = std::move(observer); }
+
+private:
+    void onCallRequest(const QString& fp, const QString& uid, const QString& hint, bool video);
+    ObserverCallback addMessagesObserver_;
+};

@@ -1,0 +1,172 @@
+#include "im/client/ChatSendFlow.h"
+
+#include "im/client/ChatDataHelper.h"
+#include "im/client/GChatDataHelper.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/SendDataHelper.h"
+#include "im/client/TChatDataHelper.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/providers/MessagesProvider.h"
+#include "im/store/MsgBody4Friend.h"
+#include "im/store/MsgBody4Group.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+
+namespace {
+constexpr int kFriendTypeu = 3;
+constexpr int kStrangerTypeu = 42;
+constexpr int kGroupTypeu = 44;
+
+bool isCommand(int msgType)
+{
+    return msgType == 91 || msgType == 92;
+}
+}
+
+QString ChatSendFlow::localUid()
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    return me ? me->user_uid() : QString();
+}
+
+QString ChatSendFlow::localNickName()
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    return me ? me->nickname() : QString();
+}
+
+void ChatSendFlow::send(Request request, Completion completion)
+{
+    if (request.content.isEmpty())
+        return;
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    IMClientUi& ui = IMClientUi::current();
+    QString displayName;
+    switch (request.family) {
+    case Family::Friend: {
+        const auto roster = manager.getFriendsListProvider();
+        const auto friendUser = roster ? roster->getFriendInfoByUid(request.toId) : nullptr;
+        if (!friendUser) {
+            ui.showToast(QStringLiteral("提示"), QStringLiteral("ID:%1 is not exists, please check it!").arg(request.toId));
+            return;
+        }
+        displayName = friendUser->getNickNameWithRemark();
+        break;
+    }
+    case Family::Stranger: {
+        const auto roster = manager.getFriendsListProvider();
+        if (roster && roster->isUserInRoster(request.toId)) {
+            const QString name = request.toName.isEmpty() ? QStringLiteral("He/She") : request.toName;
+            ui.showToastInfo(
+                QStringLiteral("%1 已是你的好友了, 请关闭此陌生人聊天界面后前往\"好友\"界面继续聊天。").arg(name));
+            return;
+        }
+        displayName = request.toName;
+        break;
+    }
+    case Family::Group: {
+        std::shared_ptr<GroupEntity> group;
+        if (GroupEntity::isWorldChat(request.toId))
+            group = GroupsProvider::getDefaultWordChatEntity();
+        else if (const auto groups = manager.getGroupsProvider())
+            group = groups->getGroupInfoByGid(request.toId);
+        if (!group) {
+            ui.showToastWarn(QStringLiteral("您已不在该群组中，无法发送消息哦！"));
+            return;
+        }
+        displayName = group->g_name();
+        break;
+    }
+    }
+
+    const QString senderUid = ClientCoreSDK::sharedInstance().currentLoginUserId();
+    const QString nick = localNickName();
+    DispatchQueue::global().async([request = std::move(request), completion = std::move(completion), senderUid, nick,
+                                   displayName]() mutable {
+        int code = 0;
+        switch (request.family) {
+        case Family::Friend: {
+            MsgBody4Friend body =
+                MsgBody4Friend::constructFriendChatMsgBody(senderUid, request.toId, request.content, request.msgType);
+            if (request.quote)
+                body.setQuoteMeta(*request.quote);
+            code = SendDataHelper::sendMessageImpl(request.toId, body.toJSON(), true, request.fp, kFriendTypeu);
+            break;
+        }
+        case Family::Stranger: {
+            MsgBody4Guest body = MsgBody4Guest::constructGuestChatMsgBody(request.msgType, senderUid, nick,
+                                                                          request.toId, request.content);
+            if (request.quote)
+                body.setQuoteMeta(*request.quote);
+            code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kStrangerTypeu);
+            break;
+        }
+        case Family::Group: {
+            MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(request.msgType, senderUid, nick, request.toId,
+                                                                          request.content, request.fp, request.at);
+            if (request.quote)
+                body.setQuoteMeta(*request.quote);
+            code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kGroupTypeu);
+            break;
+        }
+        }
+        DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code,
+                                     displayName] {
+            const int result = code == 0 ? 0 : 2;
+            if (request.makeModel) {
+                const CVXMessage::Ptr message = request.makeModel(request.fp);
+                if (message) {
+                    if (result != 0)
+                        message->sendStatus = 2;
+                    switch (request.family) {
+                    case Family::Friend:
+                        ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                        break;
+                    case Family::Stranger:
+                        TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                        break;
+                    case Family::Group:
+                        GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                        break;
+                    }
+                    // A message that never left waits for no QoS result.
+                    if (result != 0) {
+                        if (auto p = MessagesProvider::getMessageProiderInstance(
+                                request.family == Family::Group ? 2 : 0))
+                            p->sendToFriendFaild(message->fingerPrintOfProtocal);
+                    }
+                }
+                if (completion)
+                    completion(QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
+            } else if (completion) {
+                completion(QVariant(), result);
+            }
+            if (result != 0) {
+                IMClientUi::current().showToastError(IMClientUi::current().localizedString(
+                    QStringLiteral("chat_message_send_error")));
+                Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
+                return;
+            }
+            if (isCommand(request.msgType))
+                return;
+            switch (request.family) {
+            case Family::Friend:
+                AlarmsProvider::addSingleChatMsgAlarmForLocal(request.toId, displayName, request.content,
+                                                              request.msgType, AlarmDto::FriendChat);
+                break;
+            case Family::Stranger:
+                AlarmsProvider::addSingleChatMsgAlarmForLocal(request.toId, request.toName, request.content,
+                                                              request.msgType, AlarmDto::StrangerChat);
+                break;
+            case Family::Group:
+                AlarmsProvider::addAGroupChatMsgAlarmForLocal(request.msgType, request.toId, displayName,
+                                                              request.content);
+                break;
+            }
+        });
+    });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The send flow shared by the friend, stranger and group senders: check the
+// receiver on the calling (main) thread, build the body and send it on a
+// background queue, then on the main queue report the outcome, put the
+// message model the sender made (when it makes one) and refresh the recent
+// chats. A model whose send failed at once is marked failed (send state 2),
+// never left "sending".
+#include "im/store/CVXMessage.h"
+#include "im/store/QuoteMeta.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class ChatSendFlow {
+public:
+    enum class Family { Friend, Stranger, Group };
+    // (always empty, the code 0 or 2 — or the new message for system notices).
+    using Completion = std::function<void(const QVariant& first, const QVariant& second)>;
+    // Makes the message model for the fingerprint; empty for the kinds whose
+    // model the chat screen made beforehand.
+    using MakeModel = std::function<CVXMessage::Ptr(const QString& fp)>;
+
+    struct Request {
+        Family family = Family::Friend;
+        int msgType = 0;
+        QString toId;
+        QString toName; // stranger: the stranger's display name
+        QString content;
+        QString fp;
+        std::optional<QuoteMeta> quote;
+        QStringList at;
+        MakeModel makeModel;
+        bool modelAsSecondValue = false; // system notices hand the message to the completion
+    };
+
+    static void send(Request request, Completion completion);
+    static QString localUid();
+    static QString localNickName();
+};

@@ -1,0 +1,147 @@
+#include "im/client/GChatDataHelper.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/GroupEntity.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/client/ChatDataHelper.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/LocalPushHelper.h"
+#include "im/client/MessageRevokingManager.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/store/RevokedMeta.h"
+#include "os/Log.h"
+
+void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QString& gid, const QString& gname,
+                                                 MsgBody4Group body, const QDateTime& date, bool showNotify,
+                                                 bool playAudio, const QuoteMeta* quote)
+{
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto alarms = manager.getAlarmsProvider();
+    const auto provider = manager.getGroupsMessagesProvider();
+    if (!provider || !alarms || gid.isEmpty())
+        return;
+    if (body.nickName.isEmpty() || body.nickName == body.f) {
+        if (const auto roster = manager.getFriendsListProvider()) {
+            const auto known = roster->getFriendInfoByUid2(body.f);
+            if (known && !known->nickname().isEmpty())
+                body.nickName = known->nickname();
+        }
+    }
+    if (body.ty == 91) {
+        if (MessageRevokingManager::processRevokeMessage_incoming(2, fp, gid, body.f, body.m))
+            alarms->addAGroupChatMsgAlarm(91, gid, gname, body.nickName, body.m, date, 0, false);
+        return;
+    }
+    if (body.ty == 92) {
+        const auto meta = RevokedMeta::fromJSON(body.m);
+        if (!meta || meta->fpForMessage.isEmpty())
+            return;
+        if (!MessageRevokingManager::mayRevoke(2, gid, body.f, meta->fpForMessage)) {
+            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除群%2的消息parentFp=%3，已忽略").arg(body.f, gid, meta->fpForMessage));
+            return;
+        }
+        const RemoveResult r = provider->removeMessageByParentFp(gid, meta->fpForMessage, true);
+        ChatDataHelper::refreshAlarmAfterDelete(2, AlarmDto::GroupChat, gid, r.last, r.deletedSucess,
+                                                r.previousDeletedMessage);
+        return;
+    }
+    const CVXMessage::Ptr message =
+        CVXMessage::prepareChatMessageData_incoming(body.m, body.nickName, date, body.ty, body.f);
+    message->fingerPrintOfProtocal = fp;
+    message->fingerPrintOfParent = body.parentFp;
+    if (quote)
+        message->setQuoteMeta(quote);
+    if (!provider->putMessage(gid, message))
+        return;
+    const bool toneOn = UserDefaultsToolKits::isChatMsgToneOpen(gid);
+    if (playAudio && toneOn)
+        IMClientUi::current().playMessageReceivedSound();
+    int unread = 0;
+    bool at = false;
+    if (manager.currentFrontGroupChattingGroupID() != gid) {
+        unread = 1;
+        at = BasicTool::isAtMe(body.at);
+        if (showNotify && toneOn)
+            LocalPushHelper::showAGroupChatMsgPush(GroupEntity::isWorldChat(gid), body.ty, body.m, body.nickName, gname);
+    }
+    alarms->addAGroupChatMsgAlarm(body.ty, gid, gname, body.nickName, body.m, date, unread, at);
+}
+
+void GChatDataHelper::addSystemInfoData(const QString& gid, const QString& gname, const QString& infoContent,
+                                        const QDateTime& date, bool showNotify, bool playAudio)
+{
+    const MsgBody4Group body = MsgBody4Group::constructGroupSystenMsgBody(gid, infoContent);
+    addChatMessageDataIncoming(QString(), gid, gname, body, date, showNotify, playAudio, &body);
+}
+
+CVXMessage::Ptr GChatDataHelper::addChatMessageData_outgoing(const QString& gid, const CVXMessage::Ptr& message)
+{
+    if (!message)
+        return message;
+    message->fingerPrintOfParent = message->fingerPrintOfProtocal;
+    if (const auto provider = IMClientManager::sharedInstance().getGroupsMessagesProvider())
+        provider->putMessage(gid, message);
+    return message;
+}
+
+void GChatDataHelper::addSystenInfo_wordChatPortalForLocalUser()
+{
+    addSystemInfoData(QStringLiteral("-1"), QStringLiteral("世界频道"),
+                      QStringLiteral("没人聊天？快来%1试试人气吧！").arg(QStringLiteral("世界频道")), QDateTime(), false,
+                      false);
+}
+
+void GChatDataHelper::addSystemInfo_joinGroupSucess(bool byCard, const QString& sharedByNickname, const QString& gid,
+                                                    const QString& gname, int memberCount)
+{
+    const QString sharer = BasicTool::trim(sharedByNickname).isEmpty()
+                               ? QString()
+                               : QStringLiteral("\"%1\"分享的").arg(sharedByNickname);
+    const QString count = memberCount < 1 ? QString() : QStringLiteral("，当前群聊参与者共%1人").arg(memberCount);
+    const QString text = byCard ? QStringLiteral("你通过%1群名片加入群聊%2。").arg(sharer, count)
+                                : QStringLiteral("你通过扫描%1二维码加入群聊%2。").arg(sharer, count);
+    addSystemInfoData(gid, gname, text, QDateTime(), false, false);
+}
+
+void GChatDataHelper::addSystenInfo_transferSucessForLocalUser(const QString& newOwnerName, const QString& gid,
+                                                               const QString& gname)
+{
+    if (newOwnerName.isNull())
+        return;
+    addSystemInfoData(gid, gname, QStringLiteral("你以将群主权限转让给\"%1\"").arg(newOwnerName), QDateTime(), false,
+                      false);
+}
+
+QString GChatDataHelper::memberPart(const QList<std::shared_ptr<UserEntity>>& members)
+{
+    const QString first = members.first() ? members.first()->nickname() : QString();
+    if (members.size() == 1)
+        return QStringLiteral("\"%1\"").arg(first);
+    return QStringLiteral("\"%1 等\" %2人").arg(first).arg(members.size());
+}
+
+void GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(const QList<std::shared_ptr<UserEntity>>& members,
+                                                                    const QString& gid, const QString& gname)
+{
+    if (members.isEmpty())
+        return;
+    addSystemInfoData(gid, gname, QStringLiteral("你将%1移出了本群").arg(memberPart(members)), QDateTime(), false, false);
+}
+
+void GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(const QList<std::shared_ptr<UserEntity>>& members,
+                                                                    const QString& gid, const QString& gname)
+{
+    if (members.isEmpty())
+        return;
+    addSystemInfoData(gid, gname, QStringLiteral("你邀请%1加入了群聊").arg(memberPart(members)), QDateTime(), false,
+                      false);
+}
+
+void GChatDataHelper::addSystemInfo_groupNameChangedForLocalUser(const QString& gid, const QString& newGroupname)
+{
+    addSystemInfoData(gid, newGroupname, QStringLiteral("你已将群名修改为\"%1\"").arg(newGroupname), QDateTime(), false,
+                      false);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the IM messaging flows need of the app's screens and feedback: toasts,
+// alerts, the local notification request, the chat sounds and the localised
+// texts. The app installs its implementation at start-up; until then (and in
+// tools) a default logs toasts, hands local notifications to the platform and
+// shows alerts through BasicTool. Main thread.
+#include <QString>
+
+class IMClientUi {
+public:
+    virtual ~IMClientUi() = default;
+
+    virtual void showToastInfo(const QString& text);
+    virtual void showToastWarn(const QString& text);
+    virtual void showToastError(const QString& text);
+    virtual void showToast(const QString& title, const QString& content);
+    // No title; the body gets the light-bulb prefix; sound only while the
+    // app-wide message tone is on. One identifier per kind: a newer request of
+    // a kind replaces the older one.
+    virtual void showLocalPush(const QString& body, const QString& identifier, bool playSound);
+    virtual void cancelAllLocalPush();
+    // The alert whose only button leads back to the login screen.
+    virtual void showAlertAndGotoLogin(const QString& title, const QString& content);
+    virtual void showAlertWarn(const QString& content);
+    virtual void playMessageReceivedSound();
+    virtual void playMessageSentSound();
+    virtual void playTixintPromt();
+    virtual QString localizedString(const QString& key);
+
+    static IMClientUi& current();
+    // nullptr restores the default.
+    static void setCurrent(IMClientUi* ui);
+};

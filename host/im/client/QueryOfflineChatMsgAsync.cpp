@@ -1,0 +1,62 @@
+#include "im/client/QueryOfflineChatMsgAsync.h"
+
+#include "im/client/ChatDataHelper.h"
+#include "im/client/GChatDataHelper.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/OfflineMsgDTO.h"
+#include "im/client/TChatDataHelper.h"
+#include "im/client/TMessageSender.h"
+#include "im/core/QoS4ReciveDaemon.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/rest/HttpRestHelper.h"
+#include "im/store/MsgBody4Group.h"
+#include "os/Log.h"
+
+#include <QPointer>
+#include <QWidget>
+
+void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParentView)
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    const QString uid = me ? me->user_uid() : QString();
+    const bool withHud = hudParentView != nullptr;
+    HttpRestHelper::sharedInstance().submitGetOfflineChatMessagesToServer(
+        uid, friendUid,
+        [withHud](bool ok, QList<QVariantMap> rows, RestOutcome outcome) {
+            if (outcome == RestOutcome::Transport)
+                return;
+            if (!ok) {
+                Log::warn(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息从服务端获取失败."));
+                if (withHud)
+                    IMClientUi::current().showToastWarn(QStringLiteral("网络故障，离线消息拉取失败！"));
+                return;
+            }
+            for (const QVariantMap& row : rows) {
+                const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
+                const QString fp = m.msg_content2;
+                if (!fp.isEmpty() && QoS4ReciveDaemon::sharedInstance().hasRecieved(fp)) {
+                    Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！").arg(fp));
+                    continue;
+                }
+                const QDateTime date = m.getHistoryTime2Date();
+                if (m.isGroupMessage()) {
+                    const MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
+                        m.msg_type, m.user_uid, m.nickName, m.group_id, m.msg_content, m.parent_fp, m.be_at);
+                    GChatDataHelper::addChatMessageDataIncoming(fp, m.group_id, m.group_name, body, date, false, false,
+                                                                &m);
+                    continue;
+                }
+                const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+                if (roster && roster->isUserInRoster(m.user_uid)) {
+                    ChatDataHelper::addChatMessageData_incoming(fp, m.msg_content, date, false, false, m.msg_type,
+                                                                roster->getFriendInfoByUid(m.user_uid), &m);
+                } else {
+                    const MsgBody4Guest body = TMessageSender::constructTempChatMsgDTO(
+                        m.msg_type, m.user_uid, m.nickName, m.friend_user_uid, m.msg_content);
+                    TChatDataHelper::addChatMessageData_incoming(fp, body, date, false, false, &m);
+                }
+            }
+        },
+        hudParentView);
+}

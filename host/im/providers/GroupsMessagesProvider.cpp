@@ -1,0 +1,121 @@
+#include "im/providers/GroupsMessagesProvider.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/GroupEntity.h"
+#include "im/store/GroupChatHistoryTable.h"
+#include "im/store/MyDataBase.h"
+#include "os/Log.h"
+
+bool GroupsMessagesProvider::putMessage(const QString& gid, const CVXMessage::Ptr& message)
+{
+    Log::info(QStringLiteral("[调用的是GroupsMessagesProvider.putMessage方法]"));
+    return MessagesProvider::putMessage(gid, message);
+}
+
+void GroupsMessagesProvider::saveHistory(const QString& gid, const CVXMessage::Ptr& message)
+{
+    if (GroupEntity::isWorldChat(gid))
+        return;
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty())
+        return;
+    if (!BasicTool::isValidNumericUid(owner)) {
+        Log::info(QStringLiteral("[sqlite-GroupsMessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        return;
+    }
+    auto database = MyDataBase::sharedInstance();
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        if (!database->groupChatHistoryTable().insertHistory(db, owner, gid, message.get()))
+            MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-saveToSqlite"));
+    });
+}
+
+void GroupsMessagesProvider::loadHistory(const ListPtr& list, const QString& gid, const QString& afterAndFingerPrint,
+                                         const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit,
+                                         Complete complete)
+{
+    auto done = [&complete](bool loaded) {
+        if (complete)
+            complete(loaded);
+    };
+    if (!list) {
+        Log::error(QStringLiteral("[sqlite-GroupsMessagesProvider] messageArray is nil!"));
+        return done(false);
+    }
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty())
+        return done(false);
+    if (!BasicTool::isValidNumericUid(owner)) {
+        Log::info(QStringLiteral("[sqlite-GroupsMessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        return done(false);
+    }
+    auto database = MyDataBase::sharedInstance();
+    QList<CVXMessage::Ptr> rows;
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        if (!database->groupChatHistoryTable().deleteOldHistory(db, owner, gid))
+            MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-tryDeleteOldSucess"));
+        rows = database->groupChatHistoryTable().findHistory(db, owner, gid, afterAndFingerPrint, beforeFingerPrint,
+                                                             beforeDatetime, limit);
+    });
+    for (int i = 0; i < rows.size(); ++i) {
+        setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
+        list->add(0, rows.at(i), false);
+    }
+    done(!rows.isEmpty());
+}
+
+void GroupsMessagesProvider::deleteHistory(SqliteConnection& db, const QString& gid)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty() || gid.isEmpty())
+        return;
+    if (!MyDataBase::sharedInstance()->groupChatHistoryTable().deleteHistory(db, owner, gid))
+        MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-deleteHistory(删除群聊天历史消息)"));
+}
+
+void GroupsMessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QString& gid, const QString& fp)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty() || fp.isEmpty())
+        return;
+    if (!MyDataBase::sharedInstance()->groupChatHistoryTable().deleteHistoryWithFp(db, owner, gid, fp))
+        MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-deleteHistoryWithFp(删除群聊天历史消息)"));
+}
+
+CVXMessage::Ptr GroupsMessagesProvider::findMessageByParentFingerPrint(const QString& gid, const QString& parentFp)
+{
+    for (const CVXMessage::Ptr& m : getMessages(gid)->getDataList()) {
+        Log::debug(QStringLiteral("》fingerPrintOfParent=%1, m.fingerPrintOfParent=%2").arg(parentFp, m->fingerPrintOfParent));
+        if (!parentFp.isEmpty() && m->fingerPrintOfParent == parentFp)
+            return m;
+    }
+    return nullptr;
+}
+
+RemoveResult GroupsMessagesProvider::removeMessageByParentFp(const QString& gid, const QString& parentFp,
+                                                             bool isDeleteLocalDatas)
+{
+    int index = -1;
+    const auto& rows = getMessages(gid)->getDataList();
+    for (int i = 0; i < rows.size() && !parentFp.isEmpty(); ++i) {
+        if (rows.at(i)->fingerPrintOfParent == parentFp) {
+            index = i;
+            break;
+        }
+    }
+    RemoveResult result = removeMessage(gid, index);
+    const QString owner = BasicTool::getLocalUserUid();
+    if (isDeleteLocalDatas && !owner.isEmpty() && !parentFp.isEmpty()) {
+        auto database = MyDataBase::sharedInstance();
+        MyDataBase::inDatabase([&](SqliteConnection& db) {
+            if (!database->groupChatHistoryTable().deleteHistoryWithParentFp(db, owner, gid, parentFp))
+                MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-deleteHistoryWithParentFp"));
+        });
+    }
+    if (!result.deletedSucess)
+        Log::info(QStringLiteral("<%1:removeMessageByParentFp> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录，parentFp=%3")
+                      .arg(providerName())
+                      .arg(index)
+                      .arg(parentFp));
+    return result;
+}

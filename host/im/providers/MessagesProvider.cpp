@@ -1,0 +1,371 @@
+#include "im/providers/MessagesProvider.h"
+
+#include "im/base/BasicTool.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/providers/IMProviders.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/MyDataBase.h"
+#include "os/Log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+// An ordered set that forgets its oldest entries beyond a bound.
+struct RecentSet {
+    QList<QString> order;
+    QSet<QString> members;
+    bool contains(const QString& key) const { return members.contains(key); }
+    void append(const QString& key, int bound)
+    {
+        order.append(key);
+        members.insert(key);
+        while (order.size() > bound)
+            members.remove(order.takeFirst());
+    }
+    void clear()
+    {
+        order.clear();
+        members.clear();
+    }
+};
+
+QMutex& filterLock()
+{
+    static QMutex m;
+    return m;
+}
+RecentSet& recentFingerPrints()
+{
+    static RecentSet s;
+    return s;
+}
+RecentSet& recentRedPackets()
+{
+    static RecentSet s;
+    return s;
+}
+
+constexpr int kRedPacketType = 10;
+}
+
+MessagesProvider::MessagesProvider()
+{
+    Log::info(QStringLiteral("MessagesProvider已经init了！"));
+}
+
+std::shared_ptr<MessagesProvider> MessagesProvider::getMessageProiderInstance(int chatType)
+{
+    if (chatType == 2)
+        return IMProviders::groupsMessages();
+    return IMProviders::messages();
+}
+
+MessagesProvider::ListPtr MessagesProvider::getMessages(const QString& uid)
+{
+    if (ListPtr list = listOf(uid))
+        return list;
+    auto list = std::make_shared<List>();
+    loadHistory(list, uid, QString(), QString(), 0, true, {});
+    allFriendsMessages_.insert(uid, list);
+    return list;
+}
+
+MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(const QString& uid, const QString& afterAndFingerPrint,
+                                                             bool limit, Complete complete)
+{
+    ListPtr list = listOf(uid);
+    if (!list)
+        list = std::make_shared<List>();
+    QString beforeFp;
+    qint64 beforeTime = 0;
+    if (list->count() > 0) {
+        const CVXMessage::Ptr first = list->get(0);
+        if (!first->fingerPrintOfProtocal.isEmpty())
+            beforeFp = first->fingerPrintOfProtocal;
+        else
+            beforeTime = first->date.toSecsSinceEpoch();
+    }
+    loadHistory(list, uid, afterAndFingerPrint, beforeFp, beforeTime, limit, std::move(complete));
+    allFriendsMessages_.insert(uid, list);
+    return list;
+}
+
+bool MessagesProvider::passesRepeatFilters(const CVXMessage::Ptr& message, const QString& uid)
+{
+    // Only what others send is filtered: a peer must not be able to suppress
+    // our own sends, and a red packet is known by its sender and its id, so a
+    // forged packet id from someone else cannot hide a genuine packet.
+    if (message->isOutgoing())
+        return true;
+    QMutexLocker l(&filterLock());
+    const QString fp = message->fingerPrintOfProtocal;
+    if (!fp.isEmpty() && recentFingerPrints().contains(fp)) {
+        Log::info(QStringLiteral("【消息去重】跳过重复消息: fingerPrint=%1, uid=%2").arg(fp, uid));
+        return false;
+    }
+    QString redPacketKey;
+    if (message->msgType == kRedPacketType && !message->text.isEmpty()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(message->text.toUtf8());
+        const QJsonValue id = doc.isObject() ? doc.object().value(QStringLiteral("packet_id")) : QJsonValue();
+        const QString packetId = id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
+        if (!packetId.isEmpty()) {
+            redPacketKey = message->senderId + u'\x1f' + packetId;
+            if (recentRedPackets().contains(redPacketKey)) {
+                Log::info(QStringLiteral("【红包去重】跳过重复的红包消息: packetId=%1").arg(packetId));
+                return false;
+            }
+        }
+    }
+    if (!fp.isEmpty())
+        recentFingerPrints().append(fp, kRecentFingerPrints);
+    if (!redPacketKey.isEmpty())
+        recentRedPackets().append(redPacketKey, kRecentRedPackets);
+    return true;
+}
+
+void MessagesProvider::resetRepeatFiltersForTesting()
+{
+    QMutexLocker l(&filterLock());
+    recentFingerPrints().clear();
+    recentRedPackets().clear();
+}
+
+bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& message)
+{
+    Log::info(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
+    if (!message || !passesRepeatFilters(message, uid))
+        return false;
+    ListPtr list = getMessages(uid);
+    setMessageShowTopTime(message, list->count() > 0 ? list->get(list->count() - 1) : nullptr);
+    list->add(message, true);
+    Log::info(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
+    if (message->isOutgoing() && !message->fingerPrintOfProtocal.isEmpty()) {
+        ghost_.insert(message->fingerPrintOfProtocal, message);
+        Log::info(QStringLiteral("[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
+                      .arg(message->fingerPrintOfProtocal)
+                      .arg(ghost_.size()));
+    }
+    saveHistory(uid, message);
+    return true;
+}
+
+std::optional<FindResult> MessagesProvider::findMessageByFingerPrintX(const QString& uid, const QString& fp) const
+{
+    if (fp.isEmpty())
+        return std::nullopt;
+    const ListPtr list = listOf(uid);
+    if (!list)
+        return std::nullopt;
+    const auto& rows = list->getDataList();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i)->fingerPrintOfProtocal == fp)
+            return FindResult{rows.at(i), i};
+    }
+    return std::nullopt;
+}
+
+CVXMessage::Ptr MessagesProvider::findMessageByFingerPrint(const QString& uid, const QString& fp) const
+{
+    const auto r = findMessageByFingerPrintX(uid, fp);
+    return r ? r->message : nullptr;
+}
+
+int MessagesProvider::findIndexByFingerPrint(const QString& uid, const QString& fp) const
+{
+    const auto r = findMessageByFingerPrintX(uid, fp);
+    return r ? r->index : -1;
+}
+
+QList<CVXMessage::Ptr> MessagesProvider::findMessagesByQuoteFingerPrint(const QString& uid,
+                                                                        const QString& beQuotedFp) const
+{
+    QList<CVXMessage::Ptr> out;
+    const ListPtr list = listOf(uid);
+    if (beQuotedFp.isEmpty() || !list)
+        return out;
+    for (const CVXMessage::Ptr& m : list->getDataList()) {
+        if (m->quote_fp == beQuotedFp)
+            out.append(m);
+    }
+    return out;
+}
+
+RemoveResult MessagesProvider::removeMessage(const QString& uid, int index)
+{
+    QMutexLocker l(&removeLock_);
+    RemoveResult result;
+    if (index < 0) {
+        Log::warn(QStringLiteral("<%1:removeMessage> 无效的index=%2，无法完成删除操作！").arg(providerName()).arg(index));
+        return result;
+    }
+    const ListPtr list = listOf(uid);
+    if (!list || index >= list->count())
+        return result;
+    const int n = int(list->count());
+    CVXMessage::Ptr previous;
+    CVXMessage::Ptr behind;
+    if (index == n - 1 && index != 0)
+        previous = list->get(index - 1);
+    else if (index < n - 1)
+        behind = list->get(index + 1);
+    const CVXMessage::Ptr removed = list->remove(index, true);
+    if (removed) {
+        result.deletedSucess = true;
+        result.deletedMessage = removed;
+        result.last = index == n - 1;
+        result.previousDeletedMessage = previous;
+        result.behindDeletedMessage = behind;
+    }
+    return result;
+}
+
+RemoveResult MessagesProvider::removeMessage(const QString& uid, const QString& fp, bool isDeleteLocalDatas)
+{
+    const int index = findIndexByFingerPrint(uid, fp);
+    RemoveResult result = removeMessage(uid, index);
+    if (isDeleteLocalDatas && !BasicTool::getLocalUserUid().isEmpty() && !uid.isEmpty() && !fp.isEmpty()) {
+        MyDataBase::sharedInstance();
+        MyDataBase::inDatabase([&](SqliteConnection& db) { deleteHistoryWithFp(db, uid, fp); });
+    }
+    if (!result.deletedSucess)
+        Log::info(QStringLiteral("<%1:removeMessage:fp:isDeleteLocalDatas> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录。")
+                      .arg(providerName())
+                      .arg(index));
+    return result;
+}
+
+void MessagesProvider::removeMessages(const QString& uid, bool isDeleteLocalDatas, SqliteConnection* db, bool notify)
+{
+    if (const ListPtr list = listOf(uid))
+        list->clear(notify);
+    if (!isDeleteLocalDatas)
+        return;
+    if (db) {
+        deleteHistory(*db, uid);
+        return;
+    }
+    MyDataBase::sharedInstance();
+    MyDataBase::inDatabase([&](SqliteConnection& c) { deleteHistory(c, uid); });
+}
+
+void MessagesProvider::clearMessages(const QString& uid)
+{
+    allFriendsMessages_.remove(uid);
+}
+
+void MessagesProvider::notifyAllObserver()
+{
+    for (const ListPtr& list : std::as_const(allFriendsMessages_))
+        list->notifyObservers(ChangeKind::Refreshed, QVariant());
+}
+
+void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& message)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty())
+        return;
+    if (!BasicTool::isValidNumericUid(owner)) {
+        Log::info(QStringLiteral("[sqlite-MessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        return;
+    }
+    auto database = MyDataBase::sharedInstance();
+    bool ok = false;
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        ok = database->chatHistoryTable().insertHistory(db, owner, uid, message.get());
+        if (!ok)
+            MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-saveToSqlite"));
+    });
+    Log::info(QStringLiteral("[sqlite-MessagesProvider] 将uid=%1的消息插入sqlite完成，sucess？%2").arg(uid).arg(int(ok)));
+}
+
+void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
+                                   const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit,
+                                   Complete complete)
+{
+    auto done = [&complete](bool loaded) {
+        if (complete)
+            complete(loaded);
+    };
+    if (!list) {
+        Log::error(QStringLiteral("[sqlite-MessagesProvider] messageArray is nil!"));
+        return done(false);
+    }
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty())
+        return done(false);
+    if (!BasicTool::isValidNumericUid(owner)) {
+        Log::info(QStringLiteral("[sqlite-MessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        return done(false);
+    }
+    auto database = MyDataBase::sharedInstance();
+    QList<CVXMessage::Ptr> rows;
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        const bool purged = database->chatHistoryTable().deleteOldHistory(db, owner, uid);
+        Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试删除与uid:%1的超出存储期限的老聊天消息完成，成功完成？%2")
+                      .arg(uid)
+                      .arg(int(purged)));
+        if (!purged)
+            MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-tryDeleteOldSucess"));
+        rows = database->chatHistoryTable().findHistory(db, owner, uid, afterAndFingerPrint, beforeFingerPrint,
+                                                        beforeDatetime, limit);
+    });
+    for (int i = 0; i < rows.size(); ++i) {
+        setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
+        list->add(0, rows.at(i), false);
+    }
+    if (rows.isEmpty()) {
+        Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1本地历史记录读取完成，但没有数据记录.").arg(uid));
+        return done(false);
+    }
+    Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1的本地历史记录读取完成，读取的行数为：%2")
+                  .arg(uid)
+                  .arg(rows.size()));
+    done(true);
+}
+
+void MessagesProvider::deleteHistory(SqliteConnection& db, const QString& uid)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty() || uid.isEmpty())
+        return;
+    if (!MyDataBase::sharedInstance()->chatHistoryTable().deleteHistory(db, owner, uid))
+        MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-deleteHistory(删除一对一聊天消息)"));
+}
+
+void MessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QString& uid, const QString& fp)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty() || fp.isEmpty())
+        return;
+    if (!MyDataBase::sharedInstance()->chatHistoryTable().deleteHistoryWithFp(db, owner, uid, fp))
+        MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-deleteHistoryWithFp(删除一对一聊天消息)"));
+}
+
+void MessagesProvider::friendReceivedMessage(const QString& fp)
+{
+    if (ghost_.remove(fp) > 0)
+        Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
+                      .arg(fp)
+                      .arg(ghost_.size()));
+    else
+        Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1应答包对应的包不在self.allFriendsMessagesGhostForNoReceived里了？！")
+                      .arg(fp));
+}
+
+void MessagesProvider::sendToFriendFaild(const QString& fp)
+{
+    ghost_.remove(fp);
+    Log::info(QStringLiteral("[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")
+                  .arg(fp)
+                  .arg(ghost_.size()));
+}
+
+void MessagesProvider::setMessageShowTopTime(const CVXMessage::Ptr& message, const CVXMessage::Ptr& previous)
+{
+    if (!message)
+        return;
+    if (!previous || message->date.toSecsSinceEpoch() - previous->date.toSecsSinceEpoch() >= 121)
+        message->showTopTime = true;
+}
