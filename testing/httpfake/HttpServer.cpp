@@ -160,6 +160,19 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     const bool keepAlive = request.header("connection").toLower() != "close";
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
     const Response response = handler == routes_.constEnd() ? Response::text("not found", 404) : (*handler)(request);
+    if (response.failure == Failure::Drop) {
+        buffers_.remove(socket);
+        socket->abort();
+        return;
+    }
+    if (response.failure == Failure::Stall) {
+        buffers_.remove(socket);
+        return;
+    }
+    if (response.failure == Failure::Http500) {
+        send(socket, Response::text({}, 500), true);
+        return;
+    }
 
     const int delay = delays_.value(request.path, delays_.value(QString(), 0));
     if (delay <= 0) {
@@ -178,6 +191,8 @@ void HttpServer::send(QTcpSocket* socket, const Response& response, bool keepAli
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        out += name + ": " + value + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     out += response.body;
     socket->write(out);

@@ -28,15 +28,6 @@ struct Request {
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };
 
-struct Response {
-    int status = 200;
-    QByteArray body;
-    QByteArray contentType = "application/json";
-
-    static Response json(const QByteArray& body, int status = 200) { return {status, body, "application/json"}; }
-    static Response text(const QByteArray& body, int status = 200) { return {status, body, "text/plain"}; }
-};
-
 // What a route does instead of answering normally.
 enum class Failure {
     None,
@@ -44,6 +35,26 @@ enum class Failure {
     Http500, // answer 500 with an empty body
     Stall,   // keep the connection open and never answer
 };
+
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers; // extra headers, sent as given
+    Failure failure = Failure::None;              // a route may fail this one request
+
+    static Response json(const QByteArray& body, int status = 200) { return make(status, body, "application/json"); }
+    static Response text(const QByteArray& body, int status = 200) { return make(status, body, "text/plain"); }
+    static Response make(int status, const QByteArray& body, const QByteArray& contentType)
+    {
+        Response r;
+        r.status = status;
+        r.body = body;
+        r.contentType = contentType;
+        return r;
+    }
+};
+
 
 class HttpServer : public QObject {
     Q_OBJECT

@@ -1,0 +1,80 @@
+#include "im/files/FileServlets.h"
+
+#include "im/base/IMClientHooks.h"
+#include "im/base/UserEntity.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/files/FileCatalogue.h"
+#include "im/rest/HttpRestHelper.h"
+#include "os/Config.h"
+
+#include <QUrl>
+
+namespace {
+constexpr qint64 kDefaultUploadTimeoutMs = 20000;
+}
+
+QString FileServlets::webBase()
+{
+    // The servlets sit beside the REST endpoint, so both follow one setting.
+    QString rest = HttpRestHelper::restUrl();
+    rest.chop(QStringLiteral("rest_post").size());
+    return rest;
+}
+
+QString FileServlets::servletUrl(const QString& servlet) { return webBase() + servlet; }
+
+QString FileServlets::tokenPlaceholder()
+{
+    return Config::instance().string(QStringLiteral("imfiles.tokenPlaceholder"));
+}
+
+int FileServlets::uploadTimeoutMs()
+{
+    return int(Config::instance().integer(QStringLiteral("imfiles.uploadTimeoutMs"), kDefaultUploadTimeoutMs));
+}
+
+QString FileServlets::downloadUrl(const QString& key, const QStringList& values)
+{
+    QStringList encoded;
+    for (const QString& v : values)
+        encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(v)));
+    return fillDownloadUrl(key, encoded);
+}
+
+QString FileServlets::fillDownloadUrl(const QString& key, const QStringList& values)
+{
+    const QString format = FileCatalogue::downloadFormat(key);
+    if (format.isEmpty())
+        return {};
+    const QString& url = format;
+    // One pass over the places, so that a value holding "%2" stays as it is.
+    QString result;
+    result.reserve(url.size() + 64);
+    for (qsizetype i = 0; i < url.size(); ++i) {
+        if (url[i] == u'%' && i + 1 < url.size() && url[i + 1].isDigit()) {
+            const int n = url[i + 1].digitValue();
+            ++i;
+            if (n == 1)
+                result += servletUrl(FileCatalogue::downloadServlet(key));
+            else if (n - 2 < values.size())
+                result += values.at(n - 2);
+            continue;
+        }
+        result += url[i];
+    }
+    return result;
+}
+
+QString FileServlets::localUid()
+{
+    const auto user = IMClientHooks::localUser();
+    if (!user || user->user_uid().isEmpty())
+        return {};
+    return user->user_uid();
+}
+
+QString FileServlets::currentLoginUserId()
+{
+    const QString uid = ClientCoreSDK::sharedInstance().currentLoginUserId();
+    return uid.isEmpty() ? QString() : uid;
+}

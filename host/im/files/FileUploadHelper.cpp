@@ -1,0 +1,143 @@
+#include "im/files/FileUploadHelper.h"
+
+#include "im/base/ORUToolKits.h"
+#include "im/files/FileServlets.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+
+namespace {
+struct Upload {
+    QString path;      // from a file, or
+    QByteArray data;   // from bytes
+    bool fromFile = false;
+    QString fileName;
+    QString url;
+    QVariantMap parameters;
+    FileUploadHelper::Progress progress;
+    FileUploadHelper::Success success;
+    FileUploadHelper::Failure failure;
+};
+
+QByteArray quoted(const QString& text)
+{
+    // A quote or line break in a name would end the header early.
+    QString t = text;
+    t.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_');
+    return '"' + t.toUtf8() + '"';
+}
+
+void fail(const Upload& u, const QString& error)
+{
+    Log::error(QStringLiteral("[FileUploadHelper] 上传失败（%1）：%2").arg(u.url, error));
+    if (u.failure)
+        u.failure(error);
+}
+
+void start(std::shared_ptr<Upload> u)
+{
+    const QUrl url(u->url);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        fail(*u, QStringLiteral("invalid URL"));
+        return;
+    }
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = u->parameters.constBegin(); it != u->parameters.constEnd(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=") + quoted(it.key()));
+        part.setBody(it.value().toString().toUtf8());
+        multi->append(part);
+    }
+    QHttpPart filePart;
+    const QByteArray partName = u->fromFile ? "file" : "mFile";
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QByteArray("form-data; name=\"") + partName + "\"; filename=" + quoted(u->fileName));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
+    if (u->fromFile) {
+        auto* file = new QFile(u->path, multi);
+        if (!file->open(QIODevice::ReadOnly)) {
+            delete multi;
+            fail(*u, QStringLiteral("cannot read the file"));
+            return;
+        }
+        filePart.setBodyDevice(file);
+    } else {
+        filePart.setBody(u->data);
+    }
+    multi->append(filePart);
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(FileServlets::uploadTimeoutMs());
+    if (ORUToolKits::isHttps(u->url))
+        ORUToolKits::setupHttps(&request);
+    ORUToolKits::setupAuthorization(&request);
+
+    // One client per upload, gone with its reply.
+    auto* nam = new QNetworkAccessManager;
+    QNetworkReply* reply = nam->post(request, multi);
+    multi->setParent(reply);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [u](qint64 sent, qint64 total) {
+        if (u->progress)
+            u->progress(sent, total);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [u, reply, nam] {
+        reply->deleteLater();
+        nam->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError && (status < 200 || status > 299)) {
+            fail(*u, reply->errorString());
+            return;
+        }
+        if (status < 200 || status > 299) {
+            fail(*u, QStringLiteral("HTTP status %1").arg(status));
+            return;
+        }
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+        if (error.error != QJsonParseError::NoError) {
+            fail(*u, QStringLiteral("the reply is not JSON"));
+            return;
+        }
+        if (u->success)
+            u->success(doc.toVariant());
+    });
+}
+}
+
+void FileUploadHelper::uploadFileImpl(const QString& path, const QString& fileName, const QString& url,
+                                      const QVariantMap& parameters, Progress progress, Success success,
+                                      Failure failure)
+{
+    auto u = std::make_shared<Upload>();
+    u->path = path;
+    u->fromFile = true;
+    u->fileName = fileName;
+    u->url = url;
+    u->parameters = parameters;
+    u->progress = std::move(progress);
+    u->success = std::move(success);
+    u->failure = std::move(failure);
+    DispatchQueue::runOnMain([u] { start(u); });
+}
+
+void FileUploadHelper::uploadDataImpl(const QByteArray& data, const QString& fileName, const QString& url,
+                                      const QVariantMap& parameters, Progress progress, Success success,
+                                      Failure failure)
+{
+    auto u = std::make_shared<Upload>();
+    u->data = data;
+    u->fileName = fileName;
+    u->url = url;
+    u->parameters = parameters;
+    u->progress = std::move(progress);
+    u->success = std::move(success);
+    u->failure = std::move(failure);
+    DispatchQueue::runOnMain([u] { start(u); });
+}

@@ -1,0 +1,62 @@
+#include "im/files/MediaUpload.h"
+
+#include "im/base/FileTool.h"
+#include "im/files/FileCatalogue.h"
+#include "im/files/FilePrompts.h"
+#include "im/files/FileServlets.h"
+#include "im/files/FileUploadHelper.h"
+#include "im/files/SafeFileName.h"
+#include "os/Log.h"
+
+QString MediaUpload::dir(const QString& kind) { return FileTool::getCachedPath() + FileCatalogue::mediaDir(kind); }
+
+QString MediaUpload::dirHasSlash(const QString& kind)
+{
+    const QString d = dir(kind);
+    return d.isNull() ? QString() : d + u'/';
+}
+
+void MediaUpload::process(const Spec& spec, const QString& fileName, const QString& uid, Block processing,
+                          Block processFaild, Block processOk)
+{
+    if (processing)
+        processing();
+    const QString name = SafeFileName::baseName(fileName);
+    if (name.isEmpty()) {
+        Log::warn(QStringLiteral("%1 没有文件名，上传取消（%2）").arg(spec.logTag, fileName));
+        if (processFaild)
+            processFaild();
+        return;
+    }
+    const QString path = spec.dir + u'/' + name;
+    const qint64 size = FileTool::fileSizeAtPath(path);
+    if (size <= 0) {
+        FilePrompts::current().toastWarn(spec.emptyText);
+        if (processFaild)
+            processFaild();
+        return;
+    }
+    if (size > spec.limit) {
+        FilePrompts::current().toastWarn(spec.tooLargeText);
+        if (processFaild)
+            processFaild();
+        return;
+    }
+    QVariantMap fields{{QStringLiteral("user_uid"), uid}, {QStringLiteral("file_name"), name}};
+    if (spec.withTokenField)
+        fields.insert(QStringLiteral("token"), FileServlets::tokenPlaceholder());
+    const QString tag = spec.logTag;
+    FileUploadHelper::uploadFileImpl(
+        path, name, FileServlets::servletUrl(spec.servlet), fields,
+        [tag](qint64 done, qint64 total) { Log::debug(QStringLiteral("%1 上传进度 %2/%3").arg(tag).arg(done).arg(total)); },
+        [tag, processOk](const QVariant&) {
+            Log::info(QStringLiteral("%1 上传成功").arg(tag));
+            if (processOk)
+                processOk();
+        },
+        [tag, processFaild](const QString& error) {
+            Log::warn(QStringLiteral("%1 上传失败：%2").arg(tag, error));
+            if (processFaild)
+                processFaild();
+        });
+}

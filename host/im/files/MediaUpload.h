@@ -1,0 +1,31 @@
+#pragma once
+// The shared steps of the avatar, image and voice uploads: check the prepared
+// file in its folder against the size limit (toasting the refusal), then send it
+// to its servlet. Also the media folders under the documents folder. Main thread.
+#include <QString>
+#include <functional>
+
+class MediaUpload {
+public:
+    using Block = std::function<void()>;
+
+    struct Spec {
+        QString logTag;
+        QString dir;            // the folder holding the file
+        qint64 limit = 0;       // largest size accepted
+        QString emptyText;      // toast for a missing or empty file
+        QString tooLargeText;   // toast above the limit
+        QString servlet;        // upload servlet name
+        bool withTokenField = true;
+    };
+
+    // The documents folder followed by the catalogue folder of kind, without a
+    // trailing slash; and with one.
+    static QString dir(const QString& kind);
+    static QString dirHasSlash(const QString& kind);
+
+    // processing first; a refusal calls processFaild; the upload's success
+    // processOk, its failure processFaild. The uid is the uploading user's.
+    static void process(const Spec& spec, const QString& fileName, const QString& uid, Block processing,
+                        Block processFaild, Block processOk);
+};

@@ -1,0 +1,219 @@
+// Big files and short videos in numbered chunks: chunk sizes at the 2 MiB edge,
+// progress, resuming from what the server holds, a stalled chunk, and the
+// states of the chat message.
+#include "FilesTestSupport.h"
+
+#include "im/base/FileTool.h"
+#include "im/files/BigFileUploadManager.h"
+#include "im/files/BigFileUploadTask.h"
+#include "im/files/ReceivedFileHelper.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "im/files/SendFileHelper.h"
+#include "im/files/SendShortVideoHelper.h"
+#include "im/store/CVXMessage.h"
+
+#include <QDateTime>
+
+using namespace filestest;
+
+namespace {
+class BigFileUploadTest : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        // Every progress the chat screen would see, read off the message.
+        BigFileUploadManager::sharedInstance().setFileStatusChangedObserver([this](const QVariant&, const QVariant& d) {
+            const QStringList list = d.toStringList();
+            const auto msg = messages.value(list.value(1));
+            if (msg)
+                trail[list.value(1)].append(QStringLiteral("%1/%2").arg(msg->sendStatusSecondary).arg(
+                    msg->sendStatusSecondaryProgress));
+        });
+    }
+    void TearDown() override
+    {
+        BigFileUploadManager::sharedInstance().setFileStatusChangedObserver(nullptr);
+        FilesFixture::TearDown();
+    }
+
+    struct Sent {
+        CVXMessage::Ptr message;
+        int sentCount = 0;
+    };
+
+    // Picks a file of that size into the file folder and sends it as the chat screen does.
+    std::shared_ptr<Sent> send(const QString& name, qint64 size, char seed = 'a', bool video = false)
+    {
+        const QString dir = video ? ReceivedShortVideoHelper::getReceivedFileSavedDir()
+                                  : ReceivedFileHelper::getReceivedFileSavedDir();
+        const QString path = QFile::exists(dir + "/" + name) ? dir + "/" + name : writeFile(dir + "/" + name, size, seed);
+        return sendPath(name, path, FileTool::getFileMD5WithPath(path), video);
+    }
+    std::shared_ptr<Sent> sendPath(const QString& name, const QString& path, const QString& md5, bool video = false)
+    {
+        auto sent = std::make_shared<Sent>();
+        sent->message = std::make_shared<CVXMessage>(kUid, "Me", QDateTime::currentDateTime(), 5);
+        sent->message->sendStatusSecondary = 1;
+        messages.insert(md5, sent->message);
+        auto observer = [sent](const QVariant&, const QVariant&) { ++sent->sentCount; };
+        if (video)
+            SendShortVideoHelper::processShortVideoUpload(name, path, md5, sent->message, observer);
+        else
+            SendFileHelper::processBigFileUpload(name, path, md5, sent->message, observer);
+        return sent;
+    }
+    bool ended(const std::shared_ptr<Sent>& s)
+    {
+        return testsupport::runUntil([&] {
+            return s->message->sendStatusSecondary == 3 || s->message->sendStatusSecondary == 4;
+        });
+    }
+
+    QHash<QString, CVXMessage::Ptr> messages;
+    QHash<QString, QStringList> trail;
+};
+}
+
+TEST_F(BigFileUploadTest, ChunkSizesChangeAboveTwoMebibytes)
+{
+    struct Case {
+        qint64 size;
+        int chunks;
+        qint64 last;
+    };
+    for (const Case& c : {Case{2097152, 9, 49152}, Case{2097153, 3, 1}, Case{1, 1, 1}, Case{256000, 1, 256000}}) {
+        SCOPED_TRACE(c.size);
+        const QString name = QStringLiteral("f%1.bin").arg(c.size);
+        auto sent = send(name, c.size);
+        ASSERT_TRUE(ended(sent));
+        EXPECT_EQ(sent->message->sendStatusSecondary, 3);
+        EXPECT_EQ(sent->sentCount, 1);
+        const QString path = ReceivedFileHelper::getReceivedFileSavedDir() + "/" + name;
+        const QString md5 = FileTool::getFileMD5WithPath(path);
+        QList<int> expectedOrder;
+        for (int i = 1; i <= c.chunks; ++i)
+            expectedOrder << i;
+        EXPECT_EQ(files.chunksReceived(md5), expectedOrder);
+        EXPECT_EQ(files.bigFile(md5), readFile(path));
+
+        QList<fakehttp::FileUpload> chunks;
+        for (const auto& u : files.uploads("BigFileUploader"))
+            if (u.fields.value("totalFileMd5") == md5)
+                chunks << u;
+        ASSERT_EQ(chunks.size(), c.chunks);
+        const auto& last = chunks.last();
+        EXPECT_EQ(last.data.size(), c.last);
+        EXPECT_EQ(last.fields.value("chunks"), QString::number(c.chunks));
+        EXPECT_EQ(last.fields.value("chunk"), QString::number(c.chunks));
+        EXPECT_EQ(last.fields.value("totalLength"), QString::number(c.size));
+        EXPECT_EQ(last.fields.value("name"), name);
+        EXPECT_EQ(last.fields.value("token"), kToken);
+        EXPECT_EQ(last.fields.value("user_uid"), kUid);
+        EXPECT_EQ(last.filePartName, "mFile");
+        EXPECT_EQ(last.fileName, name);
+        EXPECT_EQ(last.authorization, kToken.toUtf8());
+    }
+}
+
+TEST_F(BigFileUploadTest, ProgressRisesThenTheMessageIsSent)
+{
+    auto sent = send("three.bin", 2097153);
+    ASSERT_TRUE(ended(sent));
+    const QString md5 = FileTool::getFileMD5WithPath(ReceivedFileHelper::getReceivedFileSavedDir() + "/three.bin");
+    EXPECT_EQ(trail.value(md5), (QStringList{"2/33", "2/66", "2/100", "3/100"}));
+    EXPECT_EQ(sent->sentCount, 1);
+    EXPECT_EQ(files.chunksReceived(md5).size(), 3);
+}
+
+TEST_F(BigFileUploadTest, AFileTheServerHoldsIsSentWithoutUploading)
+{
+    const QString path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/held.bin", 5000);
+    const QString md5 = FileTool::getFileMD5WithPath(path);
+    files.putBigFile(md5, readFile(path));
+    auto sent = sendPath("held.bin", path, md5);
+    ASSERT_TRUE(ended(sent));
+    EXPECT_EQ(sent->message->sendStatusSecondary, 3);
+    EXPECT_EQ(sent->sentCount, 1);
+    EXPECT_TRUE(files.uploads("BigFileUploader").isEmpty());
+    EXPECT_EQ(rest.callCount(1015, 23, 7), 1);
+}
+
+TEST_F(BigFileUploadTest, APartialFileResumesAtTheChunkTheServerNames)
+{
+    const QString path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/part.bin", 2097152, 'b');
+    const QString md5 = FileTool::getFileMD5WithPath(path);
+    files.putChunks(md5, readFile(path), 256000, 4);
+    auto sent = sendPath("part.bin", path, md5);
+    ASSERT_TRUE(ended(sent));
+    EXPECT_EQ(sent->sentCount, 1);
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(files.bigFile(md5), readFile(path));
+}
+
+TEST_F(BigFileUploadTest, AStalledChunkFailsAfterTheTimeOutAndASecondSendResumes)
+{
+    Config::instance().set(QStringLiteral("imfiles.uploadTimeoutMs"), 400);
+    files.failChunk(3, fakehttp::Failure::Stall);
+    auto first = send("stall.bin", 2097152, 'c');
+    ASSERT_TRUE(ended(first));
+    EXPECT_EQ(first->message->sendStatusSecondary, 4);
+    EXPECT_EQ(first->message->sendStatus, 2);
+    EXPECT_EQ(first->sentCount, 0);
+    const QString path = ReceivedFileHelper::getReceivedFileSavedDir() + "/stall.bin";
+    const QString md5 = FileTool::getFileMD5WithPath(path);
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{1, 2}));
+    EXPECT_EQ(BigFileUploadManager::sharedInstance().getUploadTask(md5)->getUploadStatus(), BigFileUploadTask::Failed);
+
+    auto again = sendPath("stall.bin", path, md5);
+    ASSERT_TRUE(ended(again));
+    EXPECT_EQ(again->message->sendStatusSecondary, 3);
+    EXPECT_EQ(again->sentCount, 1);
+    // The server held two chunks; the second is sent once more, then the rest.
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{1, 2, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(files.bigFile(md5), readFile(path));
+}
+
+TEST_F(BigFileUploadTest, RefusedStartsReportAnErrorForTheirMessageOnly)
+{
+    // A second send of a file whose upload is running.
+    Config::instance().set(QStringLiteral("imfiles.uploadTimeoutMs"), 1500);
+    files.failChunk(1, fakehttp::Failure::Stall);
+    auto running = send("dup.bin", 3000);
+    const QString path = ReceivedFileHelper::getReceivedFileSavedDir() + "/dup.bin";
+    const QString md5 = FileTool::getFileMD5WithPath(path);
+    ASSERT_TRUE(testsupport::runUntil([&] { return BigFileUploadManager::sharedInstance().isUploading(md5); }));
+    auto duplicate = sendPath("dup.bin", path, md5);
+    EXPECT_EQ(duplicate->message->sendStatusSecondary, 4);
+    EXPECT_EQ(running->message->sendStatusSecondary, 1);
+    EXPECT_TRUE(BigFileUploadManager::sharedInstance().isUploading(md5));
+    ASSERT_TRUE(ended(running));
+
+    // Missing arguments, and a file removed before its upload began.
+    auto noName = sendPath({}, path, md5);
+    EXPECT_EQ(noName->message->sendStatusSecondary, 4);
+    const int requestsBefore = int(files.uploads("BigFileUploader").size());
+    auto gone = sendPath("gone.bin", testsupport::home() + "/gone.bin", "0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(ended(gone));
+    EXPECT_EQ(gone->message->sendStatusSecondary, 4);
+    EXPECT_EQ(int(files.uploads("BigFileUploader").size()), requestsBefore);
+    EXPECT_EQ(gone->sentCount, 0);
+}
+
+TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
+{
+    const QString dir = ReceivedShortVideoHelper::getReceivedFileSavedDir();
+    const QString video = writeFile(dir + "/rec.mp4", 600000);
+    const QString md5 = FileTool::getFileMD5WithPath(video);
+    const QString name = SendShortVideoHelper::renameUseMD5(video, md5, 10).section('/', -1);
+    writeFile(dir + "/" + ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name), 300);
+    auto sent = sendPath(name, dir + "/" + name, md5, true);
+    ASSERT_TRUE(ended(sent));
+    EXPECT_EQ(sent->sentCount, 1);
+    EXPECT_EQ(trail.value(md5).value(0), "2/0");
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(files.uploads("BigFileUploader").isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return files.uploads("ShortVideoThumbUploader").size() == 1; }));
+    EXPECT_EQ(files.uploads("ShortVideoThumbUploader")[0].fields.value("file_name"), md5 + ".jpg");
+    EXPECT_EQ(rest.lastCall(1015, 23, 7)->newData.toObject().value("file_type").toString(), "1");
+}

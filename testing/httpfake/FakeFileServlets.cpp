@@ -1,0 +1,177 @@
+#include "FakeFileServlets.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace fakehttp {
+
+namespace {
+const QStringList kWholeFileUploaders{"UserAvatarUploader",  "MyPhotoUploder",          "MyVoiceUploader",
+                                      "MsgImageUploader",    "MsgVoiceUploader",        "ShortVideoThumbUploader",
+                                      "LocationPreviewUploader"};
+const QStringList kChunkUploaders{"BigFileUploader", "ShortVideoUploader"};
+
+Response ok() { return Response::json(R"({"code":0})"); }
+}
+
+FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
+{
+    for (const QString& servlet : kWholeFileUploaders + kChunkUploaders)
+        server.route("POST", kBase + servlet, [this, servlet](const Request& r) { return upload(servlet, r); });
+    server.route("GET", kBase + QStringLiteral("BigFileDownloader"), [this](const Request& r) { return download(r); });
+    if (rest)
+        rest->on(1015, 23, 7, [this](const RestCall& call) { return bigFileInfo(call); });
+}
+
+void FakeFileServlets::acceptToken(const QString& token, const QString& uid) { tokens_.insert(token, uid); }
+
+QList<FileUpload> FakeFileServlets::uploads(const QString& servlet) const
+{
+    if (servlet.isEmpty())
+        return uploads_;
+    QList<FileUpload> list;
+    for (const FileUpload& u : uploads_)
+        if (u.servlet == servlet)
+            list.append(u);
+    return list;
+}
+
+void FakeFileServlets::failChunk(int chunk, Failure failure, int times)
+{
+    chunkFailures_.insert(chunk, {failure, times});
+}
+
+void FakeFileServlets::putChunks(const QString& md5, const QByteArray& content, qint64 chunkSize, int held)
+{
+    Partial& p = partials_[md5];
+    p.totalLength = content.size();
+    p.chunks = int((content.size() + chunkSize - 1) / chunkSize);
+    for (int n = 1; n <= held && n <= p.chunks; ++n)
+        p.received.insert(n, content.mid(qint64(n - 1) * chunkSize, chunkSize));
+}
+
+bool FakeFileServlets::authorized(const Request& request) const
+{
+    const QByteArray auth = request.header("authorization");
+    return !auth.isEmpty() && tokens_.contains(QString::fromUtf8(auth));
+}
+
+Response FakeFileServlets::upload(const QString& servlet, const Request& request)
+{
+    if (!authorized(request))
+        return Response::json(R"({"error":"unauthorized"})", 401);
+    const auto parts = MultipartForm::parse(request.header("content-type"), request.body);
+    if (!parts)
+        return Response::json(R"({"error":"not multipart"})", 400);
+    FileUpload u;
+    u.servlet = servlet;
+    u.authorization = request.header("authorization");
+    int files = 0;
+    for (const FormPart& p : *parts) {
+        if (p.isFile) {
+            ++files;
+            u.filePartName = p.name;
+            u.fileName = p.fileName;
+            u.fileContentType = p.contentType;
+            u.data = p.body;
+        } else {
+            u.fields.insert(p.name, QString::fromUtf8(p.body));
+            u.fieldNames.append(p.name);
+        }
+    }
+    if (files != 1)
+        return Response::json(R"({"error":"one file part expected"})", 400);
+    if (kChunkUploaders.contains(servlet))
+        return chunk(servlet, u);
+    uploads_.append(u);
+    return ok();
+}
+
+Response FakeFileServlets::chunk(const QString&, FileUpload& u)
+{
+    bool okChunk = false;
+    bool okChunks = false;
+    bool okLength = false;
+    const int n = u.fields.value("chunk").toInt(&okChunk);
+    const int chunks = u.fields.value("chunks").toInt(&okChunks);
+    const qint64 total = u.fields.value("totalLength").toLongLong(&okLength);
+    const QString md5 = u.fields.value("totalFileMd5");
+    if (!okChunk || !okChunks || !okLength || n < 1 || n > chunks || md5.isEmpty())
+        return Response::json(R"({"error":"bad chunk fields"})", 400);
+
+    if (auto it = chunkFailures_.find(n); it != chunkFailures_.end() && it->second != 0) {
+        if (it->second > 0)
+            --it->second;
+        Response r = ok();
+        r.failure = it->first;
+        return r;
+    }
+    uploads_.append(u);
+    arrivals_[md5].append(n);
+    Partial& p = partials_[md5];
+    p.totalLength = total;
+    p.chunks = chunks;
+    p.received.insert(n, u.data);
+    if (heldChunks(md5) == chunks) {
+        QByteArray whole;
+        for (int i = 1; i <= chunks; ++i)
+            whole += p.received.value(i);
+        if (whole.size() == total)
+            files_.insert(md5, whole);
+    }
+    return ok();
+}
+
+int FakeFileServlets::heldChunks(const QString& md5) const
+{
+    const Partial p = partials_.value(md5);
+    int n = 0;
+    while (p.received.contains(n + 1))
+        ++n;
+    return n;
+}
+
+RestReply FakeFileServlets::bigFileInfo(const RestCall& call) const
+{
+    const QJsonObject data = call.newData.toObject();
+    if (data.value("user_uid").toString() != call.actorUid)
+        return RestReply::refused(QStringLiteral("not allowed for this user"));
+    const QString md5 = data.value("file_md5").toString();
+    QJsonObject info;
+    if (files_.contains(md5)) {
+        info.insert("retCode", "1");
+    } else if (const int held = heldChunks(md5); held > 0) {
+        info.insert("retCode", "2");
+        info.insert("chunkCount", QString::number(held));
+    } else {
+        info.insert("retCode", "0");
+    }
+    return RestReply::ok(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+}
+
+Response FakeFileServlets::download(const Request& request)
+{
+    if (!authorized(request))
+        return Response::json(R"({"error":"unauthorized"})", 401);
+    const QString md5 = request.query.queryItemValue("file_md5", QUrl::FullyDecoded);
+    bool okSkip = false;
+    const qint64 skip = request.query.queryItemValue("skip_length").toLongLong(&okSkip);
+    const auto it = files_.constFind(md5);
+    if (it == files_.constEnd())
+        return Response::json(R"({"error":"no such file"})", 404);
+    if (!okSkip || skip < 0 || skip > it->size())
+        return Response::json(R"({"error":"bad skip_length"})", 416);
+    Response r;
+    r.contentType = "application/octet-stream";
+    if (ignoreSkip_ || skip == 0) {
+        r.status = 200;
+        r.body = *it;
+        return r;
+    }
+    r.status = 206;
+    r.body = it->mid(skip);
+    r.headers.append({"Content-Range", QStringLiteral("bytes %1-%2/%3").arg(skip).arg(it->size() - 1).arg(it->size()).toLatin1()});
+    return r;
+}
+
+} // namespace fakehttp

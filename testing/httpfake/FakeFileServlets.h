@@ -1,0 +1,75 @@
+#pragma once
+// The IM server's file servlets for loopback tests: the multipart uploaders
+// (whole files and numbered chunks), the big-file download from an offset, and
+// the big-file information call of the REST endpoint (what the server holds of
+// a file). Every servlet wants an "Authorization" header with a known IM token.
+// A chosen chunk can be made to fail or stall.
+#include "FakeImRest.h"
+#include "HttpServer.h"
+#include "MultipartForm.h"
+
+#include <QMap>
+
+namespace fakehttp {
+
+struct FileUpload {
+    QString servlet;
+    QByteArray authorization;
+    QMap<QString, QString> fields;   // the text parts
+    QStringList fieldNames;          // in the order they came
+    QString filePartName;            // "file" or "mFile"
+    QString fileName;
+    QByteArray fileContentType;
+    QByteArray data;
+};
+
+class FakeFileServlets {
+public:
+    static inline const QString kBase = QStringLiteral("/sparrowtalk-pro/");
+
+    // Registers the servlets on server and, when given, the big-file
+    // information call on the REST fake.
+    explicit FakeFileServlets(HttpServer& server, FakeImRest* rest = nullptr);
+
+    void acceptToken(const QString& token, const QString& uid);
+
+    // Accepted uploads (refused ones are not kept), all or of one servlet.
+    QList<FileUpload> uploads(const QString& servlet = {}) const;
+    // The next `times` requests carrying this chunk number fail this way.
+    void failChunk(int chunk, Failure failure, int times = 1);
+
+    // The whole file as the server holds it (empty until every chunk came).
+    QByteArray bigFile(const QString& md5) const { return files_.value(md5); }
+    // Holds a whole file under an MD5 (which need not match, to test checks).
+    void putBigFile(const QString& md5, const QByteArray& content) { files_.insert(md5, content); }
+    // Holds the first `held` chunks of a file, as after an interrupted upload.
+    void putChunks(const QString& md5, const QByteArray& content, qint64 chunkSize, int held);
+    // Chunk numbers received for a file, in order of arrival.
+    QList<int> chunksReceived(const QString& md5) const { return arrivals_.value(md5); }
+    // Answers big-file downloads with the whole file and 200, whatever the offset.
+    void setIgnoreSkip(bool on) { ignoreSkip_ = on; }
+
+private:
+    struct Partial {
+        qint64 totalLength = 0;
+        int chunks = 0;
+        QMap<int, QByteArray> received;
+    };
+
+    Response upload(const QString& servlet, const Request& request);
+    Response chunk(const QString& servlet, FileUpload& upload);
+    Response download(const Request& request);
+    RestReply bigFileInfo(const RestCall& call) const;
+    bool authorized(const Request& request) const;
+    int heldChunks(const QString& md5) const;
+
+    QHash<QString, QString> tokens_;
+    QList<FileUpload> uploads_;
+    QHash<int, QPair<Failure, int>> chunkFailures_;
+    QHash<QString, Partial> partials_;
+    QHash<QString, QByteArray> files_;
+    QHash<QString, QList<int>> arrivals_;
+    bool ignoreSkip_ = false;
+};
+
+} // namespace fakehttp
