@@ -1,0 +1,80 @@
+#include "HostCall.h"
+
+#include "veneer/EngineContext.h"
+
+#include <coroutine>
+
+namespace shellapi {
+namespace {
+
+// The awaiters are named locals with constructors: g++ 12 destroys aggregate
+// temporaries of a co_await expression twice.
+struct CallAwaiter {
+    CallAwaiter(veneer::MethodChannel c, QString m, QVariant a)
+        : channel(std::move(c))
+        , method(std::move(m))
+        , arguments(std::move(a))
+    {
+    }
+    veneer::MethodChannel channel;
+    QString method;
+    QVariant arguments;
+    veneer::MethodResponse result;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        channel.invokeMethod(method, arguments, [this, handle](const veneer::MethodResponse& response) {
+            result = response;
+            handle.resume();
+        });
+    }
+    veneer::MethodResponse await_resume() { return std::move(result); }
+};
+
+struct WaitAwaiter {
+    WaitAwaiter(qint64 m, veneer::EngineContext* e)
+        : ms(m)
+        , engine(e)
+    {
+    }
+    qint64 ms;
+    veneer::EngineContext* engine;
+    bool await_ready() const noexcept { return ms <= 0 || !engine; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        engine->after(ms, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept { }
+};
+
+} // namespace
+
+QCoro::Task<veneer::MethodResponse> callHost(veneer::MethodChannel channel, QString method, QVariant arguments)
+{
+    CallAwaiter awaiter(std::move(channel), std::move(method), std::move(arguments));
+    co_return co_await awaiter;
+}
+
+QCoro::Task<void> waitMs(qint64 ms, veneer::EngineContext* engine)
+{
+    WaitAwaiter awaiter(ms, engine ? engine : veneer::EngineContext::current());
+    co_await awaiter;
+}
+
+QString describeFailure(const veneer::MethodResponse& response)
+{
+    switch (response.kind) {
+    case veneer::MethodResponse::Kind::Success:
+        return QStringLiteral("success");
+    case veneer::MethodResponse::Kind::NotImplemented:
+        return QStringLiteral("not implemented");
+    case veneer::MethodResponse::Kind::MissingHandler:
+        return QStringLiteral("MissingPluginException: ") + response.message;
+    case veneer::MethodResponse::Kind::Error:
+        break;
+    }
+    return QStringLiteral("PlatformException(%1, %2)").arg(response.code, response.message);
+}
+
+} // namespace shellapi

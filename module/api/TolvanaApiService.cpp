@@ -1,0 +1,375 @@
+#include "TolvanaApiService.h"
+
+#include "HostCall.h"
+#include "Jwt.h"
+
+#include "os/Clock.h"
+#include "os/Config.h"
+#include "os/Log.h"
+#include "veneer/EngineContext.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <cmath>
+
+namespace shellapi {
+namespace {
+
+const QString kTag = QStringLiteral("【TolvanaApiService】");
+const QString kTokenTag = QStringLiteral("【Tolvana Token】");
+const QString kApiTag = QStringLiteral("【Tolvana API】");
+const QString kReplyTag = QStringLiteral("【Tolvana 响应】");
+const QString kErrorTag = QStringLiteral("【Tolvana 错误】");
+const char* const kSingletonKey = "shell.api.TolvanaApiService";
+
+constexpr qint64 kMinRemainingMs = 30'000;
+constexpr qint64 kLongLeadMs = 300'000;
+constexpr qint64 kLongRemainingMs = 600'000;
+constexpr int kWaitPolls = 20;
+constexpr qint64 kWaitPollMs = 500;
+constexpr qint64 kSecondAttemptWaitMs = 1000;
+
+veneer::EngineContext* requireContext()
+{
+    veneer::EngineContext* context = veneer::EngineContext::current();
+    Q_ASSERT_X(context, "TolvanaApiService", "used outside an engine");
+    return context;
+}
+
+QString tokenState(const QString& token)
+{
+    if (token.isEmpty())
+        return QStringLiteral("无Token");
+    const auto exp = Jwt::expirySeconds(token);
+    if (!exp)
+        return QStringLiteral("Token%1, 剩余: 未知").arg(Log::redact(token));
+    const qint64 remaining = *exp * 1000 - Clock::current().nowMs();
+    return QStringLiteral("Token%1, 剩余: %2%3")
+        .arg(Log::redact(token), Jwt::spanText(remaining), remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString());
+}
+
+} // namespace
+
+TolvanaApiService::TolvanaApiService()
+    : context_(requireContext())
+    , channel_(context_ ? context_->messenger() : nullptr, QStringLiteral("com.oru.chat/finance"))
+    , http_(std::make_unique<QNetworkAccessManager>())
+    , baseUrl_(Config::instance().string(QStringLiteral("finance.apiBaseUrl")))
+    , timeoutMs_(int(Config::instance().integer(QStringLiteral("finance.timeoutMs"), 30000)))
+{
+    while (baseUrl_.endsWith(QLatin1Char('/')))
+        baseUrl_.chop(1);
+}
+
+TolvanaApiService::~TolvanaApiService()
+{
+    *alive_ = false;
+}
+
+TolvanaApiService& TolvanaApiService::instance()
+{
+    return requireContext()->singleton<TolvanaApiService>(kSingletonKey);
+}
+
+QCoro::Task<void> TolvanaApiService::initTokenFromNative()
+{
+    auto alive = alive_;
+    bool failed = false;
+    const QString fromHost = co_await hostToken(QStringLiteral("getAuthToken"), &failed);
+    if (!*alive)
+        co_return;
+    if (!fromHost.isEmpty()) {
+        token_ = fromHost;
+        Log::info(kTag + QStringLiteral("initTokenFromNative 成功, Token%1").arg(Log::redact(token_)));
+        logTokenExpiry(token_, QStringLiteral("initFromNative"));
+    } else if (!failed) {
+        Log::info(kTag + QStringLiteral("initTokenFromNative: 原生端没有Token"));
+    }
+    const QString refresh = co_await hostToken(QStringLiteral("getRefreshToken"));
+    if (!*alive)
+        co_return;
+    Log::info(kTag + QStringLiteral("RefreshToken: %1").arg(refresh.isEmpty() ? QStringLiteral("无") : QStringLiteral("有")));
+    if (!token_.isEmpty())
+        scheduleProactiveRefresh(token_);
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getEmailCode(QString email, QString event)
+{
+    Request request { "GET", QStringLiteral("/api/email/code"), {}, std::nullopt, false };
+    request.query.addQueryItem(QStringLiteral("email"), email);
+    request.query.addQueryItem(QStringLiteral("event"), event);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode)
+{
+    QJsonObject body { { QStringLiteral("email"), email },
+                       { QStringLiteral("captcha"), code },
+                       { QStringLiteral("device"), QStringLiteral("iOS") } };
+    if (inviteCode && !inviteCode->isEmpty())
+        body.insert(QStringLiteral("invite_code"), *inviteCode);
+    Request request { "POST", QStringLiteral("/api/user/register/login"), {}, body, false };
+    co_return co_await send(std::move(request));
+}
+
+std::optional<qint64> TolvanaApiService::proactiveDelayFor(qint64 remainingMs)
+{
+    if (remainingMs < kMinRemainingMs)
+        return std::nullopt;
+    qint64 lead = kLongLeadMs;
+    if (remainingMs < kLongRemainingMs) {
+        lead = qint64(std::llround(double(remainingMs) * 0.2));
+        if (lead < kMinRemainingMs)
+            lead = kMinRemainingMs;
+    }
+    return remainingMs - lead;
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::send(Request request)
+{
+    auto alive = alive_;
+    const ApiReply first = co_await attempt(request);
+    if (!*alive || first.ok || first.status != 401)
+        co_return first;
+    if (request.isRetry) {
+        co_await navigateToLogin();
+        co_return first;
+    }
+    const bool refreshed = co_await tryRefreshToken();
+    if (!*alive)
+        co_return first;
+    if (!refreshed) {
+        co_await navigateToLogin();
+        co_return first;
+    }
+    Request repeat = request;
+    repeat.isRetry = true;
+    const ApiReply second = co_await send(std::move(repeat));
+    if (!*alive)
+        co_return first;
+    if (second.ok)
+        co_return second;
+    Log::warn(kErrorTag + QStringLiteral("重试请求失败: %1 %2 [%3]").arg(QString::fromLatin1(request.method), request.path).arg(second.status));
+    if (second.status == 401)
+        co_await navigateToLogin();
+    co_return first;
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
+{
+    auto alive = alive_;
+    if (token_.isEmpty())
+        co_await ensureTokenLoaded();
+    if (!*alive)
+        co_return ApiReply::failure(0, QStringLiteral("engine ended"));
+
+    QUrl url(baseUrl_ + request.path);
+    if (!request.query.isEmpty())
+        url.setQuery(request.query);
+    QNetworkRequest http(url);
+    http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    http.setTransferTimeout(timeoutMs_);
+    if (!token_.isEmpty())
+        http.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+    Log::info(kApiTag + QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path, tokenState(token_)));
+
+    const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
+    QNetworkReply* reply = http_->sendCustomRequest(http, request.method, body);
+    co_await reply;
+    if (!*alive)
+        co_return ApiReply::failure(0, QStringLiteral("engine ended"));
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        const QString message = reply->errorString();
+        Log::warn(kErrorTag + QStringLiteral("%1 %2: %3 [%4]").arg(QString::fromLatin1(request.method), request.path, message).arg(status));
+        co_return ApiReply::failure(status, message);
+    }
+    Log::info(kReplyTag + QStringLiteral("%1 %2 [%3]").arg(QString::fromLatin1(request.method), request.path).arg(status));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    if (!doc.isObject())
+        co_return ApiReply::failure(status, QStringLiteral("the reply is not a JSON object"));
+    co_return ApiReply::success(status, doc.object());
+}
+
+QCoro::Task<QString> TolvanaApiService::hostToken(const QString& method, bool* failed)
+{
+    const veneer::MethodResponse response = co_await callHost(channel_, method);
+    if (!response.isSuccess()) {
+        if (failed)
+            *failed = true;
+        if (response.isMissing())
+            Log::warn(kTokenTag + QStringLiteral("%1: finance 通道尚未就绪").arg(method));
+        else
+            Log::warn(kTokenTag + QStringLiteral("%1 失败: %2").arg(method, describeFailure(response)));
+        co_return QString();
+    }
+    co_return response.value.typeId() == QMetaType::QString ? response.value.toString() : QString();
+}
+
+QCoro::Task<void> TolvanaApiService::ensureTokenLoaded()
+{
+    auto alive = alive_;
+    bool failed = false;
+    const QString fromHost = co_await hostToken(QStringLiteral("getAuthToken"), &failed);
+    if (!*alive)
+        co_return;
+    if (fromHost.isEmpty()) {
+        if (!failed)
+            Log::info(kTokenTag + QStringLiteral("原生端没有Token, 请求不带Authorization"));
+        co_return;
+    }
+    token_ = fromHost;
+    Log::info(kTokenTag + QStringLiteral("自动加载Token%1").arg(Log::redact(token_)));
+    logTokenExpiry(token_, QStringLiteral("自动加载"));
+    scheduleProactiveRefresh(token_);
+}
+
+QCoro::Task<bool> TolvanaApiService::tryRefreshToken()
+{
+    auto alive = alive_;
+    if (isRefreshing_) {
+        Log::info(kTokenTag + QStringLiteral("刷新进行中, 等待..."));
+        for (int i = 0; i < kWaitPolls && isRefreshing_; ++i) {
+            co_await waitMs(kWaitPollMs, context_);
+            if (!*alive)
+                co_return false;
+        }
+        co_return !token_.isEmpty();
+    }
+    isRefreshing_ = true;
+    const bool result = co_await tryRefreshTokenSteps(token_);
+    if (*alive)
+        isRefreshing_ = false;
+    co_return result;
+}
+
+QCoro::Task<bool> TolvanaApiService::tryRefreshTokenSteps(QString oldToken)
+{
+    auto alive = alive_;
+    // Another engine may have renewed the token already: the host then holds a different one.
+    const QString current = co_await hostToken(QStringLiteral("getAuthToken"));
+    if (!*alive)
+        co_return false;
+    if (!current.isEmpty() && current != oldToken) {
+        token_ = current;
+        Log::info(kTokenTag + QStringLiteral("快速路径: 原生端已有新Token%1").arg(Log::redact(token_)));
+        logTokenExpiry(token_, QStringLiteral("刷新·快速路径"));
+        co_await hostToken(QStringLiteral("getRefreshToken"));
+        if (!*alive)
+            co_return false;
+        scheduleProactiveRefresh(token_);
+        co_return true;
+    }
+    for (int attemptNo = 1; attemptNo <= 2; ++attemptNo) {
+        if (attemptNo == 2) {
+            Log::info(kTokenTag + QStringLiteral("第%1次刷新尝试").arg(attemptNo));
+            co_await waitMs(kSecondAttemptWaitMs, context_);
+            if (!*alive)
+                co_return false;
+            const QString again = co_await hostToken(QStringLiteral("getAuthToken"));
+            if (!*alive)
+                co_return false;
+            if (!again.isEmpty() && again != oldToken) {
+                token_ = again;
+                Log::info(kTokenTag + QStringLiteral("原生端已有新Token%1").arg(Log::redact(token_)));
+                scheduleProactiveRefresh(token_);
+                co_return true;
+            }
+        }
+        const veneer::MethodResponse response = co_await callHost(channel_, QStringLiteral("refreshAuthToken"));
+        if (!*alive)
+            co_return false;
+        if (!response.isSuccess()) {
+            Log::warn(kTokenTag + QStringLiteral("第%1次刷新失败: %2").arg(attemptNo).arg(describeFailure(response)));
+            continue;
+        }
+        const QString renewed = response.value.typeId() == QMetaType::QString ? response.value.toString() : QString();
+        if (renewed.isEmpty())
+            continue;
+        token_ = renewed;
+        Log::info(kTokenTag + QStringLiteral("第%1次刷新成功, 新Token%2").arg(attemptNo).arg(Log::redact(token_)));
+        logTokenExpiry(token_, QStringLiteral("刷新·native第%1次").arg(attemptNo));
+        co_await hostToken(QStringLiteral("getRefreshToken"));
+        if (!*alive)
+            co_return false;
+        scheduleProactiveRefresh(token_);
+        co_return true;
+    }
+    Log::warn(kTokenTag + QStringLiteral("所有刷新策略均失败(含重试), Token可能已过期"));
+    co_return false;
+}
+
+QCoro::Task<void> TolvanaApiService::doProactiveRefresh()
+{
+    auto alive = alive_;
+    Log::info(kTokenTag + QStringLiteral("主动刷新触发"));
+    const bool ok = co_await tryRefreshToken();
+    if (!*alive)
+        co_return;
+    Log::info(kTokenTag + (ok ? QStringLiteral("主动刷新成功") : QStringLiteral("主动刷新失败, 由下次请求的401处理")));
+}
+
+QCoro::Task<void> TolvanaApiService::navigateToLogin()
+{
+    Log::warn(kTag + QStringLiteral("Token无效, 请求原生端显示登录页"));
+    cancelProactiveRefresh();
+    token_.clear();
+    const veneer::MethodResponse response = co_await callHost(channel_, QStringLiteral("navigateToLogin"));
+    if (!response.isSuccess())
+        Log::warn(kTag + QStringLiteral("navigateToLogin 失败: %1").arg(describeFailure(response)));
+}
+
+void TolvanaApiService::scheduleProactiveRefresh(const QString& token)
+{
+    cancelProactiveRefresh();
+    const auto exp = Jwt::expirySeconds(token);
+    if (!exp) {
+        Log::info(kTokenTag + QStringLiteral("无法读取过期时间, 不安排主动刷新"));
+        return;
+    }
+    const qint64 remaining = *exp * 1000 - Clock::current().nowMs();
+    const auto delay = proactiveDelayFor(remaining);
+    if (!delay) {
+        Log::info(kTokenTag + QStringLiteral("剩余 %1, 不足30秒, 不安排主动刷新").arg(Jwt::spanText(remaining)));
+        return;
+    }
+    Log::info(kTokenTag + QStringLiteral("过期时间 %1, 剩余 %2, %3 后主动刷新")
+                              .arg(Jwt::clockText(*exp * 1000), Jwt::spanText(remaining), Jwt::spanText(*delay)));
+    const quint64 generation = proactiveGeneration_;
+    proactiveArmed_ = true;
+    proactiveDelayMs_ = *delay;
+    auto alive = alive_;
+    context_->after(*delay, [this, alive, generation] {
+        if (!*alive || generation != proactiveGeneration_ || !proactiveArmed_)
+            return;
+        proactiveArmed_ = false;
+        doProactiveRefresh();
+    });
+}
+
+void TolvanaApiService::cancelProactiveRefresh()
+{
+    ++proactiveGeneration_;
+    proactiveArmed_ = false;
+}
+
+void TolvanaApiService::logTokenExpiry(const QString& token, const QString& tag)
+{
+    const auto exp = Jwt::expirySeconds(token);
+    if (!exp) {
+        Log::info(kTokenTag + QStringLiteral("[%1] 无法读取过期时间").arg(tag));
+        return;
+    }
+    const qint64 now = Clock::current().nowMs();
+    const qint64 remaining = *exp * 1000 - now;
+    Log::info(kTokenTag + QStringLiteral("[%1] 过期: %2, 当前: %3, 剩余: %4%5")
+                              .arg(tag, Jwt::clockText(*exp * 1000), Jwt::clockText(now), Jwt::spanText(remaining),
+                                   remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString()));
+}
+
+} // namespace shellapi

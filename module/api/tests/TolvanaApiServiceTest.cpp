@@ -1,0 +1,233 @@
+#include "api/TolvanaApiService.h"
+
+#include "FakeFinance.h"
+#include "harness/TestSupport.h"
+#include "httpfake/HttpServer.h"
+#include "os/Clock.h"
+#include "os/Config.h"
+#include "veneer/Engine.h"
+#include "veneer/EngineContext.h"
+#include "veneer/MethodChannel.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using shellapi::ApiReply;
+using shellapi::TolvanaApiService;
+
+namespace {
+
+const QString kFinance = QStringLiteral("com.oru.chat/finance");
+
+// One engine with its finance client, the fake finance API, and the host's
+// side of the finance channel answering from scripted token lists.
+struct ApiRun {
+    testsupport::VirtualTime time;
+    fakehttp::HttpServer server;
+    fakefinance::FakeFinance finance { server };
+    veneer::Engine engine { QStringLiteral("finance_engine") };
+    QStringList authTokens;    // successive "getAuthToken" answers (the last one repeats)
+    QStringList refreshed;     // successive "refreshAuthToken" answers
+    QStringList hostCalls;
+
+    ApiRun()
+    {
+        EXPECT_TRUE(server.listen());
+        Config::instance().set(QStringLiteral("finance.apiBaseUrl"), server.baseUrl());
+        veneer::MethodChannel(engine.messenger(), kFinance)
+            .setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
+                hostCalls << call.method;
+                if (call.method == QLatin1String("getAuthToken"))
+                    reply.success(authTokens.size() > 1 ? authTokens.takeFirst() : authTokens.value(0));
+                else if (call.method == QLatin1String("getRefreshToken"))
+                    reply.success(QStringLiteral("refresh"));
+                else if (call.method == QLatin1String("refreshAuthToken"))
+                    reply.success(refreshed.isEmpty() ? QString() : refreshed.takeFirst());
+                else if (call.method == QLatin1String("navigateToLogin"))
+                    reply.success(true);
+                else
+                    reply.notImplemented();
+            });
+    }
+    ~ApiRun() { Config::instance().reload(); }
+
+    TolvanaApiService& api()
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        return TolvanaApiService::instance();
+    }
+    // Starts the code request in the engine and runs network and virtual time until it ends.
+    std::optional<ApiReply> getEmailCode(const QString& email = QStringLiteral("a@b.co"))
+    {
+        std::optional<ApiReply> result;
+        start(email, &result);
+        finish(result);
+        return result;
+    }
+    void start(const QString& email, std::optional<ApiReply>* result)
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        [](TolvanaApiService& api, QString email, std::optional<ApiReply>* out) -> QCoro::Task<void> {
+            *out = co_await api.getEmailCode(email, QStringLiteral("register-login"));
+        }(TolvanaApiService::instance(), email, result);
+    }
+    void finish(const std::optional<ApiReply>& result)
+    {
+        for (int i = 0; i < 2000 && !result; ++i) {
+            time.advance(10);
+            testsupport::runUntil([&] { return result.has_value(); }, 5);
+        }
+    }
+    QString valid() { return finance.issueTokens(QStringLiteral("a@b.co")).value("token").toString(); }
+    QString revoked()
+    {
+        const QString token = valid();
+        finance.revoke(token);
+        return token;
+    }
+    QList<QByteArray> bearers() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray& auth : finance.authorizationsSeen())
+            out << auth.mid(7);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(TolvanaApiService, ProactiveRefreshLead)
+{
+    const QList<std::pair<qint64, std::optional<qint64>>> cases {
+        { 60 * 60'000, 55 * 60'000 }, // 60 min left: refresh 5 min ahead
+        { 10 * 60'000, 5 * 60'000 },  // exactly 10 min: still 5 min ahead
+        { 5 * 60'000, 4 * 60'000 },   // 5 min left: 20 % lead (60 s)
+        { 100'000, 70'000 },          // 20 % would be 20 s: at least 30 s
+        { 30'000, 0 },
+        { 29'999, std::nullopt },
+        { -5'000, std::nullopt },
+    };
+    for (const auto& [remaining, delay] : cases)
+        EXPECT_EQ(TolvanaApiService::proactiveDelayFor(remaining), delay) << remaining;
+}
+
+TEST(TolvanaApiService, SendsTheHeldTokenAndRefreshesOnceOn401)
+{
+    ApiRun run;
+    run.finance.setRequireBearer(true);
+    const QString stale = run.revoked();
+    const QString fresh = run.valid();
+    run.authTokens = { stale };
+    run.refreshed = { fresh };
+    testsupport::LogCapture log;
+
+    const auto reply = run.getEmailCode();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->ok) << reply->error.toStdString();
+    EXPECT_EQ(reply->body.value("code").toInt(), 200);
+    EXPECT_EQ(run.bearers(), (QList<QByteArray> { stale.toLatin1(), fresh.toLatin1() }));
+    EXPECT_EQ(run.hostCalls.count("refreshAuthToken"), 1);
+    EXPECT_EQ(run.hostCalls.count("navigateToLogin"), 0);
+    EXPECT_EQ(run.api().token(), fresh);
+    EXPECT_TRUE(run.api().hasProactiveRefresh());
+    const QString all = log.lines().join('\n');
+    EXPECT_FALSE(all.contains(stale) || all.contains(fresh) || all.contains("a@b.co")) << "no tokens or query values in the log";
+}
+
+TEST(TolvanaApiService, RefreshFailuresSendTheUserToLogin)
+{
+    struct Case {
+        const char* what;
+        QStringList refreshed;
+        bool renewedTokenRefused; // the server refuses even the renewed token
+        int refreshCalls;
+        int navigateCalls;
+    };
+    const QList<Case> cases {
+        { "the host cannot refresh", { "", "" }, false, 2, 1 },
+        { "the retried request is refused again", { "renewed" }, true, 1, 2 },
+    };
+    for (const Case& c : cases) {
+        ApiRun run;
+        run.finance.setRequireBearer(true);
+        run.authTokens = { run.revoked() };
+        run.refreshed = c.refreshed;
+        if (c.renewedTokenRefused)
+            run.refreshed = { run.revoked() };
+        const qint64 start = Clock::current().nowMs();
+        const auto reply = run.getEmailCode();
+        ASSERT_TRUE(reply.has_value()) << c.what;
+        EXPECT_FALSE(reply->ok) << c.what;
+        EXPECT_EQ(reply->status, 401) << c.what;
+        EXPECT_EQ(run.hostCalls.count("refreshAuthToken"), c.refreshCalls) << c.what;
+        EXPECT_EQ(run.hostCalls.count("navigateToLogin"), c.navigateCalls) << c.what;
+        EXPECT_TRUE(run.api().token().isEmpty()) << c.what;
+        EXPECT_FALSE(run.api().hasProactiveRefresh()) << c.what;
+        if (c.refreshCalls == 2) {
+            EXPECT_GE(Clock::current().nowMs() - start, 1000) << "the second attempt waits a second";
+        }
+    }
+}
+
+TEST(TolvanaApiService, ConcurrentFailuresShareOneRefreshAndAnotherEnginesTokenIsTakenAsIs)
+{
+    ApiRun run;
+    run.finance.setRequireBearer(true);
+    const QString stale = run.revoked();
+    const QString fresh = run.valid();
+    run.authTokens = { stale };
+    run.refreshed = { fresh };
+    std::optional<ApiReply> first, second;
+    run.start(QStringLiteral("a@b.co"), &first);
+    run.start(QStringLiteral("c@d.co"), &second);
+    run.finish(first);
+    run.finish(second);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->ok);
+    EXPECT_TRUE(second->ok);
+    EXPECT_EQ(run.hostCalls.count("refreshAuthToken"), 1);
+
+    // Another engine renewed the token meanwhile: the host already holds a different one.
+    ApiRun other;
+    other.finance.setRequireBearer(true);
+    const QString old = other.revoked();
+    const QString renewed = other.valid();
+    other.authTokens = { old, renewed };
+    const auto reply = other.getEmailCode();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->ok);
+    EXPECT_EQ(other.hostCalls.count("refreshAuthToken"), 0);
+    EXPECT_EQ(other.api().token(), renewed);
+}
+
+TEST(TolvanaApiService, LoginBodyAndTokensWithoutExpiry)
+{
+    ApiRun run;
+    run.authTokens = { QString() };
+    run.finance.setNextCode(QStringLiteral("1234"));
+    ASSERT_TRUE(run.getEmailCode(QStringLiteral("n@b.co"))->ok);
+    EXPECT_TRUE(run.finance.authorizationsSeen().last().isEmpty()) << "no token: no Authorization header";
+
+    for (const std::optional<QString>& invite : { std::optional<QString>(), std::optional<QString>(QString()),
+                                                  std::optional<QString>(QStringLiteral("INV")) }) {
+        std::optional<ApiReply> reply;
+        {
+            veneer::EngineContext::Scope scope(run.engine.context());
+            [](TolvanaApiService& api, std::optional<QString> invite, std::optional<ApiReply>* out) -> QCoro::Task<void> {
+                *out = co_await api.loginWithEmailCode(QStringLiteral("0000"), QStringLiteral("n@b.co"), invite);
+            }(TolvanaApiService::instance(), invite, &reply);
+        }
+        run.finish(reply);
+        ASSERT_TRUE(reply && reply->ok);
+        const QJsonObject body = run.finance.lastLoginBody();
+        EXPECT_EQ(body.value("device").toString(), "iOS");
+        EXPECT_EQ(body.contains("invite_code"), invite && !invite->isEmpty());
+    }
+
+    // A token without "exp" is sent but arms no proactive refresh.
+    ApiRun plain;
+    plain.authTokens = { fakefinance::FakeFinance::makeToken({ { "sub", "x" } }) };
+    ASSERT_TRUE(plain.getEmailCode()->ok);
+    EXPECT_EQ(plain.bearers().last(), plain.authTokens.value(0).toLatin1());
+    EXPECT_FALSE(plain.api().hasProactiveRefresh());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The module's own string table (texts of the finance, card, exchange,
+// identity-verification, remittance, meeting and mine screens). Every read
+// picks the text of the engine's current language at that moment: two-language
+// entries give Chinese for "zh" and English otherwise; four-language entries
+// go through LanguageService::pickText with the English text as fallback.
+// The texts come from data/app-strings.json; the accessors are generated.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace shell {
+
+class LanguageService;
+
+class AppStrings {
+public:
+    explicit AppStrings(const LanguageService& language);
+
+    // A text entry by key; empty for an unknown key.
+    QString text(const QString& key) const;
+    bool has(const QString& key) const;
+    // Every text key (properties without arguments, monthNames excluded).
+    static QStringList keys();
+
+    QStringList monthNames() const;
+
+    QString deleteMeetingConfirm(const QString& name) const;
+    QString totalRecords(int count) const;
+    QString userFallbackName(const QVariant& userId) const;
+    QString formatDurationMinutes(int minutes) const;
+    QString formatDurationHours(int hours) const;
+    QString formatDurationHoursMinutes(int hours, int minutes) const;
+    QString countdownDays(int days) const;
+    QString countdownHours(int hours) const;
+    QString countdownHoursMinutes(int hours, int minutes) const;
+    QString countdownMinutes(int minutes) const;
+    QString countdownSeconds(int seconds) const;
+    QString elapsedHours(int hours) const;
+    QString elapsedHoursMinutes(int hours, int minutes) const;
+    QString elapsedMinutes(int minutes) const;
+    QString nParticipants(int count) const;
+    QString submitFailedWithError(const QString& error) const;
+    QString dayLabel(int day) const;
+    QString monthLabel(int month) const;
+    QString yearSuffix(int year) const;
+    QString kycFreeLabel(int count) const;
+
+    // One accessor per text entry, e.g. cancel(), confirm(), networkError().
+#include "shell/AppStringsAccessors.inc"
+
+private:
+    QString format(const QString& key, const QStringList& arguments) const;
+
+    const LanguageService& language_;
+};
+
+// The string table of the current engine.
+AppStrings S();
+
+} // namespace shell

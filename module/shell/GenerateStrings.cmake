@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes one accessor per text entry of app-strings.json:
+#   QString cancel() const { return text(QStringLiteral("cancel")); }
+# Keys that are C++ keywords get a trailing underscore (delete_()).
+file(STRINGS ${STRINGS} lines REGEX "^\\{\"key\": \"[A-Za-z0-9_]+\", \"langs\"")
+set(keywords delete new default continue do for if int long operator private public register return short signed static switch template this union unsigned using virtual void while)
+set(out "// Generated from app-strings.json; do not edit.\n")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^\\{\"key\": \"([A-Za-z0-9_]+)\"" _ "${line}")
+  set(key ${CMAKE_MATCH_1})
+  if(line MATCHES "\"args\"")
+    continue()
+  endif()
+  set(name ${key})
+  if(key IN_LIST keywords)
+    set(name "${key}_")
+  endif()
+  string(APPEND out "QString ${name}() const { return text(QStringLiteral(\"${key}\")); }\n")
+endforeach()
+file(WRITE ${OUT}.tmp "${out}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,84 @@
+#include "Navigator.h"
+
+namespace shell {
+
+Navigator::Navigator(QWidget* home, QWidget* parent)
+    : QWidget(parent)
+    , stack_(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("rootNavigator"));
+    stack_->setContentsMargins(0, 0, 0, 0);
+    if (home)
+        push(home);
+}
+
+void Navigator::push(QWidget* page, ResultCallback onPop)
+{
+    stack_->addWidget(page);
+    stack_->setCurrentWidget(page);
+    pages_.push_back({ page, std::move(onPop) });
+}
+
+void Navigator::present(QWidget* overlay, ResultCallback onClose)
+{
+    overlay->setParent(this);
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+    overlays_.push_back({ overlay, std::move(onClose) });
+}
+
+bool Navigator::pop(const QVariant& result)
+{
+    Route route;
+    if (!overlays_.empty()) {
+        route = std::move(overlays_.back());
+        overlays_.pop_back();
+    } else if (pages_.size() > 1) {
+        route = std::move(pages_.back());
+        pages_.pop_back();
+        if (route.page)
+            stack_->removeWidget(route.page);
+        if (QWidget* next = top())
+            stack_->setCurrentWidget(next);
+    } else {
+        return false;
+    }
+    if (route.page) {
+        route.page->hide();
+        route.page->deleteLater();
+    }
+    if (route.onPop)
+        route.onPop(result);
+    return true;
+}
+
+bool Navigator::canPop() const
+{
+    return !overlays_.empty() || pages_.size() > 1;
+}
+
+QWidget* Navigator::top() const
+{
+    if (!overlays_.empty())
+        return overlays_.back().page.data();
+    return pages_.empty() ? nullptr : pages_.back().page.data();
+}
+
+QList<QWidget*> Navigator::pages() const
+{
+    QList<QWidget*> out;
+    for (const Route& route : pages_)
+        out.append(route.page.data());
+    return out;
+}
+
+void Navigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (const Route& route : overlays_)
+        if (route.page)
+            route.page->setGeometry(rect());
+}
+
+} // namespace shell

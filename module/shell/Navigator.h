@@ -1,0 +1,49 @@
+#pragma once
+// The root apps' navigator: a stack of pages (the first is the home), pushed
+// and popped with an optional result, and overlays (modal sheets and dialogs)
+// laid over the whole navigator that close like routes: pop() closes the top
+// overlay first. A page handed over is owned by the navigator and deleted when
+// popped. Main thread only.
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace shell {
+
+class Navigator : public QWidget {
+public:
+    using ResultCallback = std::function<void(const QVariant& result)>;
+
+    explicit Navigator(QWidget* home, QWidget* parent = nullptr);
+
+    void push(QWidget* page, ResultCallback onPop = {});
+    // Opens an overlay over the navigator (a sheet or a dialog).
+    void present(QWidget* overlay, ResultCallback onClose = {});
+    // Closes the top overlay, else the top page above the home; false when
+    // there is nothing to close.
+    bool pop(const QVariant& result = {});
+    bool canPop() const;
+    int depth() const { return int(pages_.size()); }
+    int overlayCount() const { return int(overlays_.size()); }
+    QWidget* top() const;
+    QWidget* home() const { return pages_.empty() ? nullptr : pages_.front().page.data(); }
+    QList<QWidget*> pages() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Route {
+        QPointer<QWidget> page;
+        ResultCallback onPop;
+    };
+
+    QStackedLayout* stack_;
+    std::vector<Route> pages_;
+    std::vector<Route> overlays_;
+};
+
+} // namespace shell

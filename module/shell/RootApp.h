@@ -1,0 +1,38 @@
+#pragma once
+// The top of an engine's screen tree: the app shell (theme colours, the root
+// navigator, registered as navigatorKey when the entry's table row says so)
+// with the entry's home page. Root apps with the language provider pass every
+// language change on to the pages of the navigator as a QEvent::LanguageChange,
+// so that each page re-applies its texts while the page stack stays.
+#include "EntryTable.h"
+
+#include <QWidget>
+
+namespace shell {
+
+class Navigator;
+
+class RootApp : public QWidget {
+public:
+    RootApp(const EntrySpec& spec, QWidget* parent);
+    ~RootApp() override;
+
+    const EntrySpec& spec() const { return spec_; }
+    Navigator* navigator() const { return navigator_; }
+    // Whether the pages below see a bottom safe-area inset of 0 (the host keeps that area clear).
+    bool zeroesBottomInset() const { return spec_.bottomPadding; }
+    int languageRebuilds() const { return rebuilds_; }
+
+    // The home page of a table row: the shell's own pages, or an empty page
+    // named after the entry while that subsystem's page does not exist yet.
+    static QWidget* makeHome(const EntrySpec& spec);
+
+private:
+    void rebuildForLanguage();
+
+    EntrySpec spec_;
+    Navigator* navigator_ = nullptr;
+    int rebuilds_ = 0;
+};
+
+} // namespace shell

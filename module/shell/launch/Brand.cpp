@@ -1,0 +1,71 @@
+#include "Brand.h"
+
+#include <QDate>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace shell {
+
+QPixmap Brand::logo(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, size, size);
+    fill.setColorAt(0, QColor(0x3B, 0x8D, 0xD4));
+    fill.setColorAt(1, QColor(0x1E, 0x5B, 0xB8));
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+    painter.fillPath(tile, fill);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(int(size * 0.55));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("T"));
+    return pixmap;
+}
+
+void Brand::paintBackground(QPainter& painter, const QRect& rect, const QColor& glow)
+{
+    painter.fillRect(rect, QColor(0x0A, 0x16, 0x33));
+    QRadialGradient radial(rect.center().x(), rect.height() * 0.35, rect.width() * 0.9);
+    QColor inner = glow;
+    inner.setAlpha(70);
+    radial.setColorAt(0, inner);
+    radial.setColorAt(1, Qt::transparent);
+    painter.fillRect(rect, radial);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 10));
+    painter.drawEllipse(QPoint(rect.width() - 40, 120), 140, 140);
+    painter.drawEllipse(QPoint(30, rect.height() - 160), 110, 110);
+}
+
+QString Brand::legalNotice()
+{
+    return QStringLiteral("© %1 Tolvana. All rights reserved.").arg(QDate::currentDate().year());
+}
+
+BrandBackground::BrandBackground(QWidget* parent)
+    : QWidget(parent)
+    , glow_(0x3B, 0x8D, 0xD4)
+{
+}
+
+void BrandBackground::setGlow(const QColor& glow)
+{
+    glow_ = glow;
+    update();
+}
+
+void BrandBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Brand::paintBackground(painter, rect(), glow_);
+}
+
+} // namespace shell

@@ -1,0 +1,30 @@
+#pragma once
+// The product's look on the launch and login screens: the logo tile (drawn,
+// since the module ships no image assets yet), the deep-blue page and the
+// gradient brand text.
+#include <QPixmap>
+#include <QWidget>
+
+namespace shell {
+
+struct Brand {
+    static QPixmap logo(int size);
+    // Paints the deep-blue page with a radial glow of `glow` and two soft circles.
+    static void paintBackground(QPainter& painter, const QRect& rect, const QColor& glow);
+    static QString legalNotice();
+};
+
+// A page that paints the brand background behind its children.
+class BrandBackground : public QWidget {
+public:
+    explicit BrandBackground(QWidget* parent = nullptr);
+    void setGlow(const QColor& glow);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor glow_;
+};
+
+} // namespace shell

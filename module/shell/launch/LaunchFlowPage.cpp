@@ -1,0 +1,73 @@
+#include "LaunchFlowPage.h"
+
+#include "OnboardingPage.h"
+#include "PermissionPage.h"
+#include "SplashPage.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QStackedLayout>
+
+namespace shell {
+
+LaunchFlowPage::LaunchFlowPage(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LaunchFlowPage"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    flow_ = new LaunchFlow([this](LaunchStage stage) { showStage(stage); }, this);
+    showStage(LaunchStage::splash);
+    flow_->start();
+}
+
+void LaunchFlowPage::finishTransitions()
+{
+    if (fade_)
+        fade_->setCurrentTime(fade_->duration());
+}
+
+void LaunchFlowPage::showStage(LaunchStage stage)
+{
+    QPointer<LaunchFlow> flow(flow_);
+    QWidget* screen = nullptr;
+    switch (stage) {
+    case LaunchStage::splash:
+        screen = new SplashPage([flow] { if (flow) flow->onSplashComplete(); }, this);
+        break;
+    case LaunchStage::onboarding: {
+        const auto done = [flow] { if (flow) flow->onOnboardingComplete(); };
+        screen = new OnboardingPage(done, done, this);
+        break;
+    }
+    case LaunchStage::permission:
+        screen = new PermissionPage([flow] { if (flow) flow->onPermissionAgree(); },
+                                    [flow] { if (flow) flow->onPermissionDisagree(); }, this);
+        break;
+    }
+    QPointer<QWidget> previous = current_;
+    current_ = screen;
+    stack_->addWidget(screen);
+    stack_->setCurrentWidget(screen);
+    if (!previous)
+        return;
+    // Cross-fade: the new stage fades in over the old one, which goes afterwards.
+    auto* effect = new QGraphicsOpacityEffect(screen);
+    effect->setOpacity(0.0);
+    screen->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", screen);
+    fade->setDuration(500);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    connect(fade, &QPropertyAnimation::finished, this, [screen, previous, this] {
+        screen->setGraphicsEffect(nullptr);
+        if (previous) {
+            stack_->removeWidget(previous);
+            previous->deleteLater();
+        }
+    });
+    fade_ = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace shell

@@ -1,0 +1,102 @@
+#include "shell/AppStrings.h"
+#include "shell/LanguageService.h"
+#include "shell/ShellContext.h"
+
+#include "veneer/Engine.h"
+#include "veneer/EngineContext.h"
+
+#include <gtest/gtest.h>
+
+using shell::S;
+
+namespace {
+
+struct InEngine {
+    veneer::Engine engine { QStringLiteral("strings") };
+    veneer::EngineContext::Scope scope { engine.context() };
+    void use(const char* code) { shell::ShellContext::languageService().syncLanguage(QString::fromLatin1(code)); }
+};
+
+} // namespace
+
+TEST(AppStrings, HasEveryEntryInEveryLanguage)
+{
+    InEngine e;
+    const QStringList keys = shell::AppStrings::keys();
+    EXPECT_EQ(keys.size(), 336); // and monthNames: 337 properties
+    // Entries whose English text is deliberately empty.
+    const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
+    for (const char* code : { "zh", "en", "ja", "ko" }) {
+        e.use(code);
+        for (const QString& key : keys) {
+            const QString text = S().text(key);
+            if (QLatin1String(code) != QLatin1String("zh") && key == QLatin1String("year")) {
+                EXPECT_TRUE(text.isEmpty()) << code << " " << key.toStdString();
+            } else if (!(QLatin1String(code) == QLatin1String("en") && emptyInEnglish.contains(key))) {
+                EXPECT_FALSE(text.isEmpty()) << code << " " << key.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(S().text(QStringLiteral("noSuchKey")).isEmpty());
+}
+
+TEST(AppStrings, ChoosesByLanguageAtEachRead)
+{
+    InEngine e;
+    struct Case {
+        const char* language;
+        std::function<QString()> read;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { "ja", [] { return S().cancel(); }, QStringLiteral("キャンセル") },
+        { "ko", [] { return S().cancel(); }, QStringLiteral("취소") },
+        { "zh", [] { return S().cancel(); }, QStringLiteral("取消") },
+        { "ja", [] { return S().deleteMeeting(); }, QStringLiteral("Delete Meeting") },
+        { "ko", [] { return S().delete_(); }, QStringLiteral("Delete") },
+        { "en", [] { return S().year(); }, QString() },
+        { "zh", [] { return S().year(); }, QStringLiteral("年") },
+        { "en", [] { return S().feeNoticeText2(); }, QStringLiteral(" 收取费用") }, // the picker falls back to Chinese
+        { "en", [] { return S().feeNoticeText1(); }, QStringLiteral("After free quota, each verification costs ") },
+        { "ja", [] { return S().times(); }, QStringLiteral(" 回") },
+        { "ko", [] { return S().financeCenter(); }, QStringLiteral("Tolvana") },
+        { "en", [] { return S().continueSessionDesc1(); },
+          QStringLiteral("You have created a request but not yet started.\nTap the button below to continue.") },
+        { "ko", [] { return S().nParticipants(3); }, QStringLiteral("3") },
+        { "zh", [] { return S().nParticipants(3); }, QStringLiteral("3人") },
+        { "en", [] { return S().countdownHoursMinutes(2, 5); }, QStringLiteral("In 2h 5m") },
+        { "zh", [] { return S().countdownHoursMinutes(2, 5); }, QStringLiteral("2小时5分钟后") },
+        { "en", [] { return S().formatDurationHours(1); }, QStringLiteral("1 hours") },
+        { "en", [] { return S().elapsedMinutes(12); }, QStringLiteral("12min elapsed") },
+        { "en", [] { return S().monthLabel(1); }, QStringLiteral("Jan") },
+        { "zh", [] { return S().monthLabel(1); }, QStringLiteral("1月") },
+        { "en", [] { return S().monthLabel(12); }, QStringLiteral("Dec") },
+        { "ja", [] { return S().monthLabel(12); }, QStringLiteral("12月") },
+        { "ko", [] { return S().monthLabel(12); }, QStringLiteral("12월") },
+        { "en", [] { return S().dayLabel(7); }, QStringLiteral("7") },
+        { "en", [] { return S().yearSuffix(2025); }, QStringLiteral("2025") },
+        { "ko", [] { return S().yearSuffix(2025); }, QStringLiteral("2025년") },
+        { "zh", [] { return S().deleteMeetingConfirm(QStringLiteral("Weekly")); }, QStringLiteral("确定要删除「Weekly」吗？") },
+        { "en", [] { return S().deleteMeetingConfirm(QStringLiteral("{0}")); }, QStringLiteral("Are you sure you want to delete \"{0}\"?") },
+        { "ja", [] { return S().submitFailedWithError(QStringLiteral("x")); }, QStringLiteral("送信失敗: x") },
+        { "ja", [] { return S().totalRecords(4); }, QStringLiteral("4 records") },
+        { "en", [] { return S().userFallbackName(QVariant(qlonglong(42))); }, QStringLiteral("User 42") },
+        { "ko", [] { return S().kycFreeLabel(2); }, QStringLiteral("무료 2 회") },
+        { "zh", [] { return S().sun(); }, QStringLiteral("日") },
+        { "ja", [] { return S().sat(); }, QStringLiteral("Sa") },
+    };
+    for (const Case& c : cases) {
+        e.use(c.language);
+        EXPECT_EQ(c.read(), c.expected) << c.language << " expecting " << c.expected.toStdString();
+    }
+
+    e.use("ja");
+    EXPECT_EQ(S().monthNames().value(0), QStringLiteral("Jan"));
+    EXPECT_EQ(S().monthNames().size(), 12);
+    e.use("zh");
+    EXPECT_EQ(S().monthNames().value(11), QStringLiteral("12月"));
+    const QString before = S().confirm();
+    e.use("en");
+    EXPECT_EQ(before, QStringLiteral("确定"));
+    EXPECT_EQ(S().confirm(), QStringLiteral("Confirm"));
+}

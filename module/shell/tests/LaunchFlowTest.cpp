@@ -1,0 +1,220 @@
+#include "ShellTestSupport.h"
+
+#include "shell/launch/LaunchFlowPage.h"
+#include "shell/launch/OnboardingPage.h"
+#include "shell/launch/PermissionPage.h"
+#include "shell/launch/SplashPage.h"
+#include "shell/ShellContext.h"
+
+#include "harness/TestSupport.h"
+#include "os/Clock.h"
+#include "os/Config.h"
+#include "veneer/Engine.h"
+#include "veneer/EngineContext.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using shelltest::FakeHost;
+
+namespace {
+
+const QString kLaunch = QStringLiteral("com.oru.chat/launch");
+
+struct LaunchRun {
+    testsupport::VirtualTime time;
+    veneer::Engine engine { QStringLiteral("launch_engine") };
+    FakeHost host { engine };
+    qint64 start = Clock::current().nowMs();
+
+    QWidget* stage() const
+    {
+        QWidget* view = const_cast<veneer::Engine&>(engine).view();
+        auto* page = view ? dynamic_cast<shell::LaunchFlowPage*>(view->findChild<QWidget*>(QStringLiteral("LaunchFlowPage"))) : nullptr;
+        return page ? page->stageScreen() : nullptr;
+    }
+    qint64 now() const { return Clock::current().nowMs() - start; }
+    qint64 timeOf(const QString& method) const
+    {
+        for (const auto& c : host.calls(kLaunch))
+            if (c.method == method)
+                return c.atMs - start;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(LaunchFlow, FollowsTheHostsAnswers)
+{
+    struct Case {
+        const char* what;
+        QVariant firstLaunch;       // invalid: the call fails
+        qint64 firstLaunchDelayMs;  // the host answers this late
+        QVariant checkAnswer;
+        std::optional<bool> autoLoginResult; // sent 1 s after "checking"
+        QStringList expected;       // the calls the flow makes, in order
+        bool onboardingShown;
+    };
+    const QStringList onboardingEnd { "isFirstLaunch", "savePreference", "requestPermissions", "navigateToLogin" };
+    const QList<Case> cases {
+        { "first launch", true, 0, {}, {}, onboardingEnd, true },
+        { "isFirstLaunch fails", QVariant(), 0, {}, {}, onboardingEnd, true },
+        { "no token", false, 0, "no_token", {}, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+        { "checking, then valid", false, 0, "checking", true, { "isFirstLaunch", "checkAutoLogin", "navigateToMain" }, false },
+        { "checking, then invalid", false, 0, "checking", false, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+        { "returning user answered after the splash", false, 900, "no_token", {},
+          { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+        { "checkAutoLogin fails", false, 0, QVariant(), {}, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+    };
+    for (const Case& c : cases) {
+        LaunchRun run;
+        std::optional<veneer::MethodReply> pendingFirst;
+        run.host.serve(kLaunch, QStringLiteral("isFirstLaunch"), [&](const QVariant&, veneer::MethodReply reply) {
+            if (c.firstLaunchDelayMs > 0)
+                pendingFirst = reply;
+            else if (c.firstLaunch.isValid())
+                reply.success(c.firstLaunch);
+            else
+                reply.error(QStringLiteral("FAILED"), QStringLiteral("no store"));
+        });
+        run.host.serve(kLaunch, QStringLiteral("checkAutoLogin"), [&](const QVariant&, veneer::MethodReply reply) {
+            if (c.checkAnswer.isValid())
+                reply.success(c.checkAnswer);
+            else
+                reply.error(QStringLiteral("FAILED"), QStringLiteral("keychain locked"));
+        });
+        for (const char* m : { "savePreference", "requestPermissions", "navigateToLogin", "navigateToMain" })
+            run.host.serveValue(kLaunch, QString::fromLatin1(m), true);
+        ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+        ASSERT_NE(run.stage(), nullptr);
+        EXPECT_EQ(run.stage()->objectName(), QStringLiteral("splash"));
+
+        bool sawOnboarding = false, resultSent = false;
+        while (run.now() < 3000) {
+            run.time.advance(10);
+            if (pendingFirst && run.now() >= c.firstLaunchDelayMs) {
+                pendingFirst->success(c.firstLaunch);
+                pendingFirst.reset();
+            }
+            if (QWidget* onboarding = run.stage(); onboarding && onboarding->objectName() == QLatin1String("onboarding")) {
+                sawOnboarding = true;
+                if (!run.host.methods(kLaunch).contains("savePreference"))
+                    onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"))->click();
+            }
+            const qint64 checkedAt = run.timeOf(QStringLiteral("checkAutoLogin"));
+            if (c.autoLoginResult && !resultSent && checkedAt >= 0 && run.now() >= checkedAt + 1000) {
+                resultSent = true;
+                const auto answer = run.host.call(kLaunch, QStringLiteral("onAutoLoginResult"), *c.autoLoginResult);
+                ASSERT_TRUE(answer && answer->isSuccess()) << c.what;
+                EXPECT_EQ(answer->value, QVariant()) << c.what;
+            }
+        }
+        EXPECT_EQ(run.host.methods(kLaunch), c.expected) << c.what;
+        EXPECT_EQ(sawOnboarding, c.onboardingShown) << c.what;
+        if (c.onboardingShown) {
+            EXPECT_EQ(run.host.calls(kLaunch).value(1).arguments.toMap(),
+                      (QVariantMap { { "key", "has_completed_onboarding" }, { "value", true }, { "type", "bool" } }));
+        }
+        if (c.autoLoginResult) {
+            // The splash stays while the host checks; the flow leaves when the result comes.
+            EXPECT_GE(run.timeOf(c.expected.last()), run.timeOf("checkAutoLogin") + 1000) << c.what;
+        }
+        if (run.timeOf(QStringLiteral("checkAutoLogin")) >= 0) {
+            EXPECT_GE(run.timeOf(QStringLiteral("checkAutoLogin")), 500) << "the splash lasts 500 ms: " << c.what;
+        }
+    }
+}
+
+TEST(LaunchFlow, OnboardingEndsOnlyAfterTheSaveAndPermissionAnswers)
+{
+    LaunchRun run;
+    run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), true);
+    std::optional<veneer::MethodReply> save, permissions;
+    run.host.serve(kLaunch, QStringLiteral("savePreference"), [&](const QVariant&, veneer::MethodReply r) { save = r; });
+    run.host.serve(kLaunch, QStringLiteral("requestPermissions"), [&](const QVariant&, veneer::MethodReply r) { permissions = r; });
+    run.host.serveValue(kLaunch, QStringLiteral("navigateToLogin"), true);
+    ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+    run.time.advance(600);
+    auto* onboarding = dynamic_cast<shell::OnboardingPage*>(run.stage());
+    ASSERT_NE(onboarding, nullptr);
+    // The host's back press is answered with null and pops nothing.
+    EXPECT_EQ(run.host.call(kLaunch, QStringLiteral("onBackPressed"))->value, QVariant());
+
+    auto* action = onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"));
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(action->property("label").toString(), QStringLiteral("继续"));
+        action->click();
+        EXPECT_EQ(onboarding->currentPage(), page);
+    }
+    EXPECT_EQ(action->property("label").toString(), QStringLiteral("立即开始"));
+    dynamic_cast<shell::LaunchFlowPage*>(onboarding->parentWidget())->finishTransitions();
+    const QImage shot = shelltest::screenshot(onboarding, QStringLiteral("onboarding-last"));
+    EXPECT_EQ(shot.size(), onboarding->size());
+    action->click();
+    run.time.advance(50);
+    EXPECT_EQ(run.host.methods(kLaunch), (QStringList { "isFirstLaunch", "savePreference" }));
+    save->error(QStringLiteral("FAILED"), QStringLiteral("read-only"));
+    run.time.advance(50);
+    EXPECT_EQ(run.host.methods(kLaunch), (QStringList { "isFirstLaunch", "savePreference", "requestPermissions" }));
+    permissions->success(true);
+    run.time.advance(50);
+    EXPECT_EQ(run.host.methods(kLaunch).last(), QStringLiteral("navigateToLogin"));
+    veneer::EngineContext::Scope scope(run.engine.context());
+    EXPECT_EQ(shell::ShellContext::haptics().impacts,
+              (QStringList { "light", "selection", "selection", "selection", "medium" }));
+}
+
+TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
+{
+    LaunchRun run;
+    run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), true);
+    for (const char* m : { "savePreference", "requestPermissions", "navigateToLogin" })
+        run.host.serveValue(kLaunch, QString::fromLatin1(m), true);
+    ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+    run.time.advance(600);
+    run.stage()->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
+    for (int i = 0; i < 10; ++i)
+        run.time.advance(10);
+    EXPECT_EQ(run.host.methods(kLaunch),
+              (QStringList { "isFirstLaunch", "savePreference", "requestPermissions", "navigateToLogin" }));
+
+    // The permission page is built but the flow never enters it; both of its buttons finish the flow.
+    for (const char* button : { "agreeButton", "disagreeButton" }) {
+        int finished = 0;
+        veneer::EngineContext::Scope scope(run.engine.context());
+        shell::PermissionPage page([&] { ++finished; }, [&] { finished += 10; });
+        page.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        EXPECT_EQ(finished, QLatin1String(button) == QLatin1String("agreeButton") ? 1 : 10);
+    }
+    EXPECT_EQ(shell::PermissionPage::items().size(), 5);
+    EXPECT_EQ(shell::PermissionPage::cardEntranceMs(4), 800);
+}
+
+TEST(LaunchFlow, GivesUpWaitingForAnAutoLoginResultThatNeverComes)
+{
+    LaunchRun run;
+    run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), false);
+    run.host.serveValue(kLaunch, QStringLiteral("checkAutoLogin"), QStringLiteral("checking"));
+    run.host.serveValue(kLaunch, QStringLiteral("navigateToLogin"), true);
+    run.host.serveValue(kLaunch, QStringLiteral("navigateToMain"), true);
+    ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+    run.time.advance(1000);
+    auto* splash = dynamic_cast<shell::SplashPage*>(run.stage());
+    ASSERT_NE(splash, nullptr) << "the splash stays while the host checks";
+    splash->finishAnimations();
+    const QImage shot = shelltest::screenshot(splash, QStringLiteral("splash"));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), splash->size());
+
+    // A result that is not a boolean is refused and changes nothing.
+    EXPECT_TRUE(run.host.call(kLaunch, QStringLiteral("onAutoLoginResult"), QStringLiteral("yes"))->isError());
+    const qint64 limit = Config::instance().integer(QStringLiteral("shell.launch.autoLoginResultMs"));
+    run.time.advance(limit - 1000);
+    EXPECT_EQ(run.host.methods(kLaunch), (QStringList { "isFirstLaunch", "checkAutoLogin" }));
+    run.time.advance(600);
+    EXPECT_EQ(run.host.methods(kLaunch), (QStringList { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }));
+    // A late result does not send the user anywhere a second time.
+    run.host.call(kLaunch, QStringLiteral("onAutoLoginResult"), true);
+    EXPECT_EQ(run.host.methods(kLaunch).count(QStringLiteral("navigateToMain")), 0);
+}

@@ -1,0 +1,251 @@
+#include "ShellTestSupport.h"
+
+#include "shell/login/LoginForm.h"
+#include "shell/login/LoginPage.h"
+
+#include "FakeFinance.h"
+#include "harness/TestSupport.h"
+#include "httpfake/HttpServer.h"
+#include "os/Config.h"
+#include "veneer/Engine.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using shell::LoginForm;
+using shelltest::FakeHost;
+
+namespace {
+
+const QString kLogin = QStringLiteral("com.oru.chat/login");
+
+struct LoginRun {
+    fakehttp::HttpServer server;
+    fakefinance::FakeFinance finance { server };
+    std::unique_ptr<veneer::Engine> engine;
+    std::unique_ptr<FakeHost> host;
+    QVariantMap prefs;
+    shell::LoginPage* page = nullptr;
+
+    explicit LoginRun(const QVariantMap& stored = {})
+        : prefs(stored)
+    {
+        EXPECT_TRUE(server.listen());
+        Config::instance().set(QStringLiteral("finance.apiBaseUrl"), server.baseUrl());
+        finance.setNextCode(QStringLiteral("246810"));
+        engine = std::make_unique<veneer::Engine>(QStringLiteral("login_engine"));
+        host = std::make_unique<FakeHost>(*engine);
+        host->servePreferences(kLogin, &prefs);
+        host->serveValue(kLogin, QStringLiteral("onLoginSuccess"), true);
+        EXPECT_TRUE(engine->run(QStringLiteral("loginMain")));
+        page = dynamic_cast<shell::LoginPage*>(engine->view()->findChild<QWidget*>(QStringLiteral("LoginPage")));
+        testsupport::drainEvents();
+    }
+    ~LoginRun() { Config::instance().reload(); }
+
+    template <typename T = QWidget>
+    T* find(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
+    void type(const char* field, const QString& text) { find<QLineEdit>(field)->setText(text); }
+    void click(const char* button) { find<QPushButton>(button)->click(); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& m : page->messages())
+            out << (m.success ? QStringLiteral("ok:") : QStringLiteral("error:")) + m.text;
+        return out;
+    }
+    bool waitIdle() { return testsupport::runUntil([this] { return !page->isLoading() && !page->isSendingCode(); }); }
+    void requestCode(const QString& email)
+    {
+        type("emailField", email);
+        click("sendCodeButton");
+        waitIdle();
+    }
+};
+
+} // namespace
+
+TEST(LoginForm, Validators)
+{
+    const QList<std::pair<QString, bool>> emails {
+        { "a@b.co", true },         { "first.last-1_x@mail.example.com", true }, { "x@y.info", true },
+        { "x@y.museum", false },    { "x@y.c", false },                           { "x@y", false },
+        { "x y@b.com", false },     { "a@b.com ", false },                        { "ä@b.com", false },
+        { "@b.com", false },        { "a@b..com", false },                        { "a@b.com\n", false },
+    };
+    for (const auto& [email, valid] : emails)
+        EXPECT_EQ(LoginForm::isValidEmail(email), valid) << email.toStdString();
+
+    EXPECT_EQ(LoginForm::validateEmail(""), "请输入邮箱地址");
+    EXPECT_EQ(LoginForm::validateEmail("a@b.com "), "请输入有效的邮箱地址");
+    EXPECT_EQ(LoginForm::validateEmail("a@b.com"), "");
+    EXPECT_EQ(LoginForm::validateCode(""), "请输入验证码");
+    EXPECT_EQ(LoginForm::validateCode("123"), "验证码格式不正确");
+    EXPECT_EQ(LoginForm::validateCode("12ab"), "");
+    EXPECT_EQ(LoginForm::validateCode("123456"), "");
+}
+
+TEST(LoginForm, TokenExpiryLinesCarryNoAccountData)
+{
+    const qint64 now = 1'700'000'000'000;
+    const QString token = fakefinance::FakeFinance::makeToken(
+        { { "exp", 1'700'000'000 + 3725 }, { "iat", 1'700'000'000 - 75 }, { "user_id", 4242 }, { "account", "who@x.com" } });
+    const QStringList lines = LoginForm::tokenExpiryLines(token, now);
+    EXPECT_TRUE(lines.contains(QStringLiteral("  剩余有效: 62分5秒"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  总有效期: 63分20秒")));
+    EXPECT_EQ(lines.first(), QString(43, QChar(0x2550)));
+    const QString all = lines.join('\n');
+    EXPECT_FALSE(all.contains("4242") || all.contains("who@x.com") || all.contains(token));
+    EXPECT_TRUE(LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken({ { "exp", 1 } }), now).join("").contains("⚠️"));
+    EXPECT_EQ(LoginForm::tokenExpiryLines("a.b", now), QStringList { "【登录Token】无法解析: 不是有效的JWT格式" });
+    EXPECT_EQ(LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken({ { "iat", 1 } }), now),
+              QStringList { "【登录Token】JWT中没有exp字段" });
+    EXPECT_TRUE(LoginForm::tokenExpiryLines("a.!!!.c", now).value(0).startsWith("【登录Token】解析失败: "));
+}
+
+TEST(LoginPage, ShowsTheRememberedAddress)
+{
+    {
+        LoginRun run({ { QStringLiteral("saved_login_email"), QStringLiteral("back@tolvana.app") } });
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_TRUE(testsupport::runUntil([&] { return !run.find<QLineEdit>("emailField")->text().isEmpty(); }));
+        EXPECT_EQ(run.find<QLineEdit>("emailField")->text(), QStringLiteral("back@tolvana.app"));
+        run.page->finishAnimations();
+        const QImage shot = shelltest::screenshot(run.page, QStringLiteral("login"));
+        EXPECT_EQ(shot.size(), QSize(390, 844));
+    }
+    LoginRun empty;
+    testsupport::drainEvents(20);
+    EXPECT_EQ(empty.host->calls(kLogin).value(0).arguments.toMap(),
+              (QVariantMap { { "key", "saved_login_email" }, { "defaultValue", QString() }, { "type", "string" } }));
+    EXPECT_TRUE(empty.find<QLineEdit>("emailField")->text().isEmpty());
+}
+
+TEST(LoginPage, SendCodeChecksTheAddressAndCountsDownSixtySeconds)
+{
+    testsupport::VirtualTime time;
+    LoginRun run;
+    auto* send = run.find<QPushButton>("sendCodeButton");
+    EXPECT_EQ(send->text(), QStringLiteral("获取验证码"));
+    run.requestCode(QString());
+    run.requestCode(QStringLiteral("not-an-address"));
+    EXPECT_EQ(run.messages(), (QStringList { "error:请输入邮箱地址", "error:请输入有效的邮箱地址" }));
+    EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kEmailCode), 0);
+
+    run.requestCode(QStringLiteral("new@tolvana.app  ")); // the send check trims
+    EXPECT_EQ(run.messages().last(), QStringLiteral("ok:验证码已发送"));
+    EXPECT_EQ(run.finance.lastCodeFor(QStringLiteral("new@tolvana.app")), QStringLiteral("246810"));
+    EXPECT_EQ(run.server.requests().last().query.queryItemValue("event"), QStringLiteral("register-login"));
+    EXPECT_EQ(send->text(), QStringLiteral("60s"));
+    EXPECT_FALSE(send->isEnabled());
+    time.advance(1000);
+    EXPECT_EQ(send->text(), QStringLiteral("59s"));
+    time.advance(58000);
+    EXPECT_EQ(send->text(), QStringLiteral("1s"));
+    EXPECT_FALSE(send->isEnabled());
+    time.advance(1000);
+    EXPECT_EQ(send->text(), QStringLiteral("获取验证码"));
+    EXPECT_TRUE(send->isEnabled());
+
+    // Refusals show the server's message; transport failures a fixed one; neither starts a countdown.
+    run.finance.failNext(fakefinance::FakeFinance::kEmailCode, 200, R"({"code":429,"msg":"请求过于频繁"})");
+    run.requestCode(QStringLiteral("new@tolvana.app"));
+    run.finance.failNext(fakefinance::FakeFinance::kEmailCode, 200, R"({"code":500})");
+    run.requestCode(QStringLiteral("new@tolvana.app"));
+    run.finance.failNext(fakefinance::FakeFinance::kEmailCode, 502, "bad gateway");
+    run.requestCode(QStringLiteral("new@tolvana.app"));
+    EXPECT_EQ(run.messages().mid(3),
+              (QStringList { "error:请求过于频繁", "error:发送验证码失败", "error:网络错误，请稍后重试" }));
+    EXPECT_EQ(send->text(), QStringLiteral("获取验证码"));
+}
+
+TEST(LoginPage, LogsInAgainstTheFinanceApiAndHandsTheTokensToTheHost)
+{
+    LoginRun run;
+    testsupport::LogCapture log;
+    run.requestCode(QStringLiteral("new@tolvana.app"));
+    run.type("codeField", QStringLiteral("246810"));
+    run.click("inviteToggle");
+    run.type("inviteField", QStringLiteral(" INV42 "));
+    run.click("inviteToggle"); // hidden again: still sent
+    EXPECT_FALSE(run.page->isInviteExpanded());
+    run.click("loginButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.host->methods(kLogin).contains("onLoginSuccess"); }));
+    run.waitIdle();
+
+    const QJsonObject sent = run.finance.lastLoginBody();
+    EXPECT_EQ(sent, (QJsonObject { { "email", "new@tolvana.app" }, { "captcha", "246810" }, { "device", "iOS" }, { "invite_code", "INV42" } }));
+    const QStringList methods = run.host->methods(kLogin);
+    EXPECT_EQ(methods.mid(methods.indexOf("savePreference")), (QStringList { "savePreference", "onLoginSuccess" }));
+    EXPECT_EQ(run.prefs.value("saved_login_email"), QVariant("new@tolvana.app"));
+    const QVariantMap success = run.host->calls(kLogin).last().arguments.toMap();
+    EXPECT_EQ(success.value("email"), QVariant("new@tolvana.app"));
+    EXPECT_FALSE(success.value("token").toString().isEmpty());
+    EXPECT_FALSE(success.value("refreshToken").toString().isEmpty());
+    EXPECT_EQ(run.messages().last(), QStringLiteral("ok:登录成功！"));
+    EXPECT_EQ(run.finance.registeredEmails(), QStringList { "new@tolvana.app" });
+
+    // Tokens and account data stay out of the log.
+    const QString all = log.lines().join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("【登录Token·过期信息】")));
+    EXPECT_FALSE(all.contains(success.value("token").toString()));
+    EXPECT_FALSE(all.contains(success.value("refreshToken").toString()));
+    EXPECT_FALSE(all.contains(QStringLiteral("user_id")));
+}
+
+TEST(LoginPage, ShowsWhyALoginFailed)
+{
+    struct Case {
+        const char* what;
+        int status;
+        QByteArray body;  // empty: the fake answers itself
+        QString email;
+        QString code;
+        QStringList messages; // after the code request's message
+        bool hostTold;
+    };
+    const QList<Case> cases {
+        { "wrong code", 0, {}, "u@tolvana.app", "111111", { "error:验证码错误或已过期" }, false },
+        { "refusal without a message", 200, R"({"code":500})", "u@tolvana.app", "246810", { "error:登录失败" }, false },
+        { "server error status", 500, "oops", "u@tolvana.app", "246810", { "error:网络错误，请稍后重试" }, false },
+        { "not an object", 200, "[1,2]", "u@tolvana.app", "246810", { "error:网络错误，请稍后重试" }, false },
+        { "no refresh token", 200, R"({"code":200,"data":{"token":"a.b.c"}})", "u@tolvana.app", "246810",
+          { "ok:登录成功！", "error:网络错误，请稍后重试" }, false },
+        { "token not a text", 200, R"({"code":200,"data":{"token":5,"refresh_token":"r"}})", "u@tolvana.app", "246810",
+          { "error:网络错误，请稍后重试" }, false },
+        { "address with a trailing blank", 0, {}, "u@tolvana.app ", "246810", {}, false },
+        { "three-character code", 0, {}, "u@tolvana.app", "123", {}, false },
+    };
+    for (const Case& c : cases) {
+        LoginRun run;
+        run.requestCode(QStringLiteral("u@tolvana.app"));
+        if (c.status)
+            run.finance.failNext(fakefinance::FakeFinance::kLogin, c.status, c.body);
+        run.type("emailField", c.email);
+        run.type("codeField", c.code);
+        const int before = run.server.requestCount(fakefinance::FakeFinance::kLogin);
+        run.click("loginButton");
+        testsupport::runUntil([&] { return run.messages().size() > c.messages.size(); }, c.messages.isEmpty() ? 200 : 5000);
+        run.waitIdle();
+        testsupport::drainEvents(10);
+        EXPECT_EQ(run.messages().mid(1), c.messages) << c.what;
+        EXPECT_EQ(run.host->methods(kLogin).contains("onLoginSuccess"), c.hostTold) << c.what;
+        EXPECT_TRUE(run.find<QPushButton>("loginButton")->isEnabled()) << c.what;
+        if (c.messages.isEmpty()) {
+            EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kLogin), before) << c.what;
+            const QString shown = !run.find<QLabel>("emailError")->isHidden() ? run.find<QLabel>("emailError")->text()
+                                                                             : run.find<QLabel>("codeError")->text();
+            EXPECT_EQ(shown, c.code.size() < 4 ? QStringLiteral("验证码格式不正确") : QStringLiteral("请输入有效的邮箱地址")) << c.what;
+        }
+    }
+    // An empty invite code is left out of the request.
+    LoginRun run;
+    run.requestCode(QStringLiteral("v@tolvana.app"));
+    run.type("codeField", QStringLiteral("246810"));
+    run.click("loginButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.host->methods(kLogin).contains("onLoginSuccess"); }));
+    EXPECT_FALSE(run.finance.lastLoginBody().contains("invite_code"));
+}

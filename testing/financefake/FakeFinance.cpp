@@ -1,0 +1,133 @@
+#include "FakeFinance.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace fakefinance {
+namespace {
+
+QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+fakehttp::Response envelope(int code, const QString& msg, const QJsonValue& data = {})
+{
+    QJsonObject o { { "code", code }, { "msg", msg } };
+    if (!data.isUndefined() && !data.isNull())
+        o.insert("data", data);
+    return fakehttp::Response::json(compact(o));
+}
+
+bool plausibleEmail(const QString& email)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return pattern.match(email).hasMatch();
+}
+
+} // namespace
+
+FakeFinance::FakeFinance(fakehttp::HttpServer& server)
+{
+    server.route("GET", kEmailCode, [this](const fakehttp::Request& r) { return emailCode(r); });
+    server.route("POST", kLogin, [this](const fakehttp::Request& r) { return login(r); });
+    server.route("POST", kRefresh, [this](const fakehttp::Request& r) { return refresh(r); });
+}
+
+QString FakeFinance::makeToken(const QJsonObject& payload)
+{
+    const auto b64 = [](const QByteArray& b) {
+        return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    };
+    return QString::fromLatin1(b64(compact({ { "alg", "HS256" }, { "typ", "JWT" } })) + '.' + b64(compact(payload)) + '.'
+                               + b64("loopback-signature"));
+}
+
+void FakeFinance::failNext(const QString& path, int status, const QByteArray& body, int times)
+{
+    failures_.insert(path, { status, body, times });
+}
+
+bool FakeFinance::takeFailure(const QString& path, fakehttp::Response* response)
+{
+    auto it = failures_.find(path);
+    if (it == failures_.end() || it->times <= 0)
+        return false;
+    --it->times;
+    *response = fakehttp::Response::json(it->body, it->status);
+    return true;
+}
+
+QJsonObject FakeFinance::issueTokens(const QString& email)
+{
+    const QString key = email.toLower();
+    if (!users_.contains(key))
+        users_.insert(key, 10000 + int(users_.size()) + 1);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    ++serial_;
+    const QString token = makeToken({ { "exp", now + lifetime_ },
+                                      { "iat", now },
+                                      { "user_id", users_.value(key) },
+                                      { "account", email },
+                                      { "jti", serial_ } });
+    const QString refreshToken = QStringLiteral("rt-%1-%2").arg(users_.value(key)).arg(serial_);
+    validTokens_.insert(token);
+    refreshTokens_.insert(refreshToken, email);
+    return { { "token", token }, { "refresh_token", refreshToken } };
+}
+
+fakehttp::Response FakeFinance::emailCode(const fakehttp::Request& request)
+{
+    authorizations_.append(request.header("Authorization"));
+    fakehttp::Response failure;
+    if (takeFailure(kEmailCode, &failure))
+        return failure;
+    if (requireBearer_) {
+        const QByteArray auth = request.header("Authorization");
+        if (!auth.startsWith("Bearer ") || !validTokens_.contains(QString::fromLatin1(auth.mid(7))))
+            return fakehttp::Response::json(compact({ { "code", 401 }, { "msg", "Unauthorized" } }), 401);
+    }
+    const QString email = request.query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded).trimmed();
+    if (!plausibleEmail(email))
+        return envelope(400, QStringLiteral("邮箱格式不正确"));
+    QString code = nextCode_;
+    if (code.isEmpty())
+        code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    codes_.insert(email.toLower(), code);
+    if (sink_)
+        sink_(email, code);
+    return envelope(200, QStringLiteral("发送成功"));
+}
+
+fakehttp::Response FakeFinance::login(const fakehttp::Request& request)
+{
+    fakehttp::Response failure;
+    if (takeFailure(kLogin, &failure))
+        return failure;
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    lastLoginBody_ = body;
+    const QString email = body.value("email").toString().trimmed();
+    const QString captcha = body.value("captcha").toString();
+    const QString expected = codes_.value(email.toLower());
+    if (email.isEmpty() || expected.isEmpty() || captcha != expected)
+        return envelope(400, QStringLiteral("验证码错误或已过期"));
+    codes_.remove(email.toLower());
+    QJsonObject tokens = issueTokens(email);
+    if (omitRefresh_)
+        tokens.remove("refresh_token");
+    return envelope(200, QStringLiteral("登录成功"), tokens);
+}
+
+fakehttp::Response FakeFinance::refresh(const fakehttp::Request& request)
+{
+    fakehttp::Response failure;
+    if (takeFailure(kRefresh, &failure))
+        return failure;
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QString refreshToken = body.value("refresh_token").toString();
+    if (!refreshTokens_.contains(refreshToken))
+        return fakehttp::Response::json(compact({ { "code", 401 }, { "msg", "invalid refresh token" } }), 401);
+    const QString email = refreshTokens_.take(refreshToken);
+    return envelope(200, QStringLiteral("ok"), issueTokens(email));
+}
+
+} // namespace fakefinance

@@ -1,0 +1,40 @@
+// tolvana-fake-finance: the finance API's login and token endpoints on
+// loopback, for scripts/run. Prints its base URL once it listens, then one
+// line for every e-mail code it "sends", so a person can log in.
+#include "FakeFinance.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Loopback fake of the finance API (e-mail code login and token refresh)");
+    parser.addHelpOption();
+    QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
+    QCommandLineOption codeOption("code", "Mail this code every time instead of a random one.", "code");
+    parser.addOption(portOption);
+    parser.addOption(codeOption);
+    parser.process(app);
+
+    fakehttp::HttpServer server;
+    fakefinance::FakeFinance finance(server);
+    if (parser.isSet(codeOption))
+        finance.setNextCode(parser.value(codeOption));
+    finance.setCodeSink([](const QString& email, const QString& code) {
+        std::printf("e-mail code for %s: %s\n", qPrintable(email), qPrintable(code));
+        std::fflush(stdout);
+    });
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535 || !server.listen(quint16(port))) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+        return 1;
+    }
+    std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}
