@@ -19,6 +19,14 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
     for (const QString& servlet : kWholeFileUploaders + kChunkUploaders)
         server.route("POST", kBase + servlet, [this, servlet](const Request& r) { return upload(servlet, r); });
     server.route("GET", kBase + QStringLiteral("BigFileDownloader"), [this](const Request& r) { return download(r); });
+    server.route("GET", kBase + QStringLiteral("UserAvatarDownloader"), [this](const Request& r) {
+        const auto it = avatars_.constFind(r.query.queryItemValue("user_uid", QUrl::FullyDecoded));
+        return serve(r, it == avatars_.constEnd() ? nullptr : &*it, {});
+    });
+    server.route("GET", kBase + QStringLiteral("BinaryDownloader"), [this](const Request& r) {
+        const auto it = binaries_.constFind(r.query.queryItemValue("file_name", QUrl::FullyDecoded));
+        return it == binaries_.constEnd() ? serve(r, nullptr, {}) : serve(r, &it->first, it->second);
+    });
     if (rest)
         rest->on(1015, 23, 7, [this](const RestCall& call) { return bigFileInfo(call); });
 }
@@ -147,6 +155,18 @@ RestReply FakeFileServlets::bigFileInfo(const RestCall& call) const
         info.insert("retCode", "0");
     }
     return RestReply::ok(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+}
+
+Response FakeFileServlets::serve(const Request& request, const QByteArray* content, const QString& suggestedName) const
+{
+    if (!authorized(request))
+        return Response::json(R"({"error":"unauthorized"})", 401);
+    if (!content)
+        return Response::json(R"({"error":"no such file"})", 404);
+    Response r = Response::make(200, *content, "application/octet-stream");
+    if (!suggestedName.isEmpty())
+        r.headers.append({"Content-Disposition", "attachment; filename=\"" + suggestedName.toUtf8() + "\""});
+    return r;
 }
 
 Response FakeFileServlets::download(const Request& request)

@@ -49,6 +49,15 @@ public:
     // Answers big-file downloads with the whole file and 200, whatever the offset.
     void setIgnoreSkip(bool on) { ignoreSkip_ = on; }
 
+    // A user's avatar, served by "UserAvatarDownloader" for user_uid.
+    void setAvatar(const QString& uid, const QByteArray& image) { avatars_.insert(uid, image); }
+    // A file served by "BinaryDownloader" for file_name (any action); when
+    // given, the reply suggests suggestedName as the file's name.
+    void putBinary(const QString& fileName, const QByteArray& content, const QString& suggestedName = {})
+    {
+        binaries_.insert(fileName, {content, suggestedName});
+    }
+
 private:
     struct Partial {
         qint64 totalLength = 0;
@@ -59,6 +68,7 @@ private:
     Response upload(const QString& servlet, const Request& request);
     Response chunk(const QString& servlet, FileUpload& upload);
     Response download(const Request& request);
+    Response serve(const Request& request, const QByteArray* content, const QString& suggestedName) const;
     RestReply bigFileInfo(const RestCall& call) const;
     bool authorized(const Request& request) const;
     int heldChunks(const QString& md5) const;
@@ -69,6 +79,8 @@ private:
     QHash<QString, Partial> partials_;
     QHash<QString, QByteArray> files_;
     QHash<QString, QList<int>> arrivals_;
+    QHash<QString, QByteArray> avatars_;
+    QHash<QString, QPair<QByteArray, QString>> binaries_;
     bool ignoreSkip_ = false;
 };
 

@@ -2,7 +2,12 @@
 
 #include "im/base/FileTool.h"
 #include "im/base/ORUToolKits.h"
+#include "im/base/BasicTool.h"
+#include "im/files/AvatarHelper.h"
+#include "im/files/FileServlets.h"
+#include "im/files/ImageCache.h"
 #include "im/files/SafeFileName.h"
+#include "im/files/UploadPhotoHelper.h"
 #include "os/Log.h"
 
 #include <QNetworkAccessManager>
@@ -22,12 +27,154 @@ QString suggestedName(QNetworkReply* reply)
 }
 }
 
+namespace {
+void report(const FileDownloadHelper::ImageComplete& complete, bool ok, const QImage& image)
+{
+    if (complete)
+        complete(ok, image);
+}
+
+// A finished load reports (true, image) when an image came, else (false, null).
+ImageCache::Done finishedOnly(FileDownloadHelper::ImageComplete complete)
+{
+    return [complete](const QImage& image, bool finished) {
+        if (finished)
+            report(complete, !image.isNull(), image);
+    };
+}
+}
+
+QImage FileDownloadHelper::getUserAvatarFromSDImageCache(const QString& url, bool donotLoadFromDisk)
+{
+    return donotLoadFromDisk ? ImageCache::shared().imageFromMemory(url) : ImageCache::shared().imageFromDisk(url);
+}
+
+QString FileDownloadHelper::getUserAvatarDownloadURLExt(bool byFileName, const QString& fileName, const QString& uid)
+{
+    const QString url = AvatarHelper::getUserAvatarDownloadURL(uid);
+    if (!byFileName)
+        return url;
+    return QStringLiteral("%1&ioslocalcachetag=%2").arg(url, QString::fromLatin1(QUrl::toPercentEncoding(fileName)));
+}
+
+void FileDownloadHelper::loadUserAvatar(bool byFileName, const QString& fileName, const QString& uid,
+                                        const QString& logTag, ImageComplete complete, bool donotLoadFromDisk)
+{
+    if ((byFileName && fileName.isNull()) || uid.isNull()) {
+        Log::error(QStringLiteral("%1 无效的参数：fileName=%2, uid=%3").arg(logTag, fileName, uid));
+        report(complete, false, {});
+        return;
+    }
+    const QString url = getUserAvatarDownloadURLExt(byFileName, fileName, uid);
+    const QImage cached = getUserAvatarFromSDImageCache(url, donotLoadFromDisk);
+    if (!cached.isNull()) {
+        report(complete, true, cached);
+        return;
+    }
+    loadUserAvatarFromInternetOnly(url, logTag, std::move(complete));
+}
+
+void FileDownloadHelper::loadUserAvatarWithFileName(const QString& fileName, const QString& uid, const QString& logTag,
+                                                    ImageComplete complete)
+{
+    loadUserAvatar(true, fileName, uid, logTag, std::move(complete), false);
+}
+
+void FileDownloadHelper::loadUserAvatarWithUID(const QString& uid, const QString& logTag, ImageComplete complete,
+                                               bool donotLoadFromDisk)
+{
+    loadUserAvatar(false, QString(), uid, logTag, std::move(complete), donotLoadFromDisk);
+}
+
+void FileDownloadHelper::loadUserAvatarIntelligent(const QString& fileName, const QString& uid, const QString& logTag,
+                                                   ImageComplete complete, bool)
+{
+    if (!BasicTool::isStringEmpty(fileName))
+        loadUserAvatarWithFileName(fileName, uid, logTag, std::move(complete));
+    else
+        loadUserAvatarWithUID(uid, logTag, std::move(complete), false);
+}
+
+QImage FileDownloadHelper::loadUserAvatarFromCacheOnly(const QString& url, bool donotLoadFromDisk)
+{
+    return getUserAvatarFromSDImageCache(url, donotLoadFromDisk);
+}
+
+void FileDownloadHelper::loadUserAvatarFromInternetOnly(const QString& url, const QString&, ImageComplete complete)
+{
+    ImageCache::shared().load(url, ImageCache::RetryFailed | ImageCache::RefreshCached, finishedOnly(std::move(complete)));
+}
+
+void FileDownloadHelper::loadUserPhoto(const QString& fileName, const QString& logTag, ImageComplete complete)
+{
+    const QString url = fileName.isNull() ? QString() : UploadPhotoHelper::getPhotoDownloadURL(fileName);
+    if (url.isNull()) {
+        Log::error(QStringLiteral("%1 无效的照片文件名或没有本地用户").arg(logTag));
+        report(complete, false, {});
+        return;
+    }
+    const QImage cached = ImageCache::shared().imageFromDisk(url);
+    if (!cached.isNull()) {
+        report(complete, true, cached);
+        return;
+    }
+    ImageCache::shared().load(url, ImageCache::RetryFailed, finishedOnly(std::move(complete)));
+}
+
+QString FileDownloadHelper::getGroupAvatarDownloadURL(const QString& gid)
+{
+    const QString uid = FileServlets::localUid();
+    if (uid.isNull() || gid.isNull())
+        return {};
+    return FileServlets::downloadUrl(QStringLiteral("BinaryDownloader:gavartar_d"), {uid, gid});
+}
+
+void FileDownloadHelper::loadGroupAvatar(const QString& gid, const QString& logTag, ImageComplete complete)
+{
+    const QString url = getGroupAvatarDownloadURL(gid);
+    if (url.isNull()) {
+        Log::error(QStringLiteral("%1 无效的群组 id 或没有本地用户").arg(logTag));
+        report(complete, false, {});
+        return;
+    }
+    const QImage cached = ImageCache::shared().imageFromDisk(url);
+    if (!cached.isNull()) {
+        report(complete, true, cached);
+        return;
+    }
+    ImageCache::shared().load(url, ImageCache::RetryFailed | ImageCache::RefreshCached,
+                              finishedOnly(std::move(complete)));
+}
+
+void FileDownloadHelper::clearGroupAvatarCache(const QString& gid)
+{
+    const QString url = getGroupAvatarDownloadURL(gid);
+    if (url.isNull())
+        return;
+    ImageCache::shared().remove(url);
+    Log::info(QStringLiteral("[FileDownloadHelper] 已清除群 %1 的头像缓存").arg(gid));
+}
+
+void FileDownloadHelper::loadChattingImgWithURL(const QString& url, const QString&, ImageComplete complete)
+{
+    ImageCache::shared().load(url, ImageCache::RetryFailed, [complete](const QImage& image, bool finished) {
+        report(complete, finished && !image.isNull(), finished ? image : QImage());
+    });
+}
+
+void FileDownloadHelper::loadChattingShortVideoPreviewImgWithURL(const QString& url, const QString& logTag,
+                                                                 ImageComplete complete)
+{
+    loadChattingImgWithURL(url, logTag, std::move(complete));
+}
+
 QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& url, const QString& toDir, Progress pg,
                                                                Complete complete)
 {
     QNetworkRequest request{QUrl(url)};
     if (ORUToolKits::isHttps(url))
         ORUToolKits::setupHttps(&request);
+    ORUToolKits::setupAuthorization(&request);
     auto* nam = new QNetworkAccessManager;
     QNetworkReply* reply = nam->get(request);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [pg](qint64 received, qint64 total) {

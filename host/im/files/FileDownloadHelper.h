@@ -1,6 +1,10 @@
 #pragma once
-// Plain file downloads into a folder (voices, short videos). Main thread; the
-// completion comes on the main thread, exactly once.
+// Image loads through the shared image cache (user and group avatars, profile
+// photos, chat images and short-video previews) and plain file downloads into
+// a folder. Main thread; completions come on the main thread, synchronously in
+// the caller when the image came from the cache. Bad arguments are logged with
+// the caller's log tag and reported as (false, null image).
+#include <QImage>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QString>
@@ -8,8 +12,33 @@
 
 class FileDownloadHelper {
 public:
+    using ImageComplete = std::function<void(bool ok, const QImage& image)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
     using Complete = std::function<void(bool ok, const QString& savedPath)>;
+
+    // From the memory store when the flag is set, else from the disk store.
+    static QImage getUserAvatarFromSDImageCache(const QString& url, bool donotLoadFromDisk);
+    // The avatar URL of uid; by file name it carries the file name as a cache tag,
+    // so that a new avatar gets a new cache key.
+    static QString getUserAvatarDownloadURLExt(bool byFileName, const QString& fileName, const QString& uid);
+    static void loadUserAvatar(bool byFileName, const QString& fileName, const QString& uid, const QString& logTag,
+                               ImageComplete complete, bool donotLoadFromDisk);
+    static void loadUserAvatarWithFileName(const QString& fileName, const QString& uid, const QString& logTag,
+                                           ImageComplete complete);
+    static void loadUserAvatarWithUID(const QString& uid, const QString& logTag, ImageComplete complete,
+                                      bool donotLoadFromDisk);
+    static void loadUserAvatarIntelligent(const QString& fileName, const QString& uid, const QString& logTag,
+                                          ImageComplete complete, bool donotLoadFromDisk);
+    static QImage loadUserAvatarFromCacheOnly(const QString& url, bool donotLoadFromDisk);
+    static void loadUserAvatarFromInternetOnly(const QString& url, const QString& logTag, ImageComplete complete);
+    static void loadUserPhoto(const QString& fileName, const QString& logTag, ImageComplete complete);
+    // The "gavartar_d" URL of a group with the local user's uid; null without one.
+    static QString getGroupAvatarDownloadURL(const QString& gid);
+    static void loadGroupAvatar(const QString& gid, const QString& logTag, ImageComplete complete);
+    static void clearGroupAvatarCache(const QString& gid);
+    static void loadChattingImgWithURL(const QString& url, const QString& logTag, ImageComplete complete);
+    static void loadChattingShortVideoPreviewImgWithURL(const QString& url, const QString& logTag,
+                                                        ImageComplete complete);
 
     // GETs the URL into toDir (made when missing) under the name the server
     // suggests, reduced to a safe base name; returns the running transfer.

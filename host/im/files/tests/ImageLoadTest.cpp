@@ -1,0 +1,158 @@
+// Avatar, group-avatar and photo loads through the image cache, and plain file
+// downloads into a folder.
+#include "FilesTestSupport.h"
+
+#include "im/files/FileDownloadHelper.h"
+#include "im/files/ImageCache.h"
+
+#include <QBuffer>
+
+using namespace filestest;
+
+namespace {
+QByteArray png(const QColor& color)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageLoadTest : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        ImageCache::shared().clearMemory();
+    }
+    struct Result {
+        int calls = 0;
+        bool ok = false;
+        QImage image;
+    };
+    std::shared_ptr<Result> result()
+    {
+        return std::make_shared<Result>();
+    }
+    static FileDownloadHelper::ImageComplete into(std::shared_ptr<Result> r)
+    {
+        return [r](bool ok, const QImage& image) {
+            ++r->calls;
+            r->ok = ok;
+            r->image = image;
+        };
+    }
+    bool done(const std::shared_ptr<Result>& r) { return testsupport::runUntil([&] { return r->calls > 0; }); }
+    int avatarRequests() const { return server.requestCount("/sparrowtalk-pro/UserAvatarDownloader"); }
+};
+}
+
+TEST_F(ImageLoadTest, AvatarsByFileNameComeFromTheCacheUntilTheNameChanges)
+{
+    files.setAvatar("400009", png(Qt::red));
+    auto first = result();
+    FileDownloadHelper::loadUserAvatarWithFileName("400009_a.jpg", "400009", "[t]", into(first));
+    ASSERT_TRUE(done(first));
+    EXPECT_TRUE(first->ok);
+    EXPECT_EQ(first->image.pixelColor(0, 0), QColor(Qt::red));
+
+    auto again = result();
+    FileDownloadHelper::loadUserAvatarWithFileName("400009_a.jpg", "400009", "[t]", into(again));
+    EXPECT_EQ(again->calls, 1); // at once, from the cache
+    EXPECT_EQ(avatarRequests(), 1);
+
+    // A new avatar file name is a new key: fetched again.
+    files.setAvatar("400009", png(Qt::blue));
+    auto changed = result();
+    FileDownloadHelper::loadUserAvatarWithFileName("400009_b.jpg", "400009", "[t]", into(changed));
+    ASSERT_TRUE(done(changed));
+    EXPECT_EQ(changed->image.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(avatarRequests(), 2);
+
+    // By uid the cached image stays until it is refreshed from the server.
+    auto byUid = result();
+    FileDownloadHelper::loadUserAvatarWithUID("400009", "[t]", into(byUid), false);
+    ASSERT_TRUE(done(byUid));
+    files.setAvatar("400009", png(Qt::green));
+    auto byUidAgain = result();
+    FileDownloadHelper::loadUserAvatarWithUID("400009", "[t]", into(byUidAgain), false);
+    EXPECT_EQ(byUidAgain->image.pixelColor(0, 0), QColor(Qt::blue));
+    auto refreshed = result();
+    FileDownloadHelper::loadUserAvatarFromInternetOnly(FileDownloadHelper::getUserAvatarDownloadURLExt(false, {}, "400009"),
+                                                       "[t]", into(refreshed));
+    ASSERT_TRUE(done(refreshed));
+    EXPECT_EQ(refreshed->image.pixelColor(0, 0), QColor(Qt::green));
+}
+
+TEST_F(ImageLoadTest, TheMemoryFlagPicksTheStoreThatIsLookedUp)
+{
+    files.setAvatar("400009", png(Qt::red));
+    auto loaded = result();
+    FileDownloadHelper::loadUserAvatarWithUID("400009", "[t]", into(loaded), false);
+    ASSERT_TRUE(done(loaded));
+    const QString url = FileDownloadHelper::getUserAvatarDownloadURLExt(false, {}, "400009");
+    EXPECT_FALSE(FileDownloadHelper::getUserAvatarFromSDImageCache(url, true).isNull());
+    ImageCache::shared().clearMemory();
+    EXPECT_TRUE(FileDownloadHelper::getUserAvatarFromSDImageCache(url, true).isNull());
+    EXPECT_FALSE(FileDownloadHelper::getUserAvatarFromSDImageCache(url, false).isNull());
+}
+
+TEST_F(ImageLoadTest, BadArgumentsAndMissingImagesReportFailure)
+{
+    auto noName = result();
+    FileDownloadHelper::loadUserAvatar(true, QString(), "400009", "[t]", into(noName), false);
+    EXPECT_EQ(noName->calls, 1);
+    EXPECT_FALSE(noName->ok);
+    auto noGroup = result();
+    FileDownloadHelper::loadGroupAvatar(QString(), "[t]", into(noGroup));
+    EXPECT_EQ(noGroup->calls, 1);
+    EXPECT_FALSE(noGroup->ok);
+    FileDownloadHelper::clearGroupAvatarCache(QString());
+    auto missing = result();
+    FileDownloadHelper::loadUserPhoto("nope.jpg", "[t]", into(missing));
+    ASSERT_TRUE(done(missing));
+    EXPECT_FALSE(missing->ok);
+    EXPECT_EQ(server.requests().last().header("authorization"), kToken.toUtf8());
+}
+
+TEST_F(ImageLoadTest, AClearedGroupAvatarIsFetchedAgain)
+{
+    files.putBinary("g7.jpg", png(Qt::red));
+    auto first = result();
+    FileDownloadHelper::loadGroupAvatar("g7", "[t]", into(first));
+    ASSERT_TRUE(done(first));
+    auto cached = result();
+    FileDownloadHelper::loadGroupAvatar("g7", "[t]", into(cached));
+    EXPECT_EQ(cached->calls, 1);
+    EXPECT_EQ(server.requestCount("/sparrowtalk-pro/BinaryDownloader"), 1);
+    FileDownloadHelper::clearGroupAvatarCache("g7");
+    auto refetched = result();
+    FileDownloadHelper::loadGroupAvatar("g7", "[t]", into(refetched));
+    ASSERT_TRUE(done(refetched));
+    EXPECT_EQ(server.requestCount("/sparrowtalk-pro/BinaryDownloader"), 2);
+}
+
+TEST_F(ImageLoadTest, PlainDownloadsIgnorePathsInTheSuggestedName)
+{
+    files.putBinary("v.amr", "voice-bytes", "../../evil.sh");
+    const QString dir = testsupport::home() + "/Documents/sparrowtalk_pro/pvoice";
+    bool ok = false;
+    QString saved;
+    FileDownloadHelper::downloadCommonFile(server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=v.amr", dir,
+                                           {}, [&](bool r, const QString& path) {
+                                               ok = r;
+                                               saved = path;
+                                           });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !saved.isEmpty(); }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(saved, dir + "/evil.sh");
+    EXPECT_EQ(readFile(saved), "voice-bytes");
+
+    bool failed = false;
+    FileDownloadHelper::downloadCommonFile(server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=none", dir,
+                                           {}, [&](bool r, const QString&) { failed = !r; });
+    EXPECT_TRUE(testsupport::runUntil([&] { return failed; }));
+}
