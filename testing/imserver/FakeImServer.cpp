@@ -307,8 +307,8 @@ void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
         ack(c.id, p);
     const QString to = p.value(QStringLiteral("to")).toString();
     if (to == QStringLiteral("0")) {
-        if (commonDataHandler_)
-            commonDataHandler_(c.uid, p);
+        if (!commonDataHandler_ || !commonDataHandler_(c.uid, p))
+            applyServerRules(c, p);
         return;
     }
     if (Connection* target = connectionOf(to))
@@ -389,4 +389,65 @@ void FakeImServer::sendTo(Connection& c, const QJsonObject& p)
     }
     c.socket->write(frame(QJsonDocument(p).toJson(QJsonDocument::Indented)));
     c.socket->flush();
+}
+
+void FakeImServer::deliver(const QString& uid, const QJsonObject& p)
+{
+    if (Connection* target = connectionOf(uid))
+        sendTo(*target, p);
+    else
+        offline_[uid].append(p);
+}
+
+void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)
+{
+    const QString content = p.value(QStringLiteral("dataContent")).toString();
+    const QJsonObject body = QJsonDocument::fromJson(content.toUtf8()).object();
+    const QString from = c.uid.isEmpty() ? p.value(QStringLiteral("from")).toString() : c.uid;
+    switch (p.value(QStringLiteral("typeu")).toInt()) {
+    case 42: {
+        const QString to = body.value(QStringLiteral("t")).toString();
+        if (!to.isEmpty())
+            deliver(to, commonData(from, to, content, 43));
+        break;
+    }
+    case 44: {
+        const QString gid = body.value(QStringLiteral("t")).toString();
+        for (const QString& member : groupMembers_.value(gid)) {
+            if (member != from)
+                deliver(member, commonData(from, member, content, 45));
+        }
+        break;
+    }
+    case 5: {
+        const QString to = body.value(QStringLiteral("friendUserUid")).toString();
+        const QJsonObject requester{
+            {QStringLiteral("user_uid"), from},
+            {QStringLiteral("nickname"), nicknames_.value(from, from)},
+            {QStringLiteral("ex10"), QString::number(Clock::current().nowMs())},
+        };
+        if (!to.isEmpty())
+            deliver(to, commonData(QStringLiteral("0"), to, json(requester), 7));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool FakeImServer::sendPresence(const QString& toUid, const QString& aboutUid, bool online)
+{
+    return sendPacket(toUid, commonData(QStringLiteral("0"), toUid, aboutUid, online ? 1 : 2));
+}
+
+int FakeImServer::sendGroupCommand(const QString& gid, int typeu, const QString& content, const QString& exceptUid)
+{
+    int n = 0;
+    for (const QString& member : groupMembers_.value(gid)) {
+        if (member == exceptUid)
+            continue;
+        deliver(member, commonData(QStringLiteral("0"), member, content, typeu));
+        ++n;
+    }
+    return n;
 }

@@ -63,10 +63,25 @@ public:
     void setAckMode(AckMode mode, qint64 delayMs = 0);
 
     // Common data addressed to "0" (server-side commands) goes to this handler
-    // when set; it returns whether it took the packet.
+    // when set; it returns whether it took the packet. Packets it does not take
+    // follow the server's rules below.
     using CommonDataHandler = std::function<bool(const QString& fromUid, const QJsonObject& packet)>;
     void setCommonDataHandler(CommonDataHandler handler) { commonDataHandler_ = std::move(handler); }
 
+    // Server rules for packets to "0": a stranger message (typeu 42) goes on
+    // to the body's receiver "t" as typeu 43; a group message (44) to every
+    // other member of the body's group "t" as typeu 45, each copy with a new
+    // fingerprint and the body (with its parentFp) unchanged; a friend request
+    // (5) to the requested user "friendUserUid" as typeu 7 with the
+    // requester's record. Copies for users without a connection are kept as
+    // offline messages. The packet's "from" stays the sender's uid.
+    void setGroupMembers(const QString& gid, const QStringList& uids) { groupMembers_.insert(gid, uids); }
+    void setNickname(const QString& uid, const QString& nickname) { nicknames_.insert(uid, nickname); }
+    // Presence notice to one user: typeu 1 (online) or 2 (offline) about another.
+    bool sendPresence(const QString& toUid, const QString& aboutUid, bool online);
+    // A group system command (typeu 46 to 51) from "0" to every member but
+    // exceptUid; returns how many were sent or kept.
+    int sendGroupCommand(const QString& gid, int typeu, const QString& content, const QString& exceptUid = {});
     // Packets kept for a user who was offline when they were relayed.
     QList<QJsonObject> offlineMessages(const QString& uid) const { return offline_.value(uid); }
     QList<QJsonObject> takeOfflineMessages(const QString& uid) { return offline_.take(uid); }
@@ -123,6 +138,9 @@ private:
     void onPacket(Connection& c, const QJsonObject& p);
     void handleLogin(Connection& c, const QJsonObject& p);
     void handleCommonData(Connection& c, const QJsonObject& p);
+    void applyServerRules(const Connection& c, const QJsonObject& p);
+    // Sends to a connected user, else keeps it as an offline message.
+    void deliver(const QString& uid, const QJsonObject& p);
     void ack(int connectionId, const QJsonObject& p);
     void sendTo(Connection& c, const QJsonObject& p);
     void onClientAck(Connection& c, const QJsonObject& ack);
@@ -143,6 +161,8 @@ private:
     CommonDataHandler commonDataHandler_;
     bool relayPeerAcks_ = false;
     QHash<QString, QList<QJsonObject>> offline_;
+    QHash<QString, QStringList> groupMembers_;
+    QHash<QString, QString> nicknames_;
     QHash<QString, QList<QJsonObject>> pendingToClient_;
     QList<Received> received_;
     int badFrames_ = 0;

@@ -1,0 +1,462 @@
+// The messaging road end to end over loopback: sending and delivery states,
+// receiving into the stores and the recent chats, groups, strangers, repeat
+// deliveries, losses, revokes, notifications, kick-outs, offline pulls and
+// link recovery.
+#include "MessagingFixture.h"
+
+#include "im/base/LoginInfoToSave.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/client/ChatMessageEventImpl.h"
+#include "im/client/GMessageSender.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/MessageRevokingManager.h"
+#include "im/client/MessageSender.h"
+#include "im/client/TMessageSender.h"
+#include "im/core/AutoReLoginDaemon.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/store/MsgBody4Group.h"
+#include "im/store/MsgBodyRoot.h"
+#include "im/store/RevokedMeta.h"
+
+#include <QJsonDocument>
+
+namespace {
+struct SendResult {
+    int calls = 0;
+    QVariant second;
+};
+
+ChatSendFlow::Completion record(std::shared_ptr<SendResult> r)
+{
+    return [r](const QVariant&, const QVariant& second) {
+        ++r->calls;
+        r->second = second;
+    };
+}
+
+QJsonObject bodyOf(const QJsonObject& packet)
+{
+    return QJsonDocument::fromJson(packet.value("dataContent").toString().toUtf8()).object();
+}
+
+CVXMessage::Ptr lastOf(const std::shared_ptr<MessagesProvider>& p, const QString& chat)
+{
+    const auto list = p->getMessages(chat);
+    return list->count() ? list->get(list->count() - 1) : nullptr;
+}
+}
+
+TEST_F(MessagingFixture, FriendTextRoundTripMovesFromSendingToDeliveredAndCountsUnread)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    server->setAckMode(FakeImServer::AckMode::Delayed, 2000);
+
+    auto sent = std::make_shared<SendResult>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "hello Fay", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    EXPECT_EQ(sent->second.toInt(), 0);
+    const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->text, "hello Fay");
+    EXPECT_EQ(mine->sendStatus, 0) << "sending until the server acknowledges";
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_EQ(mine->sendStatus, 0);
+
+    advance(2000);
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    const QJsonObject wire = fay.messagesOfTypeu(3).first();
+    EXPECT_EQ(wire.value("fp").toString(), mine->fingerPrintOfProtocal);
+    EXPECT_EQ(bodyOf(wire).value("m").toString(), "hello Fay");
+
+    // The outgoing message leaves a preview but no unread count.
+    auto row = alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(alarms()->getTotalFlagNum(), 0);
+
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, "hi back"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 2; }));
+    EXPECT_EQ(lastOf(messages(), kFriend)->text, "hi back");
+    EXPECT_EQ(storedCount(kFriend), 2) << "both directions are stored";
+    row = alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend);
+    EXPECT_EQ(row->alarmContent(), "hi back");
+    EXPECT_EQ(row->flagNum(), "1");
+    EXPECT_EQ(alarms()->getTotalFlagNum(), 1);
+    EXPECT_EQ(alarms()->getAlarmsData().count(), 1) << "one row per chat";
+}
+
+TEST_F(MessagingFixture, ATextSentWhileDisconnectedCompletesWithTwoAndShowsFailed)
+{
+    // Logged in data (roster) but no link: the server is gone.
+    loginMe();
+    server->dropAll();
+    server->close();
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+
+    auto sent = std::make_shared<SendResult>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "into the void", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    EXPECT_EQ(sent->second.toInt(), 2);
+    const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->sendStatus, 2) << "a send that failed at once shows failed, not sending";
+    EXPECT_FALSE(messages()->getAllFriendsMessagesGhostForNoReceived().contains(mine->fingerPrintOfProtocal));
+    EXPECT_TRUE(ui.toasts.contains("error:chat_message_send_error"));
+    EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)) << "a failed send leaves the recent chats alone";
+}
+
+TEST_F(MessagingFixture, RefusedSendsShowTheirToastAndSendNothing)
+{
+    loginMe();
+    struct Case {
+        const char* name;
+        std::function<void(ChatSendFlow::Completion)> send;
+        QString toast;
+    };
+    const QList<Case> cases{
+        {"friend not in roster", [](auto d) { MessageSender::sendPlainTextMessageAsync(kStranger, "x", std::nullopt, d); },
+         "提示:ID:400003 is not exists, please check it!"},
+        {"stranger who is a friend", [](auto d) { TMessageSender::sendPlainTextMessageAsync(kFriend, "", "x", std::nullopt, d); },
+         "info:He/She 已是你的好友了, 请关闭此陌生人聊天界面后前往\"好友\"界面继续聊天。"},
+        {"group left", [](auto d) { GMessageSender::sendPlainTextMessageAsync("799999", "x", {}, std::nullopt, d); },
+         "warn:您已不在该群组中，无法发送消息哦！"},
+    };
+    const int before = server->countOfType(2);
+    for (const Case& c : cases) {
+        auto sent = std::make_shared<SendResult>();
+        c.send(record(sent));
+        settle();
+        EXPECT_EQ(sent->calls, 0) << c.name;
+        EXPECT_TRUE(ui.toasts.contains(c.toast)) << c.name << ": " << ui.toasts.join(" / ").toStdString();
+    }
+    // An empty text is not even refused: nothing at all happens.
+    auto sent = std::make_shared<SendResult>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "", std::nullopt, record(sent));
+    settle();
+    EXPECT_EQ(sent->calls, 0);
+    EXPECT_EQ(server->countOfType(2), before);
+}
+
+TEST_F(MessagingFixture, AGroupMessageReachesEveryOtherMemberOnceWithItsParentFingerPrint)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    PeerClient& otto = peer(kOtherFriend);
+
+    auto sent = std::make_shared<SendResult>();
+    GMessageSender::sendPlainTextMessageAsync(kGroup, "hello team", {}, std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1 && fay.messagesOfTypeu(45).size() == 1
+                                                   && otto.messagesOfTypeu(45).size() == 1; }));
+    const CVXMessage::Ptr mine = lastOf(groupMessages(), kGroup);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->fingerPrintOfParent, mine->fingerPrintOfProtocal);
+    const QJsonObject toFay = fay.messagesOfTypeu(45).first();
+    const QJsonObject toOtto = otto.messagesOfTypeu(45).first();
+    EXPECT_EQ(bodyOf(toFay).value("parentFp").toString(), mine->fingerPrintOfProtocal);
+    EXPECT_EQ(bodyOf(toOtto).value("parentFp").toString(), mine->fingerPrintOfProtocal);
+    EXPECT_NE(toFay.value("fp").toString(), toOtto.value("fp").toString()) << "each copy is a packet of its own";
+
+    // A member's message comes in once, keeps the sender's parent fingerprint.
+    const QString parent = FakeImServer::newFingerPrint();
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, "from Fay", parent), 44, true, parent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 2; }));
+    const CVXMessage::Ptr theirs = lastOf(groupMessages(), kGroup);
+    EXPECT_EQ(theirs->fingerPrintOfParent, parent);
+    EXPECT_EQ(theirs->senderDisplayName, "Fay") << "an empty nickname is filled from the roster";
+    EXPECT_EQ(otto.messagesOfTypeu(45).size(), 2);
+    EXPECT_EQ(storedGroupCount(kGroup), 2);
+    EXPECT_EQ(alarms()->getGroupChatMessageFlagNum(kGroup), 1);
+
+    // World-channel chat is hidden; messages of groups I am not in are dropped.
+    server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, groupBody(kFriend, "-1", "world", "w1"), 45));
+    server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, groupBody(kFriend, "799999", "elsewhere", "e1"), 45));
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, "barrier", "b1"), 44, true, "b1");
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 3; }));
+    EXPECT_EQ(groupMessages()->getMessages("-1")->count(), 0);
+    EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::GroupChat, "799999"));
+}
+
+TEST_F(MessagingFixture, StrangersAreHandledAsStrangersEvenWhenTheyWriteAsFriends)
+{
+    loginMe();
+    PeerClient& stan = peer(kStranger);
+
+    // A stranger chat message relayed by the server.
+    auto guest = MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "hello stranger");
+    stan.sendCommonData("0", guest.toJSON(), 42);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kStranger)->count() == 1; }));
+    auto row = alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->title(), "Stan");
+
+    // A "friend" message from someone the server's roster does not list is
+    // shown as the stranger's; it never makes the sender a friend.
+    stan.sendCommonData(kMe, friendBody(kStranger, kMe, "let me in"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kStranger)->count() == 2; }));
+    EXPECT_FALSE(roster()->isUserInRoster(kStranger));
+    EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendChat, kStranger));
+    EXPECT_EQ(lastOf(messages(), kStranger)->senderDisplayName, "Stan");
+
+    // Replying as a stranger goes out through the server's stranger route.
+    auto sent = std::make_shared<SendResult>();
+    TMessageSender::sendPlainTextMessageAsync(kStranger, "Stan", "who are you", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 1; }));
+    EXPECT_EQ(sent->second.toInt(), 0);
+    EXPECT_EQ(bodyOf(stan.messagesOfTypeu(43).first()).value("m").toString(), "who are you");
+}
+
+TEST_F(MessagingFixture, LostMessagesAreMarkedFailedInTheirOwnChats)
+{
+    loginMe();
+    server->setAckMode(FakeImServer::AckMode::Never);
+    auto a = std::make_shared<SendResult>();
+    auto b = std::make_shared<SendResult>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "lost 1:1", std::nullopt, record(a));
+    GMessageSender::sendPlainTextMessageAsync(kGroup, "lost group", {}, std::nullopt, record(b));
+    ASSERT_TRUE(testsupport::runUntil([&] { return a->calls == 1 && b->calls == 1; }));
+    const CVXMessage::Ptr single = lastOf(messages(), kFriend);
+    const CVXMessage::Ptr group = lastOf(groupMessages(), kGroup);
+    int refreshes = 0;
+    auto observer = makeObserver([&](const QVariant& kind, const QVariant&) { refreshes += kind.toInt() == 4; });
+    groupMessages()->getMessages(kGroup)->addObserver(observer);
+
+    advance(20000);
+    EXPECT_EQ(single->sendStatus, 2);
+    EXPECT_EQ(group->sendStatus, 2);
+    EXPECT_GE(refreshes, 1) << "the group chat screen is told";
+    EXPECT_GE(ui.sentSounds, 1);
+    EXPECT_TRUE(messages()->getAllFriendsMessagesGhostForNoReceived().isEmpty());
+    EXPECT_TRUE(groupMessages()->getAllFriendsMessagesGhostForNoReceived().isEmpty());
+}
+
+TEST_F(MessagingFixture, OwnRevokeWithinTwoMinutesCompletesOnTheAckAndIsRefusedAfterwards)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    auto sent = std::make_shared<SendResult>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "oops", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
+
+    const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager();
+    advance(119000);
+    ASSERT_TRUE(revokes->startRevoke(0, mine, kFriend, "Fay"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->msgType == 91; }));
+    const auto meta = RevokedMeta::fromJSON(mine->text);
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->fpForMessage, mine->fingerPrintOfProtocal);
+    EXPECT_EQ(meta->originalContent, "oops");
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 2; }));
+    EXPECT_EQ(bodyOf(fay.messagesOfTypeu(3).last()).value("ty").toInt(), 91);
+    EXPECT_EQ(revokes->pendingCount(), 0);
+
+    // Another message, two minutes old: refused with the alert, nothing sent.
+    MessageSender::sendPlainTextMessageAsync(kFriend, "too late", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 2; }));
+    const CVXMessage::Ptr late = lastOf(messages(), kFriend);
+    advance(120000);
+    const int packets = server->countOfType(2);
+    EXPECT_FALSE(revokes->startRevoke(0, late, kFriend, "Fay"));
+    EXPECT_TRUE(ui.alerts.contains("只能撤回\"2\"分钟内的消息！"));
+    settle();
+    EXPECT_EQ(server->countOfType(2), packets);
+    EXPECT_EQ(late->msgType, 0);
+}
+
+TEST_F(MessagingFixture, AReceivedRevokeIsAppliedOnlyWhenItsSenderMayDoIt)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    PeerClient& otto = peer(kOtherFriend);
+
+    // Fay's message to me, and my own message to Fay.
+    const QString fayFp = fay.sendCommonData(kMe, friendBody(kFriend, kMe, "Fay's words"), 3);
+    auto sent = std::make_shared<SendResult>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "my words", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1 && messages()->getMessages(kFriend)->count() == 2; }));
+    const CVXMessage::Ptr fays = messages()->findMessageByFingerPrint(kFriend, fayFp);
+    CVXMessage::Ptr mine;
+    for (const CVXMessage::Ptr& m : messages()->getMessages(kFriend)->getDataList())
+        mine = m->isOutgoing() ? m : mine;
+    ASSERT_TRUE(fays);
+    ASSERT_TRUE(mine);
+
+    struct Forgery {
+        const char* name;
+        PeerClient* from;
+        QString revoker;
+        QString target;
+    };
+    const QList<Forgery> forgeries{
+        {"another user revokes Fay's message", &otto, kOtherFriend, fayFp},
+        {"a record naming someone else", &fay, kOtherFriend, fayFp},
+        {"Fay revokes my message", &fay, kFriend, mine->fingerPrintOfProtocal},
+    };
+    int barrier = 0;
+    for (const Forgery& f : forgeries) {
+        f.from->sendCommonData(kMe, friendBody(f.from->uid(), kMe, revokeMeta(f.revoker, f.target), 91), 3);
+        f.from->sendCommonData(kMe, friendBody(f.from->uid(), kMe, QStringLiteral("barrier %1").arg(++barrier)), 3);
+        const QString chat = f.from->uid();
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            const auto last = lastOf(messages(), chat);
+            return last && last->text == QStringLiteral("barrier %1").arg(barrier);
+        })) << f.name;
+        EXPECT_EQ(fays->msgType, 0) << f.name;
+        EXPECT_EQ(mine->msgType, 0) << f.name;
+    }
+
+    // Fay revoking her own message is applied.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, revokeMeta(kFriend, fayFp), 91), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fays->msgType == 91; }));
+    EXPECT_EQ(mine->msgType, 0);
+}
+
+TEST_F(MessagingFixture, GroupRevokesNeedTheSenderOrTheOwner)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);   // the group's owner
+    PeerClient& otto = peer(kOtherFriend);
+    const QString ottoFp = FakeImServer::newFingerPrint();
+    otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, "Otto speaks", ottoFp), 44, true, ottoFp);
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 1; }));
+    const CVXMessage::Ptr ottos = lastOf(groupMessages(), kGroup);
+
+    // A body from Otto whose record claims the owner as revoker is refused:
+    // the record must name the command's own sender.
+    otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, revokeMeta(kFriend, ottoFp), "", 91), 44);
+    otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, "barrier", "gb1"), 44, true, "gb1");
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 2; }));
+    EXPECT_EQ(ottos->msgType, 0);
+
+    // The owner may revoke a member's message.
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, revokeMeta(kFriend, ottoFp), "", 91), 44);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ottos->msgType == 91; }));
+}
+
+TEST_F(MessagingFixture, NotificationsOnlyForChatsNotOnScreenWithTheirToneOn)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    struct Case {
+        const char* name;
+        bool onScreen;
+        bool toneOn;
+        bool expectPush;
+        int expectUnreadAdded;
+    };
+    const QList<Case> cases{
+        {"in the background", false, true, true, 1},
+        {"chat on screen", true, true, false, 0},
+        {"chat muted", false, false, false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        manager.setCurrentFrontChattingUserUID(c.onScreen ? kFriend : QString());
+        UserDefaultsToolKits::setChatMsgToneOpen(c.toneOn, kFriend);
+        ui.pushes.clear();
+        const int before = alarms()->getChatMessageFlagNum(kFriend);
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("note %1").arg(++n)), 3);
+        ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == n; })) << c.name;
+        EXPECT_EQ(!ui.pushes.isEmpty(), c.expectPush) << c.name;
+        EXPECT_EQ(alarms()->getChatMessageFlagNum(kFriend) - before, c.expectUnreadAdded) << c.name;
+    }
+    manager.setCurrentFrontChattingUserUID({});
+    UserDefaultsToolKits::setChatMsgToneOpen(true, kFriend);
+    ui.pushes.clear();
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, "last"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !ui.pushes.isEmpty(); }));
+    EXPECT_EQ(ui.pushes.first(), "__LOCAL_PUSH__7|Fay 说:last.");
+}
+
+TEST_F(MessagingFixture, KickOutsShowTheirTextAndTurnAutomaticLoginOff)
+{
+    struct Case {
+        int code;
+        QString reason;
+        QString text;
+    };
+    const QList<Case> cases{
+        {1, {}, "账号已在其它设备登陆，当前会话已断开，请退出后重新登陆！"},
+        {2, {}, "已被管理员强行踢出聊天，当前会话已断开！"},
+        {7, "x", "你已被踢出聊天，当前会话已断开（kickoutReason=x）！"},
+    };
+    for (const Case& c : cases) {
+        loginMe();
+        UserDefaultsToolKits::saveDefaultLoginName(LoginInfoToSave::initWith("me@example.org", "", ""));
+        ui.alerts.clear();
+        ASSERT_TRUE(server->kickout(kMe, c.code, c.reason));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !ui.alerts.isEmpty(); })) << c.code;
+        EXPECT_EQ(ui.alerts.first(), "你被踢了|" + c.text);
+        ASSERT_TRUE(UserDefaultsToolKits::getDefaultLoginName());
+        EXPECT_FALSE(UserDefaultsToolKits::getDefaultLoginName()->autoLogin());
+        EXPECT_FALSE(ClientCoreSDK::sharedInstance().isInitialed());
+    }
+}
+
+TEST_F(MessagingFixture, ARejectedTokenAsksForANewLoginAndStopsRetrying)
+{
+    server->setForcedLoginCode(1025);
+    PLoginInfo info;
+    info.loginUserId = kMe;
+    info.loginToken = "stale";
+    IMClientManager::sharedInstance().loginIMServer(info);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !ui.alerts.isEmpty(); }));
+    EXPECT_TRUE(ui.alerts.first().startsWith("请重新登录|"));
+    EXPECT_TRUE(ui.toasts.contains("error:与服务器连接失败，error code:1025"));
+    advance(10000);
+    EXPECT_FALSE(AutoReLoginDaemon::sharedInstance().isAutoReLoginRunning());
+    EXPECT_EQ(server->countOfType(0), 1) << "no further login attempt";
+}
+
+TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
+{
+    const QString fp = FakeImServer::newFingerPrint();
+    rest->addOfflineMessage(kMe, QJsonObject{{"user_uid", kFriend}, {"nickName", "Fay"}, {"friend_user_uid", kMe},
+                                             {"msg_type", 0}, {"msg_content", "while you were away"},
+                                             {"history_time2", "1699999990000"}, {"msg_content2", fp}});
+    loginMe();
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    EXPECT_EQ(rest->callCount(1008, 4, 8), 1);
+    EXPECT_EQ(lastOf(messages(), kFriend)->text, "while you were away");
+    EXPECT_TRUE(ui.pushes.isEmpty()) << "offline messages raise no notification";
+    EXPECT_EQ(alarms()->getChatMessageFlagNum(kFriend), 1);
+
+    // The friend coming online pulls again; the same message offered twice stays single.
+    rest->addOfflineMessage(kMe, QJsonObject{{"user_uid", kFriend}, {"nickName", "Fay"}, {"msg_type", 0},
+                                             {"msg_content", "while you were away"},
+                                             {"history_time2", "1699999990000"}, {"msg_content2", fp}});
+    server->sendPresence(kMe, kFriend, true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->callCount(1008, 4, 8) == 2; }));
+    settle();
+    EXPECT_EQ(messages()->getMessages(kFriend)->count(), 1);
+    EXPECT_EQ(storedCount(kFriend), 1);
+    EXPECT_TRUE(roster()->getFriendInfoByUid(kFriend)->isOnline());
+}
+
+TEST_F(MessagingFixture, ALinkThatNeverCameUpIsRetriedUntilTheServerAnswers)
+{
+    const quint16 port = server->port();
+    server.reset(); // nothing listens: the first connect fails
+    PLoginInfo info;
+    info.loginUserId = kMe;
+    info.loginToken = "tok-" + kMe;
+    IMClientManager::sharedInstance().loginIMServer(info);
+    advance(6000);
+    EXPECT_TRUE(AutoReLoginDaemon::sharedInstance().isAutoReLoginRunning()) << "the failed first connect is retried";
+
+    server = std::make_unique<FakeImServer>();
+    ASSERT_TRUE(server->listen(port));
+    server->setToken(kMe, "tok-" + kMe);
+    for (int i = 0; i < 10 && !ClientCoreSDK::sharedInstance().isLoginHasInit(); ++i) {
+        advance(2000);
+        testsupport::runUntil([] { return ClientCoreSDK::sharedInstance().isLoginHasInit(); }, 300);
+    }
+    EXPECT_TRUE(ClientCoreSDK::sharedInstance().isLoginHasInit());
+}
