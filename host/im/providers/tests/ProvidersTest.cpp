@@ -1,1 +1,313 @@
+// The in-memory stores on their own: repeat filters, paging on first use,
+// time labels, removal results, recent-chat order and counts, roster, groups
+// and the friend-request count.
+#include "harness/TestSupport.h"
+#include "httpfake/FakeImRest.h"
+#include "httpfake/HttpServer.h"
+#include "im/base/IMClientHooks.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/providers/IMProviders.h"
+#include "im/rest/HttpServiceFactory.h"
+#include "im/store/AlarmsHistoryTable.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/MyDataBase.h"
+
+#include <QJsonObject>
 #include <gtest/gtest.h>
+
+namespace {
+const QString kMe = QStringLiteral("500001");
+
+class ProvidersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        me = std::make_shared<UserEntity>();
+        me->setUser_uid(kMe);
+        me->setNickname(QStringLiteral("Mia"));
+        IMClientHooks::setLocalUserProvider([this] { return me; });
+        CVXMessage::setLoginUserIdSource([this] { return me ? me->user_uid() : QString(); });
+        MessagesProvider::resetRepeatFiltersForTesting();
+        IMProviders::install({messages, groupMessages, alarms, friends, groups, requests});
+    }
+    void TearDown() override
+    {
+        IMProviders::clear();
+        IMClientHooks::setLocalUserProvider({});
+        CVXMessage::setLoginUserIdSource({});
+        MyDataBase::clean();
+    }
+
+    static CVXMessage::Ptr incoming(const QString& from, const QString& text, const QString& fp, qint64 secs = 1000,
+                                    int type = 0)
+    {
+        auto m = CVXMessage::prepareChatMessageData_incoming(text, from, QDateTime::fromSecsSinceEpoch(secs), type,
+                                                             from);
+        m->fingerPrintOfProtocal = fp;
+        return m;
+    }
+    int stored(const QString& uid) const
+    {
+        auto db = MyDataBase::sharedInstance();
+        int n = 0;
+        MyDataBase::inDatabase(
+            [&](SqliteConnection& c) { n = int(db->chatHistoryTable().findHistory(c, kMe, uid, {}, {}, 0, false).size()); });
+        return n;
+    }
+
+    std::shared_ptr<UserEntity> me;
+    std::shared_ptr<MessagesProvider> messages = std::make_shared<MessagesProvider>();
+    std::shared_ptr<GroupsMessagesProvider> groupMessages = std::make_shared<GroupsMessagesProvider>();
+    std::shared_ptr<AlarmsProvider> alarms = std::make_shared<AlarmsProvider>();
+    std::shared_ptr<FriendsListProvider> friends = std::make_shared<FriendsListProvider>();
+    std::shared_ptr<GroupsProvider> groups = std::make_shared<GroupsProvider>();
+    std::shared_ptr<FriendsReqProvider> requests = std::make_shared<FriendsReqProvider>();
+};
+
+std::shared_ptr<UserEntity> user(const QString& uid, const QString& nick)
+{
+    auto u = std::make_shared<UserEntity>();
+    u->setUser_uid(uid);
+    u->setNickname(nick);
+    return u;
+}
+
+std::shared_ptr<GroupEntity> group(const QString& gid, const QString& name)
+{
+    auto g = std::make_shared<GroupEntity>();
+    g->setG_id(gid);
+    g->setG_name(name);
+    return g;
+}
+}
+
+TEST_F(ProvidersTest, ARepeatedIncomingFingerPrintIsDroppedWithinTheLast500)
+{
+    EXPECT_TRUE(messages->putMessage("1", incoming("1", "a", "fp-0")));
+    EXPECT_FALSE(messages->putMessage("1", incoming("1", "a", "fp-0"))) << "same packet twice";
+    EXPECT_FALSE(messages->putMessage("2", incoming("2", "a", "fp-0"))) << "the filter spans every chat";
+    EXPECT_EQ(messages->getMessages("1")->count(), 1);
+    EXPECT_EQ(stored("1"), 1);
+
+    for (int i = 1; i <= 500; ++i)
+        ASSERT_TRUE(messages->putMessage("3", incoming("3", "x", QStringLiteral("fp-%1").arg(i))));
+    EXPECT_TRUE(messages->putMessage("1", incoming("1", "a", "fp-0"))) << "the 501st evicted the oldest";
+    EXPECT_FALSE(messages->putMessage("3", incoming("3", "x", "fp-500")));
+
+    // Own messages are never taken for repeats.
+    auto mine = CVXMessage::createChatMsgEntity_OUTGO_TEXT("mine", "fp-500");
+    EXPECT_TRUE(messages->putMessage("3", mine));
+    EXPECT_TRUE(messages->getAllFriendsMessagesGhostForNoReceived().contains("fp-500"));
+}
+
+TEST_F(ProvidersTest, RedPacketsAreRepeatsOnlyForTheSameSenderAndOnlyIncoming)
+{
+    const QString packet = QStringLiteral(R"({"packet_id":"rp-1","amount":"1"})");
+    struct Case {
+        const char* name;
+        CVXMessage::Ptr message;
+        bool accepted;
+    };
+    auto mineRp = CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packet, "own-1");
+    const QList<Case> cases{
+        {"first from Ann", incoming("11", packet, "r1", 1000, 10), true},
+        {"same packet again from Ann", incoming("11", packet, "r2", 1000, 10), false},
+        {"a forged copy from Bob", incoming("12", packet, "r3", 1000, 10), true},
+        {"my own send", mineRp, true},
+        {"not JSON", incoming("11", "not json", "r4", 1000, 10), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messages->putMessage(c.message->senderId, c.message), c.accepted) << c.name;
+}
+
+TEST_F(ProvidersTest, TheFirstMessageOfAChatComesAfterItsStoredPageWithTimeLabels)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(messages->putMessage("7", incoming("7", QString::number(i), QStringLiteral("s%1").arg(i), 1000)));
+    // A new provider (as after a restart) starts empty and pages the stored rows in first.
+    auto fresh = std::make_shared<MessagesProvider>();
+    MessagesProvider::resetRepeatFiltersForTesting();
+    ASSERT_TRUE(fresh->putMessage("7", incoming("7", "new", "n1", 1120)));
+    const auto list = fresh->getMessages("7");
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->get(3)->text, "new");
+    EXPECT_EQ(stored("7"), 4);
+
+    struct Case {
+        qint64 gap;
+        bool label;
+    };
+    for (const Case c : {Case{120, false}, Case{121, true}}) {
+        auto previous = incoming("8", "p", "", 5000);
+        auto next = incoming("8", "n", "", 5000 + c.gap);
+        MessagesProvider::setMessageShowTopTime(next, previous);
+        EXPECT_EQ(next->showTopTime, c.label) << c.gap;
+    }
+}
+
+TEST_F(ProvidersTest, RemovalReportsTheNeighboursTheRecentChatNeeds)
+{
+    auto fill = [&](const QString& chat, int n) {
+        for (int i = 0; i < n; ++i)
+            messages->putMessage(chat, incoming(chat, QString::number(i), chat + QString::number(i)));
+    };
+    fill("21", 1);
+    const RemoveResult only = messages->removeMessage("21", 0);
+    EXPECT_TRUE(only.deletedSucess && only.last && !only.previousDeletedMessage && !only.behindDeletedMessage);
+
+    fill("22", 3);
+    const RemoveResult last = messages->removeMessage("22", 2);
+    EXPECT_TRUE(last.last);
+    ASSERT_TRUE(last.previousDeletedMessage);
+    EXPECT_EQ(last.previousDeletedMessage->text, "1");
+
+    fill("23", 3);
+    const RemoveResult first = messages->removeMessage("23", 0);
+    EXPECT_FALSE(first.last);
+    ASSERT_TRUE(first.behindDeletedMessage);
+    EXPECT_EQ(first.behindDeletedMessage->text, "1");
+
+    EXPECT_FALSE(messages->removeMessage("23", -1).deletedSucess);
+    // Only in the table: the row goes, memory reports nothing removed.
+    auto fresh = std::make_shared<MessagesProvider>();
+    const RemoveResult stale = fresh->removeMessage("22", "220", true);
+    EXPECT_FALSE(stale.deletedSucess);
+    EXPECT_EQ(stored("22"), 2);
+}
+
+TEST_F(ProvidersTest, RecentChatsKeepPinnedRowsFirstAndCountOnlyAudibleChats)
+{
+    alarms->addSingleChatMessageAlarm("31", "Ann", "hi", 1, {}, AlarmDto::FriendChat);
+    alarms->addSingleChatMessageAlarm("31", "Ann", "again", 1, {}, AlarmDto::FriendChat);
+    alarms->addAGroupChatMsgAlarm(0, "900", "Muted", "Bob", "noise", {}, 5, false);
+    alarms->addSingleChatMessageAlarm("32", "", "yo", 3, {}, AlarmDto::FriendChat);
+    UserDefaultsToolKits::setChatMsgToneOpen(false, "900");
+
+    auto& rows = alarms->getAlarmsData();
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.get(0)->dataId(), "32") << "the most recently touched row first";
+    EXPECT_EQ(alarms->getChatMessageFlagNum("31"), 2);
+    EXPECT_EQ(alarms->getTotalFlagNum(), 5) << "the muted group keeps its 5 but adds none";
+    rows.get(0)->setFlagNum("-2");
+    EXPECT_EQ(alarms->getTotalFlagNum(), 2);
+    EXPECT_EQ(rows.get(0)->flagNum(), "0");
+
+    alarms->setAlwaysTop(true, alarms->getAlarmDto(AlarmDto::FriendChat, "31"));
+    alarms->addSingleChatMessageAlarm("32", "", "later", 1, {}, AlarmDto::FriendChat);
+    EXPECT_EQ(rows.get(0)->dataId(), "31") << "pinned stays above a newer unpinned row";
+    EXPECT_EQ(rows.get(1)->dataId(), "32");
+
+    // A stranger message from a uid with a friend row turns that row into a stranger row.
+    alarms->addSingleChatMessageAlarm("32", "Stan", "?", 0, {}, AlarmDto::StrangerChat);
+    EXPECT_FALSE(alarms->getAlarmDto(AlarmDto::FriendChat, "32"));
+    EXPECT_TRUE(alarms->getAlarmDto(AlarmDto::StrangerChat, "32"));
+    int storedFriendRows = -1;
+    auto db = MyDataBase::sharedInstance();
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        storedFriendRows = db->alarmsHistoryTable().existsAlarmHistoryCount(c, kMe, "4", "32");
+    });
+    EXPECT_EQ(storedFriendRows, 0);
+}
+
+TEST_F(ProvidersTest, GroupPreviewsAndTheWorldChannelRow)
+{
+    struct Case {
+        int type;
+        QString nick;
+        QString myNick;
+        QString preview;
+    };
+    const QList<Case> cases{
+        {0, "Bob", "Mia", "Bob说: hello"},
+        {0, "  ", "Mia", "hello"},
+        {10, " ", "Mia", "来自Mia的红包"},
+        {10, " ", "", "[红包]"},
+        {10, "Bob", "Mia", "来自Bob的红包"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        me->setNickname(c.myNick);
+        const QString gid = QStringLiteral("91%1").arg(++n);
+        alarms->addAGroupChatMsgAlarm(c.type, gid, "G", c.nick, c.type == 10 ? R"({"packet_id":"x"})" : "hello", {},
+                                      0, false);
+        EXPECT_EQ(alarms->getAlarmDto(AlarmDto::GroupChat, gid)->alarmContent(), c.preview) << c.type << c.nick.toStdString();
+    }
+    alarms->addAGroupChatMsgAlarm(0, "-1", "世界频道", "Bob", "hi", {}, 1, false);
+    EXPECT_TRUE(alarms->getAlarmDto(AlarmDto::GroupChat, "-1"));
+    AlarmsProvider reloaded;
+    reloaded.loadDatasOnce();
+    EXPECT_FALSE(reloaded.getAlarmDto(AlarmDto::GroupChat, "-1")) << "the world channel is never stored";
+    EXPECT_TRUE(reloaded.getAlarmDto(AlarmDto::GroupChat, "911"));
+}
+
+TEST_F(ProvidersTest, RosterGroupsAndRequestCountKeepTheirInvariants)
+{
+    friends->putFriends(QList<std::shared_ptr<UserEntity>>{user("41", "A"), user("42", "B")});
+    auto newer = user("42", "B2");
+    friends->putFriend(newer);
+    EXPECT_EQ(friends->size(), 2);
+    EXPECT_EQ(friends->getIndex("42"), 0);
+    EXPECT_EQ(friends->getFriendInfoByUid2("42"), newer);
+
+    int refreshed = 0;
+    QVariant extra = 1;
+    auto observer = makeObserver([&](const QVariant& kind, const QVariant& e) {
+        refreshed += kind.toInt() == ChangeKind::Refreshed;
+        extra = e;
+    });
+    friends->getFriendsData().addObserver(observer);
+    friends->putFriends(QList<std::shared_ptr<UserEntity>>{});
+    ASSERT_TRUE(testsupport::runUntil([&] { return refreshed == 1; }));
+    EXPECT_FALSE(extra.isValid());
+    EXPECT_FALSE(friends->isUserInRoster2("41"));
+
+    groups->putGroups({group("1", "one"), group("2", "two"), group("3", "three")});
+    groups->putGroup(group("2", "renamed"));
+    EXPECT_EQ(groups->size(), 3);
+    EXPECT_EQ(groups->getIndex("2"), 1) << "a known group keeps its place";
+    EXPECT_EQ(groups->getGroupInfoByGid("2")->g_name(), "renamed");
+    EXPECT_FALSE(groups->remove(3));
+    EXPECT_EQ(GroupsProvider::getMyNickNameInGroupEx("404"), "Mia");
+
+    requests->setUnreadCount(-3, false);
+    EXPECT_EQ(requests->getUnreadCount(), 0);
+}
+
+TEST_F(ProvidersTest, RefreshesNeedANumericUidAndOneFetchPerUserAtATime)
+{
+    fakehttp::HttpServer http;
+    ASSERT_TRUE(http.listen());
+    fakehttp::FakeImRest rest(http);
+    HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName, http.baseUrl() + fakehttp::FakeImRest::kPath,
+                                    true);
+    rest.addUser(QJsonObject{{"user_uid", kMe}, {"nickname", "Mia"}}, "tok-me");
+    rest.addUser(QJsonObject{{"user_uid", "600"}, {"nickname", "Zed"}});
+    me->setToken("tok-me");
+
+    me->setUser_uid("mia@example.org");
+    bool done = false, ok = true;
+    friends->refreshFriendsDataAsync([&](bool success) {
+        done = true;
+        ok = success;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(rest.calls().isEmpty()) << "an e-mail is not a uid yet: no request";
+
+    me->setUser_uid(kMe);
+    int answers = 0;
+    std::shared_ptr<UserEntity> found, second = user("x", "x");
+    friends->fetchFriendInfoAsync("600", [&](auto u) { ++answers; found = u; });
+    friends->fetchFriendInfoAsync("600", [&](auto u) { ++answers; second = u; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers == 2; }));
+    EXPECT_FALSE(second) << "the second ask completes at once with nothing";
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->nickname(), "Zed");
+    EXPECT_EQ(rest.calls().size(), 1);
+    EXPECT_FALSE(friends->isUserInRoster("600")) << "looking someone up does not befriend them";
+}
