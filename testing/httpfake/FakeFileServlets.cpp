@@ -14,7 +14,7 @@ const QStringList kChunkUploaders{"BigFileUploader", "ShortVideoUploader"};
 Response ok() { return Response::json(R"({"code":0})"); }
 }
 
-FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
+FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest) : rest_(rest)
 {
     for (const QString& servlet : kWholeFileUploaders + kChunkUploaders)
         server.route("POST", kBase + servlet, [this, servlet](const Request& r) { return upload(servlet, r); });
@@ -60,8 +60,10 @@ void FakeFileServlets::putChunks(const QString& md5, const QByteArray& content, 
 
 bool FakeFileServlets::authorized(const Request& request) const
 {
-    const QByteArray auth = request.header("authorization");
-    return !auth.isEmpty() && tokens_.contains(QString::fromUtf8(auth));
+    const QString auth = QString::fromUtf8(request.header("authorization"));
+    if (auth.isEmpty())
+        return false;
+    return tokens_.contains(auth) || (rest_ && !rest_->uidForToken(auth).isEmpty());
 }
 
 Response FakeFileServlets::upload(const QString& servlet, const Request& request)

@@ -28,7 +28,7 @@ public:
     static inline const QString kBase = QStringLiteral("/sparrowtalk-pro/");
 
     // Registers the servlets on server and, when given, the big-file
-    // information call on the REST fake.
+    // information call on the REST fake, whose IM tokens are then accepted too.
     explicit FakeFileServlets(HttpServer& server, FakeImRest* rest = nullptr);
 
     void acceptToken(const QString& token, const QString& uid);
@@ -73,6 +73,7 @@ private:
     bool authorized(const Request& request) const;
     int heldChunks(const QString& md5) const;
 
+    FakeImRest* rest_ = nullptr;
     QHash<QString, QString> tokens_;
     QList<FileUpload> uploads_;
     QHash<int, QPair<Failure, int>> chunkFailures_;

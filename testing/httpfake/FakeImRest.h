@@ -70,6 +70,8 @@ public:
     QList<RestCall> calls() const { return calls_; }
     std::optional<RestCall> lastCall(int processor, int job, int action) const;
     int callCount(int processor, int job, int action) const;
+    // The owner of a valid IM token; empty when the token is unknown or invalidated.
+    QString uidForToken(const QString& imToken) const { return tokens_.value(imToken); }
 
 private:
     Response handle(const Request& request);

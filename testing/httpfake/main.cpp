@@ -1,5 +1,6 @@
-// tolvana-fake-http: the IM REST endpoint and the product-account API on one
+// tolvana-fake-http: the IM REST endpoint, its file servlets and the product-account API on one
 // loopback port, for scripts/run. Prints the base URL once it listens.
+#include "FakeFileServlets.h"
 #include "FakeImRest.h"
 #include "FakeProductAccount.h"
 #include "HttpServer.h"
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Loopback HTTP fakes of the IM REST endpoint and the product-account API");
+    parser.setApplicationDescription(
+        "Loopback HTTP fakes of the IM REST endpoint, its file servlets and the product-account API");
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption worldOption("world",
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     fakehttp::HttpServer server;
     fakehttp::FakeImRest rest(server);
     fakehttp::FakeProductAccount account(server);
+    fakehttp::FakeFileServlets files(server, &rest);
 
     if (parser.isSet(worldOption)) {
         QFile file(parser.value(worldOption));

@@ -118,12 +118,15 @@ TEST_F(BigFileUploadTest, ChunkSizesChangeAboveTwoMebibytes)
 
 TEST_F(BigFileUploadTest, ProgressRisesThenTheMessageIsSent)
 {
+    testsupport::LogCapture log;
     auto sent = send("three.bin", 2097153);
     ASSERT_TRUE(ended(sent));
     const QString md5 = FileTool::getFileMD5WithPath(ReceivedFileHelper::getReceivedFileSavedDir() + "/three.bin");
     EXPECT_EQ(trail.value(md5), (QStringList{"2/33", "2/66", "2/100", "3/100"}));
     EXPECT_EQ(sent->sentCount, 1);
     EXPECT_EQ(files.chunksReceived(md5).size(), 3);
+    // The IM token travels in every chunk but is never written to the log.
+    EXPECT_FALSE(log.contains(kToken));
 }
 
 TEST_F(BigFileUploadTest, AFileTheServerHoldsIsSentWithoutUploading)

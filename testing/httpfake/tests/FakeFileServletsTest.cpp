@@ -1,0 +1,102 @@
+// The file servlets of the fake: who may use them, what they refuse, and the
+// big-file download from an offset.
+#include "harness/TestSupport.h"
+#include "httpfake/FakeFileServlets.h"
+#include "httpfake/FakeImRest.h"
+#include "httpfake/HttpServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+using namespace fakehttp;
+
+namespace {
+struct Reply {
+    bool done = false;
+    int status = 0;
+    QByteArray body;
+    QByteArray contentRange;
+};
+
+std::shared_ptr<Reply> send(QNetworkAccessManager& nam, const QByteArray& method, const QString& url,
+                            const QByteArray& auth, const QByteArray& contentType = {}, const QByteArray& body = {})
+{
+    auto result = std::make_shared<Reply>();
+    QNetworkRequest request{QUrl(url)};
+    if (!auth.isEmpty())
+        request.setRawHeader("Authorization", auth);
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    QNetworkReply* reply = nam.sendCustomRequest(request, method, body);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, result] {
+        result->done = true;
+        result->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result->body = reply->readAll();
+        result->contentRange = reply->rawHeader("Content-Range");
+        reply->deleteLater();
+    });
+    return result;
+}
+}
+
+TEST(FakeFileServlets, UploadsNeedAKnownTokenAndOneFilePart)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    rest.addUser(QJsonObject{{"user_uid", "7"}}, "rest-token");
+    FakeFileServlets files(server, &rest);
+    files.acceptToken("own-token", "8");
+    QNetworkAccessManager nam;
+
+    const QByteArray type = "multipart/form-data; boundary=XyZ";
+    const QByteArray good = "--XyZ\r\nContent-Disposition: form-data; name=\"user_uid\"\r\n\r\n7\r\n"
+                            "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+                            "Content-Type: application/octet-stream\r\n\r\nJPEG\r\n--XyZ--\r\n";
+    const QByteArray noFile = "--XyZ\r\nContent-Disposition: form-data; name=\"user_uid\"\r\n\r\n7\r\n--XyZ--\r\n";
+    const QString url = server.baseUrl() + "/sparrowtalk-pro/MsgImageUploader";
+    struct Case {
+        const char* name;
+        QByteArray auth;
+        QByteArray type;
+        QByteArray body;
+        int status;
+    };
+    for (const Case& c : {Case{"REST token", "rest-token", type, good, 200}, Case{"own token", "own-token", type, good, 200},
+                          Case{"no token", {}, type, good, 401}, Case{"unknown token", "guess", type, good, 401},
+                          Case{"no file part", "rest-token", type, noFile, 400},
+                          Case{"not multipart", "rest-token", "application/json", "{}", 400},
+                          Case{"cut short", "rest-token", type, good.left(60), 400}}) {
+        auto r = send(nam, "POST", url, c.auth, c.type, c.body);
+        ASSERT_TRUE(testsupport::runUntil([&] { return r->done; })) << c.name;
+        EXPECT_EQ(r->status, c.status) << c.name;
+    }
+    ASSERT_EQ(files.uploads("MsgImageUploader").size(), 2);
+    EXPECT_EQ(files.uploads()[0].data, "JPEG");
+    EXPECT_EQ(files.uploads()[0].fileName, "a.jpg");
+}
+
+TEST(FakeFileServlets, BigFilesAreServedFromTheOffset)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeFileServlets files(server);
+    files.acceptToken("t", "7");
+    files.putBigFile("m", "0123456789");
+    QNetworkAccessManager nam;
+    const QString base = server.baseUrl() + "/sparrowtalk-pro/BigFileDownloader?user_uid=7&file_md5=m&skip_length=";
+
+    auto whole = send(nam, "GET", base + "0", "t");
+    auto rest = send(nam, "GET", base + "4", "t");
+    auto beyond = send(nam, "GET", base + "11", "t");
+    auto anonymous = send(nam, "GET", base + "0", {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return whole->done && rest->done && beyond->done && anonymous->done; }));
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->body, "0123456789");
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(rest->body, "456789");
+    EXPECT_EQ(rest->contentRange, "bytes 4-9/10");
+    EXPECT_EQ(beyond->status, 416);
+    EXPECT_EQ(anonymous->status, 401);
+}
