@@ -6,15 +6,18 @@
 namespace fakehttp {
 
 namespace {
-const QStringList kWholeFileUploaders{"UserAvatarUploader",  "MyPhotoUploder",          "MyVoiceUploader",
-                                      "MsgImageUploader",    "MsgVoiceUploader",        "ShortVideoThumbUploader",
-                                      "LocationPreviewUploader"};
-const QStringList kChunkUploaders{"BigFileUploader", "ShortVideoUploader"};
+const QStringList kWholeFileUploaders { "UserAvatarUploader", "MyPhotoUploder", "MyVoiceUploader", "MsgImageUploader",
+    "MsgVoiceUploader", "ShortVideoThumbUploader", "LocationPreviewUploader" };
+const QStringList kChunkUploaders { "BigFileUploader", "ShortVideoUploader" };
 
-Response ok() { return Response::json(R"({"code":0})"); }
+Response ok()
+{
+    return Response::json(R"({"code":0})");
+}
 }
 
-FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest) : rest_(rest)
+FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
+    : rest_(rest)
 {
     for (const QString& servlet : kWholeFileUploaders + kChunkUploaders)
         server.route("POST", kBase + servlet, [this, servlet](const Request& r) { return upload(servlet, r); });
@@ -31,7 +34,10 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest) : rest_
         rest->on(1015, 23, 7, [this](const RestCall& call) { return bigFileInfo(call); });
 }
 
-void FakeFileServlets::acceptToken(const QString& token, const QString& uid) { tokens_.insert(token, uid); }
+void FakeFileServlets::acceptToken(const QString& token, const QString& uid)
+{
+    tokens_.insert(token, uid);
+}
 
 QList<FileUpload> FakeFileServlets::uploads(const QString& servlet) const
 {
@@ -46,7 +52,7 @@ QList<FileUpload> FakeFileServlets::uploads(const QString& servlet) const
 
 void FakeFileServlets::failChunk(int chunk, Failure failure, int times)
 {
-    chunkFailures_.insert(chunk, {failure, times});
+    chunkFailures_.insert(chunk, { failure, times });
 }
 
 void FakeFileServlets::putChunks(const QString& md5, const QByteArray& content, qint64 chunkSize, int held)
@@ -167,7 +173,7 @@ Response FakeFileServlets::serve(const Request& request, const QByteArray* conte
         return Response::json(R"({"error":"no such file"})", 404);
     Response r = Response::make(200, *content, "application/octet-stream");
     if (!suggestedName.isEmpty())
-        r.headers.append({"Content-Disposition", "attachment; filename=\"" + suggestedName.toUtf8() + "\""});
+        r.headers.append({ "Content-Disposition", "attachment; filename=\"" + suggestedName.toUtf8() + "\"" });
     return r;
 }
 
@@ -192,7 +198,8 @@ Response FakeFileServlets::download(const Request& request)
     }
     r.status = 206;
     r.body = it->mid(skip);
-    r.headers.append({"Content-Range", QStringLiteral("bytes %1-%2/%3").arg(skip).arg(it->size() - 1).arg(it->size()).toLatin1()});
+    r.headers.append(
+        { "Content-Range", QStringLiteral("bytes %1-%2/%3").arg(skip).arg(it->size() - 1).arg(it->size()).toLatin1() });
     return r;
 }
 

@@ -15,9 +15,9 @@ namespace fakehttp {
 struct FileUpload {
     QString servlet;
     QByteArray authorization;
-    QMap<QString, QString> fields;   // the text parts
-    QStringList fieldNames;          // in the order they came
-    QString filePartName;            // "file" or "mFile"
+    QMap<QString, QString> fields; // the text parts
+    QStringList fieldNames; // in the order they came
+    QString filePartName; // "file" or "mFile"
     QString fileName;
     QByteArray fileContentType;
     QByteArray data;
@@ -55,7 +55,7 @@ public:
     // given, the reply suggests suggestedName as the file's name.
     void putBinary(const QString& fileName, const QByteArray& content, const QString& suggestedName = {})
     {
-        binaries_.insert(fileName, {content, suggestedName});
+        binaries_.insert(fileName, { content, suggestedName });
     }
 
 private:

@@ -9,9 +9,9 @@ namespace fakehttp {
 
 struct FormPart {
     QString name;
-    QString fileName;        // empty for a text field
-    bool isFile = false;     // the part carried a filename
-    QByteArray contentType;  // empty when not given
+    QString fileName; // empty for a text field
+    bool isFile = false; // the part carried a filename
+    QByteArray contentType; // empty when not given
     QByteArray body;
 };
 

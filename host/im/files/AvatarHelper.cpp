@@ -20,9 +20,15 @@ QString AvatarHelper::constructAvatarFileName(const QString& fileMd5, const QStr
     return QStringLiteral("%1_%2.jpg").arg(uid, fileMd5);
 }
 
-QString AvatarHelper::getUserAvatarSavedDir() { return MediaUpload::dir(QStringLiteral("avatar")); }
+QString AvatarHelper::getUserAvatarSavedDir()
+{
+    return MediaUpload::dir(QStringLiteral("avatar"));
+}
 
-QString AvatarHelper::getUserAvatarSavedDirHasSlash() { return MediaUpload::dirHasSlash(QStringLiteral("avatar")); }
+QString AvatarHelper::getUserAvatarSavedDirHasSlash()
+{
+    return MediaUpload::dirHasSlash(QStringLiteral("avatar"));
+}
 
 QString AvatarHelper::preparedAvatarForUpload(const QImage& image)
 {
@@ -43,7 +49,7 @@ QString AvatarHelper::preparedAvatarForUpload(const QImage& image)
 }
 
 void AvatarHelper::processAvatarUpload(const QString& fileName, std::function<void()> processing,
-                                       std::function<void()> processFaild, std::function<void()> processOk)
+    std::function<void()> processFaild, std::function<void()> processOk)
 {
     MediaUpload::Spec spec;
     spec.logTag = QStringLiteral("[AvatarHelper]");
@@ -54,12 +60,11 @@ void AvatarHelper::processAvatarUpload(const QString& fileName, std::function<vo
     spec.servlet = QStringLiteral("UserAvatarUploader");
     spec.withTokenField = false;
     MediaUpload::process(spec, fileName, FileServlets::currentLoginUserId(), std::move(processing),
-                         std::move(processFaild), std::move(processOk));
+        std::move(processFaild), std::move(processOk));
 }
 
 void AvatarHelper::uploadAvatarFileImpl(const QString& fileName, const QString& localUid,
-                                        std::function<void(const QString&)> completeFail,
-                                        std::function<void(const QVariant&)> completeSucess)
+    std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess)
 {
     const QString path = SafeFileName::pathIn(getUserAvatarSavedDir(), fileName);
     if (path.isNull()) {
@@ -67,25 +72,29 @@ void AvatarHelper::uploadAvatarFileImpl(const QString& fileName, const QString& 
             completeFail(QStringLiteral("no file name"));
         return;
     }
-    FileUploadHelper::uploadFileImpl(
-        path, SafeFileName::baseName(fileName), FileServlets::servletUrl(QStringLiteral("UserAvatarUploader")),
-        {{QStringLiteral("user_uid"), localUid}, {QStringLiteral("file_name"), SafeFileName::baseName(fileName)}},
+    FileUploadHelper::uploadFileImpl(path, SafeFileName::baseName(fileName),
+        FileServlets::servletUrl(QStringLiteral("UserAvatarUploader")),
+        { { QStringLiteral("user_uid"), localUid }, { QStringLiteral("file_name"), SafeFileName::baseName(fileName) } },
         {}, std::move(completeSucess), std::move(completeFail));
 }
 
-QString AvatarHelper::getUserAvatarDownloadURL(const QString& uid) { return getUserAvatarDownloadURL(uid, {}, true); }
+QString AvatarHelper::getUserAvatarDownloadURL(const QString& uid)
+{
+    return getUserAvatarDownloadURL(uid, {}, true);
+}
 
 QString AvatarHelper::getUserAvatarDownloadURL(const QString& uid, const QString& localCurrentCached)
 {
     return getUserAvatarDownloadURL(uid, localCurrentCached, false);
 }
 
-QString AvatarHelper::getUserAvatarDownloadURL(const QString& uid, const QString& localCurrentCached,
-                                               bool enforceDawnload)
+QString AvatarHelper::getUserAvatarDownloadURL(
+    const QString& uid, const QString& localCurrentCached, bool enforceDawnload)
 {
     auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
-    const QString cachePart =
-        localCurrentCached.isEmpty() ? QString() : QStringLiteral("&user_local_cached_avatar=") + enc(localCurrentCached);
+    const QString cachePart = localCurrentCached.isEmpty()
+        ? QString()
+        : QStringLiteral("&user_local_cached_avatar=") + enc(localCurrentCached);
     return FileServlets::fillDownloadUrl(QStringLiteral("UserAvatarDownloader:ad"),
-                                         {enc(uid), cachePart, enforceDawnload ? QStringLiteral("1") : QStringLiteral("0")});
+        { enc(uid), cachePart, enforceDawnload ? QStringLiteral("1") : QStringLiteral("0") });
 }

@@ -17,11 +17,12 @@ public:
     // could not be written.
     static QString preparedAvatarForUpload(const QImage& image);
     static void processAvatarUpload(const QString& fileName, std::function<void()> processing,
-                                    std::function<void()> processFaild, std::function<void()> processOk);
+        std::function<void()> processFaild, std::function<void()> processOk);
     static void uploadAvatarFileImpl(const QString& fileName, const QString& localUid,
-                                     std::function<void(const QString& error)> completeFail,
-                                     std::function<void(const QVariant& reply)> completeSucess);
+        std::function<void(const QString& error)> completeFail,
+        std::function<void(const QVariant& reply)> completeSucess);
     static QString getUserAvatarDownloadURL(const QString& uid);
     static QString getUserAvatarDownloadURL(const QString& uid, const QString& localCurrentCached);
-    static QString getUserAvatarDownloadURL(const QString& uid, const QString& localCurrentCached, bool enforceDawnload);
+    static QString getUserAvatarDownloadURL(
+        const QString& uid, const QString& localCurrentCached, bool enforceDawnload);
 };

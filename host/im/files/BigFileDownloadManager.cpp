@@ -29,8 +29,8 @@ void BigFileDownloadManager::printDebug() const
                    .arg(fileLength_));
 }
 
-void BigFileDownloadManager::startTask(const QString& fileMd5, qint64 currentLength, const QString& fileDir,
-                                       const QString& fileName, qint64 fileLength)
+void BigFileDownloadManager::startTask(
+    const QString& fileMd5, qint64 currentLength, const QString& fileDir, const QString& fileName, qint64 fileLength)
 {
     cancelTask(true);
     fileMd5_ = fileMd5;

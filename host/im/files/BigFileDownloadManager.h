@@ -16,7 +16,7 @@ public:
     static std::shared_ptr<BigFileDownloadManager> create();
 
     void startTask(const QString& fileMd5, qint64 currentLength, const QString& fileDir, const QString& fileName,
-                   qint64 fileLength);
+        qint64 fileLength);
     void cancelTask(bool notifyDelegate);
     void pauseTask();
     void clear();

@@ -12,9 +12,8 @@
 #include <QUrl>
 
 std::shared_ptr<BigFileDownloadTask> BigFileDownloadTask::initWith(const QString& fileURL, const QString& saveDir,
-                                                                   const QString& fileName, qint64 fileSize,
-                                                                   const QString& fileMd5,
-                                                                   std::weak_ptr<BigFileDownloadTaskDelegate> delegate)
+    const QString& fileName, qint64 fileSize, const QString& fileMd5,
+    std::weak_ptr<BigFileDownloadTaskDelegate> delegate)
 {
     std::shared_ptr<BigFileDownloadTask> task(new BigFileDownloadTask);
     task->fileURL_ = fileURL;
@@ -49,7 +48,8 @@ void BigFileDownloadTask::initTask()
     savedFilePath_ = SafeFileName::pathIn(saveDir_, fileName_);
     cumulationSize_ = savedFilePath_.isNull() ? 0 : std::max<qint64>(0, FileTool::fileSizeAtPath(savedFilePath_));
     heldAtStart_ = cumulationSize_;
-    Log::info(QStringLiteral("[%1] 本地已有 %2 字节，文件共 %3 字节").arg(getTAG()).arg(cumulationSize_).arg(fileSize_));
+    Log::info(
+        QStringLiteral("[%1] 本地已有 %2 字节，文件共 %3 字节").arg(getTAG()).arg(cumulationSize_).arg(fileSize_));
     outputStream_.setFileName(savedFilePath_);
 }
 
@@ -93,7 +93,8 @@ bool BigFileDownloadTask::checkResponse()
         ok = m.hasMatch() && m.captured(1).toLongLong() == heldAtStart_;
     }
     if (!ok) {
-        ownError_ = QStringLiteral("unexpected reply (HTTP %1) for a download from byte %2").arg(status).arg(heldAtStart_);
+        ownError_
+            = QStringLiteral("unexpected reply (HTTP %1) for a download from byte %2").arg(status).arg(heldAtStart_);
         downloadTask_->abort();
         return false;
     }
@@ -127,7 +128,8 @@ void BigFileDownloadTask::onData()
     outputStream_.flush();
     cumulationSize_ += bytes.size();
     if (const auto d = delegate_.lock())
-        d->onDownloadTaskProgressUpdate(this, fileSize_ > 0 ? float(double(cumulationSize_) / double(fileSize_)) : 0.0f);
+        d->onDownloadTaskProgressUpdate(
+            this, fileSize_ > 0 ? float(double(cumulationSize_) / double(fileSize_)) : 0.0f);
 }
 
 QString BigFileDownloadTask::verifyWholeFile()

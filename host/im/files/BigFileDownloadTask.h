@@ -20,9 +20,8 @@ class BigFileDownloadTask : public std::enable_shared_from_this<BigFileDownloadT
 public:
     // Prepares everything (folder, bytes already held, request) without starting.
     static std::shared_ptr<BigFileDownloadTask> initWith(const QString& fileURL, const QString& saveDir,
-                                                         const QString& fileName, qint64 fileSize,
-                                                         const QString& fileMd5,
-                                                         std::weak_ptr<BigFileDownloadTaskDelegate> delegate);
+        const QString& fileName, qint64 fileSize, const QString& fileMd5,
+        std::weak_ptr<BigFileDownloadTaskDelegate> delegate);
     ~BigFileDownloadTask();
 
     void start();

@@ -29,7 +29,10 @@ bool BigFileUploadManager::isUploadingTask(const std::shared_ptr<BigFileUploadTa
     return task && task->getUploadStatus() == BigFileUploadTask::Uploading;
 }
 
-bool BigFileUploadManager::isUploading(const QString& tid) const { return isUploadingTask(getUploadTask(tid)); }
+bool BigFileUploadManager::isUploading(const QString& tid) const
+{
+    return isUploadingTask(getUploadTask(tid));
+}
 
 std::shared_ptr<BigFileUploadTask> BigFileUploadManager::getUploadTask(const QString& tid) const
 {

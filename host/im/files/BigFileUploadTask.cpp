@@ -9,15 +9,13 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
+#include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>
-#include <QCoreApplication>
 
 std::shared_ptr<BigFileUploadTask> BigFileUploadTask::initWith(const QString& tid, const QString& url,
-                                                               const QString& fileName, const QString& filePath,
-                                                               const QString& fileMd5, int chunck,
-                                                               std::shared_ptr<BigFileUploadTaskDelegate> delegate,
-                                                               const std::optional<QVariantMap>& userPropeties)
+    const QString& fileName, const QString& filePath, const QString& fileMd5, int chunck,
+    std::shared_ptr<BigFileUploadTaskDelegate> delegate, const std::optional<QVariantMap>& userPropeties)
 {
     std::shared_ptr<BigFileUploadTask> task(new BigFileUploadTask);
     task->mTid = tid;
@@ -33,7 +31,8 @@ std::shared_ptr<BigFileUploadTask> BigFileUploadTask::initWith(const QString& ti
 
 qint64 BigFileUploadTask::chunkSizeFor(qint64 fileSize)
 {
-    return fileSize <= FileCatalogue::smallFileMax() ? FileCatalogue::smallChunkSize() : FileCatalogue::largeChunkSize();
+    return fileSize <= FileCatalogue::smallFileMax() ? FileCatalogue::smallChunkSize()
+                                                     : FileCatalogue::largeChunkSize();
 }
 
 QString BigFileUploadTask::getTid()
@@ -63,10 +62,10 @@ void BigFileUploadTask::fail(const QString& reason)
 
 bool BigFileUploadTask::sendChunk(const QByteArray& data, qint64 totalLength)
 {
-    QVariantMap fields{{QStringLiteral("name"), mFileName},
-                       {QStringLiteral("chunks"), QString::number(mChuncks.load())},
-                       {QStringLiteral("chunk"), QString::number(mChunck.load())},
-                       {QStringLiteral("totalLength"), QString::number(totalLength)}};
+    QVariantMap fields { { QStringLiteral("name"), mFileName },
+        { QStringLiteral("chunks"), QString::number(mChuncks.load()) },
+        { QStringLiteral("chunk"), QString::number(mChunck.load()) },
+        { QStringLiteral("totalLength"), QString::number(totalLength) } };
     if (!mFileMd5.isEmpty())
         fields.insert(QStringLiteral("totalFileMd5"), mFileMd5);
     if (const auto user = IMClientHooks::localUser()) {
@@ -81,7 +80,7 @@ bool BigFileUploadTask::sendChunk(const QByteArray& data, qint64 totalLength)
     // One semaphore per chunk: the completion on the main thread releases it.
     struct Wait {
         QSemaphore done;
-        std::atomic<bool> ok{false};
+        std::atomic<bool> ok { false };
     };
     auto wait = std::make_shared<Wait>();
     const int chunk = mChunck.load();
@@ -125,8 +124,8 @@ void BigFileUploadTask::run()
 
     while (mChunck.load() <= mChuncks.load() && mUploadStatus.load() != Paused && mUploadStatus.load() != Failed) {
         mUploadStatus.store(Uploading);
-        const QByteArray data =
-            FileTool::readBlockFromFile(mFilePath, qint64(mChunck.load() - 1) * chunkSize, chunkSize);
+        const QByteArray data
+            = FileTool::readBlockFromFile(mFilePath, qint64(mChunck.load() - 1) * chunkSize, chunkSize);
         if (data.isNull()) {
             fail(QStringLiteral("cannot read chunk %1 of %2").arg(mChunck.load()).arg(mFilePath));
             break;

@@ -20,9 +20,8 @@ public:
 
     // State 0; nothing starts until the manager queues the task.
     static std::shared_ptr<BigFileUploadTask> initWith(const QString& tid, const QString& url, const QString& fileName,
-                                                       const QString& filePath, const QString& fileMd5, int chunck,
-                                                       std::shared_ptr<BigFileUploadTaskDelegate> delegate,
-                                                       const std::optional<QVariantMap>& userPropeties);
+        const QString& filePath, const QString& fileMd5, int chunck,
+        std::shared_ptr<BigFileUploadTaskDelegate> delegate, const std::optional<QVariantMap>& userPropeties);
 
     // 256,000-byte chunks for files up to 2 MiB, else 1 MiB.
     static qint64 chunkSizeFor(qint64 fileSize);
@@ -59,7 +58,7 @@ private:
     QString mFilePath;
     QString mFileMd5;
     std::optional<QVariantMap> mUserPropeties;
-    std::atomic<int> mUploadStatus{Queued};
-    std::atomic<int> mChunck{1};
-    std::atomic<int> mChuncks{0};
+    std::atomic<int> mUploadStatus { Queued };
+    std::atomic<int> mChunck { 1 };
+    std::atomic<int> mChuncks { 0 };
 };

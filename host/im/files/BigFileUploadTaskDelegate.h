@@ -9,11 +9,15 @@ public:
     virtual ~BigFileUploadTaskDelegate() = default;
 
     virtual void onUploading(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int percent,
-                             int chunk, int chunks) = 0;
-    virtual void onUploadSuccess(const QString& fileName, const QString& fileMd5, const QString& fileFullPath,
-                                 int chunk, int chunks) = 0;
+        int chunk, int chunks)
+        = 0;
+    virtual void onUploadSuccess(
+        const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunk, int chunks)
+        = 0;
     virtual void onError(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int errorCode,
-                         int chunk, int chunks) = 0;
-    virtual void onPause(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunck,
-                         int chuncks) = 0;
+        int chunk, int chunks)
+        = 0;
+    virtual void onPause(
+        const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunck, int chuncks)
+        = 0;
 };

@@ -11,10 +11,13 @@ BigFileUploadTaskListenerForChat::BigFileUploadTaskListenerForChat(std::shared_p
 {
 }
 
-QString BigFileUploadTaskListenerForChat::logTag() const { return QStringLiteral("【大文件上传】"); }
+QString BigFileUploadTaskListenerForChat::logTag() const
+{
+    return QStringLiteral("【大文件上传】");
+}
 
-void BigFileUploadTaskListenerForChat::onUploading(const QString& fileName, const QString& fileMd5,
-                                                   const QString& fileFullPath, int percent, int chunk, int chunks)
+void BigFileUploadTaskListenerForChat::onUploading(
+    const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int percent, int chunk, int chunks)
 {
     Log::debug(QStringLiteral("%1%2 上传中 %3%（%4/%5）").arg(logTag(), fileName).arg(percent).arg(chunk).arg(chunks));
     if (entityInChatListView_) {
@@ -24,8 +27,8 @@ void BigFileUploadTaskListenerForChat::onUploading(const QString& fileName, cons
     notificateStatusChangedObserver(fileName, fileMd5, fileFullPath);
 }
 
-void BigFileUploadTaskListenerForChat::onUploadSuccess(const QString& fileName, const QString& fileMd5,
-                                                       const QString& fileFullPath, int, int)
+void BigFileUploadTaskListenerForChat::onUploadSuccess(
+    const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int, int)
 {
     Log::info(QStringLiteral("%1%2 上传完成").arg(logTag(), fileName));
     if (entityInChatListView_) {
@@ -37,10 +40,11 @@ void BigFileUploadTaskListenerForChat::onUploadSuccess(const QString& fileName, 
         mFileUploadedSucessObserver(QVariant(), QVariant());
 }
 
-void BigFileUploadTaskListenerForChat::onError(const QString& fileName, const QString& fileMd5,
-                                               const QString& fileFullPath, int errorCode, int chunk, int chunks)
+void BigFileUploadTaskListenerForChat::onError(
+    const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int errorCode, int chunk, int chunks)
 {
-    Log::warn(QStringLiteral("%1%2 上传失败 code=%3（%4/%5）").arg(logTag(), fileName).arg(errorCode).arg(chunk).arg(chunks));
+    Log::warn(
+        QStringLiteral("%1%2 上传失败 code=%3（%4/%5）").arg(logTag(), fileName).arg(errorCode).arg(chunk).arg(chunks));
     if (entityInChatListView_) {
         entityInChatListView_->sendStatusSecondary = 4;
         entityInChatListView_->sendStatus = 2;
@@ -48,16 +52,15 @@ void BigFileUploadTaskListenerForChat::onError(const QString& fileName, const QS
     notificateStatusChangedObserver(fileName, fileMd5, fileFullPath);
 }
 
-void BigFileUploadTaskListenerForChat::onPause(const QString& fileName, const QString&, const QString&, int chunck,
-                                               int chuncks)
+void BigFileUploadTaskListenerForChat::onPause(
+    const QString& fileName, const QString&, const QString&, int chunck, int chuncks)
 {
     Log::info(QStringLiteral("%1%2 已暂停（%3/%4）").arg(logTag(), fileName).arg(chunck).arg(chuncks));
 }
 
-void BigFileUploadTaskListenerForChat::notificateStatusChangedObserver(const QString& fileName,
-                                                                       const QString& fileMd5,
-                                                                       const QString& fileFullPath)
+void BigFileUploadTaskListenerForChat::notificateStatusChangedObserver(
+    const QString& fileName, const QString& fileMd5, const QString& fileFullPath)
 {
     if (const ObserverCallback observer = BigFileUploadManager::sharedInstance().getFileStatusChangedObserver())
-        observer(QVariant(), QVariant(QStringList{fileName, fileMd5, fileFullPath}));
+        observer(QVariant(), QVariant(QStringList { fileName, fileMd5, fileFullPath }));
 }

@@ -18,13 +18,13 @@ public:
     std::shared_ptr<CVXMessage> entityInChatListView() const { return entityInChatListView_; }
 
     void onUploading(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int percent,
-                     int chunk, int chunks) override;
-    void onUploadSuccess(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunk,
-                         int chunks) override;
-    void onError(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int errorCode,
-                 int chunk, int chunks) override;
-    void onPause(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunck,
-                 int chuncks) override;
+        int chunk, int chunks) override;
+    void onUploadSuccess(
+        const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunk, int chunks) override;
+    void onError(const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int errorCode, int chunk,
+        int chunks) override;
+    void onPause(
+        const QString& fileName, const QString& fileMd5, const QString& fileFullPath, int chunck, int chuncks) override;
 
 protected:
     virtual QString logTag() const;

@@ -13,7 +13,10 @@ const QJsonObject& data()
     return root;
 }
 
-QJsonObject section(const char* name) { return data().value(QLatin1String(name)).toObject(); }
+QJsonObject section(const char* name)
+{
+    return data().value(QLatin1String(name)).toObject();
+}
 }
 
 FileCatalogue::UploadServlet FileCatalogue::uploadServlet(const QString& name)
@@ -36,15 +39,30 @@ QString FileCatalogue::downloadFormat(const QString& key)
     return section("downloadFormats").value(key).toObject().value(QLatin1String("format")).toString();
 }
 
-QString FileCatalogue::mediaDir(const QString& kind) { return section("mediaDirs").value(kind).toString(); }
+QString FileCatalogue::mediaDir(const QString& kind)
+{
+    return section("mediaDirs").value(kind).toString();
+}
 
-qint64 FileCatalogue::limit(const QString& kind) { return qint64(section("limits").value(kind).toDouble()); }
+qint64 FileCatalogue::limit(const QString& kind)
+{
+    return qint64(section("limits").value(kind).toDouble());
+}
 
-qint64 FileCatalogue::smallChunkSize() { return qint64(section("chunks").value(QLatin1String("smallChunk")).toDouble()); }
+qint64 FileCatalogue::smallChunkSize()
+{
+    return qint64(section("chunks").value(QLatin1String("smallChunk")).toDouble());
+}
 
-qint64 FileCatalogue::smallFileMax() { return qint64(section("chunks").value(QLatin1String("smallFileMax")).toDouble()); }
+qint64 FileCatalogue::smallFileMax()
+{
+    return qint64(section("chunks").value(QLatin1String("smallFileMax")).toDouble());
+}
 
-qint64 FileCatalogue::largeChunkSize() { return qint64(section("chunks").value(QLatin1String("largeChunk")).toDouble()); }
+qint64 FileCatalogue::largeChunkSize()
+{
+    return qint64(section("chunks").value(QLatin1String("largeChunk")).toDouble());
+}
 
 QString FileCatalogue::text(const QString& id)
 {

@@ -9,7 +9,7 @@ class FileCatalogue {
 public:
     struct UploadServlet {
         QStringList fields; // the text fields, in the order the server lists them
-        QString filePart;   // "file" or "mFile"
+        QString filePart; // "file" or "mFile"
     };
 
     // Empty fields and part for an unknown name.

@@ -1,8 +1,8 @@
 #include "im/files/FileDownloadHelper.h"
 
+#include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/ORUToolKits.h"
-#include "im/base/BasicTool.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileServlets.h"
 #include "im/files/ImageCache.h"
@@ -58,7 +58,7 @@ QString FileDownloadHelper::getUserAvatarDownloadURLExt(bool byFileName, const Q
 }
 
 void FileDownloadHelper::loadUserAvatar(bool byFileName, const QString& fileName, const QString& uid,
-                                        const QString& logTag, ImageComplete complete, bool donotLoadFromDisk)
+    const QString& logTag, ImageComplete complete, bool donotLoadFromDisk)
 {
     if ((byFileName && fileName.isNull()) || uid.isNull()) {
         Log::error(QStringLiteral("%1 无效的参数：fileName=%2, uid=%3").arg(logTag, fileName, uid));
@@ -74,20 +74,20 @@ void FileDownloadHelper::loadUserAvatar(bool byFileName, const QString& fileName
     loadUserAvatarFromInternetOnly(url, logTag, std::move(complete));
 }
 
-void FileDownloadHelper::loadUserAvatarWithFileName(const QString& fileName, const QString& uid, const QString& logTag,
-                                                    ImageComplete complete)
+void FileDownloadHelper::loadUserAvatarWithFileName(
+    const QString& fileName, const QString& uid, const QString& logTag, ImageComplete complete)
 {
     loadUserAvatar(true, fileName, uid, logTag, std::move(complete), false);
 }
 
-void FileDownloadHelper::loadUserAvatarWithUID(const QString& uid, const QString& logTag, ImageComplete complete,
-                                               bool donotLoadFromDisk)
+void FileDownloadHelper::loadUserAvatarWithUID(
+    const QString& uid, const QString& logTag, ImageComplete complete, bool donotLoadFromDisk)
 {
     loadUserAvatar(false, QString(), uid, logTag, std::move(complete), donotLoadFromDisk);
 }
 
-void FileDownloadHelper::loadUserAvatarIntelligent(const QString& fileName, const QString& uid, const QString& logTag,
-                                                   ImageComplete complete, bool)
+void FileDownloadHelper::loadUserAvatarIntelligent(
+    const QString& fileName, const QString& uid, const QString& logTag, ImageComplete complete, bool)
 {
     if (!BasicTool::isStringEmpty(fileName))
         loadUserAvatarWithFileName(fileName, uid, logTag, std::move(complete));
@@ -102,7 +102,8 @@ QImage FileDownloadHelper::loadUserAvatarFromCacheOnly(const QString& url, bool 
 
 void FileDownloadHelper::loadUserAvatarFromInternetOnly(const QString& url, const QString&, ImageComplete complete)
 {
-    ImageCache::shared().load(url, ImageCache::RetryFailed | ImageCache::RefreshCached, finishedOnly(std::move(complete)));
+    ImageCache::shared().load(
+        url, ImageCache::RetryFailed | ImageCache::RefreshCached, finishedOnly(std::move(complete)));
 }
 
 void FileDownloadHelper::loadUserPhoto(const QString& fileName, const QString& logTag, ImageComplete complete)
@@ -126,7 +127,7 @@ QString FileDownloadHelper::getGroupAvatarDownloadURL(const QString& gid)
     const QString uid = FileServlets::localUid();
     if (uid.isNull() || gid.isNull())
         return {};
-    return FileServlets::downloadUrl(QStringLiteral("BinaryDownloader:gavartar_d"), {uid, gid});
+    return FileServlets::downloadUrl(QStringLiteral("BinaryDownloader:gavartar_d"), { uid, gid });
 }
 
 void FileDownloadHelper::loadGroupAvatar(const QString& gid, const QString& logTag, ImageComplete complete)
@@ -142,8 +143,8 @@ void FileDownloadHelper::loadGroupAvatar(const QString& gid, const QString& logT
         report(complete, true, cached);
         return;
     }
-    ImageCache::shared().load(url, ImageCache::RetryFailed | ImageCache::RefreshCached,
-                              finishedOnly(std::move(complete)));
+    ImageCache::shared().load(
+        url, ImageCache::RetryFailed | ImageCache::RefreshCached, finishedOnly(std::move(complete)));
 }
 
 void FileDownloadHelper::clearGroupAvatarCache(const QString& gid)
@@ -162,16 +163,16 @@ void FileDownloadHelper::loadChattingImgWithURL(const QString& url, const QStrin
     });
 }
 
-void FileDownloadHelper::loadChattingShortVideoPreviewImgWithURL(const QString& url, const QString& logTag,
-                                                                 ImageComplete complete)
+void FileDownloadHelper::loadChattingShortVideoPreviewImgWithURL(
+    const QString& url, const QString& logTag, ImageComplete complete)
 {
     loadChattingImgWithURL(url, logTag, std::move(complete));
 }
 
-QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& url, const QString& toDir, Progress pg,
-                                                               Complete complete)
+QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(
+    const QString& url, const QString& toDir, Progress pg, Complete complete)
 {
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     if (ORUToolKits::isHttps(url))
         ORUToolKits::setupHttps(&request);
     ORUToolKits::setupAuthorization(&request);

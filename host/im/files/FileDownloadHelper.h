@@ -22,13 +22,13 @@ public:
     // so that a new avatar gets a new cache key.
     static QString getUserAvatarDownloadURLExt(bool byFileName, const QString& fileName, const QString& uid);
     static void loadUserAvatar(bool byFileName, const QString& fileName, const QString& uid, const QString& logTag,
-                               ImageComplete complete, bool donotLoadFromDisk);
-    static void loadUserAvatarWithFileName(const QString& fileName, const QString& uid, const QString& logTag,
-                                           ImageComplete complete);
-    static void loadUserAvatarWithUID(const QString& uid, const QString& logTag, ImageComplete complete,
-                                      bool donotLoadFromDisk);
+        ImageComplete complete, bool donotLoadFromDisk);
+    static void loadUserAvatarWithFileName(
+        const QString& fileName, const QString& uid, const QString& logTag, ImageComplete complete);
+    static void loadUserAvatarWithUID(
+        const QString& uid, const QString& logTag, ImageComplete complete, bool donotLoadFromDisk);
     static void loadUserAvatarIntelligent(const QString& fileName, const QString& uid, const QString& logTag,
-                                          ImageComplete complete, bool donotLoadFromDisk);
+        ImageComplete complete, bool donotLoadFromDisk);
     static QImage loadUserAvatarFromCacheOnly(const QString& url, bool donotLoadFromDisk);
     static void loadUserAvatarFromInternetOnly(const QString& url, const QString& logTag, ImageComplete complete);
     static void loadUserPhoto(const QString& fileName, const QString& logTag, ImageComplete complete);
@@ -37,11 +37,11 @@ public:
     static void loadGroupAvatar(const QString& gid, const QString& logTag, ImageComplete complete);
     static void clearGroupAvatarCache(const QString& gid);
     static void loadChattingImgWithURL(const QString& url, const QString& logTag, ImageComplete complete);
-    static void loadChattingShortVideoPreviewImgWithURL(const QString& url, const QString& logTag,
-                                                        ImageComplete complete);
+    static void loadChattingShortVideoPreviewImgWithURL(
+        const QString& url, const QString& logTag, ImageComplete complete);
 
     // GETs the URL into toDir (made when missing) under the name the server
     // suggests, reduced to a safe base name; returns the running transfer.
-    static QPointer<QNetworkReply> downloadCommonFile(const QString& url, const QString& toDir, Progress pg,
-                                                      Complete complete);
+    static QPointer<QNetworkReply> downloadCommonFile(
+        const QString& url, const QString& toDir, Progress pg, Complete complete);
 };

@@ -15,8 +15,12 @@ public:
         Log::warn(QStringLiteral("[FilePrompts] %1").arg(text));
         Toast::showText(text, nullptr, BasicTool::localizedString(QStringLiteral("general_warn")));
     }
-    void alertWarn(const QString& content, ViewController* parent) override { BasicTool::showAlertWarn(content, parent); }
-    void alert(const QString& title, const QString& content, const QString& buttonTitle, ViewController* parent) override
+    void alertWarn(const QString& content, ViewController* parent) override
+    {
+        BasicTool::showAlertWarn(content, parent);
+    }
+    void alert(
+        const QString& title, const QString& content, const QString& buttonTitle, ViewController* parent) override
     {
         BasicTool::showAlert(title, content, buttonTitle, parent);
     }
@@ -34,7 +38,7 @@ public:
     }
 };
 
-std::atomic<FilePrompts*> installed{nullptr};
+std::atomic<FilePrompts*> installed { nullptr };
 }
 
 FilePrompts& FilePrompts::current()
@@ -44,4 +48,7 @@ FilePrompts& FilePrompts::current()
     return p ? *p : app;
 }
 
-void FilePrompts::setCurrent(FilePrompts* prompts) { installed.store(prompts); }
+void FilePrompts::setCurrent(FilePrompts* prompts)
+{
+    installed.store(prompts);
+}

@@ -13,8 +13,8 @@ public:
 
     virtual void toastWarn(const QString& text) = 0;
     virtual void alertWarn(const QString& content, ViewController* parent) = 0;
-    virtual void alert(const QString& title, const QString& content, const QString& buttonTitle,
-                       ViewController* parent) = 0;
+    virtual void alert(const QString& title, const QString& content, const QString& buttonTitle, ViewController* parent)
+        = 0;
     virtual void showHud(QWidget* parent, const QString& text) = 0;
     virtual void hideHud(QWidget* parent) = 0;
 

@@ -21,7 +21,10 @@ QString FileServlets::webBase()
     return rest;
 }
 
-QString FileServlets::servletUrl(const QString& servlet) { return webBase() + servlet; }
+QString FileServlets::servletUrl(const QString& servlet)
+{
+    return webBase() + servlet;
+}
 
 QString FileServlets::tokenPlaceholder()
 {

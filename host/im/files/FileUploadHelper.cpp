@@ -15,8 +15,8 @@
 
 namespace {
 struct Upload {
-    QString path;      // from a file, or
-    QByteArray data;   // from bytes
+    QString path; // from a file, or
+    QByteArray data; // from bytes
     bool fromFile = false;
     QString fileName;
     QString url;
@@ -58,7 +58,7 @@ void start(std::shared_ptr<Upload> u)
     QHttpPart filePart;
     const QByteArray partName = u->fromFile ? "file" : "mFile";
     filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QByteArray("form-data; name=\"") + partName + "\"; filename=" + quoted(u->fileName));
+        QByteArray("form-data; name=\"") + partName + "\"; filename=" + quoted(u->fileName));
     filePart.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
     if (u->fromFile) {
         auto* file = new QFile(u->path, multi);
@@ -99,7 +99,7 @@ void start(std::shared_ptr<Upload> u)
             fail(*u, QStringLiteral("HTTP status %1").arg(status));
             return;
         }
-        QJsonParseError error{};
+        QJsonParseError error {};
         const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
         if (error.error != QJsonParseError::NoError) {
             fail(*u, QStringLiteral("the reply is not JSON"));
@@ -112,8 +112,7 @@ void start(std::shared_ptr<Upload> u)
 }
 
 void FileUploadHelper::uploadFileImpl(const QString& path, const QString& fileName, const QString& url,
-                                      const QVariantMap& parameters, Progress progress, Success success,
-                                      Failure failure)
+    const QVariantMap& parameters, Progress progress, Success success, Failure failure)
 {
     auto u = std::make_shared<Upload>();
     u->path = path;
@@ -128,8 +127,7 @@ void FileUploadHelper::uploadFileImpl(const QString& path, const QString& fileNa
 }
 
 void FileUploadHelper::uploadDataImpl(const QByteArray& data, const QString& fileName, const QString& url,
-                                      const QVariantMap& parameters, Progress progress, Success success,
-                                      Failure failure)
+    const QVariantMap& parameters, Progress progress, Success success, Failure failure)
 {
     auto u = std::make_shared<Upload>();
     u->data = data;

@@ -20,8 +20,8 @@ public:
 
     // The file at path travels as the part "file" named fileName.
     static void uploadFileImpl(const QString& path, const QString& fileName, const QString& url,
-                               const QVariantMap& parameters, Progress progress, Success success, Failure failure);
+        const QVariantMap& parameters, Progress progress, Success success, Failure failure);
     // The bytes travel as the part "mFile" named fileName.
     static void uploadDataImpl(const QByteArray& data, const QString& fileName, const QString& url,
-                               const QVariantMap& parameters, Progress progress, Success success, Failure failure);
+        const QVariantMap& parameters, Progress progress, Success success, Failure failure);
 };

@@ -63,7 +63,7 @@ void ImageCache::load(const QString& url, int options, Done done)
             done(QImage(), true);
         return;
     }
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     if (ORUToolKits::isHttps(url))
         ORUToolKits::setupHttps(&request);
     ORUToolKits::setupAuthorization(&request);

@@ -11,7 +11,7 @@
 class ImageCache {
 public:
     enum Option : int {
-        RetryFailed = 1,   // try again a URL that failed before
+        RetryFailed = 1, // try again a URL that failed before
         RefreshCached = 2, // skip the cache lookup and load from the network
     };
     // (image, finished): null image when the load failed.

@@ -8,7 +8,10 @@
 #include "im/files/SafeFileName.h"
 #include "os/Log.h"
 
-QString MediaUpload::dir(const QString& kind) { return FileTool::getCachedPath() + FileCatalogue::mediaDir(kind); }
+QString MediaUpload::dir(const QString& kind)
+{
+    return FileTool::getCachedPath() + FileCatalogue::mediaDir(kind);
+}
 
 QString MediaUpload::dirHasSlash(const QString& kind)
 {
@@ -17,7 +20,7 @@ QString MediaUpload::dirHasSlash(const QString& kind)
 }
 
 void MediaUpload::process(const Spec& spec, const QString& fileName, const QString& uid, Block processing,
-                          Block processFaild, Block processOk)
+    Block processFaild, Block processOk)
 {
     if (processing)
         processing();
@@ -42,13 +45,15 @@ void MediaUpload::process(const Spec& spec, const QString& fileName, const QStri
             processFaild();
         return;
     }
-    QVariantMap fields{{QStringLiteral("user_uid"), uid}, {QStringLiteral("file_name"), name}};
+    QVariantMap fields { { QStringLiteral("user_uid"), uid }, { QStringLiteral("file_name"), name } };
     if (spec.withTokenField)
         fields.insert(QStringLiteral("token"), FileServlets::tokenPlaceholder());
     const QString tag = spec.logTag;
     FileUploadHelper::uploadFileImpl(
         path, name, FileServlets::servletUrl(spec.servlet), fields,
-        [tag](qint64 done, qint64 total) { Log::debug(QStringLiteral("%1 上传进度 %2/%3").arg(tag).arg(done).arg(total)); },
+        [tag](qint64 done, qint64 total) {
+            Log::debug(QStringLiteral("%1 上传进度 %2/%3").arg(tag).arg(done).arg(total));
+        },
         [tag, processOk](const QVariant&) {
             Log::info(QStringLiteral("%1 上传成功").arg(tag));
             if (processOk)

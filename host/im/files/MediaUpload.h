@@ -11,11 +11,11 @@ public:
 
     struct Spec {
         QString logTag;
-        QString dir;            // the folder holding the file
-        qint64 limit = 0;       // largest size accepted
-        QString emptyText;      // toast for a missing or empty file
-        QString tooLargeText;   // toast above the limit
-        QString servlet;        // upload servlet name
+        QString dir; // the folder holding the file
+        qint64 limit = 0; // largest size accepted
+        QString emptyText; // toast for a missing or empty file
+        QString tooLargeText; // toast above the limit
+        QString servlet; // upload servlet name
         bool withTokenField = true;
     };
 
@@ -27,5 +27,5 @@ public:
     // processing first; a refusal calls processFaild; the upload's success
     // processOk, its failure processFaild. The uid is the uploading user's.
     static void process(const Spec& spec, const QString& fileName, const QString& uid, Block processing,
-                        Block processFaild, Block processOk);
+        Block processFaild, Block processOk);
 };

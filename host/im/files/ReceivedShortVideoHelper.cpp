@@ -32,7 +32,10 @@ QString ReceivedShortVideoHelper::constructShortVideoFileName(int durationSecond
     return QStringLiteral("%1_%2.mp4").arg(qint64(durationSeconds) * 1000).arg(md5);
 }
 
-QString ReceivedShortVideoHelper::getReceivedFileSavedDir() { return MediaUpload::dir(QStringLiteral("shortvideo")); }
+QString ReceivedShortVideoHelper::getReceivedFileSavedDir()
+{
+    return MediaUpload::dir(QStringLiteral("shortvideo"));
+}
 
 QString ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash()
 {
@@ -44,14 +47,14 @@ QString ReceivedShortVideoHelper::getShortVideoDownloadURL(const QString& fileNa
     const QString uid = FileServlets::localUid();
     if (uid.isNull())
         return {};
-    return FileServlets::downloadUrl(QStringLiteral("ShortVideoDownloader"), {uid, fileName, md5});
+    return FileServlets::downloadUrl(QStringLiteral("ShortVideoDownloader"), { uid, fileName, md5 });
 }
 
-QString ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(const QString& thumbFileName,
-                                                                const QString& videofileMd5)
+QString ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(
+    const QString& thumbFileName, const QString& videofileMd5)
 {
     const QString uid = FileServlets::localUid();
     if (uid.isNull())
         return {};
-    return FileServlets::downloadUrl(QStringLiteral("ShortVideoThumbDownloader"), {uid, thumbFileName, videofileMd5});
+    return FileServlets::downloadUrl(QStringLiteral("ShortVideoThumbDownloader"), { uid, thumbFileName, videofileMd5 });
 }

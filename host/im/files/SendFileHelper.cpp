@@ -31,8 +31,8 @@ bool SendFileHelper::check(const QString& path, ViewController* vc, const CheckT
     if (size < 1 || size > texts.limit) {
         Log::warn(QStringLiteral("[SendFileHelper] 文件大小 %1 超出范围：%2").arg(size).arg(path));
         FilePrompts::current().alert(texts.tooLargeTitle,
-                                     texts.tooLarge.arg(FileTool::getConvenientFileSize(texts.limit)),
-                                     FileCatalogue::text(QStringLiteral("gotIt")), vc);
+            texts.tooLarge.arg(FileTool::getConvenientFileSize(texts.limit)),
+            FileCatalogue::text(QStringLiteral("gotIt")), vc);
         return false;
     }
     Log::info(QStringLiteral("[SendFileHelper] 发送前检查通过：%1").arg(path));
@@ -42,14 +42,14 @@ bool SendFileHelper::check(const QString& path, ViewController* vc, const CheckT
 bool SendFileHelper::beforeSend_check(const QString& path, ViewController* vc)
 {
     return check(path, vc,
-                 {FileCatalogue::limit(QStringLiteral("bigFile")), FileCatalogue::text(QStringLiteral("fileMissing")),
-                  FileCatalogue::text(QStringLiteral("fileNotAFile")),
-                  FileCatalogue::text(QStringLiteral("fileTooLargeTitle")),
-                  FileCatalogue::text(QStringLiteral("fileTooLarge"))});
+        { FileCatalogue::limit(QStringLiteral("bigFile")), FileCatalogue::text(QStringLiteral("fileMissing")),
+            FileCatalogue::text(QStringLiteral("fileNotAFile")),
+            FileCatalogue::text(QStringLiteral("fileTooLargeTitle")),
+            FileCatalogue::text(QStringLiteral("fileTooLarge")) });
 }
 
-void SendFileHelper::calculateMD5(const QString& path, QWidget* parent, const QString& hudText,
-                                  std::function<void(bool, const QString&)> complete)
+void SendFileHelper::calculateMD5(
+    const QString& path, QWidget* parent, const QString& hudText, std::function<void(bool, const QString&)> complete)
 {
     QPointer<QWidget> view(parent);
     FilePrompts::current().showHud(parent, hudText);
@@ -64,8 +64,8 @@ void SendFileHelper::calculateMD5(const QString& path, QWidget* parent, const QS
     });
 }
 
-void SendFileHelper::beforeSend_calculateMD5(const QString& path, QWidget* parent,
-                                             std::function<void(bool, const QString&)> complete)
+void SendFileHelper::beforeSend_calculateMD5(
+    const QString& path, QWidget* parent, std::function<void(bool, const QString&)> complete)
 {
     calculateMD5(path, parent, FileCatalogue::text(QStringLiteral("fileHud")), std::move(complete));
 }
@@ -98,10 +98,16 @@ bool SendFileHelper::tryCopy(const QString& srcPath, const QString& destPath, QS
 }
 
 void SendFileHelper::processChunkedUpload(const QString& fileName, const QString& filePath, const QString& fileMd5,
-                                          std::shared_ptr<BigFileUploadTaskDelegate> listener, int fileType,
-                                          const QString& servlet, std::function<void()> beforeTask)
+    std::shared_ptr<BigFileUploadTaskDelegate> listener, int fileType, const QString& servlet,
+    std::function<void()> beforeTask)
 {
-    auto reportError = [fileName, fileMd5, filePath, listener] {
+    // The REST client may report a transport failure both through its
+    // local-error block and its completion: the message hears of it once.
+    auto reported = std::make_shared<bool>(false);
+    auto reportError = [fileName, fileMd5, filePath, listener, reported] {
+        if (*reported)
+            return;
+        *reported = true;
         listener->onError(fileName, fileMd5, filePath, -1, -1, -1);
     };
     BigFileUploadManager& manager = BigFileUploadManager::sharedInstance();
@@ -124,10 +130,7 @@ void SendFileHelper::processChunkedUpload(const QString& fileName, const QString
     HttpRestHelper::sharedInstance().queryBigFileInfoFromServer(
         fileMd5, uid, fileType,
         [=](bool success, const QString& retCode, int chunkCount, RestOutcome outcome) {
-            // A transport failure was reported by the local-error block already.
-            if (outcome == RestOutcome::Transport)
-                return;
-            if (!success) {
+            if (!success || outcome != RestOutcome::Ok) {
                 Log::warn(QStringLiteral("[SendFileHelper] 查询文件信息失败：%1").arg(fileMd5));
                 reportError();
                 return;
@@ -140,8 +143,8 @@ void SendFileHelper::processChunkedUpload(const QString& fileName, const QString
             const int first = retCode == QLatin1String("2") ? std::max(1, chunkCount) : 1;
             if (beforeTask)
                 beforeTask();
-            BigFileUploadManager::sharedInstance().addUploadTask(BigFileUploadTask::initWith(
-                fileMd5, FileServlets::servletUrl(servlet), fileName, filePath, fileMd5, first, listener, std::nullopt));
+            BigFileUploadManager::sharedInstance().addUploadTask(BigFileUploadTask::initWith(fileMd5,
+                FileServlets::servletUrl(servlet), fileName, filePath, fileMd5, first, listener, std::nullopt));
         },
         nullptr,
         [=](const QString& error) {
@@ -151,7 +154,7 @@ void SendFileHelper::processChunkedUpload(const QString& fileName, const QString
 }
 
 void SendFileHelper::processBigFileUpload(const QString& fileName, const QString& filePath, const QString& fileMd5,
-                                          std::shared_ptr<CVXMessage> cme, ObserverCallback uploadedSucessObserver)
+    std::shared_ptr<CVXMessage> cme, ObserverCallback uploadedSucessObserver)
 {
     auto listener = std::make_shared<BigFileUploadTaskListenerForChat>(std::move(cme));
     listener->setFileUploadedSucessObserver(std::move(uploadedSucessObserver));

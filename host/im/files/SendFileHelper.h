@@ -19,8 +19,8 @@ public:
     static bool beforeSend_check(const QString& path, ViewController* vc);
     // Computes the MD5 in the background behind a progress indicator over
     // parent; complete (true, md5) or (false, null) on the main thread.
-    static void beforeSend_calculateMD5(const QString& path, QWidget* parent,
-                                        std::function<void(bool ok, const QString& md5)> complete);
+    static void beforeSend_calculateMD5(
+        const QString& path, QWidget* parent, std::function<void(bool ok, const QString& md5)> complete);
     // Makes sure a file with the source's content is in the destination folder.
     // A different file already bearing that name is kept, and the copy gets a
     // free name beside it; actualPath (when given) receives where the content is.
@@ -29,7 +29,7 @@ public:
     // Asks the server what it holds of the file, then uploads the rest in
     // chunks; the observer is called once the whole file is on the server.
     static void processBigFileUpload(const QString& fileName, const QString& filePath, const QString& fileMd5,
-                                     std::shared_ptr<CVXMessage> cme, ObserverCallback uploadedSucessObserver);
+        std::shared_ptr<CVXMessage> cme, ObserverCallback uploadedSucessObserver);
 
     // The checks shared with short videos.
     struct CheckTexts {
@@ -41,10 +41,10 @@ public:
     };
     static bool check(const QString& path, ViewController* vc, const CheckTexts& texts);
     static void calculateMD5(const QString& path, QWidget* parent, const QString& hudText,
-                             std::function<void(bool ok, const QString& md5)> complete);
+        std::function<void(bool ok, const QString& md5)> complete);
     // The resume query and the chunked upload shared with short videos.
     // fileType 0 big file, 1 short video; beforeTask runs just before the task is made.
     static void processChunkedUpload(const QString& fileName, const QString& filePath, const QString& fileMd5,
-                                     std::shared_ptr<BigFileUploadTaskDelegate> listener, int fileType,
-                                     const QString& servlet, std::function<void()> beforeTask);
+        std::shared_ptr<BigFileUploadTaskDelegate> listener, int fileType, const QString& servlet,
+        std::function<void()> beforeTask);
 };

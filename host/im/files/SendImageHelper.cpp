@@ -27,9 +27,15 @@ QString SendImageHelper::constructImageFileName(const QString& md5)
     return md5 + QStringLiteral(".jpg");
 }
 
-QString SendImageHelper::getSendPicSavedDir() { return MediaUpload::dir(QStringLiteral("image")); }
+QString SendImageHelper::getSendPicSavedDir()
+{
+    return MediaUpload::dir(QStringLiteral("image"));
+}
 
-QString SendImageHelper::getSendPicSavedDirHasSlash() { return MediaUpload::dirHasSlash(QStringLiteral("image")); }
+QString SendImageHelper::getSendPicSavedDirHasSlash()
+{
+    return MediaUpload::dirHasSlash(QStringLiteral("image"));
+}
 
 QString SendImageHelper::getImageDownloadURL(const QString& fileName, bool dump)
 {
@@ -37,7 +43,7 @@ QString SendImageHelper::getImageDownloadURL(const QString& fileName, bool dump)
     if (uid.isNull())
         return {};
     const QString url = FileServlets::downloadUrl(QStringLiteral("BinaryDownloader:image_d"),
-                                                  {uid, fileName, dump ? QStringLiteral("1") : QStringLiteral("0")});
+        { uid, fileName, dump ? QStringLiteral("1") : QStringLiteral("0") });
     Log::debug(QStringLiteral("[SendImageHelper] %1").arg(url));
     return url;
 }
@@ -58,24 +64,24 @@ QString SendImageHelper::preparedImageForUpload(const QImage& image, int forPhot
 }
 
 void SendImageHelper::processImageUpload(const QString& fileName, int forPhoto, std::function<void()> processing,
-                                         std::function<void()> processFaild, std::function<void()> processOk)
+    std::function<void()> processFaild, std::function<void()> processOk)
 {
     const bool profile = forPhoto == 1;
     MediaUpload::Spec spec;
     spec.logTag = QStringLiteral("[SendImageHelper]");
     spec.dir = modeDir(forPhoto);
     spec.limit = FileCatalogue::limit(profile ? QStringLiteral("profilePhoto") : QStringLiteral("chatImage"));
-    spec.emptyText = FileCatalogue::text(profile ? QStringLiteral("imageEmptyProfile") : QStringLiteral("imageEmptyChat"));
-    spec.tooLargeText =
-        FileCatalogue::text(profile ? QStringLiteral("imageTooLargeProfile") : QStringLiteral("imageTooLargeChat"));
+    spec.emptyText
+        = FileCatalogue::text(profile ? QStringLiteral("imageEmptyProfile") : QStringLiteral("imageEmptyChat"));
+    spec.tooLargeText
+        = FileCatalogue::text(profile ? QStringLiteral("imageTooLargeProfile") : QStringLiteral("imageTooLargeChat"));
     spec.servlet = profile ? QStringLiteral("MyPhotoUploder") : QStringLiteral("MsgImageUploader");
     MediaUpload::process(spec, fileName, FileServlets::currentLoginUserId(), std::move(processing),
-                         std::move(processFaild), std::move(processOk));
+        std::move(processFaild), std::move(processOk));
 }
 
 void SendImageHelper::uploadMsgImageFile(const QString& fileName, const QString& localUid, int usedFor,
-                                         std::function<void(const QString&)> completeFail,
-                                         std::function<void(const QVariant&)> completeSucess)
+    std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess)
 {
     const QString name = SafeFileName::baseName(fileName);
     if (name.isNull()) {
@@ -83,11 +89,9 @@ void SendImageHelper::uploadMsgImageFile(const QString& fileName, const QString&
             completeFail(QStringLiteral("no file name"));
         return;
     }
-    FileUploadHelper::uploadFileImpl(
-        modeDir(usedFor) + u'/' + name, name,
+    FileUploadHelper::uploadFileImpl(modeDir(usedFor) + u'/' + name, name,
         FileServlets::servletUrl(usedFor == 1 ? QStringLiteral("MyPhotoUploder") : QStringLiteral("MsgImageUploader")),
-        {{QStringLiteral("user_uid"), localUid},
-         {QStringLiteral("file_name"), name},
-         {QStringLiteral("token"), FileServlets::tokenPlaceholder()}},
+        { { QStringLiteral("user_uid"), localUid }, { QStringLiteral("file_name"), name },
+            { QStringLiteral("token"), FileServlets::tokenPlaceholder() } },
         {}, std::move(completeSucess), std::move(completeFail));
 }

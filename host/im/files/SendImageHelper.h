@@ -18,8 +18,8 @@ public:
     // Scales to 1000 wide at JPEG 0.75 into the mode's folder; the final name or null.
     static QString preparedImageForUpload(const QImage& image, int forPhoto);
     static void processImageUpload(const QString& fileName, int forPhoto, std::function<void()> processing,
-                                   std::function<void()> processFaild, std::function<void()> processOk);
+        std::function<void()> processFaild, std::function<void()> processOk);
     static void uploadMsgImageFile(const QString& fileName, const QString& localUid, int usedFor,
-                                   std::function<void(const QString& error)> completeFail,
-                                   std::function<void(const QVariant& reply)> completeSucess);
+        std::function<void(const QString& error)> completeFail,
+        std::function<void(const QVariant& reply)> completeSucess);
 };

@@ -12,15 +12,15 @@
 
 bool SendShortVideoHelper::beforeSend_check(const QString& path, ViewController* vc)
 {
-    return SendFileHelper::check(
-        path, vc,
-        {FileCatalogue::limit(QStringLiteral("shortVideo")), FileCatalogue::text(QStringLiteral("videoMissing")),
-         FileCatalogue::text(QStringLiteral("videoNotAFile")), FileCatalogue::text(QStringLiteral("videoTooLargeTitle")),
-         FileCatalogue::text(QStringLiteral("videoTooLarge"))});
+    return SendFileHelper::check(path, vc,
+        { FileCatalogue::limit(QStringLiteral("shortVideo")), FileCatalogue::text(QStringLiteral("videoMissing")),
+            FileCatalogue::text(QStringLiteral("videoNotAFile")),
+            FileCatalogue::text(QStringLiteral("videoTooLargeTitle")),
+            FileCatalogue::text(QStringLiteral("videoTooLarge")) });
 }
 
-void SendShortVideoHelper::beforeSend_calculateMD5(const QString& path, QWidget* parent,
-                                                   std::function<void(bool, const QString&)> complete)
+void SendShortVideoHelper::beforeSend_calculateMD5(
+    const QString& path, QWidget* parent, std::function<void(bool, const QString&)> complete)
 {
     SendFileHelper::calculateMD5(path, parent, FileCatalogue::text(QStringLiteral("videoHud")), std::move(complete));
 }
@@ -41,15 +41,13 @@ QString SendShortVideoHelper::renameUseMD5(const QString& path, const QString& m
 }
 
 void SendShortVideoHelper::processShortVideoUpload(const QString& fileName, const QString& filePath,
-                                                   const QString& fileMd5, std::shared_ptr<CVXMessage> cme,
-                                                   ObserverCallback uploadedSucessObserver)
+    const QString& fileMd5, std::shared_ptr<CVXMessage> cme, ObserverCallback uploadedSucessObserver)
 {
     auto listener = std::make_shared<ShortVideoUploadTaskListenerForChat>(std::move(cme));
     listener->setFileUploadedSucessObserver(std::move(uploadedSucessObserver));
     auto beforeTask = [fileName, filePath, fileMd5, listener] {
         listener->onUploading(fileName, fileMd5, filePath, 0, -1, -1);
-        const QString localThumb = SafeFileName::pathIn(
-            ReceivedShortVideoHelper::getReceivedFileSavedDir(),
+        const QString localThumb = SafeFileName::pathIn(ReceivedShortVideoHelper::getReceivedFileSavedDir(),
             ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(fileName));
         if (localThumb.isNull() || !FileTool::fileExists(localThumb)) {
             Log::warn(QStringLiteral("【短视频上传】预览图不存在，视频照常上传：%1").arg(localThumb));
@@ -59,12 +57,13 @@ void SendShortVideoHelper::processShortVideoUpload(const QString& fileName, cons
         FileUploadHelper::uploadFileImpl(
             localThumb, ReceivedShortVideoHelper::constructShortVideoThumbName_toServer(fileMd5),
             FileServlets::servletUrl(QStringLiteral("ShortVideoThumbUploader")),
-            {{QStringLiteral("user_uid"), FileServlets::localUid()},
-             {QStringLiteral("file_name"), ReceivedShortVideoHelper::constructShortVideoThumbName_toServer(fileMd5)},
-             {QStringLiteral("token"), FileServlets::tokenPlaceholder()}},
+            { { QStringLiteral("user_uid"), FileServlets::localUid() },
+                { QStringLiteral("file_name"),
+                    ReceivedShortVideoHelper::constructShortVideoThumbName_toServer(fileMd5) },
+                { QStringLiteral("token"), FileServlets::tokenPlaceholder() } },
             {}, [](const QVariant&) { Log::info(QStringLiteral("【短视频上传】预览图上传成功")); },
             [](const QString& error) { Log::warn(QStringLiteral("【短视频上传】预览图上传失败：%1").arg(error)); });
     };
-    SendFileHelper::processChunkedUpload(fileName, filePath, fileMd5, listener, 1, QStringLiteral("ShortVideoUploader"),
-                                         beforeTask);
+    SendFileHelper::processChunkedUpload(
+        fileName, filePath, fileMd5, listener, 1, QStringLiteral("ShortVideoUploader"), beforeTask);
 }

@@ -15,9 +15,15 @@ QString modeDir(int usedFor)
 }
 }
 
-QString SendVoiceHelper::getSendVoiceSavedDir() { return MediaUpload::dir(QStringLiteral("voice")); }
+QString SendVoiceHelper::getSendVoiceSavedDir()
+{
+    return MediaUpload::dir(QStringLiteral("voice"));
+}
 
-QString SendVoiceHelper::getSendVoiceSavedDirHasSlash() { return MediaUpload::dirHasSlash(QStringLiteral("voice")); }
+QString SendVoiceHelper::getSendVoiceSavedDirHasSlash()
+{
+    return MediaUpload::dirHasSlash(QStringLiteral("voice"));
+}
 
 QString SendVoiceHelper::getVoiceDownloadURL(const QString& fileName, bool dump)
 {
@@ -25,30 +31,30 @@ QString SendVoiceHelper::getVoiceDownloadURL(const QString& fileName, bool dump)
     if (uid.isNull())
         return {};
     const QString url = FileServlets::downloadUrl(QStringLiteral("BinaryDownloader:voice_d"),
-                                                  {uid, fileName, dump ? QStringLiteral("1") : QStringLiteral("0")});
+        { uid, fileName, dump ? QStringLiteral("1") : QStringLiteral("0") });
     Log::debug(QStringLiteral("[SendVoiceHelper] %1").arg(url));
     return url;
 }
 
 void SendVoiceHelper::processVoiceUpload(const QString& fileName, int usedFor, std::function<void()> processing,
-                                         std::function<void()> processFaild, std::function<void()> processOk)
+    std::function<void()> processFaild, std::function<void()> processOk)
 {
     const bool profile = usedFor == 1;
     MediaUpload::Spec spec;
     spec.logTag = QStringLiteral("[SendVoiceHelper]");
     spec.dir = modeDir(usedFor);
     spec.limit = FileCatalogue::limit(QStringLiteral("voice"));
-    spec.emptyText = FileCatalogue::text(profile ? QStringLiteral("voiceEmptyProfile") : QStringLiteral("voiceEmptyChat"));
-    spec.tooLargeText =
-        FileCatalogue::text(profile ? QStringLiteral("voiceTooLargeProfile") : QStringLiteral("voiceTooLargeChat"));
+    spec.emptyText
+        = FileCatalogue::text(profile ? QStringLiteral("voiceEmptyProfile") : QStringLiteral("voiceEmptyChat"));
+    spec.tooLargeText
+        = FileCatalogue::text(profile ? QStringLiteral("voiceTooLargeProfile") : QStringLiteral("voiceTooLargeChat"));
     spec.servlet = profile ? QStringLiteral("MyVoiceUploader") : QStringLiteral("MsgVoiceUploader");
     MediaUpload::process(spec, fileName, FileServlets::currentLoginUserId(), std::move(processing),
-                         std::move(processFaild), std::move(processOk));
+        std::move(processFaild), std::move(processOk));
 }
 
 void SendVoiceHelper::uploadMsgVoiceFile(const QString& fileName, const QString& localUid, int usedFor,
-                                         std::function<void(const QString&)> completeFail,
-                                         std::function<void(const QVariant&)> completeSucess)
+    std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess)
 {
     const QString name = SafeFileName::baseName(fileName);
     if (name.isNull()) {
@@ -56,11 +62,9 @@ void SendVoiceHelper::uploadMsgVoiceFile(const QString& fileName, const QString&
             completeFail(QStringLiteral("no file name"));
         return;
     }
-    FileUploadHelper::uploadFileImpl(
-        modeDir(usedFor) + u'/' + name, name,
+    FileUploadHelper::uploadFileImpl(modeDir(usedFor) + u'/' + name, name,
         FileServlets::servletUrl(usedFor == 1 ? QStringLiteral("MyVoiceUploader") : QStringLiteral("MsgVoiceUploader")),
-        {{QStringLiteral("user_uid"), localUid},
-         {QStringLiteral("file_name"), name},
-         {QStringLiteral("token"), FileServlets::tokenPlaceholder()}},
+        { { QStringLiteral("user_uid"), localUid }, { QStringLiteral("file_name"), name },
+            { QStringLiteral("token"), FileServlets::tokenPlaceholder() } },
         {}, std::move(completeSucess), std::move(completeFail));
 }

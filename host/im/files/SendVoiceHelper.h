@@ -13,8 +13,8 @@ public:
     // The "voice_d" URL with the IM core's current login user id; null without one.
     static QString getVoiceDownloadURL(const QString& fileName, bool dump);
     static void processVoiceUpload(const QString& fileName, int usedFor, std::function<void()> processing,
-                                   std::function<void()> processFaild, std::function<void()> processOk);
+        std::function<void()> processFaild, std::function<void()> processOk);
     static void uploadMsgVoiceFile(const QString& fileName, const QString& localUid, int usedFor,
-                                   std::function<void(const QString& error)> completeFail,
-                                   std::function<void(const QVariant& reply)> completeSucess);
+        std::function<void(const QString& error)> completeFail,
+        std::function<void(const QVariant& reply)> completeSucess);
 };

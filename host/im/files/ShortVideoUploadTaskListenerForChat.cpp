@@ -1,3 +1,6 @@
 #include "im/files/ShortVideoUploadTaskListenerForChat.h"
 
-QString ShortVideoUploadTaskListenerForChat::logTag() const { return QStringLiteral("【短视频上传】"); }
+QString ShortVideoUploadTaskListenerForChat::logTag() const
+{
+    return QStringLiteral("【短视频上传】");
+}

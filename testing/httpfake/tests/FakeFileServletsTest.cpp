@@ -1,7 +1,8 @@
 // The file servlets of the fake: who may use them, what they refuse, and the
 // big-file download from an offset.
-#include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
+
+#include "harness/TestSupport.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
 
@@ -20,10 +21,10 @@ struct Reply {
 };
 
 std::shared_ptr<Reply> send(QNetworkAccessManager& nam, const QByteArray& method, const QString& url,
-                            const QByteArray& auth, const QByteArray& contentType = {}, const QByteArray& body = {})
+    const QByteArray& auth, const QByteArray& contentType = {}, const QByteArray& body = {})
 {
     auto result = std::make_shared<Reply>();
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     if (!auth.isEmpty())
         request.setRawHeader("Authorization", auth);
     if (!contentType.isEmpty())
@@ -45,7 +46,7 @@ TEST(FakeFileServlets, UploadsNeedAKnownTokenAndOneFilePart)
     HttpServer server;
     ASSERT_TRUE(server.listen());
     FakeImRest rest(server);
-    rest.addUser(QJsonObject{{"user_uid", "7"}}, "rest-token");
+    rest.addUser(QJsonObject { { "user_uid", "7" } }, "rest-token");
     FakeFileServlets files(server, &rest);
     files.acceptToken("own-token", "8");
     QNetworkAccessManager nam;
@@ -63,11 +64,12 @@ TEST(FakeFileServlets, UploadsNeedAKnownTokenAndOneFilePart)
         QByteArray body;
         int status;
     };
-    for (const Case& c : {Case{"REST token", "rest-token", type, good, 200}, Case{"own token", "own-token", type, good, 200},
-                          Case{"no token", {}, type, good, 401}, Case{"unknown token", "guess", type, good, 401},
-                          Case{"no file part", "rest-token", type, noFile, 400},
-                          Case{"not multipart", "rest-token", "application/json", "{}", 400},
-                          Case{"cut short", "rest-token", type, good.left(60), 400}}) {
+    for (const Case& c :
+        { Case { "REST token", "rest-token", type, good, 200 }, Case { "own token", "own-token", type, good, 200 },
+            Case { "no token", {}, type, good, 401 }, Case { "unknown token", "guess", type, good, 401 },
+            Case { "no file part", "rest-token", type, noFile, 400 },
+            Case { "not multipart", "rest-token", "application/json", "{}", 400 },
+            Case { "cut short", "rest-token", type, good.left(60), 400 } }) {
         auto r = send(nam, "POST", url, c.auth, c.type, c.body);
         ASSERT_TRUE(testsupport::runUntil([&] { return r->done; })) << c.name;
         EXPECT_EQ(r->status, c.status) << c.name;

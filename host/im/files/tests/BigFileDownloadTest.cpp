@@ -1,7 +1,6 @@
 // Big-file downloads: resuming from the bytes held, the checks on what the
 // server sends, pause and cancel, and names from peers.
 #include "FilesTestSupport.h"
-
 #include "im/files/BigFileDownloadManager.h"
 #include "im/files/BigFileDownloadTask.h"
 #include "im/files/ReceivedFileHelper.h"
@@ -79,7 +78,7 @@ protected:
 TEST_F(DownloadTest, ADownloadResumesFromTheBytesHeld)
 {
     files.putBigFile(md5, content);
-    for (const qint64 held : {qint64(0), qint64(1000)}) {
+    for (const qint64 held : { qint64(0), qint64(1000) }) {
         SCOPED_TRACE(held);
         viewer->events.clear();
         server.clearRequests();
@@ -88,7 +87,7 @@ TEST_F(DownloadTest, ADownloadResumesFromTheBytesHeld)
             hold(name, held);
         manager->startTask(md5, held, dir, name, content.size());
         ASSERT_TRUE(finished());
-        EXPECT_EQ(viewer->events, (QStringList{"cancel:", "pre", "ok"}));
+        EXPECT_EQ(viewer->events, (QStringList { "cancel:", "pre", "ok" }));
         EXPECT_EQ(viewer->savedPath, dir + "/" + name);
         EXPECT_EQ(readFile(dir + "/" + name), content);
         EXPECT_EQ(manager->getFileStatus(), 0);
@@ -105,7 +104,7 @@ TEST_F(DownloadTest, AWholeLocalFileIsReportedWithoutARequest)
 {
     hold("whole.bin", content.size());
     manager->startTask(md5, content.size(), dir, "whole.bin", content.size());
-    EXPECT_EQ(viewer->events, (QStringList{"cancel:", "ok"}));
+    EXPECT_EQ(viewer->events, (QStringList { "cancel:", "ok" }));
     EXPECT_EQ(manager->getFileStatus(), 0);
     testsupport::drainEvents();
     EXPECT_TRUE(downloads().isEmpty());
@@ -119,14 +118,16 @@ TEST_F(DownloadTest, WhatFailsTheChecksIsNotKept)
         qint64 held;
         bool fileRemains; // the bytes held before stay, untouched
     };
-    const QList<Case> cases{
-        {"wrong content for the MD5", [&] { files.putBigFile(md5, QByteArray(content.size(), 'x')); }, 0, false},
-        {"more bytes than the file has", [&] { files.putBigFile(md5, content + "tail"); }, 0, false},
-        {"whole file instead of the rest", [&] {
-             files.putBigFile(md5, content);
-             files.setIgnoreSkip(true);
-         }, 1000, true},
-        {"no such file on the server", [&] { files.putBigFile("other", content); }, 1000, true},
+    const QList<Case> cases {
+        { "wrong content for the MD5", [&] { files.putBigFile(md5, QByteArray(content.size(), 'x')); }, 0, false },
+        { "more bytes than the file has", [&] { files.putBigFile(md5, content + "tail"); }, 0, false },
+        { "whole file instead of the rest",
+            [&] {
+                files.putBigFile(md5, content);
+                files.setIgnoreSkip(true);
+            },
+            1000, true },
+        { "no such file on the server", [&] { files.putBigFile("other", content); }, 1000, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,9 +169,9 @@ TEST_F(DownloadTest, PauseIsReportedAgainWhenTheStoppedTransferEnds)
     manager->startTask(md5, 0, dir, "slow.bin", content.size());
     ASSERT_TRUE(testsupport::runUntil([&] { return !downloads().isEmpty(); }));
     manager->pauseTask();
-    EXPECT_EQ(viewer->events, (QStringList{"cancel:", "pre", "pause"}));
+    EXPECT_EQ(viewer->events, (QStringList { "cancel:", "pre", "pause" }));
     ASSERT_TRUE(finished());
-    EXPECT_EQ(viewer->events, (QStringList{"cancel:", "pre", "pause", "pause", "error"}));
+    EXPECT_EQ(viewer->events, (QStringList { "cancel:", "pre", "pause", "pause", "error" }));
     EXPECT_EQ(manager->getFileStatus(), 2);
     EXPECT_TRUE(manager->isPause());
 }
@@ -187,7 +188,7 @@ TEST_F(DownloadTest, StartingAnotherFileIsNotStoppedByTheOldTransfersLateEnd)
     manager->startTask(secondMd5, 0, dir, "second.bin", second.size());
     ASSERT_TRUE(finished());
     // Cancelling clears the manager first, so the cancel report names no file.
-    EXPECT_EQ(viewer->events, (QStringList{"cancel:", "pre", "cancel:", "pre", "ok"}));
+    EXPECT_EQ(viewer->events, (QStringList { "cancel:", "pre", "cancel:", "pre", "ok" }));
     EXPECT_EQ(manager->getFileStatus(), 0);
     EXPECT_EQ(readFile(dir + "/second.bin"), second);
 }
@@ -196,7 +197,7 @@ TEST_F(DownloadTest, CancelClearAndCurrentFile)
 {
     manager->cancelTask(true);
     EXPECT_EQ(manager->getFileStatus(), 3);
-    EXPECT_EQ(viewer->events, QStringList{"cancel:"});
+    EXPECT_EQ(viewer->events, QStringList { "cancel:" });
 
     hold("c.bin", content.size());
     manager->startTask(md5, content.size(), dir, "c.bin", content.size());

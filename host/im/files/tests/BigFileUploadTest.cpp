@@ -2,7 +2,6 @@
 // progress, resuming from what the server holds, a stalled chunk, and the
 // states of the chat message.
 #include "FilesTestSupport.h"
-
 #include "im/base/FileTool.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/BigFileUploadTask.h"
@@ -27,8 +26,8 @@ protected:
             const QStringList list = d.toStringList();
             const auto msg = messages.value(list.value(1));
             if (msg)
-                trail[list.value(1)].append(QStringLiteral("%1/%2").arg(msg->sendStatusSecondary).arg(
-                    msg->sendStatusSecondaryProgress));
+                trail[list.value(1)].append(
+                    QStringLiteral("%1/%2").arg(msg->sendStatusSecondary).arg(msg->sendStatusSecondaryProgress));
         });
     }
     void TearDown() override
@@ -47,7 +46,8 @@ protected:
     {
         const QString dir = video ? ReceivedShortVideoHelper::getReceivedFileSavedDir()
                                   : ReceivedFileHelper::getReceivedFileSavedDir();
-        const QString path = QFile::exists(dir + "/" + name) ? dir + "/" + name : writeFile(dir + "/" + name, size, seed);
+        const QString path
+            = QFile::exists(dir + "/" + name) ? dir + "/" + name : writeFile(dir + "/" + name, size, seed);
         return sendPath(name, path, FileTool::getFileMD5WithPath(path), video);
     }
     std::shared_ptr<Sent> sendPath(const QString& name, const QString& path, const QString& md5, bool video = false)
@@ -65,9 +65,8 @@ protected:
     }
     bool ended(const std::shared_ptr<Sent>& s)
     {
-        return testsupport::runUntil([&] {
-            return s->message->sendStatusSecondary == 3 || s->message->sendStatusSecondary == 4;
-        });
+        return testsupport::runUntil(
+            [&] { return s->message->sendStatusSecondary == 3 || s->message->sendStatusSecondary == 4; });
     }
 
     QHash<QString, CVXMessage::Ptr> messages;
@@ -82,7 +81,8 @@ TEST_F(BigFileUploadTest, ChunkSizesChangeAboveTwoMebibytes)
         int chunks;
         qint64 last;
     };
-    for (const Case& c : {Case{2097152, 9, 49152}, Case{2097153, 3, 1}, Case{1, 1, 1}, Case{256000, 1, 256000}}) {
+    for (const Case& c :
+        { Case { 2097152, 9, 49152 }, Case { 2097153, 3, 1 }, Case { 1, 1, 1 }, Case { 256000, 1, 256000 } }) {
         SCOPED_TRACE(c.size);
         const QString name = QStringLiteral("f%1.bin").arg(c.size);
         auto sent = send(name, c.size);
@@ -122,7 +122,7 @@ TEST_F(BigFileUploadTest, ProgressRisesThenTheMessageIsSent)
     auto sent = send("three.bin", 2097153);
     ASSERT_TRUE(ended(sent));
     const QString md5 = FileTool::getFileMD5WithPath(ReceivedFileHelper::getReceivedFileSavedDir() + "/three.bin");
-    EXPECT_EQ(trail.value(md5), (QStringList{"2/33", "2/66", "2/100", "3/100"}));
+    EXPECT_EQ(trail.value(md5), (QStringList { "2/33", "2/66", "2/100", "3/100" }));
     EXPECT_EQ(sent->sentCount, 1);
     EXPECT_EQ(files.chunksReceived(md5).size(), 3);
     // The IM token travels in every chunk but is never written to the log.
@@ -150,7 +150,7 @@ TEST_F(BigFileUploadTest, APartialFileResumesAtTheChunkTheServerNames)
     auto sent = sendPath("part.bin", path, md5);
     ASSERT_TRUE(ended(sent));
     EXPECT_EQ(sent->sentCount, 1);
-    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 4, 5, 6, 7, 8, 9 }));
     EXPECT_EQ(files.bigFile(md5), readFile(path));
 }
 
@@ -165,7 +165,7 @@ TEST_F(BigFileUploadTest, AStalledChunkFailsAfterTheTimeOutAndASecondSendResumes
     EXPECT_EQ(first->sentCount, 0);
     const QString path = ReceivedFileHelper::getReceivedFileSavedDir() + "/stall.bin";
     const QString md5 = FileTool::getFileMD5WithPath(path);
-    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{1, 2}));
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 1, 2 }));
     EXPECT_EQ(BigFileUploadManager::sharedInstance().getUploadTask(md5)->getUploadStatus(), BigFileUploadTask::Failed);
 
     auto again = sendPath("stall.bin", path, md5);
@@ -173,7 +173,7 @@ TEST_F(BigFileUploadTest, AStalledChunkFailsAfterTheTimeOutAndASecondSendResumes
     EXPECT_EQ(again->message->sendStatusSecondary, 3);
     EXPECT_EQ(again->sentCount, 1);
     // The server held two chunks; the second is sent once more, then the rest.
-    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{1, 2, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 1, 2, 2, 3, 4, 5, 6, 7, 8, 9 }));
     EXPECT_EQ(files.bigFile(md5), readFile(path));
 }
 
@@ -201,6 +201,17 @@ TEST_F(BigFileUploadTest, RefusedStartsReportAnErrorForTheirMessageOnly)
     EXPECT_EQ(gone->message->sendStatusSecondary, 4);
     EXPECT_EQ(int(files.uploads("BigFileUploader").size()), requestsBefore);
     EXPECT_EQ(gone->sentCount, 0);
+
+    // The server cannot be asked what it holds: one failure for the message.
+    server.setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Http500, 1);
+    const QString other = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/other.bin", 100, 'q');
+    const QString otherMd5 = FileTool::getFileMD5WithPath(other);
+    auto unasked = sendPath("other.bin", other, otherMd5);
+    ASSERT_TRUE(ended(unasked));
+    testsupport::drainEvents();
+    EXPECT_EQ(unasked->message->sendStatusSecondary, 4);
+    EXPECT_EQ(trail.value(otherMd5), QStringList { "4/0" });
+    EXPECT_TRUE(files.chunksReceived(otherMd5).isEmpty());
 }
 
 TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
@@ -214,7 +225,7 @@ TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
     ASSERT_TRUE(ended(sent));
     EXPECT_EQ(sent->sentCount, 1);
     EXPECT_EQ(trail.value(md5).value(0), "2/0");
-    EXPECT_EQ(files.chunksReceived(md5), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 1, 2, 3 }));
     EXPECT_TRUE(files.uploads("BigFileUploader").isEmpty());
     ASSERT_TRUE(testsupport::runUntil([&] { return files.uploads("ShortVideoThumbUploader").size() == 1; }));
     EXPECT_EQ(files.uploads("ShortVideoThumbUploader")[0].fields.value("file_name"), md5 + ".jpg");

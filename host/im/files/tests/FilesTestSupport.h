@@ -32,7 +32,10 @@ public:
     RecordingPrompts() { FilePrompts::setCurrent(this); }
     ~RecordingPrompts() override { FilePrompts::setCurrent(nullptr); }
     void toastWarn(const QString& text) override { events.append(QStringLiteral("toast:") + text); }
-    void alertWarn(const QString& content, ViewController*) override { events.append(QStringLiteral("warn:") + content); }
+    void alertWarn(const QString& content, ViewController*) override
+    {
+        events.append(QStringLiteral("warn:") + content);
+    }
     void alert(const QString& title, const QString& content, const QString& button, ViewController*) override
     {
         events.append(QStringLiteral("alert:") + title + u'|' + content + u'|' + button);
@@ -47,10 +50,10 @@ class SilentRestUi : public RestUi {
 public:
     SilentRestUi() { RestUi::setCurrent(this); }
     ~SilentRestUi() override { RestUi::setCurrent(nullptr); }
-    void showHud(QWidget*) override {}
-    void hideHud(QWidget*) override {}
-    void showAlertAndGotoLogin(const QString&, const QString&) override {}
-    void showAlert(const QString&, const QString&, const QString&) override {}
+    void showHud(QWidget*) override { }
+    void hideHud(QWidget*) override { }
+    void showAlertAndGotoLogin(const QString&, const QString&) override { }
+    void showAlert(const QString&, const QString&, const QString&) override { }
 };
 
 inline void logIn(const QString& uid, const QString& token)
@@ -100,12 +103,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        rest.addUser(QJsonObject{{"user_uid", kUid}, {"nickname", "Me"}}, kToken);
+        rest.addUser(QJsonObject { { "user_uid", kUid }, { "nickname", "Me" } }, kToken);
         files.acceptToken(kToken, kUid);
         Config::instance().set(QStringLiteral("imrest.baseUrl"), server.baseUrl());
-        HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName,
-                                        server.baseUrl() + fakehttp::FakeImRest::kPath, true);
-        ImTokenSource::setProvider([] { return ImCredentials{true, kUid, kToken}; });
+        HttpServiceFactory::addServices(
+            HttpServiceFactory::kDefaultServiceName, server.baseUrl() + fakehttp::FakeImRest::kPath, true);
+        ImTokenSource::setProvider([] { return ImCredentials { true, kUid, kToken }; });
         logIn(kUid, kToken);
     }
     void TearDown() override
@@ -116,8 +119,8 @@ protected:
     }
 
     fakehttp::HttpServer server;
-    fakehttp::FakeImRest rest{server};
-    fakehttp::FakeFileServlets files{server, &rest};
+    fakehttp::FakeImRest rest { server };
+    fakehttp::FakeFileServlets files { server, &rest };
     RecordingPrompts prompts;
     SilentRestUi restUi;
 };

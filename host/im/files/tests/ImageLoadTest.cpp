@@ -1,7 +1,6 @@
 // Avatar, group-avatar and photo loads through the image cache, and plain file
 // downloads into a folder.
 #include "FilesTestSupport.h"
-
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/ImageCache.h"
 
@@ -33,10 +32,7 @@ protected:
         bool ok = false;
         QImage image;
     };
-    std::shared_ptr<Result> result()
-    {
-        return std::make_shared<Result>();
-    }
+    std::shared_ptr<Result> result() { return std::make_shared<Result>(); }
     static FileDownloadHelper::ImageComplete into(std::shared_ptr<Result> r)
     {
         return [r](bool ok, const QImage& image) {
@@ -45,7 +41,10 @@ protected:
             r->image = image;
         };
     }
-    bool done(const std::shared_ptr<Result>& r) { return testsupport::runUntil([&] { return r->calls > 0; }); }
+    bool done(const std::shared_ptr<Result>& r)
+    {
+        return testsupport::runUntil([&] { return r->calls > 0; });
+    }
     int avatarRequests() const { return server.requestCount("/sparrowtalk-pro/UserAvatarDownloader"); }
 };
 }
@@ -81,8 +80,8 @@ TEST_F(ImageLoadTest, AvatarsByFileNameComeFromTheCacheUntilTheNameChanges)
     FileDownloadHelper::loadUserAvatarWithUID("400009", "[t]", into(byUidAgain), false);
     EXPECT_EQ(byUidAgain->image.pixelColor(0, 0), QColor(Qt::blue));
     auto refreshed = result();
-    FileDownloadHelper::loadUserAvatarFromInternetOnly(FileDownloadHelper::getUserAvatarDownloadURLExt(false, {}, "400009"),
-                                                       "[t]", into(refreshed));
+    FileDownloadHelper::loadUserAvatarFromInternetOnly(
+        FileDownloadHelper::getUserAvatarDownloadURLExt(false, {}, "400009"), "[t]", into(refreshed));
     ASSERT_TRUE(done(refreshed));
     EXPECT_EQ(refreshed->image.pixelColor(0, 0), QColor(Qt::green));
 }
@@ -142,10 +141,10 @@ TEST_F(ImageLoadTest, PlainDownloadsIgnorePathsInTheSuggestedName)
     bool ok = false;
     QString saved;
     FileDownloadHelper::downloadCommonFile(server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=v.amr", dir,
-                                           {}, [&](bool r, const QString& path) {
-                                               ok = r;
-                                               saved = path;
-                                           });
+        {}, [&](bool r, const QString& path) {
+            ok = r;
+            saved = path;
+        });
     ASSERT_TRUE(testsupport::runUntil([&] { return !saved.isEmpty(); }));
     EXPECT_TRUE(ok);
     EXPECT_EQ(saved, dir + "/evil.sh");
@@ -153,6 +152,6 @@ TEST_F(ImageLoadTest, PlainDownloadsIgnorePathsInTheSuggestedName)
 
     bool failed = false;
     FileDownloadHelper::downloadCommonFile(server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=none", dir,
-                                           {}, [&](bool r, const QString&) { failed = !r; });
+        {}, [&](bool r, const QString&) { failed = !r; });
     EXPECT_TRUE(testsupport::runUntil([&] { return failed; }));
 }

@@ -1,7 +1,7 @@
 // The avatar, image and voice uploads: size limits at their edges, the servlet
 // and fields of each mode, and the names media files get.
 #include "FilesTestSupport.h"
-
+#include "im/base/FileTool.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileCatalogue.h"
 #include "im/files/ReceivedShortVideoHelper.h"
@@ -9,7 +9,6 @@
 #include "im/files/SendVoiceHelper.h"
 #include "im/files/UploadPVoiceHelper.h"
 #include "im/files/UploadPhotoHelper.h"
-#include "im/base/FileTool.h"
 
 #include <QImage>
 #include <functional>
@@ -17,8 +16,8 @@
 using namespace filestest;
 
 namespace {
-using Blocks = std::function<void(const QString& fileName, std::function<void()> processing,
-                                  std::function<void()> fail, std::function<void()> ok)>;
+using Blocks = std::function<void(
+    const QString& fileName, std::function<void()> processing, std::function<void()> fail, std::function<void()> ok)>;
 
 struct Mode {
     const char* name;
@@ -34,21 +33,21 @@ struct Mode {
 QList<Mode> modes()
 {
     return {
-        {"avatar", [](auto f, auto p, auto x, auto o) { AvatarHelper::processAvatarUpload(f, p, x, o); },
-         [] { return AvatarHelper::getUserAvatarSavedDir(); }, "UserAvatarUploader", 2097152,
-         "要上传的头像文件大小为0，上传失败！", "要上传的头像过大，上传失败！", false},
-        {"chat image", [](auto f, auto p, auto x, auto o) { SendImageHelper::processImageUpload(f, 0, p, x, o); },
-         [] { return SendImageHelper::getSendPicSavedDir(); }, "MsgImageUploader", 2097152,
-         "发送的图片文件大小为0，发送失败！", "发送的图片过大，发送失败！", true},
-        {"profile photo", [](auto f, auto p, auto x, auto o) { SendImageHelper::processImageUpload(f, 1, p, x, o); },
-         [] { return UploadPhotoHelper::getSendPhotoSavedDir(); }, "MyPhotoUploder", 3145728,
-         "上传的照片文件大小为0，上传失败！", "上传的图片过大，上传失败！", true},
-        {"chat voice", [](auto f, auto p, auto x, auto o) { SendVoiceHelper::processVoiceUpload(f, 0, p, x, o); },
-         [] { return SendVoiceHelper::getSendVoiceSavedDir(); }, "MsgVoiceUploader", 1048576,
-         "发送的语音文件大小为0，发送失败！", FileCatalogue::text("voiceTooLargeChat"), true},
-        {"profile voice", [](auto f, auto p, auto x, auto o) { SendVoiceHelper::processVoiceUpload(f, 1, p, x, o); },
-         [] { return UploadPVoiceHelper::getSendVoiceSavedDir(); }, "MyVoiceUploader", 1048576,
-         "上传的语音文件大小为0，上传失败！", FileCatalogue::text("voiceTooLargeProfile"), true},
+        { "avatar", [](auto f, auto p, auto x, auto o) { AvatarHelper::processAvatarUpload(f, p, x, o); },
+            [] { return AvatarHelper::getUserAvatarSavedDir(); }, "UserAvatarUploader", 2097152,
+            "要上传的头像文件大小为0，上传失败！", "要上传的头像过大，上传失败！", false },
+        { "chat image", [](auto f, auto p, auto x, auto o) { SendImageHelper::processImageUpload(f, 0, p, x, o); },
+            [] { return SendImageHelper::getSendPicSavedDir(); }, "MsgImageUploader", 2097152,
+            "发送的图片文件大小为0，发送失败！", "发送的图片过大，发送失败！", true },
+        { "profile photo", [](auto f, auto p, auto x, auto o) { SendImageHelper::processImageUpload(f, 1, p, x, o); },
+            [] { return UploadPhotoHelper::getSendPhotoSavedDir(); }, "MyPhotoUploder", 3145728,
+            "上传的照片文件大小为0，上传失败！", "上传的图片过大，上传失败！", true },
+        { "chat voice", [](auto f, auto p, auto x, auto o) { SendVoiceHelper::processVoiceUpload(f, 0, p, x, o); },
+            [] { return SendVoiceHelper::getSendVoiceSavedDir(); }, "MsgVoiceUploader", 1048576,
+            "发送的语音文件大小为0，发送失败！", FileCatalogue::text("voiceTooLargeChat"), true },
+        { "profile voice", [](auto f, auto p, auto x, auto o) { SendVoiceHelper::processVoiceUpload(f, 1, p, x, o); },
+            [] { return UploadPVoiceHelper::getSendVoiceSavedDir(); }, "MyVoiceUploader", 1048576,
+            "上传的语音文件大小为0，上传失败！", FileCatalogue::text("voiceTooLargeProfile"), true },
     };
 }
 
@@ -60,8 +59,15 @@ protected:
         QString end;
         QStringList calls;
         m.process(
-            fileName, [&] { calls << "processing"; }, [&] { calls << "fail"; end = "fail"; },
-            [&] { calls << "ok"; end = "ok"; });
+            fileName, [&] { calls << "processing"; },
+            [&] {
+                calls << "fail";
+                end = "fail";
+            },
+            [&] {
+                calls << "ok";
+                end = "ok";
+            });
         testsupport::runUntil([&] { return !end.isEmpty(); });
         if (order)
             *order = calls;
@@ -81,7 +87,7 @@ TEST_F(MediaUploadTest, LimitsHoldAtTheirExactEdges)
 
         QStringList order;
         EXPECT_EQ(run(m, "at-limit", &order), "ok");
-        EXPECT_EQ(order, (QStringList{"processing", "ok"}));
+        EXPECT_EQ(order, (QStringList { "processing", "ok" }));
         const auto sent = files.uploads(m.servlet);
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0].data.size(), m.limit);
@@ -95,13 +101,13 @@ TEST_F(MediaUploadTest, LimitsHoldAtTheirExactEdges)
 
         prompts.events.clear();
         EXPECT_EQ(run(m, "over-limit"), "fail");
-        EXPECT_EQ(prompts.events, QStringList{"toast:" + m.tooLargeText});
+        EXPECT_EQ(prompts.events, QStringList { "toast:" + m.tooLargeText });
         prompts.events.clear();
         EXPECT_EQ(run(m, "empty"), "fail");
-        EXPECT_EQ(prompts.events, QStringList{"toast:" + m.emptyText});
+        EXPECT_EQ(prompts.events, QStringList { "toast:" + m.emptyText });
         prompts.events.clear();
         EXPECT_EQ(run(m, "missing"), "fail");
-        EXPECT_EQ(prompts.events, QStringList{"toast:" + m.emptyText});
+        EXPECT_EQ(prompts.events, QStringList { "toast:" + m.emptyText });
         prompts.events.clear();
         // No name: only logged.
         EXPECT_EQ(run(m, QString()), "fail");
@@ -130,8 +136,8 @@ TEST_F(MediaUploadTest, PreparedImagesAndAvatarsAreNamedByTheirContent)
     EXPECT_EQ(QImage(chatPath).width(), 1000);
     // The same picture again gives the same name.
     EXPECT_EQ(SendImageHelper::preparedImageForUpload(image, 0), chatName);
-    EXPECT_TRUE(QFile::exists(UploadPhotoHelper::getSendPhotoSavedDir() + "/" +
-                              SendImageHelper::preparedImageForUpload(image, 1)));
+    EXPECT_TRUE(QFile::exists(
+        UploadPhotoHelper::getSendPhotoSavedDir() + "/" + SendImageHelper::preparedImageForUpload(image, 1)));
 
     const QString avatar = AvatarHelper::preparedAvatarForUpload(image);
     const QString avatarPath = AvatarHelper::getUserAvatarSavedDir() + "/" + avatar;

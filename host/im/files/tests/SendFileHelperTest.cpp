@@ -1,11 +1,11 @@
 // Checks before a big file or short video is sent, its MD5, the copy into the
 // file folder and the renaming of a recorded video.
-#include "FilesTestSupport.h"
+#include "im/files/SendFileHelper.h"
 
+#include "FilesTestSupport.h"
 #include "im/base/FileTool.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
-#include "im/files/SendFileHelper.h"
 #include "im/files/SendShortVideoHelper.h"
 
 using namespace filestest;
@@ -38,25 +38,26 @@ TEST_F(SendFileTest, ChecksRefuseMissingFoldersEmptyAndOversizedFiles)
     };
     const auto file = [](const QString& p) { return SendFileHelper::beforeSend_check(p, nullptr); };
     const auto video = [](const QString& p) { return SendShortVideoHelper::beforeSend_check(p, nullptr); };
-    const QString fileTooLarge = "alert:文件超限提示|文件过大，当前允许最大发送 25.00MB 的文件，本次发送已取消！|知道了";
-    const QString videoTooLarge =
-        "alert:短视频文件超限提示|短视频文件过大，当前允许最大发送 50.00MB 的文件，本次发送已取消！|知道了";
-    const QList<Case> cases{
-        {"file at limit", file, sparse("a", 26214400), true, {}},
-        {"file over limit", file, sparse("b", 26214401), false, fileTooLarge},
-        {"empty file", file, sparse("c", 0), false, fileTooLarge},
-        {"folder", file, testsupport::home() + "/picked/folder", false, "warn:不是文件，发送已被取消！"},
-        {"missing file", file, testsupport::home() + "/nothing", false, "warn:文件不存在，发送已被取消！"},
-        {"no path", file, QString(), false, "warn:文件不存在，发送已被取消！"},
-        {"video at limit", video, sparse("d", 52428800), true, {}},
-        {"video over limit", video, sparse("e", 52428801), false, videoTooLarge},
-        {"video folder", video, testsupport::home() + "/picked/folder", false, "warn:不是短视频文件，发送已被取消！"},
-        {"video missing", video, testsupport::home() + "/nothing", false, "warn:短视频文件不存在，发送已被取消！"},
+    const QString fileTooLarge
+        = "alert:文件超限提示|文件过大，当前允许最大发送 25.00MB 的文件，本次发送已取消！|知道了";
+    const QString videoTooLarge
+        = "alert:短视频文件超限提示|短视频文件过大，当前允许最大发送 50.00MB 的文件，本次发送已取消！|知道了";
+    const QList<Case> cases {
+        { "file at limit", file, sparse("a", 26214400), true, {} },
+        { "file over limit", file, sparse("b", 26214401), false, fileTooLarge },
+        { "empty file", file, sparse("c", 0), false, fileTooLarge },
+        { "folder", file, testsupport::home() + "/picked/folder", false, "warn:不是文件，发送已被取消！" },
+        { "missing file", file, testsupport::home() + "/nothing", false, "warn:文件不存在，发送已被取消！" },
+        { "no path", file, QString(), false, "warn:文件不存在，发送已被取消！" },
+        { "video at limit", video, sparse("d", 52428800), true, {} },
+        { "video over limit", video, sparse("e", 52428801), false, videoTooLarge },
+        { "video folder", video, testsupport::home() + "/picked/folder", false, "warn:不是短视频文件，发送已被取消！" },
+        { "video missing", video, testsupport::home() + "/nothing", false, "warn:短视频文件不存在，发送已被取消！" },
     };
     for (const Case& c : cases) {
         prompts.events.clear();
         EXPECT_EQ(c.check(c.path), c.passes) << c.name;
-        EXPECT_EQ(prompts.events, c.prompt.isEmpty() ? QStringList() : QStringList{c.prompt}) << c.name;
+        EXPECT_EQ(prompts.events, c.prompt.isEmpty() ? QStringList() : QStringList { c.prompt }) << c.name;
     }
 }
 
@@ -71,14 +72,15 @@ TEST_F(SendFileTest, Md5IsComputedBehindTheIndicatorAndReportedOnTheMainThread)
     });
     ASSERT_TRUE(testsupport::runUntil([&] { return done; }));
     EXPECT_EQ(md5, FileTool::getFileMD5WithPath(path));
-    EXPECT_EQ(prompts.events, (QStringList{"hud+文件准备中，请稍候..", "hud-"}));
+    EXPECT_EQ(prompts.events, (QStringList { "hud+文件准备中，请稍候..", "hud-" }));
 
     bool called = false;
     bool ok = true;
-    SendShortVideoHelper::beforeSend_calculateMD5(testsupport::home() + "/gone.mp4", nullptr, [&](bool r, const QString&) {
-        called = true;
-        ok = r;
-    });
+    SendShortVideoHelper::beforeSend_calculateMD5(
+        testsupport::home() + "/gone.mp4", nullptr, [&](bool r, const QString&) {
+            called = true;
+            ok = r;
+        });
     ASSERT_TRUE(testsupport::runUntil([&] { return called; }));
     EXPECT_FALSE(ok);
 }
