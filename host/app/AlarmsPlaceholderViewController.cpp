@@ -1,0 +1,29 @@
+#include "app/AlarmsPlaceholderViewController.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+AlarmsPlaceholderViewController::AlarmsPlaceholderViewController(QObject* parent)
+    : ViewController(parent)
+{
+}
+
+QWidget* AlarmsPlaceholderViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setStyleSheet(QStringLiteral("background-color: white;"));
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* list = new QListWidget(root);
+    list->setObjectName(QStringLiteral("alarmsList"));
+    list->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(list);
+    auto* hint = new QLabel(QStringLiteral("暂无消息"), root);
+    hint->setObjectName(QStringLiteral("alarmsEmptyHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
+    layout->addWidget(hint);
+    layout->addStretch();
+    return root;
+}

@@ -1,0 +1,473 @@
+#include "app/AppDelegate.h"
+
+#include "app/CoreIMClientBridge.h"
+#include "app/LaunchVeneerViewController.h"
+#include "app/LoginVeneerViewController.h"
+#include "app/MainTabsViewController.h"
+#include "app/StartWaitingViewController.h"
+#include "app/VeneerEngineManager.h"
+
+#include "im/base/AppHooks.h"
+#include "im/base/ORUToolKits.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/base/UserEntity.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/core/LocalDataSender.h"
+#include "im/rest/EmailLoginAPIManager.h"
+#include "im/rest/HttpRestHelper.h"
+#include "im/store/MyDataBase.h"
+#include "os/Config.h"
+#include "os/DispatchQueue.h"
+#include "os/Keychain.h"
+#include "os/LocalNotifications.h"
+#include "os/Log.h"
+#include "os/UserDefaults.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Toast.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTag = QStringLiteral("【AppDelegate】");
+const QString kUid = QStringLiteral("im_user_uid");
+const QString kImToken = QStringLiteral("im_user_token");
+const QString kNickname = QStringLiteral("im_user_nickname");
+const QString kSex = QStringLiteral("im_user_sex");
+const QString kAvatar = QStringLiteral("im_user_avatar_filename");
+const QString kMaxFriend = QStringLiteral("im_user_max_friend");
+const QString kWhatsUp = QStringLiteral("im_user_whats_up");
+const QString kDesc = QStringLiteral("im_user_desc");
+const QString kLastLoginUid = QStringLiteral("__last_login_uid__");
+
+AppDelegate* gShared = nullptr;
+
+QString savedEmailKey()
+{
+    return QString::fromLatin1(LoginVeneerViewController::kSavedEmailKey);
+}
+
+// The IM token lives in the keychain; a copy an older installation left in
+// user defaults is moved there first.
+QString storedImToken()
+{
+    UserDefaultsToolKits::moveCredentialToKeychain(kImToken);
+    return Keychain::standard().get(kImToken).value_or(QString());
+}
+
+PLoginInfo loginInfoOf(const QString& uid, const QString& token)
+{
+    PLoginInfo info;
+    info.loginUserId = uid;
+    info.loginToken = token.isNull() ? QString(QLatin1String("")) : token;
+    return info;
+}
+
+} // namespace
+
+AppDelegate* AppDelegate::sharedInstance()
+{
+    return gShared;
+}
+
+DispatchQueue& AppDelegate::imStartQueue()
+{
+    static std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial(QString::fromLatin1(kIMStartQueue));
+    return *queue;
+}
+
+AppDelegate::AppDelegate(std::shared_ptr<IMClientBridge> im, QObject* parent)
+    : QObject(parent)
+    , im_(im ? std::move(im) : std::make_shared<CoreIMClientBridge>())
+{
+    gShared = this;
+    QPointer<AppDelegate> weak(this);
+    AppHooks::setMainViewControllerProvider([weak]() -> ViewController* {
+        return weak ? weak->getMainViewController() : nullptr;
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (gShared == this)
+        gShared = nullptr;
+    AppHooks::setMainViewControllerProvider({});
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions()
+{
+    LocalNotifications& notifications = LocalNotifications::instance();
+    notifications.requestAuthorization(LocalNotifications::Badge | LocalNotifications::Sound | LocalNotifications::Alert,
+                                       [](bool granted, const QString& error) {
+                                           if (!error.isEmpty())
+                                               return;
+                                           Log::info(kTag + QStringLiteral("注册远程推送 (授权=%1)").arg(int(granted)));
+                                       });
+    notifications.removeAllDelivered();
+    notifications.removeAllPending();
+    notifications.setBadgeNumber(0);
+    Log::info(kTag + QStringLiteral("日志已安装"));
+    const QString mapKey = Config::instance().string(QStringLiteral("startup.mapsApiKey"));
+    Log::info(kTag + QStringLiteral("地图 SDK key %1").arg(Log::redact(mapKey)));
+    return true;
+}
+
+void AppDelegate::bootstrapMainWindow(ApplicationWindow* window)
+{
+    window_ = window;
+    showVeneerLaunchPage();
+    window->makeKeyAndVisible();
+}
+
+void AppDelegate::showVeneerLaunchPage()
+{
+    LaunchVeneerViewController* launch = LaunchVeneerViewController::create();
+    QPointer<AppDelegate> weak(this);
+    launch->onLaunchComplete = [weak](bool showLogin) {
+        DispatchQueue::main().async([weak, showLogin] {
+            if (!weak)
+                return;
+            if (showLogin) {
+                Log::info(kTag + QStringLiteral("需要登录"));
+                weak->switchToLoginViewController();
+            } else {
+                Log::info(kTag + QStringLiteral("用户已登录"));
+                weak->initIMAndSwitchToMain();
+            }
+        });
+    };
+    if (window_)
+        window_->setRootViewController(launch);
+}
+
+void AppDelegate::switchToLoginViewController()
+{
+    LoginVeneerViewController* login = LoginVeneerViewController::create();
+    QPointer<AppDelegate> weak(this);
+    login->onLoginSuccess = [weak](const QString& email, const QString&, const QString&) {
+        Log::info(kTag + QStringLiteral("登录成功 %1").arg(email));
+        DispatchQueue::main().async([weak] {
+            if (weak)
+                weak->initIMAndSwitchToMain();
+        });
+    };
+    if (window_)
+        window_->setRootViewController(login);
+    mainViewController_ = nullptr;
+}
+
+void AppDelegate::initIMAndSwitchToMain()
+{
+    if (window_)
+        window_->setRootViewController(new StartWaitingViewController);
+    QPointer<AppDelegate> weak(this);
+    imStartQueue().async([weak] {
+        if (!weak)
+            return;
+        MyDataBase::sharedInstance();
+        weak->im_->initQuorvalink();
+        std::shared_ptr<IMClientBridge> im = weak->im_;
+        weak->ensureIMUserInfoWithCompletion([weak, im] {
+            const auto user = im->localUserInfo();
+            if (user && !user->user_uid().isEmpty()) {
+                if (weak)
+                    weak->connectToIMServer();
+            } else {
+                Log::warn(kTag + QStringLiteral("没有 IM 用户，跳过 IM 连接"));
+            }
+            DispatchQueue::main().async([weak] {
+                if (weak)
+                    weak->switchToMainViewController();
+            });
+        });
+    });
+}
+
+void AppDelegate::switchToMainViewController()
+{
+    if (!mainViewController_)
+        mainViewController_ = new MainTabsViewController(im_);
+    if (window_)
+        window_->setRootViewController(mainViewController_);
+}
+
+void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completion)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString uid = defaults.stringForKey(kUid);
+    const QString email = defaults.stringForKey(savedEmailKey());
+    const QString productToken = EmailLoginAPIManager::sharedInstance().getStoredToken();
+    if (!uid.isEmpty() && !uid.contains(QLatin1Char('@'))) {
+        Log::info(kTag + QStringLiteral("已有有效的 IM 用户 %1").arg(uid));
+        restoreUserInfoIfNeeded();
+        completion();
+        return;
+    }
+    if (!productToken.isEmpty() && !email.isEmpty()) {
+        QPointer<AppDelegate> weak(this);
+        loginToIMServerWithEmail(email, productToken, [weak, completion](bool ok) {
+            if (!ok && weak)
+                weak->restoreUserInfoIfNeeded();
+            completion();
+        });
+        return;
+    }
+    Log::info(kTag + QStringLiteral("没有产品 token，无法登录 IM"));
+    restoreUserInfoIfNeeded();
+    completion();
+}
+
+void AppDelegate::loginToIMServerWithEmail(const QString& email, const QString& token,
+                                           std::function<void(bool)> completion)
+{
+    const QVariantMap loginInfo {
+        { QStringLiteral("loginType"), QStringLiteral("0") },
+        { QStringLiteral("loginName"), email },
+        { QStringLiteral("loginPsw"), token },
+        { QStringLiteral("deviceInfo"), QStringLiteral("iOS设备") },
+        { QStringLiteral("appKey"), Config::instance().string(QStringLiteral("startup.imAppKey")) },
+    };
+    std::shared_ptr<IMClientBridge> im = im_;
+    HttpRestHelper::sharedInstance().submitLoginToServerV2(
+        QVariant(loginInfo),
+        [im, completion](bool success, const QVariant& reply, RestOutcome) {
+            // "authed_info" comes as a JSON object or as its text.
+            const QVariant authed = reply.toMap().value(QStringLiteral("authed_info"));
+            std::shared_ptr<UserEntity> user;
+            if (success && reply.isValid() && authed.isValid()) {
+                user = authed.typeId() == QMetaType::QString ? ORUToolKits::fromJSON<UserEntity>(authed.toString())
+                                                             : ORUToolKits::fromDictionaryToObject<UserEntity>(authed);
+            }
+            if (!user || user->user_uid().isEmpty()) {
+                Log::warn(kTag + QStringLiteral("IM HTTP 登录失败"));
+                completion(false);
+                return;
+            }
+            UserDefaults& defaults = UserDefaults::standard();
+            defaults.setString(kUid, user->user_uid());
+            if (!user->token().isEmpty())
+                Keychain::standard().set(kImToken, user->token());
+            defaults.setString(kNickname, user->nickname());
+            const auto storeIfSet = [&defaults](const QString& key, const QString& value) {
+                if (!value.isEmpty())
+                    defaults.setString(key, value);
+            };
+            storeIfSet(kSex, user->user_sex());
+            storeIfSet(kAvatar, user->userAvatarFileName());
+            storeIfSet(kMaxFriend, user->maxFriend());
+            storeIfSet(kWhatsUp, user->whatsUp());
+            storeIfSet(kDesc, user->userDesc());
+            defaults.synchronize();
+            Log::info(kTag + QStringLiteral("IM HTTP 登录成功 uid=%1 token=%2")
+                                 .arg(user->user_uid(), Log::redact(user->token())));
+            im->setLocalUserInfo(user);
+            ClientCoreSDK::sharedInstance().setCurrentLoginInfo(loginInfoOf(user->user_uid(), user->token()));
+            im->refreshFriendsDataAsync();
+            completion(true);
+        },
+        nullptr, false, {});
+}
+
+void AppDelegate::restoreUserInfoIfNeeded()
+{
+    if (const auto user = im_->localUserInfo(); user && !user->user_uid().isEmpty()) {
+        ClientCoreSDK::sharedInstance().setCurrentLoginInfo(loginInfoOf(user->user_uid(), user->token()));
+        return;
+    }
+    UserDefaults& defaults = UserDefaults::standard();
+    QString uid = defaults.stringForKey(kUid);
+    const QString token = storedImToken();
+    const QString email = defaults.stringForKey(savedEmailKey());
+    const QString nickname = defaults.stringForKey(kNickname);
+    if (uid.isEmpty()) {
+        if (const auto saved = UserDefaultsToolKits::getDefaultLoginName())
+            uid = saved->loginName();
+        if (uid.isEmpty()) {
+            Log::info(kTag + QStringLiteral("没有已保存的用户"));
+            return;
+        }
+    }
+    if (uid.contains(QLatin1Char('@'))) {
+        Log::warn(kTag + QStringLiteral("保存的 uid 是邮箱，真实 uid 须由 IM HTTP 登录获得"));
+        defaults.removeObjectForKey(kUid);
+        defaults.synchronize();
+        return;
+    }
+    const auto orDefault = [&defaults](const QString& key, const QString& fallback) {
+        const QString value = defaults.stringForKey(key);
+        return value.isEmpty() ? fallback : value;
+    };
+    auto user = std::make_shared<UserEntity>();
+    user->setUser_uid(uid);
+    user->setUser_mail(email.isNull() ? QString(QLatin1String("")) : email);
+    user->setNickname(nickname.isEmpty() ? uid : nickname);
+    user->setToken(token);
+    user->setUser_sex(orDefault(kSex, QStringLiteral("1")));
+    user->setUserAvatarFileName(defaults.stringForKey(kAvatar));
+    user->setMaxFriend(orDefault(kMaxFriend, QStringLiteral("200")));
+    user->setWhatsUp(orDefault(kWhatsUp, QString(QLatin1String(""))));
+    user->setUserDesc(orDefault(kDesc, QString(QLatin1String(""))));
+    im_->setLocalUserInfo(user);
+    ClientCoreSDK::sharedInstance().setCurrentLoginInfo(loginInfoOf(uid, token));
+}
+
+void AppDelegate::connectToIMServer()
+{
+    const auto user = im_->localUserInfo();
+    if (!user || user->user_uid().isEmpty()) {
+        Log::warn(kTag + QStringLiteral("没有 IM 用户，无法连接 IM 服务器"));
+        return;
+    }
+    const PLoginInfo info = loginInfoOf(user->user_uid(), user->token());
+    // The IM core's socket belongs to the main thread.
+    DispatchQueue::runOnMain([info] {
+        const int code = LocalDataSender::sharedInstance().sendLogin(info);
+        if (code == 0)
+            Log::info(kTag + QStringLiteral("IM 登录请求已发出 uid=%1").arg(info.loginUserId));
+        else
+            Log::warn(kTag + QStringLiteral("IM 登录请求发送失败，错误码 %1").arg(code));
+    });
+}
+
+void AppDelegate::logout(bool keepDeviceToken)
+{
+    const auto user = im_->localUserInfo();
+    const QVariantMap logoutInfo {
+        { QStringLiteral("uid"), user ? user->user_uid() : QString() },
+        { QStringLiteral("deviceInfo"), QStringLiteral("just at ios device!") },
+        { QStringLiteral("osType"), QStringLiteral("1") },
+        { QStringLiteral("dontClearDeviceToken"), keepDeviceToken ? QStringLiteral("1") : QStringLiteral("0") },
+    };
+    HttpRestHelper::sharedInstance().submitLogoutToServer(QVariant(logoutInfo));
+    MyDataBase::clean();
+    im_->clearBigFileDownloads();
+    im_->doLogoutIMServer();
+    LocalNotifications& notifications = LocalNotifications::instance();
+    notifications.setBadgeNumber(0);
+    notifications.removeAllPending();
+    notifications.removeAllDelivered();
+    EmailLoginAPIManager::sharedInstance().clearTokens();
+    VeneerEngineManager::sharedInstance().destroyAllEngines();
+
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.removeObjectForKey(kUid);
+    defaults.removeObjectForKey(kNickname);
+    defaults.removeObjectForKey(kAvatar);
+    Keychain::standard().remove(kImToken);
+    defaults.removeObjectForKey(kImToken);
+    defaults.removeObjectForKey(kLastLoginUid);
+    defaults.removeObjectForKey(savedEmailKey());
+    defaults.removeObjectForKey(EmailLoginAPIManager::kTokenKey);
+    defaults.removeObjectForKey(EmailLoginAPIManager::kRefreshTokenKey);
+    defaults.synchronize();
+    mainViewController_ = nullptr;
+    Log::info(kTag + QStringLiteral("已退出登录"));
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    im_->doLogoutIMServer();
+    LocalNotifications::instance().setBadgeNumber(0);
+}
+
+QString AppDelegate::formatDeviceToken(const QByteArray& deviceToken)
+{
+    // Eight big-endian 32-bit words as "%08x" each: the bytes in order, two hex digits each.
+    return QString::fromLatin1(deviceToken.toHex());
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+{
+    if (deviceToken.isEmpty()) {
+        Log::warn(kTag + QStringLiteral("没有推送 token"));
+        return;
+    }
+    currentDeviceToken_ = formatDeviceToken(deviceToken);
+    UserDefaultsToolKits::saveDeviceTokenForPush(currentDeviceToken_);
+    Log::info(kTag + QStringLiteral("推送 token %1").arg(Log::redact(currentDeviceToken_)));
+}
+
+void AppDelegate::showToastInfo(const QString& text)
+{
+    showToast(QStringLiteral("友情提示"), text);
+}
+
+void AppDelegate::showToastWarn(const QString& text)
+{
+    showToast(QStringLiteral("警告"), text);
+}
+
+void AppDelegate::showToastError(const QString& text)
+{
+    showToast(QStringLiteral("出错了"), text);
+}
+
+void AppDelegate::showToast(const QString& title, const QString& content)
+{
+    Toast::showText(content, window_ ? window_->contentView() : nullptr, title);
+}
+
+void AppDelegate::showUserDefineToast_OK(const QString& text, std::function<void()> atHide)
+{
+    if (window_)
+        ProgressHUD::showCheckmark(window_->contentView(), text, std::move(atHide));
+}
+
+void AppDelegate::showGlobalHUD(bool show)
+{
+    if (show)
+        ProgressHUD::showGlobal();
+    else
+        ProgressHUD::hideGlobal();
+}
+
+void AppDelegate::showLocalPush(const QString& title, const QString& body, const QString& identifier, bool playSound)
+{
+    LocalNotificationRequest request;
+    request.identifier = identifier;
+    request.title = title;
+    request.body = QStringLiteral("💡") + body;
+    request.sound = playSound && UserDefaultsToolKits::isAPPMsgToneOpen();
+    LocalNotifications::instance().add(request);
+    Log::info(kTag + QStringLiteral("本地通知已添加 %1").arg(identifier));
+}
+
+void AppDelegate::showGuideView()
+{
+    if (!window_)
+        return;
+    auto* guide = new QWidget(window_->contentView());
+    guide->setObjectName(QStringLiteral("guideView"));
+    guide->setGeometry(window_->contentView()->rect());
+    guide->setStyleSheet(QStringLiteral("background-color: white;"));
+    auto* layout = new QVBoxLayout(guide);
+    auto* pages = new QStackedWidget(guide);
+    for (const char* name : { "help_one.png", "help_two.png", "help_three.png", "help_four.png" }) {
+        auto* page = new QLabel(guide);
+        const QPixmap image(QStringLiteral(":/guide/%1").arg(QLatin1String(name)));
+        if (image.isNull())
+            page->setText(QLatin1String(name));
+        else
+            page->setPixmap(image);
+        page->setAlignment(Qt::AlignCenter);
+        pages->addWidget(page);
+    }
+    layout->addWidget(pages, 1);
+    auto* enter = new QPushButton(QStringLiteral("点击进入"), guide);
+    enter->setObjectName(QStringLiteral("guideEnterButton"));
+    enter->setStyleSheet(QStringLiteral("color: white; background-color: rgb(193, 52, 45);"
+                                        " border: 1px solid rgb(193, 52, 45); border-radius: 6px; padding: 8px;"));
+    layout->addWidget(enter);
+    QObject::connect(enter, &QPushButton::clicked, guide, [guide, pages] {
+        if (pages->currentIndex() + 1 < pages->count())
+            pages->setCurrentIndex(pages->currentIndex() + 1);
+        else
+            guide->deleteLater();
+    });
+    guide->show();
+    guide->raise();
+}

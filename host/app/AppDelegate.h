@@ -1,0 +1,80 @@
+#pragma once
+// The host program's application object: it decides which root screen the
+// window shows (launch, login, the IM start's waiting screen, the main tabs),
+// starts the IM side after a login, logs out in a fixed order, keeps the push
+// token, shows local notifications and offers the process-wide feedback
+// services (toasts, a global progress indicator, the guide pages).
+//
+// One instance per process (sharedInstance), made by the program's main. Root
+// switches, feedback services and callbacks run on the main queue; the IM
+// start runs on the serial queue "com.sparrowtalk.db.init", so two IM starts
+// never overlap.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ApplicationWindow;
+class DispatchQueue;
+class IMClientBridge;
+class ViewController;
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kIMStartQueue = "com.sparrowtalk.db.init";
+
+    static AppDelegate* sharedInstance();
+
+    // im: the IM client side; the stand-in over the IM core when null.
+    explicit AppDelegate(std::shared_ptr<IMClientBridge> im = nullptr, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    IMClientBridge& imClient() const { return *im_; }
+    std::shared_ptr<IMClientBridge> sharedIMClient() const { return im_; }
+    ApplicationWindow* window() const { return window_; }
+
+    // Launch: notification permission, cleared notifications and badge, logger, map kit key.
+    bool didFinishLaunchingWithOptions();
+    // Stores the window, shows the launch screen, makes the window key and visible.
+    void bootstrapMainWindow(ApplicationWindow* window);
+    void showVeneerLaunchPage();
+    void switchToLoginViewController();
+    void initIMAndSwitchToMain();
+    void switchToMainViewController();
+    ViewController* getMainViewController() const { return mainViewController_; }
+    // The logout sequence; the root is not changed.
+    void logout(bool keepDeviceToken);
+
+    // The steps of the IM start, also callable alone.
+    void ensureIMUserInfoWithCompletion(std::function<void()> completion);
+    void loginToIMServerWithEmail(const QString& email, const QString& token, std::function<void(bool)> completion);
+    void restoreUserInfoIfNeeded();
+    void connectToIMServer();
+
+    void applicationWillTerminate();
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    QString currentDeviceToken() const { return currentDeviceToken_; }
+    // 32 bytes as 64 lower-case hexadecimal digits, in byte order.
+    static QString formatDeviceToken(const QByteArray& deviceToken);
+
+    // Feedback services.
+    void showToastInfo(const QString& text);
+    void showToastWarn(const QString& text);
+    void showToastError(const QString& text);
+    void showToast(const QString& title, const QString& content);
+    void showUserDefineToast_OK(const QString& text, std::function<void()> atHide = {});
+    void showGlobalHUD(bool show);
+    void showLocalPush(const QString& title, const QString& body, const QString& identifier, bool playSound);
+    void showGuideView();
+
+    // Runs work on the IM start queue (tests wait for it with an empty block).
+    static DispatchQueue& imStartQueue();
+
+private:
+    std::shared_ptr<IMClientBridge> im_;
+    QPointer<ApplicationWindow> window_;
+    QPointer<ViewController> mainViewController_;
+    QString currentDeviceToken_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// What the start-up and the main tabs need of the IM client manager: setting
+// up the IM core, the logged-in IM user, the roster reload, the IM logout, the
+// big-file downloads and the recent chats' unread total with its change
+// observers. The IM client side implements it; CoreIMClientBridge is the
+// stand-in over the IM core alone. localUserInfo is safe from any thread; the
+// rest runs where the start-up calls it (the IM start queue, the main queue).
+#include <QString>
+#include <functional>
+#include <memory>
+
+class UserEntity;
+
+class IMClientBridge {
+public:
+    virtual ~IMClientBridge() = default;
+
+    // Sets up the IM core, its event handlers and providers.
+    virtual void initQuorvalink() = 0;
+    virtual std::shared_ptr<UserEntity> localUserInfo() const = 0;
+    virtual void setLocalUserInfo(std::shared_ptr<UserEntity> user) = 0;
+    // Reloads the roster; the outcome is only logged.
+    virtual void refreshFriendsDataAsync() = 0;
+    // Logout packet, daemons stopped, socket closed, providers released.
+    virtual void doLogoutIMServer() = 0;
+    virtual void clearBigFileDownloads() = 0;
+
+    // The recent chats' unread total (muted chats count 0).
+    virtual int totalUnreadCount() const = 0;
+    // Calls observer on the main thread whenever the recent-chat list changes.
+    virtual int addRecentChatsObserver(std::function<void()> observer) = 0;
+    virtual void removeRecentChatsObserver(int handle) = 0;
+};

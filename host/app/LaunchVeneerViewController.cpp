@@ -1,0 +1,174 @@
+#include "app/LaunchVeneerViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/ProductTokens.h"
+#include "app/VeneerPreferences.h"
+
+#include "im/rest/EmailLoginAPIManager.h"
+#include "os/Clock.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "os/UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+using veneer::MethodCall;
+using veneer::MethodReply;
+
+namespace {
+const QString kTag = QStringLiteral("【LaunchVeneer】");
+}
+
+LaunchVeneerViewController* LaunchVeneerViewController::create()
+{
+    return new LaunchVeneerViewController(
+        makeStandaloneEngine(QString::fromLatin1(kEngineName), QString::fromLatin1(kEntryPoint), kTag));
+}
+
+LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::Engine> engine)
+    : VeneerViewController(std::move(engine))
+{
+    // The channel is open before the event loop delivers the flow's first call.
+    if (messenger()) {
+        methodChannel_.emplace(messenger(), QString::fromLatin1(kChannel));
+        QPointer<LaunchVeneerViewController> weak(this);
+        methodChannel_->setMethodCallHandler([weak](const MethodCall& call, MethodReply reply) {
+            if (weak)
+                weak->handleMethodCall(call, reply);
+            else
+                reply.notImplemented();
+        });
+    }
+}
+
+void LaunchVeneerViewController::viewDidLoad()
+{
+    view()->setStyleSheet(QStringLiteral("background-color: rgb(15, 23, 42);"));
+}
+
+void LaunchVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)
+{
+    const QString& m = call.method;
+    const QVariantMap args = call.arguments.toMap();
+    Log::info(kTag + QStringLiteral("收到方法调用: %1").arg(m));
+    if (m == QLatin1String("isFirstLaunch")) {
+        reply.success(!UserDefaults::standard().boolForKey(
+            VeneerPreferences::userDefaultsKey(QStringLiteral("has_completed_onboarding"))));
+    } else if (m == QLatin1String("checkAutoLogin")) {
+        checkAutoLogin(reply);
+    } else if (m == QLatin1String("navigateToLogin")) {
+        handleLaunchComplete(true);
+        reply.success(true);
+    } else if (m == QLatin1String("navigateToMain")) {
+        handleLaunchComplete(false);
+        reply.success(true);
+    } else if (m == QLatin1String("requestPermissions")) {
+        Log::info(kTag + QStringLiteral("requestPermissions: 系统会在首次使用时询问权限"));
+        reply.success(true);
+    } else if (m == QLatin1String("onLaunchComplete")) {
+        handleLaunchComplete(args.value(QStringLiteral("shouldShowLogin")).toBool());
+        reply.success(true);
+    } else if (m == QLatin1String("checkLoginStatus")) {
+        reply.success(checkLoginStatus());
+    } else if (m == QLatin1String("getAuthToken")) {
+        reply.success(ProductTokens::asValue(EmailLoginAPIManager::sharedInstance().getStoredToken()));
+    } else if (m == QLatin1String("savePreference")) {
+        reply.success(VeneerPreferences::save(args, kTag));
+    } else if (m == QLatin1String("getPreference")) {
+        reply.success(VeneerPreferences::get(args, kTag));
+    } else {
+        reply.notImplemented();
+    }
+}
+
+void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)
+{
+    EmailLoginAPIManager& client = EmailLoginAPIManager::sharedInstance();
+    const QString token = client.getStoredToken();
+    const QString refresh = client.getStoredRefreshToken();
+    if (token.isEmpty()) {
+        Log::info(kTag + QStringLiteral("checkAutoLogin: 没有 token"));
+        reply.success(QStringLiteral("no_token"));
+        return;
+    }
+    const bool expired = isJwtExpired(token);
+    QPointer<LaunchVeneerViewController> weak(this);
+    if (expired && !refresh.isEmpty()) {
+        Log::info(kTag + QStringLiteral("checkAutoLogin: token 已过期，尝试刷新"));
+        reply.success(QStringLiteral("checking"));
+        DispatchQueue::global().async([weak, refresh] {
+            const QString fresh = EmailLoginAPIManager::sharedInstance().refreshTokenSync(refresh);
+            DispatchQueue::main().async([weak, ok = !fresh.isEmpty()] {
+                Log::info(kTag + (ok ? QStringLiteral("刷新 token 成功") : QStringLiteral("刷新 token 失败")));
+                if (weak)
+                    weak->sendAutoLoginResult(ok);
+            });
+        });
+        return;
+    }
+    Log::info(kTag + (expired ? QStringLiteral("checkAutoLogin: token 已过期且没有 refresh token")
+                              : QStringLiteral("checkAutoLogin: token 有效")));
+    reply.success(QStringLiteral("checking"));
+    DispatchQueue::main().after(kAutoLoginAnswerDelayMs, [weak, token] {
+        if (weak)
+            weak->sendAutoLoginResult(!isJwtExpired(token));
+    });
+}
+
+void LaunchVeneerViewController::sendAutoLoginResult(bool loggedIn)
+{
+    Log::info(kTag + QStringLiteral("onAutoLoginResult %1").arg(loggedIn ? QStringLiteral("true") : QStringLiteral("false")));
+    if (methodChannel_)
+        methodChannel_->invokeMethod(QStringLiteral("onAutoLoginResult"), loggedIn);
+}
+
+void LaunchVeneerViewController::handleLaunchComplete(bool showLogin)
+{
+    if (onLaunchComplete) {
+        onLaunchComplete(showLogin);
+        return;
+    }
+    DispatchQueue::main().async([showLogin] {
+        AppDelegate* app = AppDelegate::sharedInstance();
+        if (!app)
+            return;
+        if (showLogin)
+            app->switchToLoginViewController();
+        else
+            app->switchToMainViewController();
+    });
+}
+
+bool LaunchVeneerViewController::checkLoginStatus()
+{
+    return !EmailLoginAPIManager::sharedInstance().getStoredToken().isEmpty();
+}
+
+bool LaunchVeneerViewController::isJwtExpired(const QString& token)
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return true;
+    QString payload = parts.at(1);
+    payload.replace(QLatin1Char('-'), QLatin1Char('+')).replace(QLatin1Char('_'), QLatin1Char('/'));
+    if (payload.size() % 4 == 3)
+        payload += QLatin1Char('=');
+    else if (payload.size() % 4 == 2)
+        payload += QStringLiteral("==");
+    const auto decoded = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
+    if (!doc.isObject() || !doc.object().contains(QStringLiteral("exp")))
+        return false;
+    const qint64 exp = qint64(doc.object().value(QStringLiteral("exp")).toDouble());
+    const qint64 now = Clock::current().nowMs() / 1000;
+    if (now >= exp - kExpiryMarginSeconds) {
+        Log::info(kTag + QStringLiteral("token 已过期 %1 秒").arg(now - exp));
+        return true;
+    }
+    Log::info(kTag + QStringLiteral("token 还剩 %1 秒").arg(exp - now));
+    return false;
+}

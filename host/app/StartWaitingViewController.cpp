@@ -1,0 +1,22 @@
+#include "app/StartWaitingViewController.h"
+
+#include "ui/ProgressHUD.h"
+
+StartWaitingViewController::StartWaitingViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("imStartWaiting"));
+}
+
+QWidget* StartWaitingViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("imStartWaitingView"));
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, QColor(15, 23, 42));
+    root->setPalette(palette);
+    // The HUD keeps itself centred when the view resizes.
+    ProgressHUD::showHUDAddedTo(root, false);
+    return root;
+}

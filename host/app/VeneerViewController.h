@@ -1,0 +1,35 @@
+#pragma once
+// A screen that shows one engine's root view. The engine lives as long as the
+// controller (or longer, when the engine manager caches it). Main thread only.
+#include "ui/ViewController.h"
+#include "veneer/Engine.h"
+
+#include <memory>
+
+class VeneerViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit VeneerViewController(std::shared_ptr<veneer::Engine> engine, QObject* parent = nullptr);
+    ~VeneerViewController() override;
+
+    veneer::Engine* engine() const { return engine_.get(); }
+    std::shared_ptr<veneer::Engine> sharedEngine() const { return engine_; }
+    // The host side of the engine's messenger; null once the engine ended.
+    veneer::BinaryMessenger* messenger() const;
+
+    // Pops this controller when it sits in a navigation stack above the root,
+    // else dismisses it when it was presented; nothing otherwise.
+    void closeAnimated();
+
+    // The module library engines load ("veneer.moduleLibrary", "App" by default).
+    static QString moduleLibrary();
+    // A standalone engine named name, run at entryPoint; logs whether it started.
+    static std::shared_ptr<veneer::Engine> makeStandaloneEngine(const QString& name, const QString& entryPoint,
+                                                                const QString& logTag);
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    std::shared_ptr<veneer::Engine> engine_;
+};

@@ -1,0 +1,242 @@
+#include "HostAppFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/CoreIMClientBridge.h"
+#include "app/LaunchVeneerViewController.h"
+#include "app/LoginVeneerViewController.h"
+#include "app/MainTabsViewController.h"
+#include "app/StartWaitingViewController.h"
+#include "RecordingIMBridge.h"
+
+#include "httpfake/FakeImRest.h"
+#include "httpfake/HttpServer.h"
+#include "im/base/LoginInfoToSave.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/rest/HttpRestHelper.h"
+#include "im/rest/HttpServiceFactory.h"
+#include "im/core/ConfigEntity.h"
+#include "imserver/FakeImServer.h"
+#include "os/Keychain.h"
+#include "os/LocalNotifications.h"
+#include "os/Reachability.h"
+#include "os/UserDefaults.h"
+#include "ui/ApplicationWindow.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace veneer;
+using namespace fakehttp;
+
+namespace {
+
+template <typename T>
+T* rootAs(ApplicationWindow& window)
+{
+    return qobject_cast<T*>(window.rootViewController());
+}
+
+// The host against the loopback IM REST fake and IM server, with the real
+// IM core underneath.
+class AppStartupTest : public HostAppFixture {
+protected:
+    void SetUp() override
+    {
+        HostAppFixture::SetUp();
+        ASSERT_TRUE(http.listen(0));
+        Config::instance().set("imrest.baseUrl", http.baseUrl());
+        // The REST client keeps the address it was made with; point it at this test's fake.
+        HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName, HttpRestHelper::restUrl(), true);
+        rest.addUser(QJsonObject { { "user_uid", "10001" }, { "user_mail", "ann@example.com" }, { "nickname", "Ann" },
+                                   { "user_sex", "0" } },
+                     QString(), "product-token-1");
+        ASSERT_TRUE(imServer.listen(0));
+        ConfigEntity::setServerIp("127.0.0.1");
+        ConfigEntity::setServerPort(imServer.port());
+        ClientCoreSDK::setSSL(false);
+        Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ClientCoreSDK::sharedInstance().releaseCore();
+        ClientCoreSDK::sharedInstance().setCurrentLoginInfo(std::nullopt);
+        HostAppFixture::TearDown();
+    }
+    void start(std::shared_ptr<IMClientBridge> bridge = nullptr)
+    {
+        app = std::make_unique<AppDelegate>(std::move(bridge));
+        app->bootstrapMainWindow(&window);
+    }
+    bool reachesMainTabs() { return testsupport::runUntil([&] { return rootAs<MainTabsViewController>(window); }, 10000); }
+    int imLogins() const { return imServer.countOfType(0); }
+    int restLogins() const { return rest.callCount(1017, -1, -1); }
+
+    HttpServer http;
+    FakeImRest rest { http };
+    FakeImServer imServer;
+    ApplicationWindow window;
+    std::unique_ptr<AppDelegate> app;
+};
+
+} // namespace
+
+TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)
+{
+    start(std::make_shared<RecordingIMBridge>());
+    ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window)) << "the launch screen comes first";
+    EXPECT_TRUE(window.isVisible());
+    call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToLogin");
+    ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<LoginVeneerViewController>(window); }));
+
+    app->showVeneerLaunchPage();
+    call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToMain");
+    ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<StartWaitingViewController>(window); }));
+    EXPECT_TRUE(reachesMainTabs()) << "the main tabs come even without an IM user";
+    EXPECT_EQ(imLogins(), 0);
+}
+
+TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)
+{
+    start();
+    call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToLogin");
+    ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<LoginVeneerViewController>(window); }));
+    call(rootAs<LoginVeneerViewController>(window)->engine(), "com.oru.chat/login", "onLoginSuccess",
+         QVariantMap { { "email", "ann@example.com" }, { "token", "product-token-1" }, { "refreshToken", "refresh-1" } });
+
+    ASSERT_TRUE(reachesMainTabs());
+    ASSERT_TRUE(testsupport::runUntil([&] { return imLogins() == 1; }, 10000)) << "the login packet reached the server";
+    EXPECT_EQ(restLogins(), 1);
+    const auto loginCall = rest.lastCall(1017, -1, -1);
+    ASSERT_TRUE(loginCall);
+    EXPECT_EQ(loginCall->newData.toObject().value("loginName").toString(), "ann@example.com");
+    EXPECT_EQ(loginCall->newData.toObject().value("loginType").toString(), "0");
+
+    UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.stringForKey("im_user_uid"), "10001");
+    EXPECT_EQ(defaults.stringForKey("im_user_nickname"), "Ann");
+    EXPECT_EQ(defaults.stringForKey("im_user_sex"), "0");
+    EXPECT_FALSE(defaults.contains("im_user_token")) << "the IM token is kept in the keychain";
+    EXPECT_TRUE(Keychain::standard().get("im_user_token").value_or(QString()).startsWith("im-token-10001"));
+    EXPECT_EQ(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).value_or(QString()), "product-token-1");
+    EXPECT_EQ(Keychain::standard().get(EmailLoginAPIManager::kRefreshTokenKey).value_or(QString()), "refresh-1");
+    EXPECT_EQ(app->imClient().localUserInfo()->user_uid(), "10001");
+    const QJsonObject info = QJsonDocument::fromJson(
+        imServer.receivedOfType(0).first().value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(info.value("loginUserId").toString(), "10001");
+}
+
+TEST_F(AppStartupTest, RestartWithStoredUidSkipsTheHttpLogin)
+{
+    UserDefaults::standard().setString("im_user_uid", "10001");
+    UserDefaults::standard().setString("im_user_nickname", "Ann");
+    // A copy of the IM token left in user defaults by an older installation.
+    UserDefaults::standard().setString("im_user_token", "im-token-old");
+    UserDefaults::standard().synchronize();
+    start();
+    app->initIMAndSwitchToMain();
+    ASSERT_TRUE(reachesMainTabs());
+    ASSERT_TRUE(testsupport::runUntil([&] { return imLogins() == 1; }, 10000));
+    EXPECT_EQ(restLogins(), 0);
+    EXPECT_EQ(app->imClient().localUserInfo()->nickname(), "Ann");
+    EXPECT_EQ(app->imClient().localUserInfo()->maxFriend(), "200");
+    EXPECT_EQ(Keychain::standard().get("im_user_token").value_or(QString()), "im-token-old");
+    EXPECT_FALSE(UserDefaults::standard().contains("im_user_token")) << "moved to the keychain";
+}
+
+TEST_F(AppStartupTest, EmailAsUidWithFailingHttpLoginStaysOffline)
+{
+    UserDefaults::standard().setString("im_user_uid", "bob@example.com");
+    UserDefaults::standard().setString("veneer_prefs_saved_email", "bob@example.com");
+    EmailLoginAPIManager::sharedInstance().setTokens("product-token-bob", "r");
+    start();
+    app->initIMAndSwitchToMain();
+    ASSERT_TRUE(reachesMainTabs());
+    EXPECT_EQ(restLogins(), 1);
+    EXPECT_FALSE(UserDefaults::standard().contains("im_user_uid")) << "an e-mail is not an IM id";
+    testsupport::drainEvents();
+    EXPECT_EQ(imLogins(), 0);
+}
+
+TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
+{
+    auto bridge = std::make_shared<RecordingIMBridge>();
+    start(bridge);
+    app->switchToMainViewController();
+    ASSERT_TRUE(app->getMainViewController());
+    VeneerEngineManager::sharedInstance().engineForEntryPoint(22);
+
+    UserDefaults& defaults = UserDefaults::standard();
+    const QStringList removed { "im_user_uid", "im_user_nickname", "im_user_avatar_filename", "im_user_token",
+                                "__last_login_uid__", "veneer_prefs_saved_email", "tolvana_jwt_token",
+                                "tolvana_refresh_token" };
+    const QStringList kept { "im_user_sex", "app_language", "veneer_prefs_has_completed_onboarding" };
+    for (const QString& key : removed + kept)
+        defaults.setString(key, "x");
+    UserDefaultsToolKits::saveDefaultLoginName(LoginInfoToSave::initWith("ann@example.com", "", ""));
+    defaults.synchronize();
+    Keychain::standard().set("im_user_token", "im-secret");
+    EmailLoginAPIManager::sharedInstance().setTokens("tok", "ref");
+    bridge->user = std::make_shared<UserEntity>();
+    bridge->user->setUser_uid("10001");
+    bool tokensStillThereAtIMLogout = false;
+    bridge->onLogout = [&] { tokensStillThereAtIMLogout = !EmailLoginAPIManager::sharedInstance().currentToken().isEmpty(); };
+    LocalNotifications::instance().setBadgeNumber(5);
+
+    app->logout(false);
+
+    EXPECT_EQ(bridge->logouts, 1);
+    EXPECT_EQ(bridge->bigFileClears, 1);
+    EXPECT_TRUE(tokensStillThereAtIMLogout) << "the IM logout comes before the tokens are cleared";
+    for (const QString& key : removed)
+        EXPECT_FALSE(defaults.contains(key)) << key.toStdString();
+    for (const QString& key : kept)
+        EXPECT_TRUE(defaults.contains(key)) << key.toStdString();
+    EXPECT_TRUE(UserDefaultsToolKits::getDefaultLoginName()) << "the remembered login is the logout entry's business";
+    EXPECT_FALSE(Keychain::standard().get("im_user_token").has_value());
+    EXPECT_FALSE(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).has_value());
+    EXPECT_TRUE(VeneerEngineManager::sharedInstance().engines().empty());
+    EXPECT_EQ(LocalNotifications::instance().badgeNumber(), 0);
+    EXPECT_FALSE(app->getMainViewController());
+
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (const RestCall& c : rest.calls())
+            if (c.processor == -2)
+                return true;
+        return false;
+    }));
+    for (const RestCall& c : rest.calls()) {
+        if (c.processor != -2)
+            continue;
+        const QJsonObject data = c.newData.toObject();
+        EXPECT_EQ(data.value("uid").toString(), "10001");
+        EXPECT_EQ(data.value("deviceInfo").toString(), "just at ios device!");
+        EXPECT_EQ(data.value("osType").toString(), "1");
+        EXPECT_EQ(data.value("dontClearDeviceToken").toString(), "0");
+    }
+}
+
+TEST(AppDelegateServices, DeviceTokenAndLocalPush)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 32; ++i)
+        bytes.append(char(i));
+    EXPECT_EQ(AppDelegate::formatDeviceToken(bytes),
+              "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+
+    AppDelegate app(std::make_shared<RecordingIMBridge>());
+    app.didRegisterForRemoteNotificationsWithDeviceToken(bytes);
+    EXPECT_EQ(UserDefaultsToolKits::getDeviceTokenForPush(), app.currentDeviceToken());
+
+    LocalNotifications::instance().reset();
+    UserDefaultsToolKits::setAPPMsgToneOpen(true);
+    app.showLocalPush("Ann", "hello", "__LOCAL_PUSH__4", true);
+    UserDefaultsToolKits::setAPPMsgToneOpen(false);
+    app.showLocalPush("Ann", "quiet", "__LOCAL_PUSH__8", true);
+    const auto shown = LocalNotifications::instance().delivered();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0).body, "💡hello");
+    EXPECT_TRUE(shown.at(0).sound);
+    EXPECT_FALSE(shown.at(1).sound) << "message sounds are off";
+}

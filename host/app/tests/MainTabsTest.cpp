@@ -1,0 +1,164 @@
+#include "HostAppFixture.h"
+
+#include "app/MainTabsViewController.h"
+#include "app/VeneerContainerViewController.h"
+#include "RecordingIMBridge.h"
+
+#include "im/base/NotificationCenterFactory.h"
+#include "os/LocalNotifications.h"
+#include "os/NotificationCenter.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
+#include "ui/Screenshot.h"
+#include "ui/TabBarItem.h"
+
+#include <QLabel>
+
+using namespace veneer;
+
+namespace {
+
+class MainTabsTest : public HostAppFixture {
+protected:
+    void SetUp() override
+    {
+        HostAppFixture::SetUp();
+        bridge = std::make_shared<RecordingIMBridge>();
+        tabs = new MainTabsViewController(bridge);
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        testsupport::drainEvents();
+    }
+    QStringList titles() const
+    {
+        QStringList list;
+        for (ViewController* vc : tabs->viewControllers())
+            list << vc->tabBarItem()->title();
+        return list;
+    }
+    // Lets the layout pass that follows a change run.
+    void settle() { testsupport::drainEvents(); }
+
+    ApplicationWindow window;
+    std::shared_ptr<RecordingIMBridge> bridge;
+    MainTabsViewController* tabs = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainTabsTest, FiveTabsInOrderWithTitlesInTheHostLanguage)
+{
+    ASSERT_EQ(tabs->viewControllers().size(), 5);
+    EXPECT_EQ(tabs->selectedIndex(), 0) << "Finance first";
+    EXPECT_EQ(titles(), (QStringList { "金融", "活动", QString(), "消息", "我的" })) << "Cloud has an icon and no title";
+    const int entries[] = { 1, 0, 2, -1, 3 };
+    for (int i = 0; i < 5; ++i) {
+        VeneerContainerViewController* container = tabs->containerAt(i);
+        if (entries[i] < 0) {
+            EXPECT_FALSE(container) << "Messages is the native list";
+            continue;
+        }
+        ASSERT_TRUE(container) << i;
+        EXPECT_EQ(container->entryPoint(), entries[i]);
+        EXPECT_FALSE(tabs->viewControllers().at(i)->tabBarItem()->image().isNull());
+    }
+    EXPECT_EQ(tabs->itemAlarms(), tabs->viewControllers().at(3)->tabBarItem());
+
+    LanguageManager::sharedManager().setLanguageWithCode("ja");
+    EXPECT_EQ(titles(), (QStringList { "金融", "アクティビティ", QString(), "メッセージ", "マイ" }));
+    auto* messages = qobject_cast<NavigationController*>(tabs->viewControllers().at(3));
+    EXPECT_EQ(messages->viewControllers().first()->title(), "メッセージ");
+    LanguageManager::sharedManager().setLanguageWithCode("en");
+    EXPECT_EQ(titles(), (QStringList { "Finance", "Activity", QString(), "Message", "Mine" }));
+}
+
+TEST_F(MainTabsTest, UnreadBadgeOnTheMessagesTabAndTheAppIcon)
+{
+    struct Case {
+        int total;
+        const char* badge;
+        int icon;
+    };
+    for (const Case& c : { Case { 3, "3", 3 }, Case { 0, "", 0 }, Case { 1234, "1234", 1234 }, Case { -2, "", 0 } }) {
+        bridge->unread = c.total;
+        // The recent chats changed: the list observer the tabs added refreshes the badge.
+        ASSERT_TRUE(bridge->observer);
+        bridge->observer();
+        EXPECT_EQ(tabs->itemAlarms()->badgeValue(), QString::fromLatin1(c.badge)) << c.total;
+        EXPECT_EQ(LocalNotifications::instance().badgeNumber(), c.icon) << c.total;
+    }
+    bridge->unread = 9;
+    NotificationCenterFactory::refreshMainPageTotalUnread_POST();
+    EXPECT_EQ(tabs->itemAlarms()->badgeValue(), "9") << "the total-unread notification refreshes it too";
+}
+
+TEST_F(MainTabsTest, TabBarHiddenForPushedScreensAndHostedSubPages)
+{
+    auto* finance = qobject_cast<NavigationController*>(tabs->viewControllers().at(0));
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    finance->pushViewController(new ViewController, false);
+    settle();
+    EXPECT_TRUE(tabs->isTabBarHidden()) << "a pushed screen hides the bar";
+    finance->popViewController(false);
+    settle();
+    EXPECT_FALSE(tabs->isTabBarHidden());
+
+    // The hosted screen asks for full screen and back.
+    Engine* engine = tabs->containerAt(0)->veneerViewController()->engine();
+    call(engine, "com.oru.chat/finance", "enterFullscreen");
+    settle();
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_TRUE(tabs->isTabBarHiddenByVeneer());
+    EXPECT_TRUE(tabs->containerAt(0)->isGuardRunning());
+    // Something shows the bar again: the per-frame guard hides it.
+    tabs->setTabBarHidden(false);
+    EXPECT_TRUE(testsupport::runUntil([&] { return tabs->isTabBarHidden(); }));
+    call(engine, "com.oru.chat/finance", "exitFullscreen");
+    settle();
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    EXPECT_FALSE(tabs->containerAt(0)->isGuardRunning());
+
+    // A notice without "visible" reads as hidden.
+    NotificationCenter::defaultCenter().post(VeneerContainerViewController::kTabBarVisibilityChangedNotification);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    NotificationCenter::defaultCenter().post(VeneerContainerViewController::kTabBarVisibilityChangedNotification,
+                                             nullptr, { { "visible", true } });
+    EXPECT_FALSE(tabs->isTabBarHidden());
+}
+
+TEST_F(MainTabsTest, VisibilityRule)
+{
+    struct Case {
+        TabBarVisibility state;
+        bool hide;
+    };
+    const QList<Case> cases {
+        { { false, false, 1 }, false },
+        { { true, false, 1 }, true },
+        { { false, true, 1 }, true },
+        { { false, false, 2 }, true },
+        { { false, false, 0 }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.state.shouldHide(), c.hide);
+}
+
+TEST_F(MainTabsTest, FinanceLogoutGoesThroughTheLogoutEntry)
+{
+    Engine* engine = tabs->containerAt(0)->veneerViewController()->engine();
+    EXPECT_EQ(call(engine, "com.oru.chat/finance", "onTransfer").value, QVariant());
+    EXPECT_TRUE(exitCalls.isEmpty()) << "onTransfer only answers nil";
+    EXPECT_EQ(call(engine, "com.oru.chat/finance", "logout").value, QVariant(true));
+    EXPECT_EQ(exitCalls, QList<bool> { true }) << "logout forgets the remembered login";
+}
+
+TEST_F(MainTabsTest, Screenshot)
+{
+    bridge->unread = 12;
+    bridge->observer();
+    window.resize(ApplicationWindow::kWidth, ApplicationWindow::kHeight);
+    settle();
+    const QString path = QStringLiteral(TOLVANA_SCREENSHOT_DIR "/main-tabs.png");
+    ASSERT_TRUE(Screenshot::saveViewAsPng(window.contentView(), path));
+    EXPECT_FALSE(QImage(path).isNull());
+}
