@@ -1,0 +1,48 @@
+#pragma once
+// The kit's sheets and dialogs, opened over the engine's root navigator: the
+// list-selection sheet, the general bottom sheet with a title and a close
+// button, the delete confirmation and the dark bottom button of the wallet's
+// dialogs. Each yields the value it was closed with (invalid when cancelled
+// or dismissed by a tap outside).
+#include <QCoroTask>
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+namespace kit {
+
+class SubmitButton;
+
+// The screen height and safe-area insets recorded once per engine (the wallet's
+// route table records them at its first portrait layout).
+struct ScreenMetrics {
+    int screenHeight = 844;
+    int topInset = 0;
+    int bottomInset = 0;
+    static ScreenMetrics& current();
+};
+
+class BottomSelectWidget : public QWidget {
+public:
+    BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex, QWidget* parent = nullptr);
+    // min(136 + 60 per row (200 without rows), screen height - top inset - 64)
+    static int sheetHeight(int itemCount, const ScreenMetrics& metrics);
+    static bool isChosen(int index, int selectedIndex) { return selectedIndex != -1 && index == selectedIndex; }
+};
+
+QCoro::Task<QVariant> showBottomSelectWidget(QList<QWidget*> items, int selectedIndex, QString title);
+QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* body, QString title);
+// The 32-high title row with the close box at its end ("sheetClose").
+QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QString& style = {});
+// The dark bottom button of a dialog.
+SubmitButton* setBottomButton(const QString& title, std::function<void()> onTap, QWidget* parent = nullptr);
+
+struct DialogFactory {
+    // "是否确定删除网络?": true for "确认", false for "取消", invalid when dismissed.
+    static QCoro::Task<QVariant> showSimpleTitleAlert();
+};
+
+// The wallet's text translation; until the wallet's catalogue exists, texts pass unchanged.
+QString walletI18n(const QString& text);
+
+} // namespace kit

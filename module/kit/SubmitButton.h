@@ -1,0 +1,52 @@
+#pragma once
+// The kit's submit button: a rounded box with a one-line title that shrinks in
+// steps of 1 (down to size 2) until it fits, then ends with an ellipsis. A
+// button without a tap callback is disabled and shows the disabled fill.
+#include <QColor>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+namespace kit {
+
+struct SubmitButtonStyle {
+    QString title;
+    double titleSize = 16;
+    int height = 48;
+    std::function<void()> onTap;
+    QColor textColor = QColor::fromRgba(0xFFFFFFFF);
+    std::optional<QColor> color;
+    double radius = 12;
+    bool showBorder = false;
+    QColor borderColor = Qt::transparent;
+};
+
+class SubmitButton : public QPushButton {
+public:
+    static constexpr int kSidePadding = 24;
+
+    explicit SubmitButton(SubmitButtonStyle style, QWidget* parent = nullptr);
+
+    const SubmitButtonStyle& style() const { return style_; }
+    QColor fillColor() const;
+    int shownTitleSize() const { return shownSize_; }
+    QString shownTitle() const { return shownTitle_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitTitle();
+
+    SubmitButtonStyle style_;
+    int shownSize_ = 16;
+    QString shownTitle_;
+};
+
+SubmitButton* primarySubmitButton(std::function<void()> onTap, const QString& title, QWidget* parent = nullptr);
+SubmitButton* whiteSubmitButton(std::function<void()> onTap, const QString& title, std::optional<QColor> color = std::nullopt,
+                                std::optional<int> height = std::nullopt, std::optional<double> titleSize = std::nullopt,
+                                QWidget* parent = nullptr);
+
+} // namespace kit

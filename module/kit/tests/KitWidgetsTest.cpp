@@ -1,0 +1,237 @@
+#include "kit/BaseUIUtils.h"
+#include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
+#include "kit/KitWidgets.h"
+#include "kit/SubmitButton.h"
+
+#include "harness/TestSupport.h"
+#include "shell/Navigator.h"
+#include "shell/ShellContext.h"
+#include "veneer/Engine.h"
+#include "veneer/EngineContext.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+namespace {
+
+// An engine context with a root navigator, as a root app would set it up.
+struct KitScreen {
+    veneer::Engine engine { QStringLiteral("kit_widgets") };
+    veneer::EngineContext::Scope scope { engine.context() };
+    QWidget window;
+    shell::Navigator* root = new shell::Navigator(new QLabel(QStringLiteral("home")), &window);
+
+    KitScreen()
+    {
+        window.resize(390, 844);
+        root->resize(390, 844);
+        shell::ShellContext::setNavigator(root);
+        window.show();
+    }
+};
+
+template <typename T>
+QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
+{
+    *out = co_await std::move(task);
+}
+
+} // namespace
+
+TEST(KitWidgets, SubmitButtons)
+{
+    int taps = 0;
+    SubmitButton disabled({ QStringLiteral("Go"), 16, 40, {}, Qt::white, QColor(Qt::red) });
+    EXPECT_FALSE(disabled.isEnabled());
+    EXPECT_EQ(disabled.fillColor().rgba(), 0xFFF4F4F4u);
+    disabled.click();
+
+    std::unique_ptr<SubmitButton> white(whiteSubmitButton([&] { ++taps; }, QStringLiteral("OK")));
+    EXPECT_EQ(white->height(), 48);
+    EXPECT_EQ(white->fillColor(), QColor(Qt::white));
+    EXPECT_TRUE(white->style().showBorder);
+    EXPECT_EQ(white->style().textColor.rgba(), 0xFF282828u);
+    white->click();
+    EXPECT_EQ(taps, 1);
+
+    std::unique_ptr<SubmitButton> primary(primarySubmitButton([] {}, QStringLiteral("A rather long title for a narrow button")));
+    primary->show();
+    primary->resize(120, 40);
+    EXPECT_LT(primary->shownTitleSize(), 16);
+    EXPECT_GE(primary->shownTitleSize(), 2);
+    primary->resize(400, 40);
+    EXPECT_EQ(primary->shownTitleSize(), 16);
+    EXPECT_EQ(primary->shownTitle(), QStringLiteral("A rather long title for a narrow button"));
+}
+
+TEST(KitWidgets, KeypadStatusViewCellsAndImages)
+{
+    QStringList typed;
+    int deletes = 0;
+    NumberKeyboardWidget keypad([&](const QString& d) { typed << d; }, [&] { ++deletes; });
+    for (const char* key : { "key_0", "key_7", "key_blank", "key_delete" })
+        keypad.findChild<QPushButton*>(QString::fromLatin1(key))->click();
+    EXPECT_EQ(typed, (QStringList { "0", "7" }));
+    EXPECT_EQ(deletes, 1);
+
+    UnusualStatusView noCallback(QStringLiteral("暂无数据"), QStringLiteral("重试"));
+    EXPECT_EQ(noCallback.findChild<QPushButton*>(QStringLiteral("statusButton")), nullptr);
+    int retries = 0;
+    UnusualStatusView withButton(QStringLiteral("加载失败"), QStringLiteral("重试"), [&] { ++retries; });
+    withButton.findChild<QPushButton*>(QStringLiteral("statusButton"))->click();
+    EXPECT_EQ(retries, 1);
+
+    int cellTaps = 0;
+    UserCenterCell cell(std::nullopt, QStringLiteral("v1.0"), [&] { ++cellTaps; });
+    cell.resize(300, 60);
+    EXPECT_EQ(cell.findChild<QLabel*>(QStringLiteral("cellTitle"))->text(), QString());
+    QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(150, 30));
+    EXPECT_EQ(cellTaps, 1);
+    EXPECT_TRUE(BadgeNumberView(0).isHidden());
+
+    EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/images/empty_data.webp"), std::nullopt), "ui_kit_base");
+    EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/icons/app_logo.png"), std::nullopt), "");
+    EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/img/checked5.webp"), QStringLiteral("nimbo_wallet")), "nimbo_wallet");
+    EXPECT_TRUE(SvgImage::assetFile(QStringLiteral("assets/images/x.webp"), std::nullopt).endsWith("assets/ui_kit_base/assets/images/x.webp"));
+
+    auto* arrow = new QLabel(QStringLiteral("‹"));
+    VerticalMirrorView mirror(arrow);
+    EXPECT_FALSE(mirror.isMirrored());
+    EXPECT_FALSE(arrow->isHidden());
+    mirror.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_TRUE(mirror.isMirrored());
+
+    FixedMiddleText label(QStringLiteral("Tab"));
+    QFont f = label.font();
+    f.setPixelSize(20);
+    label.setFont(f);
+    EXPECT_EQ(label.sizeHint().height(), 22);
+}
+
+TEST(KitWidgets, AppBarLeadingFollowsTheRoute)
+{
+    KitScreen screen;
+    AppBarOptions homeOptions;
+    homeOptions.title = QStringLiteral("Home");
+    auto* homeBar = BaseUIUtils::makeAppbar(screen.root->home(), homeOptions);
+    EXPECT_EQ(homeBar->findChild<QPushButton*>(QStringLiteral("appBarBack")), nullptr);
+    EXPECT_EQ(homeBar->findChild<QPushButton*>(QStringLiteral("appBarClose")), nullptr);
+
+    auto* detail = new QWidget;
+    screen.root->push(detail);
+    int actions = 0;
+    AppBarOptions options;
+    options.title = QStringLiteral("Detail");
+    options.leadingAction = [&] { ++actions; };
+    auto* bar = BaseUIUtils::makeAppbar(detail, options);
+    EXPECT_EQ(bar->height(), 50);
+    bar->findChild<QPushButton*>(QStringLiteral("appBarBack"))->click();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(screen.root->depth(), 2) << "the leading action replaces the pop";
+
+    auto* dialogPage = new QWidget;
+    dialogPage->setProperty("fullscreenDialog", true);
+    screen.root->push(dialogPage);
+    auto* dialogBar = BaseUIUtils::makeAppbar(dialogPage, options);
+    ASSERT_NE(dialogBar->findChild<QPushButton*>(QStringLiteral("appBarClose")), nullptr);
+    dialogBar->findChild<QPushButton*>(QStringLiteral("appBarClose"))->click();
+    EXPECT_EQ(screen.root->depth(), 2);
+    EXPECT_EQ(actions, 1);
+
+    // A nested navigator with one route closes the root navigator's top route instead.
+    auto* nested = new shell::Navigator(new QLabel(QStringLiteral("inner")));
+    screen.root->push(nested);
+    EXPECT_EQ(screen.root->depth(), 3);
+    CustomPop::pop(nested->home());
+    EXPECT_EQ(screen.root->depth(), 2);
+
+    auto* tabs = BaseUIUtils::UniTitleTabBar({ QStringLiteral("资产"), QStringLiteral("收藏") });
+    int changed = -1;
+    tabs->onChanged = [&](int i) { changed = i; };
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(changed, 1);
+    delete tabs;
+    EXPECT_DOUBLE_EQ(BaseUIUtils::onePixel(&screen.window), 1.0 / screen.window.devicePixelRatioF());
+}
+
+TEST(KitWidgets, ListSelectionSheet)
+{
+    KitScreen screen;
+    const ScreenMetrics tall { 844, 47, 34 };
+    EXPECT_EQ(BottomSelectWidget::sheetHeight(3, tall), 316);
+    EXPECT_EQ(BottomSelectWidget::sheetHeight(0, tall), 336);
+    EXPECT_EQ(BottomSelectWidget::sheetHeight(20, tall), 844 - 47 - 64);
+
+    const auto rows = [] {
+        QList<QWidget*> items;
+        for (const char* name : { "ETH", "TRX", "SOL" })
+            items << new QLabel(QString::fromLatin1(name));
+        return items;
+    };
+    for (const int selected : { -1, 1, 5 }) {
+        std::optional<QVariant> result;
+        capture(showBottomSelectWidget(rows(), selected, QStringLiteral("网络")), &result);
+        testsupport::drainEvents();
+        auto* sheet = dynamic_cast<BottomSelectWidget*>(screen.root->findChild<QWidget*>(QStringLiteral("bottomSelectWidget")));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->height(), 316);
+        int shown = 0;
+        for (QWidget* check : sheet->findChildren<QWidget*>(QStringLiteral("checkMark")))
+            shown += !check->isHidden();
+        EXPECT_EQ(shown, selected == 1 ? 1 : 0) << selected;
+        // An item closes the sheet with its value; "取消" closes it without one.
+        if (selected == 1)
+            CustomPop::pop(sheet->findChild<QLabel*>(), QStringLiteral("TRX"));
+        else
+            sheet->findChild<QPushButton*>(QStringLiteral("sheetCancel"))->click();
+        testsupport::drainEvents();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, selected == 1 ? QVariant(QStringLiteral("TRX")) : QVariant());
+    }
+
+    std::optional<QVariant> empty;
+    capture(showBottomSelectWidget({}, -1, QStringLiteral("网络")), &empty);
+    testsupport::drainEvents();
+    auto* status = screen.root->findChild<QLabel*>(QStringLiteral("statusMessage"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("暂无数据"));
+    QTest::mouseClick(screen.root->findChild<QWidget*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+    testsupport::drainEvents();
+    EXPECT_TRUE(empty.has_value());
+    EXPECT_EQ(screen.root->overlayCount(), 0);
+}
+
+TEST(KitWidgets, DeleteConfirmationAnswers)
+{
+    KitScreen screen;
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> act;
+        QVariant expected;
+    };
+    const QList<Case> cases {
+        { "confirm", [](QWidget* o) { o->findChild<QPushButton*>(QStringLiteral("alertConfirm"))->click(); }, true },
+        { "cancel", [](QWidget* o) { o->findChild<QPushButton*>(QStringLiteral("alertCancel"))->click(); }, false },
+        { "tap outside", [](QWidget* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(5, 5)); }, QVariant() },
+    };
+    for (const Case& c : cases) {
+        std::optional<QVariant> result;
+        capture(DialogFactory::showSimpleTitleAlert(), &result);
+        testsupport::drainEvents();
+        QWidget* overlay = screen.root->findChild<QWidget*>(QStringLiteral("overlay"));
+        ASSERT_NE(overlay, nullptr) << c.what;
+        c.act(overlay);
+        testsupport::drainEvents();
+        ASSERT_TRUE(result.has_value()) << c.what;
+        EXPECT_EQ(*result, c.expected) << c.what;
+        EXPECT_EQ(screen.root->overlayCount(), 0) << c.what;
+    }
+    std::unique_ptr<SubmitButton> bottom(setBottomButton(QStringLiteral("确定"), [] {}));
+    EXPECT_EQ(bottom->height(), 50);
+    EXPECT_EQ(bottom->fillColor().rgba(), 0xFF201F22u);
+}
