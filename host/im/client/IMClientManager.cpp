@@ -52,6 +52,7 @@ void IMClientManager::initQuorvalink()
     AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(2000);
     ConfigEntity::setSenseMode(1);
     ClientCoreSDK::setENABLED_DEBUG(false);
+    ClientCoreSDK::setSSL(config.boolean(QStringLiteral("im.ssl"), false));
     TCPFrameCodec::setTCP_FRAME_MAX_BODY_LENGTH(61440);
 
     baseEventListener_ = std::make_shared<ChatBaseEventImpl>();

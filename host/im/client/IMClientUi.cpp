@@ -1,6 +1,9 @@
 #include "im/client/IMClientUi.h"
 
+#include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
+#include "im/base/GroupEntity.h"
+#include "im/base/UserEntity.h"
 #include "im/base/PromtHelper.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "os/LocalNotifications.h"
@@ -55,6 +58,43 @@ void IMClientUi::showAlertAndGotoLogin(const QString& title, const QString& cont
 void IMClientUi::showAlertWarn(const QString& content)
 {
     BasicTool::showAlert(QStringLiteral("提示"), content, QStringLiteral("确定"));
+}
+
+void IMClientUi::showAlert(const QString& title, const QString& content, const QString& button)
+{
+    BasicTool::showAlert(title, content, button);
+}
+
+void IMClientUi::showConfirm(const QString& title, const QString& content, const QString& okTitle,
+                             const QString& cancelTitle, std::function<void()> onOk, std::function<void()> onCancel)
+{
+    BasicTool::areYouSureAlert(title, content, okTitle, cancelTitle, AppHooks::mainViewController(), std::move(onOk),
+                               std::move(onCancel));
+}
+
+void IMClientUi::switchToMainViewController()
+{
+    Log::info(QStringLiteral("[IMClientUi] 切换到主界面"));
+}
+
+void IMClientUi::goUserViewController(NavigationController*)
+{
+    Log::info(QStringLiteral("[IMClientUi] 打开个人资料界面"));
+}
+
+void IMClientUi::goFriendInfoViewController(NavigationController*, const std::shared_ptr<UserEntity>& user, bool)
+{
+    Log::info(QStringLiteral("[IMClientUi] 打开用户信息界面: uid=%1").arg(user ? user->user_uid() : QString()));
+}
+
+void IMClientUi::goInviteFriendViewController(NavigationController*, const QString&)
+{
+    Log::info(QStringLiteral("[IMClientUi] 打开邀请好友界面"));
+}
+
+void IMClientUi::goGroupInfoViewControllerV2(NavigationController*, const std::shared_ptr<GroupEntity>& group)
+{
+    Log::info(QStringLiteral("[IMClientUi] 打开群信息界面: gid=%1").arg(group ? group->g_id() : QString()));
 }
 
 void IMClientUi::playMessageReceivedSound()

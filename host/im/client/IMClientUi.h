@@ -5,6 +5,12 @@
 // tools) a default logs toasts, hands local notifications to the platform and
 // shows alerts through BasicTool. Main thread.
 #include <QString>
+#include <functional>
+#include <memory>
+
+class GroupEntity;
+class NavigationController;
+class UserEntity;
 
 class IMClientUi {
 public:
@@ -22,6 +28,20 @@ public:
     // The alert whose only button leads back to the login screen.
     virtual void showAlertAndGotoLogin(const QString& title, const QString& content);
     virtual void showAlertWarn(const QString& content);
+    virtual void showAlert(const QString& title, const QString& content, const QString& button);
+    // Cancel, then OK; onOk runs when OK is chosen, onCancel on cancel.
+    virtual void showConfirm(const QString& title, const QString& content, const QString& okTitle,
+                             const QString& cancelTitle, std::function<void()> onOk,
+                             std::function<void()> onCancel = {});
+    // The app start-up's switch to the main tabs.
+    virtual void switchToMainViewController();
+    // Screens of the native utility subsystem (its view-controller factory
+    // installs them); the default only logs.
+    virtual void goUserViewController(NavigationController* nav);
+    virtual void goFriendInfoViewController(NavigationController* nav, const std::shared_ptr<UserEntity>& user,
+                                            bool canOpenChat);
+    virtual void goInviteFriendViewController(NavigationController* nav, const QString& mail);
+    virtual void goGroupInfoViewControllerV2(NavigationController* nav, const std::shared_ptr<GroupEntity>& group);
     virtual void playMessageReceivedSound();
     virtual void playMessageSentSound();
     virtual void playTixintPromt();

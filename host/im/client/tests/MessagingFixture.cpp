@@ -1,5 +1,6 @@
 #include "MessagingFixture.h"
 
+#include "im/base/GroupEntity.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/core/ClientCoreSDK.h"
@@ -19,6 +20,16 @@
 #include "os/Config.h"
 #include "os/LocalNotifications.h"
 #include "os/Reachability.h"
+
+void RecordingImUi::goFriendInfoViewController(NavigationController*, const std::shared_ptr<UserEntity>& user, bool)
+{
+    screens << QStringLiteral("friend:") + (user ? user->user_uid() : QString());
+}
+
+void RecordingImUi::goGroupInfoViewControllerV2(NavigationController*, const std::shared_ptr<GroupEntity>& group)
+{
+    screens << QStringLiteral("group:") + (group ? group->g_id() : QString());
+}
 
 void MessagingFixture::SetUp()
 {

@@ -37,6 +37,25 @@ public:
         alerts << title + u'|' + content;
     }
     void showAlertWarn(const QString& content) override { alerts << content; }
+    void showAlert(const QString& title, const QString& content, const QString&) override
+    {
+        alerts << title + u'|' + content;
+    }
+    void showConfirm(const QString& title, const QString& content, const QString&, const QString&,
+                     std::function<void()> onOk, std::function<void()> onCancel) override
+    {
+        alerts << title + u'|' + content;
+        confirmOk = std::move(onOk);
+        confirmCancel = std::move(onCancel);
+    }
+    void switchToMainViewController() override { screens << QStringLiteral("main"); }
+    void goUserViewController(NavigationController*) override { screens << QStringLiteral("me"); }
+    void goFriendInfoViewController(NavigationController*, const std::shared_ptr<UserEntity>& user, bool) override;
+    void goInviteFriendViewController(NavigationController*, const QString& mail) override
+    {
+        screens << QStringLiteral("invite:") + mail;
+    }
+    void goGroupInfoViewControllerV2(NavigationController*, const std::shared_ptr<GroupEntity>& group) override;
     void playMessageReceivedSound() override { ++receivedSounds; }
     void playMessageSentSound() override { ++sentSounds; }
     void playTixintPromt() override { }
@@ -45,6 +64,9 @@ public:
     QStringList toasts;
     QStringList pushes;
     QStringList alerts;
+    QStringList screens;
+    std::function<void()> confirmOk;
+    std::function<void()> confirmCancel;
     int receivedSounds = 0;
     int sentSounds = 0;
 };

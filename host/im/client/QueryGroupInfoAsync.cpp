@@ -1,0 +1,72 @@
+#include "im/client/QueryGroupInfoAsync.h"
+
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/rest/HttpRestHelper.h"
+#include "os/Log.h"
+#include "ui/NavigationController.h"
+
+#include <QPointer>
+
+namespace {
+const QString kGone = QStringLiteral("没有查到该群信息，该群已解散或您已不在群内！");
+}
+
+void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, ViewController* hudParentViewController)
+{
+    // Held weakly: the screen may be gone when the answer comes.
+    QPointer<ViewController> vc(hudParentViewController);
+    HttpRestHelper::sharedInstance().submitGetGroupInfoToServer(
+        gid, myUserId,
+        [vc, gid, myUserId](bool ok, std::shared_ptr<GroupEntity> group, RestOutcome) {
+            if (!vc || !ok)
+                return;
+            IMClientUi& ui = IMClientUi::current();
+            const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
+            if (!group) {
+                ui.showAlertWarn(kGone);
+                return;
+            }
+            if (group->myselfIsInGroup()) {
+                Log::info(QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 【结果：YES-我在此群内】(尝试更新群列表缓存中的信息为最新）")
+                              .arg(gid, myUserId));
+                if (groups)
+                    groups->updateGroup(group);
+                const auto listed = groups ? groups->getGroupInfoByGid(gid) : nullptr;
+                if (NavigationController* nav = vc->navigationController())
+                    ui.goGroupInfoViewControllerV2(nav, listed ? listed : group);
+                return;
+            }
+            Log::info(QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 【结果：NO-我已不在此群内！】").arg(gid, myUserId));
+            if (groups)
+                groups->remove2(gid);
+            ui.showAlertWarn(kGone);
+        },
+        hudParentViewController ? hudParentViewController->view() : nullptr);
+}
+
+void QueryGroupInfoAsync::gotoWatchGroupInfo(const QString& gid, const std::shared_ptr<GroupEntity>& group,
+                                             NavigationController* nav, QWidget*, ViewController* vc)
+{
+    if (!vc || !nav || gid.isEmpty())
+        return;
+    IMClientUi& ui = IMClientUi::current();
+    if (group) {
+        ui.goGroupInfoViewControllerV2(nav, group);
+        return;
+    }
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto me = manager.localUserInfo();
+    if (ClientCoreSDK::sharedInstance().isConnectedToServer()) {
+        if (me)
+            doIt(gid, me->user_uid(), vc);
+        return;
+    }
+    const auto groups = manager.getGroupsProvider();
+    if (const auto listed = groups ? groups->getGroupInfoByGid(gid) : nullptr)
+        ui.goGroupInfoViewControllerV2(nav, listed);
+    else
+        ui.showAlertWarn(QStringLiteral("您的网络不给力，请稍后再试！"));
+}

@@ -1,0 +1,154 @@
+// Friend-request traffic, group system commands, delete for everyone, the
+// info lookups and the native login driver, over loopback.
+#include "MessagingFixture.h"
+
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/client/ChatBaseEventImpl.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMServerConnector.h"
+#include "im/client/MessageSender.h"
+#include "im/client/QueryFriendInfoAsync.h"
+#include "im/client/QueryGroupInfoAsync.h"
+#include "im/client/QueryOfflineBeAddFriendsReqAsync.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/store/MsgBody4Group.h"
+#include "im/store/RevokedMeta.h"
+#include "ui/ViewController.h"
+
+#include <QJsonDocument>
+
+namespace {
+QString json(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+std::shared_ptr<UserEntity> requester(const QString& uid, qint64 ms)
+{
+    auto u = std::make_shared<UserEntity>();
+    u->setUser_uid(uid);
+    u->setEx10(QString::number(ms));
+    return u;
+}
+}
+
+TEST_F(MessagingFixture, AFriendRequestRaisesTheMergedRowTheCountAndANotification)
+{
+    loginMe();
+    server->setNickname(kStranger, "Stan");
+    PeerClient& stan = peer(kStranger);
+    stan.sendCommonData("0", json({{"localUserUid", kStranger}, {"friendUserUid", kMe}, {"desc", "hi"}}), 5);
+    ASSERT_TRUE(testsupport::runUntil([&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
+    const auto row = alarms()->getAlarmDto(AlarmDto::FriendRequests, QString());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->alarmContent(), "Stan 邀请您成为好友");
+    EXPECT_TRUE(ui.pushes.contains("__LOCAL_PUSH__1|Stan 请求加你为好友."));
+}
+
+TEST(OfflineFriendRequests, UnreadCountWalksNewestFirstUntilTheLastReadTime)
+{
+    QList<std::shared_ptr<UserEntity>> list;
+    for (int i = 0; i < 5; ++i)
+        list << requester(QString::number(i), 1'700'000'500'000 - i * 100'000);
+    EXPECT_EQ(QueryOfflineBeAddFriendsReqAsync::calculateUnreadFriendReqCount(list), 5) << "never read: all unread";
+    UserDefaultsToolKits::setHasReadLatestFriendReqTimestamp(QDateTime::fromMSecsSinceEpoch(1'700'000'350'000));
+    EXPECT_EQ(QueryOfflineBeAddFriendsReqAsync::calculateUnreadFriendReqCount(list), 2);
+}
+
+TEST_F(MessagingFixture, GroupSystemCommandsChangeTheGroupsAndLeaveALine)
+{
+    loginMe();
+    // Invited into a new group.
+    const QJsonObject invite{{"g_id", "700009"}, {"g_name", "New"}, {"initveBeNickName", "Fay"}};
+    server->sendPacket(kMe, FakeImServer::commonData("0", kMe, json(invite), 46));
+    ASSERT_TRUE(testsupport::runUntil([&] { return groups()->getGroupInfoByGid("700009") != nullptr; }));
+    EXPECT_EQ(groups()->getIndex("700009"), 0);
+    EXPECT_TRUE(ui.pushes.contains("__LOCAL_PUSH__12|您已被\"Fay\"邀请加入群组\"New\"，点击进入聊天界面."));
+    EXPECT_EQ(groupMessages()->getMessages("700009")->get(0)->text, "\"Fay\"邀请您加入了群聊");
+
+    // The owner's notices set the no-add-friend flag; a blank rename keeps the name.
+    auto notice = [&](const QString& text) {
+        return MsgBody4Group::constructGroupChatMsgBody(90, "0", "", kGroup, text, "", {}).toJSON();
+    };
+    server->sendGroupCommand(kGroup, 47, notice("群主已禁止群内添加好友"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return groups()->getGroupInfoByGid(kGroup)->isNoAddFriend(); }));
+    const QJsonObject rename{{"gid", kGroup}, {"nnewGroupName", "   "}, {"notificationContent", "群名已修改"}};
+    server->sendPacket(kMe, FakeImServer::commonData("0", kMe, json(rename), 51));
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 2; }));
+    EXPECT_EQ(groups()->getGroupInfoByGid(kGroup)->g_name(), "Team");
+    EXPECT_EQ(groupMessages()->getMessages(kGroup)->get(1)->text, "群名已修改");
+
+    // Dismissed: the notice is kept, the group leaves the list.
+    server->sendGroupCommand(kGroup, 48, notice("群已解散"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->getGroupInfoByGid(kGroup); }));
+    EXPECT_EQ(groupMessages()->getMessages(kGroup)->count(), 3);
+}
+
+TEST_F(MessagingFixture, DeleteForEveryoneRefreshesThePreviewOnlyForTheLastMessage)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    const QString first = fay.sendCommonData(kMe, friendBody(kFriend, kMe, "first"), 3);
+    const QString second = fay.sendCommonData(kMe, friendBody(kFriend, kMe, "second"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 2; }));
+    auto row = [&] { return alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend); };
+    auto del = [&](const QString& fp) {
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, RevokedMeta::initWith(kFriend, "Fay", fp).toJSON(), 92), 3);
+    };
+
+    del(first);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    EXPECT_EQ(row()->alarmContent(), "second") << "not the last: the row stays";
+
+    del(second);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 0; }));
+    EXPECT_EQ(row()->alarmContent(), "");
+    EXPECT_EQ(row()->date().toSecsSinceEpoch(), 0) << "nothing left: dated 1970";
+    EXPECT_EQ(storedCount(kFriend), 0);
+}
+
+TEST_F(MessagingFixture, InfoLookupsOpenTheRightScreenOrDropALeftGroup)
+{
+    loginMe();
+    ViewController vc;
+    QueryFriendInfoAsync::gotoWatchUserInfo(kMe, nullptr, nullptr, nullptr, &vc);
+    EXPECT_EQ(ui.screens.value(0), "me") << "one's own avatar opens the own profile";
+
+    QueryFriendInfoAsync::gotoWatchUserInfo(kStranger, nullptr, nullptr, nullptr, &vc);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.size() == 2; }));
+    EXPECT_EQ(ui.screens.value(1), "friend:" + kStranger);
+
+    // A group I have left: it leaves the local list with the alert.
+    rest->addGroup(QJsonObject{{"g_id", "700077"}, {"g_name", "Old"}}, {kFriend});
+    auto old = std::make_shared<GroupEntity>();
+    old->setG_id("700077");
+    groups()->putGroup(old);
+    QueryGroupInfoAsync::doIt("700077", kMe, &vc);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->getGroupInfoByGid("700077"); }));
+    EXPECT_TRUE(ui.alerts.contains("没有查到该群信息，该群已解散或您已不在群内！"));
+}
+
+TEST_F(MessagingFixture, TheNativeLoginDriverOffersARetryAfterTenSeconds)
+{
+    server->setLoginSilent(true);
+    ViewController screen;
+    IMServerConnector connector(&screen);
+    connector.initConnectToIMServer();
+    int ended = 0;
+    connector.setOnLoginEndObserver([&](const QVariant&, const QVariant&) { ++ended; });
+    connector.doLoginIMServer(kMe, "tok-" + kMe);
+    ASSERT_TRUE(testsupport::runUntil([&] { return server->countOfType(0) == 1; }));
+    advance(10000);
+    ASSERT_TRUE(ui.alerts.contains("超时了|连接IM服务器超时，可能是网络或服务器故障，是否重试？"));
+
+    server->setLoginSilent(false);
+    ui.confirmOk();
+    ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("main"); }));
+    EXPECT_GE(server->countOfType(0), 2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(IMClientManager::sharedInstance().getBaseEventListener()->loginOkForLaunchObserver());
+}
