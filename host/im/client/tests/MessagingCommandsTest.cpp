@@ -6,6 +6,7 @@
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMServerConnector.h"
+#include "im/client/LocalPushHelper.h"
 #include "im/client/MessageSender.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "im/client/QueryGroupInfoAsync.h"
@@ -17,6 +18,8 @@
 #include "im/providers/GroupsProvider.h"
 #include "im/store/MsgBody4Group.h"
 #include "im/store/RevokedMeta.h"
+#include "im/store/VoipRecordMeta.h"
+#include "os/LocalNotifications.h"
 #include "ui/ViewController.h"
 
 #include <QJsonDocument>
@@ -151,4 +154,56 @@ TEST_F(MessagingFixture, TheNativeLoginDriverOffersARetryAfterTenSeconds)
     EXPECT_GE(server->countOfType(0), 2);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(IMClientManager::sharedInstance().getBaseEventListener()->loginOkForLaunchObserver());
+}
+
+TEST_F(MessagingFixture, FriendContentsThisClientDoesNotShowBecomeHintLines)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    struct Case {
+        int ty;
+        QString content;
+        QString line;
+    };
+    const QList<Case> cases{
+        {3, "gift", "[暂时不支持礼物消息，请在Android端接收和查看]"},
+        {4, "ask", "[暂时不支持索取礼品消息，请在Android端接收和查看]"},
+        {9, VoipRecordMeta::initWith(1, 3, 75).toJSON(), "[视频通话]聊天时长 1:15"},
+        {9, VoipRecordMeta::initWith(1, 3, 0).toJSON(), "[视频通话]"},
+        {9, VoipRecordMeta::initWith(0, 2).toJSON(), "[语音通话]未应答"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, c.content, c.ty), 3);
+        ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == n + 1; }));
+        const auto m = messages()->getMessages(kFriend)->get(n++);
+        EXPECT_EQ(m->text, c.line) << c.ty;
+        EXPECT_EQ(m->msgType, 0);
+    }
+}
+
+TEST(LocalPushes, BodiesAndIdentifiersPerKind)
+{
+    RecordingImUi ui;
+    IMClientUi::setCurrent(&ui);
+    LocalPushHelper::showAGroupChatMsgPush(false, 1, "a.jpg", "   ", "Team");
+    LocalPushHelper::showAGroupChatMsgPush(true, 0, "hi", "Bob", "whatever");
+    LocalPushHelper::showATempChatMsgPush(0, "psst", "Stan");
+    LocalPushHelper::showAddFriendBeRejectPush("Fay");
+    IMClientUi::setCurrent(nullptr);
+    ASSERT_EQ(ui.pushes.size(), 4);
+    EXPECT_TRUE(ui.pushes[0].startsWith("__LOCAL_PUSH__11|(Team):")) << ui.pushes[0].toStdString();
+    EXPECT_EQ(ui.pushes[1], "__LOCAL_PUSH__11|Bob(世界频道):hi");
+    EXPECT_EQ(ui.pushes[2], "__LOCAL_PUSH__10|[陌生人]Stan 说:psst.");
+    EXPECT_EQ(ui.pushes[3], "__LOCAL_PUSH__4|对不起, Fay拒绝了您的加好友请求.");
+
+    // The default hands them to the platform with the light-bulb prefix; a
+    // newer one of a kind replaces the older.
+    LocalNotifications::instance().reset();
+    LocalPushHelper::showRecievedFriendMessagePush("Ann", "one");
+    LocalPushHelper::showRecievedFriendMessagePush("Bob", "two");
+    const auto shown = LocalNotifications::instance().delivered();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().identifier, "__LOCAL_PUSH__7");
+    EXPECT_EQ(shown.first().body, "💡Bob 说:two.");
 }

@@ -21,6 +21,7 @@
 #include "im/store/MsgBody4Group.h"
 #include "im/store/MsgBodyRoot.h"
 #include "im/store/RevokedMeta.h"
+#include "os/Reachability.h"
 
 #include <QJsonDocument>
 
@@ -459,4 +460,24 @@ TEST_F(MessagingFixture, ALinkThatNeverCameUpIsRetriedUntilTheServerAnswers)
         testsupport::runUntil([] { return ClientCoreSDK::sharedInstance().isLoginHasInit(); }, 300);
     }
     EXPECT_TRUE(ClientCoreSDK::sharedInstance().isLoginHasInit());
+}
+
+TEST_F(MessagingFixture, ANetworkThatComesBackRetriesALinkThatIsDown)
+{
+    const quint16 port = server->port();
+    server.reset();
+    PLoginInfo info;
+    info.loginUserId = kMe;
+    info.loginToken = "tok-" + kMe;
+    Reachability::instance().setStatusForTesting(Reachability::NotReachable);
+    IMClientManager::sharedInstance().loginIMServer(info);
+    settle();
+    EXPECT_FALSE(AutoReLoginDaemon::sharedInstance().isAutoReLoginRunning());
+
+    server = std::make_unique<FakeImServer>();
+    ASSERT_TRUE(server->listen(port));
+    server->setToken(kMe, "tok-" + kMe);
+    Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
+    ASSERT_TRUE(testsupport::runUntil([] { return ClientCoreSDK::sharedInstance().isLoginHasInit(); }))
+        << "the regained network retried at once, before the link check";
 }
