@@ -4,6 +4,7 @@
 #include "Navigator.h"
 #include "PlaceholderPage.h"
 #include "ShellContext.h"
+#include "kyc/KycApp.h"
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
 
@@ -70,6 +71,8 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new LaunchFlowPage();
     if (spec.home == QLatin1String("LoginPage"))
         return new LoginPage();
+    if (spec.rootApp == QLatin1String("KycApp"))
+        return new KycApp();
     return new PlaceholderPage(spec.entry, spec.home);
 }
 
