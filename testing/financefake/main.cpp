@@ -5,6 +5,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -15,8 +18,12 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption codeOption("code", "Mail this code every time instead of a random one.", "code");
+    QCommandLineOption configOption("config-out",
+                                    "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}} into this JSON file (for TOLVANA_CONFIG).",
+                                    "file");
     parser.addOption(portOption);
     parser.addOption(codeOption);
+    parser.addOption(configOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
@@ -36,5 +43,20 @@ int main(int argc, char** argv)
     }
     std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
+    if (parser.isSet(configOption)) {
+        QFile file(parser.value(configOption));
+        QJsonObject config;
+        if (file.open(QIODevice::ReadOnly))
+            config = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QJsonObject finance = config.value("finance").toObject();
+        finance.insert("apiBaseUrl", server.baseUrl());
+        config.insert("finance", finance);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            return 2;
+        }
+        file.write(QJsonDocument(config).toJson());
+    }
     return app.exec();
 }
