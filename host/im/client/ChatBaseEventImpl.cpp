@@ -6,6 +6,8 @@
 #include "im/client/QueryOfflineBeAddFriendsReqAsync.h"
 #include "im/client/QueryOfflineChatMsgAsync.h"
 #include "im/core/ClientCoreSDK.h"
+#include "im/files/AvatarHelper.h"
+#include "im/files/FileDownloadHelper.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "os/Log.h"
@@ -57,8 +59,37 @@ void ChatBaseEventImpl::syncLocalUserAvatar()
         Log::info(QStringLiteral("【头像同步】本地用户信息为空，跳过头像同步"));
         return;
     }
+    const QString uid = me->user_uid();
+    const QString fileName = me->userAvatarFileName();
     Log::info(QStringLiteral("【头像同步】开始同步用户头像: uid=%1, avatarFileName=%2")
-                  .arg(me->user_uid(), me->userAvatarFileName().isEmpty() ? QStringLiteral("(无)") : me->userAvatarFileName()));
+                  .arg(uid, fileName.isEmpty() ? QStringLiteral("(无)") : fileName));
+    if (fileName.isEmpty()) {
+        syncAvatarByUid(uid);
+        return;
+    }
+    FileDownloadHelper::loadUserAvatarWithFileName(
+        fileName, uid, QStringLiteral("SyncLocalUserAvatar"), [uid](bool ok, const QImage& image) {
+            if (ok && !image.isNull()) {
+                Log::info(QStringLiteral("【头像同步】用户头像同步成功: uid=%1").arg(uid));
+                return;
+            }
+            Log::info(QStringLiteral("【头像同步】用户头像同步失败，尝试使用UID方式: uid=%1").arg(uid));
+            syncAvatarByUid(uid);
+        });
+}
+
+void ChatBaseEventImpl::syncAvatarByUid(const QString& uid)
+{
+    Log::info(QStringLiteral("【头像同步】使用UID方式同步头像: uid=%1").arg(uid));
+    const QString url = AvatarHelper::getUserAvatarDownloadURL(uid);
+    Log::info(QStringLiteral("【头像同步】头像下载URL: %1").arg(url));
+    FileDownloadHelper::loadUserAvatarFromInternetOnly(
+        url, QStringLiteral("SyncLocalUserAvatar-Force"), [uid](bool ok, const QImage& image) {
+            if (ok && !image.isNull())
+                Log::info(QStringLiteral("【头像同步】用户头像（强制下载）同步成功: uid=%1").arg(uid));
+            else
+                Log::info(QStringLiteral("【头像同步】用户头像（强制下载）完成，可能该用户未设置头像: uid=%1").arg(uid));
+        });
 }
 
 void ChatBaseEventImpl::onLinkClose(int code)

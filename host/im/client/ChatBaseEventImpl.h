@@ -14,6 +14,7 @@ public:
 
     void afterLinkSucess();
     void syncLocalUserAvatar();
+    static void syncAvatarByUid(const QString& uid);
 
     ObserverCallback loginOkForLaunchObserver() const { return loginOkForLaunchObserver_; }
     void setLoginOkForLaunchObserver(ObserverCallback observer) { loginOkForLaunchObserver_ = std::move(observer); }

@@ -57,6 +57,8 @@ void MessagingFixture::SetUp()
         server->setToken(uid, "tok-" + uid);
 
     Config::instance().set(QStringLiteral("im.host"), QStringLiteral("127.0.0.1"));
+    // The file servlets (avatar sync) follow the REST endpoint to the fake.
+    Config::instance().set(QStringLiteral("imrest.baseUrl"), http->baseUrl());
     Config::instance().set(QStringLiteral("im.port"), int(server->port()));
     ClientCoreSDK::setSSL(false);
     Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
