@@ -1,0 +1,139 @@
+#include "ImageSelectUtils.h"
+
+#include "FileUtils.h"
+#include "Localization.h"
+
+#include "api/HostCall.h"
+#include "veneer/EngineContext.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace kit {
+namespace {
+
+class DesktopPhotoLibrary : public PhotoLibrary {
+public:
+    Permission requestPermission() override { return Permission::Granted; }
+    std::optional<QList<PickedAsset>> pick(QWidget* context, const PickOptions&) override
+    {
+        const QString file = QFileDialog::getOpenFileName(context, QStringLiteral("选择图片"), {},
+                                                          QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
+        if (file.isEmpty())
+            return std::nullopt;
+        return QList<PickedAsset> { { [file]() -> std::optional<QString> { return file; } } };
+    }
+};
+
+class JpegCompressor : public ImageCompressor {
+public:
+    QByteArray compress(const QString& file) override
+    {
+        QImage image(file);
+        if (image.isNull())
+            return {};
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        return image.save(&buffer, "JPEG", 85) ? bytes : QByteArray();
+    }
+};
+
+struct Services {
+    std::shared_ptr<PhotoLibrary> library = std::make_shared<DesktopPhotoLibrary>();
+    std::shared_ptr<ImageCompressor> compressor = std::make_shared<JpegCompressor>();
+    QStringList toasts;
+};
+
+Services& services()
+{
+    return veneer::EngineContext::current()->singleton<Services>("kit.imageSelect");
+}
+
+void showToast(QWidget* context, const QString& text)
+{
+    services().toasts.append(text);
+    if (!context)
+        return;
+    auto* toast = new QLabel(text, context->window());
+    toast->setObjectName(QStringLiteral("toast"));
+    toast->setWordWrap(true);
+    toast->setAlignment(Qt::AlignCenter);
+    toast->setStyleSheet(QStringLiteral("background: rgba(0,0,0,180); color: white; padding: 12px; border-radius: 8px;"));
+    const QWidget* window = context->window();
+    toast->setGeometry(40, window->height() / 2 - 40, window->width() - 80, 80);
+    toast->show();
+    QTimer::singleShot(2000, toast, &QObject::deleteLater);
+}
+
+} // namespace
+
+void ImageSelectUtils::setServices(std::shared_ptr<PhotoLibrary> library, std::shared_ptr<ImageCompressor> compressor)
+{
+    Services& s = services();
+    if (library)
+        s.library = std::move(library);
+    if (compressor)
+        s.compressor = std::move(compressor);
+}
+
+QStringList ImageSelectUtils::toasts()
+{
+    return services().toasts;
+}
+
+QCoro::Task<std::optional<QList<QString>>> ImageSelectUtils::imagesFromGallery(QWidget* context)
+{
+    veneer::EngineContext* engine = veneer::EngineContext::current();
+    if (!engine)
+        co_return std::nullopt;
+    const std::weak_ptr<veneer::EngineContext> alive = engine->weak_from_this();
+    const std::shared_ptr<PhotoLibrary> library = services().library;
+    const PhotoLibrary::Permission permission = library->requestPermission();
+    if (permission == PhotoLibrary::Permission::Denied) {
+        showToast(context, localization().i18n(kNoPermission));
+        co_return std::nullopt;
+    }
+    const std::optional<QList<PickedAsset>> picked = library->pick(context, PickOptions {});
+    if (!picked || picked->isEmpty())
+        co_return std::nullopt;
+    co_await shellapi::waitMs(300, engine);
+    if (alive.expired())
+        co_return std::nullopt;
+    veneer::EngineContext::Scope scope(engine);
+    co_return assetEntitiesToFiles(*picked);
+}
+
+QCoro::Task<std::optional<QString>> ImageSelectUtils::imageFromGallery(QWidget* context)
+{
+    const std::optional<QList<QString>> files = co_await imagesFromGallery(context);
+    if (!files || files->isEmpty())
+        co_return std::nullopt;
+    co_return files->first();
+}
+
+QList<QString> ImageSelectUtils::assetEntitiesToFiles(const QList<PickedAsset>& assets)
+{
+    QList<QString> files;
+    for (const PickedAsset& asset : assets)
+        if (const std::optional<QString> file = assetEntityToFile(asset))
+            files.append(*file);
+    return files;
+}
+
+std::optional<QString> ImageSelectUtils::assetEntityToFile(const PickedAsset& asset)
+{
+    const std::optional<QString> file = asset.file ? asset.file() : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    const QByteArray compressed = services().compressor->compress(*file);
+    if (compressed.isEmpty())
+        return file;
+    return FileUtils::writeDataToTmpFolder(compressed);
+}
+
+} // namespace kit
