@@ -231,3 +231,17 @@ TEST(TolvanaApiService, LoginBodyAndTokensWithoutExpiry)
     EXPECT_EQ(plain.bearers().last(), plain.authTokens.value(0).toLatin1());
     EXPECT_FALSE(plain.api().hasProactiveRefresh());
 }
+
+TEST(TolvanaApiService, EachEngineHasItsOwnClientAndToken)
+{
+    ApiRun first;
+    ApiRun second;
+    first.authTokens = { first.finance.issueTokens(QStringLiteral("one@b.co")).value("token").toString() };
+    second.authTokens = { second.finance.issueTokens(QStringLiteral("two@b.co")).value("token").toString() };
+    ASSERT_TRUE(first.getEmailCode()->ok);
+    ASSERT_TRUE(second.getEmailCode()->ok);
+    EXPECT_NE(&first.api(), &second.api());
+    EXPECT_EQ(first.api().token(), first.authTokens.value(0));
+    EXPECT_EQ(second.api().token(), second.authTokens.value(0));
+    EXPECT_NE(first.api().token(), second.api().token());
+}

@@ -173,6 +173,11 @@ TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
         run.host.serveValue(kLaunch, QString::fromLatin1(m), true);
     ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
     run.time.advance(600);
+    // A swipe to the last slide changes the action at once.
+    auto* onboarding = dynamic_cast<shell::OnboardingPage*>(run.stage());
+    ASSERT_NE(onboarding, nullptr);
+    onboarding->onPageChanged(3);
+    EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"))->property("label").toString(), QStringLiteral("立即开始"));
     run.stage()->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
     for (int i = 0; i < 10; ++i)
         run.time.advance(10);
