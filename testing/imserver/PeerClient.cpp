@@ -26,11 +26,10 @@ void PeerClient::login(quint16 port, const QString& uid, const QString& token)
         connect(socket_, &QTcpSocket::readyRead, this, &PeerClient::onReadyRead);
     }
     auto sendLogin = [this] {
-        const QJsonObject info{{QStringLiteral("loginUserId"), uid_},
-                               {QStringLiteral("loginToken"), token_},
-                               {QStringLiteral("firstLoginTime"), 0}};
+        const QJsonObject info { { QStringLiteral("loginUserId"), uid_ }, { QStringLiteral("loginToken"), token_ },
+            { QStringLiteral("firstLoginTime"), 0 } };
         write(FakeImServer::packet(0, QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)), uid_,
-                                   QStringLiteral("0"), false, std::nullopt));
+            QStringLiteral("0"), false, std::nullopt));
     };
     if (socket_->state() == QAbstractSocket::ConnectedState) {
         sendLogin();
@@ -91,7 +90,8 @@ void PeerClient::onPacket(const QJsonObject& p)
     const int type = p.value(QStringLiteral("type")).toInt();
     const QString fp = p.value(QStringLiteral("fp")).toString();
     if (type == 50) {
-        const QJsonObject r = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
+        const QJsonObject r
+            = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
         loginCode_ = r.value(QStringLiteral("code")).toInt(-1);
     } else if (type == 4) {
         acks_.append(p.value(QStringLiteral("dataContent")).toString());

@@ -25,8 +25,8 @@ public:
     void disconnectFromServer();
 
     // Returns the packet's fingerprint.
-    QString sendCommonData(const QString& to, const QString& content, int typeu, bool qos = true,
-                           const QString& fp = {});
+    QString sendCommonData(
+        const QString& to, const QString& content, int typeu, bool qos = true, const QString& fp = {});
     // Acknowledges received QoS packets (on by default).
     void setAutoAck(bool on) { autoAck_ = on; }
 

@@ -23,10 +23,10 @@ void ChatBaseEventImpl::onLoginResponse(int code)
         IMClientUi::current().showToastError(QStringLiteral("与服务器连接失败，error code:%1").arg(code));
         Log::warn(QStringLiteral("【ChatBaseEventImpl】与IM服务器连接失败，错误代码：%1").arg(code));
         if (code == 1025) {
-            Log::warn(QStringLiteral("【ChatBaseEventImpl】与IM服务器连接失败，原因是token校验失败，马上提示用户并告之重新登录！"));
+            Log::warn(QStringLiteral(
+                "【ChatBaseEventImpl】与IM服务器连接失败，原因是token校验失败，马上提示用户并告之重新登录！"));
             ClientCoreSDK::sharedInstance().releaseCore();
-            IMClientUi::current().showAlertAndGotoLogin(
-                QStringLiteral("请重新登录"),
+            IMClientUi::current().showAlertAndGotoLogin(QStringLiteral("请重新登录"),
                 QStringLiteral("长连接Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。"));
         }
     }
@@ -88,7 +88,8 @@ void ChatBaseEventImpl::syncAvatarByUid(const QString& uid)
             if (ok && !image.isNull())
                 Log::info(QStringLiteral("【头像同步】用户头像（强制下载）同步成功: uid=%1").arg(uid));
             else
-                Log::info(QStringLiteral("【头像同步】用户头像（强制下载）完成，可能该用户未设置头像: uid=%1").arg(uid));
+                Log::info(
+                    QStringLiteral("【头像同步】用户头像（强制下载）完成，可能该用户未设置头像: uid=%1").arg(uid));
         });
 }
 
@@ -112,7 +113,8 @@ void ChatBaseEventImpl::onKickout(const PKickoutInfo& info)
     else if (info.code == 2)
         text = QStringLiteral("已被管理员强行踢出聊天，当前会话已断开！");
     else
-        text = QStringLiteral("你已被踢出聊天，当前会话已断开（kickoutReason=%1）！").arg(info.reason.value_or(QString()));
+        text = QStringLiteral("你已被踢出聊天，当前会话已断开（kickoutReason=%1）！")
+                   .arg(info.reason.value_or(QString()));
     UserDefaultsToolKits::setAutoLogin(false);
     IMClientUi::current().showAlertAndGotoLogin(QStringLiteral("你被踢了"), text);
 }

@@ -20,7 +20,7 @@
 #include <QTimeZone>
 
 void ChatDataHelper::refreshAlarmAfterDelete(int chatType, int alarmType, const QString& chatId, bool removedLast,
-                                             bool removedFromMemory, const CVXMessage::Ptr& previous)
+    bool removedFromMemory, const CVXMessage::Ptr& previous)
 {
     const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
     if (!alarms)
@@ -46,8 +46,7 @@ void ChatDataHelper::refreshAlarmAfterDelete(int chatType, int alarmType, const 
 }
 
 void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QString& msgContent, const QDateTime& time,
-                                                 bool playAudio, bool showNotify, int msgType,
-                                                 const std::shared_ptr<UserEntity>& ree, const QuoteMeta* quote)
+    bool playAudio, bool showNotify, int msgType, const std::shared_ptr<UserEntity>& ree, const QuoteMeta* quote)
 {
     if (!ree)
         return;
@@ -61,8 +60,8 @@ void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QStrin
 
     if (msgType == 91) {
         if (MessageRevokingManager::processRevokeMessage_incoming(0, fp, uid, uid, msgContent))
-            alarms->addSingleChatMessageAlarm(uid, name, CVXMessage::parseMessageContentPreview(msgContent, 91), 0, time,
-                                              AlarmDto::FriendChat);
+            alarms->addSingleChatMessageAlarm(
+                uid, name, CVXMessage::parseMessageContentPreview(msgContent, 91), 0, time, AlarmDto::FriendChat);
         return;
     }
     if (msgType == 92) {
@@ -102,7 +101,7 @@ void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QStrin
 }
 
 void ChatDataHelper::addSystemInfoData(const std::shared_ptr<UserEntity>& ree, const QString& infoContent,
-                                       const QDateTime& date, bool playAudio, bool showNotify)
+    const QDateTime& date, bool playAudio, bool showNotify)
 {
     if (!ree)
         return;

@@ -13,14 +13,13 @@ class ChatDataHelper {
 public:
     // time: invalid for now. quote: none for no quote.
     static void addChatMessageData_incoming(const QString& fp, const QString& msgContent, const QDateTime& time,
-                                            bool playAudio, bool showNotify, int msgType,
-                                            const std::shared_ptr<UserEntity>& ree, const QuoteMeta* quote);
+        bool playAudio, bool showNotify, int msgType, const std::shared_ptr<UserEntity>& ree, const QuoteMeta* quote);
     static void addSystemInfoData(const std::shared_ptr<UserEntity>& ree, const QString& infoContent,
-                                  const QDateTime& date, bool playAudio, bool showNotify);
+        const QDateTime& date, bool playAudio, bool showNotify);
     static CVXMessage::Ptr addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message);
 
     // The preview and date of the chat's new last message after a delete for
     // everyone (empty and 1970 when none is left). chatType 0/1 one-to-one, 2 group.
     static void refreshAlarmAfterDelete(int chatType, int alarmType, const QString& chatId, bool removedLast,
-                                        bool removedFromMemory, const CVXMessage::Ptr& previous);
+        bool removedFromMemory, const CVXMessage::Ptr& previous);
 };

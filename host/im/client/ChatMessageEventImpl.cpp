@@ -67,7 +67,8 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         const auto requester = MessageHelper::parseAddFriendRequestInfo_server_to_b(content);
         if (!requester)
             break;
-        Log::info(QStringLiteral("[ChatMessageEventImpl] 收到了来自%1(%2)的加好友请求！！！").arg(requester->nickname(), requester->user_uid()));
+        Log::info(QStringLiteral("[ChatMessageEventImpl] 收到了来自%1(%2)的加好友请求！！！")
+                      .arg(requester->nickname(), requester->user_uid()));
         LocalPushHelper::showAddFriendRequestPush(requester->nickname());
         const QDateTime time = TimeTool::convertJavaTimestampToiOSDate(requester->ex10());
         if (const auto alarms = manager.getAlarmsProvider())
@@ -80,19 +81,21 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         const auto user = MessageHelper::parseProcessAdd_Friend_Req_friend_Info_Server_To_ClientMessage(content);
         if (!user || !friends)
             break;
-        Log::info(QStringLiteral("[ChatMessageEventImpl] 新好友%1(%2)已成功添加在好友列表中，可以聊天了！").arg(user->nickname(), user->user_uid()));
+        Log::info(QStringLiteral("[ChatMessageEventImpl] 新好友%1(%2)已成功添加在好友列表中，可以聊天了！")
+                      .arg(user->nickname(), user->user_uid()));
         friends->putFriend(user);
         const auto me = manager.localUserInfo();
         friends->saveFriendToLocalDB(user, me ? me->user_uid() : QString());
-        ChatDataHelper::addSystemInfoData(user, QStringLiteral("你们已经是好友了，现在可以好友模式聊天了。"), QDateTime(), true,
-                                          true);
+        ChatDataHelper::addSystemInfoData(
+            user, QStringLiteral("你们已经是好友了，现在可以好友模式聊天了。"), QDateTime(), true, true);
         break;
     }
     case 12: {
         const auto user = MessageHelper::parseProcessAdd_Friend_Req_SERVER_TO_A_REJECT_RESULTMessage(content);
         if (!user)
             break;
-        Log::info(QStringLiteral("[ChatMessageEventImpl] %1(%2)拒绝了你的加好友请求哦！").arg(user->nickname(), user->user_uid()));
+        Log::info(QStringLiteral("[ChatMessageEventImpl] %1(%2)拒绝了你的加好友请求哦！")
+                      .arg(user->nickname(), user->user_uid()));
         IMClientUi::current().playTixintPromt();
         LocalPushHelper::showAddFriendBeRejectPush(user->nickname());
         if (const auto alarms = manager.getAlarmsProvider())
@@ -101,11 +104,11 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
     }
     case 17:
         onCallRequest(fp, MessageHelper::pareseVideoAndVoiceRequest_Requestting_from_a(content),
-                      QStringLiteral("[暂不支持实时视频聊天，请在Android端使用此功能]"), true);
+            QStringLiteral("[暂不支持实时视频聊天，请在Android端使用此功能]"), true);
         break;
     case 31:
         onCallRequest(fp, RealTimeVoiceMessageHelper::pareseRealTimeVoiceRequest_Requestting_from_a(content),
-                      QStringLiteral("[暂不支持实时语音聊天，请在Android端使用此功能]"), false);
+            QStringLiteral("[暂不支持实时语音聊天，请在Android端使用此功能]"), false);
         break;
     case 43: {
         const auto body = TMessageHelper::parseTempChatMsg_SERVER_TO_B_Message(content);
@@ -135,7 +138,9 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         ChatMessageEventProcessor::processMT51_OF_GROUP_SYSCMD_GROUP_NAME_CHANGED_FROM_SERVER(content);
         break;
     default:
-        Log::warn(QStringLiteral("【非法】来自%1的未定义typeu=%2的数据包，但本客户端尚不支持此类消息，请核实协议定义！").arg(userId).arg(typeu));
+        Log::warn(QStringLiteral("【非法】来自%1的未定义typeu=%2的数据包，但本客户端尚不支持此类消息，请核实协议定义！")
+                      .arg(userId)
+                      .arg(typeu));
         break;
     }
 }
@@ -153,19 +158,25 @@ void ChatMessageEventImpl::onCallRequest(const QString& fp, const QString& uid, 
         addUnsupportFriendCmdHint(fp, uid, hint);
         return;
     }
-    Log::info((video ? QStringLiteral("收到来自userid=%1的一对一好友实时视频步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！")
-                     : QStringLiteral("收到来自userid=%1的一对一好友实时语音步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！"))
+    Log::info((video
+            ? QStringLiteral(
+                "收到来自userid=%1的一对一好友实时视频步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！")
+            : QStringLiteral("收到来自userid=%"
+                             "1的一对一好友实时语音步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！"))
                   .arg(uid));
 }
 
 void ChatMessageEventImpl::onErrorResponse(int errorCode, const QString& errorMsg)
 {
-    Log::warn(QStringLiteral("【ChatMessageEventImpl】收到服务端错误消息，errorCode=%1, errorMsg=%2").arg(errorCode).arg(errorMsg));
+    Log::warn(QStringLiteral("【ChatMessageEventImpl】收到服务端错误消息，errorCode=%1, errorMsg=%2")
+                  .arg(errorCode)
+                  .arg(errorMsg));
 }
 
 void ChatMessageEventImpl::processMessageFromUnknownSender(const QString& fp, const QString& userid, const QString& msg)
 {
-    Log::info(QStringLiteral("[收到消息]来自userid=%1的消息，但在好友列表中找不到，正在尝试从服务器获取用户信息...").arg(userid));
+    Log::info(QStringLiteral("[收到消息]来自userid=%1的消息，但在好友列表中找不到，正在尝试从服务器获取用户信息...")
+                  .arg(userid));
     const auto friends = roster();
     if (!friends)
         return;
@@ -174,10 +185,11 @@ void ChatMessageEventImpl::processMessageFromUnknownSender(const QString& fp, co
         const auto body = MsgBodyRoot::parseFromSender(msg);
         if (!body)
             return;
-        const QString nick = user && !user->nickname().isEmpty() ? user->nickname() : QStringLiteral("用户%1").arg(userid);
+        const QString nick
+            = user && !user->nickname().isEmpty() ? user->nickname() : QStringLiteral("用户%1").arg(userid);
         const auto me = IMClientManager::sharedInstance().localUserInfo();
-        const MsgBody4Guest guest =
-            TMessageSender::constructTempChatMsgDTO(body->ty, userid, nick, me ? me->user_uid() : QString(), body->m);
+        const MsgBody4Guest guest
+            = TMessageSender::constructTempChatMsgDTO(body->ty, userid, nick, me ? me->user_uid() : QString(), body->m);
         TChatDataHelper::addChatMessageData_incoming(fp, guest, QDateTime(), true, true, &*body);
     };
     // Only the server's roster makes someone a friend: refresh it first.
@@ -194,8 +206,8 @@ void ChatMessageEventImpl::processMessageFromUnknownSender(const QString& fp, co
     });
 }
 
-void ChatMessageEventImpl::processFriendChatMessage(const QString& fp, const QString& userid, const QString& msg,
-                                                    const std::shared_ptr<UserEntity>& ree)
+void ChatMessageEventImpl::processFriendChatMessage(
+    const QString& fp, const QString& userid, const QString& msg, const std::shared_ptr<UserEntity>& ree)
 {
     const auto body = MsgBodyRoot::parseFromSender(msg);
     const int ty = body ? body->ty : 0;
@@ -211,8 +223,8 @@ void ChatMessageEventImpl::processFriendChatMessage(const QString& fp, const QSt
     }
     if (body && ty == 9) {
         const auto meta = VoipRecordMeta::fromJSON(body->m);
-        QString line = QStringLiteral("[%1]").arg(meta && meta->voipType != 0 ? QStringLiteral("视频通话")
-                                                                                : QStringLiteral("语音通话"));
+        QString line = QStringLiteral("[%1]").arg(
+            meta && meta->voipType != 0 ? QStringLiteral("视频通话") : QStringLiteral("语音通话"));
         if (meta) {
             switch (meta->recordType) {
             case 0:
@@ -248,5 +260,7 @@ void ChatMessageEventImpl::addUnsupportFriendCmdHint(const QString& fp, const QS
         ChatDataHelper::addChatMessageData_incoming(fp, hint, QDateTime(), true, true, 0, f, nullptr);
         return;
     }
-    Log::info(QStringLiteral("[收到不支持的消息或指令]来自userid=%1的一对一好友聊天消息或指令虽收到，但此此人不在好友列表中，本条消息或指令处将被忽略！").arg(uid));
+    Log::info(QStringLiteral("[收到不支持的消息或指令]来自userid=%"
+                             "1的一对一好友聊天消息或指令虽收到，但此此人不在好友列表中，本条消息或指令处将被忽略！")
+                  .arg(uid));
 }

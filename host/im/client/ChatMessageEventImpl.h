@@ -10,12 +10,12 @@
 
 class ChatMessageEventImpl : public ChatMessageEvent {
 public:
-    void onRecieveMessage(const QString& fingerPrint, const QString& userId, const QString& content,
-                          int typeu) override;
+    void onRecieveMessage(
+        const QString& fingerPrint, const QString& userId, const QString& content, int typeu) override;
     void onErrorResponse(int errorCode, const QString& errorMsg) override;
 
-    static void processFriendChatMessage(const QString& fp, const QString& userid, const QString& msg,
-                                         const std::shared_ptr<UserEntity>& ree);
+    static void processFriendChatMessage(
+        const QString& fp, const QString& userid, const QString& msg, const std::shared_ptr<UserEntity>& ree);
     static void addUnsupportFriendCmdHint(const QString& fp, const QString& uid, const QString& hint);
     // A chat message from someone who is not in the roster: it stays a
     // stranger's message unless a fresh roster from the server lists the sender.

@@ -27,17 +27,19 @@ void ChatMessageEventProcessor::processMT45_OF_GROUP_CHAT_MSG_SERVER_TO_B(const 
     if (!body)
         return;
     if (GroupEntity::isWorldChat(body->t)) {
-        Log::info(QStringLiteral("[HIDDEN_WORLD_MSG] 世界频道消息已被开关隐藏，忽略来自userid=%1的世界频道消息。").arg(body->f));
+        Log::info(QStringLiteral("[HIDDEN_WORLD_MSG] 世界频道消息已被开关隐藏，忽略来自userid=%1的世界频道消息。")
+                      .arg(body->f));
         return;
     }
     const auto group = groupOf(body->t);
     if (!group) {
-        Log::warn(QStringLiteral("【%1】来自userid=%2的群聊消息虽收到，但目标群组%3并不在我的群组列表里，本条群消息将被忽略！！")
+        Log::warn(QStringLiteral(
+            "【%1】来自userid=%2的群聊消息虽收到，但目标群组%3并不在我的群组列表里，本条群消息将被忽略！！")
                       .arg(kTag, body->f, body->t));
         return;
     }
-    GChatDataHelper::addChatMessageDataIncoming(fp, group->g_id(), group->g_name(), *body, QDateTime(), true, true,
-                                                &*body);
+    GChatDataHelper::addChatMessageDataIncoming(
+        fp, group->g_id(), group->g_name(), *body, QDateTime(), true, true, &*body);
 }
 
 bool ChatMessageEventProcessor::addNotice(int typeu, const QString& userId, const QString& msg, QString* gid)
@@ -47,14 +49,15 @@ bool ChatMessageEventProcessor::addNotice(int typeu, const QString& userId, cons
         return false;
     const auto group = groupOf(body->t);
     if (!group) {
-        Log::warn(QStringLiteral("【%1】来自userid=%2的群聊系统MT%3指令/通知虽收到，但目标群组%4并不在我的群组列表里，本条群消息将被忽略！！")
+        Log::warn(QStringLiteral("【%1】来自userid=%2的群聊系统MT%3指令/"
+                                 "通知虽收到，但目标群组%4并不在我的群组列表里，本条群消息将被忽略！！")
                       .arg(kTag, userId)
                       .arg(typeu)
                       .arg(body->t));
         return false;
     }
-    GChatDataHelper::addChatMessageDataIncoming(QString(), group->g_id(), group->g_name(), *body, QDateTime(), true,
-                                                true, &*body);
+    GChatDataHelper::addChatMessageDataIncoming(
+        QString(), group->g_id(), group->g_name(), *body, QDateTime(), true, true, &*body);
     *gid = group->g_id();
     if (typeu == 47) {
         if (body->m == QStringLiteral("群主已禁止群内添加好友"))
@@ -69,7 +72,8 @@ void ChatMessageEventProcessor::processMT46_OF_GROUP_SYSCMD_MYSELF_BE_INVITE_FRO
 {
     const auto cmd = GMessageHelper::parseResponse4GroupSysCMD4MyselfBeInvited(msg);
     if (!cmd) {
-        Log::warn(QStringLiteral("【%1】来自gid=%2的加群成功后通知，但ge==null，本条通知将被忽略！！").arg(kTag, QString()));
+        Log::warn(
+            QStringLiteral("【%1】来自gid=%2的加群成功后通知，但ge==null，本条通知将被忽略！！").arg(kTag, QString()));
         return;
     }
     auto group = std::make_shared<GroupEntity>(static_cast<const GroupEntity&>(*cmd));
@@ -77,19 +81,18 @@ void ChatMessageEventProcessor::processMT46_OF_GROUP_SYSCMD_MYSELF_BE_INVITE_FRO
         groups->putGroup(group);
     LocalPushHelper::showMyselfBeInvitedGroupPush(group->g_name(), cmd->initveBeNickName);
     GChatDataHelper::addSystemInfoData(group->g_id(), group->g_name(),
-                                       QStringLiteral("\"%1\"邀请您加入了群聊").arg(cmd->initveBeNickName), QDateTime(),
-                                       false, true);
+        QStringLiteral("\"%1\"邀请您加入了群聊").arg(cmd->initveBeNickName), QDateTime(), false, true);
 }
 
-void ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SERVER(const QString& userId,
-                                                                                  const QString& msg)
+void ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SERVER(
+    const QString& userId, const QString& msg)
 {
     QString gid;
     addNotice(47, userId, msg, &gid);
 }
 
-void ChatMessageEventProcessor::processMT48_OF_GROUP_SYSCMD_DISMISSED_FROM_SERVER(const QString& userId,
-                                                                                 const QString& msg)
+void ChatMessageEventProcessor::processMT48_OF_GROUP_SYSCMD_DISMISSED_FROM_SERVER(
+    const QString& userId, const QString& msg)
 {
     QString gid;
     if (!addNotice(48, userId, msg, &gid))
@@ -98,8 +101,8 @@ void ChatMessageEventProcessor::processMT48_OF_GROUP_SYSCMD_DISMISSED_FROM_SERVE
         groups->remove2(gid);
 }
 
-void ChatMessageEventProcessor::processMT49_OF_GROUP_SYSCMD_YOU_BE_KICKOUT_FROM_SERVER(const QString& userId,
-                                                                                     const QString& msg)
+void ChatMessageEventProcessor::processMT49_OF_GROUP_SYSCMD_YOU_BE_KICKOUT_FROM_SERVER(
+    const QString& userId, const QString& msg)
 {
     QString gid;
     if (!addNotice(49, userId, msg, &gid))
@@ -108,8 +111,8 @@ void ChatMessageEventProcessor::processMT49_OF_GROUP_SYSCMD_YOU_BE_KICKOUT_FROM_
         groups->remove2(gid);
 }
 
-void ChatMessageEventProcessor::processMT50_OF_GROUP_SYSCMD_SOMEONEB_REMOVED_FROM_SERVER(const QString& userId,
-                                                                                       const QString& msg)
+void ChatMessageEventProcessor::processMT50_OF_GROUP_SYSCMD_SOMEONEB_REMOVED_FROM_SERVER(
+    const QString& userId, const QString& msg)
 {
     QString gid;
     if (addNotice(50, userId, msg, &gid))
@@ -124,12 +127,13 @@ void ChatMessageEventProcessor::processMT51_OF_GROUP_SYSCMD_GROUP_NAME_CHANGED_F
     const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
     const auto group = groups ? groups->getGroupInfoByGid(cmd->gid) : nullptr;
     if (!group) {
-        Log::warn(QStringLiteral("【%1】来自gid=%2的群名被改通知，但ge==null，本条通知将被忽略！！").arg(kTag, cmd->gid));
+        Log::warn(
+            QStringLiteral("【%1】来自gid=%2的群名被改通知，但ge==null，本条通知将被忽略！！").arg(kTag, cmd->gid));
         return;
     }
     if (!BasicTool::trim(cmd->nnewGroupName).isEmpty())
         group->setG_name(cmd->nnewGroupName);
-    GChatDataHelper::addSystemInfoData(group->g_id(), group->g_name(), cmd->notificationContent, QDateTime(), true,
-                                       true);
+    GChatDataHelper::addSystemInfoData(
+        group->g_id(), group->g_name(), cmd->notificationContent, QDateTime(), true, true);
     NotificationCenterFactory::groupNameChanged_POST(group->g_id(), group->g_name());
 }

@@ -51,7 +51,8 @@ void ChatSendFlow::send(Request request, Completion completion)
         const auto roster = manager.getFriendsListProvider();
         const auto friendUser = roster ? roster->getFriendInfoByUid(request.toId) : nullptr;
         if (!friendUser) {
-            ui.showToast(QStringLiteral("提示"), QStringLiteral("ID:%1 is not exists, please check it!").arg(request.toId));
+            ui.showToast(
+                QStringLiteral("提示"), QStringLiteral("ID:%1 is not exists, please check it!").arg(request.toId));
             return;
         }
         displayName = friendUser->getNickNameWithRemark();
@@ -86,87 +87,89 @@ void ChatSendFlow::send(Request request, Completion completion)
     const QString senderUid = ClientCoreSDK::sharedInstance().currentLoginUserId();
     const QString nick = localNickName();
     DispatchQueue::global().async([request = std::move(request), completion = std::move(completion), senderUid, nick,
-                                   displayName]() mutable {
+                                      displayName]() mutable {
         int code = 0;
         switch (request.family) {
         case Family::Friend: {
-            MsgBody4Friend body =
-                MsgBody4Friend::constructFriendChatMsgBody(senderUid, request.toId, request.content, request.msgType);
+            MsgBody4Friend body
+                = MsgBody4Friend::constructFriendChatMsgBody(senderUid, request.toId, request.content, request.msgType);
             if (request.quote)
                 body.setQuoteMeta(*request.quote);
             code = SendDataHelper::sendMessageImpl(request.toId, body.toJSON(), true, request.fp, kFriendTypeu);
             break;
         }
         case Family::Stranger: {
-            MsgBody4Guest body = MsgBody4Guest::constructGuestChatMsgBody(request.msgType, senderUid, nick,
-                                                                          request.toId, request.content);
+            MsgBody4Guest body = MsgBody4Guest::constructGuestChatMsgBody(
+                request.msgType, senderUid, nick, request.toId, request.content);
             if (request.quote)
                 body.setQuoteMeta(*request.quote);
-            code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kStrangerTypeu);
+            code
+                = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kStrangerTypeu);
             break;
         }
         case Family::Group: {
-            MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(request.msgType, senderUid, nick, request.toId,
-                                                                          request.content, request.fp, request.at);
+            MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
+                request.msgType, senderUid, nick, request.toId, request.content, request.fp, request.at);
             if (request.quote)
                 body.setQuoteMeta(*request.quote);
             code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kGroupTypeu);
             break;
         }
         }
-        DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code,
-                                     displayName] {
-            const int result = code == 0 ? 0 : 2;
-            if (request.makeModel) {
-                const CVXMessage::Ptr message = request.makeModel(request.fp);
-                if (message) {
-                    if (result != 0)
-                        message->sendStatus = 2;
-                    switch (request.family) {
-                    case Family::Friend:
-                        ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                        break;
-                    case Family::Stranger:
-                        TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                        break;
-                    case Family::Group:
-                        GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                        break;
+        DispatchQueue::main().async(
+            [request = std::move(request), completion = std::move(completion), code, displayName] {
+                const int result = code == 0 ? 0 : 2;
+                if (request.makeModel) {
+                    const CVXMessage::Ptr message = request.makeModel(request.fp);
+                    if (message) {
+                        if (result != 0)
+                            message->sendStatus = 2;
+                        switch (request.family) {
+                        case Family::Friend:
+                            ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                            break;
+                        case Family::Stranger:
+                            TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                            break;
+                        case Family::Group:
+                            GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                            break;
+                        }
+                        // A message that never left waits for no QoS result.
+                        if (result != 0) {
+                            if (auto p
+                                = MessagesProvider::getMessageProiderInstance(request.family == Family::Group ? 2 : 0))
+                                p->sendToFriendFaild(message->fingerPrintOfProtocal);
+                        }
                     }
-                    // A message that never left waits for no QoS result.
-                    if (result != 0) {
-                        if (auto p = MessagesProvider::getMessageProiderInstance(
-                                request.family == Family::Group ? 2 : 0))
-                            p->sendToFriendFaild(message->fingerPrintOfProtocal);
-                    }
+                    if (completion)
+                        completion(
+                            QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
+                } else if (completion) {
+                    completion(QVariant(), result);
                 }
-                if (completion)
-                    completion(QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
-            } else if (completion) {
-                completion(QVariant(), result);
-            }
-            if (result != 0) {
-                IMClientUi::current().showToastError(IMClientUi::current().localizedString(
-                    QStringLiteral("chat_message_send_error")));
-                Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
-                return;
-            }
-            if (isCommand(request.msgType))
-                return;
-            switch (request.family) {
-            case Family::Friend:
-                AlarmsProvider::addSingleChatMsgAlarmForLocal(request.toId, displayName, request.content,
-                                                              request.msgType, AlarmDto::FriendChat);
-                break;
-            case Family::Stranger:
-                AlarmsProvider::addSingleChatMsgAlarmForLocal(request.toId, request.toName, request.content,
-                                                              request.msgType, AlarmDto::StrangerChat);
-                break;
-            case Family::Group:
-                AlarmsProvider::addAGroupChatMsgAlarmForLocal(request.msgType, request.toId, displayName,
-                                                              request.content);
-                break;
-            }
-        });
+                if (result != 0) {
+                    IMClientUi::current().showToastError(
+                        IMClientUi::current().localizedString(QStringLiteral("chat_message_send_error")));
+                    Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
+                    return;
+                }
+                if (isCommand(request.msgType))
+                    return;
+                switch (request.family) {
+                case Family::Friend:
+                    AlarmsProvider::addSingleChatMsgAlarmForLocal(
+                        request.toId, displayName, request.content, request.msgType, AlarmDto::FriendChat);
+                    break;
+                case Family::Stranger:
+                    AlarmsProvider::addSingleChatMsgAlarmForLocal(
+                        request.toId, request.toName, request.content, request.msgType, AlarmDto::StrangerChat);
+                    break;
+                case Family::Group:
+                    AlarmsProvider::addAGroupChatMsgAlarmForLocal(
+                        request.msgType, request.toId, displayName, request.content);
+                    break;
+                }
+            });
     });
 }

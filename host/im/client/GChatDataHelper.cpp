@@ -15,8 +15,7 @@
 #include "os/Log.h"
 
 void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QString& gid, const QString& gname,
-                                                 MsgBody4Group body, const QDateTime& date, bool showNotify,
-                                                 bool playAudio, const QuoteMeta* quote)
+    MsgBody4Group body, const QDateTime& date, bool showNotify, bool playAudio, const QuoteMeta* quote)
 {
     IMClientManager& manager = IMClientManager::sharedInstance();
     const auto alarms = manager.getAlarmsProvider();
@@ -40,16 +39,17 @@ void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QStrin
         if (!meta || meta->fpForMessage.isEmpty())
             return;
         if (!MessageRevokingManager::mayRevoke(2, gid, body.f, meta->fpForMessage)) {
-            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除群%2的消息parentFp=%3，已忽略").arg(body.f, gid, meta->fpForMessage));
+            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除群%2的消息parentFp=%3，已忽略")
+                          .arg(body.f, gid, meta->fpForMessage));
             return;
         }
         const RemoveResult r = provider->removeMessageByParentFp(gid, meta->fpForMessage, true);
-        ChatDataHelper::refreshAlarmAfterDelete(2, AlarmDto::GroupChat, gid, r.last, r.deletedSucess,
-                                                r.previousDeletedMessage);
+        ChatDataHelper::refreshAlarmAfterDelete(
+            2, AlarmDto::GroupChat, gid, r.last, r.deletedSucess, r.previousDeletedMessage);
         return;
     }
-    const CVXMessage::Ptr message =
-        CVXMessage::prepareChatMessageData_incoming(body.m, body.nickName, date, body.ty, body.f);
+    const CVXMessage::Ptr message
+        = CVXMessage::prepareChatMessageData_incoming(body.m, body.nickName, date, body.ty, body.f);
     message->fingerPrintOfProtocal = fp;
     message->fingerPrintOfParent = body.parentFp;
     if (quote)
@@ -65,13 +65,14 @@ void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QStrin
         unread = 1;
         at = BasicTool::isAtMe(body.at);
         if (showNotify && toneOn)
-            LocalPushHelper::showAGroupChatMsgPush(GroupEntity::isWorldChat(gid), body.ty, body.m, body.nickName, gname);
+            LocalPushHelper::showAGroupChatMsgPush(
+                GroupEntity::isWorldChat(gid), body.ty, body.m, body.nickName, gname);
     }
     alarms->addAGroupChatMsgAlarm(body.ty, gid, gname, body.nickName, body.m, date, unread, at);
 }
 
 void GChatDataHelper::addSystemInfoData(const QString& gid, const QString& gname, const QString& infoContent,
-                                        const QDateTime& date, bool showNotify, bool playAudio)
+    const QDateTime& date, bool showNotify, bool playAudio)
 {
     const MsgBody4Group body = MsgBody4Group::constructGroupSystenMsgBody(gid, infoContent);
     addChatMessageDataIncoming(QString(), gid, gname, body, date, showNotify, playAudio, &body);
@@ -90,29 +91,28 @@ CVXMessage::Ptr GChatDataHelper::addChatMessageData_outgoing(const QString& gid,
 void GChatDataHelper::addSystenInfo_wordChatPortalForLocalUser()
 {
     addSystemInfoData(QStringLiteral("-1"), QStringLiteral("世界频道"),
-                      QStringLiteral("没人聊天？快来%1试试人气吧！").arg(QStringLiteral("世界频道")), QDateTime(), false,
-                      false);
+        QStringLiteral("没人聊天？快来%1试试人气吧！").arg(QStringLiteral("世界频道")), QDateTime(), false, false);
 }
 
-void GChatDataHelper::addSystemInfo_joinGroupSucess(bool byCard, const QString& sharedByNickname, const QString& gid,
-                                                    const QString& gname, int memberCount)
+void GChatDataHelper::addSystemInfo_joinGroupSucess(
+    bool byCard, const QString& sharedByNickname, const QString& gid, const QString& gname, int memberCount)
 {
     const QString sharer = BasicTool::trim(sharedByNickname).isEmpty()
-                               ? QString()
-                               : QStringLiteral("\"%1\"分享的").arg(sharedByNickname);
+        ? QString()
+        : QStringLiteral("\"%1\"分享的").arg(sharedByNickname);
     const QString count = memberCount < 1 ? QString() : QStringLiteral("，当前群聊参与者共%1人").arg(memberCount);
     const QString text = byCard ? QStringLiteral("你通过%1群名片加入群聊%2。").arg(sharer, count)
                                 : QStringLiteral("你通过扫描%1二维码加入群聊%2。").arg(sharer, count);
     addSystemInfoData(gid, gname, text, QDateTime(), false, false);
 }
 
-void GChatDataHelper::addSystenInfo_transferSucessForLocalUser(const QString& newOwnerName, const QString& gid,
-                                                               const QString& gname)
+void GChatDataHelper::addSystenInfo_transferSucessForLocalUser(
+    const QString& newOwnerName, const QString& gid, const QString& gname)
 {
     if (newOwnerName.isNull())
         return;
-    addSystemInfoData(gid, gname, QStringLiteral("你以将群主权限转让给\"%1\"").arg(newOwnerName), QDateTime(), false,
-                      false);
+    addSystemInfoData(
+        gid, gname, QStringLiteral("你以将群主权限转让给\"%1\"").arg(newOwnerName), QDateTime(), false, false);
 }
 
 QString GChatDataHelper::memberPart(const QList<std::shared_ptr<UserEntity>>& members)
@@ -123,25 +123,26 @@ QString GChatDataHelper::memberPart(const QList<std::shared_ptr<UserEntity>>& me
     return QStringLiteral("\"%1 等\" %2人").arg(first).arg(members.size());
 }
 
-void GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(const QList<std::shared_ptr<UserEntity>>& members,
-                                                                    const QString& gid, const QString& gname)
+void GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(
+    const QList<std::shared_ptr<UserEntity>>& members, const QString& gid, const QString& gname)
 {
     if (members.isEmpty())
         return;
-    addSystemInfoData(gid, gname, QStringLiteral("你将%1移出了本群").arg(memberPart(members)), QDateTime(), false, false);
+    addSystemInfoData(
+        gid, gname, QStringLiteral("你将%1移出了本群").arg(memberPart(members)), QDateTime(), false, false);
 }
 
-void GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(const QList<std::shared_ptr<UserEntity>>& members,
-                                                                    const QString& gid, const QString& gname)
+void GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(
+    const QList<std::shared_ptr<UserEntity>>& members, const QString& gid, const QString& gname)
 {
     if (members.isEmpty())
         return;
-    addSystemInfoData(gid, gname, QStringLiteral("你邀请%1加入了群聊").arg(memberPart(members)), QDateTime(), false,
-                      false);
+    addSystemInfoData(
+        gid, gname, QStringLiteral("你邀请%1加入了群聊").arg(memberPart(members)), QDateTime(), false, false);
 }
 
 void GChatDataHelper::addSystemInfo_groupNameChangedForLocalUser(const QString& gid, const QString& newGroupname)
 {
-    addSystemInfoData(gid, newGroupname, QStringLiteral("你已将群名修改为\"%1\"").arg(newGroupname), QDateTime(), false,
-                      false);
+    addSystemInfoData(
+        gid, newGroupname, QStringLiteral("你已将群名修改为\"%1\"").arg(newGroupname), QDateTime(), false, false);
 }

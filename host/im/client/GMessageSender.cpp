@@ -5,8 +5,8 @@
 
 namespace {
 void flow(int msgType, const QString& gid, const QString& content, const QStringList& at, const QString& fp,
-          const std::optional<QuoteMeta>& quote, ChatSendFlow::MakeModel make, bool modelAsSecond,
-          ChatSendFlow::Completion done)
+    const std::optional<QuoteMeta>& quote, ChatSendFlow::MakeModel make, bool modelAsSecond,
+    ChatSendFlow::Completion done)
 {
     ChatSendFlow::Request r;
     r.family = ChatSendFlow::Family::Group;
@@ -22,28 +22,30 @@ void flow(int msgType, const QString& gid, const QString& content, const QString
 }
 }
 
-void GMessageSender::sendPlainTextMessageAsync(const QString& gid, const QString& text, const QStringList& at,
-                                               const Quote& quote, Completion done)
+void GMessageSender::sendPlainTextMessageAsync(
+    const QString& gid, const QString& text, const QStringList& at, const Quote& quote, Completion done)
 {
-    flow(0, gid, text, at, Protocal::genFingerPrint(), quote,
-         [text, quote](const QString& fp) {
-             auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
-             if (quote)
-                 m->setQuoteMeta(*quote);
-             return m;
-         },
-         false, std::move(done));
+    flow(
+        0, gid, text, at, Protocal::genFingerPrint(), quote,
+        [text, quote](const QString& fp) {
+            auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
+            if (quote)
+                m->setQuoteMeta(*quote);
+            return m;
+        },
+        false, std::move(done));
 }
 
 void GMessageSender::sendSystemInfoMessageAsync(const QString& gid, const QString& text, Completion done)
 {
-    flow(90, gid, text, {}, Protocal::genFingerPrint(), std::nullopt,
-         [text](const QString& fp) {
-             auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), ChatSendFlow::localUid());
-             m->fingerPrintOfProtocal = fp;
-             return m;
-         },
-         true, std::move(done));
+    flow(
+        90, gid, text, {}, Protocal::genFingerPrint(), std::nullopt,
+        [text](const QString& fp) {
+            auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), ChatSendFlow::localUid());
+            m->fingerPrintOfProtocal = fp;
+            return m;
+        },
+        true, std::move(done));
 }
 
 void GMessageSender::sendImageMessageAsync(const QString& gid, const QString& image, const QString& fp, Completion done)
@@ -61,48 +63,49 @@ void GMessageSender::sendFileMessageAsync(const QString& gid, const FileMeta& me
     sendMessageAsync(5, gid, meta.toJSON(), {}, fp, std::nullopt, std::move(done));
 }
 
-void GMessageSender::sendShortVideoMessageAsync(const QString& gid, const FileMeta& meta, const QString& fp,
-                                                Completion done)
+void GMessageSender::sendShortVideoMessageAsync(
+    const QString& gid, const FileMeta& meta, const QString& fp, Completion done)
 {
     sendMessageAsync(6, gid, meta.toJSON(), {}, fp, std::nullopt, std::move(done));
 }
 
 void GMessageSender::sendContactMessageAsync(const QString& gid, const ContactMeta& meta, Completion done)
 {
-    flow(7, gid, meta.toJSON(), {}, Protocal::genFingerPrint(), std::nullopt,
-         [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, false,
-         std::move(done));
+    flow(
+        7, gid, meta.toJSON(), {}, Protocal::genFingerPrint(), std::nullopt,
+        [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, false,
+        std::move(done));
 }
 
-void GMessageSender::sendLocationMessageAsync(const QString& gid, const LocationMeta& meta, const QString& fp,
-                                              Completion done)
+void GMessageSender::sendLocationMessageAsync(
+    const QString& gid, const LocationMeta& meta, const QString& fp, Completion done)
 {
     sendMessageAsync(8, gid, meta.toJSON(), {}, fp, std::nullopt, std::move(done));
 }
 
-void GMessageSender::sendRevokeMessageAsync(const QString& fp, const QString& gid, const RevokedMeta& meta,
-                                            Completion done)
+void GMessageSender::sendRevokeMessageAsync(
+    const QString& fp, const QString& gid, const RevokedMeta& meta, Completion done)
 {
     sendMessageAsync(91, gid, meta.toJSON(), {}, fp, std::nullopt, std::move(done));
 }
 
-void GMessageSender::sendDeleteForAllMessageAsync(const QString& fp, const QString& gid, const RevokedMeta& meta,
-                                                  Completion done)
+void GMessageSender::sendDeleteForAllMessageAsync(
+    const QString& fp, const QString& gid, const RevokedMeta& meta, Completion done)
 {
     sendMessageAsync(92, gid, meta.toJSON(), {}, fp, std::nullopt, std::move(done));
 }
 
 void GMessageSender::sendMessageAsync(int msgType, const QString& gid, const QString& content, const QStringList& at,
-                                      const QString& fp, const Quote& quote, Completion done)
+    const QString& fp, const Quote& quote, Completion done)
 {
     flow(msgType, gid, content, at, fp, quote, {}, false, std::move(done));
 }
 
-MsgBody4Group GMessageSender::constructGroupChatMsgBodyForSend(const QString& fp, int msgType, const QString& gid,
-                                                               const QString& msg, const QStringList& at)
+MsgBody4Group GMessageSender::constructGroupChatMsgBodyForSend(
+    const QString& fp, int msgType, const QString& gid, const QString& msg, const QStringList& at)
 {
-    return MsgBody4Group::constructGroupChatMsgBody(msgType, ChatSendFlow::localUid(), ChatSendFlow::localNickName(),
-                                                    gid, msg, fp, at);
+    return MsgBody4Group::constructGroupChatMsgBody(
+        msgType, ChatSendFlow::localUid(), ChatSendFlow::localNickName(), gid, msg, fp, at);
 }
 
 int GMessageSender::sendBBSChatMsg_A_TO_SERVER_Message(const MsgBody4Group& body, bool qos, const QString& fp)
@@ -112,6 +115,6 @@ int GMessageSender::sendBBSChatMsg_A_TO_SERVER_Message(const MsgBody4Group& body
 
 int GMessageSender::sendMessage(const QString& content, bool qos, const QString& fp, int typeu)
 {
-    return SendDataHelper::sendMessageImpl(QStringLiteral("0"), content, qos,
-                                           fp.isEmpty() ? std::nullopt : std::optional<QString>(fp), typeu);
+    return SendDataHelper::sendMessageImpl(
+        QStringLiteral("0"), content, qos, fp.isEmpty() ? std::nullopt : std::optional<QString>(fp), typeu);
 }

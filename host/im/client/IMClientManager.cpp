@@ -74,8 +74,8 @@ void IMClientManager::initQuorvalink()
     friendsReqProvider_ = std::make_shared<FriendsReqProvider>();
     if (!messageRevokingManager_)
         messageRevokingManager_ = std::make_shared<MessageRevokingManager>();
-    IMProviders::install({messagesProvider_, groupsMessagesProvider_, alarmsProvider_, friendsListProvider_,
-                          groupsProvider_, friendsReqProvider_});
+    IMProviders::install({ messagesProvider_, groupsMessagesProvider_, alarmsProvider_, friendsListProvider_,
+        groupsProvider_, friendsReqProvider_ });
 
     IMClientHooks::setLocalUserProvider([] { return IMClientManager::sharedInstance().localUserInfo(); });
     CVXMessage::setLoginUserIdSource([] {
@@ -85,7 +85,9 @@ void IMClientManager::initQuorvalink()
     if (!reachabilityToken_) {
         reachabilityToken_ = NotificationCenter::defaultCenter().addObserver(
             Reachability::kChangedNotification, nullptr,
-            [this](const Notification& n) { onReachabilityChanged(n.userInfo.value(QStringLiteral("status"), -1).toInt()); },
+            [this](const Notification& n) {
+                onReachabilityChanged(n.userInfo.value(QStringLiteral("status"), -1).toInt());
+            },
             this);
     }
     init_ = true;
@@ -139,7 +141,8 @@ int IMClientManager::loginIMServer(const PLoginInfo& info)
     // even when the first connect never succeeds.
     core.setCurrentLoginInfo(info);
     const int code = LocalDataSender::sharedInstance().sendLogin(info);
-    linkCheck_.start(qMax<qint64>(1000, Config::instance().integer(QStringLiteral("im.linkCheckDelayMs"), 5000)), false);
+    linkCheck_.start(
+        qMax<qint64>(1000, Config::instance().integer(QStringLiteral("im.linkCheckDelayMs"), 5000)), false);
     return code;
 }
 

@@ -3,16 +3,16 @@
 #include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
-#include "im/base/UserEntity.h"
 #include "im/base/PromtHelper.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/base/UserEntity.h"
 #include "os/LocalNotifications.h"
 #include "os/Log.h"
 
 #include <atomic>
 
 namespace {
-std::atomic<IMClientUi*> installed{nullptr};
+std::atomic<IMClientUi*> installed { nullptr };
 }
 
 void IMClientUi::showToastInfo(const QString& text)
@@ -66,10 +66,10 @@ void IMClientUi::showAlert(const QString& title, const QString& content, const Q
 }
 
 void IMClientUi::showConfirm(const QString& title, const QString& content, const QString& okTitle,
-                             const QString& cancelTitle, std::function<void()> onOk, std::function<void()> onCancel)
+    const QString& cancelTitle, std::function<void()> onOk, std::function<void()> onCancel)
 {
-    BasicTool::areYouSureAlert(title, content, okTitle, cancelTitle, AppHooks::mainViewController(), std::move(onOk),
-                               std::move(onCancel));
+    BasicTool::areYouSureAlert(
+        title, content, okTitle, cancelTitle, AppHooks::mainViewController(), std::move(onOk), std::move(onCancel));
 }
 
 void IMClientUi::switchToMainViewController()
@@ -100,15 +100,15 @@ void IMClientUi::goGroupInfoViewControllerV2(NavigationController*, const std::s
 void IMClientUi::playMessageReceivedSound()
 {
     if (UserDefaultsToolKits::isAPPMsgToneOpen())
-        PromtHelper::sharedInstance().sw_playSoundFromCVXMessagesBundleWithName(QStringLiteral("message_received"),
-                                                                                QStringLiteral("wav"));
+        PromtHelper::sharedInstance().sw_playSoundFromCVXMessagesBundleWithName(
+            QStringLiteral("message_received"), QStringLiteral("wav"));
 }
 
 void IMClientUi::playMessageSentSound()
 {
     if (UserDefaultsToolKits::isAPPMsgToneOpen())
-        PromtHelper::sharedInstance().sw_playSoundFromCVXMessagesBundleWithName(QStringLiteral("message_sent"),
-                                                                                QStringLiteral("wav"));
+        PromtHelper::sharedInstance().sw_playSoundFromCVXMessagesBundleWithName(
+            QStringLiteral("message_sent"), QStringLiteral("wav"));
 }
 
 void IMClientUi::playTixintPromt()

@@ -31,15 +31,14 @@ public:
     virtual void showAlert(const QString& title, const QString& content, const QString& button);
     // Cancel, then OK; onOk runs when OK is chosen, onCancel on cancel.
     virtual void showConfirm(const QString& title, const QString& content, const QString& okTitle,
-                             const QString& cancelTitle, std::function<void()> onOk,
-                             std::function<void()> onCancel = {});
+        const QString& cancelTitle, std::function<void()> onOk, std::function<void()> onCancel = {});
     // The app start-up's switch to the main tabs.
     virtual void switchToMainViewController();
     // Screens of the native utility subsystem (its view-controller factory
     // installs them); the default only logs.
     virtual void goUserViewController(NavigationController* nav);
-    virtual void goFriendInfoViewController(NavigationController* nav, const std::shared_ptr<UserEntity>& user,
-                                            bool canOpenChat);
+    virtual void goFriendInfoViewController(
+        NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat);
     virtual void goInviteFriendViewController(NavigationController* nav, const QString& mail);
     virtual void goGroupInfoViewControllerV2(NavigationController* nav, const std::shared_ptr<GroupEntity>& group);
     virtual void playMessageReceivedSound();

@@ -46,11 +46,12 @@ void LocalPushHelper::showRealTimeVoiceRequestPush(const QString& nickname)
 
 void LocalPushHelper::showATempChatMsgPush(int msgType, const QString& msg, const QString& fromNickName)
 {
-    push(QStringLiteral("[陌生人]%1 说:%2.").arg(fromNickName, CVXMessage::parseMessageContentPreview(msg, msgType)), 10);
+    push(QStringLiteral("[陌生人]%1 说:%2.").arg(fromNickName, CVXMessage::parseMessageContentPreview(msg, msgType)),
+        10);
 }
 
-void LocalPushHelper::showAGroupChatMsgPush(bool isWorldChat, int msgType, const QString& msg,
-                                            const QString& fromNickName, const QString& toGname)
+void LocalPushHelper::showAGroupChatMsgPush(
+    bool isWorldChat, int msgType, const QString& msg, const QString& fromNickName, const QString& toGname)
 {
     const QString nick = BasicTool::trim(fromNickName).isEmpty() ? QString() : fromNickName;
     const QString group = isWorldChat ? QStringLiteral("世界频道") : toGname;

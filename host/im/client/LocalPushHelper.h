@@ -13,8 +13,8 @@ public:
     static void showRecievedFriendMessagePush(const QString& displayName, const QString& preview);
     static void showRealTimeVoiceRequestPush(const QString& nickname);
     static void showATempChatMsgPush(int msgType, const QString& msg, const QString& fromNickName);
-    static void showAGroupChatMsgPush(bool isWorldChat, int msgType, const QString& msg, const QString& fromNickName,
-                                      const QString& toGname);
+    static void showAGroupChatMsgPush(
+        bool isWorldChat, int msgType, const QString& msg, const QString& fromNickName, const QString& toGname);
     static void showMyselfBeInvitedGroupPush(const QString& gname, const QString& inviterNickname);
     static void cancalAllLocalPush();
 

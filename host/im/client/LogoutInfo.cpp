@@ -2,11 +2,11 @@
 
 const QList<RecordField<LogoutInfo>>& LogoutInfo::recordFields()
 {
-    static const QList<RecordField<LogoutInfo>> fields{
-        {"uid", &LogoutInfo::uid_},
-        {"deviceInfo", &LogoutInfo::deviceInfo_},
-        {"osType", &LogoutInfo::osType_},
-        {"dontClearDeviceToken", &LogoutInfo::dontClearDeviceToken_},
+    static const QList<RecordField<LogoutInfo>> fields {
+        { "uid", &LogoutInfo::uid_ },
+        { "deviceInfo", &LogoutInfo::deviceInfo_ },
+        { "osType", &LogoutInfo::osType_ },
+        { "dontClearDeviceToken", &LogoutInfo::dontClearDeviceToken_ },
     };
     return fields;
 }

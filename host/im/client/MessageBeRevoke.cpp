@@ -1,7 +1,7 @@
 #include "im/client/MessageBeRevoke.h"
 
-std::shared_ptr<MessageBeRevoke> MessageBeRevoke::initWith(int chatType, const QString& toId,
-                                                           const CVXMessage::Ptr& message)
+std::shared_ptr<MessageBeRevoke> MessageBeRevoke::initWith(
+    int chatType, const QString& toId, const CVXMessage::Ptr& message)
 {
     auto r = std::make_shared<MessageBeRevoke>();
     r->chatType = chatType;

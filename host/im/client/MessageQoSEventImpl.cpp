@@ -8,7 +8,8 @@
 
 void MessageQoSEventImpl::messagesLost(const QList<Protocal>& lostMessages)
 {
-    Log::info(QStringLiteral("【QoS丢包通知】收到系统的未实时送达消息通知，当前共有%1个包QoS保证机制结束，判定为【无法实时送达】！")
+    Log::info(QStringLiteral(
+        "【QoS丢包通知】收到系统的未实时送达消息通知，当前共有%1个包QoS保证机制结束，判定为【无法实时送达】！")
                   .arg(lostMessages.size()));
     IMClientUi::current().playMessageSentSound();
     QList<Protocal> remaining = lostMessages;
@@ -29,5 +30,7 @@ void MessageQoSEventImpl::messagesBeReceived(const QString& fingerPrint)
         return;
     const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager();
     if (!revokes || !revokes->revokeCmdBeRecieved(fingerPrint))
-        Log::info(QStringLiteral("【QoS】指纹是%1的应答包没有找到匹配目标，意味着目前应用层不用理会此类应答包，忽略之...").arg(fingerPrint));
+        Log::info(
+            QStringLiteral("【QoS】指纹是%1的应答包没有找到匹配目标，意味着目前应用层不用理会此类应答包，忽略之...")
+                .arg(fingerPrint));
 }

@@ -20,18 +20,26 @@ void MessageQoSHelper::processMessagesLost(bool oneToOne, const QString& tag, QL
     for (qsizetype i = lms.size() - 1; i >= 0; --i) {
         const Protocal& p = lms.at(i);
         if (p.getType() != 2) {
-            Log::warn(QStringLiteral("MessageQoSHelper【QoS】[%1]目前不能支持协议类型=%2的丢包处理哦~！！").arg(tag).arg(p.getType()));
+            Log::warn(QStringLiteral("MessageQoSHelper【QoS】[%1]目前不能支持协议类型=%2的丢包处理哦~！！")
+                          .arg(tag)
+                          .arg(p.getType()));
             continue;
         }
-        Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]====当前待决消息ghost列表中共有%2条未决的消息=====").arg(tag).arg(ghost.size()));
+        Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]====当前待决消息ghost列表中共有%2条未决的消息=====")
+                      .arg(tag)
+                      .arg(ghost.size()));
         const QString fp = p.getFp().value_or(QString());
         const CVXMessage::Ptr message = ghost.value(fp);
         if (!message) {
-            Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的丢包不在AllFriendsMessagesGhostForNoReceived的消息记录里.").arg(tag, fp));
+            Log::info(QStringLiteral(
+                "MessageQoSHelper【QoS】[%1]指纹是%2的丢包不在AllFriendsMessagesGhostForNoReceived的消息记录里.")
+                          .arg(tag, fp));
             continue;
         }
         message->sendStatus = 2;
-        Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的丢包在待决消息ghost列表里，本次成功匹配到丢包目标哦.").arg(tag, fp));
+        Log::info(
+            QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的丢包在待决消息ghost列表里，本次成功匹配到丢包目标哦.")
+                .arg(tag, fp));
         lms.removeAt(i);
         provider->sendToFriendFaild(fp);
         matched = true;
@@ -47,12 +55,15 @@ bool MessageQoSHelper::processMessagesBeReceived(bool oneToOne, const QString& t
         return false;
     const CVXMessage::Ptr message = provider->getAllFriendsMessagesGhostForNoReceived().value(fp);
     if (!message) {
-        Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的应答包不在待决聊天消息ghost列表里.").arg(tag, fp));
+        Log::info(
+            QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的应答包不在待决聊天消息ghost列表里.").arg(tag, fp));
         return false;
     }
     message->sendStatus = 1;
     provider->notifyAllObserver();
-    Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的应答包在待决聊天消息ghost列表里，本次成功匹配到应答包目标哦.").arg(tag, fp));
+    Log::info(QStringLiteral(
+        "MessageQoSHelper【QoS】[%1]指纹是%2的应答包在待决聊天消息ghost列表里，本次成功匹配到应答包目标哦.")
+                  .arg(tag, fp));
     provider->friendReceivedMessage(fp);
     return true;
 }

@@ -22,8 +22,8 @@ MessageRevokingManager::MessageRevokingManager()
     Log::info(QStringLiteral("MessageRevokingManager已经init了！"));
 }
 
-void MessageRevokingManager::revokeStart(const QString& fpForRevokeCmd,
-                                         const std::shared_ptr<MessageBeRevoke>& messageBeRevoke)
+void MessageRevokingManager::revokeStart(
+    const QString& fpForRevokeCmd, const std::shared_ptr<MessageBeRevoke>& messageBeRevoke)
 {
     if (fpForRevokeCmd.isEmpty() || !messageBeRevoke) {
         Log::warn(QStringLiteral("【消息撤回】无效的参数，revokeStart无法继续，fpForRevokeCmd=%1、messageBeRevoke=%2")
@@ -66,8 +66,8 @@ std::optional<RevokedMeta> metaFor(const MessageBeRevoke& r, QString* fpForMessa
 }
 }
 
-void MessageRevokingManager::fireRevokeSucess(const QString& fpForRevokeCmd,
-                                              const std::shared_ptr<MessageBeRevoke>& messageBeRevoke)
+void MessageRevokingManager::fireRevokeSucess(
+    const QString& fpForRevokeCmd, const std::shared_ptr<MessageBeRevoke>& messageBeRevoke)
 {
     if (!messageBeRevoke) {
         Log::warn(QStringLiteral("【消息撤回】messageBeRevoke == null！"));
@@ -77,13 +77,14 @@ void MessageRevokingManager::fireRevokeSucess(const QString& fpForRevokeCmd,
     const auto meta = metaFor(*messageBeRevoke, &fpForMessage);
     updateSQLiteForMessage(messageBeRevoke->chatType, messageBeRevoke->toId, fpForMessage, meta);
     const bool ok = updateModelForMessage(meta, messageBeRevoke->message, fpForRevokeCmd, fpForMessage);
-    Log::info(QStringLiteral("【消息撤回】撤回消息%1的模型更新%2").arg(fpForMessage, ok ? QStringLiteral("成功") : QStringLiteral("失败")));
+    Log::info(QStringLiteral("【消息撤回】撤回消息%1的模型更新%2")
+                  .arg(fpForMessage, ok ? QStringLiteral("成功") : QStringLiteral("失败")));
     updateModelForQuoteMessages(messageBeRevoke->chatType, messageBeRevoke->toId, fpForMessage);
     NotificationCenterFactory::revokeCMDRecieved_POST(fpForRevokeCmd, fpForMessage);
 }
 
-bool MessageRevokingManager::startRevoke(int chatType, const CVXMessage::Ptr& message, const QString& toId,
-                                         const QString& toName)
+bool MessageRevokingManager::startRevoke(
+    int chatType, const CVXMessage::Ptr& message, const QString& toId, const QString& toName)
 {
     IMClientUi& ui = IMClientUi::current();
     if (!message) {
@@ -118,9 +119,8 @@ bool MessageRevokingManager::startRevoke(int chatType, const CVXMessage::Ptr& me
     return true;
 }
 
-std::optional<RevokedMeta> MessageRevokingManager::constructRevokedMetaForOperator(const QString& fpForMessage,
-                                                                                   const QString& beUid,
-                                                                                   const QString& beNickName)
+std::optional<RevokedMeta> MessageRevokingManager::constructRevokedMetaForOperator(
+    const QString& fpForMessage, const QString& beUid, const QString& beNickName)
 {
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     if (!me)
@@ -131,8 +131,8 @@ std::optional<RevokedMeta> MessageRevokingManager::constructRevokedMetaForOperat
     return meta;
 }
 
-bool MessageRevokingManager::updateSQLiteForMessage(int chatType, const QString& chatId, const QString& fpForMessage,
-                                                    const std::optional<RevokedMeta>& textObj)
+bool MessageRevokingManager::updateSQLiteForMessage(
+    int chatType, const QString& chatId, const QString& fpForMessage, const std::optional<RevokedMeta>& textObj)
 {
     const QString owner = BasicTool::getLocalUserUid();
     if (owner.isEmpty()) {
@@ -157,8 +157,8 @@ bool MessageRevokingManager::updateSQLiteForMessage(int chatType, const QString&
     return true;
 }
 
-bool MessageRevokingManager::updateModelForMessage(const std::optional<RevokedMeta>& meta,
-                                                   const CVXMessage::Ptr& message, const QString&, const QString&)
+bool MessageRevokingManager::updateModelForMessage(
+    const std::optional<RevokedMeta>& meta, const CVXMessage::Ptr& message, const QString&, const QString&)
 {
     if (!meta || !message)
         return false;
@@ -173,10 +173,11 @@ bool MessageRevokingManager::updateModelForMessage(const std::optional<RevokedMe
 bool MessageRevokingManager::updateModelForQuoteMessages(int chatType, const QString& fromId, const QString& fp)
 {
     const auto provider = (chatType == 0 || chatType == 1 || chatType == 2)
-                              ? MessagesProvider::getMessageProiderInstance(chatType)
-                              : nullptr;
+        ? MessagesProvider::getMessageProiderInstance(chatType)
+        : nullptr;
     if (!provider) {
-        Log::warn(QStringLiteral("【消息撤回-更新引用消息状态】未知的chatType=%1，它对应的messagesProvider==null, updateModelForQuoteMessages 无法继续！")
+        Log::warn(QStringLiteral("【消息撤回-更新引用消息状态】未知的chatType=%1，它对应的messagesProvider==null, "
+                                 "updateModelForQuoteMessages 无法继续！")
                       .arg(chatType));
         return false;
     }
@@ -210,13 +211,11 @@ bool MessageRevokingManager::mayRevoke(int chatType, const QString& chatId, cons
     if (!found && !owner.isEmpty()) {
         auto database = MyDataBase::sharedInstance();
         MyDataBase::inDatabase([&](SqliteConnection& db) {
-            std::unique_ptr<SqliteResultSet> rs =
-                chatType == 2 ? database->groupChatHistoryTable().queryHistoryImpl(
-                                    db, owner, QStringLiteral("_gid = ? AND finger_print_of_parent = ? LIMIT 1"),
-                                    {chatId, fp})
-                              : database->chatHistoryTable().queryHistoryImpl(
-                                    db, owner, QStringLiteral("_uid = ? AND finger_print_of_protocal = ? LIMIT 1"),
-                                    {chatId, fp});
+            std::unique_ptr<SqliteResultSet> rs = chatType == 2
+                ? database->groupChatHistoryTable().queryHistoryImpl(
+                    db, owner, QStringLiteral("_gid = ? AND finger_print_of_parent = ? LIMIT 1"), { chatId, fp })
+                : database->chatHistoryTable().queryHistoryImpl(
+                    db, owner, QStringLiteral("_uid = ? AND finger_print_of_protocal = ? LIMIT 1"), { chatId, fp });
             if (rs && rs->next()) {
                 messageSender = rs->stringForColumn(rs->columnIndex(QStringLiteral("senderId")));
                 found = true;
@@ -236,13 +235,13 @@ bool MessageRevokingManager::mayRevoke(int chatType, const QString& chatId, cons
 }
 
 bool MessageRevokingManager::processRevokeMessage_incoming(int chatType, const QString& fpForRevokeCMD,
-                                                           const QString& fromId, const QString& senderUid,
-                                                           const QString& messageContent)
+    const QString& fromId, const QString& senderUid, const QString& messageContent)
 {
     const auto meta = RevokedMeta::fromJSON(messageContent);
     if (!meta || meta->fpForMessage.isEmpty()) {
-        Log::warn(QStringLiteral("【消息撤回】被撤回消息时，正准备updateSQLiteForMessage等，但数据为空，messageContentObj=%1")
-                      .arg(Log::redact(messageContent)));
+        Log::warn(
+            QStringLiteral("【消息撤回】被撤回消息时，正准备updateSQLiteForMessage等，但数据为空，messageContentObj=%1")
+                .arg(Log::redact(messageContent)));
         return false;
     }
     // The record names its revoker; it must be the one who sent the command,
@@ -263,7 +262,8 @@ bool MessageRevokingManager::processRevokeMessage_incoming(int chatType, const Q
         if (const auto p = IMClientManager::sharedInstance().getGroupsMessagesProvider())
             message = p->findMessageByParentFingerPrint(fromId, meta->fpForMessage);
     } else {
-        Log::warn(QStringLiteral("【消息撤回】未知的chatType=%1, processRevokeMessage_incoming无法继续！").arg(chatType));
+        Log::warn(
+            QStringLiteral("【消息撤回】未知的chatType=%1, processRevokeMessage_incoming无法继续！").arg(chatType));
     }
     if (message)
         updateModelForMessage(meta, message, fpForRevokeCMD, meta->fpForMessage);

@@ -30,18 +30,18 @@ public:
     // command was sent.
     bool startRevoke(int chatType, const CVXMessage::Ptr& message, const QString& toId, const QString& toName);
 
-    static std::optional<RevokedMeta> constructRevokedMetaForOperator(const QString& fpForMessage, const QString& beUid,
-                                                                      const QString& beNickName);
-    static bool updateSQLiteForMessage(int chatType, const QString& chatId, const QString& fpForMessage,
-                                       const std::optional<RevokedMeta>& textObj);
+    static std::optional<RevokedMeta> constructRevokedMetaForOperator(
+        const QString& fpForMessage, const QString& beUid, const QString& beNickName);
+    static bool updateSQLiteForMessage(
+        int chatType, const QString& chatId, const QString& fpForMessage, const std::optional<RevokedMeta>& textObj);
     static bool updateModelForMessage(const std::optional<RevokedMeta>& meta, const CVXMessage::Ptr& message,
-                                      const QString& fpForRevokeCmd, const QString& fpForMessage);
+        const QString& fpForRevokeCmd, const QString& fpForMessage);
     static bool updateModelForQuoteMessages(int chatType, const QString& fromId, const QString& fp);
     // fromId: the peer uid or gid the command came in; senderUid: who sent the
     // command (the peer in one-to-one chats, the body's sender in groups).
     // Returns whether the revoke was applied.
     static bool processRevokeMessage_incoming(int chatType, const QString& fpForRevokeCMD, const QString& fromId,
-                                              const QString& senderUid, const QString& messageContent);
+        const QString& senderUid, const QString& messageContent);
     // Whether senderUid may revoke or delete the message fp of that chat. The
     // message must be known (in memory or stored); unknown messages are refused.
     static bool mayRevoke(int chatType, const QString& chatId, const QString& senderUid, const QString& fp);

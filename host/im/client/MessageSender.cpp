@@ -5,8 +5,8 @@
 
 namespace {
 void flow(int msgType, const QString& uid, const QString& content, const QString& fp,
-          const std::optional<QuoteMeta>& quote, ChatSendFlow::MakeModel make, bool modelAsSecond,
-          ChatSendFlow::Completion done)
+    const std::optional<QuoteMeta>& quote, ChatSendFlow::MakeModel make, bool modelAsSecond,
+    ChatSendFlow::Completion done)
 {
     ChatSendFlow::Request r;
     r.family = ChatSendFlow::Family::Friend;
@@ -21,45 +21,48 @@ void flow(int msgType, const QString& uid, const QString& content, const QString
 }
 }
 
-void MessageSender::sendPlainTextMessageAsync(const QString& uid, const QString& text, const Quote& quote,
-                                              Completion done)
+void MessageSender::sendPlainTextMessageAsync(
+    const QString& uid, const QString& text, const Quote& quote, Completion done)
 {
-    flow(0, uid, text, Protocal::genFingerPrint(), quote,
-         [text, quote](const QString& fp) {
-             auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
-             if (quote)
-                 m->setQuoteMeta(*quote);
-             return m;
-         },
-         false, std::move(done));
+    flow(
+        0, uid, text, Protocal::genFingerPrint(), quote,
+        [text, quote](const QString& fp) {
+            auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
+            if (quote)
+                m->setQuoteMeta(*quote);
+            return m;
+        },
+        false, std::move(done));
 }
 
 void MessageSender::sendSystemInfoMessageAsync(const QString& uid, const QString& text, Completion done)
 {
-    flow(90, uid, text, Protocal::genFingerPrint(), std::nullopt,
-         [text](const QString& fp) {
-             auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), ChatSendFlow::localUid());
-             m->fingerPrintOfProtocal = fp;
-             return m;
-         },
-         true, std::move(done));
+    flow(
+        90, uid, text, Protocal::genFingerPrint(), std::nullopt,
+        [text](const QString& fp) {
+            auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), ChatSendFlow::localUid());
+            m->fingerPrintOfProtocal = fp;
+            return m;
+        },
+        true, std::move(done));
 }
 
 void MessageSender::sendContactMessageAsync(const QString& uid, const ContactMeta& meta, Completion done)
 {
-    flow(7, uid, meta.toJSON(), Protocal::genFingerPrint(), std::nullopt,
-         [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, false,
-         std::move(done));
+    flow(
+        7, uid, meta.toJSON(), Protocal::genFingerPrint(), std::nullopt,
+        [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, false,
+        std::move(done));
 }
 
-void MessageSender::sendImageMessageAsync(const QString& uid, const QString& imageFileName, const QString& fp,
-                                          Completion done)
+void MessageSender::sendImageMessageAsync(
+    const QString& uid, const QString& imageFileName, const QString& fp, Completion done)
 {
     sendMessageAsync(1, uid, imageFileName, fp, std::nullopt, std::move(done));
 }
 
-void MessageSender::sendVoiceMessageAsync(const QString& uid, const QString& voiceFileName, const QString& fp,
-                                          Completion done)
+void MessageSender::sendVoiceMessageAsync(
+    const QString& uid, const QString& voiceFileName, const QString& fp, Completion done)
 {
     sendMessageAsync(2, uid, voiceFileName, fp, std::nullopt, std::move(done));
 }
@@ -69,32 +72,32 @@ void MessageSender::sendFileMessageAsync(const QString& uid, const FileMeta& met
     sendMessageAsync(5, uid, meta.toJSON(), fp, std::nullopt, std::move(done));
 }
 
-void MessageSender::sendShortVideoMessageAsync(const QString& uid, const FileMeta& meta, const QString& fp,
-                                               Completion done)
+void MessageSender::sendShortVideoMessageAsync(
+    const QString& uid, const FileMeta& meta, const QString& fp, Completion done)
 {
     sendMessageAsync(6, uid, meta.toJSON(), fp, std::nullopt, std::move(done));
 }
 
-void MessageSender::sendLocationMessageAsync(const QString& uid, const LocationMeta& meta, const QString& fp,
-                                             Completion done)
+void MessageSender::sendLocationMessageAsync(
+    const QString& uid, const LocationMeta& meta, const QString& fp, Completion done)
 {
     sendMessageAsync(8, uid, meta.toJSON(), fp, std::nullopt, std::move(done));
 }
 
-void MessageSender::sendRevokeMessageAsync(const QString& fp, const QString& friendUID, const RevokedMeta& meta,
-                                           Completion done)
+void MessageSender::sendRevokeMessageAsync(
+    const QString& fp, const QString& friendUID, const RevokedMeta& meta, Completion done)
 {
     sendMessageAsync(91, friendUID, meta.toJSON(), fp, std::nullopt, std::move(done));
 }
 
-void MessageSender::sendDeleteForAllMessageAsync(const QString& fp, const QString& friendUID, const RevokedMeta& meta,
-                                                 Completion done)
+void MessageSender::sendDeleteForAllMessageAsync(
+    const QString& fp, const QString& friendUID, const RevokedMeta& meta, Completion done)
 {
     sendMessageAsync(92, friendUID, meta.toJSON(), fp, std::nullopt, std::move(done));
 }
 
-void MessageSender::sendMessageAsync(int msgType, const QString& uid, const QString& content, const QString& fp,
-                                     const Quote& quote, Completion done)
+void MessageSender::sendMessageAsync(
+    int msgType, const QString& uid, const QString& content, const QString& fp, const Quote& quote, Completion done)
 {
     flow(msgType, uid, content, fp, quote, {}, false, std::move(done));
 }
@@ -128,10 +131,10 @@ int MessageSender::sendProcessAdd_Friend_Req_B_To_Server_REJECTMessage(const CMD
     return SendDataHelper::sendMessageImpl(QStringLiteral("0"), request.toJSON(), true, 9);
 }
 
-#define TOLVANA_SIGNAL_SENDER(name, typeu)                                        \
-    int MessageSender::name(const QString& uid, const QString& content)          \
-    {                                                                             \
-        return SendDataHelper::sendMessageImpl(uid, content, true, typeu);        \
+#define TOLVANA_SIGNAL_SENDER(name, typeu)                                                                             \
+    int MessageSender::name(const QString& uid, const QString& content)                                                \
+    {                                                                                                                  \
+        return SendDataHelper::sendMessageImpl(uid, content, true, typeu);                                             \
     }
 
 TOLVANA_SIGNAL_SENDER(sendVideoAndVoice_EndChatting_from_a, 14)

@@ -21,16 +21,21 @@ public:
     static void sendPlainTextMessageAsync(const QString& uid, const QString& text, const Quote& quote, Completion done);
     static void sendSystemInfoMessageAsync(const QString& uid, const QString& text, Completion done);
     static void sendContactMessageAsync(const QString& uid, const ContactMeta& meta, Completion done);
-    static void sendImageMessageAsync(const QString& uid, const QString& imageFileName, const QString& fp, Completion done);
-    static void sendVoiceMessageAsync(const QString& uid, const QString& voiceFileName, const QString& fp, Completion done);
+    static void sendImageMessageAsync(
+        const QString& uid, const QString& imageFileName, const QString& fp, Completion done);
+    static void sendVoiceMessageAsync(
+        const QString& uid, const QString& voiceFileName, const QString& fp, Completion done);
     static void sendFileMessageAsync(const QString& uid, const FileMeta& meta, const QString& fp, Completion done);
-    static void sendShortVideoMessageAsync(const QString& uid, const FileMeta& meta, const QString& fp, Completion done);
-    static void sendLocationMessageAsync(const QString& uid, const LocationMeta& meta, const QString& fp, Completion done);
-    static void sendRevokeMessageAsync(const QString& fp, const QString& friendUID, const RevokedMeta& meta, Completion done);
-    static void sendDeleteForAllMessageAsync(const QString& fp, const QString& friendUID, const RevokedMeta& meta,
-                                             Completion done);
+    static void sendShortVideoMessageAsync(
+        const QString& uid, const FileMeta& meta, const QString& fp, Completion done);
+    static void sendLocationMessageAsync(
+        const QString& uid, const LocationMeta& meta, const QString& fp, Completion done);
+    static void sendRevokeMessageAsync(
+        const QString& fp, const QString& friendUID, const RevokedMeta& meta, Completion done);
+    static void sendDeleteForAllMessageAsync(
+        const QString& fp, const QString& friendUID, const RevokedMeta& meta, Completion done);
     static void sendMessageAsync(int msgType, const QString& uid, const QString& content, const QString& fp,
-                                 const Quote& quote, Completion done);
+        const Quote& quote, Completion done);
 
     static int sendChatMessage(const QString& uid, const MsgBodyRoot& body, const QString& fp);
     static int sendAddFriendRequestToServerMessage(const QString& friendUid, const QString& say);

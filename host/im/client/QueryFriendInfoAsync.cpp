@@ -22,7 +22,7 @@ void QueryFriendInfoAsync::doIt(const QString& uid, QWidget* hudParentView, Comp
 }
 
 void QueryFriendInfoAsync::doIt(bool useMail, const QString& mail, const QString& uid, QWidget* hudParentView,
-                                NavigationController* nav, bool canOpenChat)
+    NavigationController* nav, bool canOpenChat)
 {
     QPointer<NavigationController> navigation(nav);
     HttpRestHelper::sharedInstance().submitGetFriendInfoToServer(
@@ -38,28 +38,28 @@ void QueryFriendInfoAsync::doIt(bool useMail, const QString& mail, const QString
                 if (roster && roster->isUserInRoster2(user->user_uid()))
                     roster->putFriend(user);
                 else if (const auto alarms = manager.getAlarmsProvider())
-                    alarms->updateAlarmTitleAndExtra1(AlarmDto::StrangerChat, user->user_uid(), user->nickname(),
-                                                      user->userAvatarFileName(), true);
+                    alarms->updateAlarmTitleAndExtra1(
+                        AlarmDto::StrangerChat, user->user_uid(), user->nickname(), user->userAvatarFileName(), true);
                 ui.goFriendInfoViewController(navigation.data(), user, canOpenChat);
                 return;
             }
             if (useMail) {
-                ui.showConfirm(QStringLiteral("此邮件未注册过账号"), QStringLiteral("您想要向此邮箱发送一封邀请使用APP的邮件吗？"),
-                               QStringLiteral("邀请"), ui.localizedString(QStringLiteral("general_cancel")),
-                               [navigation, mail] {
-                                   IMClientUi::current().goInviteFriendViewController(navigation.data(), mail);
-                               });
+                ui.showConfirm(QStringLiteral("此邮件未注册过账号"),
+                    QStringLiteral("您想要向此邮箱发送一封邀请使用APP的邮件吗？"), QStringLiteral("邀请"),
+                    ui.localizedString(QStringLiteral("general_cancel")), [navigation, mail] {
+                        IMClientUi::current().goInviteFriendViewController(navigation.data(), mail);
+                    });
             } else {
                 ui.showAlert(ui.localizedString(QStringLiteral("general_tip")),
-                             QStringLiteral("不存在此ID号的信息，您可能输错了吧！"),
-                             ui.localizedString(QStringLiteral("general_confirm_btn")));
+                    QStringLiteral("不存在此ID号的信息，您可能输错了吧！"),
+                    ui.localizedString(QStringLiteral("general_confirm_btn")));
             }
         },
         hudParentView);
 }
 
 void QueryFriendInfoAsync::gotoWatchUserInfo(const QString& uid, const std::shared_ptr<UserEntity>& user,
-                                             NavigationController* nav, QWidget* view, ViewController*)
+    NavigationController* nav, QWidget* view, ViewController*)
 {
     IMClientManager& manager = IMClientManager::sharedInstance();
     IMClientUi& ui = IMClientUi::current();

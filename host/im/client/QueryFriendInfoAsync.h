@@ -15,7 +15,7 @@ public:
     using Complete = std::function<void(bool success, std::shared_ptr<UserEntity> user)>;
     static void doIt(const QString& uid, QWidget* hudParentView, Complete complete);
     static void doIt(bool useMail, const QString& mail, const QString& uid, QWidget* hudParentView,
-                     NavigationController* nav, bool canOpenChat);
+        NavigationController* nav, bool canOpenChat);
     static void gotoWatchUserInfo(const QString& uid, const std::shared_ptr<UserEntity>& user,
-                                  NavigationController* nav, QWidget* view, ViewController* vc);
+        NavigationController* nav, QWidget* view, ViewController* vc);
 };

@@ -30,7 +30,8 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
                 return;
             }
             if (group->myselfIsInGroup()) {
-                Log::info(QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 【结果：YES-我在此群内】(尝试更新群列表缓存中的信息为最新）")
+                Log::info(QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 "
+                                         "【结果：YES-我在此群内】(尝试更新群列表缓存中的信息为最新）")
                               .arg(gid, myUserId));
                 if (groups)
                     groups->updateGroup(group);
@@ -39,7 +40,9 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
                     ui.goGroupInfoViewControllerV2(nav, listed ? listed : group);
                 return;
             }
-            Log::info(QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 【结果：NO-我已不在此群内！】").arg(gid, myUserId));
+            Log::info(
+                QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 【结果：NO-我已不在此群内！】")
+                    .arg(gid, myUserId));
             if (groups)
                 groups->remove2(gid);
             ui.showAlertWarn(kGone);
@@ -48,7 +51,7 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
 }
 
 void QueryGroupInfoAsync::gotoWatchGroupInfo(const QString& gid, const std::shared_ptr<GroupEntity>& group,
-                                             NavigationController* nav, QWidget*, ViewController* vc)
+    NavigationController* nav, QWidget*, ViewController* vc)
 {
     if (!vc || !nav || gid.isEmpty())
         return;

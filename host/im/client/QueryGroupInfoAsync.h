@@ -13,5 +13,5 @@ class QueryGroupInfoAsync {
 public:
     static void doIt(const QString& gid, const QString& myUserId, ViewController* hudParentViewController);
     static void gotoWatchGroupInfo(const QString& gid, const std::shared_ptr<GroupEntity>& group,
-                                   NavigationController* nav, QWidget* view, ViewController* vc);
+        NavigationController* nav, QWidget* view, ViewController* vc);
 };

@@ -17,7 +17,8 @@ void QueryOfflineBeAddFriendsReqAsync::doIt(QWidget* hudParentView)
         [](bool ok, QList<std::shared_ptr<UserEntity>> requests, RestOutcome) {
             if (!ok || requests.isEmpty() || !requests.first())
                 return;
-            Log::info(QStringLiteral("【QueryOfflineBeAddFriendsReqAsync】共有%1条离线加好友请求").arg(requests.size()));
+            Log::info(
+                QStringLiteral("【QueryOfflineBeAddFriendsReqAsync】共有%1条离线加好友请求").arg(requests.size()));
             const auto first = requests.first();
             const QDateTime time = TimeTool::convertJavaTimestampToiOSDate(first->ex10());
             const int unread = calculateUnreadFriendReqCount(requests);
@@ -49,8 +50,9 @@ int QueryOfflineBeAddFriendsReqAsync::calculateUnreadFriendReqCount(const QList<
                 break;
         }
     }
-    Log::info(QStringLiteral("【QueryOfflineBeAddFriendsReqAsync】计算出的本次\"未读\"加好友请求总数是 %1，总耗时 %2 ms !")
-                  .arg(count)
-                  .arg(Clock::current().nowMs() - started));
+    Log::info(
+        QStringLiteral("【QueryOfflineBeAddFriendsReqAsync】计算出的本次\"未读\"加好友请求总数是 %1，总耗时 %2 ms !")
+            .arg(count)
+            .arg(Clock::current().nowMs() - started));
     return count;
 }

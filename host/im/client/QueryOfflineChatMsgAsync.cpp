@@ -36,21 +36,23 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
                 const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
                 const QString fp = m.msg_content2;
                 if (!fp.isEmpty() && QoS4ReciveDaemon::sharedInstance().hasRecieved(fp)) {
-                    Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！").arg(fp));
+                    Log::info(QStringLiteral(
+                        "【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！")
+                                  .arg(fp));
                     continue;
                 }
                 const QDateTime date = m.getHistoryTime2Date();
                 if (m.isGroupMessage()) {
                     const MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
                         m.msg_type, m.user_uid, m.nickName, m.group_id, m.msg_content, m.parent_fp, m.be_at);
-                    GChatDataHelper::addChatMessageDataIncoming(fp, m.group_id, m.group_name, body, date, false, false,
-                                                                &m);
+                    GChatDataHelper::addChatMessageDataIncoming(
+                        fp, m.group_id, m.group_name, body, date, false, false, &m);
                     continue;
                 }
                 const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
                 if (roster && roster->isUserInRoster(m.user_uid)) {
-                    ChatDataHelper::addChatMessageData_incoming(fp, m.msg_content, date, false, false, m.msg_type,
-                                                                roster->getFriendInfoByUid(m.user_uid), &m);
+                    ChatDataHelper::addChatMessageData_incoming(
+                        fp, m.msg_content, date, false, false, m.msg_type, roster->getFriendInfoByUid(m.user_uid), &m);
                 } else {
                     const MsgBody4Guest body = TMessageSender::constructTempChatMsgDTO(
                         m.msg_type, m.user_uid, m.nickName, m.friend_user_uid, m.msg_content);

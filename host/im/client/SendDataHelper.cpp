@@ -4,8 +4,8 @@
 #include "im/core/Protocal.h"
 #include "os/Log.h"
 
-int SendDataHelper::sendMessageImpl(const QString& toId, const QString& message, bool qos,
-                                    const std::optional<QString>& finger, int typeu)
+int SendDataHelper::sendMessageImpl(
+    const QString& toId, const QString& message, bool qos, const std::optional<QString>& finger, int typeu)
 {
     if (message.isEmpty()) {
         Log::warn(QStringLiteral("[MessageHelper] message为null或length<=0，请检查参数."));
@@ -16,6 +16,6 @@ int SendDataHelper::sendMessageImpl(const QString& toId, const QString& message,
 
 int SendDataHelper::sendMessageImpl(const QString& toId, const QString& message, bool qos, int typeu)
 {
-    return sendMessageImpl(toId, message, qos, qos ? std::optional<QString>(Protocal::genFingerPrint()) : std::nullopt,
-                           typeu);
+    return sendMessageImpl(
+        toId, message, qos, qos ? std::optional<QString>(Protocal::genFingerPrint()) : std::nullopt, typeu);
 }

@@ -6,8 +6,8 @@
 
 class SendDataHelper {
 public:
-    static int sendMessageImpl(const QString& toId, const QString& message, bool qos,
-                               const std::optional<QString>& finger, int typeu);
+    static int sendMessageImpl(
+        const QString& toId, const QString& message, bool qos, const std::optional<QString>& finger, int typeu);
     // With QoS a new fingerprint is made; without, none.
     static int sendMessageImpl(const QString& toId, const QString& message, bool qos, int typeu);
 };

@@ -12,7 +12,7 @@
 #include "os/Log.h"
 
 void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBody4Guest& body, const QDateTime& date,
-                                                  bool showNotify, bool playAudio, const QuoteMeta* quote)
+    bool showNotify, bool playAudio, const QuoteMeta* quote)
 {
     IMClientManager& manager = IMClientManager::sharedInstance();
     const auto alarms = manager.getAlarmsProvider();
@@ -23,7 +23,7 @@ void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBo
     if (body.ty == 91) {
         if (MessageRevokingManager::processRevokeMessage_incoming(1, fp, uid, uid, body.m))
             alarms->addSingleChatMessageAlarm(uid, body.nickName, CVXMessage::parseMessageContentPreview(body.m, 91), 0,
-                                              date, AlarmDto::StrangerChat);
+                date, AlarmDto::StrangerChat);
         return;
     }
     if (body.ty == 92) {
@@ -35,12 +35,12 @@ void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBo
             return;
         }
         const RemoveResult r = provider->removeMessage(uid, meta->fpForMessage, true);
-        ChatDataHelper::refreshAlarmAfterDelete(1, AlarmDto::StrangerChat, uid, r.last, r.deletedSucess,
-                                                r.previousDeletedMessage);
+        ChatDataHelper::refreshAlarmAfterDelete(
+            1, AlarmDto::StrangerChat, uid, r.last, r.deletedSucess, r.previousDeletedMessage);
         return;
     }
-    const CVXMessage::Ptr message =
-        CVXMessage::prepareChatMessageData_incoming(body.m, body.nickName, date, body.ty, uid);
+    const CVXMessage::Ptr message
+        = CVXMessage::prepareChatMessageData_incoming(body.m, body.nickName, date, body.ty, uid);
     message->fingerPrintOfProtocal = fp;
     if (quote)
         message->setQuoteMeta(quote);
@@ -56,7 +56,7 @@ void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBo
             LocalPushHelper::showATempChatMsgPush(body.ty, body.m, body.nickName);
     }
     alarms->addSingleChatMessageAlarm(uid, body.nickName, CVXMessage::parseMessageContentPreview(body.m, body.ty),
-                                      unread, date, AlarmDto::StrangerChat);
+        unread, date, AlarmDto::StrangerChat);
 }
 
 CVXMessage::Ptr TChatDataHelper::addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message)

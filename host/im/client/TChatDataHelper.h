@@ -8,6 +8,6 @@
 class TChatDataHelper {
 public:
     static void addChatMessageData_incoming(const QString& fp, const MsgBody4Guest& body, const QDateTime& date,
-                                            bool showNotify, bool playAudio, const QuoteMeta* quote);
+        bool showNotify, bool playAudio, const QuoteMeta* quote);
     static CVXMessage::Ptr addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message);
 };

@@ -75,7 +75,9 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
             continue;
         if (!r->dataId().isEmpty()) {
             if (keys.contains(key(r))) {
-                Log::info(QStringLiteral("【AlarmsProvider】跳过重复记录: alarmType=%1, dataId=%2").arg(r->alarmType()).arg(r->dataId()));
+                Log::info(QStringLiteral("【AlarmsProvider】跳过重复记录: alarmType=%1, dataId=%2")
+                              .arg(r->alarmType())
+                              .arg(r->dataId()));
                 continue;
             }
             keys.insert(key(r));
@@ -196,8 +198,7 @@ void AlarmsProvider::moveToTopOfBlock(const Row& row, bool notify)
 }
 
 AlarmsProvider::Row AlarmsProvider::addSingleChatMessageAlarm(const QString& uid, const QString& friendName,
-                                                              const QString& contentForShow, int flagNumToAdd,
-                                                              const QDateTime& date, int alarmType)
+    const QString& contentForShow, int flagNumToAdd, const QDateTime& date, int alarmType)
 {
     if (uid.isNull())
         return nullptr;
@@ -216,7 +217,10 @@ AlarmsProvider::Row AlarmsProvider::addSingleChatMessageAlarm(const QString& uid
     } else {
         row = alarmMessageData_.get(index);
         if (row->alarmType() != alarmType) {
-            Log::info(QStringLiteral("[AlarmsProvider] uid=%1的单聊alarm类型由%2变为%3").arg(uid).arg(row->alarmType()).arg(alarmType));
+            Log::info(QStringLiteral("[AlarmsProvider] uid=%1的单聊alarm类型由%2变为%3")
+                          .arg(uid)
+                          .arg(row->alarmType())
+                          .arg(alarmType));
             row->setAlarmType(alarmType);
         }
         row->setAlarmContent(contentForShow);
@@ -231,8 +235,7 @@ AlarmsProvider::Row AlarmsProvider::addSingleChatMessageAlarm(const QString& uid
 }
 
 bool AlarmsProvider::updateSingleChatMessageAlarm(const QString& uid, const QString& friendName,
-                                                  const QString& contentForShow, int flagNumToAdd,
-                                                  const QDateTime& date, int alarmType)
+    const QString& contentForShow, int flagNumToAdd, const QDateTime& date, int alarmType)
 {
     const Row row = getAlarmDto(alarmType, uid);
     if (!row || uid.isNull())
@@ -246,14 +249,14 @@ bool AlarmsProvider::updateSingleChatMessageAlarm(const QString& uid, const QStr
     return true;
 }
 
-AlarmsProvider::Row AlarmsProvider::addSingleChatMsgAlarmForLocal(const QString& uid, const QString& friendName,
-                                                                  const QString& msg, int msgType, int alarmType)
+AlarmsProvider::Row AlarmsProvider::addSingleChatMsgAlarmForLocal(
+    const QString& uid, const QString& friendName, const QString& msg, int msgType, int alarmType)
 {
     const auto provider = IMProviders::alarms();
     if (!provider)
         return nullptr;
-    return provider->addSingleChatMessageAlarm(uid, friendName, CVXMessage::parseMessageContentPreview(msg, msgType), 0,
-                                               QDateTime(), alarmType);
+    return provider->addSingleChatMessageAlarm(
+        uid, friendName, CVXMessage::parseMessageContentPreview(msg, msgType), 0, QDateTime(), alarmType);
 }
 
 QString AlarmsProvider::groupPreview(int msgType, const QString& fromUserNickName, const QString& msg)
@@ -275,8 +278,7 @@ QString AlarmsProvider::groupPreview(int msgType, const QString& fromUserNickNam
 }
 
 bool AlarmsProvider::addSameGroupChatMsgDTO(int msgType, const QString& gid, const QString& gname,
-                                            const QString& fromUserNickName, const QString& msg,
-                                            const QDateTime& date, int flagNumToAdd, bool at)
+    const QString& fromUserNickName, const QString& msg, const QDateTime& date, int flagNumToAdd, bool at)
 {
     const Row row = getAlarmDto(AlarmDto::GroupChat, gid);
     if (!row)
@@ -292,8 +294,7 @@ bool AlarmsProvider::addSameGroupChatMsgDTO(int msgType, const QString& gid, con
 }
 
 AlarmsProvider::Row AlarmsProvider::addAGroupChatMsgAlarm(int msgType, const QString& gid, const QString& gname,
-                                                          const QString& fromUserNickName, const QString& msg,
-                                                          const QDateTime& date, int flagNumToAdd, bool at)
+    const QString& fromUserNickName, const QString& msg, const QDateTime& date, int flagNumToAdd, bool at)
 {
     QMutexLocker l(&lock_);
     if (addSameGroupChatMsgDTO(msgType, gid, gname, fromUserNickName, msg, date, flagNumToAdd, at))
@@ -311,8 +312,8 @@ AlarmsProvider::Row AlarmsProvider::addAGroupChatMsgAlarm(int msgType, const QSt
     return row;
 }
 
-AlarmsProvider::Row AlarmsProvider::addAGroupChatMsgAlarmForLocal(int msgType, const QString& gid,
-                                                                  const QString& gname, const QString& msg)
+AlarmsProvider::Row AlarmsProvider::addAGroupChatMsgAlarmForLocal(
+    int msgType, const QString& gid, const QString& gname, const QString& msg)
 {
     const auto provider = IMProviders::alarms();
     if (!provider)
@@ -325,12 +326,11 @@ void AlarmsProvider::addChatMsgAlarmForAddSuccess(const QString& uid, const QStr
     if (uid.isNull())
         return;
     addSingleChatMessageAlarm(uid, friendName, QStringLiteral("%1已是您的好友了，点击开始聊天吧...").arg(friendName), 0,
-                              QDateTime(), AlarmDto::FriendChat);
+        QDateTime(), AlarmDto::FriendChat);
 }
 
-AlarmsProvider::Row AlarmsProvider::updateAddFriendReqMergeAlarm(const QString&, const QString& friendName,
-                                                                 const QDateTime& reqTime, int numToAdd, bool notify,
-                                                                 bool merge)
+AlarmsProvider::Row AlarmsProvider::updateAddFriendReqMergeAlarm(
+    const QString&, const QString& friendName, const QDateTime& reqTime, int numToAdd, bool notify, bool merge)
 {
     const Row row = getAlarmDto(AlarmDto::FriendRequests, QString());
     if (!row)
@@ -342,9 +342,8 @@ AlarmsProvider::Row AlarmsProvider::updateAddFriendReqMergeAlarm(const QString&,
     return row;
 }
 
-AlarmsProvider::Row AlarmsProvider::addAddFriendReqMergeAlarm(const QString& uid, const QString& friendName,
-                                                              const QDateTime& reqTime, int numToAdd, bool notify,
-                                                              bool merge)
+AlarmsProvider::Row AlarmsProvider::addAddFriendReqMergeAlarm(
+    const QString& uid, const QString& friendName, const QDateTime& reqTime, int numToAdd, bool notify, bool merge)
 {
     if (uid.isNull())
         return nullptr;
@@ -353,9 +352,8 @@ AlarmsProvider::Row AlarmsProvider::addAddFriendReqMergeAlarm(const QString& uid
     return addAlarm(constructAddFriendReqAlarm(uid, friendName, reqTime, QString(), numToAdd), notify);
 }
 
-AlarmsProvider::Row AlarmsProvider::constructAddFriendReqAlarm(const QString& uid, const QString& friendName,
-                                                               const QDateTime& reqTime, const QString& extraString1,
-                                                               int numToAdd)
+AlarmsProvider::Row AlarmsProvider::constructAddFriendReqAlarm(
+    const QString& uid, const QString& friendName, const QDateTime& reqTime, const QString& extraString1, int numToAdd)
 {
     auto row = std::make_shared<AlarmDto>();
     row->setAlarmType(AlarmDto::FriendRequests);
@@ -405,7 +403,8 @@ void AlarmsProvider::addSystemDefineAlarm(int alarmType, const QString& title, c
 
 void AlarmsProvider::addSystemQAndAAlarm()
 {
-    addSystemDefineAlarm(AlarmDto::QAndARow, QStringLiteral("常见问题（FAQ）"), QStringLiteral("Sparrowtalk 常见问题列表。"));
+    addSystemDefineAlarm(
+        AlarmDto::QAndARow, QStringLiteral("常见问题（FAQ）"), QStringLiteral("Sparrowtalk 常见问题列表。"));
 }
 
 void AlarmsProvider::addFirstUseSystemAlarm()
@@ -439,8 +438,8 @@ AlarmsProvider::Row AlarmsProvider::updateAlarmTitleAndExtra1(int index, const Q
     return row;
 }
 
-void AlarmsProvider::updateAlarmTitleAndExtra1(int alarmType, const QString& dataId, const QString& title,
-                                               const QString& extra1, bool needUpdateSqlite)
+void AlarmsProvider::updateAlarmTitleAndExtra1(
+    int alarmType, const QString& dataId, const QString& title, const QString& extra1, bool needUpdateSqlite)
 {
     const Row row = updateAlarmTitleAndExtra1(getAlarmIndex(alarmType, dataId), title, extra1);
     if (row && needUpdateSqlite)
@@ -459,8 +458,8 @@ AlarmsProvider::Row AlarmsProvider::updateAlarmContentAndTime(int index, const Q
     return row;
 }
 
-void AlarmsProvider::updateAlarmContentAndTime(int alarmType, const QString& dataId, const QString& content,
-                                               const QDateTime& date, bool needUpdateSqlite)
+void AlarmsProvider::updateAlarmContentAndTime(
+    int alarmType, const QString& dataId, const QString& content, const QDateTime& date, bool needUpdateSqlite)
 {
     const Row row = updateAlarmContentAndTime(getAlarmIndex(alarmType, dataId), content, date);
     if (row && needUpdateSqlite)
@@ -579,7 +578,8 @@ void AlarmsProvider::setAlwaysTop(bool pinned, const Row& row, bool updateToSqli
         return;
     }
     auto database = MyDataBase::sharedInstance();
-    MyDataBase::inDatabase([&](SqliteConnection& db) { database->alarmsHistoryTable().updateAlwaysTop(db, row.get()); });
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& db) { database->alarmsHistoryTable().updateAlwaysTop(db, row.get()); });
 }
 
 void AlarmsProvider::doSetAlwaysTopNow(bool pinned, int alarmType, const QString& dataId, const QString& title)
@@ -596,7 +596,8 @@ void AlarmsProvider::doSetAlwaysTopNow(bool pinned, int alarmType, const QString
         if (!row)
             row = provider->getAlarmDto(alarmType, dataId);
         if (!row) {
-            Log::warn(QStringLiteral("AlarmsProvider-doSetAlwaysTopNow时无效的alarmType类型，alarmType=%1").arg(alarmType));
+            Log::warn(
+                QStringLiteral("AlarmsProvider-doSetAlwaysTopNow时无效的alarmType类型，alarmType=%1").arg(alarmType));
             return;
         }
     }
@@ -606,7 +607,9 @@ void AlarmsProvider::doSetAlwaysTopNow(bool pinned, int alarmType, const QString
 void AlarmsProvider::removeAlarm(int index, bool notify, bool deleteAlarmLocalData, bool deleteLocalData)
 {
     if (!checkIndexValid(index)) {
-        Log::warn(QStringLiteral("[AlarmsProvider] 无效的索引位置：index=%1，实际上当前列表数据个数=%2").arg(index).arg(alarmMessageData_.count()));
+        Log::warn(QStringLiteral("[AlarmsProvider] 无效的索引位置：index=%1，实际上当前列表数据个数=%2")
+                      .arg(index)
+                      .arg(alarmMessageData_.count()));
         return;
     }
     const Row row = alarmMessageData_.get(index);
@@ -628,8 +631,8 @@ void AlarmsProvider::removeGroupChatMessageAlarm(const QString& gid)
     removeAlarm(getAlarmIndex(AlarmDto::GroupChat, gid), true, true, true);
 }
 
-void AlarmsProvider::clearHistoryMessages(int alarmType, const QString& dataId, bool deleteLocaleDatas,
-                                          SqliteConnection* db, bool notify)
+void AlarmsProvider::clearHistoryMessages(
+    int alarmType, const QString& dataId, bool deleteLocaleDatas, SqliteConnection* db, bool notify)
 {
     std::shared_ptr<MessagesProvider> provider;
     if (isOneToOne(alarmType))

@@ -54,26 +54,25 @@ public:
     Row addAlarm(int index, const Row& row, bool notify);
     // A null date means now.
     Row addSingleChatMessageAlarm(const QString& uid, const QString& friendName, const QString& contentForShow,
-                                  int flagNumToAdd, const QDateTime& date, int alarmType);
+        int flagNumToAdd, const QDateTime& date, int alarmType);
     bool updateSingleChatMessageAlarm(const QString& uid, const QString& friendName, const QString& contentForShow,
-                                      int flagNumToAdd, const QDateTime& date, int alarmType);
+        int flagNumToAdd, const QDateTime& date, int alarmType);
     // On the installed provider; nothing while none is installed.
-    static Row addSingleChatMsgAlarmForLocal(const QString& uid, const QString& friendName, const QString& msg,
-                                             int msgType, int alarmType);
+    static Row addSingleChatMsgAlarmForLocal(
+        const QString& uid, const QString& friendName, const QString& msg, int msgType, int alarmType);
     // The new row, or nullptr when an existing row was updated.
     Row addAGroupChatMsgAlarm(int msgType, const QString& gid, const QString& gname, const QString& fromUserNickName,
-                              const QString& msg, const QDateTime& date, int flagNumToAdd, bool at);
-    bool addSameGroupChatMsgDTO(int msgType, const QString& gid, const QString& gname,
-                                const QString& fromUserNickName, const QString& msg, const QDateTime& date,
-                                int flagNumToAdd, bool at);
+        const QString& msg, const QDateTime& date, int flagNumToAdd, bool at);
+    bool addSameGroupChatMsgDTO(int msgType, const QString& gid, const QString& gname, const QString& fromUserNickName,
+        const QString& msg, const QDateTime& date, int flagNumToAdd, bool at);
     static Row addAGroupChatMsgAlarmForLocal(int msgType, const QString& gid, const QString& gname, const QString& msg);
     void addChatMsgAlarmForAddSuccess(const QString& uid, const QString& friendName);
-    Row addAddFriendReqMergeAlarm(const QString& uid, const QString& friendName, const QDateTime& reqTime, int numToAdd,
-                                  bool notify, bool merge);
-    Row updateAddFriendReqMergeAlarm(const QString& uid, const QString& friendName, const QDateTime& reqTime,
-                                     int numToAdd, bool notify, bool merge);
+    Row addAddFriendReqMergeAlarm(
+        const QString& uid, const QString& friendName, const QDateTime& reqTime, int numToAdd, bool notify, bool merge);
+    Row updateAddFriendReqMergeAlarm(
+        const QString& uid, const QString& friendName, const QDateTime& reqTime, int numToAdd, bool notify, bool merge);
     static Row constructAddFriendReqAlarm(const QString& uid, const QString& friendName, const QDateTime& reqTime,
-                                          const QString& extraString1, int numToAdd);
+        const QString& extraString1, int numToAdd);
     void addAddFriendBeRejectAlarm(const QString& uid, const QString& friendName);
     void addAddFriendThrowErrorAlarm(const QString& text);
     void addSystemDefineAlarm(int alarmType, const QString& title, const QString& content);
@@ -83,11 +82,11 @@ public:
     Row updateAlarmTitle(int index, const QString& title);
     void updateAlarmTitle(int alarmType, const QString& dataId, const QString& title, bool needUpdateSqlite);
     Row updateAlarmTitleAndExtra1(int index, const QString& title, const QString& extra1);
-    void updateAlarmTitleAndExtra1(int alarmType, const QString& dataId, const QString& title, const QString& extra1,
-                                   bool needUpdateSqlite);
+    void updateAlarmTitleAndExtra1(
+        int alarmType, const QString& dataId, const QString& title, const QString& extra1, bool needUpdateSqlite);
     Row updateAlarmContentAndTime(int index, const QString& content, const QDateTime& date);
-    void updateAlarmContentAndTime(int alarmType, const QString& dataId, const QString& content, const QDateTime& date,
-                                   bool needUpdateSqlite);
+    void updateAlarmContentAndTime(
+        int alarmType, const QString& dataId, const QString& content, const QDateTime& date, bool needUpdateSqlite);
     Row updateAlarmType(int index, int newType);
     void updateAlarmType(int alarmType, const QString& dataId, int newType, bool needUpdateSqlite);
 
@@ -104,8 +103,8 @@ public:
     void removeAlarm(int index, bool notify) { removeAlarm(index, notify, true, true); }
     void removeAlarm(int index, bool notify, bool deleteAlarmLocalData, bool deleteLocalData);
     void removeGroupChatMessageAlarm(const QString& gid);
-    static void clearHistoryMessages(int alarmType, const QString& dataId, bool deleteLocaleDatas, SqliteConnection* db,
-                                     bool notify);
+    static void clearHistoryMessages(
+        int alarmType, const QString& dataId, bool deleteLocaleDatas, SqliteConnection* db, bool notify);
     void saveAlarmToSqlite(const Row& row, const QString& debugTag);
 
 private:

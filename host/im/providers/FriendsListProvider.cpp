@@ -37,9 +37,11 @@ void FriendsListProvider::saveFriendsToLocalDB(const QList<UserPtr>& friends, co
     }
     auto database = MyDataBase::sharedInstance();
     bool ok = false;
-    MyDataBase::inDatabase([&](SqliteConnection& db) { ok = database->friendsTable().saveAllFriends(db, friends, ownerUid); });
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& db) { ok = database->friendsTable().saveAllFriends(db, friends, ownerUid); });
     if (ok)
-        Log::info(QStringLiteral("【FriendsListProvider】好友列表已保存到本地数据库，共 %1 个好友").arg(friends.size()));
+        Log::info(
+            QStringLiteral("【FriendsListProvider】好友列表已保存到本地数据库，共 %1 个好友").arg(friends.size()));
     else
         Log::warn(QStringLiteral("【FriendsListProvider】好友列表保存到本地数据库失败"));
 }
@@ -49,7 +51,8 @@ void FriendsListProvider::saveFriendToLocalDB(const UserPtr& user, const QString
     if (!user || ownerUid.isEmpty())
         return;
     auto database = MyDataBase::sharedInstance();
-    MyDataBase::inDatabase([&](SqliteConnection& db) { database->friendsTable().saveFriend(db, user.get(), ownerUid); });
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& db) { database->friendsTable().saveFriend(db, user.get(), ownerUid); });
 }
 
 void FriendsListProvider::deleteFriendFromLocalDB(const QString& uid, const QString& ownerUid)
@@ -146,7 +149,9 @@ void FriendsListProvider::refreshFriendsDataAsync(std::function<void(bool)> comp
         return done(false);
     }
     if (!isValidNumericUid(uid)) {
-        Log::warn(QStringLiteral("【RosterProvider】本地用户 UID 不是有效的数字格式（可能是email: %1），等待有效 UID 后再刷新").arg(uid));
+        Log::warn(QStringLiteral(
+            "【RosterProvider】本地用户 UID 不是有效的数字格式（可能是email: %1），等待有效 UID 后再刷新")
+                      .arg(uid));
         return done(false);
     }
     // The provider lives as long as the IM side; a reply after logout finds it gone.
@@ -165,7 +170,9 @@ void FriendsListProvider::refreshFriendsDataAsync(std::function<void(bool)> comp
                 saveFriendsToLocalDB(users, uid);
                 isSynced_ = true;
                 lastSyncTime_ = Clock::current().now();
-                Log::info(QStringLiteral("【RosterProvider】好友列表读取成功，共有好友数：%1，同步状态已更新，已保存到本地数据库").arg(users.size()));
+                Log::info(QStringLiteral(
+                    "【RosterProvider】好友列表读取成功，共有好友数：%1，同步状态已更新，已保存到本地数据库")
+                              .arg(users.size()));
             } else {
                 Log::warn(QStringLiteral("【RosterProvider】好友列表从服务端获取失败."));
             }
@@ -186,7 +193,9 @@ void FriendsListProvider::fetchFriendInfoAsync(const QString& uid, std::function
     }
     const QString own = BasicTool::getLocalUserUid();
     if (!isValidNumericUid(own)) {
-        Log::warn(QStringLiteral("【RosterProvider】fetchAndAddFriendInfoAsync 失败：当前用户 UID 无效（可能是email: %1），等待有效 UID").arg(own));
+        Log::warn(QStringLiteral(
+            "【RosterProvider】fetchAndAddFriendInfoAsync 失败：当前用户 UID 无效（可能是email: %1），等待有效 UID")
+                      .arg(own));
         return done(nullptr);
     }
     if (UserPtr known = rosterDataHash_.value(uid)) {
@@ -214,7 +223,8 @@ void FriendsListProvider::fetchFriendInfoAsync(const QString& uid, std::function
                 fetchingUserIds_.remove(uid);
             }
             if (ok && user) {
-                Log::info(QStringLiteral("【RosterProvider】成功获取用户 %1 的信息：nickname=%2").arg(uid, user->nickname()));
+                Log::info(
+                    QStringLiteral("【RosterProvider】成功获取用户 %1 的信息：nickname=%2").arg(uid, user->nickname()));
                 return done(user);
             }
             Log::warn(QStringLiteral("【RosterProvider】获取用户 %1 的信息失败").arg(uid));

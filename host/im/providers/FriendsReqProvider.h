@@ -18,6 +18,6 @@ public:
 
 private:
     void notify(int count);
-    std::atomic<int> unreadCount_{0};
+    std::atomic<int> unreadCount_ { 0 };
     Observers unreadChangedObservers_;
 };

@@ -20,7 +20,9 @@ void GroupsMessagesProvider::saveHistory(const QString& gid, const CVXMessage::P
     if (owner.isEmpty())
         return;
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("[sqlite-GroupsMessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        Log::info(
+            QStringLiteral("[sqlite-GroupsMessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
+                .arg(owner));
         return;
     }
     auto database = MyDataBase::sharedInstance();
@@ -31,8 +33,7 @@ void GroupsMessagesProvider::saveHistory(const QString& gid, const CVXMessage::P
 }
 
 void GroupsMessagesProvider::loadHistory(const ListPtr& list, const QString& gid, const QString& afterAndFingerPrint,
-                                         const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit,
-                                         Complete complete)
+    const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete)
 {
     auto done = [&complete](bool loaded) {
         if (complete)
@@ -46,7 +47,9 @@ void GroupsMessagesProvider::loadHistory(const ListPtr& list, const QString& gid
     if (owner.isEmpty())
         return done(false);
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("[sqlite-GroupsMessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        Log::info(
+            QStringLiteral("[sqlite-GroupsMessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
+                .arg(owner));
         return done(false);
     }
     auto database = MyDataBase::sharedInstance();
@@ -54,8 +57,8 @@ void GroupsMessagesProvider::loadHistory(const ListPtr& list, const QString& gid
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         if (!database->groupChatHistoryTable().deleteOldHistory(db, owner, gid))
             MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-tryDeleteOldSucess"));
-        rows = database->groupChatHistoryTable().findHistory(db, owner, gid, afterAndFingerPrint, beforeFingerPrint,
-                                                             beforeDatetime, limit);
+        rows = database->groupChatHistoryTable().findHistory(
+            db, owner, gid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
     });
     for (int i = 0; i < rows.size(); ++i) {
         setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
@@ -79,21 +82,23 @@ void GroupsMessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QSt
     if (owner.isEmpty() || fp.isEmpty())
         return;
     if (!MyDataBase::sharedInstance()->groupChatHistoryTable().deleteHistoryWithFp(db, owner, gid, fp))
-        MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-deleteHistoryWithFp(删除群聊天历史消息)"));
+        MyDataBase::printErrorForDebug(
+            &db, QStringLiteral("GroupsMessagesProvider-deleteHistoryWithFp(删除群聊天历史消息)"));
 }
 
 CVXMessage::Ptr GroupsMessagesProvider::findMessageByParentFingerPrint(const QString& gid, const QString& parentFp)
 {
     for (const CVXMessage::Ptr& m : getMessages(gid)->getDataList()) {
-        Log::debug(QStringLiteral("》fingerPrintOfParent=%1, m.fingerPrintOfParent=%2").arg(parentFp, m->fingerPrintOfParent));
+        Log::debug(
+            QStringLiteral("》fingerPrintOfParent=%1, m.fingerPrintOfParent=%2").arg(parentFp, m->fingerPrintOfParent));
         if (!parentFp.isEmpty() && m->fingerPrintOfParent == parentFp)
             return m;
     }
     return nullptr;
 }
 
-RemoveResult GroupsMessagesProvider::removeMessageByParentFp(const QString& gid, const QString& parentFp,
-                                                             bool isDeleteLocalDatas)
+RemoveResult GroupsMessagesProvider::removeMessageByParentFp(
+    const QString& gid, const QString& parentFp, bool isDeleteLocalDatas)
 {
     int index = -1;
     const auto& rows = getMessages(gid)->getDataList();
@@ -113,7 +118,8 @@ RemoveResult GroupsMessagesProvider::removeMessageByParentFp(const QString& gid,
         });
     }
     if (!result.deletedSucess)
-        Log::info(QStringLiteral("<%1:removeMessageByParentFp> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录，parentFp=%3")
+        Log::info(QStringLiteral(
+            "<%1:removeMessageByParentFp> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录，parentFp=%3")
                       .arg(providerName())
                       .arg(index)
                       .arg(parentFp));

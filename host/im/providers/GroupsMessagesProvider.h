@@ -9,7 +9,7 @@ public:
     bool putMessage(const QString& gid, const CVXMessage::Ptr& message) override;
     void saveHistory(const QString& gid, const CVXMessage::Ptr& message) override;
     void loadHistory(const ListPtr& list, const QString& gid, const QString& afterAndFingerPrint,
-                     const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete) override;
+        const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete) override;
     void deleteHistory(SqliteConnection& db, const QString& gid) override;
     void deleteHistoryWithFp(SqliteConnection& db, const QString& gid, const QString& fp) override;
 

@@ -105,7 +105,8 @@ void GroupsProvider::refreshGroupsList(std::function<void(bool)> completion)
         [this, alive, completion](bool ok, QList<GroupPtr> groups, RestOutcome) {
             if (!alive.expired()) {
                 if (ok) {
-                    Log::info(QStringLiteral("【GroupsProvider】正在刷新群组列表，原始列表数据长度：%1").arg(groups.size()));
+                    Log::info(
+                        QStringLiteral("【GroupsProvider】正在刷新群组列表，原始列表数据长度：%1").arg(groups.size()));
                     putGroups(groups);
                     Log::info(QStringLiteral("【GroupsProvider】群组列表读取成功，共有群组数：%1").arg(groups.size()));
                 } else {

@@ -24,14 +24,14 @@ void IMProviders::install(const Set& set)
 void IMProviders::clear()
 {
     QMutexLocker l(&lock());
-    current() = Set{};
+    current() = Set {};
 }
 
-#define TOLVANA_PROVIDER_GETTER(Type, name)     \
-    std::shared_ptr<Type> IMProviders::name()   \
-    {                                           \
-        QMutexLocker l(&lock());                \
-        return current().name;                  \
+#define TOLVANA_PROVIDER_GETTER(Type, name)                                                                            \
+    std::shared_ptr<Type> IMProviders::name()                                                                          \
+    {                                                                                                                  \
+        QMutexLocker l(&lock());                                                                                       \
+        return current().name;                                                                                         \
     }
 
 TOLVANA_PROVIDER_GETTER(MessagesProvider, messages)

@@ -72,8 +72,8 @@ MessagesProvider::ListPtr MessagesProvider::getMessages(const QString& uid)
     return list;
 }
 
-MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(const QString& uid, const QString& afterAndFingerPrint,
-                                                             bool limit, Complete complete)
+MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(
+    const QString& uid, const QString& afterAndFingerPrint, bool limit, Complete complete)
 {
     ListPtr list = listOf(uid);
     if (!list)
@@ -143,7 +143,8 @@ bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& mes
     Log::info(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
     if (message->isOutgoing() && !message->fingerPrintOfProtocal.isEmpty()) {
         ghost_.insert(message->fingerPrintOfProtocal, message);
-        Log::info(QStringLiteral("[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
+        Log::info(QStringLiteral(
+            "[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
                       .arg(message->fingerPrintOfProtocal)
                       .arg(ghost_.size()));
     }
@@ -161,7 +162,7 @@ std::optional<FindResult> MessagesProvider::findMessageByFingerPrintX(const QStr
     const auto& rows = list->getDataList();
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i)->fingerPrintOfProtocal == fp)
-            return FindResult{rows.at(i), i};
+            return FindResult { rows.at(i), i };
     }
     return std::nullopt;
 }
@@ -178,8 +179,8 @@ int MessagesProvider::findIndexByFingerPrint(const QString& uid, const QString& 
     return r ? r->index : -1;
 }
 
-QList<CVXMessage::Ptr> MessagesProvider::findMessagesByQuoteFingerPrint(const QString& uid,
-                                                                        const QString& beQuotedFp) const
+QList<CVXMessage::Ptr> MessagesProvider::findMessagesByQuoteFingerPrint(
+    const QString& uid, const QString& beQuotedFp) const
 {
     QList<CVXMessage::Ptr> out;
     const ListPtr list = listOf(uid);
@@ -197,7 +198,8 @@ RemoveResult MessagesProvider::removeMessage(const QString& uid, int index)
     QMutexLocker l(&removeLock_);
     RemoveResult result;
     if (index < 0) {
-        Log::warn(QStringLiteral("<%1:removeMessage> 无效的index=%2，无法完成删除操作！").arg(providerName()).arg(index));
+        Log::warn(
+            QStringLiteral("<%1:removeMessage> 无效的index=%2，无法完成删除操作！").arg(providerName()).arg(index));
         return result;
     }
     const ListPtr list = listOf(uid);
@@ -230,7 +232,8 @@ RemoveResult MessagesProvider::removeMessage(const QString& uid, const QString& 
         MyDataBase::inDatabase([&](SqliteConnection& db) { deleteHistoryWithFp(db, uid, fp); });
     }
     if (!result.deletedSucess)
-        Log::info(QStringLiteral("<%1:removeMessage:fp:isDeleteLocalDatas> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录。")
+        Log::info(QStringLiteral(
+            "<%1:removeMessage:fp:isDeleteLocalDatas> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录。")
                       .arg(providerName())
                       .arg(index));
     return result;
@@ -267,7 +270,8 @@ void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& me
     if (owner.isEmpty())
         return;
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("[sqlite-MessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        Log::info(QStringLiteral("[sqlite-MessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
+                      .arg(owner));
         return;
     }
     auto database = MyDataBase::sharedInstance();
@@ -277,12 +281,12 @@ void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& me
         if (!ok)
             MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-saveToSqlite"));
     });
-    Log::info(QStringLiteral("[sqlite-MessagesProvider] 将uid=%1的消息插入sqlite完成，sucess？%2").arg(uid).arg(int(ok)));
+    Log::info(
+        QStringLiteral("[sqlite-MessagesProvider] 将uid=%1的消息插入sqlite完成，sucess？%2").arg(uid).arg(int(ok)));
 }
 
 void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
-                                   const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit,
-                                   Complete complete)
+    const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete)
 {
     auto done = [&complete](bool loaded) {
         if (complete)
@@ -296,27 +300,30 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
     if (owner.isEmpty())
         return done(false);
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("[sqlite-MessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID").arg(owner));
+        Log::info(QStringLiteral("[sqlite-MessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
+                      .arg(owner));
         return done(false);
     }
     auto database = MyDataBase::sharedInstance();
     QList<CVXMessage::Ptr> rows;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         const bool purged = database->chatHistoryTable().deleteOldHistory(db, owner, uid);
-        Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试删除与uid:%1的超出存储期限的老聊天消息完成，成功完成？%2")
-                      .arg(uid)
-                      .arg(int(purged)));
+        Log::info(
+            QStringLiteral("[sqlite-MessagesProvider] 尝试删除与uid:%1的超出存储期限的老聊天消息完成，成功完成？%2")
+                .arg(uid)
+                .arg(int(purged)));
         if (!purged)
             MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-tryDeleteOldSucess"));
-        rows = database->chatHistoryTable().findHistory(db, owner, uid, afterAndFingerPrint, beforeFingerPrint,
-                                                        beforeDatetime, limit);
+        rows = database->chatHistoryTable().findHistory(
+            db, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
     });
     for (int i = 0; i < rows.size(); ++i) {
         setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
         list->add(0, rows.at(i), false);
     }
     if (rows.isEmpty()) {
-        Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1本地历史记录读取完成，但没有数据记录.").arg(uid));
+        Log::info(
+            QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1本地历史记录读取完成，但没有数据记录.").arg(uid));
         return done(false);
     }
     Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1的本地历史记录读取完成，读取的行数为：%2")
@@ -346,18 +353,21 @@ void MessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QString& 
 void MessagesProvider::friendReceivedMessage(const QString& fp)
 {
     if (ghost_.remove(fp) > 0)
-        Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
+        Log::info(QStringLiteral(
+            "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
                       .arg(fp)
                       .arg(ghost_.size()));
     else
-        Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1应答包对应的包不在self.allFriendsMessagesGhostForNoReceived里了？！")
+        Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1应答包对应的包不在self."
+                                 "allFriendsMessagesGhostForNoReceived里了？！")
                       .arg(fp));
 }
 
 void MessagesProvider::sendToFriendFaild(const QString& fp)
 {
     ghost_.remove(fp);
-    Log::info(QStringLiteral("[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")
+    Log::info(QStringLiteral(
+        "[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")
                   .arg(fp)
                   .arg(ghost_.size()));
 }

@@ -56,7 +56,7 @@ public:
 
     virtual void saveHistory(const QString& uid, const CVXMessage::Ptr& message);
     virtual void loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
-                             const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete);
+        const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete);
     virtual void deleteHistory(SqliteConnection& db, const QString& uid);
     // Only within the one chat: a fingerprint never reaches another chat's rows.
     virtual void deleteHistoryWithFp(SqliteConnection& db, const QString& uid, const QString& fp);

@@ -1,7 +1,6 @@
 // Friend-request traffic, group system commands, delete for everyone, the
 // info lookups and the native login driver, over loopback.
 #include "MessagingFixture.h"
-
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
@@ -44,8 +43,9 @@ TEST_F(MessagingFixture, AFriendRequestRaisesTheMergedRowTheCountAndANotificatio
     loginMe();
     server->setNickname(kStranger, "Stan");
     PeerClient& stan = peer(kStranger);
-    stan.sendCommonData("0", json({{"localUserUid", kStranger}, {"friendUserUid", kMe}, {"desc", "hi"}}), 5);
-    ASSERT_TRUE(testsupport::runUntil([&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
+    stan.sendCommonData("0", json({ { "localUserUid", kStranger }, { "friendUserUid", kMe }, { "desc", "hi" } }), 5);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
     const auto row = alarms()->getAlarmDto(AlarmDto::FriendRequests, QString());
     ASSERT_TRUE(row);
     EXPECT_EQ(row->alarmContent(), "Stan 邀请您成为好友");
@@ -66,7 +66,7 @@ TEST_F(MessagingFixture, GroupSystemCommandsChangeTheGroupsAndLeaveALine)
 {
     loginMe();
     // Invited into a new group.
-    const QJsonObject invite{{"g_id", "700009"}, {"g_name", "New"}, {"initveBeNickName", "Fay"}};
+    const QJsonObject invite { { "g_id", "700009" }, { "g_name", "New" }, { "initveBeNickName", "Fay" } };
     server->sendPacket(kMe, FakeImServer::commonData("0", kMe, json(invite), 46));
     ASSERT_TRUE(testsupport::runUntil([&] { return groups()->getGroupInfoByGid("700009") != nullptr; }));
     EXPECT_EQ(groups()->getIndex("700009"), 0);
@@ -79,7 +79,7 @@ TEST_F(MessagingFixture, GroupSystemCommandsChangeTheGroupsAndLeaveALine)
     };
     server->sendGroupCommand(kGroup, 47, notice("群主已禁止群内添加好友"));
     ASSERT_TRUE(testsupport::runUntil([&] { return groups()->getGroupInfoByGid(kGroup)->isNoAddFriend(); }));
-    const QJsonObject rename{{"gid", kGroup}, {"nnewGroupName", "   "}, {"notificationContent", "群名已修改"}};
+    const QJsonObject rename { { "gid", kGroup }, { "nnewGroupName", "   " }, { "notificationContent", "群名已修改" } };
     server->sendPacket(kMe, FakeImServer::commonData("0", kMe, json(rename), 51));
     ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 2; }));
     EXPECT_EQ(groups()->getGroupInfoByGid(kGroup)->g_name(), "Team");
@@ -126,7 +126,7 @@ TEST_F(MessagingFixture, InfoLookupsOpenTheRightScreenOrDropALeftGroup)
     EXPECT_EQ(ui.screens.value(1), "friend:" + kStranger);
 
     // A group I have left: it leaves the local list with the alert.
-    rest->addGroup(QJsonObject{{"g_id", "700077"}, {"g_name", "Old"}}, {kFriend});
+    rest->addGroup(QJsonObject { { "g_id", "700077" }, { "g_name", "Old" } }, { kFriend });
     auto old = std::make_shared<GroupEntity>();
     old->setG_id("700077");
     groups()->putGroup(old);
@@ -165,12 +165,12 @@ TEST_F(MessagingFixture, FriendContentsThisClientDoesNotShowBecomeHintLines)
         QString content;
         QString line;
     };
-    const QList<Case> cases{
-        {3, "gift", "[暂时不支持礼物消息，请在Android端接收和查看]"},
-        {4, "ask", "[暂时不支持索取礼品消息，请在Android端接收和查看]"},
-        {9, VoipRecordMeta::initWith(1, 3, 75).toJSON(), "[视频通话]聊天时长 1:15"},
-        {9, VoipRecordMeta::initWith(1, 3, 0).toJSON(), "[视频通话]"},
-        {9, VoipRecordMeta::initWith(0, 2).toJSON(), "[语音通话]未应答"},
+    const QList<Case> cases {
+        { 3, "gift", "[暂时不支持礼物消息，请在Android端接收和查看]" },
+        { 4, "ask", "[暂时不支持索取礼品消息，请在Android端接收和查看]" },
+        { 9, VoipRecordMeta::initWith(1, 3, 75).toJSON(), "[视频通话]聊天时长 1:15" },
+        { 9, VoipRecordMeta::initWith(1, 3, 0).toJSON(), "[视频通话]" },
+        { 9, VoipRecordMeta::initWith(0, 2).toJSON(), "[语音通话]未应答" },
     };
     int n = 0;
     for (const Case& c : cases) {

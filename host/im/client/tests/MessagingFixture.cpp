@@ -38,11 +38,11 @@ void MessagingFixture::SetUp()
     http = std::make_unique<fakehttp::HttpServer>();
     ASSERT_TRUE(http->listen());
     rest = std::make_unique<fakehttp::FakeImRest>(*http);
-    HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName,
-                                    http->baseUrl() + fakehttp::FakeImRest::kPath, true);
+    HttpServiceFactory::addServices(
+        HttpServiceFactory::kDefaultServiceName, http->baseUrl() + fakehttp::FakeImRest::kPath, true);
 
     const auto user = [](const QString& uid, const QString& nick) {
-        return QJsonObject{{"user_uid", uid}, {"nickname", nick}, {"user_mail", nick + "@example.org"}};
+        return QJsonObject { { "user_uid", uid }, { "nickname", nick }, { "user_mail", nick + "@example.org" } };
     };
     rest->addUser(user(kMe, "Me"), "tok-" + kMe);
     rest->addUser(user(kFriend, "Fay"), "tok-" + kFriend);
@@ -50,10 +50,10 @@ void MessagingFixture::SetUp()
     rest->addUser(user(kStranger, "Stan"), "tok-" + kStranger);
     rest->addFriends(kMe, kFriend);
     rest->addFriends(kMe, kOtherFriend);
-    rest->addGroup(QJsonObject{{"g_id", kGroup}, {"g_name", "Team"}, {"g_owner_user_uid", kFriend}},
-                   {kMe, kFriend, kOtherFriend});
-    server->setGroupMembers(kGroup, {kMe, kFriend, kOtherFriend});
-    for (const QString& uid : {kMe, kFriend, kOtherFriend, kStranger})
+    rest->addGroup(QJsonObject { { "g_id", kGroup }, { "g_name", "Team" }, { "g_owner_user_uid", kFriend } },
+        { kMe, kFriend, kOtherFriend });
+    server->setGroupMembers(kGroup, { kMe, kFriend, kOtherFriend });
+    for (const QString& uid : { kMe, kFriend, kOtherFriend, kStranger })
         server->setToken(uid, "tok-" + uid);
 
     Config::instance().set(QStringLiteral("im.host"), QStringLiteral("127.0.0.1"));
@@ -129,8 +129,8 @@ QString MessagingFixture::friendBody(const QString& from, const QString& to, con
     return MsgBody4Friend::constructFriendChatMsgBody(from, to, text, ty).toJSON();
 }
 
-QString MessagingFixture::groupBody(const QString& from, const QString& gid, const QString& text,
-                                    const QString& parentFp, int ty)
+QString MessagingFixture::groupBody(
+    const QString& from, const QString& gid, const QString& text, const QString& parentFp, int ty)
 {
     return MsgBody4Group::constructGroupChatMsgBody(ty, from, QString(), gid, text, parentFp, {}).toJSON();
 }

@@ -42,7 +42,7 @@ public:
         alerts << title + u'|' + content;
     }
     void showConfirm(const QString& title, const QString& content, const QString&, const QString&,
-                     std::function<void()> onOk, std::function<void()> onCancel) override
+        std::function<void()> onOk, std::function<void()> onCancel) override
     {
         alerts << title + u'|' + content;
         confirmOk = std::move(onOk);
@@ -93,8 +93,8 @@ protected:
 
     // A friend text or command body as a peer sends it (typeu 3).
     static QString friendBody(const QString& from, const QString& to, const QString& text, int ty = 0);
-    static QString groupBody(const QString& from, const QString& gid, const QString& text, const QString& parentFp,
-                             int ty = 0);
+    static QString groupBody(
+        const QString& from, const QString& gid, const QString& text, const QString& parentFp, int ty = 0);
     static QString revokeMeta(const QString& revoker, const QString& fpForMessage);
 
     std::shared_ptr<MessagesProvider> messages() const;

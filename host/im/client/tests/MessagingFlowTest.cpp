@@ -3,7 +3,6 @@
 // deliveries, losses, revokes, notifications, kick-outs, offline pulls and
 // link recovery.
 #include "MessagingFixture.h"
-
 #include "im/base/LoginInfoToSave.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/ChatMessageEventImpl.h"
@@ -119,13 +118,15 @@ TEST_F(MessagingFixture, RefusedSendsShowTheirToastAndSendNothing)
         std::function<void(ChatSendFlow::Completion)> send;
         QString toast;
     };
-    const QList<Case> cases{
-        {"friend not in roster", [](auto d) { MessageSender::sendPlainTextMessageAsync(kStranger, "x", std::nullopt, d); },
-         "提示:ID:400003 is not exists, please check it!"},
-        {"stranger who is a friend", [](auto d) { TMessageSender::sendPlainTextMessageAsync(kFriend, "", "x", std::nullopt, d); },
-         "info:He/She 已是你的好友了, 请关闭此陌生人聊天界面后前往\"好友\"界面继续聊天。"},
-        {"group left", [](auto d) { GMessageSender::sendPlainTextMessageAsync("799999", "x", {}, std::nullopt, d); },
-         "warn:您已不在该群组中，无法发送消息哦！"},
+    const QList<Case> cases {
+        { "friend not in roster",
+            [](auto d) { MessageSender::sendPlainTextMessageAsync(kStranger, "x", std::nullopt, d); },
+            "提示:ID:400003 is not exists, please check it!" },
+        { "stranger who is a friend",
+            [](auto d) { TMessageSender::sendPlainTextMessageAsync(kFriend, "", "x", std::nullopt, d); },
+            "info:He/She 已是你的好友了, 请关闭此陌生人聊天界面后前往\"好友\"界面继续聊天。" },
+        { "group left", [](auto d) { GMessageSender::sendPlainTextMessageAsync("799999", "x", {}, std::nullopt, d); },
+            "warn:您已不在该群组中，无法发送消息哦！" },
     };
     const int before = server->countOfType(2);
     for (const Case& c : cases) {
@@ -151,8 +152,9 @@ TEST_F(MessagingFixture, AGroupMessageReachesEveryOtherMemberOnceWithItsParentFi
 
     auto sent = std::make_shared<SendResult>();
     GMessageSender::sendPlainTextMessageAsync(kGroup, "hello team", {}, std::nullopt, record(sent));
-    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1 && fay.messagesOfTypeu(45).size() == 1
-                                                   && otto.messagesOfTypeu(45).size() == 1; }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return sent->calls == 1 && fay.messagesOfTypeu(45).size() == 1 && otto.messagesOfTypeu(45).size() == 1;
+    }));
     const CVXMessage::Ptr mine = lastOf(groupMessages(), kGroup);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->fingerPrintOfParent, mine->fingerPrintOfProtocal);
@@ -175,7 +177,8 @@ TEST_F(MessagingFixture, AGroupMessageReachesEveryOtherMemberOnceWithItsParentFi
 
     // World-channel chat is hidden; messages of groups I am not in are dropped.
     server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, groupBody(kFriend, "-1", "world", "w1"), 45));
-    server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, groupBody(kFriend, "799999", "elsewhere", "e1"), 45));
+    server->sendPacket(
+        kMe, FakeImServer::commonData(kFriend, kMe, groupBody(kFriend, "799999", "elsewhere", "e1"), 45));
     fay.sendCommonData("0", groupBody(kFriend, kGroup, "barrier", "b1"), 44, true, "b1");
     ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 3; }));
     EXPECT_EQ(groupMessages()->getMessages("-1")->count(), 0);
@@ -280,7 +283,8 @@ TEST_F(MessagingFixture, AReceivedRevokeIsAppliedOnlyWhenItsSenderMayDoIt)
     const QString fayFp = fay.sendCommonData(kMe, friendBody(kFriend, kMe, "Fay's words"), 3);
     auto sent = std::make_shared<SendResult>();
     MessageSender::sendPlainTextMessageAsync(kFriend, "my words", std::nullopt, record(sent));
-    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1 && messages()->getMessages(kFriend)->count() == 2; }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return sent->calls == 1 && messages()->getMessages(kFriend)->count() == 2; }));
     const CVXMessage::Ptr fays = messages()->findMessageByFingerPrint(kFriend, fayFp);
     CVXMessage::Ptr mine;
     for (const CVXMessage::Ptr& m : messages()->getMessages(kFriend)->getDataList())
@@ -294,10 +298,10 @@ TEST_F(MessagingFixture, AReceivedRevokeIsAppliedOnlyWhenItsSenderMayDoIt)
         QString revoker;
         QString target;
     };
-    const QList<Forgery> forgeries{
-        {"another user revokes Fay's message", &otto, kOtherFriend, fayFp},
-        {"a record naming someone else", &fay, kOtherFriend, fayFp},
-        {"Fay revokes my message", &fay, kFriend, mine->fingerPrintOfProtocal},
+    const QList<Forgery> forgeries {
+        { "another user revokes Fay's message", &otto, kOtherFriend, fayFp },
+        { "a record naming someone else", &fay, kOtherFriend, fayFp },
+        { "Fay revokes my message", &fay, kFriend, mine->fingerPrintOfProtocal },
     };
     int barrier = 0;
     for (const Forgery& f : forgeries) {
@@ -321,7 +325,7 @@ TEST_F(MessagingFixture, AReceivedRevokeIsAppliedOnlyWhenItsSenderMayDoIt)
 TEST_F(MessagingFixture, GroupRevokesNeedTheSenderOrTheOwner)
 {
     loginMe();
-    PeerClient& fay = peer(kFriend);   // the group's owner
+    PeerClient& fay = peer(kFriend); // the group's owner
     PeerClient& otto = peer(kOtherFriend);
     const QString ottoFp = FakeImServer::newFingerPrint();
     otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, "Otto speaks", ottoFp), 44, true, ottoFp);
@@ -352,10 +356,10 @@ TEST_F(MessagingFixture, NotificationsOnlyForChatsNotOnScreenWithTheirToneOn)
         bool expectPush;
         int expectUnreadAdded;
     };
-    const QList<Case> cases{
-        {"in the background", false, true, true, 1},
-        {"chat on screen", true, true, false, 0},
-        {"chat muted", false, false, false, 1},
+    const QList<Case> cases {
+        { "in the background", false, true, true, 1 },
+        { "chat on screen", true, true, false, 0 },
+        { "chat muted", false, false, false, 1 },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -383,10 +387,10 @@ TEST_F(MessagingFixture, KickOutsShowTheirTextAndTurnAutomaticLoginOff)
         QString reason;
         QString text;
     };
-    const QList<Case> cases{
-        {1, {}, "账号已在其它设备登陆，当前会话已断开，请退出后重新登陆！"},
-        {2, {}, "已被管理员强行踢出聊天，当前会话已断开！"},
-        {7, "x", "你已被踢出聊天，当前会话已断开（kickoutReason=x）！"},
+    const QList<Case> cases {
+        { 1, {}, "账号已在其它设备登陆，当前会话已断开，请退出后重新登陆！" },
+        { 2, {}, "已被管理员强行踢出聊天，当前会话已断开！" },
+        { 7, "x", "你已被踢出聊天，当前会话已断开（kickoutReason=x）！" },
     };
     for (const Case& c : cases) {
         loginMe();
@@ -419,9 +423,9 @@ TEST_F(MessagingFixture, ARejectedTokenAsksForANewLoginAndStopsRetrying)
 TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
 {
     const QString fp = FakeImServer::newFingerPrint();
-    rest->addOfflineMessage(kMe, QJsonObject{{"user_uid", kFriend}, {"nickName", "Fay"}, {"friend_user_uid", kMe},
-                                             {"msg_type", 0}, {"msg_content", "while you were away"},
-                                             {"history_time2", "1699999990000"}, {"msg_content2", fp}});
+    rest->addOfflineMessage(kMe,
+        QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "friend_user_uid", kMe }, { "msg_type", 0 },
+            { "msg_content", "while you were away" }, { "history_time2", "1699999990000" }, { "msg_content2", fp } });
     loginMe();
     ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
     EXPECT_EQ(rest->callCount(1008, 4, 8), 1);
@@ -430,9 +434,9 @@ TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
     EXPECT_EQ(alarms()->getChatMessageFlagNum(kFriend), 1);
 
     // The friend coming online pulls again; the same message offered twice stays single.
-    rest->addOfflineMessage(kMe, QJsonObject{{"user_uid", kFriend}, {"nickName", "Fay"}, {"msg_type", 0},
-                                             {"msg_content", "while you were away"},
-                                             {"history_time2", "1699999990000"}, {"msg_content2", fp}});
+    rest->addOfflineMessage(kMe,
+        QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "msg_type", 0 },
+            { "msg_content", "while you were away" }, { "history_time2", "1699999990000" }, { "msg_content2", fp } });
     server->sendPresence(kMe, kFriend, true);
     ASSERT_TRUE(testsupport::runUntil([&] { return rest->callCount(1008, 4, 8) == 2; }));
     settle();

@@ -33,7 +33,7 @@ protected:
         IMClientHooks::setLocalUserProvider([this] { return me; });
         CVXMessage::setLoginUserIdSource([this] { return me ? me->user_uid() : QString(); });
         MessagesProvider::resetRepeatFiltersForTesting();
-        IMProviders::install({messages, groupMessages, alarms, friends, groups, requests});
+        IMProviders::install({ messages, groupMessages, alarms, friends, groups, requests });
     }
     void TearDown() override
     {
@@ -43,11 +43,11 @@ protected:
         MyDataBase::clean();
     }
 
-    static CVXMessage::Ptr incoming(const QString& from, const QString& text, const QString& fp, qint64 secs = 1000,
-                                    int type = 0)
+    static CVXMessage::Ptr incoming(
+        const QString& from, const QString& text, const QString& fp, qint64 secs = 1000, int type = 0)
     {
-        auto m = CVXMessage::prepareChatMessageData_incoming(text, from, QDateTime::fromSecsSinceEpoch(secs), type,
-                                                             from);
+        auto m
+            = CVXMessage::prepareChatMessageData_incoming(text, from, QDateTime::fromSecsSinceEpoch(secs), type, from);
         m->fingerPrintOfProtocal = fp;
         return m;
     }
@@ -55,8 +55,9 @@ protected:
     {
         auto db = MyDataBase::sharedInstance();
         int n = 0;
-        MyDataBase::inDatabase(
-            [&](SqliteConnection& c) { n = int(db->chatHistoryTable().findHistory(c, kMe, uid, {}, {}, 0, false).size()); });
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            n = int(db->chatHistoryTable().findHistory(c, kMe, uid, {}, {}, 0, false).size());
+        });
         return n;
     }
 
@@ -114,12 +115,12 @@ TEST_F(ProvidersTest, RedPacketsAreRepeatsOnlyForTheSameSenderAndOnlyIncoming)
         bool accepted;
     };
     auto mineRp = CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packet, "own-1");
-    const QList<Case> cases{
-        {"first from Ann", incoming("11", packet, "r1", 1000, 10), true},
-        {"same packet again from Ann", incoming("11", packet, "r2", 1000, 10), false},
-        {"a forged copy from Bob", incoming("12", packet, "r3", 1000, 10), true},
-        {"my own send", mineRp, true},
-        {"not JSON", incoming("11", "not json", "r4", 1000, 10), true},
+    const QList<Case> cases {
+        { "first from Ann", incoming("11", packet, "r1", 1000, 10), true },
+        { "same packet again from Ann", incoming("11", packet, "r2", 1000, 10), false },
+        { "a forged copy from Bob", incoming("12", packet, "r3", 1000, 10), true },
+        { "my own send", mineRp, true },
+        { "not JSON", incoming("11", "not json", "r4", 1000, 10), true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(messages->putMessage(c.message->senderId, c.message), c.accepted) << c.name;
@@ -142,7 +143,7 @@ TEST_F(ProvidersTest, TheFirstMessageOfAChatComesAfterItsStoredPageWithTimeLabel
         qint64 gap;
         bool label;
     };
-    for (const Case c : {Case{120, false}, Case{121, true}}) {
+    for (const Case c : { Case { 120, false }, Case { 121, true } }) {
         auto previous = incoming("8", "p", "", 5000);
         auto next = incoming("8", "n", "", 5000 + c.gap);
         MessagesProvider::setMessageShowTopTime(next, previous);
@@ -222,20 +223,21 @@ TEST_F(ProvidersTest, GroupPreviewsAndTheWorldChannelRow)
         QString myNick;
         QString preview;
     };
-    const QList<Case> cases{
-        {0, "Bob", "Mia", "Bob说: hello"},
-        {0, "  ", "Mia", "hello"},
-        {10, " ", "Mia", "来自Mia的红包"},
-        {10, " ", "", "[红包]"},
-        {10, "Bob", "Mia", "来自Bob的红包"},
+    const QList<Case> cases {
+        { 0, "Bob", "Mia", "Bob说: hello" },
+        { 0, "  ", "Mia", "hello" },
+        { 10, " ", "Mia", "来自Mia的红包" },
+        { 10, " ", "", "[红包]" },
+        { 10, "Bob", "Mia", "来自Bob的红包" },
     };
     int n = 0;
     for (const Case& c : cases) {
         me->setNickname(c.myNick);
         const QString gid = QStringLiteral("91%1").arg(++n);
-        alarms->addAGroupChatMsgAlarm(c.type, gid, "G", c.nick, c.type == 10 ? R"({"packet_id":"x"})" : "hello", {},
-                                      0, false);
-        EXPECT_EQ(alarms->getAlarmDto(AlarmDto::GroupChat, gid)->alarmContent(), c.preview) << c.type << c.nick.toStdString();
+        alarms->addAGroupChatMsgAlarm(
+            c.type, gid, "G", c.nick, c.type == 10 ? R"({"packet_id":"x"})" : "hello", {}, 0, false);
+        EXPECT_EQ(alarms->getAlarmDto(AlarmDto::GroupChat, gid)->alarmContent(), c.preview)
+            << c.type << c.nick.toStdString();
     }
     alarms->addAGroupChatMsgAlarm(0, "-1", "世界频道", "Bob", "hi", {}, 1, false);
     EXPECT_TRUE(alarms->getAlarmDto(AlarmDto::GroupChat, "-1"));
@@ -247,7 +249,7 @@ TEST_F(ProvidersTest, GroupPreviewsAndTheWorldChannelRow)
 
 TEST_F(ProvidersTest, RosterGroupsAndRequestCountKeepTheirInvariants)
 {
-    friends->putFriends(QList<std::shared_ptr<UserEntity>>{user("41", "A"), user("42", "B")});
+    friends->putFriends(QList<std::shared_ptr<UserEntity>> { user("41", "A"), user("42", "B") });
     auto newer = user("42", "B2");
     friends->putFriend(newer);
     EXPECT_EQ(friends->size(), 2);
@@ -261,12 +263,12 @@ TEST_F(ProvidersTest, RosterGroupsAndRequestCountKeepTheirInvariants)
         extra = e;
     });
     friends->getFriendsData().addObserver(observer);
-    friends->putFriends(QList<std::shared_ptr<UserEntity>>{});
+    friends->putFriends(QList<std::shared_ptr<UserEntity>> {});
     ASSERT_TRUE(testsupport::runUntil([&] { return refreshed == 1; }));
     EXPECT_FALSE(extra.isValid());
     EXPECT_FALSE(friends->isUserInRoster2("41"));
 
-    groups->putGroups({group("1", "one"), group("2", "two"), group("3", "three")});
+    groups->putGroups({ group("1", "one"), group("2", "two"), group("3", "three") });
     groups->putGroup(group("2", "renamed"));
     EXPECT_EQ(groups->size(), 3);
     EXPECT_EQ(groups->getIndex("2"), 1) << "a known group keeps its place";
@@ -283,10 +285,10 @@ TEST_F(ProvidersTest, RefreshesNeedANumericUidAndOneFetchPerUserAtATime)
     fakehttp::HttpServer http;
     ASSERT_TRUE(http.listen());
     fakehttp::FakeImRest rest(http);
-    HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName, http.baseUrl() + fakehttp::FakeImRest::kPath,
-                                    true);
-    rest.addUser(QJsonObject{{"user_uid", kMe}, {"nickname", "Mia"}}, "tok-me");
-    rest.addUser(QJsonObject{{"user_uid", "600"}, {"nickname", "Zed"}});
+    HttpServiceFactory::addServices(
+        HttpServiceFactory::kDefaultServiceName, http.baseUrl() + fakehttp::FakeImRest::kPath, true);
+    rest.addUser(QJsonObject { { "user_uid", kMe }, { "nickname", "Mia" } }, "tok-me");
+    rest.addUser(QJsonObject { { "user_uid", "600" }, { "nickname", "Zed" } });
     me->setToken("tok-me");
 
     me->setUser_uid("mia@example.org");
@@ -302,8 +304,14 @@ TEST_F(ProvidersTest, RefreshesNeedANumericUidAndOneFetchPerUserAtATime)
     me->setUser_uid(kMe);
     int answers = 0;
     std::shared_ptr<UserEntity> found, second = user("x", "x");
-    friends->fetchFriendInfoAsync("600", [&](auto u) { ++answers; found = u; });
-    friends->fetchFriendInfoAsync("600", [&](auto u) { ++answers; second = u; });
+    friends->fetchFriendInfoAsync("600", [&](auto u) {
+        ++answers;
+        found = u;
+    });
+    friends->fetchFriendInfoAsync("600", [&](auto u) {
+        ++answers;
+        second = u;
+    });
     ASSERT_TRUE(testsupport::runUntil([&] { return answers == 2; }));
     EXPECT_FALSE(second) << "the second ask completes at once with nothing";
     ASSERT_TRUE(found);
