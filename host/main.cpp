@@ -1,9 +1,14 @@
-// Sparrowtalk4i: starts Qt and shows the phone-sized window. SIGTERM and
-// SIGINT quit the event loop through a socket pair, so the program leaves by
-// the normal path (exit code 0) instead of dying inside a signal handler.
+// Sparrowtalk4i: starts Qt, the application object and the phone-sized window,
+// and wires the screens the start-up opens. SIGTERM and SIGINT quit the event
+// loop through a socket pair, so the program leaves by the normal path (exit
+// code 0) instead of dying inside a signal handler.
+#include "app/AppDelegate.h"
+#include "app/ScreenHostServices.h"
+#include "im/base/AppHooks.h"
 #include "os/Log.h"
+#include "screens/MoreViewController.h"
+#include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
-#include "ui/ViewController.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -40,6 +45,17 @@ bool installQuitSignals(QApplication& app)
     action.sa_flags = SA_RESTART;
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
+
+void wireScreens()
+{
+    AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
+    ScreenHostServices::setWebViewFactory([](const QString& url, const QString& title) -> ViewController* {
+        auto* web = new WebViewController;
+        web->webUrl = url;
+        web->webTitle = title;
+        return web;
+    });
+}
 }
 
 int main(int argc, char** argv)
@@ -48,15 +64,21 @@ int main(int argc, char** argv)
     // no system plug-ins, unlike the GStreamer one.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    // The web view shares its GL context with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sparrowtalk4i"));
     if (!installQuitSignals(app))
         Log::warn(QStringLiteral("【Sparrowtalk4i】cannot watch quit signals"));
 
+    wireScreens();
+    AppDelegate appDelegate;
+    appDelegate.didFinishLaunchingWithOptions();
     ApplicationWindow window;
     window.setWindowTitle(QStringLiteral("Sparrowtalk4i"));
-    window.setRootViewController(new ViewController);
-    window.makeKeyAndVisible();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &appDelegate,
+                     [&appDelegate] { appDelegate.applicationWillTerminate(); });
+    appDelegate.bootstrapMainWindow(&window);
     Log::info(QStringLiteral("【Sparrowtalk4i】started, window %1x%2 on %3")
                   .arg(window.width())
                   .arg(window.height())

@@ -1,0 +1,185 @@
+#include "screens/MoreViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/IMClientBridge.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/IMClientHooks.h"
+#include "im/base/PhotoBrowserViewController.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/base/UserEntity.h"
+#include "im/files/FileDownloadHelper.h"
+#include "os/Config.h"
+#include "os/Log.h"
+#include "ui/AlertController.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTag = QStringLiteral("【MoreViewController】");
+
+struct Hooks {
+    std::function<void(ViewController*)> profile;
+    std::function<void(ViewController*)> about;
+};
+
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+} // namespace
+
+void MoreViewController::setNavigationHooks(std::function<void(ViewController*)> gotoMyProfile,
+                                            std::function<void(ViewController*)> gotoAbout)
+{
+    hooks() = { std::move(gotoMyProfile), std::move(gotoAbout) };
+}
+
+MoreViewController::MoreViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("moreViewController"));
+}
+
+void MoreViewController::exitAndGotoLogin(bool forgetLoginName)
+{
+    Log::info(kTag + QStringLiteral("退出登录 (清除登录名=%1)").arg(int(forgetLoginName)));
+    UserDefaultsToolKits::setAutoLogin(false);
+    if (forgetLoginName)
+        UserDefaultsToolKits::removeDefaultLoginName();
+    AppDelegate* app = AppDelegate::sharedInstance();
+    if (!app) {
+        Log::warn(kTag + QStringLiteral("AppDelegate 不存在"));
+        return;
+    }
+    app->logout(false);
+    app->switchToLoginViewController();
+}
+
+void MoreViewController::showLocalUserAvatarBigImage(ViewController* parent)
+{
+    const auto user = IMClientHooks::localUser();
+    showUserAvatarBigImage(user ? user->user_uid() : QString(), user ? user->userAvatarFileName() : QString(), parent);
+}
+
+void MoreViewController::showUserAvatarBigImage(const QString& uid, const QString& avatarFileName,
+                                                ViewController* parent)
+{
+    if (BasicTool::isStringEmpty(uid)) {
+        BasicTool::showAlertInfo(QStringLiteral("无效的参数，无法查看头像！"), parent);
+        return;
+    }
+    if (BasicTool::isStringEmpty(avatarFileName)) {
+        BasicTool::showAlertInfo(QStringLiteral("还没有设置头像！"), parent);
+        return;
+    }
+    const QString url = FileDownloadHelper::getUserAvatarDownloadURLExt(true, avatarFileName, uid);
+    if (parent)
+        parent->presentViewController(PhotoBrowserViewController::withURL(QUrl(url)), true);
+}
+
+void MoreViewController::viewDidLoad()
+{
+    initGUI();
+}
+
+void MoreViewController::viewWillAppear(bool)
+{
+    refreshDatas();
+}
+
+void MoreViewController::initGUI()
+{
+    auto* layout = new QVBoxLayout(view());
+    imgUserAvater_ = new QLabel(view());
+    imgUserAvater_->setObjectName(QStringLiteral("imgUserAvater"));
+    imgUserAvater_->setFixedSize(60, 60);
+    imgUserAvater_->setStyleSheet(QStringLiteral("border-radius: 30px; background-color: rgb(229, 229, 234);"));
+    viewUserName_ = new QLabel(view());
+    viewUserName_->setObjectName(QStringLiteral("viewUserName"));
+    viewUserId_ = new QLabel(view());
+    viewUserId_->setObjectName(QStringLiteral("viewUserId"));
+    viewCurrentVersion_ = new QLabel(view());
+    viewCurrentVersion_->setObjectName(QStringLiteral("viewCurrentVersion"));
+    imgMsgToneSwitcher_ = new QPushButton(view());
+    imgMsgToneSwitcher_->setObjectName(QStringLiteral("imgMsgToneSwitcher"));
+    auto* profile = new QPushButton(QStringLiteral("个人资料"), view());
+    profile->setObjectName(QStringLiteral("btnProfile"));
+    auto* about = new QPushButton(QStringLiteral("关于"), view());
+    about->setObjectName(QStringLiteral("btnAbout"));
+    auto* help = new QPushButton(QStringLiteral("帮助"), view());
+    help->setObjectName(QStringLiteral("btnHelp"));
+    btnExit_ = new QPushButton(QStringLiteral("退出登录"), view());
+    btnExit_->setObjectName(QStringLiteral("btnExit"));
+    btnExit_->setStyleSheet(QStringLiteral("border: 1px solid rgb(242, 244, 247); border-radius: 20px; padding: 8px;"));
+    for (QWidget* w : std::initializer_list<QWidget*> { imgUserAvater_, viewUserName_, viewUserId_, viewCurrentVersion_,
+                                                        imgMsgToneSwitcher_, profile, about, help, btnExit_ })
+        layout->addWidget(w);
+    layout->addStretch();
+
+    connect(imgMsgToneSwitcher_, &QPushButton::clicked, this, [this] { switchMsgTone(); });
+    connect(btnExit_, &QPushButton::clicked, this, [this] { gotoExit(); });
+    connect(profile, &QPushButton::clicked, this, [this] {
+        if (hooks().profile)
+            hooks().profile(this);
+    });
+    connect(about, &QPushButton::clicked, this, [this] {
+        if (hooks().about)
+            hooks().about(this);
+    });
+    connect(help, &QPushButton::clicked, this, [] {
+        if (AppDelegate* app = AppDelegate::sharedInstance())
+            app->showGuideView();
+    });
+}
+
+void MoreViewController::refreshDatas()
+{
+    const auto user = IMClientHooks::localUser();
+    viewUserName_->setText(user ? user->nickname() : QString());
+    viewUserId_->setText(QStringLiteral("Chat ID: %1").arg(user ? user->user_uid() : QString()));
+    viewCurrentVersion_->setText(QStringLiteral("v%1(%2)").arg(Config::instance().string(QStringLiteral("app.version")),
+                                                               Config::instance().string(QStringLiteral("app.build"))));
+    refreshMsgToneImage();
+}
+
+QString MoreViewController::msgToneImageName() const
+{
+    return UserDefaultsToolKits::isAPPMsgToneOpen() ? QStringLiteral("main_more_switch_msgtone_checkbtn_checked")
+                                                    : QStringLiteral("main_more_switch_msgtone_checkbtn_unchecked");
+}
+
+void MoreViewController::refreshMsgToneImage()
+{
+    if (!imgMsgToneSwitcher_)
+        return;
+    const bool on = UserDefaultsToolKits::isAPPMsgToneOpen();
+    imgMsgToneSwitcher_->setProperty("imageName", msgToneImageName());
+    imgMsgToneSwitcher_->setText(on ? QStringLiteral("消息提示音：开") : QStringLiteral("消息提示音：关"));
+}
+
+void MoreViewController::switchMsgTone()
+{
+    const bool nowOn = !UserDefaultsToolKits::isAPPMsgToneOpen();
+    UserDefaultsToolKits::setAPPMsgToneOpen(nowOn);
+    BasicTool::showAlertInfo(
+        nowOn ? QStringLiteral("已开启：收到各种消息时，APP会用声音和手机通知提醒您。(离线通知暂时不受此开关控制！")
+              : QStringLiteral("已关闭：收到各种消息时，将不会有声音和手机通知提醒您。(离线通知暂时不受此开关控制！)"),
+        this);
+    refreshMsgToneImage();
+}
+
+void MoreViewController::gotoExit()
+{
+    auto* sheet = new AlertController(QStringLiteral("退出后将不会收到此账号的离线消息通知。"), QString(),
+                                      AlertController::Style::ActionSheet);
+    sheet->setObjectName(QStringLiteral("exitSheet"));
+    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    sheet->addAction({ QStringLiteral("确认退出"), AlertAction::Style::Destructive, [] { exitAndGotoLogin(false); } });
+    presentViewController(sheet, true);
+}

@@ -1,0 +1,115 @@
+#include "screens/MoreViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/IMClientBridge.h"
+#include "app/LoginVeneerViewController.h"
+
+#include "harness/TestSupport.h"
+#include "im/base/LoginInfoToSave.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/base/UserEntity.h"
+#include "os/Config.h"
+#include "os/UserDefaults.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NullBridge : public IMClientBridge {
+public:
+    void initQuorvalink() override {}
+    std::shared_ptr<UserEntity> localUserInfo() const override { return user; }
+    void setLocalUserInfo(std::shared_ptr<UserEntity> u) override { user = std::move(u); }
+    void refreshFriendsDataAsync() override {}
+    void doLogoutIMServer() override { ++logouts; }
+    void clearBigFileDownloads() override {}
+    int totalUnreadCount() const override { return 0; }
+    int addRecentChatsObserver(std::function<void()>) override { return 0; }
+    void removeRecentChatsObserver(int) override {}
+    std::shared_ptr<UserEntity> user;
+    int logouts = 0;
+};
+
+class MoreViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("tolvana_testmodule"));
+        Config::instance().set(QStringLiteral("imrest.baseUrl"), QStringLiteral("http://127.0.0.1:9"));
+        app = std::make_unique<AppDelegate>(bridge);
+        window.setRootViewController(new ViewController);
+        app->bootstrapMainWindow(&window);
+    }
+    void remember()
+    {
+        auto login = LoginInfoToSave::initWith("ann@example.com", "", "");
+        UserDefaultsToolKits::saveDefaultLoginName(login);
+        UserDefaultsToolKits::setAutoLogin(true);
+        UserDefaults::standard().setString("im_user_uid", "10001");
+    }
+
+    std::shared_ptr<NullBridge> bridge = std::make_shared<NullBridge>();
+    ApplicationWindow window;
+    std::unique_ptr<AppDelegate> app;
+};
+
+} // namespace
+
+TEST_F(MoreViewControllerTest, LogoutEntryKeepsOrForgetsTheRememberedLogin)
+{
+    for (bool forget : { false, true }) {
+        remember();
+        MoreViewController::exitAndGotoLogin(forget);
+        EXPECT_TRUE(qobject_cast<LoginVeneerViewController*>(window.rootViewController())) << forget;
+        EXPECT_FALSE(UserDefaults::standard().contains("im_user_uid")) << forget;
+        const auto saved = UserDefaultsToolKits::getDefaultLoginName();
+        EXPECT_EQ(bool(saved), !forget);
+        if (saved) {
+            EXPECT_FALSE(saved->autoLogin()) << "automatic login is turned off";
+        }
+    }
+    EXPECT_EQ(bridge->logouts, 2) << "logging out twice runs the whole order again";
+}
+
+TEST_F(MoreViewControllerTest, ExitSheetAndSoundSwitch)
+{
+    auto* more = new MoreViewController;
+    window.setRootViewController(more);
+    UserDefaultsToolKits::setAPPMsgToneOpen(true);
+    more->view()->findChild<QPushButton*>("imgMsgToneSwitcher")->click();
+    auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message().startsWith("已关闭")) << alert->message().toStdString();
+    EXPECT_EQ(more->msgToneImageName(), "main_more_switch_msgtone_checkbtn_unchecked");
+    alert->triggerAction(0);
+
+    remember();
+    more->view()->findChild<QPushButton*>("btnExit")->click();
+    auto* sheet = qobject_cast<AlertController*>(window.topMostViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->alertTitle(), "退出后将不会收到此账号的离线消息通知。");
+    sheet->triggerAction(0); // 取消
+    EXPECT_EQ(bridge->logouts, 0);
+    more->view()->findChild<QPushButton*>("btnExit")->click();
+    qobject_cast<AlertController*>(window.topMostViewController())->triggerAction(1); // 确认退出
+    EXPECT_EQ(bridge->logouts, 1);
+    EXPECT_TRUE(UserDefaultsToolKits::getDefaultLoginName()) << "the settings exit keeps the login name";
+}
+
+TEST_F(MoreViewControllerTest, AvatarViewerNeedsAUserAndAFile)
+{
+    auto* parent = new ViewController;
+    window.setRootViewController(parent);
+    MoreViewController::showUserAvatarBigImage("10001", "", parent);
+    auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "还没有设置头像！");
+    alert->triggerAction(0);
+    MoreViewController::showUserAvatarBigImage("", "a.jpg", parent);
+    alert = qobject_cast<AlertController*>(window.topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "无效的参数，无法查看头像！");
+}

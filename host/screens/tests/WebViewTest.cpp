@@ -1,0 +1,172 @@
+#include "screens/WebViewController.h"
+#include "screens/WebViewPolicy.h"
+
+#include "harness/TestSupport.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using Content = WebViewPolicy::Content;
+
+namespace {
+// Qt WebEngine reads these when its first page is made; as root its renderer
+// starts only without the sandbox.
+const bool kWebEngineEnvironment = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    return true;
+}();
+} // namespace
+
+TEST(WebViewPolicy, WhatIsLoaded)
+{
+    struct Case {
+        const char* html;
+        const char* url;
+        Content expected;
+    };
+    const QList<Case> cases {
+        { "<p>hi</p>", "https://tolvana.app", Content::Html },
+        { "", "https://tolvana.app/a?b=c", Content::Url },
+        { "", "http://127.0.0.1:8080/", Content::Url },
+        { "", "", Content::Nothing },
+        { "", "file:///etc/passwd", Content::Nothing },
+        { "", "javascript:alert(1)", Content::Nothing },
+        { "", "tolvana://group/join?gid=3", Content::Nothing },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WebViewPolicy::contentFor(QString::fromUtf8(c.html), QString::fromUtf8(c.url)), c.expected) << c.url;
+
+    EXPECT_TRUE(WebViewPolicy::baseUrlFor("").isEmpty()) << "no base: relative links stay unresolved";
+    EXPECT_EQ(WebViewPolicy::baseUrlFor("https://help.example/"), QUrl("https://help.example/"));
+    EXPECT_TRUE(WebViewPolicy::baseUrlFor("file:///tmp/").isEmpty());
+}
+
+TEST(WebViewPolicy, NavigationsAlertsAndCloseButton)
+{
+    struct Case {
+        const char* url;
+        bool initialHtml;
+        bool allowed;
+    };
+    const QList<Case> cases {
+        { "https://kyc.example/step/2", false, true },
+        { "http://kyc.example/", false, true },
+        { "about:blank", false, true },
+        { "data:text/html,<p>x</p>", true, true },
+        { "data:text/html,<p>x</p>", false, false },
+        { "file:///home/user/.ssh/id_rsa", false, false },
+        { "javascript:alert(1)", false, false },
+        { "tel:123", false, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WebViewPolicy::allowsNavigation(QUrl(c.url), c.initialHtml), c.allowed) << c.url;
+
+    EXPECT_TRUE(WebViewPolicy::shouldAlert(WebViewPolicy::LoadEnd::Failed));
+    EXPECT_FALSE(WebViewPolicy::shouldAlert(WebViewPolicy::LoadEnd::Stopped)) << "a cancelled load is not an error";
+    EXPECT_FALSE(WebViewPolicy::shouldAlert(WebViewPolicy::LoadEnd::Succeeded));
+    EXPECT_TRUE(WebViewPolicy::isHttpErrorStatus(400));
+    EXPECT_TRUE(WebViewPolicy::isHttpErrorStatus(599));
+    EXPECT_FALSE(WebViewPolicy::isHttpErrorStatus(399));
+    EXPECT_FALSE(WebViewPolicy::isHttpErrorStatus(600));
+    EXPECT_TRUE(WebViewPolicy::hasCloseButton(true, true));
+    EXPECT_FALSE(WebViewPolicy::hasCloseButton(true, false)) << "pushed on a tab's stack: the back button closes it";
+    EXPECT_FALSE(WebViewPolicy::hasCloseButton(false, false));
+}
+
+TEST(WebViewController, CloseButtonOnlyWhenPresentedAndFailureAlert)
+{
+    ApplicationWindow window;
+    auto* root = new NavigationController(new ViewController);
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+
+    auto* pushed = new WebViewController;
+    pushed->webTitle = QStringLiteral("我的开源");
+    root->pushViewController(pushed, false);
+    EXPECT_EQ(pushed->title(), "我的开源");
+    EXPECT_TRUE(pushed->leftBarButtonItem().isEmpty());
+
+    auto* presented = new WebViewController;
+    presented->webTitle = QStringLiteral("身份验证");
+    auto* nav = new NavigationController(presented);
+    root->presentViewController(nav, false);
+    presented->view();
+    ASSERT_EQ(presented->leftBarButtonItem().title, "关闭");
+
+    // A stopped load shows nothing; a failed one shows the alert.
+    presented->didFinishNavigation(WebViewPolicy::LoadEnd::Stopped, -3, "net");
+    EXPECT_FALSE(qobject_cast<AlertController*>(window.topMostViewController()));
+    presented->didFinishNavigation(WebViewPolicy::LoadEnd::Failed, -105, "net");
+    auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), WebViewController::requestServerFailedText());
+    alert->triggerAction(0);
+
+    presented->leftBarButtonItem().action();
+    EXPECT_EQ(window.topMostViewController(), root) << "关闭 dismisses the whole navigation controller";
+}
+
+namespace {
+
+// Runs the real page when the machine can start Qt WebEngine's renderer.
+class WebViewPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kWebEngineEnvironment);
+        WebViewController::setDialogPresenters(
+            [this](WebViewController*, const QString& m) { alerts << m; },
+            [this](WebViewController*, const QString& m) {
+                confirms << m;
+                return confirmAnswer;
+            });
+        screen = new WebViewController;
+        window.setRootViewController(new NavigationController(screen));
+        window.makeKeyAndVisible();
+    }
+    void TearDown() override { WebViewController::setDialogPresenters({}, {}); }
+
+    QString titleAfter(const std::function<void()>& action, const QString& expected)
+    {
+        action();
+        testsupport::runUntil([&] { return screen->webView()->title() == expected; }, 15000);
+        return screen->webView()->title();
+    }
+    void loadOrSkip()
+    {
+        screen->view();
+        if (!testsupport::runUntil([&] { return screen->webView()->title() == "ready"; }, 10000))
+            GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
+    }
+
+    ApplicationWindow window;
+    WebViewController* screen = nullptr;
+    QStringList alerts;
+    QStringList confirms;
+    bool confirmAnswer = false;
+};
+
+} // namespace
+
+TEST_F(WebViewPageTest, HtmlWinsConfirmAnswersAndNewWindowsStayInTheView)
+{
+    screen->webUrl = QStringLiteral("https://never.invalid/");
+    screen->htmlContent = QStringLiteral(
+        "<html><head><title>ready</title></head><body>"
+        "<a id='n' target='_blank' href='data:text/html,<title>popup</title>'>n</a>"
+        "</body></html>");
+    loadOrSkip();
+
+    EXPECT_EQ(titleAfter([&] { screen->webView()->page()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); }, "no"),
+              "no");
+    EXPECT_EQ(confirms, QStringList { "sure?" });
+    screen->webView()->page()->runJavaScript("alert('hello')");
+    EXPECT_TRUE(testsupport::runUntil([&] { return alerts == QStringList { "hello" }; }, 15000));
+    EXPECT_TRUE(screen->webView()->page()->url().scheme() != "https") << "the address was never loaded";
+}
