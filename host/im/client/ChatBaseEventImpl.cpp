@@ -15,12 +15,16 @@
 void ChatBaseEventImpl::onLoginResponse(int code)
 {
     if (code == 0) {
+        IMClientManager::sharedInstance().noteLoginSucceeded();
         Log::info(QStringLiteral("【ChatBaseEventImpl】连接IM服务器成功！服务端响应码=%1").arg(code));
         if (loginOkForLaunchObserver_)
             loginOkForLaunchObserver_(QVariant(), 0);
         afterLinkSucess();
     } else {
-        IMClientUi::current().showToastError(QStringLiteral("与服务器连接失败，error code:%1").arg(code));
+        // The re-login repeats a refused login; the user hears of a run once.
+        const bool firstOfRun = code == 1025 || IMClientManager::sharedInstance().noteLoginRefused();
+        if (firstOfRun)
+            IMClientUi::current().showToastError(QStringLiteral("与服务器连接失败，error code:%1").arg(code));
         Log::warn(QStringLiteral("【ChatBaseEventImpl】与IM服务器连接失败，错误代码：%1").arg(code));
         if (code == 1025) {
             Log::warn(QStringLiteral(

@@ -25,6 +25,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace {
+constexpr int kReLoginIntervalMs = 2000;
+constexpr int kMaxReLoginIntervalMs = 60000;
+}
+
 IMClientManager& IMClientManager::sharedInstance()
 {
     // A function-local static is made once even when two threads ask first.
@@ -49,7 +54,8 @@ void IMClientManager::initQuorvalink()
     Config& config = Config::instance();
     ConfigEntity::setServerIp(config.string(QStringLiteral("im.host")));
     ConfigEntity::setServerPort(int(config.integer(QStringLiteral("im.port"), 9903)));
-    AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(2000);
+    AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(kReLoginIntervalMs);
+    loginRefusals_ = 0;
     ConfigEntity::setSenseMode(1);
     ClientCoreSDK::setENABLED_DEBUG(false);
     ClientCoreSDK::setSSL(config.boolean(QStringLiteral("im.ssl"), false));
@@ -144,6 +150,26 @@ int IMClientManager::loginIMServer(const PLoginInfo& info)
     linkCheck_.start(
         qMax<qint64>(1000, Config::instance().integer(QStringLiteral("im.linkCheckDelayMs"), 5000)), false);
     return code;
+}
+
+bool IMClientManager::noteLoginRefused()
+{
+    ++loginRefusals_;
+    const int interval
+        = int(qMin<qint64>(qint64(kReLoginIntervalMs) << qMin(loginRefusals_ - 1, 5), kMaxReLoginIntervalMs));
+    if (AutoReLoginDaemon::getAUTO_RE_LOGIN_INTERVAL() != interval) {
+        AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(interval);
+        AutoReLoginDaemon& daemon = AutoReLoginDaemon::sharedInstance();
+        if (daemon.isAutoReLoginRunning())
+            daemon.start(false);
+    }
+    return loginRefusals_ == 1;
+}
+
+void IMClientManager::noteLoginSucceeded()
+{
+    loginRefusals_ = 0;
+    AutoReLoginDaemon::setAUTO_RE_LOGIN_INTERVAL(kReLoginIntervalMs);
 }
 
 void IMClientManager::retryLinkIfDown()

@@ -42,6 +42,12 @@ public:
     // core's automatic re-login instead of staying down until the next start;
     // a regained network retries too. Returns the core's send code.
     int loginIMServer(const PLoginInfo& info);
+    // Login results, from the base listener. Repeated refusals stretch the
+    // automatic re-login interval (2 s doubling up to 60 s) instead of asking
+    // the server every 2 s forever; a success restores it. Returns whether
+    // this refusal is the first of a run (the one the user is told about).
+    bool noteLoginRefused();
+    void noteLoginSucceeded();
 
     std::shared_ptr<ChatBaseEventImpl> getBaseEventListener() const { return baseEventListener_; }
     std::shared_ptr<ChatMessageEventImpl> getTransDataListener() const { return transDataListener_; }
@@ -91,5 +97,6 @@ private:
     QString currentFrontGroupChattingGroupID_;
 
     Timer linkCheck_;
+    int loginRefusals_ = 0;
     NotificationCenter::Token reachabilityToken_ = 0;
 };

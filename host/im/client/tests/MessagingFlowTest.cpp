@@ -485,3 +485,29 @@ TEST_F(MessagingFixture, ANetworkThatComesBackRetriesALinkThatIsDown)
     ASSERT_TRUE(testsupport::runUntil([] { return ClientCoreSDK::sharedInstance().isLoginHasInit(); }))
         << "the regained network retried at once, before the link check";
 }
+
+TEST_F(MessagingFixture, RepeatedRefusalsBackOffAndAreToldOnce)
+{
+    server->setForcedLoginCode(1024);
+    PLoginInfo info;
+    info.loginUserId = kMe;
+    info.loginToken = "tok-" + kMe;
+    IMClientManager::sharedInstance().loginIMServer(info);
+    for (int s = 0; s < 60; ++s) {
+        advance(1000);
+        testsupport::runUntil([] { return false; }, 5);
+    }
+    const int logins = server->countOfType(0);
+    EXPECT_GE(logins, 4) << "a refused login is still retried";
+    EXPECT_LE(logins, 8) << "but not every 2 s: " << logins;
+    EXPECT_EQ(ui.toasts.count("error:与服务器连接失败，error code:1024"), 1);
+
+    // A success ends the run and restores the normal pace.
+    server->setForcedLoginCode(std::nullopt);
+    for (int i = 0; i < 70 && !ClientCoreSDK::sharedInstance().isLoginHasInit(); ++i) {
+        advance(1000);
+        testsupport::runUntil([] { return ClientCoreSDK::sharedInstance().isLoginHasInit(); }, 20);
+    }
+    EXPECT_TRUE(ClientCoreSDK::sharedInstance().isLoginHasInit());
+    EXPECT_EQ(AutoReLoginDaemon::getAUTO_RE_LOGIN_INTERVAL(), 2000);
+}
