@@ -511,3 +511,37 @@ TEST_F(MessagingFixture, RepeatedRefusalsBackOffAndAreToldOnce)
     EXPECT_TRUE(ClientCoreSDK::sharedInstance().isLoginHasInit());
     EXPECT_EQ(AutoReLoginDaemon::getAUTO_RE_LOGIN_INTERVAL(), 2000);
 }
+
+TEST_F(MessagingFixture, AGroupMentionMarksTheRowOnlyWhileTheGroupIsNotOnScreen)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    struct Case {
+        const char* name;
+        bool onScreen;
+        QStringList at;
+        bool atMe;
+        int unread;
+    };
+    const QList<Case> cases {
+        { "on screen", true, { "0" }, false, 0 },
+        { "not mentioned", false, { "400777" }, false, 1 },
+        { "everyone mentioned", false, { "0" }, true, 2 },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        manager.setCurrentFrontGroupChattingGroupID(c.onScreen ? kGroup : QString());
+        const QString fp = FakeImServer::newFingerPrint();
+        const auto body = MsgBody4Group::constructGroupChatMsgBody(0, kFriend, "Fay", kGroup, "ping", fp, c.at);
+        fay.sendCommonData("0", body.toJSON(), 44, true, fp);
+        ++n;
+        ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == n; }))
+            << c.name;
+        const auto row = alarms()->getAlarmDto(AlarmDto::GroupChat, kGroup);
+        EXPECT_EQ(row->isAtMe(), c.atMe) << c.name;
+        EXPECT_EQ(row->flagNum().toInt(), c.unread) << c.name;
+        EXPECT_EQ(row->alarmContent(), "Fay说: ping") << c.name;
+    }
+    manager.setCurrentFrontGroupChattingGroupID({});
+}
