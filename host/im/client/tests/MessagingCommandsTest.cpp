@@ -6,6 +6,7 @@
 #include "im/client/IMClientManager.h"
 #include "im/client/IMServerConnector.h"
 #include "im/client/LocalPushHelper.h"
+#include "im/client/MessageRevokingManager.h"
 #include "im/client/MessageSender.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "im/client/QueryGroupInfoAsync.h"
@@ -206,4 +207,21 @@ TEST(LocalPushes, BodiesAndIdentifiersPerKind)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().identifier, "__LOCAL_PUSH__7");
     EXPECT_EQ(shown.first().body, "💡Bob 说:two.");
+}
+
+TEST_F(MessagingFixture, LogoutSendsTheLogoutPacketAndEmptiesTheIMSide)
+{
+    loginMe();
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    manager.getMessageRevokingManager()->revokeStart("cmd", MessageBeRevoke::initWith(0, kFriend, nullptr));
+    manager.doLogoutIMServer();
+    ASSERT_TRUE(testsupport::runUntil([&] { return server->countOfType(3) == 1; }));
+    EXPECT_FALSE(manager.getMessagesProvider());
+    EXPECT_FALSE(manager.getAlarmsProvider());
+    EXPECT_FALSE(manager.localUserInfo());
+    ASSERT_TRUE(manager.getMessageRevokingManager());
+    EXPECT_EQ(manager.getMessageRevokingManager()->pendingCount(), 0);
+    EXPECT_FALSE(ClientCoreSDK::sharedInstance().isInitialed());
+    manager.initQuorvalink();
+    EXPECT_TRUE(manager.getMessagesProvider()) << "the next start fills it again";
 }
