@@ -47,28 +47,29 @@ QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
     row->setContentsMargins(0, 0, 0, 0);
 
     QWidget* leading = options.leading;
-    if (!leading) {
+    if (!leading && !CustomPop::routeCanPop(page)) {
+        leading = new QWidget(bar); // a first route: nothing to go back to
+        leading->setObjectName(QStringLiteral("appBarLeading"));
+    } else if (!leading) {
         auto* area = new LeadingArea(page, bar);
         area->setObjectName(QStringLiteral("appBarLeading"));
-        if (CustomPop::routeCanPop(page)) {
-            auto* inner = new QHBoxLayout();
-            inner->setContentsMargins(15, 0, 0, 10);
-            QWidget* route = CustomPop::routeOf(page);
-            const bool fullscreenDialog = route && route->property("fullscreenDialog").toBool();
-            QPushButton* button = fullscreenDialog ? leadingButton(QStringLiteral("appBarClose"), QStringLiteral("✕"), area)
-                                                   : leadingButton(QStringLiteral("appBarBack"), QStringLiteral("‹"), area);
-            const auto action = options.leadingAction;
-            QObject::connect(button, &QPushButton::clicked, button, [page, action, fullscreenDialog] {
-                if (!fullscreenDialog && action)
-                    action();
-                else
-                    CustomPop::pop(page);
-            });
-            inner->addWidget(new VerticalMirrorView(button, area));
-            inner->addStretch();
-            delete area->layout();
-            area->setLayout(inner);
-        }
+        auto* inner = new QHBoxLayout();
+        inner->setContentsMargins(15, 0, 0, 10);
+        QWidget* route = CustomPop::routeOf(page);
+        const bool fullscreenDialog = route && route->property("fullscreenDialog").toBool();
+        QPushButton* button = fullscreenDialog ? leadingButton(QStringLiteral("appBarClose"), QStringLiteral("✕"), area)
+                                               : leadingButton(QStringLiteral("appBarBack"), QStringLiteral("‹"), area);
+        const auto action = options.leadingAction;
+        QObject::connect(button, &QPushButton::clicked, button, [page, action, fullscreenDialog] {
+            if (!fullscreenDialog && action)
+                action();
+            else
+                CustomPop::pop(page);
+        });
+        inner->addWidget(new VerticalMirrorView(button, area));
+        inner->addStretch();
+        delete area->layout();
+        area->setLayout(inner);
         leading = area;
     }
     leading->setFixedWidth(options.leadingWidth);

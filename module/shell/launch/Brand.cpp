@@ -50,6 +50,28 @@ QString Brand::legalNotice()
     return QStringLiteral("© %1 Tolvana. All rights reserved.").arg(QDate::currentDate().year());
 }
 
+ScaledLogo::ScaledLogo(int size, QWidget* parent)
+    : QWidget(parent)
+    , logo_(Brand::logo(size))
+{
+    setFixedSize(size + 40, size + 40); // room for the elastic overshoot
+}
+
+void ScaledLogo::setScale(double scale)
+{
+    scale_ = scale;
+    update();
+}
+
+void ScaledLogo::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.scale(scale_, scale_);
+    painter.drawPixmap(QPointF(-logo_.width() / 2.0, -logo_.height() / 2.0), logo_);
+}
+
 BrandBackground::BrandBackground(QWidget* parent)
     : QWidget(parent)
     , glow_(0x3B, 0x8D, 0xD4)

@@ -27,4 +27,19 @@ private:
     QColor glow_;
 };
 
+// The logo tile drawn scaled about its centre (the splash's entrance).
+class ScaledLogo : public QWidget {
+public:
+    ScaledLogo(int size, QWidget* parent = nullptr);
+    void setScale(double scale);
+    double scale() const { return scale_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap logo_;
+    double scale_ = 1.0;
+};
+
 } // namespace shell

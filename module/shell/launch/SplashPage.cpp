@@ -38,12 +38,11 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     column->setContentsMargins(24, 60, 24, 34);
     column->addStretch(3);
 
-    logo_ = new QLabel(this);
+    logo_ = new ScaledLogo(96, this);
     logo_->setObjectName(QStringLiteral("splashLogo"));
-    logo_->setPixmap(Brand::logo(96));
-    logo_->setAlignment(Qt::AlignCenter);
-    column->addWidget(logo_);
-    column->addSpacing(28);
+    logo_->setScale(0.0);
+    column->addWidget(logo_, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
 
     auto* brand = new QLabel(QStringLiteral("Tolvana"), this);
     brand->setObjectName(QStringLiteral("splashBrand"));
@@ -87,13 +86,30 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     auto* brandFade = fadeIn(brand, 800, QEasingCurve::OutQuad);
     auto* sloganFade = fadeIn(slogan, 800, QEasingCurve::OutQuad);
     auto* footerFade = fadeIn(footer, 800, QEasingCurve::OutQuad);
+    // The logo grows from nothing with an elastic overshoot over 1500 ms.
+    auto* grow = new QVariantAnimation(this);
+    grow->setDuration(1500);
+    grow->setStartValue(0.0);
+    grow->setEndValue(1.0);
+    grow->setEasingCurve(QEasingCurve::OutElastic);
+    connect(grow, &QVariantAnimation::valueChanged, logo_, [this](const QVariant& v) { logo_->setScale(v.toDouble()); });
+    // The brand texts rise into place by 0.3 of their height while they fade in.
+    auto* rise = new QVariantAnimation(this);
+    rise->setDuration(800);
+    rise->setStartValue(0.3);
+    rise->setEndValue(0.0);
+    rise->setEasingCurve(QEasingCurve::OutCubic);
+    connect(rise, &QVariantAnimation::valueChanged, this, [brand, slogan](const QVariant& v) {
+        brand->setContentsMargins(0, int(v.toDouble() * brand->sizeHint().height()), 0, 0);
+        slogan->setContentsMargins(0, int(v.toDouble() * slogan->sizeHint().height()), 0, 0);
+    });
     auto* fill = new QVariantAnimation(this);
     fill->setDuration(2000);
     fill->setStartValue(0);
     fill->setEndValue(1000);
     fill->setEasingCurve(QEasingCurve::InOutQuad);
     connect(fill, &QVariantAnimation::valueChanged, progress_, [this](const QVariant& v) { progress_->setValue(v.toInt()); });
-    animations_ = { logoFade, brandFade, sloganFade, footerFade, fill };
+    animations_ = { logoFade, grow, rise, brandFade, sloganFade, footerFade, fill };
     for (QVariantAnimation* animation : animations_)
         animation->start();
     startSequence();

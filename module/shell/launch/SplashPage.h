@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QWidget;
 class QProgressBar;
 class QVariantAnimation;
 
@@ -25,7 +26,7 @@ private:
     void startSequence();
 
     std::function<void()> onComplete_;
-    QLabel* logo_ = nullptr;
+    ScaledLogo* logo_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QList<QVariantAnimation*> animations_;
 };
