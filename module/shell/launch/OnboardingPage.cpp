@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace shell {
 namespace {
@@ -40,17 +41,46 @@ QPixmap iconTile(const OnboardingItem& item, int size)
     return pixmap;
 }
 
+// The icon tile, scaled about its centre: 0.8 off the current page, growing
+// to 1.0 with an elastic curve when its page becomes current.
+class IconTile : public QWidget {
+public:
+    IconTile(const QPixmap& tile, QWidget* parent)
+        : QWidget(parent)
+        , tile_(tile)
+    {
+        setObjectName(QStringLiteral("iconTile"));
+        setFixedSize(tile.size() + QSize(40, 40));
+    }
+    void setScale(double scale)
+    {
+        scale_ = scale;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(scale_, scale_);
+        painter.drawPixmap(QPointF(-tile_.width() / 2.0, -tile_.height() / 2.0), tile_);
+    }
+
+private:
+    QPixmap tile_;
+    double scale_ = 0.8;
+};
+
 QWidget* slide(const OnboardingItem& item, QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(32, 0, 32, 0);
     column->addStretch();
-    auto* tile = new QLabel(page);
-    tile->setPixmap(iconTile(item, 140));
-    tile->setAlignment(Qt::AlignCenter);
-    column->addWidget(tile);
-    column->addSpacing(40);
+    column->addWidget(new IconTile(iconTile(item, 140), page), 0, Qt::AlignHCenter);
+    column->addSpacing(20);
     auto* title = new QLabel(item.title, page);
     title->setObjectName(QStringLiteral("slideTitle"));
     title->setAlignment(Qt::AlignCenter);
@@ -186,6 +216,31 @@ void OnboardingPage::refresh()
                                         : QStringLiteral("background: rgba(255,255,255,0.25); border-radius: 4px;"));
     }
     setGlow(items_.value(current_).gradient.value(0));
+    // The current page's tile grows from 0.8 to 1.0 over 600 ms; the others stay at 0.8.
+    for (int i = 0; i < pager_->count(); ++i) {
+        auto* tile = dynamic_cast<IconTile*>(pager_->widget(i)->findChild<QWidget*>(QStringLiteral("iconTile")));
+        if (!tile)
+            continue;
+        if (i != current_) {
+            tile->setScale(0.8);
+            continue;
+        }
+        auto* grow = new QVariantAnimation(tile);
+        grow->setDuration(600);
+        grow->setStartValue(0.8);
+        grow->setEndValue(1.0);
+        grow->setEasingCurve(QEasingCurve::OutElastic);
+        QObject::connect(grow, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) { tile->setScale(v.toDouble()); });
+        grow->start(QAbstractAnimation::DeleteWhenStopped);
+        tile->setProperty("grow", QVariant::fromValue<QObject*>(grow));
+    }
+}
+
+void OnboardingPage::finishAnimations()
+{
+    for (QWidget* tile : findChildren<QWidget*>(QStringLiteral("iconTile")))
+        if (auto* grow = qobject_cast<QVariantAnimation*>(tile->property("grow").value<QObject*>()))
+            grow->setCurrentTime(grow->duration());
 }
 
 } // namespace shell

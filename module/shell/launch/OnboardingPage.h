@@ -32,6 +32,8 @@ public:
     // The pager's page-change report (a swipe or the action button).
     void onPageChanged(int index);
     void nextPage();
+    // Jumps the icon tile's entrance to its end (for screenshots).
+    void finishAnimations();
 
 private:
     void complete();

@@ -149,6 +149,7 @@ TEST(LaunchFlow, OnboardingEndsOnlyAfterTheSaveAndPermissionAnswers)
     }
     EXPECT_EQ(action->property("label").toString(), QStringLiteral("立即开始"));
     dynamic_cast<shell::LaunchFlowPage*>(onboarding->parentWidget())->finishTransitions();
+    onboarding->finishAnimations();
     const QImage shot = shelltest::screenshot(onboarding, QStringLiteral("onboarding-last"));
     EXPECT_EQ(shot.size(), onboarding->size());
     action->click();
