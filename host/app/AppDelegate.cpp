@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/CoreIMClientBridge.h"
+#include "app/IMClientManagerBridge.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
@@ -12,7 +12,6 @@
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/core/ClientCoreSDK.h"
-#include "im/core/LocalDataSender.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "im/rest/HttpRestHelper.h"
 #include "im/store/MyDataBase.h"
@@ -82,7 +81,7 @@ DispatchQueue& AppDelegate::imStartQueue()
 
 AppDelegate::AppDelegate(std::shared_ptr<IMClientBridge> im, QObject* parent)
     : QObject(parent)
-    , im_(im ? std::move(im) : std::make_shared<CoreIMClientBridge>())
+    , im_(im ? std::move(im) : std::make_shared<IMClientManagerBridge>())
 {
     gShared = this;
     QPointer<AppDelegate> weak(this);
@@ -322,15 +321,11 @@ void AppDelegate::connectToIMServer()
         Log::warn(kTag + QStringLiteral("没有 IM 用户，无法连接 IM 服务器"));
         return;
     }
-    const PLoginInfo info = loginInfoOf(user->user_uid(), user->token());
-    // The IM core's socket belongs to the main thread.
-    DispatchQueue::runOnMain([info] {
-        const int code = LocalDataSender::sharedInstance().sendLogin(info);
-        if (code == 0)
-            Log::info(kTag + QStringLiteral("IM 登录请求已发出 uid=%1").arg(info.loginUserId));
-        else
-            Log::warn(kTag + QStringLiteral("IM 登录请求发送失败，错误码 %1").arg(code));
-    });
+    const int code = im_->sendLogin(loginInfoOf(user->user_uid(), user->token()));
+    if (code == 0)
+        Log::info(kTag + QStringLiteral("IM 登录请求已发出 uid=%1").arg(user->user_uid()));
+    else
+        Log::warn(kTag + QStringLiteral("IM 登录请求发送失败，错误码 %1").arg(code));
 }
 
 void AppDelegate::logout(bool keepDeviceToken)
@@ -348,8 +343,7 @@ void AppDelegate::logout(bool keepDeviceToken)
     im_->doLogoutIMServer();
     LocalNotifications& notifications = LocalNotifications::instance();
     notifications.setBadgeNumber(0);
-    notifications.removeAllPending();
-    notifications.removeAllDelivered();
+    im_->cancelAllLocalPush();
     EmailLoginAPIManager::sharedInstance().clearTokens();
     VeneerEngineManager::sharedInstance().destroyAllEngines();
 

@@ -27,7 +27,7 @@ public:
 
     static AppDelegate* sharedInstance();
 
-    // im: the IM client side; the stand-in over the IM core when null.
+    // im: the IM client side; the IM client manager when null.
     explicit AppDelegate(std::shared_ptr<IMClientBridge> im = nullptr, QObject* parent = nullptr);
     ~AppDelegate() override;
 

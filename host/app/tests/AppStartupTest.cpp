@@ -1,7 +1,6 @@
 #include "HostAppFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/CoreIMClientBridge.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
@@ -52,13 +51,15 @@ protected:
                                    { "user_sex", "0" } },
                      QString(), "product-token-1");
         ASSERT_TRUE(imServer.listen(0));
-        ConfigEntity::setServerIp("127.0.0.1");
-        ConfigEntity::setServerPort(imServer.port());
-        ClientCoreSDK::setSSL(false);
+        Config::instance().set("im.host", "127.0.0.1");
+        Config::instance().set("im.port", int(imServer.port()));
+        Config::instance().set("im.ssl", false);
         Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
     }
     void TearDown() override
     {
+        if (app)
+            app->imClient().doLogoutIMServer();
         app.reset();
         ClientCoreSDK::sharedInstance().releaseCore();
         ClientCoreSDK::sharedInstance().setCurrentLoginInfo(std::nullopt);
@@ -188,6 +189,7 @@ TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
 
     EXPECT_EQ(bridge->logouts, 1);
     EXPECT_EQ(bridge->bigFileClears, 1);
+    EXPECT_EQ(bridge->pushCancels, 1);
     EXPECT_TRUE(tokensStillThereAtIMLogout) << "the IM logout comes before the tokens are cleared";
     for (const QString& key : removed)
         EXPECT_FALSE(defaults.contains(key)) << key.toStdString();

@@ -20,6 +20,12 @@ public:
             onLogout();
     }
     void clearBigFileDownloads() override { ++bigFileClears; }
+    void cancelAllLocalPush() override { ++pushCancels; }
+    int sendLogin(const PLoginInfo& info) override
+    {
+        logins.append(info.loginUserId);
+        return 0;
+    }
     int totalUnreadCount() const override { return unread; }
     int addRecentChatsObserver(std::function<void()> o) override
     {
@@ -33,6 +39,8 @@ public:
     int friendRefreshes = 0;
     int logouts = 0;
     int bigFileClears = 0;
+    int pushCancels = 0;
+    QStringList logins;
     int unread = 0;
     std::function<void()> observer;
     std::function<void()> onLogout;

@@ -26,6 +26,8 @@ public:
     void refreshFriendsDataAsync() override {}
     void doLogoutIMServer() override { ++logouts; }
     void clearBigFileDownloads() override {}
+    void cancelAllLocalPush() override {}
+    int sendLogin(const PLoginInfo&) override { return 0; }
     int totalUnreadCount() const override { return 0; }
     int addRecentChatsObserver(std::function<void()>) override { return 0; }
     void removeRecentChatsObserver(int) override {}
