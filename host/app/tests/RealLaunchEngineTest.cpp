@@ -76,3 +76,67 @@ TEST_F(RealLaunchEngineTest, WithAValidTokenTheFlowEndsInTheMainTabs)
     EXPECT_TRUE(testsupport::runUntil([&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); },
                                       15000));
 }
+
+#include "financefake/FakeFinance.h"
+#include "httpfake/FakeImRest.h"
+#include "httpfake/HttpServer.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/rest/HttpRestHelper.h"
+#include "im/rest/HttpServiceFactory.h"
+#include "imserver/FakeImServer.h"
+#include "os/Keychain.h"
+#include "os/Reachability.h"
+#include "ui/Screenshot.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TEST_F(RealLaunchEngineTest, EmailLoginThroughTheModuleReachesTheTabsWithTheIMLinkUp)
+{
+    // The product account (finance API), the IM REST endpoint and the IM server, all on loopback.
+    fakehttp::HttpServer financeServer;
+    ASSERT_TRUE(financeServer.listen(0));
+    fakefinance::FakeFinance finance(financeServer);
+    finance.setNextCode("135790");
+    fakehttp::HttpServer restServer;
+    ASSERT_TRUE(restServer.listen(0));
+    fakehttp::FakeImRest rest(restServer);
+    rest.addUser(QJsonObject { { "user_uid", "10001" }, { "user_mail", "ann@example.com" }, { "nickname", "Ann" } });
+    FakeImServer imServer;
+    ASSERT_TRUE(imServer.listen(0));
+    Config& config = Config::instance();
+    config.set("finance.apiBaseUrl", financeServer.baseUrl());
+    config.set("account.baseUrl", financeServer.baseUrl());
+    config.set("imrest.baseUrl", restServer.baseUrl());
+    HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName, HttpRestHelper::restUrl(), true);
+    config.set("im.host", "127.0.0.1");
+    config.set("im.port", int(imServer.port()));
+    config.set("im.ssl", false);
+    Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
+
+    app = std::make_unique<AppDelegate>();
+    app->bootstrapMainWindow(&window);
+    LoginVeneerViewController* login = nullptr;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (login = qobject_cast<LoginVeneerViewController*>(window.rootViewController())); }, 15000));
+    QWidget* page = login->engine()->view();
+    page->findChild<QLineEdit*>("emailField")->setText("ann@example.com");
+    page->findChild<QPushButton*>("sendCodeButton")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !finance.lastCodeFor("ann@example.com").isEmpty(); }, 10000));
+    page->findChild<QLineEdit*>("codeField")->setText("135790");
+    page->findChild<QPushButton*>("loginButton")->click();
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); },
+                                      15000));
+    ASSERT_TRUE(testsupport::runUntil([&] { return imServer.isOnline("10001"); }, 15000)) << "the IM link is up";
+    EXPECT_EQ(rest.callCount(1017, -1, -1), 1) << "one IM HTTP login";
+    EXPECT_FALSE(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).value_or(QString()).isEmpty());
+    EXPECT_EQ(UserDefaults::standard().stringForKey("im_user_uid"), "10001");
+
+    window.resize(ApplicationWindow::kWidth, ApplicationWindow::kHeight);
+    testsupport::drainEvents();
+    EXPECT_TRUE(Screenshot::saveViewAsPng(window.contentView(), TOLVANA_SCREENSHOT_DIR "/main-tabs-after-login.png"));
+
+    app->imClient().doLogoutIMServer();
+    ClientCoreSDK::sharedInstance().setCurrentLoginInfo(std::nullopt);
+}
