@@ -23,7 +23,7 @@ KycVeneerViewController* KycVeneerViewController::createWithSessionUrl(const QSt
                                                                        const QString& orderNo,
                                                                        const QString& callbackUrl)
 {
-    const QString callback = callbackUrl.isNull() ? Config::instance().string(QStringLiteral("kyc.callbackUrl"))
+    const QString callback = callbackUrl.isNull() ? Config::instance().string(QStringLiteral("startup.kycCallbackUrl"))
                                                   : callbackUrl;
     return new KycVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
                                        sessionUrl, orderNo, callback);

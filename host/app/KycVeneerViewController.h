@@ -16,7 +16,7 @@ public:
     static constexpr const char* kChannel = "com.oru.chat/kyc";
     static constexpr int kEntryType = 6;
 
-    // A null callbackUrl takes the configured default ("kyc.callbackUrl").
+    // A null callbackUrl takes the configured default ("startup.kycCallbackUrl").
     static KycVeneerViewController* createWithSessionUrl(const QString& sessionUrl, const QString& orderNo,
                                                          const QString& callbackUrl);
     static KycVeneerViewController* presentFrom(ViewController* presenter, const QString& sessionUrl,

@@ -5,6 +5,8 @@
 #include "app/LoginVeneerViewController.h"
 #include "RecordingIMBridge.h"
 
+#include "httpfake/FakeProductAccount.h"
+#include "httpfake/HttpServer.h"
 #include "os/Keychain.h"
 #include "os/UserDefaults.h"
 #include "ui/AlertController.h"
@@ -118,6 +120,19 @@ TEST_F(BaseVeneerChannelTest, TokenMethods)
 
     client.clearTokens();
     EXPECT_FALSE(ask("refreshAuthToken").value.isValid()) << "no refresh token: nil at once";
+
+    // A refresh against the product account answers the new token, a refused one nil.
+    fakehttp::HttpServer server;
+    ASSERT_TRUE(server.listen(0));
+    fakehttp::FakeProductAccount account(server);
+    Config::instance().set("account.baseUrl", server.baseUrl());
+    account.addRefreshToken("good");
+    client.setTokens("old", "good");
+    const MethodResponse refreshed = ask("refreshAuthToken", {}, kFinance);
+    EXPECT_EQ(refreshed.value, QVariant(account.lastIssuedToken()));
+    EXPECT_FALSE(refreshed.value.toString().isEmpty());
+    client.setTokens("old", "unknown");
+    EXPECT_FALSE(ask("refreshAuthToken").value.isValid());
 }
 
 TEST_F(BaseVeneerChannelTest, Preferences)
