@@ -100,6 +100,7 @@ TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)
 
 TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)
 {
+    testsupport::LogCapture log;
     start();
     call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToLogin");
     ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<LoginVeneerViewController>(window); }));
@@ -126,6 +127,14 @@ TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)
     const QJsonObject info = QJsonDocument::fromJson(
         imServer.receivedOfType(0).first().value("dataContent").toString().toUtf8()).object();
     EXPECT_EQ(info.value("loginUserId").toString(), "10001");
+
+    // Tokens appear in the log by their length only.
+    const QString imToken = Keychain::standard().get("im_user_token").value_or(QString());
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains("product-token-1")) << line.toStdString();
+        EXPECT_FALSE(line.contains("refresh-1")) << line.toStdString();
+        EXPECT_FALSE(line.contains(imToken)) << line.toStdString();
+    }
 }
 
 TEST_F(AppStartupTest, RestartWithStoredUidSkipsTheHttpLogin)
