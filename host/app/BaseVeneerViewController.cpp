@@ -421,7 +421,7 @@ void BaseVeneerViewController::openScanner(MethodReply reply)
     pendingScanResult_ = reply;
     scanResultSent_ = false;
     QPointer<BaseVeneerViewController> weak(this);
-    ScreenHostServices::openScanner(nav, !isInSubPage_, [weak](const QString& text) {
+    const bool opened = ScreenHostServices::openScanner(nav, !isInSubPage_, [weak](const QString& text) {
         if (!weak)
             return;
         Log::info(kTag + QStringLiteral("扫码结果: %1").arg(text));
@@ -432,6 +432,12 @@ void BaseVeneerViewController::openScanner(MethodReply reply)
             pending.success(text.isEmpty() ? QVariant() : QVariant(text));
         }
     });
+    // Without a scanner on this device nothing would ever answer the call.
+    if (!opened && pendingScanResult_) {
+        auto pending = *pendingScanResult_;
+        pendingScanResult_.reset();
+        pending.success();
+    }
 }
 
 void BaseVeneerViewController::pickImage(const QVariantMap& args, MethodReply reply)

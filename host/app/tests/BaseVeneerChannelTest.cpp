@@ -270,6 +270,13 @@ TEST_F(BaseVeneerChannelTest, ScannerAnswers)
     EXPECT_FALSE(second->value.isValid());
 }
 
+TEST_F(BaseVeneerChannelTest, ScannerMissingOnTheDeviceAnswersNilAtOnce)
+{
+    const MethodResponse r = ask("openScanner");
+    EXPECT_TRUE(r.isSuccess());
+    EXPECT_FALSE(r.value.isValid());
+}
+
 TEST_F(HostAppFixture, ScannerWithoutNavigationAnswersNilAtOnce)
 {
     bool opened = false;
