@@ -42,7 +42,7 @@ struct ApiRun {
                 else if (call.method == QLatin1String("getRefreshToken"))
                     reply.success(QStringLiteral("refresh"));
                 else if (call.method == QLatin1String("refreshAuthToken"))
-                    reply.success(refreshed.isEmpty() ? QString() : refreshed.takeFirst());
+                    refresh(reply);
                 else if (call.method == QLatin1String("navigateToLogin"))
                     reply.success(true);
                 else
@@ -50,6 +50,23 @@ struct ApiRun {
             });
     }
     ~ApiRun() { Config::instance().reload(); }
+
+    // The host renews through its own back end, which may take a while; from
+    // then on it serves the renewed token, as the real host does.
+    void refresh(veneer::MethodReply reply)
+    {
+        const QString renewed = refreshed.isEmpty() ? QString() : refreshed.takeFirst();
+        const auto answer = [this, reply, renewed] {
+            if (!renewed.isEmpty())
+                authTokens = { renewed };
+            reply.success(renewed);
+        };
+        if (refreshDelayMs > 0)
+            Clock::current().schedule(refreshDelayMs, answer);
+        else
+            answer();
+    }
+    qint64 refreshDelayMs = 0;
 
     TolvanaApiService& api()
     {
@@ -177,6 +194,8 @@ TEST(TolvanaApiService, ConcurrentFailuresShareOneRefreshAndAnotherEnginesTokenI
     const QString fresh = run.valid();
     run.authTokens = { stale };
     run.refreshed = { fresh };
+    // The host's renewal takes two seconds, so both 401s surely arrive while it runs.
+    run.refreshDelayMs = 2000;
     std::optional<ApiReply> first, second;
     run.start(QStringLiteral("a@b.co"), &first);
     run.start(QStringLiteral("c@d.co"), &second);
