@@ -6,6 +6,7 @@
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
 
+#include <QOpenGLContext>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@ namespace {
 // starts only without the sandbox.
 const bool kWebEngineEnvironment = [] {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     return true;
 }();
@@ -140,6 +140,11 @@ protected:
     }
     void loadOrSkip()
     {
+        // The view draws through OpenGL; without a context (the offscreen
+        // platform) the renderer never shows a page.
+        QOpenGLContext context;
+        if (!context.create())
+            GTEST_SKIP() << "no OpenGL here, so Qt WebEngine cannot show pages; the decisions are tested above";
         screen->view();
         if (!testsupport::runUntil([&] { return screen->webView()->title() == "ready"; }, 10000))
             GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
