@@ -1,6 +1,6 @@
 # Embeds a JSON data file into a C++ header as one raw string constant, at
 # configure time (the data file is a configure dependency). The code parses it
-# once at first use.
+# once at first use. Shared by every folder that ships a JSON table.
 function(tolvana_embed_json json_file header_file symbol)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${json_file})
   file(READ ${json_file} json)
