@@ -197,8 +197,12 @@ TEST(TolvanaApiService, ConcurrentFailuresShareOneRefreshAndAnotherEnginesTokenI
     // The host's renewal takes two seconds, so both 401s surely arrive while it runs.
     run.refreshDelayMs = 2000;
     std::optional<ApiReply> first, second;
+    testsupport::LogCapture log;
     run.start(QStringLiteral("a@b.co"), &first);
     run.start(QStringLiteral("c@d.co"), &second);
+    // Virtual time stands still until both 401s have reached the client, however
+    // slowly the loopback answers on a loaded machine.
+    ASSERT_TRUE(testsupport::runUntil([&] { return log.lines().filter(QStringLiteral("[401]")).size() >= 2; }));
     run.finish(first);
     run.finish(second);
     ASSERT_TRUE(first && second);
