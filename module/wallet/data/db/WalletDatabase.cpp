@@ -88,6 +88,9 @@ QString WalletDatabase::createTableSql(const TableMeta& table)
 
 void WalletDatabase::onOpen(Connection& c)
 {
+    // Protecting a column rewrites plain secrets in place; without this the old
+    // bytes would stay readable in the freed space of the file's pages.
+    c.exec(QStringLiteral("PRAGMA secure_delete = ON"));
     c.exec(QStringLiteral("PRAGMA foreign_keys = ON")); // has no effect inside a transaction
     const int from = c.userVersion();
     // One transaction for the whole open: a failing step leaves the file, its

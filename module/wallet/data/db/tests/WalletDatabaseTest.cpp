@@ -227,3 +227,23 @@ TEST_F(WalletDatabaseTest, StatementsRunInTheOrderTheyWereSent)
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(outcomes[size_t(i)].value.value_or(-1), i + 1);
 }
+
+TEST_F(WalletDatabaseTest, UpgradeLeavesNoPlainSecretInTheFile)
+{
+    // The protected values replace plain ones in place: the plain bytes must not
+    // linger in the freed space of the file's pages.
+    const QByteArray secrets[] = {"a1b2c3d4e5f6a7b8a1b2c3d4e5f6a7b8", "4c0883a69102937d6231471b5dbb6204fe512961708279f2e3e8a5d4b8e3a1ff",
+                                  "0xa9059cbb"};
+    for (int version : {1, 5}) {
+        SCOPED_TRACE(version);
+        manager_.reset();
+        useFixture(version);
+        openDatabase();
+        manager_.reset(); // closes the connection
+        QFile file(WalletDatabase::defaultPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray& secret : secrets)
+            EXPECT_FALSE(bytes.contains(secret)) << secret.constData();
+    }
+}
