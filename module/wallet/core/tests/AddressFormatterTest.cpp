@@ -9,8 +9,17 @@ TEST(Keccak256Test, KnownAnswers)
     // Ethereum's Keccak-256 of the empty input and of "abc".
     EXPECT_EQ(Keccak256::hash(QByteArray()).toHex(), QByteArray("c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470"));
     EXPECT_EQ(Keccak256::hash("abc").toHex(), QByteArray("4e03657aea45a94fc7d47ba826c8d667c0d1e6e33a64a036ec44f58fa12d6c45"));
-    // Input longer than one 136-byte block.
-    EXPECT_EQ(Keccak256::hash(QByteArray(200, 'a')).size(), 32);
+    // Around the 136-byte block: the padding fits in the last byte (135), needs a
+    // block of its own (136), or follows a second block (200). Computed with an
+    // independent reference implementation of the sponge.
+    struct Case { int length; const char* digest; };
+    const Case blocks[] = {
+        {135, "34367dc248bbd832f4e3e69dfaac2f92638bd0bbd18f2912ba4ef454919cf446"},
+        {136, "a6c4d403279fe3e0af03729caada8374b5ca54d8065329a3ebcaeb4b60aa386e"},
+        {200, "96ea54061def936c4be90b518992fdc6f12f535068a256229aca54267b4d084d"},
+    };
+    for (const Case& c : blocks)
+        EXPECT_EQ(Keccak256::hash(QByteArray(c.length, 'a')).toHex(), QByteArray(c.digest)) << c.length;
 }
 
 TEST(AddressFormatterTest, Eip55Vectors)
