@@ -1,12 +1,27 @@
 #include "Brand.h"
 
 #include <QDate>
+#include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QRadialGradient>
 
 namespace shell {
+
+QVariantAnimation* Brand::fadeIn(QWidget* widget, int ms, const QEasingCurve& curve)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0.0);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setDuration(ms);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(curve);
+    return animation;
+}
 
 QPixmap Brand::logo(int size)
 {

@@ -2,8 +2,11 @@
 // The product's look on the launch and login screens: the logo tile (drawn,
 // since the module ships no image assets yet), the deep-blue page and the
 // gradient brand text.
+#include <QEasingCurve>
 #include <QPixmap>
 #include <QWidget>
+
+class QVariantAnimation;
 
 namespace shell {
 
@@ -12,6 +15,9 @@ struct Brand {
     // Paints the deep-blue page with a radial glow of `glow` and two soft circles.
     static void paintBackground(QPainter& painter, const QRect& rect, const QColor& glow);
     static QString legalNotice();
+    // An opacity animation from 0 to 1 on `widget` (owned by it), not started;
+    // the widget is transparent until it runs.
+    static QVariantAnimation* fadeIn(QWidget* widget, int ms, const QEasingCurve& curve);
 };
 
 // A page that paints the brand background behind its children.

@@ -1,5 +1,7 @@
 #include "PermissionPage.h"
 
+#include "Brand.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,19 +14,6 @@
 
 namespace shell {
 namespace {
-
-void enter(QWidget* widget, int ms)
-{
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0.0);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(ms);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 QWidget* card(const PermissionItem& item, QWidget* parent)
 {
@@ -101,7 +90,7 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     for (int i = 0; i < rows.size(); ++i) {
         QWidget* c = card(rows.at(i), list);
         cards->addWidget(c);
-        enter(c, cardEntranceMs(i));
+        Brand::fadeIn(c, cardEntranceMs(i), QEasingCurve::OutCubic)->start(QAbstractAnimation::DeleteWhenStopped);
     }
     cards->addStretch();
     scroll->setWidget(list);

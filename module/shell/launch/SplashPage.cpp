@@ -12,22 +12,6 @@
 #include <QVBoxLayout>
 
 namespace shell {
-namespace {
-
-QVariantAnimation* fadeIn(QWidget* widget, int ms, QEasingCurve curve)
-{
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0.0);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(ms);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setEasingCurve(curve);
-    return animation;
-}
-
-} // namespace
 
 SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     : BrandBackground(parent)
@@ -82,10 +66,10 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
 
     // The logo fades in over the first half of its 1500 ms run; texts over 800 ms; the bar fills in 2 s.
     QEasingCurve logoCurve(QEasingCurve::OutQuad);
-    auto* logoFade = fadeIn(logo_, 750, logoCurve);
-    auto* brandFade = fadeIn(brand, 800, QEasingCurve::OutQuad);
-    auto* sloganFade = fadeIn(slogan, 800, QEasingCurve::OutQuad);
-    auto* footerFade = fadeIn(footer, 800, QEasingCurve::OutQuad);
+    auto* logoFade = Brand::fadeIn(logo_, 750, logoCurve);
+    auto* brandFade = Brand::fadeIn(brand, 800, QEasingCurve::OutQuad);
+    auto* sloganFade = Brand::fadeIn(slogan, 800, QEasingCurve::OutQuad);
+    auto* footerFade = Brand::fadeIn(footer, 800, QEasingCurve::OutQuad);
     // The logo grows from nothing with an elastic overshoot over 1500 ms.
     auto* grow = new QVariantAnimation(this);
     grow->setDuration(1500);
