@@ -3,6 +3,10 @@
 #include "os/Log.h"
 #include "wallet/data/db/DaoSupport.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 using namespace daosupport;
 
 namespace {
@@ -39,9 +43,21 @@ void updateFromStatic(Connection& c, qint64 cId, const StaticTableChain& s)
 
 qint64 ChainDao::safeParseInt(const QString& text)
 {
+    // An optional sign, then decimal digits or "0x" and hexadecimal digits; a
+    // value outside 64 bits gives 0 like any other text that is not a number.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)(?:0[xX]([0-9a-fA-F]+)|([0-9]+))")));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return 0;
+    const bool hex = m.capturedLength(2) > 0;
     bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    return ok ? v : 0;
+    const quint64 magnitude = (hex ? m.captured(2) : m.captured(3)).toULongLong(&ok, hex ? 16 : 10);
+    if (!ok)
+        return 0;
+    if (m.captured(1) == QLatin1String("-"))
+        return magnitude <= quint64(std::numeric_limits<qint64>::max()) + 1 ? qint64(0 - magnitude) : 0;
+    return magnitude <= quint64(std::numeric_limits<qint64>::max()) ? qint64(magnitude) : 0;
 }
 
 QCoro::Task<QList<Chain>> ChainDao::getChainList()

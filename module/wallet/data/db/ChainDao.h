@@ -31,7 +31,8 @@ public:
     QCoro::Task<bool> updateChain(qint64 cId, ChainsCompanion companion);
     QCoro::Task<bool> deleteChain(qint64 cId);
 
-    // A text that is not a whole number gives 0.
+    // The catalogue's numbers: decimal or "0x" hexadecimal with an optional
+    // sign; any other text, or a value outside 64 bits, gives 0.
     static qint64 safeParseInt(const QString& text);
     static std::optional<Chain> searchChainsByChainIdOn(Connection& c, qint64 chainId, const QString& networkId);
 };

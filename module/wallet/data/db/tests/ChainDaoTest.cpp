@@ -156,3 +156,16 @@ TEST_F(WalletDbTest, UserNetworksAreAddedOrRevived)
     EXPECT_FALSE(await(dao.updateChain(999, edit)));
     EXPECT_EQ(await(dao.getChainByURL(QStringLiteral("https://edited")))->cId(), mine);
 }
+
+TEST(ChainDaoNumbersTest, CatalogueNumbersAreDecimalOrHexadecimal)
+{
+    struct Case { const char* text; qint64 value; };
+    const Case cases[] = {
+        {"60", 60}, {" 56 ", 56}, {"-7", -7}, {"+3", 3}, {"0x1F", 31}, {"0X3c", 60}, {"-0x10", -16},
+        {"12a", 0}, {"abc", 0}, {"", 0}, {"1.5", 0}, {"0x", 0}, {"1e3", 0},
+        {"9223372036854775807", 9223372036854775807LL}, {"9223372036854775808", 0},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()}, {"-9223372036854775809", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChainDao::safeParseInt(QString::fromLatin1(c.text)), c.value) << c.text;
+}
