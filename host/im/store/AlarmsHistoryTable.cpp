@@ -58,13 +58,8 @@ std::unique_ptr<SqliteResultSet> AlarmsHistoryTable::queryHistoryImpl(SqliteConn
                                                                       const QString& condition,
                                                                       const QVariantList& args) const
 {
-    QString filter = QStringLiteral("_acount_uid = ?");
-    if (!condition.isEmpty())
-        filter += QStringLiteral(" AND ") + condition;
-    QVariantList all{owner};
-    all += args;
-    return query(db, getTableName(), kReadColumns, filter, all,
-                 QStringLiteral("AlarmsHistoryTable.queryHistoryImpl"));
+    return queryOwnerRows(db, getTableName(), kReadColumns, owner, condition, args,
+                          QStringLiteral("AlarmsHistoryTable.queryHistoryImpl"));
 }
 
 QList<std::shared_ptr<AlarmDto>> AlarmsHistoryTable::findHistory(SqliteConnection& db, int kind) const

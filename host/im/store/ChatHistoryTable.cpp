@@ -1,7 +1,6 @@
 #include "im/store/ChatHistoryTable.h"
 
 #include "im/base/BasicTool.h"
-#include "im/base/TimeTool.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/RevokedMeta.h"
@@ -11,25 +10,13 @@
 
 namespace {
 
-const QString kReadColumns = QStringLiteral(
-    "senderId,senderDisplayName,date,text,finger_print_of_protocal,msgType,"
-    "quote_fp,quote_sender_uid,quote_sender_nick,quote_status,quote_content,quote_type");
-
-// Stands for "no upper bound" when a before-anchor is not found.
-const qint64 kNoUpperBound = 9999999999999LL;
-
-CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs)
+const QuoteFields::MessageTable& chatTable()
 {
-    auto m = std::make_shared<CVXMessage>(rs.stringForColumn(0), rs.stringForColumn(1),
-                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2)), rs.stringForColumn(3),
-                                          int(rs.intOrDefault(5, -1)));
-    m->fingerPrintOfProtocal = rs.stringForColumn(4);
-    return m;
-}
-
-qint64 secondsOf(const QDateTime& date)
-{
-    return date.isValid() ? date.toSecsSinceEpoch() : 0;
+    static const QuoteFields::MessageTable table{
+        ChatHistoryTable::getTableName(),            QStringLiteral("_uid"),
+        QStringLiteral("ChatHistoryTable"),         QStringLiteral("finger_print_of_protocal"),
+        QStringLiteral("单聊"), false};
+    return table;
 }
 
 } // namespace
@@ -58,76 +45,25 @@ QString ChatHistoryTable::likePattern(const QString& keyword)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-QString ChatHistoryTable::windowDate()
-{
-    return TimeTool::getCurrentDatePartStr();
-}
-
 std::unique_ptr<SqliteResultSet> ChatHistoryTable::queryHistoryImpl(SqliteConnection& db,
                                                                     const QString& acountUidOfOwner,
                                                                     const QString& condition,
                                                                     const QVariantList& args) const
 {
-    QString filter = QStringLiteral("_acount_uid = ?");
-    if (!condition.isEmpty())
-        filter += QStringLiteral(" AND ") + condition;
-    QVariantList all{acountUidOfOwner};
-    all += args;
-    return query(db, getTableName(), kReadColumns, filter, all, QStringLiteral("ChatHistoryTable.queryHistoryImpl"));
+    return queryMessages(db, chatTable(), acountUidOfOwner, condition, args);
 }
 
 QList<CVXMessage::Ptr> ChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner, const QString& uid,
                                                      const QString& afterFp, const QString& beforeFp,
                                                      qint64 beforeDatetime, bool limit) const
 {
-    QString condition = QStringLiteral("_uid = ? AND _update_time > datetime(?, '-365 day')");
-    QVariantList args{uid, windowDate()};
-    if (!beforeFp.isEmpty()) {
-        condition += QStringLiteral(" AND _id < COALESCE((SELECT MIN(_id) FROM chat_msg WHERE "
-                                    "finger_print_of_protocal = ? AND _acount_uid = ?), ?)");
-        args << beforeFp << owner << kNoUpperBound;
-    } else if (beforeDatetime >= 1) {
-        condition += QStringLiteral(" AND date < ?");
-        args << beforeDatetime;
-    }
-    if (!afterFp.isEmpty()) {
-        condition += QStringLiteral(" AND _id >= COALESCE((SELECT MIN(_id) FROM chat_msg WHERE "
-                                    "finger_print_of_protocal = ? AND _acount_uid = ?), 0)");
-        args << afterFp << owner;
-    }
-    condition += QStringLiteral(" ORDER BY _id DESC");
-    if (limit)
-        condition += QStringLiteral(" LIMIT 100");
-
-    QList<CVXMessage::Ptr> out;
-    auto rs = queryHistoryImpl(db, owner, condition, args);
-    if (!rs) {
-        MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.findHistory"));
-        return out;
-    }
-    while (rs->next()) {
-        auto m = messageFromRow(*rs);
-        readQuote(*rs, 6, *m);
-        m->sendStatus = 1;
-        m->sendStatusSecondary = 0;
-        out << m;
-    }
-    if (rs->hadError()) {
-        MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.findHistory"));
-        out.clear();
-    }
-    return out;
+    return findPage(db, chatTable(), owner, uid, afterFp, beforeFp, beforeDatetime, limit);
 }
 
 bool ChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& uid,
                                      const CVXMessage* cme) const
 {
-    if (!cme) {
-        Log::error(QStringLiteral("[sqlite-ChatHistoryTable] 未知的text类型：%1").arg(QStringLiteral("(null)")));
-        return false;
-    }
-    return insertHistory(db, owner, uid, cme->senderId, cme->senderDisplayName, secondsOf(cme->date), cme->text,
-                         QString::number(cme->msgType), cme->fingerPrintOfProtocal, *cme);
+    return insertMessage(db, chatTable(), owner, uid, cme);
 }
 
 bool ChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& uid,
@@ -135,98 +71,43 @@ bool ChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner,
                                      const QString& text, const QString& msgType, const QString& fp,
                                      const QuoteMeta& quote) const
 {
-    const QString sql = QStringLiteral(
-        "INSERT INTO chat_msg (_acount_uid, _uid, senderId, senderDisplayName, date, text, msgType, "
-        "finger_print_of_protocal, quote_fp, quote_sender_uid, quote_sender_nick, quote_status, quote_content, "
-        "quote_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.insertHistory] 组织完成的SQL语句：%1").arg(sql));
-    QVariantList args{MyDataBase::nullSafe(owner),  MyDataBase::nullSafe(uid),
-                      MyDataBase::nullSafe(senderId), MyDataBase::nullSafe(senderDisplayName),
-                      date,                           MyDataBase::nullSafe(text),
-                      MyDataBase::nullSafe(msgType),  MyDataBase::nullSafe(fp)};
-    args += quoteValues(quote);
-    const bool ok = db.executeUpdate(sql, args);
-    if (!ok)
-        MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.insertHistory"));
-    return ok;
+    return insertMessage(db, chatTable(), owner, uid, senderId, senderDisplayName, date, text, msgType, fp, QString(),
+                         quote);
 }
 
 CVXMessage::Ptr ChatHistoryTable::findLastMessage(SqliteConnection& db, const QString& owner,
                                                   const QString& uid) const
 {
-    auto rs = queryHistoryImpl(db, owner, QStringLiteral("_uid = ? ORDER BY _id DESC LIMIT 1"), {uid});
-    if (!rs)
-        return nullptr;
-    CVXMessage::Ptr m;
-    if (rs->next())
-        m = messageFromRow(*rs);
-    rs->close();
-    return m;
+    return lastMessage(db, chatTable(), owner, uid);
 }
 
 bool ChatHistoryTable::deleteOldHistory(SqliteConnection& db, const QString& owner, const QString& uid) const
 {
-    return deleteWhere(db, getTableName(),
-                       QStringLiteral("_acount_uid = ? AND _uid = ? AND _update_time <= datetime(?, '-365 day')"),
-                       {owner, uid, windowDate()}, QStringLiteral("ChatHistoryTable.deleteOldHistory"));
+    return deleteOld(db, chatTable(), owner, uid);
 }
 
 bool ChatHistoryTable::deleteHistory(SqliteConnection& db, const QString& owner, const QString& srcUid) const
 {
-    return deleteWhere(db, getTableName(), QStringLiteral("_acount_uid = ? AND _uid = ?"), {owner, srcUid},
-                       QStringLiteral("ChatHistoryTable.deleteHistory"));
+    return deleteChat(db, chatTable(), owner, srcUid);
 }
 
 bool ChatHistoryTable::deleteHistoryWithFp(SqliteConnection& db, const QString& owner, const QString& uid,
                                            const QString& fp) const
 {
-    return deleteWhere(db, getTableName(),
-                       QStringLiteral("_acount_uid = ? AND _uid = ? AND finger_print_of_protocal = ?"),
-                       {owner, uid, fp}, QStringLiteral("ChatHistoryTable.deleteHistoryWithFp"));
+    return deleteByFingerprint(db, chatTable(), owner, uid, QStringLiteral("finger_print_of_protocal"), fp,
+                               QStringLiteral("deleteHistoryWithFp"));
 }
 
 bool ChatHistoryTable::updateForRevoke(SqliteConnection& db, const QString& owner, const QString& uid,
                                        const QString& fp, const RevokedMeta& meta) const
 {
-    if (fp.isEmpty()) {
-        Log::error(QStringLiteral("[sqlite-ChatHistoryTable.updateForRevoke] 无效的指纹码"));
-        return false;
-    }
-    Log::debug(QStringLiteral("********************************** updateForRevoke-单聊 START"));
-    const QString revokeSql = QStringLiteral(
-        "UPDATE chat_msg SET msgType = ?, text = ? WHERE _acount_uid = ? AND _uid = ? AND "
-        "finger_print_of_protocal = ?");
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.updateForRevoke] 组织完成的SQL语句：%1").arg(revokeSql));
-    const bool ok = db.executeUpdate(revokeSql, {QStringLiteral("91"), MyDataBase::nullSafe(meta.toJSON()), owner,
-                                                 uid, fp});
-    if (!ok)
-        MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.updateForRevoke"));
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.updateForRevoke] 更新结果: %1").arg(ok));
-
-    const QString quoteSql = QStringLiteral(
-        "UPDATE chat_msg SET quote_status = 1 WHERE _acount_uid = ? AND _uid = ? AND quote_fp = ?");
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.updateForRevoke] 组织完成的SQL语句：%1").arg(quoteSql));
-    const bool quoteOk = db.executeUpdate(quoteSql, {owner, uid, fp});
-    if (!quoteOk)
-        MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.updateForRevoke-quote"));
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.updateForRevoke] 更新结果: %1").arg(quoteOk));
-    Log::debug(QStringLiteral("********************************** updateForRevoke-单聊 END"));
-    return ok;
+    return revoke(db, chatTable(), owner, uid, fp, meta);
 }
 
 bool ChatHistoryTable::updateMessageText(SqliteConnection& db, const QString& owner, const QString& fp,
                                          const QString& newText) const
 {
-    if (fp.isEmpty()) {
-        Log::error(QStringLiteral("[sqlite-ChatHistoryTable.updateMessageText] 无效的指纹码"));
-        return false;
-    }
-    const QString sql =
-        QStringLiteral("UPDATE chat_msg SET text = ? WHERE _acount_uid = ? AND finger_print_of_protocal = ?");
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.updateMessageText] 组织完成的SQL语句：%1").arg(sql));
-    const bool ok = db.executeUpdate(sql, {MyDataBase::nullSafe(newText), owner, fp});
-    Log::debug(QStringLiteral("[sqlite-ChatHistoryTable.updateMessageText] 更新结果: %1, fp=%2").arg(QString::number(ok), fp));
-    return ok;
+    return updateText(db, chatTable(), owner, fp, newText);
 }
 
 QList<MsgSummaryContentDTO> ChatHistoryTable::searchMessagesSummery(SqliteConnection& db, const QString& keyword,

@@ -3,13 +3,8 @@
 // account on the device, keyed by owner and peer uid. Also the local text
 // search, which reads "groupchat_msg" as well. Stateless; call only inside a
 // block on the database queue with the connection it hands in.
-#include "im/store/CVXMessage.h"
 #include "im/store/MsgDetailContentDTO.h"
 #include "im/store/QuoteFields.h"
-
-#include <QList>
-
-class RevokedMeta;
 
 class ChatHistoryTable : public QuoteFields {
 public:
@@ -61,6 +56,4 @@ public:
 
     // keyword as a LIKE pattern "%keyword%" for "LIKE ? ESCAPE '\'".
     static QString likePattern(const QString& keyword);
-    // The lower bound of the 365-day window, bound into datetime(?, '-365 day').
-    static QString windowDate();
 };

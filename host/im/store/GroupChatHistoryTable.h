@@ -4,12 +4,7 @@
 // the sending member's fingerprint (parent), the same on every member's
 // device; revoke and delete-for-everyone match on the parent. Stateless; call
 // only inside a block on the database queue.
-#include "im/store/CVXMessage.h"
 #include "im/store/QuoteFields.h"
-
-#include <QList>
-
-class RevokedMeta;
 
 class GroupChatHistoryTable : public QuoteFields {
 public:

@@ -1,14 +1,60 @@
 #include "im/store/QuoteFields.h"
 
+#include "im/base/TimeTool.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/QuoteMeta.h"
+#include "im/store/RevokedMeta.h"
+#include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/Log.h"
+
+namespace {
+
+// Stands for "no upper bound" when a before-anchor is not found.
+const qint64 kNoUpperBound = 9999999999999LL;
+
+// Read order: senderId, senderDisplayName, date, text, packet fingerprint,
+// [parent fingerprint,] msgType, the six quote columns.
+QString readColumns(bool withParent)
+{
+    return QStringLiteral("senderId,senderDisplayName,date,text,finger_print_of_protocal,")
+        + (withParent ? QStringLiteral("finger_print_of_parent,") : QString()) + QStringLiteral("msgType,")
+        + QuoteFields::quoteColumns().join(QLatin1Char(','));
+}
+
+int typeColumn(bool withParent)
+{
+    return withParent ? 6 : 5;
+}
+
+CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent, bool readParent)
+{
+    auto m = std::make_shared<CVXMessage>(rs.stringForColumn(0), rs.stringForColumn(1),
+                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2)), rs.stringForColumn(3),
+                                          int(rs.intOrDefault(typeColumn(withParent), -1)));
+    m->fingerPrintOfProtocal = rs.stringForColumn(4);
+    if (withParent && readParent)
+        m->fingerPrintOfParent = rs.stringForColumn(5);
+    return m;
+}
+
+QString tag(const QString& helper, const char* operation)
+{
+    return helper + QLatin1Char('.') + QLatin1String(operation);
+}
+
+} // namespace
 
 QStringList QuoteFields::quoteColumns()
 {
     return {QLatin1String(COLUMN_QUOTE_FP),      QLatin1String(COLUMN_QUOTE_SENDER_UID),
             QLatin1String(COLUMN_QUOTE_SENDER_NICK), QLatin1String(COLUMN_QUOTE_STATUS),
             QLatin1String(COLUMN_QUOTE_CONTENT), QLatin1String(COLUMN_QUOTE_TYPE)};
+}
+
+QString QuoteFields::windowDate()
+{
+    return TimeTool::getCurrentDatePartStr();
 }
 
 QVariantList QuoteFields::quoteValues(const QuoteMeta& q)
@@ -26,4 +72,185 @@ void QuoteFields::readQuote(const SqliteResultSet& rs, int c, QuoteMeta& into)
     into.quote_status = int(rs.intOrDefault(c + 3, 0));
     into.quote_content = rs.stringForColumn(c + 4);
     into.quote_type = int(rs.intOrDefault(c + 5, 0));
+}
+
+std::unique_ptr<SqliteResultSet> QuoteFields::queryMessages(SqliteConnection& db, const MessageTable& t,
+                                                            const QString& owner, const QString& condition,
+                                                            const QVariantList& args) const
+{
+    return queryOwnerRows(db, t.name, readColumns(t.withParent), owner, condition, args,
+                          tag(t.helper, "queryHistoryImpl"));
+}
+
+QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                                             const QString& chatId, const QString& afterFp,
+                                             const QString& beforeFp, qint64 beforeDatetime, bool limit) const
+{
+    QString condition = t.chatColumn + QStringLiteral(" = ? AND _update_time > datetime(?, '-365 day')");
+    QVariantList args{chatId, windowDate()};
+    // Anchors are looked up among the owner's rows only: another account's
+    // fingerprint must not move this account's page.
+    const QString anchor = QStringLiteral("(SELECT MIN(_id) FROM %1 WHERE finger_print_of_protocal = ? AND "
+                                          "_acount_uid = ?)")
+                               .arg(t.name);
+    if (!beforeFp.isEmpty()) {
+        condition += QStringLiteral(" AND _id < COALESCE(%1, ?)").arg(anchor);
+        args << beforeFp << owner << kNoUpperBound;
+    } else if (beforeDatetime >= 1) {
+        condition += QStringLiteral(" AND date < ?");
+        args << beforeDatetime;
+    }
+    if (!afterFp.isEmpty()) {
+        condition += QStringLiteral(" AND _id >= COALESCE(%1, 0)").arg(anchor);
+        args << afterFp << owner;
+    }
+    condition += QStringLiteral(" ORDER BY _id DESC");
+    if (limit)
+        condition += QStringLiteral(" LIMIT 100");
+
+    QList<CVXMessage::Ptr> out;
+    auto rs = queryMessages(db, t, owner, condition, args);
+    if (!rs) {
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "findHistory"));
+        return out;
+    }
+    while (rs->next()) {
+        auto m = messageFromRow(*rs, t.withParent, true);
+        readQuote(*rs, typeColumn(t.withParent) + 1, *m);
+        m->sendStatus = 1;
+        m->sendStatusSecondary = 0;
+        out << m;
+    }
+    if (rs->hadError()) {
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "findHistory"));
+        out.clear();
+    }
+    return out;
+}
+
+bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                                const QString& chatId, const CVXMessage* cme) const
+{
+    if (!cme) {
+        Log::error(QStringLiteral("[sqlite-%1] 未知的text类型：%2").arg(t.helper, QStringLiteral("(null)")));
+        return false;
+    }
+    return insertMessage(db, t, owner, chatId, cme->senderId, cme->senderDisplayName,
+                         cme->date.isValid() ? cme->date.toSecsSinceEpoch() : 0, cme->text,
+                         QString::number(cme->msgType), cme->fingerPrintOfProtocal, cme->fingerPrintOfParent, *cme);
+}
+
+bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                                const QString& chatId, const QString& senderId, const QString& senderDisplayName,
+                                qint64 date, const QString& text, const QString& msgType, const QString& fp,
+                                const QString& parentFp, const QuoteMeta& quote) const
+{
+    QStringList columns{QStringLiteral("_acount_uid"), t.chatColumn,          QStringLiteral("senderId"),
+                        QStringLiteral("senderDisplayName"), QStringLiteral("date"), QStringLiteral("text"),
+                        QStringLiteral("msgType"), QStringLiteral("finger_print_of_protocal")};
+    QVariantList args{MyDataBase::nullSafe(owner),    MyDataBase::nullSafe(chatId),
+                      MyDataBase::nullSafe(senderId), MyDataBase::nullSafe(senderDisplayName),
+                      date,                           MyDataBase::nullSafe(text),
+                      MyDataBase::nullSafe(msgType),  MyDataBase::nullSafe(fp)};
+    if (t.withParent) {
+        columns << QStringLiteral("finger_print_of_parent");
+        args << MyDataBase::nullSafe(parentFp);
+    }
+    columns += quoteColumns();
+    args += quoteValues(quote);
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(t.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Log::debug(QStringLiteral("[sqlite-%1.insertHistory] 组织完成的SQL语句：%2").arg(t.helper, sql));
+    const bool ok = db.executeUpdate(sql, args);
+    if (!ok)
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "insertHistory"));
+    return ok;
+}
+
+CVXMessage::Ptr QuoteFields::lastMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                                         const QString& chatId) const
+{
+    auto rs = queryMessages(db, t, owner, t.chatColumn + QStringLiteral(" = ? ORDER BY _id DESC LIMIT 1"), {chatId});
+    if (!rs)
+        return nullptr;
+    CVXMessage::Ptr m;
+    if (rs->next())
+        m = messageFromRow(*rs, t.withParent, false);
+    rs->close();
+    return m;
+}
+
+bool QuoteFields::deleteOld(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                            const QString& chatId) const
+{
+    return deleteWhere(db, t.name,
+                       QStringLiteral("_acount_uid = ? AND %1 = ? AND _update_time <= datetime(?, '-365 day')")
+                           .arg(t.chatColumn),
+                       {owner, chatId, windowDate()}, tag(t.helper, "deleteOldHistory"));
+}
+
+bool QuoteFields::deleteChat(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                             const QString& chatId) const
+{
+    return deleteWhere(db, t.name, QStringLiteral("_acount_uid = ? AND %1 = ?").arg(t.chatColumn), {owner, chatId},
+                       tag(t.helper, "deleteHistory"));
+}
+
+bool QuoteFields::deleteByFingerprint(SqliteConnection& db, const MessageTable& t, const QString& owner,
+                                      const QString& chatId, const QString& column, const QString& fp,
+                                      const QString& operation) const
+{
+    return deleteWhere(db, t.name, QStringLiteral("_acount_uid = ? AND %1 = ? AND %2 = ?").arg(t.chatColumn, column),
+                       {owner, chatId, fp}, t.helper + QLatin1Char('.') + operation);
+}
+
+bool QuoteFields::revoke(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& chatId,
+                         const QString& fp, const RevokedMeta& meta) const
+{
+    const QString logTag = QStringLiteral("[sqlite-%1.updateForRevoke]").arg(t.helper);
+    if (fp.isEmpty()) {
+        Log::error(logTag + QStringLiteral(" 无效的指纹码"));
+        return false;
+    }
+    Log::debug(QStringLiteral("********************************** updateForRevoke-%1 START").arg(t.revokeLabel));
+    // Both updates stay inside the one chat, whatever fingerprint a peer names.
+    const QString revokeSql = QStringLiteral("UPDATE %1 SET msgType = ?, text = ? WHERE _acount_uid = ? AND %2 = ? "
+                                             "AND %3 = ?")
+                                  .arg(t.name, t.chatColumn, t.revokeColumn);
+    Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + revokeSql);
+    const bool ok =
+        db.executeUpdate(revokeSql, {QStringLiteral("91"), MyDataBase::nullSafe(meta.toJSON()), owner, chatId, fp});
+    if (!ok)
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "updateForRevoke"));
+    Log::debug(logTag + QStringLiteral(" 更新结果: %1").arg(ok));
+
+    const QString quoteSql =
+        QStringLiteral("UPDATE %1 SET quote_status = 1 WHERE _acount_uid = ? AND %2 = ? AND quote_fp = ?")
+            .arg(t.name, t.chatColumn);
+    Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + quoteSql);
+    const bool quoteOk = db.executeUpdate(quoteSql, {owner, chatId, fp});
+    if (!quoteOk)
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "updateForRevoke-quote"));
+    Log::debug(logTag + QStringLiteral(" 更新结果: %1").arg(quoteOk));
+    Log::debug(QStringLiteral("********************************** updateForRevoke-%1 END").arg(t.revokeLabel));
+    return ok;
+}
+
+bool QuoteFields::updateText(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp,
+                             const QString& newText) const
+{
+    const QString logTag = QStringLiteral("[sqlite-%1.updateMessageText]").arg(t.helper);
+    if (fp.isEmpty()) {
+        Log::error(logTag + QStringLiteral(" 无效的指纹码"));
+        return false;
+    }
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET text = ? WHERE _acount_uid = ? AND finger_print_of_protocal = ?").arg(t.name);
+    Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + sql);
+    const bool ok = db.executeUpdate(sql, {MyDataBase::nullSafe(newText), owner, fp});
+    Log::debug(logTag + QStringLiteral(" 更新结果: %1, fp=%2").arg(QString::number(ok), fp));
+    return ok;
 }

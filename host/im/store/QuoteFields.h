@@ -1,9 +1,14 @@
 #pragma once
-// The quote columns both message tables share, and the reading and binding of
-// a message's quote in their column order.
+// What the two message tables ("chat_msg" and "groupchat_msg") share: the six
+// quote columns, and every statement whose only difference between them is
+// the table, the chat column and whether rows carry a parent fingerprint.
+#include "im/store/CVXMessage.h"
 #include "im/store/TableRoot.h"
 
+#include <QList>
+
 class QuoteMeta;
+class RevokedMeta;
 class SqliteResultSet;
 
 class QuoteFields : public TableRoot {
@@ -17,10 +22,49 @@ public:
 
     // The six columns in table order.
     static QStringList quoteColumns();
+    // The lower bound of the 365-day window, bound into datetime(?, '-365 day').
+    static QString windowDate();
+
+    // What sets one message table apart from the other.
+    struct MessageTable {
+        QString name;         // table name
+        QString chatColumn;   // the peer's uid or the group id
+        QString helper;       // class name heading log lines and debug tags
+        QString revokeColumn; // the fingerprint a revoke matches
+        QString revokeLabel;  // chat kind in the revoke's framing log lines
+        bool withParent;      // rows carry finger_print_of_parent
+    };
 
 protected:
     // The six values to bind, in column order; missing texts become NULL.
     static QVariantList quoteValues(const QuoteMeta& quote);
     // Reads the six quote columns starting at firstColumn; NULL numbers read 0.
     static void readQuote(const SqliteResultSet& rs, int firstColumn, QuoteMeta& into);
+
+    std::unique_ptr<SqliteResultSet> queryMessages(SqliteConnection& db, const MessageTable& table,
+                                                   const QString& owner, const QString& condition,
+                                                   const QVariantList& args) const;
+    QList<CVXMessage::Ptr> findPage(SqliteConnection& db, const MessageTable& table, const QString& owner,
+                                    const QString& chatId, const QString& afterFp, const QString& beforeFp,
+                                    qint64 beforeDatetime, bool limit) const;
+    bool insertMessage(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& chatId,
+                       const QString& senderId, const QString& senderDisplayName, qint64 date, const QString& text,
+                       const QString& msgType, const QString& fp, const QString& parentFp,
+                       const QuoteMeta& quote) const;
+    bool insertMessage(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& chatId,
+                       const CVXMessage* cme) const;
+    CVXMessage::Ptr lastMessage(SqliteConnection& db, const MessageTable& table, const QString& owner,
+                                const QString& chatId) const;
+    bool deleteOld(SqliteConnection& db, const MessageTable& table, const QString& owner,
+                   const QString& chatId) const;
+    bool deleteChat(SqliteConnection& db, const MessageTable& table, const QString& owner,
+                    const QString& chatId) const;
+    // Deletes the chat's rows whose fingerprint column holds fp.
+    bool deleteByFingerprint(SqliteConnection& db, const MessageTable& table, const QString& owner,
+                             const QString& chatId, const QString& column, const QString& fp,
+                             const QString& operation) const;
+    bool revoke(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& chatId,
+                const QString& fp, const RevokedMeta& meta) const;
+    bool updateText(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& fp,
+                    const QString& newText) const;
 };

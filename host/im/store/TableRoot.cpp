@@ -30,6 +30,19 @@ std::unique_ptr<SqliteResultSet> TableRoot::query(SqliteConnection& db, const QS
     return rs;
 }
 
+std::unique_ptr<SqliteResultSet> TableRoot::queryOwnerRows(SqliteConnection& db, const QString& tableName,
+                                                           const QString& columns, const QString& owner,
+                                                           const QString& condition, const QVariantList& args,
+                                                           const QString& debugTag) const
+{
+    QString filter = QStringLiteral("_acount_uid = ?");
+    if (!condition.isEmpty())
+        filter += QStringLiteral(" AND ") + condition;
+    QVariantList all{owner};
+    all += args;
+    return query(db, tableName, columns, filter, all, debugTag);
+}
+
 bool TableRoot::deleteWhere(SqliteConnection& db, const QString& tableName, const QString& filterSQL,
                             const QVariantList& args, const QString& debugTag) const
 {

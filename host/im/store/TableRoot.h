@@ -28,4 +28,12 @@ public:
     // DELETE FROM tableName WHERE filterSQL.
     bool deleteWhere(SqliteConnection& db, const QString& tableName, const QString& filterSQL,
                      const QVariantList& args, const QString& debugTag) const;
+
+protected:
+    // The listed columns of the owner's rows, narrowed by the condition (which
+    // may end in ORDER BY / LIMIT); its values follow the owner's.
+    std::unique_ptr<SqliteResultSet> queryOwnerRows(SqliteConnection& db, const QString& tableName,
+                                                    const QString& columns, const QString& owner,
+                                                    const QString& condition, const QVariantList& args,
+                                                    const QString& debugTag) const;
 };
