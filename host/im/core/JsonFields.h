@@ -22,6 +22,16 @@ public:
     // "<record>.<key>: <what was wrong>" for the first bad field.
     QString error() const { return error_; }
 
+    // The record when every field read cleanly, else nothing with *error set.
+    template <class Record> std::optional<Record> result(Record record, QString* error) const
+    {
+        if (ok())
+            return record;
+        if (error)
+            *error = error_;
+        return std::nullopt;
+    }
+
 private:
     // The value under key, or nothing when absent or null.
     std::optional<QJsonValue> present(const QString& key) const;

@@ -17,10 +17,5 @@ std::optional<PErrorResponse> PErrorResponse::fromJsonObject(const QJsonObject& 
     JsonFields f(object, QStringLiteral("PErrorResponse"), { QStringLiteral("errorCode"), QStringLiteral("errorMsg") });
     f.int32(QStringLiteral("errorCode"), r.errorCode);
     f.text(QStringLiteral("errorMsg"), r.errorMsg);
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return r;
+    return f.result(r, error);
 }

@@ -11,10 +11,5 @@ std::optional<PKeepAlive> PKeepAlive::fromJsonObject(const QJsonObject& object, 
 {
     PKeepAlive r;
     JsonFields f(object, QStringLiteral("PKeepAlive"), {});
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return r;
+    return f.result(r, error);
 }

@@ -11,10 +11,5 @@ std::optional<PKeepAliveResponse> PKeepAliveResponse::fromJsonObject(const QJson
 {
     PKeepAliveResponse r;
     JsonFields f(object, QStringLiteral("PKeepAliveResponse"), {});
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return r;
+    return f.result(r, error);
 }

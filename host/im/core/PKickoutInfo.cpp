@@ -17,10 +17,5 @@ std::optional<PKickoutInfo> PKickoutInfo::fromJsonObject(const QJsonObject& obje
     JsonFields f(object, QStringLiteral("PKickoutInfo"), { QStringLiteral("code"), QStringLiteral("reason") });
     f.int32(QStringLiteral("code"), r.code);
     f.text(QStringLiteral("reason"), r.reason);
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return r;
+    return f.result(r, error);
 }

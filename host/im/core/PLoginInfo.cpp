@@ -23,10 +23,5 @@ std::optional<PLoginInfo> PLoginInfo::fromJsonObject(const QJsonObject& object, 
     f.text(QStringLiteral("loginToken"), r.loginToken);
     f.text(QStringLiteral("extra"), r.extra);
     f.int64(QStringLiteral("firstLoginTime"), r.firstLoginTime);
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return r;
+    return f.result(r, error);
 }

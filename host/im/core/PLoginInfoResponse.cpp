@@ -17,10 +17,5 @@ std::optional<PLoginInfoResponse> PLoginInfoResponse::fromJsonObject(const QJson
         object, QStringLiteral("PLoginInfoResponse"), { QStringLiteral("code"), QStringLiteral("firstLoginTime") });
     f.int32(QStringLiteral("code"), r.code);
     f.int64(QStringLiteral("firstLoginTime"), r.firstLoginTime);
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return r;
+    return f.result(r, error);
 }

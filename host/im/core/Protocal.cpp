@@ -98,10 +98,5 @@ std::optional<Protocal> Protocal::fromJsonObject(const QJsonObject& object, QStr
     f.boolean(keys[6], p.qos_);
     f.int32(keys[7], p.typeu_);
     f.int64(keys[8], p.sm_);
-    if (!f.ok()) {
-        if (error)
-            *error = f.error();
-        return std::nullopt;
-    }
-    return p;
+    return f.result(p, error);
 }

@@ -20,41 +20,29 @@ std::optional<Protocal> ProtocalFactory::parse(const QByteArray& body, QString* 
     return Protocal::fromJsonObject(*object, error);
 }
 
-template <class Record>
-std::optional<Record> ProtocalFactory::parseContent(const QString& content, const QString& what, QString* error)
-{
-    const auto object = ToolKits::fromJSONBytesToDictionary(CharsetHelper::getBytesWithString(content));
-    if (!object) {
-        if (error)
-            *error = what + QStringLiteral(": the content is not a JSON object");
-        return std::nullopt;
-    }
-    return Record::fromJsonObject(*object, error);
-}
-
 std::optional<PLoginInfoResponse> ProtocalFactory::parsePLoginInfoResponse(const QString& content, QString* error)
 {
-    return parseContent<PLoginInfoResponse>(content, QStringLiteral("PLoginInfoResponse"), error);
+    return parseObject<PLoginInfoResponse>(content, error);
 }
 
 std::optional<PKeepAliveResponse> ProtocalFactory::parsePKeepAliveResponse(const QString& content, QString* error)
 {
-    return parseContent<PKeepAliveResponse>(content, QStringLiteral("PKeepAliveResponse"), error);
+    return parseObject<PKeepAliveResponse>(content, error);
 }
 
 std::optional<PErrorResponse> ProtocalFactory::parsePErrorResponse(const QString& content, QString* error)
 {
-    return parseContent<PErrorResponse>(content, QStringLiteral("PErrorResponse"), error);
+    return parseObject<PErrorResponse>(content, error);
 }
 
 std::optional<PKickoutInfo> ProtocalFactory::parsePKickoutInfo(const QString& content, QString* error)
 {
-    return parseContent<PKickoutInfo>(content, QStringLiteral("PKickoutInfo"), error);
+    return parseObject<PKickoutInfo>(content, error);
 }
 
 std::optional<PLoginInfo> ProtocalFactory::parsePLoginInfo(const QString& content, QString* error)
 {
-    return parseContent<PLoginInfo>(content, QStringLiteral("PLoginInfo"), error);
+    return parseObject<PLoginInfo>(content, error);
 }
 
 Protocal ProtocalFactory::createPLoginInfo(const PLoginInfo& info)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 class ToolKits {
@@ -17,6 +18,17 @@ public:
     static QByteArray toJSONBytesWithDictionary(const QJsonObject& object);
     // Nothing when the bytes are not one JSON object.
     static std::optional<QJsonObject> fromJSONBytesToDictionary(const QByteArray& bytes);
+    // A record's fields by JSON key, and a record read back from such a map
+    // (nothing when a value has the wrong kind).
+    template <class Record> static QVariantMap toMutableDictionary(const Record& record)
+    {
+        return record.toJsonObject().toVariantMap();
+    }
+    template <class Record>
+    static std::optional<Record> fromDictionaryToObject(const QVariantMap& map, QString* error = nullptr)
+    {
+        return Record::fromJsonObject(QJsonObject::fromVariantMap(map), error);
+    }
     // A frame body as it may appear in a log: a login token inside it is reduced
     // to its length; anything that is not a packet is shown by its size only.
     static QString bodyForLog(const QByteArray& body);

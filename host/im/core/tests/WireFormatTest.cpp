@@ -4,6 +4,8 @@
 #include "im/core/ProtocalFactory.h"
 #include "im/core/TCPFrameCodec.h"
 #include "im/core/TCPUtils.h"
+#include "im/core/PKeepAlive.h"
+#include "im/core/ToolKits.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -152,6 +154,39 @@ TEST(ProtocalFactory, ContentRecordsReadTheirDefaultsWhenKeysAreMissing)
     EXPECT_FALSE(ProtocalFactory::parsePLoginInfoResponse(R"({"code":"0"})").has_value());
     EXPECT_FALSE(ProtocalFactory::parsePErrorResponse("oops").has_value());
     EXPECT_TRUE(ProtocalFactory::parsePKeepAliveResponse(R"({"anything":1})").has_value());
+}
+
+namespace {
+// Writes a record through every generic path and reads it back.
+template <class Record> void expectRoundTrips(const Record& record)
+{
+    const QJsonObject expected = record.toJsonObject();
+    const QString text = ProtocalFactory::create(record);
+    EXPECT_EQ(ProtocalFactory::parseObject<Record>(text)->toJsonObject(), expected) << text.toStdString();
+    EXPECT_EQ(ProtocalFactory::parse<Record>(text.toUtf8())->toJsonObject(), expected) << text.toStdString();
+    const QVariantMap map = ToolKits::toMutableDictionary(record);
+    EXPECT_EQ(ToolKits::fromDictionaryToObject<Record>(map)->toJsonObject(), expected) << text.toStdString();
+}
+}
+
+TEST(ProtocalFactory, EveryRecordReadsBackWhatWasWrittenAndRefusesWrongKinds)
+{
+    PLoginInfo login;
+    login.loginUserId = QStringLiteral("42");
+    login.loginToken = QStringLiteral("t");
+    login.extra = QStringLiteral("x");
+    login.firstLoginTime = 1700000000123LL;
+    expectRoundTrips(login);
+    expectRoundTrips(PLoginInfoResponse { 1025, 1700000000123LL });
+    expectRoundTrips(PErrorResponse { 301, QStringLiteral("not logged in") });
+    expectRoundTrips(PKickoutInfo { 2, std::nullopt });
+    expectRoundTrips(PKeepAlive {});
+
+    QString error;
+    EXPECT_FALSE(ToolKits::fromDictionaryToObject<PKickoutInfo>({ { "code", "1" } }, &error).has_value());
+    EXPECT_TRUE(error.contains("code")) << error.toStdString();
+    EXPECT_FALSE(ProtocalFactory::parseObject<PErrorResponse>(QStringLiteral("[301]")).has_value());
+    EXPECT_FALSE(ProtocalFactory::parse<PLoginInfo>(R"({"loginToken":7})").has_value());
 }
 
 TEST(ConfigEntity, SenseModeSetsKeepAliveTimingOnlyForKnownModes)
