@@ -95,6 +95,16 @@ QCoro::Task<void> AccountAddressDao::insertAAList(QList<AccountAddressCompanion>
     co_await std::move(work);
 }
 
+QList<qint64> AccountAddressDao::aaIdsOn(Connection& c, const char* column, qint64 value, bool skipRemoved)
+{
+    QList<qint64> ids;
+    const QString sql = QStringLiteral("SELECT aa_id FROM account_address WHERE %1 = ?%2")
+                            .arg(QLatin1String(column), skipRemoved ? QStringLiteral(" AND NOT (status = -1)") : QString());
+    for (const QVariantList& row : c.select(sql, {qlonglong(value)}))
+        ids << row.value(0).toLongLong();
+    return ids;
+}
+
 qint64 AccountAddressDao::deleteAllByAccountOn(Connection& c, qint64 accountId)
 {
     return c.execute(QStringLiteral("DELETE FROM account_address WHERE account_id = ?"), {qlonglong(accountId)});

@@ -24,5 +24,8 @@ public:
 
     // Worker-side statements other DAOs run inside their own work.
     static qint64 deleteAllByAccountOn(Connection& c, qint64 accountId);
+    // The aa_id of every row whose column ("account_id" or "c_id") holds the
+    // value, removed rows included unless skipRemoved.
+    static QList<qint64> aaIdsOn(Connection& c, const char* column, qint64 value, bool skipRemoved = false);
     static std::optional<AccountAddressData> getAAByAddressOn(Connection& c, const QString& address, qint64 cId);
 };

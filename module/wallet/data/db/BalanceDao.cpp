@@ -1,6 +1,7 @@
 #include "wallet/data/db/BalanceDao.h"
 
 #include "os/Log.h"
+#include "wallet/data/db/AccountAddressDao.h"
 #include "wallet/data/db/DaoSupport.h"
 #include "wallet/data/db/TokenDao.h"
 
@@ -10,21 +11,12 @@ namespace {
 
 const QString kNow = QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)");
 
-QList<qint64> addressIds(Connection& c, const char* column, qint64 value)
-{
-    QList<qint64> ids;
-    for (const QVariantList& row : c.select(QStringLiteral("SELECT aa_id FROM account_address WHERE %1 = ?").arg(QLatin1String(column)),
-                                            {qlonglong(value)}))
-        ids << row.value(0).toLongLong();
-    return ids;
-}
-
 } // namespace
 
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByAccountId(qint64 accountId)
 {
     auto work = attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
-        const QList<qint64> ids = addressIds(c, "account_id", accountId);
+        const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
         return select<Balance>(c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
@@ -35,7 +27,7 @@ QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByAccountId(qint64 account
 QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceListByAccountId(qint64 accountId)
 {
     auto work = attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
-        const QList<qint64> ids = addressIds(c, "account_id", accountId);
+        const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
         return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
@@ -110,11 +102,7 @@ QCoro::Task<bool> BalanceDao::updateBalanceStatus(qint64 balanceId, int status)
 QCoro::Task<void> BalanceDao::insertNewBalance(qint64 tokenId, qint64 cId)
 {
     auto work = attachedDatabase.run<void>([tokenId, cId](Connection& c) {
-        QList<qint64> ids;
-        for (const QVariantList& row : c.select(QStringLiteral("SELECT aa_id FROM account_address WHERE c_id = ? AND NOT (status = -1)"),
-                                                {qlonglong(cId)}))
-            ids << row.value(0).toLongLong();
-        for (qint64 aaId : ids) {
+        for (qint64 aaId : AccountAddressDao::aaIdsOn(c, "c_id", cId, true)) {
             BalancesCompanion values;
             values.setAaId(aaId).setTokenId(tokenId).setCId(cId).setBalance(QStringLiteral("0")).setStatus(1);
             insert(c, values, QStringLiteral("INSERT OR IGNORE"));
@@ -172,7 +160,7 @@ QCoro::Task<void> BalanceDao::updateTokenId(qint64 newTokenId, qint64 oldTokenId
 QCoro::Task<qint64> BalanceDao::deleteAllByAccount(qint64 accountId)
 {
     auto work = attachedDatabase.run<qint64>([accountId](Connection& c) -> qint64 {
-        const QList<qint64> ids = addressIds(c, "account_id", accountId);
+        const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return 0;
         return c.execute(QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
@@ -183,7 +171,7 @@ QCoro::Task<qint64> BalanceDao::deleteAllByAccount(qint64 accountId)
 QCoro::Task<qint64> BalanceDao::deleteAllByChain(qint64 cId)
 {
     auto work = attachedDatabase.run<qint64>([cId](Connection& c) -> qint64 {
-        const QList<qint64> ids = addressIds(c, "c_id", cId);
+        const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "c_id", cId);
         if (ids.isEmpty())
             return 0;
         return c.execute(QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));

@@ -21,7 +21,8 @@ void require(const StaticTableChain& chain, std::initializer_list<std::pair<cons
             throw DbError(DbError::Kind::Verification, QStringLiteral("%1: this field is required").arg(QLatin1String(name)));
 }
 
-void updateFromStatic(Connection& c, qint64 cId, const StaticTableChain& s)
+// The values the server catalogue gives a row, on insert and on refresh alike.
+ChainsCompanion catalogueValues(const StaticTableChain& s)
 {
     require(s, {{"name", &StaticTableChain::name}, {"rpcURL", &StaticTableChain::rpcURL}, {"scanURL", &StaticTableChain::scanURL},
                 {"symbol", &StaticTableChain::symbol}, {"chainID", &StaticTableChain::chainID},
@@ -36,7 +37,12 @@ void updateFromStatic(Connection& c, qint64 cId, const StaticTableChain& s)
         .setIconUrl(s.icon.value_or(QString()))
         .setTokenIcon(s.iconURL.value_or(QString()))
         .setOrderBy(ChainDao::safeParseInt(*s.orderBy));
-    update(c, values, QStringLiteral("WHERE c_id = ?"), {qlonglong(cId)});
+    return values;
+}
+
+void updateFromStatic(Connection& c, qint64 cId, const StaticTableChain& s)
+{
+    update(c, catalogueValues(s), QStringLiteral("WHERE c_id = ?"), {qlonglong(cId)});
 }
 
 } // namespace
@@ -128,22 +134,10 @@ QCoro::Task<void> ChainDao::insertChain(StaticTableChain chain)
             updateFromStatic(c, found->cId(), chain);
             return;
         }
-        require(chain, {{"name", &StaticTableChain::name}, {"rpcURL", &StaticTableChain::rpcURL},
-                        {"scanURL", &StaticTableChain::scanURL}, {"symbol", &StaticTableChain::symbol},
-                        {"network", &StaticTableChain::network}, {"orderBy", &StaticTableChain::orderBy}});
-        ChainsCompanion values;
-        values.setChainName(*chain.name)
-            .setRpcUrl(*chain.rpcURL)
-            .setBlockExplorerUrl(*chain.scanURL)
-            .setSymbol(*chain.symbol)
-            .setDecimals(18)
-            .setChainId(chainId)
+        ChainsCompanion values = catalogueValues(chain);
+        values.setDecimals(18)
             .setNetworkId(*chain.networkId)
-            .setChainType(*chain.network)
-            .setIconUrl(chain.icon.value_or(QString()))
-            .setTokenIcon(chain.iconURL.value_or(QString()))
             .setStatus(1)
-            .setOrderBy(safeParseInt(*chain.orderBy))
             .setPath(chain.bip44Path.value_or(QLatin1String(kDefaultPath)));
         insert(c, values);
     });

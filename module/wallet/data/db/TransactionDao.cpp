@@ -71,9 +71,7 @@ QCoro::Task<std::optional<Transaction>> TransactionDao::getLastTransactionsHisto
 QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsListByAccountId(qint64 accountId)
 {
     auto work = attachedDatabase.run<QList<Transaction>>([accountId](Connection& c) {
-        QList<qint64> ids;
-        for (const QVariantList& row : c.select(QStringLiteral("SELECT aa_id FROM account_address WHERE account_id = ?"), {qlonglong(accountId)}))
-            ids << row.value(0).toLongLong();
+        const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Transaction>();
         return select<Transaction>(c, QStringLiteral("WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
