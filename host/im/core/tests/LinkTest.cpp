@@ -101,8 +101,31 @@ TEST_F(LinkTest, FirstLoginWithoutAServerIsNotRetried)
     EXPECT_FALSE(AutoReLoginDaemon::sharedInstance().isAutoReLoginRunning());
     EXPECT_TRUE(events->calls.isEmpty());
 
+    // A new route while never logged in starts nothing either.
+    Reachability::instance().setStatusForTesting(Reachability::ReachableViaWWAN);
+    testsupport::drainEvents(20);
+    advanceRaw(6000);
+    EXPECT_FALSE(AutoReLoginDaemon::sharedInstance().isAutoReLoginRunning());
+    EXPECT_TRUE(events->calls.isEmpty());
+
     ConfigEntity::setServerIp(QString());
     EXPECT_EQ(sender().sendLogin(loginInfo()), 205);
+}
+
+TEST_F(LinkTest, ConnectWithoutAServerHostKeepsTheEarlierCompletion)
+{
+    core().initCore();
+    LocalSocketProvider& provider = LocalSocketProvider::sharedInstance();
+    auto ran = std::make_shared<QStringList>();
+    provider.setConnectionObserver([ran](bool ok) { *ran << QStringLiteral("earlier:%1").arg(ok); });
+    ConfigEntity::setServerIp(QString());
+    QString error;
+    EXPECT_EQ(provider.tryConnectToHost(&error, provider.resetLocalSocket(), [ran](bool) { *ran << "refused"; }), 205);
+    ConfigEntity::setServerIp(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(provider.tryConnectToHost(&error, provider.getLocalSocket(), {}), 0);
+    EXPECT_TRUE(runUntil([&] { return !ran->isEmpty(); }));
+    EXPECT_EQ(*ran, QStringList { "earlier:1" });
+    provider.setConnectionObserver({});
 }
 
 TEST_F(LinkTest, BodiesUpToTheMaximumArriveAndBadHeadersEndTheLink)
