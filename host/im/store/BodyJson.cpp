@@ -62,7 +62,11 @@ qint64 readInt(const QJsonObject& object, const char* key, qint64 fallback)
     const QJsonValue v = object.value(QLatin1String(key));
     if (v.isDouble()) {
         const qint64 whole = v.toInteger(std::numeric_limits<qint64>::min());
-        return whole != std::numeric_limits<qint64>::min() ? whole : qint64(v.toDouble());
+        if (whole != std::numeric_limits<qint64>::min())
+            return whole;
+        // A fraction is dropped; a number no 64-bit integer can hold counts as absent.
+        const double d = v.toDouble();
+        return (d > -9.2e18 && d < 9.2e18) ? qint64(d) : fallback;
     }
     if (v.isBool())
         return v.toBool() ? 1 : 0;

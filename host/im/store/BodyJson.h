@@ -26,4 +26,17 @@ QStringList readTextList(const QJsonObject& object, const char* key);
 std::optional<QJsonObject> parseObject(const QString& text);
 QString compact(const QJsonObject& object);
 
+// The record a text holds, read field by field with Record::readFrom; none
+// when the text is not a JSON object.
+template <typename Record>
+std::optional<Record> parseRecord(const QString& text)
+{
+    const auto object = parseObject(text);
+    if (!object)
+        return std::nullopt;
+    Record record;
+    record.readFrom(*object);
+    return record;
+}
+
 } // namespace bodyjson

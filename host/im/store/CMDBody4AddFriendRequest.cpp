@@ -27,10 +27,5 @@ QString CMDBody4AddFriendRequest::toJSON() const
 
 std::optional<CMDBody4AddFriendRequest> CMDBody4AddFriendRequest::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    CMDBody4AddFriendRequest record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<CMDBody4AddFriendRequest>(json);
 }

@@ -29,10 +29,5 @@ QString CMDBody4GroupNameChangedNotification::toJSON() const
 
 std::optional<CMDBody4GroupNameChangedNotification> CMDBody4GroupNameChangedNotification::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    CMDBody4GroupNameChangedNotification record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<CMDBody4GroupNameChangedNotification>(json);
 }

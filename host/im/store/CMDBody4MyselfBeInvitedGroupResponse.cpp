@@ -27,10 +27,5 @@ QString CMDBody4MyselfBeInvitedGroupResponse::toJSON() const
 
 std::optional<CMDBody4MyselfBeInvitedGroupResponse> CMDBody4MyselfBeInvitedGroupResponse::fromJSON(const QString& json)
 {
-    const auto object = bodyjson::parseObject(json);
-    if (!object)
-        return std::nullopt;
-    CMDBody4MyselfBeInvitedGroupResponse record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<CMDBody4MyselfBeInvitedGroupResponse>(json);
 }

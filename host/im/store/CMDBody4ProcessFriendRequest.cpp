@@ -27,10 +27,5 @@ QString CMDBody4ProcessFriendRequest::toJSON() const
 
 std::optional<CMDBody4ProcessFriendRequest> CMDBody4ProcessFriendRequest::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    CMDBody4ProcessFriendRequest record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<CMDBody4ProcessFriendRequest>(json);
 }

@@ -39,10 +39,5 @@ QString ContactMeta::toJSON() const
 
 std::optional<ContactMeta> ContactMeta::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    ContactMeta record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<ContactMeta>(json);
 }

@@ -36,10 +36,5 @@ QString FileMeta::toJSON() const
 
 std::optional<FileMeta> FileMeta::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    FileMeta record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<FileMeta>(json);
 }

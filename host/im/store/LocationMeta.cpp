@@ -31,10 +31,5 @@ QString LocationMeta::toJSON() const
 
 std::optional<LocationMeta> LocationMeta::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    LocationMeta record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<LocationMeta>(json);
 }

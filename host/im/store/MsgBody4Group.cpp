@@ -23,11 +23,7 @@ MsgBody4Group MsgBody4Group::constructGroupChatMsgBody(int ty, const QString& sr
                                                        const QString& parentFp, const QStringList& at)
 {
     MsgBody4Group body;
-    body.ty = ty;
-    body.f = srcUserUid;
-    body.nickName = srcNickName;
-    body.t = toGid;
-    body.m = msg;
+    static_cast<MsgBody4Guest&>(body) = constructGuestChatMsgBody(ty, srcUserUid, srcNickName, toGid, msg);
     body.parentFp = parentFp;
     body.at = at;
     body.cy = imtypes::CHAT_TYPE_GROUP;
@@ -42,10 +38,5 @@ MsgBody4Group MsgBody4Group::constructGroupSystenMsgBody(const QString& toGid, c
 
 std::optional<MsgBody4Group> MsgBody4Group::fromJSON(const QString& json)
 {
-    const auto object = bodyjson::parseObject(json);
-    if (!object)
-        return std::nullopt;
-    MsgBody4Group body;
-    body.readFrom(*object);
-    return body;
+    return bodyjson::parseRecord<MsgBody4Group>(json);
 }

@@ -43,10 +43,5 @@ MsgBody4Guest MsgBody4Guest::clone() const
 
 std::optional<MsgBody4Guest> MsgBody4Guest::fromJSON(const QString& json)
 {
-    const auto object = bodyjson::parseObject(json);
-    if (!object)
-        return std::nullopt;
-    MsgBody4Guest body;
-    body.readFrom(*object);
-    return body;
+    return bodyjson::parseRecord<MsgBody4Guest>(json);
 }

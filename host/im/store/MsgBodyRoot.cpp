@@ -33,10 +33,5 @@ QString MsgBodyRoot::toJSON() const
 
 std::optional<MsgBodyRoot> MsgBodyRoot::parseFromSender(const QString& json)
 {
-    const auto object = bodyjson::parseObject(json);
-    if (!object)
-        return std::nullopt;
-    MsgBodyRoot body;
-    body.readFrom(*object);
-    return body;
+    return bodyjson::parseRecord<MsgBodyRoot>(json);
 }

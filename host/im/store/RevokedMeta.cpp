@@ -42,10 +42,5 @@ QString RevokedMeta::toJSON() const
 
 std::optional<RevokedMeta> RevokedMeta::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    RevokedMeta record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<RevokedMeta>(json);
 }

@@ -36,10 +36,5 @@ QString VoipRecordMeta::toJSON() const
 
 std::optional<VoipRecordMeta> VoipRecordMeta::fromJSON(const QString& json)
 {
-    const auto object = parseObject(json);
-    if (!object)
-        return std::nullopt;
-    VoipRecordMeta record;
-    record.readFrom(*object);
-    return record;
+    return bodyjson::parseRecord<VoipRecordMeta>(json);
 }

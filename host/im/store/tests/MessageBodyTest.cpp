@@ -95,6 +95,24 @@ TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
     EXPECT_FALSE(MsgBodyRoot::parseFromSender("[1,2]"));
     EXPECT_FALSE(MsgBodyRoot::parseFromSender(QString()));
     EXPECT_FALSE(FileMeta::fromJSON("{broken"));
+
+    // Peer-written numbers: exact 64-bit values, fractions dropped, out of range as absent.
+    const struct {
+        const char* json;
+        qint64 length;
+    } lengths[] = {
+        {R"({"fileLength":9007199254740993})", 9007199254740993LL},
+        {R"({"fileLength":"12"})", 12},
+        {R"({"fileLength":2.9})", 2},
+        {R"({"fileLength":1e300})", 0},
+        {R"({"fileLength":-1e300})", 0},
+        {R"({"fileLength":null})", 0},
+    };
+    for (const auto& c : lengths) {
+        const auto meta = FileMeta::fromJSON(QString::fromLatin1(c.json));
+        ASSERT_TRUE(meta) << c.json;
+        EXPECT_EQ(meta->fileLength, c.length) << c.json;
+    }
 }
 
 TEST(MessageBody, MetasRoundTripWithTheirKeys)
