@@ -8,10 +8,12 @@
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
 
+#include "os/Config.h"
 #include "veneer/EngineContext.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -41,7 +43,52 @@ void applyTheme(QWidget* widget, const EntrySpec& spec)
     widget->setAutoFillBackground(true);
 }
 
+// Re-applies a page's bottom margin whenever the page may have moved under
+// another root app or been shown.
+class BottomInsetMargin : public QObject {
+public:
+    BottomInsetMargin(QWidget* page, int baseMargin)
+        : QObject(page)
+        , baseMargin_(baseMargin)
+    {
+        page->installEventFilter(this);
+        apply(page);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget* page) const
+    {
+        if (QLayout* layout = page->layout()) {
+            QMargins margins = layout->contentsMargins();
+            margins.setBottom(baseMargin_ + RootApp::bottomInset(page));
+            layout->setContentsMargins(margins);
+        }
+    }
+
+    int baseMargin_;
+};
+
 } // namespace
+
+int RootApp::bottomInset(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const auto* app = dynamic_cast<const RootApp*>(w); app && app->zeroesBottomInset())
+            return 0;
+    return int(std::max<qint64>(0, Config::instance().integer(QStringLiteral("shell.safeArea.bottom"), 0)));
+}
+
+void RootApp::keepAboveBottomInset(QWidget* page, int baseMargin)
+{
+    new BottomInsetMargin(page, baseMargin);
+}
 
 RootApp::RootApp(const EntrySpec& spec, QWidget* parent)
     : QWidget(parent)

@@ -21,6 +21,12 @@ public:
     Navigator* navigator() const { return navigator_; }
     // Whether the pages below see a bottom safe-area inset of 0 (the host keeps that area clear).
     bool zeroesBottomInset() const { return spec_.bottomPadding; }
+    // The bottom safe-area inset as a page at `widget` sees it: 0 below a root
+    // app that zeroes it, else the device's ("shell.safeArea.bottom").
+    static int bottomInset(const QWidget* widget);
+    // Keeps the bottom margin of `page`'s layout at `baseMargin` plus the inset
+    // the page sees, re-read each time the page is shown or moved.
+    static void keepAboveBottomInset(QWidget* page, int baseMargin);
     int languageRebuilds() const { return rebuilds_; }
 
     // The home page of a table row: the shell's own pages, or an empty page

@@ -1,5 +1,6 @@
 #include "OnboardingPage.h"
 
+#include "shell/RootApp.h"
 #include "shell/ShellContext.h"
 
 #include "veneer/EngineContext.h"
@@ -123,7 +124,9 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
 {
     setObjectName(QStringLiteral("onboarding"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 54, 20, 34);
+    column->setContentsMargins(20, 54, 20, 0);
+    // The bottom controls stay above the home indicator.
+    RootApp::keepAboveBottomInset(this, 24);
 
     auto* header = new QHBoxLayout();
     auto* logo = new QLabel(this);

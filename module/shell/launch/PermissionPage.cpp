@@ -1,6 +1,7 @@
 #include "PermissionPage.h"
 
 #include "Brand.h"
+#include "shell/RootApp.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -65,7 +66,9 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
 {
     setObjectName(QStringLiteral("permission"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 60, 24, 34);
+    column->setContentsMargins(24, 60, 24, 0);
+    // The bottom controls stay above the home indicator.
+    RootApp::keepAboveBottomInset(this, 24);
     auto* shield = new QLabel(QStringLiteral("✓"), this);
     shield->setFixedSize(56, 56);
     shield->setAlignment(Qt::AlignCenter);

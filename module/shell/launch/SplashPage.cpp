@@ -1,5 +1,6 @@
 #include "SplashPage.h"
 
+#include "shell/RootApp.h"
 #include "shell/ShellContext.h"
 
 #include "veneer/EngineContext.h"
@@ -19,7 +20,9 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
 {
     setObjectName(QStringLiteral("splash"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 60, 24, 34);
+    column->setContentsMargins(24, 60, 24, 0);
+    // The bottom controls stay above the home indicator.
+    RootApp::keepAboveBottomInset(this, 24);
     column->addStretch(3);
 
     logo_ = new ScaledLogo(96, this);

@@ -6,11 +6,15 @@
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
 
+#include "shell/launch/LaunchFlowPage.h"
+
 #include "harness/TestSupport.h"
+#include "os/Config.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <gtest/gtest.h>
 
 using shelltest::FakeHost;
@@ -76,6 +80,37 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
     }
     EXPECT_EQ(languageChannels, 19);
     EXPECT_EQ(languageLoads, 20);
+}
+
+TEST(EntryPoints, OnlyRootAppsWithThePaddingBuilderHideTheBottomInset)
+{
+    Config::instance().set(QStringLiteral("shell.safeArea.bottom"), 34);
+    int zeroed = 0;
+    for (const shell::EntrySpec& spec : shell::EntryTable::all()) {
+        testsupport::VirtualTime time;
+        veneer::Engine engine(spec.entry + QStringLiteral("_inset"));
+        FakeHost host(engine);
+        QVariantMap prefs;
+        host.servePreferences(kFinance, &prefs);
+        ASSERT_TRUE(engine.run(spec.entry)) << spec.entry.toStdString();
+        time.advance(100);
+        shell::RootApp* app = rootApp(engine, spec.rootApp);
+        ASSERT_NE(app, nullptr) << spec.entry.toStdString();
+        QWidget* home = app->navigator()->home();
+        auto* pushed = new QLabel(QStringLiteral("detail"));
+        app->navigator()->push(pushed);
+        for (QWidget* page : { home, static_cast<QWidget*>(pushed) })
+            EXPECT_EQ(shell::RootApp::bottomInset(page), spec.bottomPadding ? 0 : 34) << spec.entry.toStdString();
+        zeroed += spec.bottomPadding;
+        if (spec.entry == QLatin1String("launchMain")) {
+            // The splash keeps its footer above the real inset.
+            QWidget* splash = dynamic_cast<shell::LaunchFlowPage*>(home)->stageScreen();
+            ASSERT_NE(splash, nullptr);
+            EXPECT_EQ(splash->layout()->contentsMargins().bottom(), 24 + 34);
+        }
+    }
+    EXPECT_EQ(zeroed, 20);
+    Config::instance().reload();
 }
 
 TEST(EntryPoints, LanguageLoadWithoutAHostGivesUpAfterTheRetriesInChinese)
