@@ -104,10 +104,8 @@ QString TimeTool::getTimeSegmentStr(const QString& hhmm)
 {
     if (hhmm.size() < 2)
         return QLatin1String("");
-    bool ok = false;
-    int hour = hhmm.left(2).toInt(&ok);
-    if (!ok)
-        hour = 0;
+    // Read like a leading integer: "7:" is hour 7, a text without digits hour 0.
+    const int hour = BasicTool::getIntValue(hhmm.left(2));
     if (hour < 0 || hour >= basetables::hourSegmentWords.size())
         return QLatin1String("");
     return basetables::hourSegmentWords.at(hour);

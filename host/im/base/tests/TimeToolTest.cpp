@@ -73,6 +73,7 @@ TEST(TimeTool, DayPartWords)
         {"00:00", "凌晨"}, {"06:59", "凌晨"}, {"07:00", "上午"}, {"12:59", "上午"}, {"13:00", "中午"},
         {"13:59", "中午"}, {"14:00", "下午"}, {"18:59", "下午"}, {"19:00", "晚上"}, {"23:59", "晚上"},
         {"ab:cd", "凌晨"}, {"24:00", ""},    {"1", ""},        {"", ""},
+        {"7:30", "上午"},  {"9:05", "上午"},  {"2:15", "凌晨"},
     };
     for (const auto& [hhmm, word] : cases)
         EXPECT_EQ(TimeTool::getTimeSegmentStr(QString::fromUtf8(hhmm)), QString::fromUtf8(word)) << hhmm;
