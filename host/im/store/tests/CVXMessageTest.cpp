@@ -155,6 +155,8 @@ TEST(CVXMessage, IncomingEntryPicksTheFactoryByType)
     } cases[] = {
         {3, "gift", 0}, {92, "{\"fpForMessage\":\"x\"}", 0}, {77, "new kind", 0},
         {90, "notice", 90}, {91, "{}", 91}, {1, "a.jpg", 1}, {2, "1000_x.amr", 2},
+        // A content that is not its record's JSON is kept as received.
+        {5, "not json", 5}, {6, "[1]", 6}, {7, "", 7}, {8, "{", 8}, {9, "x", 9},
     };
     for (const auto& c : cases) {
         auto m = CVXMessage::prepareChatMessageData_incoming(c.content, "Kite", when, c.type, "200");

@@ -1,3 +1,5 @@
+#include "im/store/CMDBody4GroupNameChangedNotification.h"
+#include "im/store/CMDBody4ProcessFriendRequest.h"
 #include "im/store/ContactMeta.h"
 #include "im/store/FileMeta.h"
 #include "im/store/ImTypes.h"
@@ -137,8 +139,27 @@ TEST(MessageBody, MetasRoundTripWithTheirKeys)
     EXPECT_DOUBLE_EQ(locBack->longitude, 13.25);
     EXPECT_EQ(keysOf(loc.toJSON()), setOf({"locationTitle", "longitude", "latitude"}));
 
-    EXPECT_EQ(keysOf(ContactMeta::initWith(1, "g1", "Team", QString()).toJSON()), setOf({"type", "uid", "nickName"}));
-    EXPECT_EQ(keysOf(RevokedMeta::initWith("1", "Me", "fp").toJSON()), setOf({"uid", "nickName", "fpForMessage"}));
+    CMDBody4GroupNameChangedNotification renamed;
+    renamed.changedByUid = "1";
+    renamed.nnewGroupName = "New";
+    renamed.gid = "g1";
+    CMDBody4ProcessFriendRequest answer;
+    answer.srcUserUid = "2";
+    answer.localUserUid = "1";
+    const struct {
+        const char* name;
+        QString json;
+        QSet<QString> keys;
+    } records[] = {
+        {"file without digest", FileMeta::initWith("a.pdf", QString(), 3).toJSON(), setOf({"fileName", "fileLength"})},
+        {"call record", VoipRecordMeta::initWith(0, 1).toJSON(), setOf({"voipType", "recordType", "duration"})},
+        {"contact card", ContactMeta::initWith(1, "g1", "Team", QString()).toJSON(), setOf({"type", "uid", "nickName"})},
+        {"revoke", RevokedMeta::initWith("1", "Me", "fp").toJSON(), setOf({"uid", "nickName", "fpForMessage"})},
+        {"group renamed", renamed.toJSON(), setOf({"changedByUid", "nnewGroupName", "gid"})},
+        {"friend request answer", answer.toJSON(), setOf({"srcUserUid", "localUserUid"})},
+    };
+    for (const auto& r : records)
+        EXPECT_EQ(keysOf(r.json), r.keys) << r.name << ": " << r.json.toStdString();
 }
 
 TEST(MessageBody, GuestCloneDropsTheQuote)

@@ -41,12 +41,19 @@ TEST_F(MyDataBaseTest, FreshDatabaseCreatesTablesIndexesAndVersion)
 TEST_F(MyDataBaseTest, AnyOtherStoredVersionIsRecordedAsNineWithoutTouchingRows)
 {
     inDb([&](SqliteConnection& c) { ASSERT_TRUE(db_->chatHistoryTable().insertHistory(c, "100", "200", text("200", "kept", "fp").get())); });
-    for (const char* stored : {"8", "10", "9"}) {
-        UserDefaults::standard().setString("__current_db_version__", stored);
+    // nullptr stands for a device that never stored a version (read as -1).
+    for (const char* stored : {"8", "10", "9", static_cast<const char*>(nullptr)}) {
+        if (stored)
+            UserDefaults::standard().setString("__current_db_version__", stored);
+        else
+            UserDefaults::standard().removeObjectForKey("__current_db_version__");
         testsupport::LogCapture log;
         MyDataBase::clean();
         MyDataBase::sharedInstance();
         EXPECT_EQ(log.contains("开始数据库增量迁移"), QString(stored) != "9") << stored;
+        EXPECT_EQ(log.contains(QStringLiteral("从版本 %1 升级到版本 9").arg(stored ? stored : "-1")),
+                  QString(stored) != "9")
+            << stored;
         EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 9);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 1);
     }
