@@ -12,59 +12,27 @@ bool GroupsMessagesProvider::putMessage(const QString& gid, const CVXMessage::Pt
     return MessagesProvider::putMessage(gid, message);
 }
 
-void GroupsMessagesProvider::saveHistory(const QString& gid, const CVXMessage::Ptr& message)
+bool GroupsMessagesProvider::storesChat(const QString& gid) const
 {
-    if (GroupEntity::isWorldChat(gid))
-        return;
-    const QString owner = BasicTool::getLocalUserUid();
-    if (owner.isEmpty())
-        return;
-    if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(
-            QStringLiteral("[sqlite-GroupsMessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
-                .arg(owner));
-        return;
-    }
-    auto database = MyDataBase::sharedInstance();
-    MyDataBase::inDatabase([&](SqliteConnection& db) {
-        if (!database->groupChatHistoryTable().insertHistory(db, owner, gid, message.get()))
-            MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-saveToSqlite"));
-    });
+    return !GroupEntity::isWorldChat(gid);
 }
 
-void GroupsMessagesProvider::loadHistory(const ListPtr& list, const QString& gid, const QString& afterAndFingerPrint,
-    const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete)
+bool GroupsMessagesProvider::insertRow(
+    SqliteConnection& db, const QString& owner, const QString& gid, CVXMessage* message)
 {
-    auto done = [&complete](bool loaded) {
-        if (complete)
-            complete(loaded);
-    };
-    if (!list) {
-        Log::error(QStringLiteral("[sqlite-GroupsMessagesProvider] messageArray is nil!"));
-        return done(false);
-    }
-    const QString owner = BasicTool::getLocalUserUid();
-    if (owner.isEmpty())
-        return done(false);
-    if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(
-            QStringLiteral("[sqlite-GroupsMessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
-                .arg(owner));
-        return done(false);
-    }
-    auto database = MyDataBase::sharedInstance();
-    QList<CVXMessage::Ptr> rows;
-    MyDataBase::inDatabase([&](SqliteConnection& db) {
-        if (!database->groupChatHistoryTable().deleteOldHistory(db, owner, gid))
-            MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-tryDeleteOldSucess"));
-        rows = database->groupChatHistoryTable().findHistory(
-            db, owner, gid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
-    });
-    for (int i = 0; i < rows.size(); ++i) {
-        setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
-        list->add(0, rows.at(i), false);
-    }
-    done(!rows.isEmpty());
+    return MyDataBase::sharedInstance()->groupChatHistoryTable().insertHistory(db, owner, gid, message);
+}
+
+bool GroupsMessagesProvider::deleteOldRows(SqliteConnection& db, const QString& owner, const QString& gid)
+{
+    return MyDataBase::sharedInstance()->groupChatHistoryTable().deleteOldHistory(db, owner, gid);
+}
+
+QList<CVXMessage::Ptr> GroupsMessagesProvider::findRows(SqliteConnection& db, const QString& owner, const QString& gid,
+    const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit)
+{
+    return MyDataBase::sharedInstance()->groupChatHistoryTable().findHistory(
+        db, owner, gid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
 }
 
 void GroupsMessagesProvider::deleteHistory(SqliteConnection& db, const QString& gid)

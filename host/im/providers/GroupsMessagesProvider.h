@@ -7,9 +7,6 @@
 class GroupsMessagesProvider : public MessagesProvider {
 public:
     bool putMessage(const QString& gid, const CVXMessage::Ptr& message) override;
-    void saveHistory(const QString& gid, const CVXMessage::Ptr& message) override;
-    void loadHistory(const ListPtr& list, const QString& gid, const QString& afterAndFingerPrint,
-        const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete) override;
     void deleteHistory(SqliteConnection& db, const QString& gid) override;
     void deleteHistoryWithFp(SqliteConnection& db, const QString& gid, const QString& fp) override;
 
@@ -19,4 +16,10 @@ public:
 
 protected:
     QString providerName() const override { return QStringLiteral("GroupsMessagesProvider"); }
+    bool storesChat(const QString& gid) const override;
+    bool insertRow(SqliteConnection& db, const QString& owner, const QString& gid, CVXMessage* message) override;
+    bool deleteOldRows(SqliteConnection& db, const QString& owner, const QString& gid) override;
+    QList<CVXMessage::Ptr> findRows(SqliteConnection& db, const QString& owner, const QString& gid,
+        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime,
+        bool limit) override;
 };

@@ -162,7 +162,7 @@ std::optional<FindResult> MessagesProvider::findMessageByFingerPrintX(const QStr
     const auto& rows = list->getDataList();
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i)->fingerPrintOfProtocal == fp)
-            return FindResult { rows.at(i), i };
+            return FindResult(rows.at(i), i);
     }
     return std::nullopt;
 }
@@ -266,23 +266,24 @@ void MessagesProvider::notifyAllObserver()
 
 void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& message)
 {
+    if (!storesChat(uid))
+        return;
     const QString owner = BasicTool::getLocalUserUid();
     if (owner.isEmpty())
         return;
+    const QString tag = QStringLiteral("[sqlite-%1]").arg(providerName());
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("[sqlite-MessagesProvider] saveHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
-                      .arg(owner));
+        Log::info(QStringLiteral("%1 saveHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, owner));
         return;
     }
-    auto database = MyDataBase::sharedInstance();
+    MyDataBase::sharedInstance();
     bool ok = false;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
-        ok = database->chatHistoryTable().insertHistory(db, owner, uid, message.get());
+        ok = insertRow(db, owner, uid, message.get());
         if (!ok)
-            MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-saveToSqlite"));
+            MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-saveToSqlite"));
     });
-    Log::info(
-        QStringLiteral("[sqlite-MessagesProvider] 将uid=%1的消息插入sqlite完成，sucess？%2").arg(uid).arg(int(ok)));
+    Log::info(QStringLiteral("%1 将uid=%2的消息插入sqlite完成，sucess？%3").arg(tag, uid).arg(int(ok)));
 }
 
 void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
@@ -292,44 +293,60 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
         if (complete)
             complete(loaded);
     };
+    const QString tag = QStringLiteral("[sqlite-%1]").arg(providerName());
     if (!list) {
-        Log::error(QStringLiteral("[sqlite-MessagesProvider] messageArray is nil!"));
+        Log::error(QStringLiteral("%1 messageArray is nil!").arg(tag));
         return done(false);
     }
     const QString owner = BasicTool::getLocalUserUid();
     if (owner.isEmpty())
         return done(false);
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("[sqlite-MessagesProvider] loadHistory 跳过：UID 无效（可能是邮箱: %1），等待有效 UID")
-                      .arg(owner));
+        Log::info(QStringLiteral("%1 loadHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, owner));
         return done(false);
     }
-    auto database = MyDataBase::sharedInstance();
+    MyDataBase::sharedInstance();
     QList<CVXMessage::Ptr> rows;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
-        const bool purged = database->chatHistoryTable().deleteOldHistory(db, owner, uid);
-        Log::info(
-            QStringLiteral("[sqlite-MessagesProvider] 尝试删除与uid:%1的超出存储期限的老聊天消息完成，成功完成？%2")
-                .arg(uid)
-                .arg(int(purged)));
+        const bool purged = deleteOldRows(db, owner, uid);
+        Log::info(QStringLiteral("%1 尝试删除与uid:%2的超出存储期限的老聊天消息完成，成功完成？%3")
+                      .arg(tag, uid)
+                      .arg(int(purged)));
         if (!purged)
-            MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-tryDeleteOldSucess"));
-        rows = database->chatHistoryTable().findHistory(
-            db, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
+            MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-tryDeleteOldSucess"));
+        rows = findRows(db, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
+        if (rows.isEmpty())
+            MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-findHistory"));
     });
     for (int i = 0; i < rows.size(); ++i) {
         setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
         list->add(0, rows.at(i), false);
     }
     if (rows.isEmpty()) {
-        Log::info(
-            QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1本地历史记录读取完成，但没有数据记录.").arg(uid));
+        Log::info(QStringLiteral("%1 尝试载入与uid:%2本地历史记录读取完成，但没有数据记录.").arg(tag, uid));
         return done(false);
     }
-    Log::info(QStringLiteral("[sqlite-MessagesProvider] 尝试载入与uid:%1的本地历史记录读取完成，读取的行数为：%2")
-                  .arg(uid)
+    Log::info(QStringLiteral("%1 尝试载入与uid:%2的本地历史记录读取完成，读取的行数为：%3")
+                  .arg(tag, uid)
                   .arg(rows.size()));
     done(true);
+}
+
+bool MessagesProvider::insertRow(SqliteConnection& db, const QString& owner, const QString& chatId, CVXMessage* message)
+{
+    return MyDataBase::sharedInstance()->chatHistoryTable().insertHistory(db, owner, chatId, message);
+}
+
+bool MessagesProvider::deleteOldRows(SqliteConnection& db, const QString& owner, const QString& chatId)
+{
+    return MyDataBase::sharedInstance()->chatHistoryTable().deleteOldHistory(db, owner, chatId);
+}
+
+QList<CVXMessage::Ptr> MessagesProvider::findRows(SqliteConnection& db, const QString& owner, const QString& chatId,
+    const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit)
+{
+    return MyDataBase::sharedInstance()->chatHistoryTable().findHistory(
+        db, owner, chatId, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
 }
 
 void MessagesProvider::deleteHistory(SqliteConnection& db, const QString& uid)

@@ -54,8 +54,8 @@ public:
     void clearMessages(const QString& uid);
     void notifyAllObserver();
 
-    virtual void saveHistory(const QString& uid, const CVXMessage::Ptr& message);
-    virtual void loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
+    void saveHistory(const QString& uid, const CVXMessage::Ptr& message);
+    void loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
         const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete);
     virtual void deleteHistory(SqliteConnection& db, const QString& uid);
     // Only within the one chat: a fingerprint never reaches another chat's rows.
@@ -73,6 +73,13 @@ public:
 
 protected:
     virtual QString providerName() const { return QStringLiteral("MessagesProvider"); }
+    // The chat's table, for saveHistory and loadHistory; each runs on the
+    // database queue.
+    virtual bool storesChat(const QString&) const { return true; }
+    virtual bool insertRow(SqliteConnection& db, const QString& owner, const QString& chatId, CVXMessage* message);
+    virtual bool deleteOldRows(SqliteConnection& db, const QString& owner, const QString& chatId);
+    virtual QList<CVXMessage::Ptr> findRows(SqliteConnection& db, const QString& owner, const QString& chatId,
+        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit);
     // Both filters; false when the message is a repeat.
     static bool passesRepeatFilters(const CVXMessage::Ptr& message, const QString& uid);
     ListPtr listOf(const QString& uid) const { return allFriendsMessages_.value(uid); }

@@ -151,6 +151,27 @@ TEST_F(ProvidersTest, TheFirstMessageOfAChatComesAfterItsStoredPageWithTimeLabel
     }
 }
 
+TEST_F(ProvidersTest, GroupChatsPageFromTheirOwnTableAndTheWorldChannelIsNeverStored)
+{
+    for (const QString& gid : { QStringLiteral("700"), QStringLiteral("-1") }) {
+        for (int i = 0; i < 2; ++i) {
+            auto m = incoming("41", QString::number(i), gid + QString::number(i));
+            m->fingerPrintOfParent = m->fingerPrintOfProtocal;
+            ASSERT_TRUE(groupMessages->putMessage(gid, m));
+        }
+        EXPECT_EQ(groupMessages->getMessages(gid)->count(), 2) << gid.toStdString();
+    }
+    EXPECT_EQ(stored("700"), 0) << "group rows never land in the one-to-one table";
+
+    auto fresh = std::make_shared<GroupsMessagesProvider>();
+    const auto group = fresh->getMessages("700");
+    ASSERT_EQ(group->count(), 2);
+    EXPECT_EQ(group->get(0)->text, "0");
+    EXPECT_EQ(group->get(1)->text, "1");
+    EXPECT_TRUE(fresh->findMessageByParentFingerPrint("700", "7001"));
+    EXPECT_EQ(fresh->getMessages("-1")->count(), 0);
+}
+
 TEST_F(ProvidersTest, RemovalReportsTheNeighboursTheRecentChatNeeds)
 {
     auto fill = [&](const QString& chat, int n) {
