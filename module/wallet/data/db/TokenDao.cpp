@@ -115,7 +115,7 @@ QCoro::Task<void> TokenDao::removeLowercaseContractAddress(QHash<qint64, int> ch
             const QString contract = row.contractAddress();
             if (contract != contract.toLower())
                 continue;
-            Log::info(QStringLiteral("修正小写合约地址 %1 %2").arg(contract).arg(row.tokenId()));
+            Log::info(QStringLiteral("修正小写合约地址 %1 %2").arg(contract, QString::number(row.tokenId())));
             const auto chain = chainIdByCId.constFind(row.cId());
             if (chain != chainIdByCId.cend() && *chain == 60) {
                 const QString checksummed = AddressFormatter::toEIP55(contract);

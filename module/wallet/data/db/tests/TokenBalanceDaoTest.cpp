@@ -69,11 +69,14 @@ TEST_F(TokenBalanceTest, LowercaseRepair)
     const qint64 digits = token(1, QStringLiteral("0x1111111111111111111111111111111111111111"));
     const qint64 tron = token(2, QStringLiteral("tr7nhqjekqxgtci8q8zy4pl8otszgjlj6t"));
     const qint64 unknown = token(3, QStringLiteral("0xabc"));
+    const qint64 placeholder = token(3, QStringLiteral("0x%1"));
     await(balances.insertOrUpdateBalance(aa, QStringLiteral("5"), 1, 1, lowerTwin));
 
     testsupport::LogCapture log;
     await(dao.removeLowercaseContractAddress({{1, 60}, {2, 195}}));
     EXPECT_TRUE(log.contains(QStringLiteral("修正小写合约地址 %1 %2").arg(kUsdt.toLower()).arg(lowerTwin)));
+    // A contract text that looks like a placeholder is logged as it stands.
+    EXPECT_TRUE(log.contains(QStringLiteral("修正小写合约地址 0x%1 ") + QString::number(placeholder)));
 
     const Token repaired = await(dao.getToken(lonely));
     EXPECT_EQ(repaired.contractAddress(), QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"));
