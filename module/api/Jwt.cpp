@@ -43,10 +43,15 @@ std::optional<qint64> Jwt::expirySeconds(const QString& token)
     const auto object = payload(token);
     if (!object)
         return std::nullopt;
-    const QJsonValue exp = object->value(QStringLiteral("exp"));
-    if (!exp.isDouble())
+    return secondsField(*object, QStringLiteral("exp"));
+}
+
+std::optional<qint64> Jwt::secondsField(const QJsonObject& payload, const QString& key)
+{
+    const QJsonValue field = payload.value(key);
+    if (!field.isDouble())
         return std::nullopt;
-    const double value = exp.toDouble();
+    const double value = field.toDouble();
     if (std::floor(value) != value || std::abs(value) > 9.0e15)
         return std::nullopt;
     return qint64(value);

@@ -14,6 +14,9 @@ struct Jwt {
     static std::optional<QJsonObject> payload(const QString& token, QString* error = nullptr);
     // "exp" in whole seconds since 1970 when it is an integer.
     static std::optional<qint64> expirySeconds(const QString& token);
+    // A payload field holding a whole number of seconds, within a range that
+    // milliseconds arithmetic cannot overflow; nothing for any other value.
+    static std::optional<qint64> secondsField(const QJsonObject& payload, const QString& key);
     // "HH:MM:SS" of a time in local time.
     static QString clockText(qint64 msSinceEpoch);
     // "M分S秒" of a span (seconds counted within the minute; a minus sign in front when negative).

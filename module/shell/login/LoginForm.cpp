@@ -57,16 +57,22 @@ QStringList LoginForm::tokenExpiryLines(const QString& token, qint64 nowMs)
         return { tag + QStringLiteral("解析失败: ") + error };
     if (!payload->contains(QStringLiteral("exp")))
         return { tag + QStringLiteral("JWT中没有exp字段") };
-    const qint64 exp = qint64(payload->value(QStringLiteral("exp")).toDouble());
-    const qint64 remaining = exp - nowMs / 1000;
+    // Values that are not whole seconds would give nonsense times (or overflow).
+    const auto exp = shellapi::Jwt::secondsField(*payload, QStringLiteral("exp"));
+    const bool hasIat = payload->contains(QStringLiteral("iat"));
+    const auto iat = shellapi::Jwt::secondsField(*payload, QStringLiteral("iat"));
+    if (!exp || (hasIat && !iat))
+        return { tag + QStringLiteral("解析失败: ") + (exp ? QStringLiteral("iat") : QStringLiteral("exp"))
+                 + QStringLiteral(" is not a whole number of seconds") };
+    const qint64 remaining = *exp - nowMs / 1000;
     const QString rule(43, QChar(0x2550));
     QStringList lines { rule,
                         QStringLiteral("【登录Token·过期信息】"),
                         QStringLiteral("  当前时间: ") + shellapi::Jwt::clockText(nowMs),
-                        QStringLiteral("  过期时间: ") + shellapi::Jwt::clockText(exp * 1000),
+                        QStringLiteral("  过期时间: ") + shellapi::Jwt::clockText(*exp * 1000),
                         QStringLiteral("  剩余有效: ") + span(remaining) };
-    if (payload->contains(QStringLiteral("iat")))
-        lines << QStringLiteral("  总有效期: ") + span(exp - qint64(payload->value(QStringLiteral("iat")).toDouble()));
+    if (iat)
+        lines << QStringLiteral("  总有效期: ") + span(*exp - *iat);
     if (remaining < 0)
         lines << QStringLiteral("  ⚠️ 注意: Token已过期!");
     lines << rule;

@@ -9,6 +9,7 @@
 #include "os/Config.h"
 #include "veneer/Engine.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,13 @@ TEST(LoginForm, TokenExpiryLinesCarryNoAccountData)
     EXPECT_EQ(LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken({ { "iat", 1 } }), now),
               QStringList { "【登录Token】JWT中没有exp字段" });
     EXPECT_TRUE(LoginForm::tokenExpiryLines("a.!!!.c", now).value(0).startsWith("【登录Token】解析失败: "));
+    // Times that are not whole seconds are a decoding failure, not a made-up expiry.
+    for (const QJsonObject& payload : { QJsonObject { { "exp", "soon" } }, QJsonObject { { "exp", 1e300 } },
+                                        QJsonObject { { "exp", 1.5 } }, QJsonObject { { "exp", 1'700'000'000 }, { "iat", "x" } } }) {
+        const QStringList lines = LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken(payload), now);
+        EXPECT_EQ(lines.size(), 1) << QJsonDocument(payload).toJson().toStdString();
+        EXPECT_TRUE(lines.value(0).startsWith("【登录Token】解析失败: ")) << lines.join('\n').toStdString();
+    }
 }
 
 TEST(LoginPage, ShowsTheRememberedAddress)
