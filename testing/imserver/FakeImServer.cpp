@@ -303,6 +303,13 @@ void FakeImServer::handleLogin(Connection& c, const QJsonObject& p)
 
 void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
 {
+    // Only a logged-in user sends, and only in its own name.
+    const QString from = p.value(QStringLiteral("from")).toString();
+    if (c.uid.isEmpty() || from != c.uid) {
+        Log::warn(
+            QStringLiteral("[FAKE-IM] common data from \"%1\" on a connection of \"%2\"; dropped").arg(from, c.uid));
+        return;
+    }
     if (p.value(QStringLiteral("QoS")).toBool())
         ack(c.id, p);
     const QString to = p.value(QStringLiteral("to")).toString();
@@ -369,7 +376,8 @@ void FakeImServer::onClientAck(Connection& c, const QJsonObject& ack)
     if (!relayPeerAcks_)
         return;
     const QString to = ack.value(QStringLiteral("to")).toString();
-    if (to == QStringLiteral("0") || to == c.uid)
+    if (to == QStringLiteral("0") || to == c.uid || c.uid.isEmpty()
+        || ack.value(QStringLiteral("from")).toString() != c.uid)
         return;
     if (Connection* target = connectionOf(to))
         sendTo(*target, ack);
@@ -403,7 +411,7 @@ void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)
 {
     const QString content = p.value(QStringLiteral("dataContent")).toString();
     const QJsonObject body = QJsonDocument::fromJson(content.toUtf8()).object();
-    const QString from = c.uid.isEmpty() ? p.value(QStringLiteral("from")).toString() : c.uid;
+    const QString from = c.uid;
     switch (p.value(QStringLiteral("typeu")).toInt()) {
     case 42: {
         const QString to = body.value(QStringLiteral("t")).toString();
@@ -421,10 +429,10 @@ void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)
     }
     case 5: {
         const QString to = body.value(QStringLiteral("friendUserUid")).toString();
-        const QJsonObject requester{
-            {QStringLiteral("user_uid"), from},
-            {QStringLiteral("nickname"), nicknames_.value(from, from)},
-            {QStringLiteral("ex10"), QString::number(Clock::current().nowMs())},
+        const QJsonObject requester {
+            { QStringLiteral("user_uid"), from },
+            { QStringLiteral("nickname"), nicknames_.value(from, from) },
+            { QStringLiteral("ex10"), QString::number(Clock::current().nowMs()) },
         };
         if (!to.isEmpty())
             deliver(to, commonData(QStringLiteral("0"), to, json(requester), 7));

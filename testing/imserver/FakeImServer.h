@@ -68,6 +68,9 @@ public:
     using CommonDataHandler = std::function<bool(const QString& fromUid, const QJsonObject& packet)>;
     void setCommonDataHandler(CommonDataHandler handler) { commonDataHandler_ = std::move(handler); }
 
+    // Common data is taken only from a logged-in connection and in the name of
+    // its user ("from"); anything else is logged and dropped without an ACK.
+    //
     // Server rules for packets to "0": a stranger message (typeu 42) goes on
     // to the body's receiver "t" as typeu 43; a group message (44) to every
     // other member of the body's group "t" as typeu 45, each copy with a new

@@ -136,6 +136,27 @@ TEST_F(FakeImServerTest, ResendsUnacknowledgedPacketsAndRelaysPeerAcks)
     EXPECT_EQ(a->ofType(4)[0].value("dataContent"), chat.value("fp")) << "the peer's ACK reaches the sender";
 }
 
+TEST_F(FakeImServerTest, RelaysOnlyInTheNameOfTheLoggedInUser)
+{
+    server.setRelayPeerAcks(true);
+    auto a = client("1");
+    auto b = client("2");
+    auto anonymous = client({});
+    a->send(FakeImServer::commonData("3", "2", "posing as 3", 3));
+    anonymous->send(FakeImServer::commonData("1", "2", "posing as 1", 3));
+    server.setGroupMembers("g", { "1", "2" });
+    anonymous->send(FakeImServer::commonData("1", "0", QStringLiteral(R"({"t":"g"})"), 44));
+    b->send(FakeImServer::packet(4, FakeImServer::newFingerPrint(), "3", "1", false, std::nullopt));
+    const QJsonObject real = FakeImServer::commonData("1", "2", "real", 3);
+    a->send(real);
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 1; }));
+    EXPECT_EQ(b->ofType(2)[0].value("fp"), real.value("fp"));
+    ASSERT_TRUE(runUntil([&] { return a->ofType(4).size() == 1; }));
+    EXPECT_EQ(a->ofType(4)[0].value("dataContent"), real.value("fp")) << "no forged peer ACK";
+    EXPECT_TRUE(anonymous->ofType(4).isEmpty());
+    EXPECT_TRUE(server.offlineMessages("2").isEmpty());
+}
+
 TEST_F(FakeImServerTest, BadFramesCloseTheConnection)
 {
     for (const char* header : { "00000000", "0000f001", "ffffffff" }) {

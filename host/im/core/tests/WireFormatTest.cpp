@@ -1,10 +1,10 @@
 // Frames, packets and content records in their JSON form, without a socket.
 #include "im/core/ConfigEntity.h"
 #include "im/core/KeepAliveDaemon.h"
+#include "im/core/PKeepAlive.h"
 #include "im/core/ProtocalFactory.h"
 #include "im/core/TCPFrameCodec.h"
 #include "im/core/TCPUtils.h"
-#include "im/core/PKeepAlive.h"
 #include "im/core/ToolKits.h"
 
 #include <QJsonDocument>
