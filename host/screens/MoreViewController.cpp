@@ -13,7 +13,9 @@
 #include "os/Log.h"
 #include "ui/AlertController.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,8 +81,13 @@ void MoreViewController::showUserAvatarBigImage(const QString& uid, const QStrin
         return;
     }
     const QString url = FileDownloadHelper::getUserAvatarDownloadURLExt(true, avatarFileName, uid);
-    if (parent)
-        parent->presentViewController(PhotoBrowserViewController::withURL(QUrl(url)), true);
+    if (!parent)
+        return;
+    // A cached avatar shows at once; otherwise the browser loads the address.
+    const QImage cached = FileDownloadHelper::getUserAvatarFromSDImageCache(url, false);
+    parent->presentViewController(cached.isNull() ? PhotoBrowserViewController::withURL(QUrl(url))
+                                                  : PhotoBrowserViewController::withImage(cached),
+                                  true);
 }
 
 void MoreViewController::viewDidLoad()
@@ -100,6 +107,8 @@ void MoreViewController::initGUI()
     imgUserAvater_->setObjectName(QStringLiteral("imgUserAvater"));
     imgUserAvater_->setFixedSize(60, 60);
     imgUserAvater_->setStyleSheet(QStringLiteral("border-radius: 30px; background-color: rgb(229, 229, 234);"));
+    imgUserAvater_->setScaledContents(true);
+    imgUserAvater_->installEventFilter(this);
     viewUserName_ = new QLabel(view());
     viewUserName_->setObjectName(QStringLiteral("viewUserName"));
     viewUserId_ = new QLabel(view());
@@ -146,6 +155,30 @@ void MoreViewController::refreshDatas()
     viewCurrentVersion_->setText(QStringLiteral("v%1(%2)").arg(Config::instance().string(QStringLiteral("app.version")),
                                                                Config::instance().string(QStringLiteral("app.build"))));
     refreshMsgToneImage();
+    if (!user || BasicTool::isStringEmpty(user->userAvatarFileName()))
+        return;
+    QPointer<QLabel> avatar = imgUserAvater_;
+    FileDownloadHelper::loadUserAvatarWithFileName(user->userAvatarFileName(), user->user_uid(),
+                                                   QStringLiteral("MoreViewController-MyAvatar"),
+                                                   [avatar](bool ok, const QImage& image) {
+                                                       // A failed load keeps what the view showed.
+                                                       if (ok && !image.isNull() && avatar)
+                                                           avatar->setPixmap(QPixmap::fromImage(image));
+                                                   });
+}
+
+void MoreViewController::fingerTappedUserAvatar()
+{
+    showLocalUserAvatarBigImage(this);
+}
+
+bool MoreViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgUserAvater_ && event->type() == QEvent::MouseButtonRelease) {
+        fingerTappedUserAvatar();
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 QString MoreViewController::msgToneImageName() const

@@ -27,6 +27,8 @@ public:
                                    std::function<void(ViewController*)> gotoAbout);
 
     void refreshDatas();
+    // Shows the user's own avatar full screen (a tap on the avatar).
+    void fingerTappedUserAvatar();
     void switchMsgTone();
     void gotoExit();
     QString msgToneImageName() const;
@@ -34,6 +36,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void initGUI();

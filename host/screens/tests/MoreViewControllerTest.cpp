@@ -5,7 +5,9 @@
 #include "app/LoginVeneerViewController.h"
 
 #include "harness/TestSupport.h"
+#include "im/base/IMClientHooks.h"
 #include "im/base/LoginInfoToSave.h"
+#include "im/base/PhotoBrowserViewController.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "os/Config.h"
@@ -13,6 +15,9 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
+#include <QLabel>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -114,4 +119,39 @@ TEST_F(MoreViewControllerTest, AvatarViewerNeedsAUserAndAFile)
     alert = qobject_cast<AlertController*>(window.topMostViewController());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "无效的参数，无法查看头像！");
+}
+
+TEST_F(MoreViewControllerTest, TappingTheAvatarOpensTheViewerOnlyWithAnAvatarFile)
+{
+    auto user = std::make_shared<UserEntity>();
+    user->setUser_uid("10001");
+    IMClientHooks::setLocalUserProvider([user] { return user; });
+    auto* more = new MoreViewController;
+    window.setRootViewController(more);
+    QLabel* avatar = more->view()->findChild<QLabel*>("imgUserAvater");
+    ASSERT_TRUE(avatar);
+    const auto tap = [avatar] {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), avatar->mapToGlobal(QPointF(5, 5)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(avatar, &release);
+    };
+
+    struct Case {
+        const char* fileName;
+        const char* alert; // null: the photo browser opens
+    };
+    for (const Case& c : { Case { "", "还没有设置头像！" }, Case { "10001_avatar.jpg", nullptr } }) {
+        user->setUserAvatarFileName(QString::fromLatin1(c.fileName));
+        tap();
+        ViewController* top = window.topMostViewController();
+        if (c.alert) {
+            auto* alert = qobject_cast<AlertController*>(top);
+            ASSERT_TRUE(alert) << c.fileName;
+            EXPECT_EQ(alert->message(), QString::fromUtf8(c.alert));
+            alert->triggerAction(0);
+        } else {
+            EXPECT_TRUE(qobject_cast<PhotoBrowserViewController*>(top)) << c.fileName;
+        }
+    }
+    IMClientHooks::setLocalUserProvider({});
 }
