@@ -91,32 +91,16 @@ VeneerFullscreenDelegate* BaseVeneerViewController::fullscreenDelegate() const
 
 void BaseVeneerViewController::setupMethodChannel()
 {
-    if (!messenger())
-        return;
-    methodChannel_.emplace(messenger(), channelName());
-    QPointer<BaseVeneerViewController> weak(this);
-    methodChannel_->setMethodCallHandler([weak](const MethodCall& call, MethodReply reply) {
-        if (!weak) {
-            reply.notImplemented();
-            return;
-        }
-        weak->handleMethodCall(call, reply);
-    });
+    openChannel(methodChannel_, channelName(),
+                [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void BaseVeneerViewController::setupFinanceChannel()
 {
-    if (entryPoint_ == VeneerEngineManager::kFinanceType || !messenger())
+    if (entryPoint_ == VeneerEngineManager::kFinanceType)
         return;
-    financeChannel_.emplace(messenger(), QString::fromLatin1(kFinanceChannel));
-    QPointer<BaseVeneerViewController> weak(this);
-    financeChannel_->setMethodCallHandler([weak](const MethodCall& call, MethodReply reply) {
-        if (!weak) {
-            reply.notImplemented();
-            return;
-        }
-        weak->handleFinanceMethodCall(call, reply);
-    });
+    openChannel(financeChannel_, QString::fromLatin1(kFinanceChannel),
+                [this](const MethodCall& call, MethodReply reply) { handleFinanceMethodCall(call, reply); });
 }
 
 bool BaseVeneerViewController::handleCustomMethodCall(const MethodCall&, MethodReply&)

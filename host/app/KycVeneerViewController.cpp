@@ -59,16 +59,9 @@ KycVeneerViewController::~KycVeneerViewController()
 void KycVeneerViewController::viewDidLoad()
 {
     view()->setStyleSheet(QStringLiteral("background-color: white;"));
-    if (!messenger())
+    if (!openChannel(methodChannel_, QString::fromLatin1(kChannel),
+                     [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); }))
         return;
-    methodChannel_.emplace(messenger(), QString::fromLatin1(kChannel));
-    QPointer<KycVeneerViewController> weak(this);
-    methodChannel_->setMethodCallHandler([weak](const MethodCall& call, MethodReply reply) {
-        if (weak)
-            weak->handleMethodCall(call, reply);
-        else
-            reply.notImplemented();
-    });
     methodChannel_->invokeMethod(QStringLiteral("initKycParams"),
                                  QVariantMap {
                                      { QStringLiteral("sessionUrl"), sessionUrl_.isNull() ? QString(QLatin1String("")) : sessionUrl_ },

@@ -31,16 +31,8 @@ LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::E
     : VeneerViewController(std::move(engine))
 {
     // The channel is open before the event loop delivers the flow's first call.
-    if (messenger()) {
-        methodChannel_.emplace(messenger(), QString::fromLatin1(kChannel));
-        QPointer<LaunchVeneerViewController> weak(this);
-        methodChannel_->setMethodCallHandler([weak](const MethodCall& call, MethodReply reply) {
-            if (weak)
-                weak->handleMethodCall(call, reply);
-            else
-                reply.notImplemented();
-        });
-    }
+    openChannel(methodChannel_, QString::fromLatin1(kChannel),
+                [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void LaunchVeneerViewController::viewDidLoad()

@@ -28,16 +28,8 @@ LoginVeneerViewController* LoginVeneerViewController::create()
 LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Engine> engine)
     : VeneerViewController(std::move(engine))
 {
-    if (messenger()) {
-        methodChannel_.emplace(messenger(), QString::fromLatin1(kChannel));
-        QPointer<LoginVeneerViewController> weak(this);
-        methodChannel_->setMethodCallHandler([weak](const MethodCall& call, MethodReply reply) {
-            if (weak)
-                weak->handleMethodCall(call, reply);
-            else
-                reply.notImplemented();
-        });
-    }
+    openChannel(methodChannel_, QString::fromLatin1(kChannel),
+                [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void LoginVeneerViewController::viewDidLoad()

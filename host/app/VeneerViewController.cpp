@@ -4,6 +4,7 @@
 #include "os/Log.h"
 #include "ui/NavigationController.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 VeneerViewController::VeneerViewController(std::shared_ptr<veneer::Engine> engine, QObject* parent)
@@ -35,6 +36,23 @@ QWidget* VeneerViewController::loadView()
         engine_->view()->show();
     }
     return root;
+}
+
+bool VeneerViewController::openChannel(std::optional<veneer::MethodChannel>& channel, const QString& name,
+                                       ChannelHandler handler)
+{
+    if (!messenger())
+        return false;
+    channel.emplace(messenger(), name);
+    QPointer<VeneerViewController> weak(this);
+    channel->setMethodCallHandler(
+        [weak, handler = std::move(handler)](const veneer::MethodCall& call, veneer::MethodReply reply) {
+            if (weak)
+                handler(call, reply);
+            else
+                reply.notImplemented();
+        });
+    return true;
 }
 
 void VeneerViewController::closeAnimated()

@@ -3,8 +3,11 @@
 // controller (or longer, when the engine manager caches it). Main thread only.
 #include "ui/ViewController.h"
 #include "veneer/Engine.h"
+#include "veneer/MethodChannel.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class VeneerViewController : public ViewController {
     Q_OBJECT
@@ -29,6 +32,13 @@ public:
 
 protected:
     QWidget* loadView() override;
+
+    using ChannelHandler = std::function<void(const veneer::MethodCall& call, veneer::MethodReply reply)>;
+    // Opens channel `name` on this screen's engine into `channel`. The handler
+    // is reached only while this controller exists; a late call from the
+    // module after it was released is answered not-implemented. False (and
+    // nothing opened) when the engine has no messenger.
+    bool openChannel(std::optional<veneer::MethodChannel>& channel, const QString& name, ChannelHandler handler);
 
 private:
     std::shared_ptr<veneer::Engine> engine_;
