@@ -256,13 +256,17 @@ void WalletDatabase::_migrateSensitiveColumns(Connection& c)
 // upgrade created (a version 6 file gains blanks through later writes), which
 // would fail the upgrade for good. So the unique indexes go first, duplicates
 // are removed after trimming as the version 6 step does, and the step that
-// follows creates the indexes again.
+// follows creates the indexes again. Likewise the guard triggers: trimming
+// rewrites every row, and a row stored before the guards existed may hold a
+// value they refuse; the before-open work creates them again.
 void WalletDatabase::_normalizeCoreRecords(Connection& c)
 {
     c.exec(QStringLiteral("DROP INDEX IF EXISTS uniq_transactions_aa_chain_tx"));
     for (const QJsonValue& v : schema_.value(QStringLiteral("indexes")).toArray())
         if (v.toObject().value(QStringLiteral("unique")).toBool())
             c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(v.toObject().value(QStringLiteral("name")).toString()));
+    for (const QJsonValue& v : schema_.value(QStringLiteral("triggers")).toArray())
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(v.toObject().value(QStringLiteral("name")).toString()));
     for (const QJsonValue& v : schema_.value(QStringLiteral("normalize")).toArray()) {
         const QJsonObject rule = v.toObject();
         QStringList sets;

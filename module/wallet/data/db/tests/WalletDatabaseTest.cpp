@@ -247,3 +247,26 @@ TEST_F(WalletDatabaseTest, UpgradeLeavesNoPlainSecretInTheFile)
             EXPECT_FALSE(bytes.contains(secret)) << secret.constData();
     }
 }
+
+TEST_F(WalletDatabaseTest, RowsFromBeforeTheGuardsDoNotBlockTheUpgrade)
+{
+    // Rows written before the guard triggers existed may hold values they now
+    // refuse; trimming rewrites every row and must not make the file unopenable.
+    for (int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        manager_.reset();
+        useFixture(version);
+        for (const char* guard : {"trg_transactions_guard_update", "trg_account_address_status_guard_insert"})
+            exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(guard)));
+        exec(QStringLiteral("UPDATE transactions SET status = 7, tx_id = ' 0xold ' WHERE transaction_id = 4"));
+        exec(QStringLiteral("INSERT INTO account_address (private_key, public_key, address, account_id, c_id, path, status) "
+                            "VALUES ('', '', ' 0xlegacy ', 9, 9, 'm', 2)"));
+        openDatabase();
+        EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT tx_id FROM transactions WHERE status = 7")).toString(), QStringLiteral("0xold"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM account_address WHERE address = '0xlegacy'")).toInt(), 2);
+        // The guards are back for every new write.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 6);
+        EXPECT_THROW(exec(QStringLiteral("UPDATE account_address SET status = 3 WHERE aa_id = 2")), DbError);
+    }
+}
