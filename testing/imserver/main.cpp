@@ -11,8 +11,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     bool ok = true;
-    const quint16 port = args.size() > 1 ? quint16(args.at(1).toUInt(&ok))
-                                         : quint16(Config::instance().integer(QStringLiteral("im.port"), 9903));
+    const qint64 value = args.size() > 1 ? qint64(args.at(1).toUInt(&ok))
+                                         : qint64(Config::instance().integer(QStringLiteral("im.port"), 9903));
+    // A number beyond 16 bits would otherwise wrap to some other port.
+    ok = ok && value >= 0 && value <= 65535;
+    const quint16 port = quint16(value);
     if (!ok) {
         Log::error(QStringLiteral("[FAKE-IM] usage: tolvana-fake-imserver [port]"));
         return 2;

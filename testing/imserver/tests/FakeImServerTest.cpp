@@ -4,6 +4,7 @@
 #include "harness/TestSupport.h"
 
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -180,4 +181,17 @@ TEST_F(FakeImServerTest, KeepAlivesAnswerUnlessSilent)
     a->send(FakeImServer::commonData("1", "0", "x", 5));
     ASSERT_TRUE(runUntil([&] { return a->ofType(4).size() == 1; }));
     EXPECT_EQ(a->ofType(51).size(), 1);
+}
+
+TEST(FakeImServerProgram, RefusesPortsItCannotListenOn)
+{
+    for (const char* port : { "70000", "65536", "-1", "abc" }) {
+        SCOPED_TRACE(port);
+        QProcess program;
+        program.start(QStringLiteral(FAKE_IMSERVER_PROGRAM), { QString::fromLatin1(port) });
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 2);
+        EXPECT_TRUE(
+            program.readAllStandardError().contains("usage") || program.readAllStandardOutput().contains("usage"));
+    }
 }
