@@ -294,6 +294,8 @@ void BasicTool::viewRoundCorner(QWidget* view, int corners, const QSizeF& corner
 
 void BasicTool::roundView(QWidget* view, int corners, const QSizeF& cornerRadii)
 {
+    if (!view)
+        return;
     view->setMask(QRegion(roundedPath(QRectF(view->rect()), corners, cornerRadii).toFillPolygon().toPolygon()));
 }
 

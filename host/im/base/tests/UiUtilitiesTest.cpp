@@ -262,6 +262,7 @@ TEST(BasicToolViews, RoundedMaskAndHighlight)
     EXPECT_TRUE(view.mask().contains(QPoint(1, 58))) << "bottom corners stay square";
     EXPECT_TRUE(view.mask().contains(QPoint(50, 30)));
     BasicTool::viewRoundCorner(nullptr, BasicTool::AllCorners, QSizeF(1, 1));
+    BasicTool::roundView(nullptr, BasicTool::AllCorners, QSizeF(1, 1));
 
     struct Message {
         bool highlightOnce = true;
