@@ -362,6 +362,10 @@ RestReply FakeImRest::answer(const RestCall& call)
         for (const char* k : {"status", "amount", "currency", "count", "sender_uid", "receiver_uid", "message"})
             status.insert(QLatin1String(k), packet.value(QLatin1String(k)));
         status.insert("claimed_count", int(claims.size()));
+        double claimedAmount = 0;
+        for (const QJsonValue& c : claims)
+            claimedAmount += text(c.toObject().value("claim_amount")).toDouble();
+        status.insert("claimed_amount", QString::number(claimedAmount));
         status.insert("already_claimed", claimed);
         return RestReply::ok(compact(status));
     }

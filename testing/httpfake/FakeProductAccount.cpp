@@ -72,6 +72,9 @@ Response FakeProductAccount::refresh(const Request& r)
     case RefreshShape::Wrapped:
         return Response::json(compact(QJsonObject{
             {"code", 200}, {"data", QJsonObject{{"token", token}, {"refresh_token", lastRefresh_}}}}));
+    case RefreshShape::WrappedTextCode:
+        return Response::json(compact(QJsonObject{
+            {"code", "200"}, {"data", QJsonObject{{"token", token}, {"refresh_token", lastRefresh_}}}}));
     case RefreshShape::WrappedNoRefresh:
         // The presented refresh token stays valid: the client keeps using it.
         refreshTokens_.insert(presented);

@@ -19,6 +19,7 @@ public:
     enum class RefreshShape {
         Wrapped,           // {"code":200,"data":{"token","refresh_token"}}
         WrappedNoRefresh,  // {"code":200,"data":{"token"}}
+        WrappedTextCode,   // {"code":"200","data":{"token","refresh_token"}}
         Direct,            // {"token","refresh_token"}
         DirectCamel,       // {"token","refreshToken"}
         Malformed,         // {"message":"..."}

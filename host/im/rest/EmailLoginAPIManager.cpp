@@ -301,8 +301,8 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
     const QString logged = RestLogRedactor::redactedText(QString::fromUtf8(r->body));
     Log::info(QStringLiteral("【EmailLogin】Refresh token 响应: %1").arg(doc.isObject() ? logged : Log::redact(r->body)));
 
-    const QJsonValue code = object.value("code");
-    const bool wrapped = code.isDouble() && code.toInt() == 200 && object.value("data").isObject();
+    // Some gateways send the code as text: its integer value is what counts.
+    const bool wrapped = object.value("code").toVariant().toInt() == 200 && object.value("data").isObject();
     if (wrapped) {
         const QJsonObject data = object.value("data").toObject();
         const QString token = stringOrNull(data.value("token"));

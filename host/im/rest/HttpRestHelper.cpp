@@ -85,14 +85,7 @@ void HttpRestHelper::sendPass(const QString& method, const QVariant& newData, Te
 void HttpRestHelper::sendUsers(const QString& method, const QVariant& newData, UsersDone complete,
                                QWidget* hudParentView)
 {
-    send(method, newData, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
-        if (!complete)
-            return;
-        if (ok && !value.isEmpty())
-            complete(true, parseRecords<UserEntity>(value), outcome);
-        else
-            complete(false, {}, outcome);
-    });
+    send(method, newData, hudParentView, recordsReply<UserEntity>(std::move(complete)));
 }
 
 // ---- Login, registration and own account -----------------------------------
@@ -286,14 +279,7 @@ void HttpRestHelper::submitGetFriendInfoToServer(bool useMail, const QString& ma
                            {"friend_mail", text(mail)},
                            {"friend_uid", text(uid)},
                            {"my_uid", myUid}};
-    send(method, data, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
-        if (!complete)
-            return;
-        if (ok)
-            complete(true, ORUToolKits::fromJSON<UserEntity>(value), outcome);
-        else
-            complete(false, nullptr, outcome);
-    });
+    send(method, data, hudParentView, recordReply<UserEntity>(std::move(complete)));
 }
 
 void HttpRestHelper::submitInviteFriendToServer(const QString& receiverMail, const QString& localNick,

@@ -9,28 +9,14 @@ using namespace restparsing;
 void HttpRestHelper::submitGetGroupsListFromServer(const QString& uid, GroupsDone complete, QWidget* hudParentView)
 {
     send(QStringLiteral("submitGetGroupsListFromServer"), text(uid), hudParentView,
-         [complete](bool ok, const QString& value, RestOutcome outcome) {
-             if (!complete)
-                 return;
-             if (ok && !value.isEmpty())
-                 complete(true, parseRecords<GroupEntity>(value), outcome);
-             else
-                 complete(false, {}, outcome);
-         });
+         recordsReply<GroupEntity>(std::move(complete)));
 }
 
 void HttpRestHelper::submitGetGroupInfoToServer(const QString& gid, const QString& myUserId, GroupDone complete,
                                                 QWidget* hudParentView)
 {
     send(QStringLiteral("submitGetGroupInfoToServer"), QVariantMap{{"gid", text(gid)}, {"my_user_id", text(myUserId)}},
-         hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
-             if (!complete)
-                 return;
-             if (ok)
-                 complete(true, ORUToolKits::fromJSON<GroupEntity>(value), outcome);
-             else
-                 complete(false, nullptr, outcome);
-         });
+         hudParentView, recordReply<GroupEntity>(std::move(complete)));
 }
 
 void HttpRestHelper::submitGetGroupMembersListFromServer(const QString& gid, MembersDone complete,

@@ -1,10 +1,13 @@
 #pragma once
 // Reply and data helpers shared by the HttpRestHelper calls.
 #include "im/base/ORUToolKits.h"
+#include "im/rest/HttpService.h"
+#include "im/rest/RestOutcome.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace restparsing {
@@ -44,6 +47,36 @@ QList<std::shared_ptr<T>> parseRecords(const QString& value)
         if (auto record = ORUToolKits::fromDictionaryToObject<T>(QVariant(m)))
             out.append(record);
     return out;
+}
+
+// The "records of T" reply: (true, records) when the call succeeded with a
+// value, even if no record could be read from it; (false, empty) otherwise.
+template <MappedRecord T>
+HttpService::Complete recordsReply(std::function<void(bool, QList<std::shared_ptr<T>>, RestOutcome)> complete)
+{
+    return [complete](bool ok, const QString& value, RestOutcome outcome) {
+        if (!complete)
+            return;
+        if (ok && !value.isEmpty())
+            complete(true, parseRecords<T>(value), outcome);
+        else
+            complete(false, {}, outcome);
+    };
+}
+
+// The "value parsed into one T" reply: (true, record or nullptr when the value
+// is none or not an object) on success; (false, nullptr) otherwise.
+template <MappedRecord T>
+HttpService::Complete recordReply(std::function<void(bool, std::shared_ptr<T>, RestOutcome)> complete)
+{
+    return [complete](bool ok, const QString& value, RestOutcome outcome) {
+        if (!complete)
+            return;
+        if (ok)
+            complete(true, ORUToolKits::fromJSON<T>(value), outcome);
+        else
+            complete(false, nullptr, outcome);
+    };
 }
 
 } // namespace restparsing

@@ -156,3 +156,39 @@ TEST(HttpFake, ProductRefreshIssuesTokensWithTheChosenExpiry)
     EXPECT_EQ(again->status, 401);
     EXPECT_EQ(account.refreshCount(), 2);
 }
+
+TEST(HttpFake, RedPacketStatusCountsTheClaims)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    rest.addUser(QJsonObject{{"user_uid", "400001"}}, "tok-a");
+    rest.addUser(QJsonObject{{"user_uid", "400002"}}, "tok-b");
+    rest.addUser(QJsonObject{{"user_uid", "400003"}}, "tok-c");
+    QNetworkAccessManager nam;
+    const QString url = server.baseUrl() + FakeImRest::kPath;
+    // The reply's returnValue, parsed.
+    auto call = [&](int action, const QString& token, const QJsonObject& data) {
+        auto r = post(nam, url, envelope(1018, 27, action, token, QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))));
+        EXPECT_TRUE(testsupport::runUntil([&] { return r->done; }));
+        return QJsonDocument::fromJson(QJsonDocument::fromJson(r->body).object().value("returnValue").toString().toUtf8()).object();
+    };
+
+    const QString id = call(0, "tok-a", {{"group_id", "g1"}, {"amount", "2.5"}, {"currency", "USDT"}, {"count", 2}, {"im_uid", "400001"}})
+                           .value("packet_id").toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(call(7, "tok-b", {{"packet_id", id}, {"im_uid", "400002"}}).value("code").toInt(), 0);
+    EXPECT_EQ(call(7, "tok-b", {{"packet_id", id}, {"im_uid", "400002"}}).value("code").toInt(), 409);
+    EXPECT_EQ(call(7, "tok-c", {{"packet_id", id}, {"im_uid", "400003"}}).value("code").toInt(), 0);
+    struct Case {
+        const char* token;
+        bool alreadyClaimed;
+    };
+    for (const Case& c : {Case{"tok-a", false}, Case{"tok-b", true}}) {
+        const QJsonObject status = call(5, c.token, {{"packet_id", id}});
+        EXPECT_EQ(status.value("claimed_count").toInt(), 2) << c.token;
+        EXPECT_EQ(status.value("claimed_amount").toString(), "5") << c.token;
+        EXPECT_EQ(status.value("already_claimed").toBool(), c.alreadyClaimed) << c.token;
+    }
+    EXPECT_EQ(call(8, "tok-a", {{"packet_id", id}}).value("records").toArray().size(), 2);
+}

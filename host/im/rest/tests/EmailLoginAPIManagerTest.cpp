@@ -150,6 +150,7 @@ TEST_F(AccountTest, RefreshAcceptsBothReplyShapesAndKeepsThePairOnFailure)
     const Case cases[] = {
         {"wrapped", Shape::Wrapped, 0, true, false},
         {"wrapped without refresh token", Shape::WrappedNoRefresh, 0, true, true},
+        {"wrapped, code as text", Shape::WrappedTextCode, 0, true, false},
         {"direct", Shape::Direct, 0, true, false},
         {"direct, camel-case refresh key", Shape::DirectCamel, 0, true, false},
         {"no token in the reply", Shape::Malformed, 0, false, true},

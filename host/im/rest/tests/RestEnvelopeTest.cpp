@@ -21,11 +21,11 @@ class EnvelopeTest : public RestFixture {
 protected:
     // Sends one call and waits for its completion (and a little more, to see a second one).
     Outcome<QString> send(HttpService& service, int p, int j, int a, const QVariant& newData, bool alert = true,
-                          QStringList* localErrors = nullptr, QWidget* hud = nullptr)
+                          QStringList* localErrors = nullptr, QWidget* hud = nullptr, const QVariant& oldData = {})
     {
         auto result = std::make_shared<Outcome<QString>>();
         service.sendObjToServer(
-            p, j, a, newData, QVariant(), nullptr,
+            p, j, a, newData, oldData, nullptr,
             [result](bool ok, const QString& value, RestOutcome outcome) {
                 ++result->calls;
                 result->success = ok;
@@ -52,6 +52,8 @@ TEST_F(EnvelopeTest, RequestBodyHoldsExactlyTheEnvelopeFields)
         int p, j, a;
         QVariant newData;
         QJsonValue expectedNewData; // Undefined: no key
+        QVariant oldData = {};
+        QJsonValue expectedOldData = QJsonValue::Undefined;
     };
     const Case cases[] = {
         {"map becomes JSON text", 1008, 1, 8, QVariantMap{{"nickName", "A \"quoted\" name"}, {"uid", kUid}},
@@ -59,15 +61,19 @@ TEST_F(EnvelopeTest, RequestBodyHoldsExactlyTheEnvelopeFields)
         {"text is sent unchanged", 1008, 2, 7, QStringLiteral("not {json"), QStringLiteral("not {json")},
         {"no data, no key", 1016, 25, 7, QVariant(), QJsonValue::Undefined},
         {"negative ids stay numbers", -2, -1, -1, QVariantMap{{"uid", kUid}}, QStringLiteral(R"({"uid":"400001"})")},
+        {"old data beside the new, as JSON text too", 1008, 1, 24, QVariantMap{{"user_desc", "new"}},
+         QStringLiteral(R"({"user_desc":"new"})"), QVariantMap{{"user_desc", "old"}}, QStringLiteral(R"({"user_desc":"old"})")},
     };
     for (const Case& c : cases) {
-        send(service, c.p, c.j, c.a, c.newData);
+        send(service, c.p, c.j, c.a, c.newData, true, nullptr, nullptr, c.oldData);
         const auto call = rest.lastCall(c.p, c.j, c.a);
         ASSERT_TRUE(call) << c.name;
         QJsonObject expected{{"doInput", true}, {"processorId", c.p}, {"jobDispatchId", c.j},
                              {"actionId", c.a}, {"device", 1},        {"token", kToken}};
         if (!c.expectedNewData.isUndefined())
             expected.insert("newData", c.expectedNewData);
+        if (!c.expectedOldData.isUndefined())
+            expected.insert("oldData", c.expectedOldData);
         EXPECT_EQ(call->envelope, expected) << c.name << ": "
                                             << QJsonDocument(call->envelope).toJson(QJsonDocument::Compact).constData();
         EXPECT_TRUE(call->envelope.value("processorId").isDouble()) << c.name;
