@@ -109,6 +109,12 @@ TEST(SensitiveDataCodecTest, RefusesToProtectBeforeTheKeyIsLoaded)
     // Nothing to protect needs no key.
     EXPECT_EQ(codec.protectIfNeeded(QString()), QString());
     EXPECT_EQ(codec.protectIfNeeded(QStringLiteral("enc:v2:x")), QStringLiteral("enc:v2:x"));
+    // Reading still works: without a column key, current-form values are tried under the legacy key.
+    const QString legacy = Config::instance().string(QStringLiteral("wallet.legacyColumnKey"));
+    EXPECT_EQ(codec.unprotectOrOriginal(QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(legacy, QStringLiteral("early"))),
+              QStringLiteral("early"));
+    // An older-form value enciphered outside this code under the key existing data was written with.
+    EXPECT_EQ(codec.unprotectOrOriginal(QStringLiteral("enc:v1:7LhIvTp3oUMmBbmo8U/pyQ==")), QStringLiteral("old secret"));
 }
 
 TEST(PasswordHashCodecTest, StorageFormSaltsAndVerifies)
