@@ -50,6 +50,16 @@ QString tokenState(const QString& token)
         .arg(Log::redact(token), Jwt::spanText(remaining), remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString());
 }
 
+// Every reserved character of a value is percent-encoded, "+" and "%"
+// included: servers read a bare "+" in a query as a blank (user+tag@mail.com).
+QString encodedQuery(const QList<std::pair<QString, QString>>& query)
+{
+    QStringList pairs;
+    for (const auto& [key, value] : query)
+        pairs << QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
+    return pairs.join(QLatin1Char('&'));
+}
+
 } // namespace
 
 TolvanaApiService::TolvanaApiService()
@@ -98,8 +108,8 @@ QCoro::Task<void> TolvanaApiService::initTokenFromNative()
 QCoro::Task<ApiReply> TolvanaApiService::getEmailCode(QString email, QString event)
 {
     Request request { "GET", QStringLiteral("/api/email/code"), {}, std::nullopt, false };
-    request.query.addQueryItem(QStringLiteral("email"), email);
-    request.query.addQueryItem(QStringLiteral("event"), event);
+    request.query.append({ QStringLiteral("email"), email });
+    request.query.append({ QStringLiteral("event"), event });
     co_return co_await send(std::move(request));
 }
 
@@ -167,7 +177,7 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
 
     QUrl url(baseUrl_ + request.path);
     if (!request.query.isEmpty())
-        url.setQuery(request.query);
+        url.setQuery(encodedQuery(request.query), QUrl::StrictMode);
     QNetworkRequest http(url);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     http.setTransferTimeout(timeoutMs_);

@@ -13,7 +13,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QUrlQuery>
+#include <QList>
+#include <QString>
 #include <memory>
 #include <optional>
 
@@ -56,7 +57,7 @@ private:
     struct Request {
         QByteArray method;
         QString path;
-        QUrlQuery query;
+        QList<std::pair<QString, QString>> query; // values as given, encoded when sent
         std::optional<QJsonObject> body;
         bool isRetry = false;
     };

@@ -231,6 +231,17 @@ TEST(TolvanaApiService, LoginBodyAndTokensWithoutExpiry)
     ASSERT_TRUE(run.getEmailCode(QStringLiteral("n@b.co"))->ok);
     EXPECT_TRUE(run.finance.authorizationsSeen().last().isEmpty()) << "no token: no Authorization header";
 
+    // Query values arrive as they were given, whatever reserved characters they hold.
+    for (const QString& email : { QStringLiteral("user+tag@b.co"), QStringLiteral("a&event=export@b.co"), QStringLiteral("x#y %41@b.co") }) {
+        ASSERT_TRUE(run.getEmailCode(email)->ok);
+        const QUrlQuery sent = run.server.requests().last().query;
+        EXPECT_EQ(sent.queryItems(QUrl::FullyDecoded).size(), 2) << email.toStdString();
+        EXPECT_EQ(sent.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), email);
+        EXPECT_EQ(sent.queryItemValue(QStringLiteral("event"), QUrl::FullyDecoded), QStringLiteral("register-login"));
+        // A bare "+" would read as a blank on a form-decoding server.
+        EXPECT_FALSE(sent.query(QUrl::FullyEncoded).contains(QLatin1Char('+'))) << email.toStdString();
+    }
+
     for (const std::optional<QString>& invite : { std::optional<QString>(), std::optional<QString>(QString()),
                                                   std::optional<QString>(QStringLiteral("INV")) }) {
         std::optional<ApiReply> reply;
