@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using namespace fakehttp;
@@ -191,4 +192,42 @@ TEST(HttpFake, RedPacketStatusCountsTheClaims)
         EXPECT_EQ(status.value("already_claimed").toBool(), c.alreadyClaimed) << c.token;
     }
     EXPECT_EQ(call(8, "tok-a", {{"packet_id", id}}).value("records").toArray().size(), 2);
+}
+
+TEST(HttpFake, MalformedRequestsGetA400AndTheServerKeepsServing)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("GET", "/x", [](const Request&) { return Response::text("fine"); });
+    struct Case {
+        const char* name;
+        QByteArray raw;
+    };
+    const Case cases[] = {
+        {"no target in the request line", "GARBAGE\r\n\r\n"},
+        {"negative length", "POST /x HTTP/1.1\r\nContent-Length: -5\r\n\r\n"},
+        {"length not a number", "POST /x HTTP/1.1\r\nContent-Length: ten\r\n\r\n"},
+        {"length beyond the limit", "POST /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(testsupport::runUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) << c.name;
+        QByteArray answer;
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+        socket.write(c.raw);
+        ASSERT_TRUE(testsupport::runUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; })) << c.name;
+        answer += socket.readAll();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 400 ")) << c.name << ": " << answer.constData();
+    }
+    QNetworkAccessManager nam;
+    auto fine = std::make_shared<Result>();
+    QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(server.baseUrl() + "/x")));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, fine] {
+        fine->done = true;
+        fine->body = reply->readAll();
+        reply->deleteLater();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return fine->done; }));
+    EXPECT_EQ(fine->body, "fine");
 }
