@@ -68,6 +68,8 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
         ASSERT_TRUE(pushed.has_value());
         EXPECT_EQ(pushed->isSuccess(), spec.languageChannel) << spec.entry.toStdString();
         EXPECT_EQ(languageOf(engine), spec.languageChannel ? "ko" : (spec.languageLoad ? "en" : "zh"));
+        // Only root apps with the language provider pass a push on to their pages.
+        EXPECT_EQ(app->languageRebuilds(), spec.languageChannel && spec.languageProvider ? 1 : 0) << spec.entry.toStdString();
         languageChannels += spec.languageChannel;
         languageLoads += spec.languageLoad;
         // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home.
