@@ -3,6 +3,7 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 
+#include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,20 @@ TEST(BasicTool, SearchHighlight)
     EXPECT_EQ(BasicTool::coloredStringForSearch(QStringLiteral("<Hello> hello"), QStringLiteral("HELLO"), QColor(255, 0, 0)),
               QStringLiteral("&lt;<span style=\"color:#ff0000\">Hello</span>&gt; hello"));
     EXPECT_EQ(BasicTool::coloredStringForSearch(QStringLiteral("abc"), QStringLiteral("x"), Qt::red), QStringLiteral("abc"));
+}
+
+TEST(BasicTool, DeviceLanguage)
+{
+    // (locale, Chinese, simplified Chinese first)
+    const std::tuple<const char*, bool, bool> cases[] = {
+        {"zh_CN", true, true}, {"zh_SG", true, false}, {"zh_TW", true, false}, {"en_US", false, false},
+    };
+    for (const auto& [name, chinese, simple] : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(BasicTool::isChinese(), chinese) << name;
+        EXPECT_EQ(BasicTool::isChineseSimple(), simple) << name;
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(BasicTool, LocalUserUid)
