@@ -88,7 +88,7 @@ bool MessageRevokingManager::startRevoke(
 {
     IMClientUi& ui = IMClientUi::current();
     if (!message) {
-        ui.showAlertWarn(QStringLiteral("无法撤回消息，请重启应用后再试！"));
+        ui.showAlertWarn(QStringLiteral("无法撤回，请重启应用后再试！"));
         return false;
     }
     const qint64 age = message->date.secsTo(Clock::current().now());
