@@ -45,6 +45,38 @@ void ChatDataHelper::refreshAlarmAfterDelete(int chatType, int alarmType, const 
     alarms->updateAlarmContentAndTime(alarmType, chatId, preview, date, true);
 }
 
+void ChatDataHelper::applyDeleteForEveryone(
+    int chatType, const QString& chatId, const QString& senderUid, const QString& content)
+{
+    const auto meta = RevokedMeta::fromJSON(content);
+    if (!meta || meta->fpForMessage.isEmpty())
+        return;
+    if (!MessageRevokingManager::mayRevoke(chatType, chatId, senderUid, meta->fpForMessage)) {
+        if (chatType == 2)
+            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除群%2的消息parentFp=%3，已忽略")
+                          .arg(senderUid, chatId, meta->fpForMessage));
+        else
+            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除消息fp=%2，已忽略").arg(senderUid, meta->fpForMessage));
+        return;
+    }
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    RemoveResult r;
+    int alarmType = AlarmDto::GroupChat;
+    if (chatType == 2) {
+        const auto groups = manager.getGroupsMessagesProvider();
+        if (!groups)
+            return;
+        r = groups->removeMessageByParentFp(chatId, meta->fpForMessage, true);
+    } else {
+        const auto messages = manager.getMessagesProvider();
+        if (!messages)
+            return;
+        r = messages->removeMessage(chatId, meta->fpForMessage, true);
+        alarmType = chatType == 1 ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
+    }
+    refreshAlarmAfterDelete(chatType, alarmType, chatId, r.last, r.deletedSucess, r.previousDeletedMessage);
+}
+
 void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QString& msgContent, const QDateTime& time,
     bool playAudio, bool showNotify, int msgType, const std::shared_ptr<UserEntity>& ree, const QuoteMeta* quote)
 {
@@ -65,15 +97,7 @@ void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QStrin
         return;
     }
     if (msgType == 92) {
-        const auto meta = RevokedMeta::fromJSON(msgContent);
-        if (!meta || meta->fpForMessage.isEmpty())
-            return;
-        if (!MessageRevokingManager::mayRevoke(0, uid, uid, meta->fpForMessage)) {
-            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除消息fp=%2，已忽略").arg(uid, meta->fpForMessage));
-            return;
-        }
-        const RemoveResult r = provider->removeMessage(uid, meta->fpForMessage, true);
-        refreshAlarmAfterDelete(0, AlarmDto::FriendChat, uid, r.last, r.deletedSucess, r.previousDeletedMessage);
+        applyDeleteForEveryone(0, uid, uid, msgContent);
         return;
     }
 

@@ -18,6 +18,13 @@ public:
         const QDateTime& date, bool playAudio, bool showNotify);
     static CVXMessage::Ptr addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message);
 
+    // A received delete for everyone (content: its RevokedMeta) in the chat
+    // chatId, sent by senderUid: removes the message and its stored row when
+    // the sender may do it, and refreshes the recent chat. chatType 0 friend,
+    // 1 stranger, 2 group (where the record names the parent fingerprint).
+    static void applyDeleteForEveryone(
+        int chatType, const QString& chatId, const QString& senderUid, const QString& content);
+
     // The preview and date of the chat's new last message after a delete for
     // everyone (empty and 1970 when none is left). chatType 0/1 one-to-one, 2 group.
     static void refreshAlarmAfterDelete(int chatType, int alarmType, const QString& chatId, bool removedLast,

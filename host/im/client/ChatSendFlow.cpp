@@ -39,6 +39,30 @@ QString ChatSendFlow::localNickName()
     return me ? me->nickname() : QString();
 }
 
+ChatSendFlow::MakeModel ChatSendFlow::textModel(const QString& text, const std::optional<QuoteMeta>& quote)
+{
+    return [text, quote](const QString& fp) {
+        auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
+        if (quote)
+            m->setQuoteMeta(*quote);
+        return m;
+    };
+}
+
+ChatSendFlow::MakeModel ChatSendFlow::systemNoticeModel(const QString& text)
+{
+    return [text](const QString& fp) {
+        auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), localUid());
+        m->fingerPrintOfProtocal = fp;
+        return m;
+    };
+}
+
+ChatSendFlow::MakeModel ChatSendFlow::contactModel(const ContactMeta& meta)
+{
+    return [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); };
+}
+
 void ChatSendFlow::send(Request request, Completion completion)
 {
     if (request.content.isEmpty())

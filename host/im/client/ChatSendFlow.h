@@ -6,6 +6,7 @@
 // chats. A model whose send failed at once is marked failed (send state 2),
 // never left "sending".
 #include "im/store/CVXMessage.h"
+#include "im/store/ContactMeta.h"
 #include "im/store/QuoteMeta.h"
 
 #include <QStringList>
@@ -36,6 +37,11 @@ public:
     };
 
     static void send(Request request, Completion completion);
+    // The models of the kinds whose sender makes them: a text (with its quote),
+    // a system notice (from the local user, dated now) and a contact card.
+    static MakeModel textModel(const QString& text, const std::optional<QuoteMeta>& quote);
+    static MakeModel systemNoticeModel(const QString& text);
+    static MakeModel contactModel(const ContactMeta& meta);
     static QString localUid();
     static QString localNickName();
 };

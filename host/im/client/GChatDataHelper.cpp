@@ -11,8 +11,6 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsMessagesProvider.h"
-#include "im/store/RevokedMeta.h"
-#include "os/Log.h"
 
 void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QString& gid, const QString& gname,
     MsgBody4Group body, const QDateTime& date, bool showNotify, bool playAudio, const QuoteMeta* quote)
@@ -35,17 +33,7 @@ void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QStrin
         return;
     }
     if (body.ty == 92) {
-        const auto meta = RevokedMeta::fromJSON(body.m);
-        if (!meta || meta->fpForMessage.isEmpty())
-            return;
-        if (!MessageRevokingManager::mayRevoke(2, gid, body.f, meta->fpForMessage)) {
-            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除群%2的消息parentFp=%3，已忽略")
-                          .arg(body.f, gid, meta->fpForMessage));
-            return;
-        }
-        const RemoveResult r = provider->removeMessageByParentFp(gid, meta->fpForMessage, true);
-        ChatDataHelper::refreshAlarmAfterDelete(
-            2, AlarmDto::GroupChat, gid, r.last, r.deletedSucess, r.previousDeletedMessage);
+        ChatDataHelper::applyDeleteForEveryone(2, gid, body.f, body.m);
         return;
     }
     const CVXMessage::Ptr message

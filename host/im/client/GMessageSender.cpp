@@ -13,9 +13,9 @@ void flow(int msgType, const QString& gid, const QString& content, const QString
     r.msgType = msgType;
     r.toId = gid;
     r.content = content;
-    r.at = at;
     r.fp = fp;
     r.quote = quote;
+    r.at = at;
     r.makeModel = std::move(make);
     r.modelAsSecondValue = modelAsSecond;
     ChatSendFlow::send(std::move(r), std::move(done));
@@ -25,27 +25,14 @@ void flow(int msgType, const QString& gid, const QString& content, const QString
 void GMessageSender::sendPlainTextMessageAsync(
     const QString& gid, const QString& text, const QStringList& at, const Quote& quote, Completion done)
 {
-    flow(
-        0, gid, text, at, Protocal::genFingerPrint(), quote,
-        [text, quote](const QString& fp) {
-            auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
-            if (quote)
-                m->setQuoteMeta(*quote);
-            return m;
-        },
-        false, std::move(done));
+    flow(0, gid, text, at, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote), false,
+        std::move(done));
 }
 
 void GMessageSender::sendSystemInfoMessageAsync(const QString& gid, const QString& text, Completion done)
 {
-    flow(
-        90, gid, text, {}, Protocal::genFingerPrint(), std::nullopt,
-        [text](const QString& fp) {
-            auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), ChatSendFlow::localUid());
-            m->fingerPrintOfProtocal = fp;
-            return m;
-        },
-        true, std::move(done));
+    flow(90, gid, text, {}, Protocal::genFingerPrint(), std::nullopt, ChatSendFlow::systemNoticeModel(text), true,
+        std::move(done));
 }
 
 void GMessageSender::sendImageMessageAsync(const QString& gid, const QString& image, const QString& fp, Completion done)
@@ -71,9 +58,7 @@ void GMessageSender::sendShortVideoMessageAsync(
 
 void GMessageSender::sendContactMessageAsync(const QString& gid, const ContactMeta& meta, Completion done)
 {
-    flow(
-        7, gid, meta.toJSON(), {}, Protocal::genFingerPrint(), std::nullopt,
-        [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, false,
+    flow(7, gid, meta.toJSON(), {}, Protocal::genFingerPrint(), std::nullopt, ChatSendFlow::contactModel(meta), false,
         std::move(done));
 }
 

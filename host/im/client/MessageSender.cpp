@@ -24,34 +24,19 @@ void flow(int msgType, const QString& uid, const QString& content, const QString
 void MessageSender::sendPlainTextMessageAsync(
     const QString& uid, const QString& text, const Quote& quote, Completion done)
 {
-    flow(
-        0, uid, text, Protocal::genFingerPrint(), quote,
-        [text, quote](const QString& fp) {
-            auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
-            if (quote)
-                m->setQuoteMeta(*quote);
-            return m;
-        },
-        false, std::move(done));
+    flow(0, uid, text, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote), false,
+        std::move(done));
 }
 
 void MessageSender::sendSystemInfoMessageAsync(const QString& uid, const QString& text, Completion done)
 {
-    flow(
-        90, uid, text, Protocal::genFingerPrint(), std::nullopt,
-        [text](const QString& fp) {
-            auto m = CVXMessage::createSystemMsgEntity_TEXT(text, QDateTime(), ChatSendFlow::localUid());
-            m->fingerPrintOfProtocal = fp;
-            return m;
-        },
-        true, std::move(done));
+    flow(90, uid, text, Protocal::genFingerPrint(), std::nullopt, ChatSendFlow::systemNoticeModel(text), true,
+        std::move(done));
 }
 
 void MessageSender::sendContactMessageAsync(const QString& uid, const ContactMeta& meta, Completion done)
 {
-    flow(
-        7, uid, meta.toJSON(), Protocal::genFingerPrint(), std::nullopt,
-        [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, false,
+    flow(7, uid, meta.toJSON(), Protocal::genFingerPrint(), std::nullopt, ChatSendFlow::contactModel(meta), false,
         std::move(done));
 }
 

@@ -8,8 +8,6 @@
 #include "im/client/MessageRevokingManager.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
-#include "im/store/RevokedMeta.h"
-#include "os/Log.h"
 
 void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBody4Guest& body, const QDateTime& date,
     bool showNotify, bool playAudio, const QuoteMeta* quote)
@@ -27,16 +25,7 @@ void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBo
         return;
     }
     if (body.ty == 92) {
-        const auto meta = RevokedMeta::fromJSON(body.m);
-        if (!meta || meta->fpForMessage.isEmpty())
-            return;
-        if (!MessageRevokingManager::mayRevoke(1, uid, uid, meta->fpForMessage)) {
-            Log::warn(QStringLiteral("【消息删除】uid=%1无权删除消息fp=%2，已忽略").arg(uid, meta->fpForMessage));
-            return;
-        }
-        const RemoveResult r = provider->removeMessage(uid, meta->fpForMessage, true);
-        ChatDataHelper::refreshAlarmAfterDelete(
-            1, AlarmDto::StrangerChat, uid, r.last, r.deletedSucess, r.previousDeletedMessage);
+        ChatDataHelper::applyDeleteForEveryone(1, uid, uid, body.m);
         return;
     }
     const CVXMessage::Ptr message
@@ -61,7 +50,6 @@ void TChatDataHelper::addChatMessageData_incoming(const QString& fp, const MsgBo
 
 CVXMessage::Ptr TChatDataHelper::addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message)
 {
-    if (const auto provider = IMClientManager::sharedInstance().getMessagesProvider())
-        provider->putMessage(uid, message);
-    return message;
+    // Strangers' chats live in the same provider as friends' chats.
+    return ChatDataHelper::addChatMessageData_outgoing(uid, message);
 }

@@ -23,14 +23,7 @@ void flow(int msgType, const QString& uid, const QString& tuname, const QString&
 void TMessageSender::sendPlainTextMessageAsync(
     const QString& uid, const QString& tuname, const QString& text, const Quote& quote, Completion done)
 {
-    flow(
-        0, uid, tuname, text, Protocal::genFingerPrint(), quote,
-        [text, quote](const QString& fp) {
-            auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(text, fp);
-            if (quote)
-                m->setQuoteMeta(*quote);
-            return m;
-        },
+    flow(0, uid, tuname, text, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote),
         std::move(done));
 }
 
@@ -61,9 +54,8 @@ void TMessageSender::sendShortVideoMessageAsync(
 void TMessageSender::sendContactMessageAsync(
     const QString& uid, const QString& tuname, const ContactMeta& meta, Completion done)
 {
-    flow(
-        7, uid, tuname, meta.toJSON(), Protocal::genFingerPrint(), std::nullopt,
-        [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); }, std::move(done));
+    flow(7, uid, tuname, meta.toJSON(), Protocal::genFingerPrint(), std::nullopt, ChatSendFlow::contactModel(meta),
+        std::move(done));
 }
 
 void TMessageSender::sendLocationMessageAsync(

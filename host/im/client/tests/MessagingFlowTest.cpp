@@ -18,6 +18,7 @@
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/store/MsgBody4Group.h"
+#include "im/store/MsgBody4Guest.h"
 #include "im/store/MsgBodyRoot.h"
 #include "im/store/RevokedMeta.h"
 #include "os/Reachability.h"
@@ -271,6 +272,12 @@ TEST_F(MessagingFixture, OwnRevokeWithinTwoMinutesCompletesOnTheAckAndIsRefusedA
     settle();
     EXPECT_EQ(server->countOfType(2), packets);
     EXPECT_EQ(late->msgType, 0);
+
+    // A revoke that cannot name its message is refused with its own alert.
+    EXPECT_FALSE(revokes->startRevoke(0, nullptr, kFriend, "Fay"));
+    EXPECT_TRUE(ui.alerts.contains("无法撤回，请重启应用后再试！"));
+    settle();
+    EXPECT_EQ(server->countOfType(2), packets);
 }
 
 TEST_F(MessagingFixture, AReceivedRevokeIsAppliedOnlyWhenItsSenderMayDoIt)
@@ -342,6 +349,77 @@ TEST_F(MessagingFixture, GroupRevokesNeedTheSenderOrTheOwner)
     // The owner may revoke a member's message.
     fay.sendCommonData("0", groupBody(kFriend, kGroup, revokeMeta(kFriend, ottoFp), "", 91), 44);
     ASSERT_TRUE(testsupport::runUntil([&] { return ottos->msgType == 91; }));
+}
+
+TEST_F(MessagingFixture, DeleteForEveryoneNeedsTheSenderOrTheGroupOwner)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend); // the group's owner
+    PeerClient& otto = peer(kOtherFriend);
+    PeerClient& stan = peer(kStranger);
+
+    const QString faysFp = FakeImServer::newFingerPrint();
+    const QString ottosFp = FakeImServer::newFingerPrint();
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, "Fay's", faysFp), 44, true, faysFp);
+    otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, "Otto's", ottosFp), 44, true, ottosFp);
+    const QString stansFp
+        = stan.sendCommonData("0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "Stan's").toJSON(), 42);
+    auto sent = std::make_shared<SendResult>();
+    TMessageSender::sendPlainTextMessageAsync(kStranger, "Stan", "mine", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return sent->calls == 1 && groupMessages()->getMessages(kGroup)->count() == 2
+            && messages()->getMessages(kStranger)->count() == 2;
+    }));
+    QString minesFp;
+    for (const CVXMessage::Ptr& m : messages()->getMessages(kStranger)->getDataList())
+        minesFp = m->isOutgoing() ? m->fingerPrintOfProtocal : minesFp;
+
+    auto groupDelete = [&](PeerClient& from, const QString& fp) {
+        from.sendCommonData("0", groupBody(from.uid(), kGroup, revokeMeta(from.uid(), fp), "", 92), 44);
+    };
+    auto strangerDelete = [&](const QString& fp) {
+        stan.sendCommonData("0",
+            MsgBody4Guest::constructGuestChatMsgBody(92, kStranger, "Stan", kMe, revokeMeta(kStranger, fp)).toJSON(),
+            42);
+    };
+    auto has = [&](const std::shared_ptr<MessagesProvider>& p, const QString& chat, const QString& fp, bool parent) {
+        for (const CVXMessage::Ptr& m : p->getMessages(chat)->getDataList()) {
+            if ((parent ? m->fingerPrintOfParent : m->fingerPrintOfProtocal) == fp)
+                return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        std::function<bool()> present;
+        bool removed;
+    };
+    const QList<Case> cases {
+        { "a member deletes another member's message", [&] { groupDelete(otto, faysFp); },
+            [&] { return has(groupMessages(), kGroup, faysFp, true); }, false },
+        { "a stranger deletes my message", [&] { strangerDelete(minesFp); },
+            [&] { return has(messages(), kStranger, minesFp, false); }, false },
+        { "the owner deletes a member's message", [&] { groupDelete(fay, ottosFp); },
+            [&] { return has(groupMessages(), kGroup, ottosFp, true); }, true },
+        { "a stranger deletes his own message", [&] { strangerDelete(stansFp); },
+            [&] { return has(messages(), kStranger, stansFp, false); }, true },
+    };
+    for (const Case& c : cases) {
+        c.send();
+        // Each peer's packets arrive in order: a text after the command is the barrier.
+        const QString barrier = FakeImServer::newFingerPrint();
+        fay.sendCommonData("0", groupBody(kFriend, kGroup, barrier, barrier), 44, true, barrier);
+        stan.sendCommonData(
+            "0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, barrier).toJSON(), 42);
+        otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, barrier + "o", barrier + "o"), 44, true, barrier + "o");
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return lastOf(messages(), kStranger)->text == barrier && has(groupMessages(), kGroup, barrier, true)
+                && has(groupMessages(), kGroup, barrier + "o", true);
+        })) << c.name;
+        EXPECT_EQ(c.present(), !c.removed) << c.name;
+    }
+    EXPECT_EQ(storedGroupCount(kGroup), 9) << "Fay's and two barriers a case; Otto's is gone";
 }
 
 TEST_F(MessagingFixture, NotificationsOnlyForChatsNotOnScreenWithTheirToneOn)
