@@ -146,7 +146,9 @@ TEST_F(AccountTest, RefreshAcceptsBothReplyShapesAndKeepsThePairOnFailure)
         int status;
         bool newToken;
         bool keepsOldRefresh;
+        fakehttp::Failure failure = fakehttp::Failure::None;
     };
+    Config::instance().set("account.timeoutMs", 300); // for the stalled request
     const Case cases[] = {
         {"wrapped", Shape::Wrapped, 0, true, false},
         {"wrapped without refresh token", Shape::WrappedNoRefresh, 0, true, true},
@@ -156,12 +158,15 @@ TEST_F(AccountTest, RefreshAcceptsBothReplyShapesAndKeepsThePairOnFailure)
         {"no token in the reply", Shape::Malformed, 0, false, true},
         {"HTTP 401", Shape::Wrapped, 401, false, true},
         {"HTTP 500", Shape::Wrapped, 500, false, true},
+        {"connection dropped", Shape::Wrapped, 0, false, true, fakehttp::Failure::Drop},
+        {"no answer within the time-out", Shape::Wrapped, 0, false, true, fakehttp::Failure::Stall},
     };
     for (const Case& c : cases) {
         const QString oldRefresh = QStringLiteral("r-") + c.name;
         account.addRefreshToken(oldRefresh);
         account.setRefreshShape(c.shape);
         account.setStatus(FakeProductAccount::kRefresh, c.status);
+        server.setFailure(FakeProductAccount::kRefresh, c.failure);
         EmailLoginAPIManager manager;
         manager.setTokens("old-token", oldRefresh);
 
