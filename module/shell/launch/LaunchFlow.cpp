@@ -169,8 +169,11 @@ QCoro::Task<void> LaunchFlow::watchAutoLogin(quint64 round)
 QCoro::Task<void> LaunchFlow::onOnboardingComplete()
 {
     auto engine = engine_.lock();
-    if (!engine || hasLeft())
+    if (!engine || hasLeft() || endingOnboarding_)
         co_return;
+    // A second tap on the last slide (or skip during the save) must not ask
+    // the host for its permissions twice.
+    endingOnboarding_ = true;
     QPointer<LaunchFlow> self(this);
     const veneer::MethodChannel channel(engine->messenger(), kChannel);
     engine.reset();

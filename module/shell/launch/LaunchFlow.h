@@ -59,6 +59,7 @@ private:
     bool firstLaunch_ = true;
     bool firstLaunchAnswered_ = false;
     bool awaitingAutoLogin_ = false;
+    bool endingOnboarding_ = false; // the end sequence runs once, however often it is asked for
     quint64 autoLoginRound_ = 0;
     QString leftTowards_;
 };

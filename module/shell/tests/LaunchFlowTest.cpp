@@ -180,6 +180,9 @@ TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
     onboarding->onPageChanged(3);
     EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"))->property("label").toString(), QStringLiteral("立即开始"));
     run.stage()->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
+    // Further taps while the end runs start nothing more.
+    run.stage()->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
+    run.stage()->findChild<QPushButton*>(QStringLiteral("actionButton"))->click();
     for (int i = 0; i < 10; ++i)
         run.time.advance(10);
     EXPECT_EQ(run.host.methods(kLaunch),
