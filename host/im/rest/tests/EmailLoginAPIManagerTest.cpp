@@ -8,6 +8,7 @@
 #include "os/Keychain.h"
 #include "os/UserDefaults.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -258,4 +259,36 @@ TEST(AccountToken, ExpiryComesFromThePayload)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EmailLoginAPIManager::tokenExpiry(c.token), c.exp) << c.name;
+}
+
+TEST_F(AccountTest, RequestsAreJsonPostsWithoutAuthorization)
+{
+    EmailLoginAPIManager manager;
+    int answers = 0;
+    manager.sendVerificationCode("me@example.org", [&](bool, const auto&) { ++answers; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers == 1; }));
+    manager.verifyCodeAndLogin("me@example.org", "123456", [&](bool, const QString&, const QString&, const auto&) { ++answers; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers == 2; }));
+    const QString refresh = manager.currentRefreshToken();
+    ASSERT_FALSE(refreshInBackground(manager, refresh).isEmpty());
+
+    struct Expected {
+        QString path;
+        QJsonObject body;
+    };
+    const QList<Expected> expected{
+        {FakeProductAccount::kSendCode, QJsonObject{{"email", "me@example.org"}}},
+        {FakeProductAccount::kVerifyCode, QJsonObject{{"email", "me@example.org"}, {"code", "123456"}}},
+        {FakeProductAccount::kRefresh, QJsonObject{{"refresh_token", refresh}, {"device", "iOS"}}},
+    };
+    const QList<fakehttp::Request> sent = server.requests();
+    ASSERT_EQ(sent.size(), expected.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        const fakehttp::Request& r = sent[i];
+        EXPECT_EQ(r.method, "POST") << i;
+        EXPECT_EQ(r.path, expected[i].path) << i;
+        EXPECT_EQ(QJsonDocument::fromJson(r.body).object(), expected[i].body) << r.body.constData();
+        EXPECT_TRUE(r.header("content-type").startsWith("application/json")) << i;
+        EXPECT_TRUE(r.header("authorization").isEmpty()) << i;
+    }
 }
