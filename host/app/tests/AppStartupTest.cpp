@@ -251,3 +251,19 @@ TEST(AppDelegateServices, DeviceTokenAndLocalPush)
     EXPECT_TRUE(shown.at(0).sound);
     EXPECT_FALSE(shown.at(1).sound) << "message sounds are off";
 }
+
+TEST(AppDelegateServices, LaunchClearsNotificationsAndTheBadge)
+{
+    LocalNotifications& notifications = LocalNotifications::instance();
+    notifications.reset();
+    LocalNotificationRequest left;
+    left.identifier = QStringLiteral("__LOCAL_PUSH__4");
+    notifications.add(left);
+    notifications.setBadgeNumber(7);
+
+    AppDelegate app(std::make_shared<RecordingIMBridge>());
+    EXPECT_TRUE(app.didFinishLaunchingWithOptions());
+    EXPECT_TRUE(notifications.delivered().isEmpty());
+    EXPECT_EQ(notifications.badgeNumber(), 0);
+    EXPECT_FALSE(app.window()) << "the window comes later, from the scene start";
+}
