@@ -10,6 +10,7 @@
 #include "veneer/MethodChannel.h"
 
 #include <QJsonDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 using shellapi::ApiReply;
@@ -55,6 +56,8 @@ struct ApiRun {
     // then on it serves the renewed token, as the real host does.
     void refresh(veneer::MethodReply reply)
     {
+        if (onRefresh)
+            onRefresh();
         const QString renewed = refreshed.isEmpty() ? QString() : refreshed.takeFirst();
         const auto answer = [this, reply, renewed] {
             if (!renewed.isEmpty())
@@ -67,6 +70,7 @@ struct ApiRun {
             answer();
     }
     qint64 refreshDelayMs = 0;
+    std::function<void()> onRefresh; // runs when the host is asked to renew
 
     TolvanaApiService& api()
     {
@@ -184,6 +188,26 @@ TEST(TolvanaApiService, RefreshFailuresSendTheUserToLogin)
             EXPECT_GE(Clock::current().nowMs() - start, 1000) << "the second attempt waits a second";
         }
     }
+}
+
+TEST(TolvanaApiService, ARetryThatFailsOtherwiseKeepsTheUserLoggedIn)
+{
+    ApiRun run;
+    run.finance.setRequireBearer(true);
+    run.authTokens = { run.revoked() };
+    const QString fresh = run.valid();
+    run.refreshed = { fresh };
+    // The renewed token is fine, but the server is busy when the request is repeated.
+    run.onRefresh = [&] { run.finance.failNext(fakefinance::FakeFinance::kEmailCode, 503, "busy"); };
+    const auto reply = run.getEmailCode();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->status, 401) << "the caller sees the first attempt's error";
+    EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kEmailCode), 2);
+    EXPECT_EQ(run.hostCalls.count("refreshAuthToken"), 1);
+    EXPECT_EQ(run.hostCalls.count("navigateToLogin"), 0);
+    EXPECT_EQ(run.api().token(), fresh);
+    EXPECT_TRUE(run.api().hasProactiveRefresh());
 }
 
 TEST(TolvanaApiService, ConcurrentFailuresShareOneRefreshAndAnotherEnginesTokenIsTakenAsIs)
