@@ -412,7 +412,20 @@ void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)
     const QString content = p.value(QStringLiteral("dataContent")).toString();
     const QJsonObject body = QJsonDocument::fromJson(content.toUtf8()).object();
     const QString from = c.uid;
-    switch (p.value(QStringLiteral("typeu")).toInt()) {
+    const int typeu = p.value(QStringLiteral("typeu")).toInt();
+    // Receivers take a chat body's sender "f" on the server's word: it must be
+    // the sending user, and group messages come only from the group's members.
+    if ((typeu == 42 || typeu == 44) && body.value(QStringLiteral("f")).toString() != from) {
+        Log::warn(QStringLiteral("[FAKE-IM] a typeu %1 body in the name of \"%2\" from \"%3\"; dropped")
+                      .arg(typeu)
+                      .arg(body.value(QStringLiteral("f")).toString(), from));
+        return;
+    }
+    if (typeu == 44 && !groupMembers_.value(body.value(QStringLiteral("t")).toString()).contains(from)) {
+        Log::warn(QStringLiteral("[FAKE-IM] a group message from \"%1\", who is no member; dropped").arg(from));
+        return;
+    }
+    switch (typeu) {
     case 42: {
         const QString to = body.value(QStringLiteral("t")).toString();
         if (!to.isEmpty())

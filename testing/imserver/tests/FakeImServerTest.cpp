@@ -158,6 +158,29 @@ TEST_F(FakeImServerTest, RelaysOnlyInTheNameOfTheLoggedInUser)
     EXPECT_TRUE(server.offlineMessages("2").isEmpty());
 }
 
+TEST_F(FakeImServerTest, ChatBodiesAreRelayedOnlyInTheNameOfTheirSender)
+{
+    auto a = client("1");
+    auto b = client("2");
+    auto outsider = client("3");
+    server.setGroupMembers("g", { "1", "2" });
+    auto body = [](const char* f, const char* t, const char* m) {
+        return QString::fromUtf8(QJsonDocument(QJsonObject { { "f", f }, { "t", t }, { "m", m } }).toJson());
+    };
+    outsider->send(FakeImServer::commonData("3", "0", body("3", "g", "not a member"), 44));
+    ASSERT_TRUE(runUntil([&] { return server.countOfType(2) == 1; }));
+    // One connection's packets are handled in order: the real ones come last.
+    a->send(FakeImServer::commonData("1", "0", body("9", "2", "stranger text posing as 9"), 42));
+    a->send(FakeImServer::commonData("1", "0", body("9", "g", "group text posing as 9"), 44));
+    a->send(FakeImServer::commonData("1", "0", body("1", "2", "real stranger text"), 42));
+    a->send(FakeImServer::commonData("1", "0", body("1", "g", "real group text"), 44));
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() >= 2; }));
+    QStringList texts;
+    for (const QJsonObject& p : b->ofType(2))
+        texts << QJsonDocument::fromJson(p.value("dataContent").toString().toUtf8()).object().value("m").toString();
+    EXPECT_EQ(texts, QStringList({ "real stranger text", "real group text" }));
+}
+
 TEST_F(FakeImServerTest, BadFramesCloseTheConnection)
 {
     for (const char* header : { "00000000", "0000f001", "ffffffff" }) {

@@ -346,6 +346,16 @@ TEST_F(MessagingFixture, GroupRevokesNeedTheSenderOrTheOwner)
     ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 2; }));
     EXPECT_EQ(ottos->msgType, 0);
 
+    // Nor can Otto speak in the owner's name: the server vouches for the sender.
+    const QString faysFp = FakeImServer::newFingerPrint();
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, "Fay speaks", faysFp), 44, true, faysFp);
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 3; }));
+    const CVXMessage::Ptr fays = lastOf(groupMessages(), kGroup);
+    otto.sendCommonData("0", groupBody(kFriend, kGroup, revokeMeta(kFriend, faysFp), "", 91), 44);
+    otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, "barrier", "gb2"), 44, true, "gb2");
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 4; }));
+    EXPECT_EQ(fays->msgType, 0);
+
     // The owner may revoke a member's message.
     fay.sendCommonData("0", groupBody(kFriend, kGroup, revokeMeta(kFriend, ottoFp), "", 91), 44);
     ASSERT_TRUE(testsupport::runUntil([&] { return ottos->msgType == 91; }));
