@@ -17,8 +17,9 @@ void ChatBaseEventImpl::onLoginResponse(int code)
     if (code == 0) {
         IMClientManager::sharedInstance().noteLoginSucceeded();
         Log::info(QStringLiteral("【ChatBaseEventImpl】连接IM服务器成功！服务端响应码=%1").arg(code));
-        if (loginOkForLaunchObserver_)
-            loginOkForLaunchObserver_(QVariant(), 0);
+        // Called through a copy: the observer may clear itself while it runs.
+        if (const ObserverCallback observer = loginOkForLaunchObserver_)
+            observer(QVariant(), 0);
         afterLinkSucess();
     } else {
         // The re-login repeats a refused login; the user hears of a run once.
