@@ -137,6 +137,33 @@ TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)
     }
 }
 
+TEST_F(AppStartupTest, LoginAgainAfterLogoutStartsTheIMAgain)
+{
+    start();
+    const auto loginThroughTheModule = [&] {
+        call(rootAs<LoginVeneerViewController>(window)->engine(), "com.oru.chat/login", "onLoginSuccess",
+             QVariantMap { { "email", "ann@example.com" }, { "token", "product-token-1" }, { "refreshToken", "r" } });
+    };
+    app->switchToLoginViewController();
+    loginThroughTheModule();
+    ASSERT_TRUE(reachesMainTabs());
+    ASSERT_TRUE(testsupport::runUntil([&] { return imServer.isOnline("10001"); }, 10000));
+
+    // The logout entry's order: log out, then the login screen.
+    app->logout(false);
+    app->switchToLoginViewController();
+    ASSERT_TRUE(rootAs<LoginVeneerViewController>(window));
+    EXPECT_FALSE(app->imClient().localUserInfo() && !app->imClient().localUserInfo()->user_uid().isEmpty())
+        << "no IM user is left after the logout";
+
+    loginThroughTheModule();
+    ASSERT_TRUE(reachesMainTabs());
+    EXPECT_TRUE(testsupport::runUntil([&] { return imLogins() == 2 && imServer.isOnline("10001"); }, 10000))
+        << "the second login starts the IM again";
+    EXPECT_EQ(restLogins(), 2) << "the IM user was removed, so the IM HTTP login runs again";
+    EXPECT_EQ(UserDefaults::standard().stringForKey("im_user_uid"), "10001");
+}
+
 TEST_F(AppStartupTest, RestartWithStoredUidSkipsTheHttpLogin)
 {
     UserDefaults::standard().setString("im_user_uid", "10001");
