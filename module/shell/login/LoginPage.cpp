@@ -141,6 +141,8 @@ LoginPage::LoginPage(QWidget* parent)
     connect(inviteToggle_, &QPushButton::clicked, this, [this] { toggleInvite(); });
     column->addWidget(inviteToggle_);
     invite_ = field(QStringLiteral("inviteField"), QStringLiteral("请输入邀请码"), content);
+    // Invite codes are capitals: the keyboard offers them as the user types.
+    invite_->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     QFont inviteFont = invite_->font();
     inviteFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     invite_->setFont(inviteFont);
