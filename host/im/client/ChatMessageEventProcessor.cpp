@@ -94,18 +94,19 @@ void ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SER
 void ChatMessageEventProcessor::processMT48_OF_GROUP_SYSCMD_DISMISSED_FROM_SERVER(
     const QString& userId, const QString& msg)
 {
-    QString gid;
-    if (!addNotice(48, userId, msg, &gid))
-        return;
-    if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
-        groups->remove2(gid);
+    addNoticeAndDropGroup(48, userId, msg);
 }
 
 void ChatMessageEventProcessor::processMT49_OF_GROUP_SYSCMD_YOU_BE_KICKOUT_FROM_SERVER(
     const QString& userId, const QString& msg)
 {
+    addNoticeAndDropGroup(49, userId, msg);
+}
+
+void ChatMessageEventProcessor::addNoticeAndDropGroup(int typeu, const QString& userId, const QString& msg)
+{
     QString gid;
-    if (!addNotice(49, userId, msg, &gid))
+    if (!addNotice(typeu, userId, msg, &gid))
         return;
     if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
         groups->remove2(gid);

@@ -16,4 +16,6 @@ public:
 private:
     // 47 to 50: store the notice in a known group; false when the group is unknown.
     static bool addNotice(int typeu, const QString& userId, const QString& msg, QString* gid);
+    // A notice that the group is gone for this user: its line, then the group leaves the list.
+    static void addNoticeAndDropGroup(int typeu, const QString& userId, const QString& msg);
 };

@@ -90,6 +90,13 @@ TEST_F(MessagingFixture, GroupSystemCommandsChangeTheGroupsAndLeaveALine)
     server->sendGroupCommand(kGroup, 48, notice("群已解散"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->getGroupInfoByGid(kGroup); }));
     EXPECT_EQ(groupMessages()->getMessages(kGroup)->count(), 3);
+
+    // Removed from the group I was invited into: the same.
+    server->setGroupMembers("700009", { kMe });
+    server->sendGroupCommand("700009", 49,
+        MsgBody4Group::constructGroupChatMsgBody(90, "0", "", "700009", "你已被移出群聊", "", {}).toJSON());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->getGroupInfoByGid("700009"); }));
+    EXPECT_EQ(groupMessages()->getMessages("700009")->count(), 2);
 }
 
 TEST_F(MessagingFixture, DeleteForEveryoneRefreshesThePreviewOnlyForTheLastMessage)
