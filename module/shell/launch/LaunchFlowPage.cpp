@@ -1,11 +1,11 @@
 #include "LaunchFlowPage.h"
 
+#include "Brand.h"
 #include "OnboardingPage.h"
 #include "PermissionPage.h"
 #include "SplashPage.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QStackedLayout>
 
 namespace shell {
@@ -52,14 +52,8 @@ void LaunchFlowPage::showStage(LaunchStage stage)
     if (!previous)
         return;
     // Cross-fade: the new stage fades in over the old one, which goes afterwards.
-    auto* effect = new QGraphicsOpacityEffect(screen);
-    effect->setOpacity(0.0);
-    screen->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", screen);
-    fade->setDuration(500);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    connect(fade, &QPropertyAnimation::finished, this, [screen, previous, this] {
+    QVariantAnimation* fade = Brand::fadeIn(screen, 500, QEasingCurve::Linear);
+    connect(fade, &QVariantAnimation::finished, this, [screen, previous, this] {
         screen->setGraphicsEffect(nullptr);
         if (previous) {
             stack_->removeWidget(previous);

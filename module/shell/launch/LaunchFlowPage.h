@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QPropertyAnimation;
+class QVariantAnimation;
 class QStackedLayout;
 
 namespace shell {
@@ -27,7 +27,7 @@ private:
     LaunchFlow* flow_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QPointer<QWidget> current_;
-    QPointer<QPropertyAnimation> fade_;
+    QPointer<QVariantAnimation> fade_;
 };
 
 } // namespace shell

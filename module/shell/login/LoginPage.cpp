@@ -10,12 +10,11 @@
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -174,16 +173,8 @@ LoginPage::LoginPage(QWidget* parent)
     snackBar_->setWordWrap(true);
     snackBar_->hide();
 
-    auto* effect = new QGraphicsOpacityEffect(content);
-    effect->setOpacity(0.0);
-    content->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", this);
-    fade->setDuration(800);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(QEasingCurve::OutQuad);
-    fade_ = fade;
-    fade->start();
+    fade_ = Brand::fadeIn(content, 800, QEasingCurve::OutQuad);
+    fade_->start();
 
     refresh();
     loadSavedEmail();
