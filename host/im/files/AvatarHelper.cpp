@@ -66,16 +66,8 @@ void AvatarHelper::processAvatarUpload(const QString& fileName, std::function<vo
 void AvatarHelper::uploadAvatarFileImpl(const QString& fileName, const QString& localUid,
     std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess)
 {
-    const QString path = SafeFileName::pathIn(getUserAvatarSavedDir(), fileName);
-    if (path.isNull()) {
-        if (completeFail)
-            completeFail(QStringLiteral("no file name"));
-        return;
-    }
-    FileUploadHelper::uploadFileImpl(path, SafeFileName::baseName(fileName),
-        FileServlets::servletUrl(QStringLiteral("UserAvatarUploader")),
-        { { QStringLiteral("user_uid"), localUid }, { QStringLiteral("file_name"), SafeFileName::baseName(fileName) } },
-        {}, std::move(completeSucess), std::move(completeFail));
+    MediaUpload::upload(getUserAvatarSavedDir(), fileName, localUid, QStringLiteral("UserAvatarUploader"), false, {},
+        std::move(completeFail), std::move(completeSucess));
 }
 
 QString AvatarHelper::getUserAvatarDownloadURL(const QString& uid)

@@ -1,7 +1,7 @@
 #include "im/files/BigFileDownloadTask.h"
 
 #include "im/base/FileTool.h"
-#include "im/base/ORUToolKits.h"
+#include "im/files/FileServlets.h"
 #include "im/files/SafeFileName.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -40,9 +40,7 @@ void BigFileDownloadTask::initTask()
     request_ = QNetworkRequest(QUrl(fileURL_));
     request_.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request_.setTransferTimeout(0);
-    if (ORUToolKits::isHttps(fileURL_))
-        ORUToolKits::setupHttps(&request_);
-    ORUToolKits::setupAuthorization(&request_);
+    FileServlets::setupRequest(&request_);
     FileTool::tryCreateDirs(saveDir_);
     // The name comes with the message from a peer: it must stay inside the folder.
     savedFilePath_ = SafeFileName::pathIn(saveDir_, fileName_);

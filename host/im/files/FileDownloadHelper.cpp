@@ -2,7 +2,6 @@
 
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
-#include "im/base/ORUToolKits.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileServlets.h"
 #include "im/files/ImageCache.h"
@@ -41,6 +40,17 @@ ImageCache::Done finishedOnly(FileDownloadHelper::ImageComplete complete)
         if (finished)
             report(complete, !image.isNull(), image);
     };
+}
+
+// The disk store first; on a miss the load with the given options.
+void fromDiskOrLoad(const QString& url, int options, FileDownloadHelper::ImageComplete complete)
+{
+    const QImage cached = ImageCache::shared().imageFromDisk(url);
+    if (!cached.isNull()) {
+        report(complete, true, cached);
+        return;
+    }
+    ImageCache::shared().load(url, options, finishedOnly(std::move(complete)));
 }
 }
 
@@ -114,12 +124,7 @@ void FileDownloadHelper::loadUserPhoto(const QString& fileName, const QString& l
         report(complete, false, {});
         return;
     }
-    const QImage cached = ImageCache::shared().imageFromDisk(url);
-    if (!cached.isNull()) {
-        report(complete, true, cached);
-        return;
-    }
-    ImageCache::shared().load(url, ImageCache::RetryFailed, finishedOnly(std::move(complete)));
+    fromDiskOrLoad(url, ImageCache::RetryFailed, std::move(complete));
 }
 
 QString FileDownloadHelper::getGroupAvatarDownloadURL(const QString& gid)
@@ -138,13 +143,7 @@ void FileDownloadHelper::loadGroupAvatar(const QString& gid, const QString& logT
         report(complete, false, {});
         return;
     }
-    const QImage cached = ImageCache::shared().imageFromDisk(url);
-    if (!cached.isNull()) {
-        report(complete, true, cached);
-        return;
-    }
-    ImageCache::shared().load(
-        url, ImageCache::RetryFailed | ImageCache::RefreshCached, finishedOnly(std::move(complete)));
+    fromDiskOrLoad(url, ImageCache::RetryFailed | ImageCache::RefreshCached, std::move(complete));
 }
 
 void FileDownloadHelper::clearGroupAvatarCache(const QString& gid)
@@ -173,9 +172,7 @@ QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(
     const QString& url, const QString& toDir, Progress pg, Complete complete)
 {
     QNetworkRequest request { QUrl(url) };
-    if (ORUToolKits::isHttps(url))
-        ORUToolKits::setupHttps(&request);
-    ORUToolKits::setupAuthorization(&request);
+    FileServlets::setupRequest(&request);
     auto* nam = new QNetworkAccessManager;
     QNetworkReply* reply = nam->get(request);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [pg](qint64 received, qint64 total) {

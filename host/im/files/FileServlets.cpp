@@ -1,12 +1,14 @@
 #include "im/files/FileServlets.h"
 
 #include "im/base/IMClientHooks.h"
+#include "im/base/ORUToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/files/FileCatalogue.h"
 #include "im/rest/HttpRestHelper.h"
 #include "os/Config.h"
 
+#include <QNetworkRequest>
 #include <QUrl>
 
 namespace {
@@ -66,6 +68,30 @@ QString FileServlets::fillDownloadUrl(const QString& key, const QStringList& val
         result += url[i];
     }
     return result;
+}
+
+bool FileServlets::isOwnServer(const QString& url)
+{
+    const QUrl target(url);
+    const QUrl own(webBase());
+    if (!target.isValid() || !own.isValid() || target.host().isEmpty())
+        return false;
+    const auto defaultPort
+        = [](const QUrl& u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80; };
+    return target.scheme().compare(own.scheme(), Qt::CaseInsensitive) == 0
+        && target.host().compare(own.host(), Qt::CaseInsensitive) == 0
+        && target.port(defaultPort(target)) == own.port(defaultPort(own));
+}
+
+void FileServlets::setupRequest(QNetworkRequest* request)
+{
+    if (!request)
+        return;
+    const QString url = request->url().toString();
+    if (ORUToolKits::isHttps(url))
+        ORUToolKits::setupHttps(request);
+    if (isOwnServer(url))
+        ORUToolKits::setupAuthorization(request);
 }
 
 QString FileServlets::localUid()

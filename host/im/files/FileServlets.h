@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QNetworkRequest;
+
 class FileServlets {
 public:
     // "<web base>/sparrowtalk-pro/"
@@ -20,6 +22,12 @@ public:
     static QString downloadUrl(const QString& key, const QStringList& values);
     // The same with values the caller has already made safe for a query.
     static QString fillDownloadUrl(const QString& key, const QStringList& encodedValues);
+
+    // The HTTPS set-up for an https URL, and the IM token as "Authorization"
+    // only when the request goes to the IM server itself (same scheme, host and
+    // port as the web base): a URL from elsewhere never receives the token.
+    static void setupRequest(QNetworkRequest* request);
+    static bool isOwnServer(const QString& url);
 
     // The logged-in IM user's uid (the local user), null when there is none.
     static QString localUid();

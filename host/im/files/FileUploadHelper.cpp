@@ -1,6 +1,5 @@
 #include "im/files/FileUploadHelper.h"
 
-#include "im/base/ORUToolKits.h"
 #include "im/files/FileServlets.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -75,9 +74,7 @@ void start(std::shared_ptr<Upload> u)
 
     QNetworkRequest request(url);
     request.setTransferTimeout(FileServlets::uploadTimeoutMs());
-    if (ORUToolKits::isHttps(u->url))
-        ORUToolKits::setupHttps(&request);
-    ORUToolKits::setupAuthorization(&request);
+    FileServlets::setupRequest(&request);
 
     // One client per upload, gone with its reply.
     auto* nam = new QNetworkAccessManager;
@@ -111,31 +108,34 @@ void start(std::shared_ptr<Upload> u)
 }
 }
 
-void FileUploadHelper::uploadFileImpl(const QString& path, const QString& fileName, const QString& url,
-    const QVariantMap& parameters, Progress progress, Success success, Failure failure)
+namespace {
+std::shared_ptr<Upload> makeUpload(const QString& fileName, const QString& url, const QVariantMap& parameters,
+    FileUploadHelper::Progress progress, FileUploadHelper::Success success, FileUploadHelper::Failure failure)
 {
     auto u = std::make_shared<Upload>();
-    u->path = path;
-    u->fromFile = true;
     u->fileName = fileName;
     u->url = url;
     u->parameters = parameters;
     u->progress = std::move(progress);
     u->success = std::move(success);
     u->failure = std::move(failure);
+    return u;
+}
+}
+
+void FileUploadHelper::uploadFileImpl(const QString& path, const QString& fileName, const QString& url,
+    const QVariantMap& parameters, Progress progress, Success success, Failure failure)
+{
+    auto u = makeUpload(fileName, url, parameters, std::move(progress), std::move(success), std::move(failure));
+    u->path = path;
+    u->fromFile = true;
     DispatchQueue::runOnMain([u] { start(u); });
 }
 
 void FileUploadHelper::uploadDataImpl(const QByteArray& data, const QString& fileName, const QString& url,
     const QVariantMap& parameters, Progress progress, Success success, Failure failure)
 {
-    auto u = std::make_shared<Upload>();
+    auto u = makeUpload(fileName, url, parameters, std::move(progress), std::move(success), std::move(failure));
     u->data = data;
-    u->fileName = fileName;
-    u->url = url;
-    u->parameters = parameters;
-    u->progress = std::move(progress);
-    u->success = std::move(success);
-    u->failure = std::move(failure);
     DispatchQueue::runOnMain([u] { start(u); });
 }

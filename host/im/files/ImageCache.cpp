@@ -1,6 +1,6 @@
 #include "im/files/ImageCache.h"
 
-#include "im/base/ORUToolKits.h"
+#include "im/files/FileServlets.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
@@ -64,9 +64,7 @@ void ImageCache::load(const QString& url, int options, Done done)
         return;
     }
     QNetworkRequest request { QUrl(url) };
-    if (ORUToolKits::isHttps(url))
-        ORUToolKits::setupHttps(&request);
-    ORUToolKits::setupAuthorization(&request);
+    FileServlets::setupRequest(&request);
     auto* nam = new QNetworkAccessManager;
     QNetworkReply* reply = nam->get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, nam, url, done] {

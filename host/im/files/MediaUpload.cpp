@@ -45,23 +45,39 @@ void MediaUpload::process(const Spec& spec, const QString& fileName, const QStri
             processFaild();
         return;
     }
-    QVariantMap fields { { QStringLiteral("user_uid"), uid }, { QStringLiteral("file_name"), name } };
-    if (spec.withTokenField)
-        fields.insert(QStringLiteral("token"), FileServlets::tokenPlaceholder());
     const QString tag = spec.logTag;
-    FileUploadHelper::uploadFileImpl(
-        path, name, FileServlets::servletUrl(spec.servlet), fields,
+    upload(
+        spec.dir, name, uid, spec.servlet, spec.withTokenField,
         [tag](qint64 done, qint64 total) {
             Log::debug(QStringLiteral("%1 上传进度 %2/%3").arg(tag).arg(done).arg(total));
-        },
-        [tag, processOk](const QVariant&) {
-            Log::info(QStringLiteral("%1 上传成功").arg(tag));
-            if (processOk)
-                processOk();
         },
         [tag, processFaild](const QString& error) {
             Log::warn(QStringLiteral("%1 上传失败：%2").arg(tag, error));
             if (processFaild)
                 processFaild();
+        },
+        [tag, processOk](const QVariant&) {
+            Log::info(QStringLiteral("%1 上传成功").arg(tag));
+            if (processOk)
+                processOk();
         });
+}
+
+void MediaUpload::upload(const QString& dir, const QString& fileName, const QString& uid, const QString& servlet,
+    bool withTokenField, std::function<void(qint64, qint64)> progress, std::function<void(const QString&)> completeFail,
+    std::function<void(const QVariant&)> completeSucess)
+{
+    // The name may come from a caller's message: it must not leave its folder.
+    const QString name = SafeFileName::baseName(fileName);
+    const QString path = SafeFileName::pathIn(dir, name);
+    if (path.isNull()) {
+        if (completeFail)
+            completeFail(QStringLiteral("no file name"));
+        return;
+    }
+    QVariantMap fields { { QStringLiteral("user_uid"), uid }, { QStringLiteral("file_name"), name } };
+    if (withTokenField)
+        fields.insert(QStringLiteral("token"), FileServlets::tokenPlaceholder());
+    FileUploadHelper::uploadFileImpl(path, name, FileServlets::servletUrl(servlet), fields, std::move(progress),
+        std::move(completeSucess), std::move(completeFail));
 }

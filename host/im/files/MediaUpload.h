@@ -3,6 +3,7 @@
 // file in its folder against the size limit (toasting the refusal), then send it
 // to its servlet. Also the media folders under the documents folder. Main thread.
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class MediaUpload {
@@ -23,6 +24,13 @@ public:
     // trailing slash; and with one.
     static QString dir(const QString& kind);
     static QString dirHasSlash(const QString& kind);
+
+    // Sends the file of that name in dir to the servlet with "user_uid" and
+    // "file_name" (and the "token" placeholder when asked). A name that reduces
+    // to nothing fails at once; the blocks are those of the multipart upload.
+    static void upload(const QString& dir, const QString& fileName, const QString& uid, const QString& servlet,
+        bool withTokenField, std::function<void(qint64, qint64)> progress,
+        std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess);
 
     // processing first; a refusal calls processFaild; the upload's success
     // processOk, its failure processFaild. The uid is the uploading user's.

@@ -83,15 +83,7 @@ void SendImageHelper::processImageUpload(const QString& fileName, int forPhoto, 
 void SendImageHelper::uploadMsgImageFile(const QString& fileName, const QString& localUid, int usedFor,
     std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess)
 {
-    const QString name = SafeFileName::baseName(fileName);
-    if (name.isNull()) {
-        if (completeFail)
-            completeFail(QStringLiteral("no file name"));
-        return;
-    }
-    FileUploadHelper::uploadFileImpl(modeDir(usedFor) + u'/' + name, name,
-        FileServlets::servletUrl(usedFor == 1 ? QStringLiteral("MyPhotoUploder") : QStringLiteral("MsgImageUploader")),
-        { { QStringLiteral("user_uid"), localUid }, { QStringLiteral("file_name"), name },
-            { QStringLiteral("token"), FileServlets::tokenPlaceholder() } },
-        {}, std::move(completeSucess), std::move(completeFail));
+    MediaUpload::upload(modeDir(usedFor), fileName, localUid,
+        usedFor == 1 ? QStringLiteral("MyPhotoUploder") : QStringLiteral("MsgImageUploader"), true, {},
+        std::move(completeFail), std::move(completeSucess));
 }

@@ -56,15 +56,7 @@ void SendVoiceHelper::processVoiceUpload(const QString& fileName, int usedFor, s
 void SendVoiceHelper::uploadMsgVoiceFile(const QString& fileName, const QString& localUid, int usedFor,
     std::function<void(const QString&)> completeFail, std::function<void(const QVariant&)> completeSucess)
 {
-    const QString name = SafeFileName::baseName(fileName);
-    if (name.isNull()) {
-        if (completeFail)
-            completeFail(QStringLiteral("no file name"));
-        return;
-    }
-    FileUploadHelper::uploadFileImpl(modeDir(usedFor) + u'/' + name, name,
-        FileServlets::servletUrl(usedFor == 1 ? QStringLiteral("MyVoiceUploader") : QStringLiteral("MsgVoiceUploader")),
-        { { QStringLiteral("user_uid"), localUid }, { QStringLiteral("file_name"), name },
-            { QStringLiteral("token"), FileServlets::tokenPlaceholder() } },
-        {}, std::move(completeSucess), std::move(completeFail));
+    MediaUpload::upload(modeDir(usedFor), fileName, localUid,
+        usedFor == 1 ? QStringLiteral("MyVoiceUploader") : QStringLiteral("MsgVoiceUploader"), true, {},
+        std::move(completeFail), std::move(completeSucess));
 }

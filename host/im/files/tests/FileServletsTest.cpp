@@ -3,6 +3,7 @@
 
 #include "FilesTestSupport.h"
 #include "im/files/AvatarHelper.h"
+#include "im/files/FileDownloadHelper.h"
 #include "im/files/FileUploadHelper.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
@@ -150,4 +151,43 @@ TEST_F(ServletsTest, RefusedOrUnreadableUploadsReachTheFailureBlockOnce)
         server.baseUrl() + "/sparrowtalk-pro/MsgImageUploader", {}, {}, {}, [&](const QString&) { ++failures; });
     EXPECT_TRUE(testsupport::runUntil([&] { return failures == 1; }));
     EXPECT_TRUE(files.uploads().isEmpty());
+}
+
+TEST_F(ServletsTest, TheTokenGoesOnlyToTheImServer)
+{
+    const QString own = server.baseUrl();
+    const QUrl ownUrl(own);
+    struct Case {
+        QString url;
+        bool own;
+    };
+    const QList<Case> cases {
+        { own + "/sparrowtalk-pro/BinaryDownloader?file_name=a", true },
+        { own.toUpper().replace("HTTP", "http") + "/x", true },
+        { QStringLiteral("http://127.0.0.1:%1/x").arg(ownUrl.port() + 1), false },
+        { QStringLiteral("https://127.0.0.1:%1/x").arg(ownUrl.port()), false },
+        { QStringLiteral("http://example.invalid:%1/x").arg(ownUrl.port()), false },
+        { QStringLiteral("http://127.0.0.1/x"), false },
+        { QStringLiteral("/sparrowtalk-pro/x"), false },
+        { QString(), false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileServlets::isOwnServer(c.url), c.own) << c.url.toStdString();
+
+    // A download from another host gets the file but never the IM token.
+    fakehttp::HttpServer foreign;
+    ASSERT_TRUE(foreign.listen());
+    foreign.route("GET", "/v.amr",
+        [](const fakehttp::Request&) { return fakehttp::Response::make(200, "voice", "application/octet-stream"); });
+    files.putBinary("v.amr", "voice", {});
+    const QString dir = testsupport::home() + "/dl";
+    for (const QString& url :
+        { foreign.baseUrl() + "/v.amr", own + "/sparrowtalk-pro/BinaryDownloader?file_name=v.amr" }) {
+        bool done = false;
+        FileDownloadHelper::downloadCommonFile(url, dir, {}, [&](bool ok, const QString&) { done = ok; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return done; })) << url.toStdString();
+    }
+    ASSERT_EQ(foreign.requests().size(), 1);
+    EXPECT_TRUE(foreign.requests()[0].header("authorization").isEmpty());
+    EXPECT_EQ(server.requests().last().header("authorization"), kToken.toUtf8());
 }
