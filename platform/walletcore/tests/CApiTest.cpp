@@ -1,16 +1,20 @@
 #include "TestVectors.h"
 
+#include "walletcore/Secp256k1.h"
 #include "walletcore/WalletCore.h"
 #include "walletcore/proto/walletcore_ethereum.pb.h"
 #include "walletcore/proto/walletcore_solana.pb.h"
 
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
 #include <sodium.h>
 
 #include <dlfcn.h>
 #include <memory>
 
 using namespace wctest;
+using tolvana::walletcore::SecretBytes;
+namespace secp256k1 = tolvana::walletcore::secp256k1;
 
 namespace {
 struct WalletDeleter {
@@ -272,7 +276,12 @@ TEST(CApi, JsonSigning)
                             R"("toAddress":"0x3535353535353535353535353535353535353535",)"
                             R"("transaction":{"transfer":{"amount":"DeC2s6dkAAA="}}})";
     ASSERT_EQ(tvwc_sign_json(eth.c_str(), key.data(), key.size(), 60, &out, &status), TVWC_OK) << status.message;
-    EXPECT_EQ(take(out).substr(0, 10), "0xf86c0985");
+    // The fields are those of the EIP-155 worked example, so the answer is its
+    // signed transaction.
+    EXPECT_EQ(take(out),
+              "0xf86c098504a817c800825208943535353535353535353535353535353535353535880de0b6b3a76400008025a028ef61340b"
+              "d939bc2195fe537567866003e1a15d3c71ff63e1590620aa636276a067cbe9d8997f761aecb703304b3800ccf555c9f3dc6421"
+              "4b297fb1966a3b6d83");
     const std::string withKey = R"({"privateKey":"AQ==","chainId":"AQ=="})";
     EXPECT_EQ(tvwc_sign_json(withKey.c_str(), key.data(), key.size(), 60, &out, &status), TVWC_ERROR_INVALID_INPUT);
 
@@ -283,17 +292,37 @@ TEST(CApi, JsonSigning)
     const std::string signedTron = take(out);
     EXPECT_NE(signedTron.find("123456789012345678901"), std::string::npos);
     EXPECT_NE(signedTron.find(R"("txID":")"), std::string::npos);
+    // The txID is the SHA-256 of the raw data, and the signature over it
+    // recovers to the key.
+    const Bytes raw = unhex("0a0211");
+    Bytes txId(SHA256_DIGEST_LENGTH);
+    SHA256(raw.data(), raw.size(), txId.data());
+    EXPECT_NE(signedTron.find(R"("txID":")" + hex(txId) + "\""), std::string::npos) << signedTron;
     const auto sigAt = signedTron.find(R"("signature":[")");
     ASSERT_NE(sigAt, std::string::npos);
-    const std::string v = signedTron.substr(sigAt + 14 + 128, 2);
-    EXPECT_TRUE(v == "1b" || v == "1c") << v;
+    const Bytes signature = unhex(signedTron.substr(sigAt + 14, 130));
+    EXPECT_TRUE(signature[64] == 27 || signature[64] == 28) << int(signature[64]);
+    EXPECT_EQ(secp256k1::recover(signature, txId), secp256k1::publicKey(SecretBytes(key), false));
     const std::string wrongId = R"({"raw_data_hex":"0a0211","txID":"00"})";
     EXPECT_EQ(tvwc_sign_json(wrongId.c_str(), key.data(), key.size(), 195, &out, &status), TVWC_ERROR_INVALID_INPUT);
 
     // 784: the intent signature of the given bytes.
     ASSERT_EQ(tvwc_sign_json(R"({"txBytes":"AAECAw=="})", key.data(), key.size(), 784, &out, &status), TVWC_OK);
     const std::string sui = take(out);
-    EXPECT_EQ(sui.substr(0, 14), R"({"signature":")");
+    ASSERT_EQ(sui.substr(0, 14), R"({"signature":")");
+    ASSERT_EQ(sui.substr(sui.size() - 2), "\"}");
+    // Flag 0, then an ed25519 signature of BLAKE2b-256(intent 0,0,0 and the
+    // decoded bytes), then the public key.
+    const Bytes suiSig = tolvana::walletcore::base64Decode(sui.substr(14, sui.size() - 16));
+    ASSERT_EQ(suiSig.size(), 97u);
+    EXPECT_EQ(suiSig[0], 0);
+    const Bytes intent {0, 0, 0, 0, 1, 2, 3};
+    unsigned char digest[32];
+    crypto_generichash(digest, sizeof digest, intent.data(), intent.size(), nullptr, 0);
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES], secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_seed_keypair(publicKey, secretKey, key.data());
+    EXPECT_EQ(Bytes(suiSig.begin() + 65, suiSig.end()), Bytes(publicKey, publicKey + sizeof publicKey));
+    EXPECT_EQ(crypto_sign_verify_detached(suiSig.data() + 1, digest, sizeof digest, publicKey), 0);
     EXPECT_EQ(tvwc_sign_json(R"({"tx":"AAECAw=="})", key.data(), key.size(), 784, &out, &status),
               TVWC_ERROR_INVALID_INPUT);
     EXPECT_EQ(tvwc_sign_json("{}", key.data(), key.size(), 501, &out, &status), TVWC_ERROR_UNKNOWN_COIN);
