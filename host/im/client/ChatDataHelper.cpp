@@ -85,15 +85,10 @@ void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QStrin
     IMClientManager& manager = IMClientManager::sharedInstance();
     const QString uid = ree->user_uid();
     const QString name = ree->getNickNameWithRemark();
-    const auto alarms = manager.getAlarmsProvider();
-    const auto provider = manager.getMessagesProvider();
-    if (!provider || !alarms)
+    if (!manager.getMessagesProvider() || !manager.getAlarmsProvider())
         return;
-
     if (msgType == 91) {
-        if (MessageRevokingManager::processRevokeMessage_incoming(0, fp, uid, uid, msgContent))
-            alarms->addSingleChatMessageAlarm(
-                uid, name, CVXMessage::parseMessageContentPreview(msgContent, 91), 0, time, AlarmDto::FriendChat);
+        applyRevokeOneToOne(fp, uid, name, msgContent, time, false);
         return;
     }
     if (msgType == 92) {
@@ -101,27 +96,58 @@ void ChatDataHelper::addChatMessageData_incoming(const QString& fp, const QStrin
         return;
     }
 
-    const CVXMessage::Ptr message = CVXMessage::prepareChatMessageData_incoming(msgContent, name, time, msgType, uid);
-    message->fingerPrintOfProtocal = fp;
-    if (quote)
-        message->setQuoteMeta(quote);
-    if (!provider->putMessage(uid, message))
+    if (!putIncomingOneToOne(fp, uid, name, msgContent, time, msgType, quote, playAudio, showNotify, false))
         return;
-    const bool toneOn = UserDefaultsToolKits::isChatMsgToneOpen(uid);
-    if (playAudio && toneOn)
-        IMClientUi::current().playMessageReceivedSound();
-    const QString preview = CVXMessage::parseMessageContentPreview(msgContent, msgType);
-    int unread = 0;
-    if (manager.currentFrontChattingUserUID() != uid) {
-        unread = 1;
-        if (showNotify && toneOn)
-            LocalPushHelper::showRecievedFriendMessagePush(name, preview);
-    }
-    alarms->addSingleChatMessageAlarm(uid, name, preview, unread, time, AlarmDto::FriendChat);
     if (const auto events = manager.getTransDataListener()) {
         if (const ObserverCallback observer = events->getAddMessagesObserver())
             observer(QVariant(), QVariant());
     }
+}
+
+void ChatDataHelper::applyRevokeOneToOne(const QString& fp, const QString& uid, const QString& name,
+    const QString& content, const QDateTime& date, bool stranger)
+{
+    if (!MessageRevokingManager::processRevokeMessage_incoming(stranger ? 1 : 0, fp, uid, uid, content))
+        return;
+    if (const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider())
+        alarms->addSingleChatMessageAlarm(uid, name, CVXMessage::parseMessageContentPreview(content, 91), 0, date,
+            stranger ? AlarmDto::StrangerChat : AlarmDto::FriendChat);
+}
+
+bool ChatDataHelper::putIncomingOneToOne(const QString& fp, const QString& uid, const QString& name,
+    const QString& content, const QDateTime& date, int msgType, const QuoteMeta* quote, bool playAudio,
+    bool showNotify, bool stranger)
+{
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto alarms = manager.getAlarmsProvider();
+    const auto provider = manager.getMessagesProvider();
+    if (!provider || !alarms)
+        return false;
+    const CVXMessage::Ptr message = CVXMessage::prepareChatMessageData_incoming(content, name, date, msgType, uid);
+    message->fingerPrintOfProtocal = fp;
+    if (quote)
+        message->setQuoteMeta(quote);
+    if (!provider->putMessage(uid, message))
+        return false;
+    const bool toneOn = UserDefaultsToolKits::isChatMsgToneOpen(uid);
+    if (playAudio && toneOn)
+        IMClientUi::current().playMessageReceivedSound();
+    const QString preview = CVXMessage::parseMessageContentPreview(content, msgType);
+    const QString onScreen
+        = stranger ? manager.currentFrontTempChattingUserUID() : manager.currentFrontChattingUserUID();
+    int unread = 0;
+    if (onScreen != uid) {
+        unread = 1;
+        if (showNotify && toneOn) {
+            if (stranger)
+                LocalPushHelper::showATempChatMsgPush(msgType, content, name);
+            else
+                LocalPushHelper::showRecievedFriendMessagePush(name, preview);
+        }
+    }
+    alarms->addSingleChatMessageAlarm(
+        uid, name, preview, unread, date, stranger ? AlarmDto::StrangerChat : AlarmDto::FriendChat);
+    return true;
 }
 
 void ChatDataHelper::addSystemInfoData(const std::shared_ptr<UserEntity>& ree, const QString& infoContent,

@@ -18,6 +18,17 @@ public:
         const QDateTime& date, bool playAudio, bool showNotify);
     static CVXMessage::Ptr addChatMessageData_outgoing(const QString& uid, const CVXMessage::Ptr& message);
 
+    // A received revoke in the chat of uid, sent by uid: applied when that user
+    // may, then the recent chat shows the revoke without counting it.
+    static void applyRevokeOneToOne(const QString& fp, const QString& uid, const QString& name,
+        const QString& content, const QDateTime& date, bool stranger);
+    // A received one-to-one message (not a command) into the chat of uid: put
+    // it, then sound, notification and recent chat unless it is a repeat
+    // (false). stranger: the stranger chat's screen, notification and row.
+    static bool putIncomingOneToOne(const QString& fp, const QString& uid, const QString& name,
+        const QString& content, const QDateTime& date, int msgType, const QuoteMeta* quote, bool playAudio,
+        bool showNotify, bool stranger);
+
     // A received delete for everyone (content: its RevokedMeta) in the chat
     // chatId, sent by senderUid: removes the message and its stored row when
     // the sender may do it, and refreshes the recent chat. chatType 0 friend,

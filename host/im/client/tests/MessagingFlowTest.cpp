@@ -436,7 +436,28 @@ TEST_F(MessagingFixture, NotificationsOnlyForChatsNotOnScreenWithTheirToneOn)
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
+    PeerClient& stan = peer(kStranger);
     IMClientManager& manager = IMClientManager::sharedInstance();
+    struct Chat {
+        const char* name;
+        QString uid;
+        std::function<void(const QString&)> send;
+        std::function<void(const QString&)> putOnScreen;
+        int alarmType;
+        QString lastPush;
+    };
+    const QList<Chat> chats {
+        { "friend", kFriend, [&](const QString& text) { fay.sendCommonData(kMe, friendBody(kFriend, kMe, text), 3); },
+            [&](const QString& uid) { manager.setCurrentFrontChattingUserUID(uid); }, AlarmDto::FriendChat,
+            "__LOCAL_PUSH__7|Fay 说:last." },
+        { "stranger", kStranger,
+            [&](const QString& text) {
+                stan.sendCommonData(
+                    "0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, text).toJSON(), 42);
+            },
+            [&](const QString& uid) { manager.setCurrentFrontTempChattingUserUID(uid); }, AlarmDto::StrangerChat,
+            "__LOCAL_PUSH__10|[陌生人]Stan 说:last." },
+    };
     struct Case {
         const char* name;
         bool onScreen;
@@ -449,23 +470,30 @@ TEST_F(MessagingFixture, NotificationsOnlyForChatsNotOnScreenWithTheirToneOn)
         { "chat on screen", true, true, false, 0 },
         { "chat muted", false, false, false, 1 },
     };
-    int n = 0;
-    for (const Case& c : cases) {
-        manager.setCurrentFrontChattingUserUID(c.onScreen ? kFriend : QString());
-        UserDefaultsToolKits::setChatMsgToneOpen(c.toneOn, kFriend);
+    for (const Chat& chat : chats) {
+        auto unread = [&] {
+            const auto row = alarms()->getAlarmDto(chat.alarmType, chat.uid);
+            return row ? row->flagNum().toInt() : 0;
+        };
+        int n = 0;
+        for (const Case& c : cases) {
+            chat.putOnScreen(c.onScreen ? chat.uid : QString());
+            UserDefaultsToolKits::setChatMsgToneOpen(c.toneOn, chat.uid);
+            ui.pushes.clear();
+            const int before = unread();
+            chat.send(QStringLiteral("note %1").arg(++n));
+            ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(chat.uid)->count() == n; }))
+                << chat.name << ": " << c.name;
+            EXPECT_EQ(!ui.pushes.isEmpty(), c.expectPush) << chat.name << ": " << c.name;
+            EXPECT_EQ(unread() - before, c.expectUnreadAdded) << chat.name << ": " << c.name;
+        }
+        chat.putOnScreen({});
+        UserDefaultsToolKits::setChatMsgToneOpen(true, chat.uid);
         ui.pushes.clear();
-        const int before = alarms()->getChatMessageFlagNum(kFriend);
-        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("note %1").arg(++n)), 3);
-        ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == n; })) << c.name;
-        EXPECT_EQ(!ui.pushes.isEmpty(), c.expectPush) << c.name;
-        EXPECT_EQ(alarms()->getChatMessageFlagNum(kFriend) - before, c.expectUnreadAdded) << c.name;
+        chat.send("last");
+        ASSERT_TRUE(testsupport::runUntil([&] { return !ui.pushes.isEmpty(); })) << chat.name;
+        EXPECT_EQ(ui.pushes.first(), chat.lastPush);
     }
-    manager.setCurrentFrontChattingUserUID({});
-    UserDefaultsToolKits::setChatMsgToneOpen(true, kFriend);
-    ui.pushes.clear();
-    fay.sendCommonData(kMe, friendBody(kFriend, kMe, "last"), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !ui.pushes.isEmpty(); }));
-    EXPECT_EQ(ui.pushes.first(), "__LOCAL_PUSH__7|Fay 说:last.");
 }
 
 TEST_F(MessagingFixture, KickOutsShowTheirTextAndTurnAutomaticLoginOff)
