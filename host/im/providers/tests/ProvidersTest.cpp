@@ -172,6 +172,26 @@ TEST_F(ProvidersTest, GroupChatsPageFromTheirOwnTableAndTheWorldChannelIsNeverSt
     EXPECT_EQ(fresh->getMessages("-1")->count(), 0);
 }
 
+TEST_F(ProvidersTest, WhileTheUidIsAnEmailAddressMessagesAreShownButNotStored)
+{
+    me->setUser_uid(QStringLiteral("mia@example.org"));
+    testsupport::LogCapture log;
+    EXPECT_TRUE(messages->putMessage("51", incoming("51", "hi", "e1")));
+    EXPECT_TRUE(groupMessages->putMessage("710", incoming("52", "hi", "e2")));
+    EXPECT_EQ(messages->getMessages("51")->count(), 1);
+    EXPECT_EQ(groupMessages->getMessages("710")->count(), 1);
+    EXPECT_EQ(messages->getMessages("53")->count(), 0);
+    for (const char* provider : { "MessagesProvider", "GroupsMessagesProvider" }) {
+        for (const char* op : { "saveHistory", "loadHistory" }) {
+            const QString line = QStringLiteral("[sqlite-%1] %2 跳过：UID 无效（可能是邮箱: mia@example.org），等待有效 UID")
+                                     .arg(QLatin1String(provider), QLatin1String(op));
+            EXPECT_TRUE(log.contains(line)) << line.toStdString();
+        }
+    }
+    me->setUser_uid(kMe);
+    EXPECT_EQ(stored("51"), 0);
+}
+
 TEST_F(ProvidersTest, RemovalReportsTheNeighboursTheRecentChatNeeds)
 {
     auto fill = [&](const QString& chat, int n) {
