@@ -3,6 +3,7 @@
 #include "im/core/AutoReLoginDaemon.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/KeepAliveDaemon.h"
+#include "os/Clock.h"
 
 using testsupport::runUntil;
 
@@ -93,4 +94,27 @@ TEST_F(KeepAliveTest, TimeOutCheckWaitsForTheFirstKeepAliveAfterAStart)
     EXPECT_EQ(losses, 1) << "at the first check 8 s after it";
     EXPECT_FALSE(daemon.isKeepAliveRunning());
     daemon.setNetworkConnectionLostObserver({});
+}
+
+TEST_F(KeepAliveTest, LinkIsDeclaredLostAtTheFirstCheckAtLeastTheTimeOutAfterTheLastSign)
+{
+    // Checks run every 2 s from the start; the first keep-alive (one interval in) arms them.
+    const struct {
+        int intervalMs;
+        qint64 lostAtMs;
+    } cases[] = { { 5000, 14000 }, { 6000, 14000 }, { 4000, 12000 } };
+    KeepAliveDaemon& daemon = KeepAliveDaemon::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intervalMs);
+        KeepAliveDaemon::setKEEP_ALIVE_INTERVAL(c.intervalMs);
+        auto lostAt = std::make_shared<qint64>(-1);
+        const qint64 start = Clock::current().nowMs();
+        daemon.setNetworkConnectionLostObserver([lostAt, start] { *lostAt = Clock::current().nowMs() - start; });
+        daemon.start(false);
+        for (int s = 0; s < 20 && *lostAt < 0; ++s)
+            advanceRaw(1000);
+        EXPECT_EQ(*lostAt, c.lostAtMs);
+    }
+    daemon.setNetworkConnectionLostObserver({});
+    KeepAliveDaemon::setKEEP_ALIVE_INTERVAL(5000);
 }

@@ -121,3 +121,17 @@ TEST_F(QoSTest, ReceivedFingerprintsLiveTenMinutesAfterTheirLastCopy)
     ClientCoreSDK::sharedInstance().releaseCore();
     EXPECT_FALSE(received.hasRecieved(QStringLiteral("B"))) << "logout forgets what was received";
 }
+
+TEST_F(QoSTest, ALoginRestartsTheWindowOfFingerprintsHeldAcrossALinkLoss)
+{
+    QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();
+    received.startup(true);
+    received.addRecievedWithFingerPrint(QStringLiteral("A"));
+    received.stop();
+    advanceRaw(9 * 60000);
+    received.startup(true);
+    advanceRaw(5 * 60000);
+    EXPECT_TRUE(received.hasRecieved(QStringLiteral("A"))) << "5 minutes since the login, not 14 since the packet";
+    advanceRaw(5 * 60000);
+    EXPECT_FALSE(received.hasRecieved(QStringLiteral("A")));
+}
