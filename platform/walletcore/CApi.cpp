@@ -172,6 +172,14 @@ int32_t tvwc_mnemonic_to_entropy(const char* mnemonic, TvwcData* entropy_out, Tv
     });
 }
 
+const char* tvwc_mnemonic_word(int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Mnemonic::kWordCount)
+        return nullptr;
+    // The list is built from string literals, so each word ends in a NUL.
+    return Mnemonic::word(static_cast<std::size_t>(index)).data();
+}
+
 int32_t tvwc_hdwallet_create(const char* mnemonic, const char* passphrase, TvwcHDWallet** wallet_out,
                              TvwcStatus* status)
 {

@@ -68,6 +68,10 @@ TVWC_API int32_t tvwc_mnemonic_generate(int32_t strength_bits, char** mnemonic_o
 TVWC_API int32_t tvwc_mnemonic_from_entropy(const uint8_t* entropy, size_t size, char** mnemonic_out,
                                             TvwcStatus* status);
 TVWC_API int32_t tvwc_mnemonic_to_entropy(const char* mnemonic, TvwcData* entropy_out, TvwcStatus* status);
+/* Word `index` (0 to 2047) of the English list, for word hints while a
+ * mnemonic is typed; null outside the list. Static text: never free it. */
+#define TVWC_MNEMONIC_WORD_COUNT 2048
+TVWC_API const char* tvwc_mnemonic_word(int32_t index);
 
 /* An HD wallet: the seed of a checked mnemonic (passphrase may be null). */
 TVWC_API int32_t tvwc_hdwallet_create(const char* mnemonic, const char* passphrase, TvwcHDWallet** wallet_out,

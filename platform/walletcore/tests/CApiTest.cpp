@@ -75,7 +75,7 @@ TEST(CApi, ReachableThroughTheProcessSymbols)
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
     for (const char* name : {"tvwc_initialize", "tvwc_hdwallet_create", "tvwc_any_sign", "tvwc_sign_json",
-                             "TWAnyAddressIsValid", "tvwc_data_free"})
+                             "TWAnyAddressIsValid", "tvwc_data_free", "tvwc_mnemonic_word"})
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
@@ -114,6 +114,17 @@ TEST(CApi, MnemonicWalletKeysAndAddresses)
     EXPECT_FALSE(tvwc_private_key_is_valid(zero.data(), zero.size(), 60));
     EXPECT_TRUE(tvwc_private_key_is_valid(zero.data(), zero.size(), 501));
     EXPECT_FALSE(tvwc_private_key_is_valid(key.data(), key.size(), 12345));
+}
+
+TEST(CApi, MnemonicWordList)
+{
+    // The list behind word hints: the standard's first and last words, null
+    // outside it.
+    EXPECT_STREQ(tvwc_mnemonic_word(0), "abandon");
+    EXPECT_STREQ(tvwc_mnemonic_word(1), "ability");
+    EXPECT_STREQ(tvwc_mnemonic_word(TVWC_MNEMONIC_WORD_COUNT - 1), "zoo");
+    EXPECT_EQ(tvwc_mnemonic_word(-1), nullptr);
+    EXPECT_EQ(tvwc_mnemonic_word(TVWC_MNEMONIC_WORD_COUNT), nullptr);
 }
 
 TEST(CApi, ErrorsCarryACodeAndAMessage)
