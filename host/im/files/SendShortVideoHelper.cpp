@@ -10,6 +10,8 @@
 #include "im/files/ShortVideoUploadTaskListenerForChat.h"
 #include "os/Log.h"
 
+#include <QFileInfo>
+
 bool SendShortVideoHelper::beforeSend_check(const QString& path, ViewController* vc)
 {
     return SendFileHelper::check(path, vc,
@@ -32,10 +34,18 @@ QString SendShortVideoHelper::renameUseMD5(const QString& path, const QString& m
     const QString dir = ReceivedShortVideoHelper::getReceivedFileSavedDir();
     FileTool::tryCreateDirs(dir);
     const QString dest = dir + u'/' + ReceivedShortVideoHelper::constructShortVideoFileName(durationSeconds, md5);
+    // A recording already under its final name is kept as it is: renaming a
+    // file onto itself would first remove the target, that is the file.
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(dest).absoluteFilePath() && FileTool::fileExists(dest))
+        return dest;
+    const bool hadSource = FileTool::fileExists(path);
     if (FileTool::renameFile(path, dest))
         return dest;
     Log::error(FileCatalogue::text(QStringLiteral("renameFailed")).arg(path));
-    FileTool::removeFile(dest);
+    // Without a recording nothing was moved: a file already bearing the name
+    // belongs to an earlier message of the same video and stays.
+    if (hadSource)
+        FileTool::removeFile(dest);
     FileTool::removeFile(path);
     return {};
 }

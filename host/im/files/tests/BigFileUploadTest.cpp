@@ -152,6 +152,19 @@ TEST_F(BigFileUploadTest, APartialFileResumesAtTheChunkTheServerNames)
     EXPECT_EQ(sent->sentCount, 1);
     EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 4, 5, 6, 7, 8, 9 }));
     EXPECT_EQ(files.bigFile(md5), readFile(path));
+
+    // The server names a chunk past the file's last one (it counted smaller
+    // chunks): nothing is sent and the task finishes at once.
+    const QString small = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/small.bin", 5000, 'd');
+    const QString smallMd5 = FileTool::getFileMD5WithPath(small);
+    files.putChunks(smallMd5, readFile(small), 1000, 5);
+    auto past = sendPath("small.bin", small, smallMd5);
+    ASSERT_TRUE(ended(past));
+    EXPECT_EQ(past->message->sendStatusSecondary, 3);
+    EXPECT_EQ(past->sentCount, 1);
+    EXPECT_TRUE(files.chunksReceived(smallMd5).isEmpty());
+    EXPECT_EQ(
+        BigFileUploadManager::sharedInstance().getUploadTask(smallMd5)->getUploadStatus(), BigFileUploadTask::Finished);
 }
 
 TEST_F(BigFileUploadTest, AStalledChunkFailsAfterTheTimeOutAndASecondSendResumes)

@@ -118,4 +118,15 @@ TEST_F(SendFileTest, RecordedVideoIsRenamedIntoTheShortVideoFolder)
     EXPECT_TRUE(SendShortVideoHelper::renameUseMD5(testsupport::home() + "/tmp/none.mp4", "n", 3).isNull());
     EXPECT_FALSE(QFile::exists(ReceivedShortVideoHelper::getReceivedFileSavedDir() + "/3000_n.mp4"));
     EXPECT_TRUE(SendShortVideoHelper::renameUseMD5({}, "m", 1).isNull());
+
+    // A second recording of the same video replaces the first copy; a recording
+    // that is gone leaves the earlier copy alone; a file already under its final
+    // name is kept.
+    const QString again = writeFile(testsupport::home() + "/tmp/rec2.mp4", 100);
+    EXPECT_EQ(SendShortVideoHelper::renameUseMD5(again, "m", 10), moved);
+    EXPECT_EQ(readFile(moved).size(), 100);
+    EXPECT_TRUE(SendShortVideoHelper::renameUseMD5(again, "m", 10).isNull());
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_EQ(SendShortVideoHelper::renameUseMD5(moved, "m", 10), moved);
+    EXPECT_EQ(readFile(moved).size(), 100);
 }
