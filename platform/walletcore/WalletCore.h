@@ -121,7 +121,8 @@ TVWC_API int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_t
  *  60: the JSON form of the Ethereum SigningInput (protobuf JSON names, bytes
  *      fields in Base64, no "privateKey") -> "0x" + hex of the signed transaction.
  * 195: {"raw_data_hex": ...} -> the same text with "txID" and "signature"
- *      [hex of r, s, recovery id + 27] added.
+ *      [hex of r, s, recovery id + 27] added. A "raw_data" object without
+ *      "raw_data_hex" is refused: only the encoded bytes are signed.
  * 784: {"txBytes": Base64} -> {"signature": Base64 of 0x00, signature, public key}. */
 TVWC_API int32_t tvwc_sign_json(const char* json, const uint8_t* key, size_t key_size, int32_t coin_type,
                                 char** result_out, TvwcStatus* status);

@@ -316,6 +316,11 @@ TEST(CApi, JsonSigning)
     EXPECT_EQ(secp256k1::recover(signature, txId), secp256k1::publicKey(SecretBytes(key), false));
     const std::string wrongId = R"({"raw_data_hex":"0a0211","txID":"00"})";
     EXPECT_EQ(tvwc_sign_json(wrongId.c_str(), key.data(), key.size(), 195, &out, &status), TVWC_ERROR_INVALID_INPUT);
+    // Only the encoded raw data is signed; its JSON form alone is refused by
+    // name rather than re-encoded.
+    const std::string objectOnly = R"({"raw_data":{"contract":[],"expiration":1}})";
+    EXPECT_EQ(tvwc_sign_json(objectOnly.c_str(), key.data(), key.size(), 195, &out, &status), TVWC_ERROR_INVALID_INPUT);
+    EXPECT_NE(std::string(status.message).find("raw_data_hex"), std::string::npos) << status.message;
 
     // 784: the intent signature of the given bytes.
     ASSERT_EQ(tvwc_sign_json(R"({"txBytes":"AAECAw=="})", key.data(), key.size(), 784, &out, &status), TVWC_OK);
