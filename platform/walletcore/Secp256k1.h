@@ -11,7 +11,7 @@ Bytes publicKey(const SecretBytes& key, bool compressed);
 Bytes normalizePublicKey(const Bytes& publicKey, bool compressed);
 bool isValidPublicKey(const Bytes& publicKey);
 // key + tweak mod n, for BIP-32 children; throws InvalidKey when the result
-// is not a key (the caller moves on to the next index).
+// is not a key (odds below 2^-127), which fails that derivation.
 SecretBytes tweakAdd(const SecretBytes& key, const std::uint8_t* tweak32);
 // Deterministic (RFC 6979) recoverable signature over exactly 32 bytes, low
 // S: r ‖ s ‖ recovery id (0 or 1). Throws InvalidInput for another length.
