@@ -24,6 +24,30 @@ std::shared_ptr<FriendsListProvider> roster()
 {
     return IMClientManager::sharedInstance().getFriendsListProvider();
 }
+
+// Notices only the server sends: presence, friend-request results and group
+// system commands. From anyone else they would let a peer add itself to the
+// roster, invent friend requests or take groups away.
+bool isServerNotice(int typeu)
+{
+    switch (typeu) {
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 10:
+    case 12:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+        return true;
+    default:
+        return false;
+    }
+}
 }
 
 void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& userId, const QString& content, int typeu)
@@ -32,6 +56,12 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
     Log::info(QStringLiteral("[ChatMessageEventImpl] [typeu=%1] IM通道收到来自对象%2的数据:%3")
                   .arg(typeu)
                   .arg(userId, Log::redact(content)));
+    if (isServerNotice(typeu) && userId != QStringLiteral("0")) {
+        Log::warn(QStringLiteral("[ChatMessageEventImpl] 来自%1的typeu=%2的服务端通知并非服务端发出，已忽略！")
+                      .arg(userId)
+                      .arg(typeu));
+        return;
+    }
     IMClientManager& manager = IMClientManager::sharedInstance();
     const auto friends = roster();
     switch (typeu) {

@@ -13,6 +13,7 @@
 #include "im/client/QueryOfflineBeAddFriendsReqAsync.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
@@ -97,6 +98,36 @@ TEST_F(MessagingFixture, GroupSystemCommandsChangeTheGroupsAndLeaveALine)
         MsgBody4Group::constructGroupChatMsgBody(90, "0", "", "700009", "你已被移出群聊", "", {}).toJSON());
     ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->getGroupInfoByGid("700009"); }));
     EXPECT_EQ(groupMessages()->getMessages("700009")->count(), 2);
+}
+
+TEST_F(MessagingFixture, ServerNoticesAreTakenOnlyFromTheServer)
+{
+    loginMe();
+    const QJsonObject stan { { "user_uid", kStranger }, { "nickname", "Stan" } };
+    const QString gone = MsgBody4Group::constructGroupChatMsgBody(90, "0", "", kGroup, "群已解散", "", {}).toJSON();
+    auto invite = [](const char* gid) {
+        return json(QJsonObject { { "g_id", gid }, { "g_name", "Trap" }, { "initveBeNickName", "Stan" } });
+    };
+    struct Forgery {
+        const char* name;
+        int typeu;
+        QString content;
+    };
+    const QList<Forgery> forgeries {
+        { "a new friend", 10, json(stan) },
+        { "a friend request", 7, json(stan) },
+        { "a group dismissed", 48, gone },
+        { "an invitation", 46, invite("700077") },
+    };
+    for (const Forgery& f : forgeries)
+        server->sendPacket(kMe, FakeImServer::commonData(kStranger, kMe, f.content, f.typeu));
+    // The same invitation from the server is taken; it also marks the end of the forgeries.
+    server->sendPacket(kMe, FakeImServer::commonData("0", kMe, invite("700078"), 46));
+    ASSERT_TRUE(testsupport::runUntil([&] { return groups()->getGroupInfoByGid("700078") != nullptr; }));
+    EXPECT_FALSE(roster()->isUserInRoster(kStranger));
+    EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendRequests, {}));
+    EXPECT_TRUE(groups()->getGroupInfoByGid(kGroup));
+    EXPECT_FALSE(groups()->getGroupInfoByGid("700077"));
 }
 
 TEST_F(MessagingFixture, DeleteForEveryoneRefreshesThePreviewOnlyForTheLastMessage)
