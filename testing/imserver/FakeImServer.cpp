@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUuid>
@@ -316,6 +317,16 @@ void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
     if (to == QStringLiteral("0")) {
         if (!commonDataHandler_ || !commonDataHandler_(c.uid, p))
             applyServerRules(c, p);
+        return;
+    }
+    // What only the server says (presence, friend-request results, relayed
+    // stranger and group messages, group commands) is never relayed from a user.
+    static const QSet<int> serverOnly { 1, 2, 6, 7, 10, 12, 43, 45, 46, 47, 48, 49, 50, 51 };
+    const int typeu = p.value(QStringLiteral("typeu")).toInt();
+    if (serverOnly.contains(typeu)) {
+        Log::warn(QStringLiteral("[FAKE-IM] typeu %1 from \"%2\" to \"%3\" is the server's own; dropped")
+                      .arg(typeu)
+                      .arg(from, to));
         return;
     }
     if (Connection* target = connectionOf(to))

@@ -70,8 +70,10 @@ public:
 
     // Common data is taken only from a logged-in connection and in the name of
     // its user ("from"); anything else is logged and dropped without an ACK.
-    // A stranger or group message whose body names another sender ("f"), and
-    // a group message from a non-member, are acknowledged but not relayed.
+    // A stranger or group message whose body names another sender ("f"), a
+    // group message from a non-member, and a user's packet of a type only the
+    // server sends (1, 2, 6, 7, 10, 12, 43, 45 to 51) are acknowledged but not
+    // relayed.
     //
     // Server rules for packets to "0": a stranger message (typeu 42) goes on
     // to the body's receiver "t" as typeu 43; a group message (44) to every

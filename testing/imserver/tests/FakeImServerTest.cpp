@@ -179,6 +179,14 @@ TEST_F(FakeImServerTest, ChatBodiesAreRelayedOnlyInTheNameOfTheirSender)
     for (const QJsonObject& p : b->ofType(2))
         texts << QJsonDocument::fromJson(p.value("dataContent").toString().toUtf8()).object().value("m").toString();
     EXPECT_EQ(texts, QStringList({ "real stranger text", "real group text" }));
+
+    // Nor does a user get to speak for the server straight to another user.
+    for (int typeu : { 1, 10, 43, 45, 46, 48 })
+        a->send(FakeImServer::commonData("1", "2", body("1", "g", "posing as the server"), typeu));
+    a->send(FakeImServer::commonData("1", "2", body("1", "2", "a chat message"), 3));
+    ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() >= 3; }));
+    EXPECT_EQ(b->ofType(2).size(), 3);
+    EXPECT_EQ(b->ofType(2).last().value("typeu").toInt(), 3);
 }
 
 TEST_F(FakeImServerTest, BadFramesCloseTheConnection)
