@@ -207,6 +207,14 @@ TEST_F(MessagingFixture, StrangersAreHandledAsStrangersEvenWhenTheyWriteAsFriend
     EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendChat, kStranger));
     EXPECT_EQ(lastOf(messages(), kStranger)->senderDisplayName, "Stan");
 
+    // Someone the server cannot tell about is still shown, as "用户" and the uid.
+    const QString unknown = QStringLiteral("400099");
+    peer(unknown).sendCommonData(kMe, friendBody(unknown, kMe, "who am I"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(unknown)->count() == 1; }));
+    EXPECT_EQ(lastOf(messages(), unknown)->senderDisplayName, "用户400099");
+    EXPECT_TRUE(alarms()->getAlarmDto(AlarmDto::StrangerChat, unknown));
+    EXPECT_FALSE(roster()->isUserInRoster(unknown));
+
     // Replying as a stranger goes out through the server's stranger route.
     auto sent = std::make_shared<SendResult>();
     TMessageSender::sendPlainTextMessageAsync(kStranger, "Stan", "who are you", std::nullopt, record(sent));
