@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtEndian>
-#include <cstring>
+#include <bit>
 #include <limits>
 
 namespace veneer {
@@ -51,14 +51,29 @@ void align(QByteArray& out, int width)
         out.append(QByteArray(width - mod, '\0'));
 }
 
-template <typename T>
+// Floating-point values travel as their IEEE bit patterns (Wire), integers as themselves.
+template <typename T, typename Wire = T>
 void writeTypedList(QByteArray& out, quint8 type, const QList<T>& list)
 {
     out.append(char(type));
     writeSize(out, quint32(list.size()));
-    align(out, sizeof(T));
+    align(out, sizeof(Wire));
     for (const T& v : list)
-        appendLE<T>(out, v);
+        appendLE<Wire>(out, std::bit_cast<Wire>(v));
+}
+
+bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth);
+
+template <typename Map>
+bool writeMap(QByteArray& out, const Map& map, QString* error, int depth)
+{
+    out.append(char(StandardMessageCodec::Map));
+    writeSize(out, quint32(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!writeAny(out, it.key(), error, depth + 1) || !writeAny(out, it.value(), error, depth + 1))
+            return false;
+    }
+    return true;
 }
 
 bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth)
@@ -120,10 +135,7 @@ bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth)
     case QMetaType::Float: {
         out.append(char(C::Float64));
         align(out, 8);
-        const double d = value.toDouble();
-        quint64 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        appendLE<quint64>(out, bits);
+        appendLE<quint64>(out, std::bit_cast<quint64>(value.toDouble()));
         return true;
     }
     case QMetaType::QString: {
@@ -150,26 +162,10 @@ bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth)
                 return false;
         return true;
     }
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        out.append(char(C::Map));
-        writeSize(out, quint32(map.size()));
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (!writeAny(out, it.key(), error, depth + 1) || !writeAny(out, it.value(), error, depth + 1))
-                return false;
-        }
-        return true;
-    }
-    case QMetaType::QVariantHash: {
-        const QVariantHash hash = value.toHash();
-        out.append(char(C::Map));
-        writeSize(out, quint32(hash.size()));
-        for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
-            if (!writeAny(out, it.key(), error, depth + 1) || !writeAny(out, it.value(), error, depth + 1))
-                return false;
-        }
-        return true;
-    }
+    case QMetaType::QVariantMap:
+        return writeMap(out, value.toMap(), error, depth);
+    case QMetaType::QVariantHash:
+        return writeMap(out, value.toHash(), error, depth);
     default:
         break;
     }
@@ -183,27 +179,11 @@ bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth)
         return true;
     }
     if (type == QMetaType::fromType<QList<double>>()) {
-        const QList<double> list = value.value<QList<double>>();
-        out.append(char(C::Float64List));
-        writeSize(out, quint32(list.size()));
-        align(out, 8);
-        for (double d : list) {
-            quint64 bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            appendLE<quint64>(out, bits);
-        }
+        writeTypedList<double, quint64>(out, C::Float64List, value.value<QList<double>>());
         return true;
     }
     if (type == QMetaType::fromType<QList<float>>()) {
-        const QList<float> list = value.value<QList<float>>();
-        out.append(char(C::Float32List));
-        writeSize(out, quint32(list.size()));
-        align(out, 4);
-        for (float f : list) {
-            quint32 bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            appendLE<quint32>(out, bits);
-        }
+        writeTypedList<float, quint32>(out, C::Float32List, value.value<QList<float>>());
         return true;
     }
     setError(error, QStringLiteral("the codec cannot carry a value of type %1").arg(QString::fromLatin1(type.name())));
@@ -281,18 +261,18 @@ public:
         return true;
     }
 
-    template <typename T>
+    template <typename T, typename Wire = T>
     bool readTypedList(QVariant& value)
     {
         quint32 count;
-        if (!readSize(count) || !align(sizeof(T)) || !need(qsizetype(count) * qsizetype(sizeof(T))))
+        if (!readSize(count) || !align(sizeof(Wire)) || !need(qsizetype(count) * qsizetype(sizeof(Wire))))
             return false;
         QList<T> list;
         list.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
-            T v{};
+            Wire v{};
             readLE(v);
-            list.append(v);
+            list.append(std::bit_cast<T>(v));
         }
         value = QVariant::fromValue(list);
         return true;
@@ -334,9 +314,7 @@ public:
             quint64 bits;
             if (!align(8) || !readLE(bits))
                 return false;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            value = d;
+            value = std::bit_cast<double>(bits);
             return true;
         }
         case C::String: {
@@ -359,32 +337,10 @@ public:
             return readTypedList<qint32>(value);
         case C::Int64List:
             return readTypedList<qint64>(value);
-        case C::Float64List: {
-            QVariant raw;
-            if (!readTypedList<quint64>(raw))
-                return false;
-            QList<double> list;
-            for (quint64 bits : raw.value<QList<quint64>>()) {
-                double d;
-                std::memcpy(&d, &bits, sizeof d);
-                list.append(d);
-            }
-            value = QVariant::fromValue(list);
-            return true;
-        }
-        case C::Float32List: {
-            QVariant raw;
-            if (!readTypedList<quint32>(raw))
-                return false;
-            QList<float> list;
-            for (quint32 bits : raw.value<QList<quint32>>()) {
-                float f;
-                std::memcpy(&f, &bits, sizeof f);
-                list.append(f);
-            }
-            value = QVariant::fromValue(list);
-            return true;
-        }
+        case C::Float64List:
+            return readTypedList<double, quint64>(value);
+        case C::Float32List:
+            return readTypedList<float, quint32>(value);
         case C::List: {
             quint32 n;
             // Every element takes at least one byte: a count beyond the rest is a lie.

@@ -2,6 +2,7 @@
 #include "veneer/StandardMethodCodec.h"
 
 #include <QPoint>
+#include <QVariantHash>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <limits>
@@ -114,11 +115,14 @@ TEST(StandardMessageCodec, KnownBytes)
     };
     const QList<Case> cases {
         { "map with a string key and an int32", QVariantMap { { QStringLiteral("a"), 1 } }, hex("0d01070161 0301000000") },
+        { "hash as a map", QVariantHash { { QStringLiteral("a"), 1 } }, hex("0d01070161 0301000000") },
         { "int64", qlonglong(1), hex("04 0100000000000000") },
         { "float64 padded to 8", 1.5, hex("06 00000000000000 000000000000f83f") },
         { "float64 after a string in a list", QVariantList { QStringLiteral("x"), 1.5 },
           hex("0c02 070178 06 0000 000000000000f83f") },
         { "int64 list aligned", QVariant::fromValue(QList<qint64> { 1 }), hex("0a01 000000000000 0100000000000000") },
+        { "float64 list aligned", QVariant::fromValue(QList<double> { 1.5 }), hex("0b01 000000000000 000000000000f83f") },
+        { "float32 list aligned", QVariant::fromValue(QList<float> { 1.5f }), hex("0e01 0000 0000c03f") },
         { "true, false, null in a list", QVariantList { true, false, QVariant() }, hex("0c03 01 02 00") },
     };
     for (const auto& c : cases)
