@@ -6,7 +6,7 @@
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
 
-#include <QHash>
+#include <QList>
 
 namespace {
 
@@ -24,18 +24,19 @@ const char* textIn(const NativeText& row, int language)
     }
 }
 
-const NativeText* rowForKey(const QString& key)
-{
-    static const QHash<QString, const NativeText*> index = [] {
-        QHash<QString, const NativeText*> map;
-        for (int i = 0; i < kNativeTextCount; ++i)
-            map.insert(QString::fromUtf8(kNativeTexts[i].key), &kNativeTexts[i]);
-        return map;
-    }();
-    return index.value(key, nullptr);
-}
-
 } // namespace
+
+const LanguageManager::Strings& LanguageManager::stringsFor(int language)
+{
+    static const QList<Strings> tables = [] {
+        QList<Strings> all(4);
+        for (int i = 0; i < kNativeTextCount; ++i)
+            for (int lang = Chinese; lang <= Korean; ++lang)
+                all[lang].insert(QString::fromUtf8(kNativeTexts[i].key), QString::fromUtf8(textIn(kNativeTexts[i], lang)));
+        return all;
+    }();
+    return tables[language >= Chinese && language <= Korean ? language : Chinese];
+}
 
 LanguageManager& LanguageManager::sharedManager()
 {
@@ -98,13 +99,10 @@ void LanguageManager::setLanguageWithCode(const QString& code)
 
 QString LanguageManager::localizedString(const QString& key, const QString& defaultValue) const
 {
-    const NativeText* row = rowForKey(key);
-    if (!row)
-        return defaultValue;
     for (int language : { currentLanguage_, int(English), int(Chinese) }) {
-        const char* text = textIn(*row, language);
-        if (text && *text)
-            return QString::fromUtf8(text);
+        const QString text = stringsFor(language).value(key);
+        if (!text.isEmpty())
+            return text;
     }
     return defaultValue;
 }

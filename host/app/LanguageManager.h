@@ -4,6 +4,7 @@
 // every real change posts "LanguageDidChangeNotification" (no user info), which
 // the engine manager and the screen hosts turn into pushes to hosted screens.
 // Main queue.
+#include <QHash>
 #include <QString>
 
 class LanguageManager {
@@ -34,6 +35,13 @@ public:
     bool isJapanese() const { return currentLanguage_ == Japanese; }
     bool isKorean() const { return currentLanguage_ == Korean; }
 
+    // The built-in tables, key to text, one per language.
+    using Strings = QHash<QString, QString>;
+    static const Strings& chineseStrings() { return stringsFor(Chinese); }
+    static const Strings& englishStrings() { return stringsFor(English); }
+    static const Strings& japaneseStrings() { return stringsFor(Japanese); }
+    static const Strings& koreanStrings() { return stringsFor(Korean); }
+
     QString financeTitle() const { return localizedString(QStringLiteral("tab_finance")); }
     QString activityTitle() const { return localizedString(QStringLiteral("tab_activity")); }
     QString messageTitle() const { return localizedString(QStringLiteral("tab_message")); }
@@ -44,5 +52,8 @@ public:
     static QString codeForLanguage(int language);
 
 private:
+    // The table of a language; any number outside the four gives Chinese.
+    static const Strings& stringsFor(int language);
+
     int currentLanguage_ = Chinese;
 };

@@ -106,3 +106,23 @@ TEST(LanguageManager, Lookups)
     EXPECT_EQ(manager.localizedString(QStringLiteral("general_ok")), QStringLiteral("确认"));
     EXPECT_EQ(manager.localizedString(QStringLiteral("network_recovering")), QStringLiteral("连接中..."));
 }
+
+TEST(LanguageManager, FourFullTablesOfTheSameKeys)
+{
+    const QList<const LanguageManager::Strings*> tables { &LanguageManager::chineseStrings(), &LanguageManager::englishStrings(),
+                                                          &LanguageManager::japaneseStrings(), &LanguageManager::koreanStrings() };
+    QStringList chineseKeys = tables[0]->keys();
+    chineseKeys.sort();
+    for (const auto* table : tables) {
+        QStringList keys = table->keys();
+        keys.sort();
+        EXPECT_EQ(keys.size(), 25);
+        EXPECT_EQ(keys, chineseKeys);
+        for (auto it = table->cbegin(); it != table->cend(); ++it)
+            EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+    }
+    EXPECT_EQ(LanguageManager::chineseStrings().value(QStringLiteral("general_prompt")), QStringLiteral("友情提示"));
+    EXPECT_EQ(LanguageManager::englishStrings().value(QStringLiteral("tab_activity")), QStringLiteral("Activity"));
+    EXPECT_EQ(LanguageManager::japaneseStrings().value(QStringLiteral("alarm_empty")), QStringLiteral("メッセージはありません"));
+    EXPECT_EQ(LanguageManager::koreanStrings().value(QStringLiteral("mine_title")), QStringLiteral("내 정보"));
+}
