@@ -2,6 +2,7 @@
 
 #include "app/GeneratedPluginRegistrant.h"
 #include "app/LanguageManager.h"
+#include "app/VeneerPreferences.h"
 
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -18,9 +19,10 @@ QString moduleLibrary()
     return Config::instance().string(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("App"));
 }
 
+// An absent key counts as the empty text here, unlike on the screen hosts' own channels.
 QString preferenceKey(const QVariantMap& args, const QString& name)
 {
-    return QString::fromLatin1(VeneerEngineManager::kPreferencePrefix) + args.value(name).toString();
+    return VeneerPreferences::userDefaultsKey(args.value(name).toString());
 }
 
 void handlePreferenceCall(const veneer::MethodCall& call, veneer::MethodReply reply)
@@ -35,8 +37,8 @@ void handlePreferenceCall(const veneer::MethodCall& call, veneer::MethodReply re
         // A write that did not reach the disk is not reported as saved.
         reply.success(defaults.synchronize());
     } else if (call.method == QLatin1String("updateNavLanguage")) {
-        const QString code = defaults.stringForKey(QString::fromLatin1(VeneerEngineManager::kPreferencePrefix)
-                                                   + QString::fromLatin1(LanguageManager::kAppLanguageKey));
+        const QString code = defaults.stringForKey(
+            VeneerPreferences::userDefaultsKey(QString::fromLatin1(LanguageManager::kAppLanguageKey)));
         if (!code.isEmpty()) {
             DispatchQueue::main().async([code] {
                 NotificationCenter::defaultCenter().post(

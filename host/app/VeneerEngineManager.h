@@ -20,7 +20,6 @@ public:
     static constexpr const char* kEngineGroupName = "com.oru.chat.veneer";
     static constexpr const char* kPreferenceChannel = "com.oru.chat/finance";
     static constexpr const char* kLanguageChannel = "com.oru.chat/language";
-    static constexpr const char* kPreferencePrefix = "veneer_prefs_";
     static constexpr int kFinanceType = 1;
 
     static VeneerEngineManager& sharedInstance();
