@@ -241,3 +241,42 @@ TEST(EventChannel, ListenWithoutStreamHandlerReportsMissingHandler)
     ASSERT_TRUE(testsupport::runUntil([&] { return failure.has_value(); }));
     EXPECT_EQ(failure->kind, MethodResponse::Kind::MissingHandler);
 }
+
+TEST(EventChannel, RefusedListenReachesTheListenerAndANewListenReplacesTheOld)
+{
+    Sides sides;
+    QList<EventSink> sinks;
+    int cancels = 0;
+    EventChannel(sides.host(), QStringLiteral("events"))
+        .setStreamHandler(
+            [&](const QVariant& args, EventSink s) -> std::optional<MethodResponse> {
+                if (args == QVariant(QStringLiteral("refuse")))
+                    return MethodResponse::error(QStringLiteral("NO_CAMERA"), QStringLiteral("camera busy"));
+                sinks << s;
+                return std::nullopt;
+            },
+            [&](const QVariant&) {
+                ++cancels;
+                return std::optional<MethodResponse>();
+            });
+    const EventChannel listener(sides.module(), QStringLiteral("events"));
+
+    std::optional<MethodResponse> refusal;
+    listener.listen(QStringLiteral("refuse"), {}, [&](const MethodResponse& r) { refusal = r; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return refusal.has_value(); }));
+    EXPECT_EQ(refusal->code, QStringLiteral("NO_CAMERA"));
+    EXPECT_EQ(refusal->message, QStringLiteral("camera busy"));
+
+    QVariantList events;
+    listener.listen({}, [&](const QVariant& e) { events << e; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return sinks.size() == 1; }));
+    listener.listen({}, [&](const QVariant& e) { events << e; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return sinks.size() == 2; }));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(sinks[0].isActive());
+    sinks[0].success(1);
+    sinks[1].success(2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !events.isEmpty(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(events, QVariantList { 2 });
+}
