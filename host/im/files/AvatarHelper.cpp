@@ -4,9 +4,7 @@
 #include "im/base/FileTool.h"
 #include "im/files/FileCatalogue.h"
 #include "im/files/FileServlets.h"
-#include "im/files/FileUploadHelper.h"
 #include "im/files/MediaUpload.h"
-#include "im/files/SafeFileName.h"
 #include "os/Log.h"
 
 #include <QUrl>

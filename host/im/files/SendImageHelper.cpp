@@ -5,9 +5,7 @@
 #include "im/core/ToolKits.h"
 #include "im/files/FileCatalogue.h"
 #include "im/files/FileServlets.h"
-#include "im/files/FileUploadHelper.h"
 #include "im/files/MediaUpload.h"
-#include "im/files/SafeFileName.h"
 #include "im/files/UploadPhotoHelper.h"
 #include "os/Log.h"
 

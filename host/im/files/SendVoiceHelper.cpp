@@ -2,9 +2,7 @@
 
 #include "im/files/FileCatalogue.h"
 #include "im/files/FileServlets.h"
-#include "im/files/FileUploadHelper.h"
 #include "im/files/MediaUpload.h"
-#include "im/files/SafeFileName.h"
 #include "im/files/UploadPVoiceHelper.h"
 #include "os/Log.h"
 
