@@ -159,3 +159,52 @@ TEST(MediaNames, BuildersFollowTheirFormatsAndRefuseMissingParts)
     EXPECT_TRUE(SendImageHelper::getSendPicSavedDir().endsWith("/sparrowtalk_pro/image"));
     EXPECT_EQ(SendImageHelper::getSendPicSavedDirHasSlash(), SendImageHelper::getSendPicSavedDir() + "/");
 }
+
+TEST_F(MediaUploadTest, DirectUploadsReadFromTheirFolderAndNameTheirServlet)
+{
+    using Upload = std::function<void(
+        const QString&, std::function<void(const QString&)>, std::function<void(const QVariant&)>)>;
+    struct Case {
+        const char* name;
+        Upload upload;
+        std::function<QString()> dir;
+        QString servlet;
+        bool tokenField;
+    };
+    const QList<Case> cases {
+        { "avatar", [](auto f, auto x, auto o) { AvatarHelper::uploadAvatarFileImpl(f, kUid, x, o); },
+            [] { return AvatarHelper::getUserAvatarSavedDir(); }, "UserAvatarUploader", false },
+        { "chat image", [](auto f, auto x, auto o) { SendImageHelper::uploadMsgImageFile(f, kUid, 0, x, o); },
+            [] { return SendImageHelper::getSendPicSavedDir(); }, "MsgImageUploader", true },
+        { "profile photo", [](auto f, auto x, auto o) { SendImageHelper::uploadMsgImageFile(f, kUid, 1, x, o); },
+            [] { return UploadPhotoHelper::getSendPhotoSavedDir(); }, "MyPhotoUploder", true },
+        { "chat voice", [](auto f, auto x, auto o) { SendVoiceHelper::uploadMsgVoiceFile(f, kUid, 0, x, o); },
+            [] { return SendVoiceHelper::getSendVoiceSavedDir(); }, "MsgVoiceUploader", true },
+        { "profile voice", [](auto f, auto x, auto o) { SendVoiceHelper::uploadMsgVoiceFile(f, kUid, 1, x, o); },
+            [] { return UploadPVoiceHelper::getSendVoiceSavedDir(); }, "MyVoiceUploader", true },
+    };
+    // A copy outside the folder that a name with ".." would reach.
+    writeFile(testsupport::home() + "/Documents/x.bin", 7, 'z');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.dir() + "/x.bin", 40, 'k');
+        QString end;
+        c.upload(
+            "../../x.bin", [&](const QString&) { end = "fail"; }, [&](const QVariant&) { end = "ok"; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return !end.isEmpty(); }));
+        EXPECT_EQ(end, "ok");
+        const auto sent = files.uploads(c.servlet);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].data, readFile(c.dir() + "/x.bin"));
+        EXPECT_EQ(sent[0].fileName, "x.bin");
+        EXPECT_EQ(sent[0].filePartName, "file");
+        EXPECT_EQ(sent[0].fields.value("file_name"), "x.bin");
+        EXPECT_EQ(sent[0].fields.value("user_uid"), kUid);
+        EXPECT_EQ(sent[0].fields.contains("token"), c.tokenField);
+
+        end.clear();
+        c.upload(
+            "..", [&](const QString&) { end = "fail"; }, [&](const QVariant&) { end = "ok"; });
+        EXPECT_EQ(end, "fail");
+    }
+}
