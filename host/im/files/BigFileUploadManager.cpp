@@ -19,6 +19,9 @@ void BigFileUploadManager::addUploadTask(const std::shared_ptr<BigFileUploadTask
 {
     if (!task || task->getUploadStatus() == BigFileUploadTask::Uploading)
         return;
+    // A task already waiting on the queue (state 0) would otherwise run twice.
+    if (!task->markQueued())
+        return;
     task->setUploadStatus(BigFileUploadTask::Queued);
     taskList_.insert(task->getTid(), task);
     taskQueue_->async([task] { task->run(); });

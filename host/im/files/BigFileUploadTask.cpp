@@ -100,7 +100,21 @@ bool BigFileUploadTask::sendChunk(const QByteArray& data, qint64 totalLength)
     return wait->ok.load();
 }
 
+bool BigFileUploadTask::markQueued()
+{
+    bool expected = false;
+    return queued_.compare_exchange_strong(expected, true);
+}
+
 void BigFileUploadTask::run()
+{
+    runChunks();
+    // Free for the next queueing before the last report, which may queue it again.
+    queued_.store(false);
+    onCallBack(getDownLoadPercent());
+}
+
+void BigFileUploadTask::runChunks()
 {
     const QString tid = getTid();
     if (BasicTool::isStringEmpty(BasicTool::trim(tid)) || BasicTool::isStringEmpty(BasicTool::trim(mUrl))
@@ -110,13 +124,11 @@ void BigFileUploadTask::run()
                  .arg(QStringLiteral("tid=%1, url=%2, fileName=%3, filePath=%4, fileMd5=%5, chunk=%6")
                           .arg(tid, mUrl, mFileName, mFilePath, mFileMd5)
                           .arg(mChunck.load())));
-        onCallBack(getDownLoadPercent());
         return;
     }
     const qint64 fileSize = FileTool::fileExists(mFilePath) ? FileTool::fileSizeAtPath(mFilePath) : 0;
     if (fileSize <= 0) {
         fail(FileCatalogue::text(QStringLiteral("bfutBadSize")).arg(mFileName, mFilePath, tid));
-        onCallBack(getDownLoadPercent());
         return;
     }
     const qint64 chunkSize = chunkSizeFor(fileSize);
@@ -139,7 +151,6 @@ void BigFileUploadTask::run()
     }
     if (mUploadStatus.load() != Failed && mUploadStatus.load() != Paused)
         mUploadStatus.store(Finished);
-    onCallBack(getDownLoadPercent());
 }
 
 void BigFileUploadTask::onCallBack(int percent)

@@ -26,8 +26,11 @@ public:
     // 256,000-byte chunks for files up to 2 MiB, else 1 MiB.
     static qint64 chunkSizeFor(qint64 fileSize);
 
-    // On the upload queue.
+    // On the upload queue; ends with one report of the final state.
     void run();
+    // True when the task was not yet queued or running and now is: one run at
+    // a time, so that two runs never share (and skip) chunk numbers.
+    bool markQueued();
     // Reports the state as it is now, with the percent, on the main thread.
     void onCallBack(int percent);
     int getDownLoadPercent() const;
@@ -49,6 +52,8 @@ private:
     void fail(const QString& reason);
     // Sends one chunk and waits for the server's answer; true when confirmed.
     bool sendChunk(const QByteArray& data, qint64 totalLength);
+    // The checks and the chunk loop of run(), which leave the final state.
+    void runChunks();
 
     std::shared_ptr<BigFileUploadTaskDelegate> delegate_;
     mutable QMutex tidLock_;
@@ -61,4 +66,5 @@ private:
     std::atomic<int> mUploadStatus { Queued };
     std::atomic<int> mChunck { 1 };
     std::atomic<int> mChuncks { 0 };
+    std::atomic<bool> queued_ { false };
 };

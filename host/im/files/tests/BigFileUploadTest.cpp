@@ -5,6 +5,7 @@
 #include "im/base/FileTool.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/BigFileUploadTask.h"
+#include "im/files/FileServlets.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SendFileHelper.h"
@@ -243,4 +244,36 @@ TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
     ASSERT_TRUE(testsupport::runUntil([&] { return files.uploads("ShortVideoThumbUploader").size() == 1; }));
     EXPECT_EQ(files.uploads("ShortVideoThumbUploader")[0].fields.value("file_name"), md5 + ".jpg");
     EXPECT_EQ(rest.lastCall(1015, 23, 7)->newData.toObject().value("file_type").toString(), "1");
+}
+
+TEST_F(BigFileUploadTest, ATaskQueuedTwiceRunsOnceAndResumesAfterAFailure)
+{
+    struct Recorder : BigFileUploadTaskDelegate {
+        void onUploading(const QString&, const QString&, const QString&, int, int, int) override { }
+        void onUploadSuccess(const QString&, const QString&, const QString&, int, int) override { ends << "ok"; }
+        void onError(const QString&, const QString&, const QString&, int, int, int) override { ends << "error"; }
+        void onPause(const QString&, const QString&, const QString&, int, int) override { ends << "pause"; }
+        QStringList ends;
+    };
+    const QString path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/twice.bin", 2097153, 'e');
+    const QString md5 = FileTool::getFileMD5WithPath(path);
+    auto recorder = std::make_shared<Recorder>();
+    auto task = BigFileUploadTask::initWith(
+        md5, FileServlets::servletUrl("BigFileUploader"), "twice.bin", path, md5, 1, recorder, std::nullopt);
+    auto& manager = BigFileUploadManager::sharedInstance();
+
+    files.failChunk(2, fakehttp::Failure::Http500, 1);
+    manager.addUploadTask(task);
+    manager.addUploadTask(task); // still waiting on the queue: ignored
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->ends.isEmpty(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(recorder->ends, QStringList { "error" });
+    EXPECT_EQ(files.chunksReceived(md5), QList<int> { 1 });
+
+    // A failed task can be queued again and goes on from the chunk that failed.
+    manager.resume(md5);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->ends.size() == 2; }));
+    EXPECT_EQ(recorder->ends, (QStringList { "error", "ok" }));
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(files.bigFile(md5), readFile(path));
 }
