@@ -49,15 +49,15 @@ QString AvatarHelper::preparedAvatarForUpload(const QImage& image)
 void AvatarHelper::processAvatarUpload(const QString& fileName, std::function<void()> processing,
     std::function<void()> processFaild, std::function<void()> processOk)
 {
-    MediaUpload::Spec spec;
-    spec.logTag = QStringLiteral("[AvatarHelper]");
-    spec.dir = getUserAvatarSavedDir();
-    spec.limit = FileCatalogue::limit(QStringLiteral("avatar"));
-    spec.emptyText = FileCatalogue::text(QStringLiteral("avatarEmpty"));
-    spec.tooLargeText = FileCatalogue::text(QStringLiteral("avatarTooLarge"));
-    spec.servlet = QStringLiteral("UserAvatarUploader");
-    spec.withTokenField = false;
-    MediaUpload::process(spec, fileName, FileServlets::currentLoginUserId(), std::move(processing),
+    MediaUpload::Job job;
+    job.logTag = QStringLiteral("[AvatarHelper]");
+    job.dir = getUserAvatarSavedDir();
+    job.limit = FileCatalogue::limit(QStringLiteral("avatar"));
+    job.emptyText = FileCatalogue::text(QStringLiteral("avatarEmpty"));
+    job.tooLargeText = FileCatalogue::text(QStringLiteral("avatarTooLarge"));
+    job.servlet = QStringLiteral("UserAvatarUploader");
+    job.withTokenField = false;
+    MediaUpload::process(job, fileName, FileServlets::currentLoginUserId(), std::move(processing),
         std::move(processFaild), std::move(processOk));
 }
 

@@ -19,35 +19,35 @@ QString MediaUpload::dirHasSlash(const QString& kind)
     return d.isNull() ? QString() : d + u'/';
 }
 
-void MediaUpload::process(const Spec& spec, const QString& fileName, const QString& uid, Block processing,
+void MediaUpload::process(const Job& job, const QString& fileName, const QString& uid, Block processing,
     Block processFaild, Block processOk)
 {
     if (processing)
         processing();
     const QString name = SafeFileName::baseName(fileName);
     if (name.isEmpty()) {
-        Log::warn(QStringLiteral("%1 没有文件名，上传取消（%2）").arg(spec.logTag, fileName));
+        Log::warn(QStringLiteral("%1 没有文件名，上传取消（%2）").arg(job.logTag, fileName));
         if (processFaild)
             processFaild();
         return;
     }
-    const QString path = spec.dir + u'/' + name;
+    const QString path = job.dir + u'/' + name;
     const qint64 size = FileTool::fileSizeAtPath(path);
     if (size <= 0) {
-        FilePrompts::current().toastWarn(spec.emptyText);
+        FilePrompts::current().toastWarn(job.emptyText);
         if (processFaild)
             processFaild();
         return;
     }
-    if (size > spec.limit) {
-        FilePrompts::current().toastWarn(spec.tooLargeText);
+    if (size > job.limit) {
+        FilePrompts::current().toastWarn(job.tooLargeText);
         if (processFaild)
             processFaild();
         return;
     }
-    const QString tag = spec.logTag;
+    const QString tag = job.logTag;
     upload(
-        spec.dir, name, uid, spec.servlet, spec.withTokenField,
+        job.dir, name, uid, job.servlet, job.withTokenField,
         [tag](qint64 done, qint64 total) {
             Log::debug(QStringLiteral("%1 上传进度 %2/%3").arg(tag).arg(done).arg(total));
         },

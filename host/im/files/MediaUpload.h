@@ -10,7 +10,7 @@ class MediaUpload {
 public:
     using Block = std::function<void()>;
 
-    struct Spec {
+    struct Job {
         QString logTag;
         QString dir; // the folder holding the file
         qint64 limit = 0; // largest size accepted
@@ -34,6 +34,6 @@ public:
 
     // processing first; a refusal calls processFaild; the upload's success
     // processOk, its failure processFaild. The uid is the uploading user's.
-    static void process(const Spec& spec, const QString& fileName, const QString& uid, Block processing,
+    static void process(const Job& job, const QString& fileName, const QString& uid, Block processing,
         Block processFaild, Block processOk);
 };

@@ -65,16 +65,16 @@ void SendImageHelper::processImageUpload(const QString& fileName, int forPhoto, 
     std::function<void()> processFaild, std::function<void()> processOk)
 {
     const bool profile = forPhoto == 1;
-    MediaUpload::Spec spec;
-    spec.logTag = QStringLiteral("[SendImageHelper]");
-    spec.dir = modeDir(forPhoto);
-    spec.limit = FileCatalogue::limit(profile ? QStringLiteral("profilePhoto") : QStringLiteral("chatImage"));
-    spec.emptyText
+    MediaUpload::Job job;
+    job.logTag = QStringLiteral("[SendImageHelper]");
+    job.dir = modeDir(forPhoto);
+    job.limit = FileCatalogue::limit(profile ? QStringLiteral("profilePhoto") : QStringLiteral("chatImage"));
+    job.emptyText
         = FileCatalogue::text(profile ? QStringLiteral("imageEmptyProfile") : QStringLiteral("imageEmptyChat"));
-    spec.tooLargeText
+    job.tooLargeText
         = FileCatalogue::text(profile ? QStringLiteral("imageTooLargeProfile") : QStringLiteral("imageTooLargeChat"));
-    spec.servlet = profile ? QStringLiteral("MyPhotoUploder") : QStringLiteral("MsgImageUploader");
-    MediaUpload::process(spec, fileName, FileServlets::currentLoginUserId(), std::move(processing),
+    job.servlet = profile ? QStringLiteral("MyPhotoUploder") : QStringLiteral("MsgImageUploader");
+    MediaUpload::process(job, fileName, FileServlets::currentLoginUserId(), std::move(processing),
         std::move(processFaild), std::move(processOk));
 }
 

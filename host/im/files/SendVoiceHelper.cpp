@@ -38,16 +38,16 @@ void SendVoiceHelper::processVoiceUpload(const QString& fileName, int usedFor, s
     std::function<void()> processFaild, std::function<void()> processOk)
 {
     const bool profile = usedFor == 1;
-    MediaUpload::Spec spec;
-    spec.logTag = QStringLiteral("[SendVoiceHelper]");
-    spec.dir = modeDir(usedFor);
-    spec.limit = FileCatalogue::limit(QStringLiteral("voice"));
-    spec.emptyText
+    MediaUpload::Job job;
+    job.logTag = QStringLiteral("[SendVoiceHelper]");
+    job.dir = modeDir(usedFor);
+    job.limit = FileCatalogue::limit(QStringLiteral("voice"));
+    job.emptyText
         = FileCatalogue::text(profile ? QStringLiteral("voiceEmptyProfile") : QStringLiteral("voiceEmptyChat"));
-    spec.tooLargeText
+    job.tooLargeText
         = FileCatalogue::text(profile ? QStringLiteral("voiceTooLargeProfile") : QStringLiteral("voiceTooLargeChat"));
-    spec.servlet = profile ? QStringLiteral("MyVoiceUploader") : QStringLiteral("MsgVoiceUploader");
-    MediaUpload::process(spec, fileName, FileServlets::currentLoginUserId(), std::move(processing),
+    job.servlet = profile ? QStringLiteral("MyVoiceUploader") : QStringLiteral("MsgVoiceUploader");
+    MediaUpload::process(job, fileName, FileServlets::currentLoginUserId(), std::move(processing),
         std::move(processFaild), std::move(processOk));
 }
 
