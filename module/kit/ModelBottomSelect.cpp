@@ -1,0 +1,146 @@
+#include "ModelBottomSelect.h"
+
+#include "BottomSheets.h"
+#include "CustomPop.h"
+#include "KitWidgets.h"
+#include "Localization.h"
+#include "SubmitButton.h"
+#include "ThemeColorData.h"
+
+#include "shell/Navigator.h"
+#include "ui/ListModel.h"
+#include "ui/TextRowDelegate.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kit {
+namespace {
+
+shell::Navigator* outermostNavigator(QWidget* context)
+{
+    shell::Navigator* outer = nullptr;
+    for (QWidget* w = context; w; w = w->parentWidget())
+        if (auto* navigator = dynamic_cast<shell::Navigator*>(w))
+            outer = navigator;
+    return outer;
+}
+
+// The sheet's white card, painted rather than styled, so that no style
+// reaches the rows inside it.
+class Card : public QWidget {
+public:
+    Card(QColor fill, qreal radius, QWidget* parent)
+        : QWidget(parent)
+        , fill_(fill)
+        , radius_(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), radius_, radius_);
+        painter.fillPath(path, fill_);
+    }
+
+private:
+    QColor fill_;
+    qreal radius_;
+};
+
+TextRowDelegate::Style rowStyle()
+{
+    const ThemeColorData palette;
+    TextRowDelegate::Style style;
+    style.title = palette.mainText();
+    style.detail = palette.secondaryText();
+    style.fill = palette.lighterGrey();
+    style.border = palette.hairline();
+    style.selectedBorder = palette.mainText();
+    style.outer = QMargins(0, 0, 0, 15);
+    return style;
+}
+
+} // namespace
+
+ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& title, int selectedRow, int detailRole,
+                                     int screenHeight, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+{
+    setObjectName(QStringLiteral("modelBottomSelect"));
+    ScreenMetrics metrics;
+    metrics.screenHeight = screenHeight;
+    const int height = BottomSelectWidget::sheetHeight(model->rowCount(), metrics);
+    setMinimumHeight(height);
+    setMaximumHeight(height);
+
+    const ThemeColorData palette;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new Card(palette.white(), 36, this);
+    outer->addWidget(box);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(15, 14, 15, 15);
+    QWidget* titleRow = bottomTitleWithClose(box, title);
+    titleRow->setFixedHeight(44);
+    column->addWidget(titleRow);
+
+    list_ = new QListView(box);
+    list_->setObjectName(QStringLiteral("modelBottomSelect.list"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* delegate = new TextRowDelegate(ListModel::KeyRole, detailRole, rowStyle(), list_);
+    delegate->watch(model);
+    list_->setItemDelegate(delegate);
+    list_->setModel(model);
+    if (selectedRow >= 0 && selectedRow < model->rowCount())
+        list_->selectionModel()->select(model->index(selectedRow, 0), QItemSelectionModel::ClearAndSelect);
+    QPointer<ModelBottomSelect> self(this);
+    connect(list_, &QListView::clicked, this, [self](const QModelIndex& index) {
+        if (self && index.isValid())
+            CustomPop::pop(self, index.row());
+    });
+    column->addWidget(list_, 1);
+
+    empty_ = new UnusualStatusView(localization().i18n(QStringLiteral("暂无数据")), std::nullopt, {}, box);
+    column->addWidget(empty_, 1);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ModelBottomSelect::updateEmptyState);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ModelBottomSelect::updateEmptyState);
+    connect(model, &QAbstractItemModel::modelReset, this, &ModelBottomSelect::updateEmptyState);
+    updateEmptyState();
+
+    auto* cancel = whiteSubmitButton([self] { if (self) CustomPop::pop(self); }, localization().i18n(QStringLiteral("取消")),
+                                     std::nullopt, std::nullopt, std::nullopt, box);
+    cancel->setObjectName(QStringLiteral("modelBottomSelect.cancel"));
+    column->addWidget(cancel);
+}
+
+void ModelBottomSelect::updateEmptyState()
+{
+    const bool empty = model_->rowCount() == 0;
+    list_->setVisible(!empty);
+    empty_->setVisible(empty);
+}
+
+QCoro::Task<QVariant> showModelBottomSelect(QWidget* context, QAbstractItemModel* model, int selectedRow, QString title,
+                                            int detailRole)
+{
+    shell::Navigator* navigator = outermostNavigator(context);
+    const int screenHeight = navigator && navigator->height() > 0 ? navigator->height() : 844;
+    return presentOverlay(navigator, new ModelBottomSelect(model, title, selectedRow, detailRole, screenHeight), true, 7);
+}
+
+} // namespace kit
