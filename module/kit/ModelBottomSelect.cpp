@@ -29,32 +29,6 @@ shell::Navigator* outermostNavigator(QWidget* context)
     return outer;
 }
 
-// The sheet's white card, painted rather than styled, so that no style
-// reaches the rows inside it.
-class Card : public QWidget {
-public:
-    Card(QColor fill, qreal radius, QWidget* parent)
-        : QWidget(parent)
-        , fill_(fill)
-        , radius_(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), radius_, radius_);
-        painter.fillPath(path, fill_);
-    }
-
-private:
-    QColor fill_;
-    qreal radius_;
-};
-
 TextRowDelegate::Style rowStyle()
 {
     const ThemeColorData palette;
@@ -74,6 +48,7 @@ ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& t
                                      int screenHeight, QWidget* parent)
     : QWidget(parent)
     , model_(model)
+    , fill_(ThemeColorData().white())
 {
     setObjectName(QStringLiteral("modelBottomSelect"));
     ScreenMetrics metrics;
@@ -82,18 +57,13 @@ ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& t
     setMinimumHeight(height);
     setMaximumHeight(height);
 
-    const ThemeColorData palette;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new Card(palette.white(), 36, this);
-    outer->addWidget(box);
-    auto* column = new QVBoxLayout(box);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(15, 14, 15, 15);
-    QWidget* titleRow = bottomTitleWithClose(box, title);
+    QWidget* titleRow = bottomTitleWithClose(this, title);
     titleRow->setFixedHeight(44);
     column->addWidget(titleRow);
 
-    list_ = new QListView(box);
+    list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("modelBottomSelect.list"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -115,7 +85,7 @@ ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& t
     });
     column->addWidget(list_, 1);
 
-    empty_ = new UnusualStatusView(localization().i18n(QStringLiteral("暂无数据")), std::nullopt, {}, box);
+    empty_ = new UnusualStatusView(localization().i18n(QStringLiteral("暂无数据")), std::nullopt, {}, this);
     column->addWidget(empty_, 1);
     connect(model, &QAbstractItemModel::rowsInserted, this, &ModelBottomSelect::updateEmptyState);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &ModelBottomSelect::updateEmptyState);
@@ -123,9 +93,19 @@ ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& t
     updateEmptyState();
 
     auto* cancel = whiteSubmitButton([self] { if (self) CustomPop::pop(self); }, localization().i18n(QStringLiteral("取消")),
-                                     std::nullopt, std::nullopt, std::nullopt, box);
+                                     std::nullopt, std::nullopt, std::nullopt, this);
     cancel->setObjectName(QStringLiteral("modelBottomSelect.cancel"));
     column->addWidget(cancel);
+}
+
+void ModelBottomSelect::paintEvent(QPaintEvent*)
+{
+    // Painted rather than styled, so that no style sheet reaches the rows.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), 36, 36);
+    painter.fillPath(card, fill_);
 }
 
 void ModelBottomSelect::updateEmptyState()

@@ -22,10 +22,14 @@ public:
                       int screenHeight = 844, QWidget* parent = nullptr);
     QListView* listView() const { return list_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void updateEmptyState();
 
     QAbstractItemModel* model_;
+    QColor fill_;
     QListView* list_;
     QWidget* empty_;
 };

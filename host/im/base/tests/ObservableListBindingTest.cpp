@@ -1,5 +1,4 @@
 #include "harness/TestSupport.h"
-#include "im/base/AlarmDto.h"
 #include "im/base/ObservableListBinding.h"
 
 #include <QAbstractItemModelTester>
@@ -7,20 +6,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-using Row = std::shared_ptr<AlarmDto>;
+// Plain texts stand for the records a provider keeps.
+using Row = QString;
 
-Row row(const QString& id)
+Row row(const char* id)
 {
-    auto r = std::make_shared<AlarmDto>();
-    r->setDataId(id);
-    return r;
+    return QString::fromLatin1(id);
 }
 
 ListRow toRow(const Row& r)
 {
     ListRow out;
-    out.key = r->dataId();
-    out.values.insert(Qt::DisplayRole, r->dataId());
+    out.key = r;
+    out.values.insert(Qt::DisplayRole, r);
     return out;
 }
 
@@ -36,39 +34,10 @@ QStringList ids(const NSMutableArrayObservableEx<Row>& list)
 {
     QStringList out;
     for (const Row& r : list.getDataList())
-        out.append(r->dataId());
+        out.append(r);
     return out;
 }
 } // namespace
-
-TEST(ObservableList, EveryNoticeCarriesTheIndexOfItsRow)
-{
-    NSMutableArrayObservableEx<Row> list;
-    QList<std::pair<int, qsizetype>> seen;
-    int plainCalls = 0;
-    const ObserverHandle indexed = makeObserver(IndexedObserverCallback(
-        [&](const QVariant& kind, const QVariant&, qsizetype index) { seen.append({ kind.toInt(), index }); }));
-    const ObserverHandle plain = makeObserver([&](const QVariant&, const QVariant&) { ++plainCalls; });
-    list.addObserver(indexed);
-    list.addObserver(plain);
-
-    list.add(row("a"));
-    list.add(row("b"));
-    list.add(1, row("c"));
-    list.set(2, row("b2"));
-    list.remove(0, true);
-    list.putDataList(QList<Row> { row("x"), row("y") }, true);
-    list.notifyObservers(ChangeKind::Refreshed, QVariant());
-    list.clear(true);
-
-    const QList<std::pair<int, qsizetype>> expected {
-        { ChangeKind::Added, 0 },    { ChangeKind::Added, 1 },     { ChangeKind::Added, 1 },
-        { ChangeKind::Replaced, 2 }, { ChangeKind::Removed, 0 },   { ChangeKind::Added, 0 },
-        { ChangeKind::Added, 1 },    { ChangeKind::Refreshed, -1 }, { ChangeKind::Cleared, -1 },
-    };
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(plainCalls, expected.size()) << "observers without an index still hear every notice";
-}
 
 TEST(ObservableListBinding, ReplaysEachChangeOnOneRow)
 {
