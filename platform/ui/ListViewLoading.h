@@ -1,7 +1,8 @@
 #pragma once
 // Loads older rows when a list view is scrolled to its top, where the view's
 // own fetchMore never fires, and keeps what the reader looks at in place while
-// the rows arrive above it. Lives as a child of the view. Main thread only.
+// the rows arrive above it. A list too short to scroll reads on until it
+// fills the view. Lives as a child of the view. Main thread only.
 #include <QObject>
 #include <QPointer>
 
@@ -18,6 +19,7 @@ private:
     ListViewLoading(QListView* view, ListModel* model, int thresholdPx);
     void onScrolled(int value);
     void keepAnchor(int count);
+    void layOutNow();
 
     QPointer<QListView> view_;
     QPointer<ListModel> model_;

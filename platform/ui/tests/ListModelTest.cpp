@@ -312,3 +312,21 @@ TEST_F(ListModelTest, ScrollingToTheTopLoadsOlderRowsAndKeepsTheRowInView)
     const QModelIndex sameRow = model.index(model.rowOfKey(99901));
     EXPECT_EQ(view.visualRect(sameRow).top(), 0) << "the row read before stays at the top of the view";
 }
+
+TEST_F(ListModelTest, AShortWindowReadsOlderRowsUntilItFillsTheView)
+{
+    ListModel model(database(300), { 5, 500 });
+    QListView view;
+    view.resize(390, 844);
+    auto* delegate = new TextRowDelegate(ListModel::KeyRole, SqliteListSource::BodyRole, rowStyle(), &view);
+    view.setItemDelegate(delegate);
+    view.setModel(&model);
+    ListViewLoading::attach(&view, &model);
+    view.show();
+
+    model.start(ListModel::Start::Tail);
+    ASSERT_TRUE(testsupport::runUntil([&] { return view.verticalScrollBar()->maximum() > 0 && !model.isLoading(); }));
+    EXPECT_GT(model.rowCount(), 5);
+    EXPECT_LT(model.rowCount(), 300) << "it stops once the view can scroll";
+    EXPECT_EQ(keys(model).constLast(), 300);
+}
