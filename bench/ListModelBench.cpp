@@ -2,8 +2,9 @@
 // applied on the main thread, window trimmed) against a bare read of the same
 // rows from the same SQLite table. Pages at the head, middle and tail of
 // 100,000 rows should cost the same, and the model's memory should not grow
-// with the rows walked: the window_rows counter stays at the window and
-// rss_growth_kb near zero.
+// with the rows walked: the window_rows counter stays at the window, and
+// memory_ratio (the model's growth over a walk of all rows against keeping
+// those rows as read) stays far below one.
 #include "harness/SqliteListSource.h"
 #include "ui/ListModel.h"
 
@@ -122,8 +123,27 @@ void BM_WalkTheWholeList(benchmark::State& state)
             waitFor(model);
             widest = std::max(widest, model.rowCount());
         }
+        const long modelGrowth = residentKb() - before;
+
+        // The bare baseline: the same rows kept as they are read.
+        testsupport::SqliteListSource bare(databasePath());
+        const long bareBefore = residentKb();
+        QList<ListRow> all;
+        QVariant anchor;
+        for (;;) {
+            const QList<ListRow> page = bare.readPage({ ListPageRequest::Direction::After, anchor, kPage });
+            all.append(page);
+            if (page.size() < kPage)
+                break;
+            anchor = page.constLast().key;
+        }
+        const long bareGrowth = residentKb() - bareBefore;
+        benchmark::DoNotOptimize(all.size());
+
         state.counters["window_rows"] = benchmark::Counter(widest);
-        state.counters["rss_growth_kb"] = benchmark::Counter(double(residentKb() - before));
+        state.counters["rss_growth_kb"] = benchmark::Counter(double(modelGrowth));
+        state.counters["all_rows_kb"] = benchmark::Counter(double(bareGrowth));
+        state.counters["memory_ratio"] = benchmark::Counter(bareGrowth > 0 ? double(modelGrowth) / double(bareGrowth) : 0);
     }
 }
 BENCHMARK(BM_WalkTheWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);

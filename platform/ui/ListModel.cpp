@@ -114,7 +114,8 @@ void ListModel::request(Direction direction)
 
     QPointer<ListModel> weak(this);
     const quint64 generation = generation_;
-    DispatchQueue::global().async([weak, generation, page, reader = reader_] {
+    const quint64 inserts = ownerInserts_;
+    DispatchQueue::global().async([weak, generation, inserts, page, reader = reader_] {
         std::optional<QList<ListRow>> rows;
         try {
             std::lock_guard turn(reader->turn);
@@ -122,7 +123,7 @@ void ListModel::request(Direction direction)
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("[ListModel] reading a page failed: %1").arg(QString::fromUtf8(e.what())));
         }
-        DispatchQueue::main().async([weak, generation, page, rows = std::move(rows)]() mutable {
+        DispatchQueue::main().async([weak, generation, inserts, page, rows = std::move(rows)]() mutable {
             if (!weak || weak->generation_ != generation)
                 return;
             if (!rows) {
@@ -130,16 +131,16 @@ void ListModel::request(Direction direction)
                 (page.direction == Direction::After ? weak->loadingAfter_ : weak->loadingBefore_) = false;
                 return;
             }
-            weak->applyPage(page.direction, page.limit, std::move(*rows));
+            weak->applyPage(page.direction, page.limit, std::move(*rows), weak->ownerInserts_ != inserts);
         });
     });
 }
 
-void ListModel::applyPage(Direction direction, int limit, QList<ListRow> rows)
+void ListModel::applyPage(Direction direction, int limit, QList<ListRow> rows, bool ownerInserted)
 {
     const bool reachedEnd = rows.size() < limit;
-    // Rows an owner added meanwhile are not shown twice.
-    if (!rows_.isEmpty())
+    // Rows an owner added while the page was read are not shown twice.
+    if (ownerInserted)
         rows.removeIf([this](const ListRow& row) { return rowOfKey(row.key) >= 0; });
     const int count = int(rows.size());
     if (direction == Direction::After) {
@@ -193,6 +194,7 @@ bool ListModel::insertRowAt(int row, const ListRow& value)
     beginInsertRows(QModelIndex(), row, row);
     rows_.insert(row, value);
     endInsertRows();
+    ++ownerInserts_;
     return true;
 }
 

@@ -72,7 +72,7 @@ signals:
 
 private:
     void request(ListPageRequest::Direction direction);
-    void applyPage(ListPageRequest::Direction direction, int limit, QList<ListRow> rows);
+    void applyPage(ListPageRequest::Direction direction, int limit, QList<ListRow> rows, bool ownerInserted);
     void trimFront(int count);
     void trimBack(int count);
 
@@ -84,6 +84,8 @@ private:
     QList<ListRow> rows_;
     // Pages from an earlier start are dropped by this number.
     quint64 generation_ = 0;
+    // Rows the owner inserted; a page read meanwhile may hold them already.
+    quint64 ownerInserts_ = 0;
     bool started_ = false;
     bool hasAfter_ = false;
     bool hasBefore_ = false;

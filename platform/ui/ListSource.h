@@ -5,15 +5,34 @@
 // window of the rows.
 #include <QHash>
 #include <QList>
+#include <utility>
 #include <QVariant>
 
 // One row of a long list: its key (unique, in the source's order; the anchor
 // of the next page and the id of the row's cached size) and its values by role.
+// A row has a handful of roles, kept in a flat list: a hash per row would
+// cost many times the row's own data.
 struct ListRow {
     QVariant key;
-    QHash<int, QVariant> values;
+    QList<std::pair<int, QVariant>> values;
 
-    QVariant value(int role) const { return values.value(role); }
+    QVariant value(int role) const
+    {
+        for (const auto& [r, v] : values)
+            if (r == role)
+                return v;
+        return {};
+    }
+    void set(int role, QVariant value)
+    {
+        for (auto& [r, v] : values) {
+            if (r == role) {
+                v = std::move(value);
+                return;
+            }
+        }
+        values.append({ role, std::move(value) });
+    }
 };
 
 struct ListPageRequest {

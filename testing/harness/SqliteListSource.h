@@ -83,9 +83,9 @@ public:
             ListRow row;
             row.key = qlonglong(sqlite3_column_int64(stmt, 0));
             const QString sender = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-            row.values.insert(Qt::DisplayRole, sender);
-            row.values.insert(SenderRole, sender);
-            row.values.insert(BodyRole, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+            row.set(Qt::DisplayRole, sender);
+            row.set(SenderRole, sender);
+            row.set(BodyRole, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
             rows.append(std::move(row));
         }
         sqlite3_finalize(stmt);

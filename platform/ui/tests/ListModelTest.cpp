@@ -198,6 +198,17 @@ TEST_F(ListModelTest, TheMainThreadRunsOnWhileAPageIsReadAndAFailedReadCanBeRetr
     ASSERT_TRUE(settle(*model));
     EXPECT_EQ(keys(*model), range(1, 100));
 
+    // A row the owner puts in while the next page is read is not shown twice.
+    gated->entered = false;
+    model->fetchMore({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return gated->entered.load(); }));
+    ListRow early;
+    early.key = qlonglong(101);
+    ASSERT_TRUE(model->insertRowAt(100, early));
+    gated->gate.release();
+    ASSERT_TRUE(settle(*model));
+    EXPECT_EQ(keys(*model), range(1, 200));
+
     // A model that goes while its page is read neither waits nor gets the page.
     gated->entered = false;
     model->fetchMore({});
@@ -212,7 +223,7 @@ TEST_F(ListModelTest, OwnerChangesReachOneRowEach)
     auto row = [](qlonglong key, const QString& text) {
         ListRow r;
         r.key = key;
-        r.values.insert(Qt::DisplayRole, text);
+        r.set(Qt::DisplayRole, text);
         return r;
     };
     ListModel model(nullptr);
@@ -270,7 +281,7 @@ TEST_F(ListModelTest, TheDelegateMeasuresARowOncePerWidth)
     EXPECT_GT(wide.at(4), wide.at(0)) << "the long text of row 5 wraps";
 
     ListRow edited = *model.rowAt(0);
-    edited.values.insert(SqliteListSource::BodyRole, QStringLiteral("a much longer text ").repeated(20));
+    edited.set(SqliteListSource::BodyRole, QStringLiteral("a much longer text ").repeated(20));
     model.replaceRowAt(0, edited);
     EXPECT_GT(delegate.sizeHint(option, model.index(0)).height(), wide.at(0));
     EXPECT_EQ(delegate.measureCount(), 101) << "only the edited row is measured again";

@@ -18,7 +18,7 @@ ListRow toRow(const Row& r)
 {
     ListRow out;
     out.key = r;
-    out.values.insert(Qt::DisplayRole, r);
+    out.set(Qt::DisplayRole, r);
     return out;
 }
 
