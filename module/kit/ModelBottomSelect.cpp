@@ -49,13 +49,10 @@ ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& t
     : QWidget(parent)
     , model_(model)
     , fill_(ThemeColorData().white())
+    , screenHeight_(screenHeight)
 {
     setObjectName(QStringLiteral("modelBottomSelect"));
-    ScreenMetrics metrics;
-    metrics.screenHeight = screenHeight;
-    const int height = BottomSelectWidget::sheetHeight(model->rowCount(), metrics);
-    setMinimumHeight(height);
-    setMaximumHeight(height);
+    fitHeight();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(15, 14, 15, 15);
@@ -108,8 +105,24 @@ void ModelBottomSelect::paintEvent(QPaintEvent*)
     painter.fillPath(card, fill_);
 }
 
+void ModelBottomSelect::fitHeight()
+{
+    ScreenMetrics metrics;
+    metrics.screenHeight = screenHeight_;
+    const int height = BottomSelectWidget::sheetHeight(model_->rowCount(), metrics);
+    if (height == minimumHeight() && height == maximumHeight())
+        return;
+    const QRect shown = geometry();
+    setMinimumHeight(height);
+    setMaximumHeight(height);
+    // Once laid over the screen, the sheet grows upwards from its bottom edge.
+    if (isVisible())
+        setGeometry(shown.x(), shown.bottom() + 1 - height, shown.width(), height);
+}
+
 void ModelBottomSelect::updateEmptyState()
 {
+    fitHeight();
     const bool empty = model_->rowCount() == 0;
     list_->setVisible(!empty);
     empty_->setVisible(empty);

@@ -26,10 +26,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The height for the rows the model has now (rows may come later).
+    void fitHeight();
     void updateEmptyState();
 
     QAbstractItemModel* model_;
     QColor fill_;
+    int screenHeight_;
     QListView* list_;
     QWidget* empty_;
 };

@@ -101,9 +101,12 @@ TEST(ModelBottomSelect, ShowsTheEmptyStateUntilRowsArrive)
     ASSERT_TRUE(sheet);
     testsupport::drainEvents();
     EXPECT_TRUE(sheet->listView()->isHidden());
+    const QRect empty = sheet->geometry();
     screen.model.setStringList(tokens(12));
     testsupport::drainEvents();
     EXPECT_FALSE(sheet->listView()->isHidden());
+    EXPECT_GT(sheet->height(), empty.height()) << "the sheet grows for the rows that came";
+    EXPECT_EQ(sheet->geometry().bottom(), empty.bottom());
 }
 
 TEST(ModelBottomSelect, NothingOpensOutsideANavigator)
