@@ -5,12 +5,6 @@ void VeneerMethodTable::add(const QString& method, Handler handler)
     handlers_.insert(method, std::move(handler));
 }
 
-void VeneerMethodTable::addAll(const VeneerMethodTable& other)
-{
-    for (auto it = other.handlers_.cbegin(); it != other.handlers_.cend(); ++it)
-        handlers_.insert(it.key(), it.value());
-}
-
 bool VeneerMethodTable::dispatch(const veneer::MethodCall& call, veneer::MethodReply& reply) const
 {
     const auto found = handlers_.constFind(call.method);

@@ -15,9 +15,6 @@ public:
 
     // A later handler of the same name replaces the earlier one.
     void add(const QString& method, Handler handler);
-    // Adds every method of another table (replacing those of the same name).
-    void addAll(const VeneerMethodTable& other);
-    bool contains(const QString& method) const { return handlers_.contains(method); }
     // Answers the call through its method's handler; false (nothing answered)
     // when the table has no such method.
     bool dispatch(const veneer::MethodCall& call, veneer::MethodReply& reply) const;

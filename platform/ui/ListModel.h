@@ -3,9 +3,10 @@
 // rows and loads more at either end on demand. The bottom end follows the
 // views' canFetchMore/fetchMore; the top end is loaded by fetchOlder (a view
 // calls it through ListViewLoading when scrolled to the top). Pages are read
-// on a background thread, one at a time per model and applied on the main thread, so the main
-// thread never waits on the source. When the window outgrows maxRows the far
-// end is dropped and read again by key when scrolled back to.
+// on a background thread, one at a time per model, and applied on the main
+// thread, so the main thread never waits on the source. When the window
+// outgrows maxRows the far end is dropped and read again by key when scrolled
+// back to.
 //
 // Owners that keep the rows themselves (an observable provider list) apply
 // their changes row by row with insertRowAt/replaceRowAt/removeRowAt. Main
