@@ -198,10 +198,15 @@ TEST_F(ListModelTest, TheMainThreadRunsOnWhileAPageIsReadAndAFailedReadCanBeRetr
     ASSERT_TRUE(settle(*model));
     EXPECT_EQ(keys(*model), range(1, 100));
 
+    // Asks for the next page and waits until the source holds its read.
+    auto fetchHeld = [&] {
+        gated->entered = false;
+        model->fetchMore({});
+        return testsupport::runUntil([&] { return gated->entered.load(); });
+    };
+
     // A row the owner puts in while the next page is read is not shown twice.
-    gated->entered = false;
-    model->fetchMore({});
-    ASSERT_TRUE(testsupport::runUntil([&] { return gated->entered.load(); }));
+    ASSERT_TRUE(fetchHeld());
     ListRow early;
     early.key = qlonglong(101);
     ASSERT_TRUE(model->insertRowAt(100, early));
@@ -210,9 +215,7 @@ TEST_F(ListModelTest, TheMainThreadRunsOnWhileAPageIsReadAndAFailedReadCanBeRetr
     EXPECT_EQ(keys(*model), range(1, 200));
 
     // A model that goes while its page is read neither waits nor gets the page.
-    gated->entered = false;
-    model->fetchMore({});
-    ASSERT_TRUE(testsupport::runUntil([&] { return gated->entered.load(); }));
+    ASSERT_TRUE(fetchHeld());
     model.reset();
     gated->gate.release();
     testsupport::drainEvents();
