@@ -30,6 +30,7 @@ LaunchVeneerViewController* LaunchVeneerViewController::create()
 LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::Engine> engine)
     : VeneerViewController(std::move(engine))
 {
+    buildMethodTable();
     // The channel is open before the event loop delivers the flow's first call.
     openChannel(methodChannel_, QString::fromLatin1(kChannel),
                 [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
@@ -40,39 +41,42 @@ void LaunchVeneerViewController::viewDidLoad()
     view()->setStyleSheet(QStringLiteral("background-color: rgb(15, 23, 42);"));
 }
 
-void LaunchVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)
+void LaunchVeneerViewController::buildMethodTable()
 {
-    const QString& m = call.method;
-    const QVariantMap args = call.arguments.toMap();
-    Log::info(kTag + QStringLiteral("收到方法调用: %1").arg(m));
-    if (m == QLatin1String("isFirstLaunch")) {
+    using Args = const QVariantMap&;
+    methods_.add(QStringLiteral("isFirstLaunch"), [](Args, MethodReply& reply) {
         reply.success(!UserDefaults::standard().boolForKey(
             VeneerPreferences::userDefaultsKey(QStringLiteral("has_completed_onboarding"))));
-    } else if (m == QLatin1String("checkAutoLogin")) {
-        checkAutoLogin(reply);
-    } else if (m == QLatin1String("navigateToLogin")) {
+    });
+    methods_.add(QStringLiteral("checkAutoLogin"), [this](Args, MethodReply& reply) { checkAutoLogin(reply); });
+    methods_.add(QStringLiteral("navigateToLogin"), [this](Args, MethodReply& reply) {
         handleLaunchComplete(true);
         reply.success(true);
-    } else if (m == QLatin1String("navigateToMain")) {
+    });
+    methods_.add(QStringLiteral("navigateToMain"), [this](Args, MethodReply& reply) {
         handleLaunchComplete(false);
         reply.success(true);
-    } else if (m == QLatin1String("requestPermissions")) {
+    });
+    methods_.add(QStringLiteral("requestPermissions"), [](Args, MethodReply& reply) {
         Log::info(kTag + QStringLiteral("requestPermissions: 系统会在首次使用时询问权限"));
         reply.success(true);
-    } else if (m == QLatin1String("onLaunchComplete")) {
+    });
+    methods_.add(QStringLiteral("onLaunchComplete"), [this](Args args, MethodReply& reply) {
         handleLaunchComplete(args.value(QStringLiteral("shouldShowLogin")).toBool());
         reply.success(true);
-    } else if (m == QLatin1String("checkLoginStatus")) {
-        reply.success(checkLoginStatus());
-    } else if (m == QLatin1String("getAuthToken")) {
+    });
+    methods_.add(QStringLiteral("checkLoginStatus"), [](Args, MethodReply& reply) { reply.success(checkLoginStatus()); });
+    methods_.add(QStringLiteral("getAuthToken"), [](Args, MethodReply& reply) {
         reply.success(ProductTokens::asValue(EmailLoginAPIManager::sharedInstance().getStoredToken()));
-    } else if (m == QLatin1String("savePreference")) {
-        reply.success(VeneerPreferences::save(args, kTag));
-    } else if (m == QLatin1String("getPreference")) {
-        reply.success(VeneerPreferences::get(args, kTag));
-    } else {
+    });
+    VeneerPreferences::serve(methods_, kTag);
+}
+
+void LaunchVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)
+{
+    Log::info(kTag + QStringLiteral("收到方法调用: %1").arg(call.method));
+    if (!methods_.dispatch(call, reply))
         reply.notImplemented();
-    }
 }
 
 void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)

@@ -82,13 +82,7 @@ struct OverlayAwaiter {
 
 QCoro::Task<QVariant> presentOnRoot(QWidget* content, bool atBottom, int inset)
 {
-    shell::Navigator* root = CustomPop::rootNavigator();
-    if (!root) {
-        delete content;
-        co_return QVariant();
-    }
-    OverlayAwaiter awaiter(root, new Overlay(content, atBottom, inset));
-    co_return co_await awaiter;
+    return presentOverlay(CustomPop::rootNavigator(), content, atBottom, inset);
 }
 
 QWidget* whiteBox(QWidget* parent, int radius)
@@ -101,6 +95,16 @@ QWidget* whiteBox(QWidget* parent, int radius)
 }
 
 } // namespace
+
+QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset)
+{
+    if (!navigator) {
+        delete content;
+        co_return QVariant();
+    }
+    OverlayAwaiter awaiter(navigator, new Overlay(content, atBottom, inset));
+    co_return co_await awaiter;
+}
 
 ScreenMetrics& ScreenMetrics::current()
 {

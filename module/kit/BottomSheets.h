@@ -9,6 +9,10 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace shell {
+class Navigator;
+}
+
 namespace kit {
 
 class SubmitButton;
@@ -29,6 +33,11 @@ public:
     static int sheetHeight(int itemCount, const ScreenMetrics& metrics);
     static bool isChosen(int index, int selectedIndex) { return selectedIndex != -1 && index == selectedIndex; }
 };
+
+// Lays content over the navigator on a dimmed backdrop (a tap on it closes
+// without a value) and yields the value it is closed with; invalid at once
+// without a navigator.
+QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset);
 
 QCoro::Task<QVariant> showBottomSelectWidget(QList<QWidget*> items, int selectedIndex, QString title);
 QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* body, QString title);

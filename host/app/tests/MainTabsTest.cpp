@@ -2,7 +2,7 @@
 
 #include "app/MainTabsViewController.h"
 #include "app/VeneerContainerViewController.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 
 #include "im/base/NotificationCenterFactory.h"
 #include "os/LocalNotifications.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         HostAppFixture::SetUp();
-        bridge = std::make_shared<RecordingIMBridge>();
+        bridge = std::make_shared<FakeIMBridge>();
         tabs = new MainTabsViewController(bridge);
         window.setRootViewController(tabs);
         window.makeKeyAndVisible();
@@ -40,7 +40,7 @@ protected:
     void settle() { testsupport::drainEvents(); }
 
     ApplicationWindow window;
-    std::shared_ptr<RecordingIMBridge> bridge;
+    std::shared_ptr<FakeIMBridge> bridge;
     MainTabsViewController* tabs = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 
 #include "os/Clock.h"
 #include "os/Paths.h"
@@ -48,7 +48,7 @@ protected:
     }
     void start()
     {
-        app = std::make_unique<AppDelegate>(std::make_shared<RecordingIMBridge>());
+        app = std::make_unique<AppDelegate>(std::make_shared<FakeIMBridge>());
         app->bootstrapMainWindow(&window);
         ASSERT_TRUE(qobject_cast<LaunchVeneerViewController*>(window.rootViewController()));
         ASSERT_TRUE(qobject_cast<LaunchVeneerViewController*>(window.rootViewController())->engine()->hasStarted());

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "os/Clock.h"
 
@@ -75,11 +76,7 @@ QStringList FakeHost::methods(const QString& channel) const
 
 std::optional<veneer::MethodResponse> FakeHost::call(const QString& channel, const QString& method, const QVariant& arguments)
 {
-    std::optional<veneer::MethodResponse> response;
-    veneer::MethodChannel(engine_.messenger(), channel)
-        .invokeMethod(method, arguments, [&response](const veneer::MethodResponse& r) { response = r; });
-    testsupport::runUntil([&] { return response.has_value(); }, 2000);
-    return response;
+    return testsupport::callChannel(engine_.messenger(), channel, method, arguments, 2000);
 }
 
 QImage screenshot(QWidget* widget, const QString& name)
