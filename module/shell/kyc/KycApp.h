@@ -23,7 +23,11 @@ public:
     // "loading", "web" or "failure".
     QString shown() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
     QCoro::Task<void> loadSession();
     void showResult();
     void send(const QString& method, const QVariant& arguments = {});

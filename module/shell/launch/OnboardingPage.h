@@ -2,7 +2,9 @@
 // The second launch stage, shown on a first launch only: four slides with a
 // page indicator, an action button ("继续", "立即开始" on the last slide) and
 // "跳过". Finishing and skipping hand control back to the launch flow.
+// Widgets are named "onboarding.<widget>".
 #include "Brand.h"
+#include "shell/AppStrings.h"
 #include "shell/ShellContext.h"
 
 #include <QColor>
@@ -27,18 +29,20 @@ class OnboardingPage : public BrandBackground {
 public:
     OnboardingPage(std::function<void()> onComplete, std::function<void()> onSkip, QWidget* parent = nullptr);
 
-    static QList<OnboardingItem> items();
+    static QList<OnboardingItem> items(const AppStrings& strings = S());
     int currentPage() const { return current_; }
     // The pager's page-change report (a swipe or the action button).
     void onPageChanged(int index);
     void nextPage();
-    // Jumps the icon tile's entrance to its end (for screenshots).
-    void finishAnimations();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void complete();
     void skip();
     void refresh();
+    void retranslate();
 
     EngineRef engine_ = EngineRef::current();
     std::function<void()> onComplete_;
@@ -47,6 +51,8 @@ private:
     int current_ = 0;
     QStackedWidget* pager_ = nullptr;
     QList<QLabel*> indicator_;
+    QList<QLabel*> slideTexts_; // title, subtitle, description per slide
+    QPushButton* skip_ = nullptr;
     QPushButton* action_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The first launch stage: the animated brand screen. Tells its owner that the
 // splash is over 500 ms (engine clock) after it starts, with a light haptic,
-// while its entrance animations go on.
+// while its entrance animations go on. Widgets are named "splash.<widget>".
 #include "Brand.h"
 
 #include <QPointer>
@@ -19,16 +19,19 @@ public:
     static constexpr qint64 kCompleteAfterMs = 500;
 
     explicit SplashPage(std::function<void()> onComplete, QWidget* parent = nullptr);
-    // Jumps every entrance animation to its end (for screenshots).
-    void finishAnimations();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void startSequence();
+    void retranslate();
 
     std::function<void()> onComplete_;
     ScaledLogo* logo_ = nullptr;
+    QLabel* slogan_ = nullptr;
+    QLabel* loading_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QList<QVariantAnimation*> animations_;
 };
 
 } // namespace shell

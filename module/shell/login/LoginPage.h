@@ -2,9 +2,12 @@
 // The login engine's only screen: e-mail, verification code and an optional
 // invite code; asks the finance API for a code and logs in, then hands the
 // e-mail and both tokens to the host ("onLoginSuccess" on "com.oru.chat/login").
-// Remembers the last address through the host's preference store. Texts are
-// Chinese only. Messages show as snack bars (green success, red error).
+// Remembers the last address through the host's preference store. Texts come
+// from the app string table (the login engine stays in Chinese) and are
+// re-applied on a language change. Messages show as the kit's brief toasts.
+// Widgets are named "login.<widget>".
 #include "shell/ShellContext.h"
+#include "LoginForm.h"
 
 #include "os/Timer.h"
 
@@ -16,7 +19,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVariantAnimation;
 
 namespace shell {
 
@@ -34,8 +36,11 @@ public:
     bool isLoading() const { return loading_; }
     bool isSendingCode() const { return sendingCode_; }
     bool isInviteExpanded() const { return inviteExpanded_; }
+    // Every message shown so far, the last one last.
     QList<Message> messages() const { return messages_; }
-    void finishAnimations();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QCoro::Task<void> loadSavedEmail();
@@ -45,9 +50,17 @@ private:
     void startCountDown();
     void toggleInvite();
     void showMessage(bool success, const QString& text);
+    void retranslate();
     void refresh();
 
     EngineRef engine_ = EngineRef::current();
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QLabel* emailLabel_ = nullptr;
+    QLabel* codeLabel_ = nullptr;
+    QLabel* securityTitle_ = nullptr;
+    QLabel* securityNotice_ = nullptr;
+    QLabel* foot_ = nullptr;
     QLineEdit* email_ = nullptr;
     QLineEdit* code_ = nullptr;
     QLineEdit* invite_ = nullptr;
@@ -56,13 +69,13 @@ private:
     QPushButton* sendCodeButton_ = nullptr;
     QPushButton* inviteToggle_ = nullptr;
     QPushButton* loginButton_ = nullptr;
-    QLabel* snackBar_ = nullptr;
-    QVariantAnimation* fade_ = nullptr;
     std::unique_ptr<Timer> countdownTimer_;
     int countdown_ = 0;
     bool loading_ = false;
     bool sendingCode_ = false;
     bool inviteExpanded_ = false;
+    LoginForm::Problem emailProblem_ = LoginForm::Problem::none;
+    LoginForm::Problem codeProblem_ = LoginForm::Problem::none;
     QList<Message> messages_;
 };
 
