@@ -164,6 +164,7 @@ BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& tit
         auto* scroll = new QScrollArea(box);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false); // the sheet's white shows through
         auto* list = new QWidget(scroll);
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
@@ -185,6 +186,7 @@ BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& tit
         }
         rows->addStretch();
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
     }
     auto* cancel = whiteSubmitButton([this] { CustomPop::pop(this); }, localization().i18n(QStringLiteral("取消")), std::nullopt,
@@ -209,7 +211,9 @@ QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* bo
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     const ScreenMetrics metrics = ScreenMetrics::of(context);
     sheet->setMaximumHeight(int(0.9 * metrics.screenHeight) - metrics.bottomInset);

@@ -13,6 +13,9 @@ Toast* showToast(QWidget* context, const QString& text, ToastKind kind)
 {
     if (!context)
         return nullptr;
+    // One message at a time: a new one takes the place of the one showing.
+    for (::Toast* showing : context->window()->findChildren<::Toast*>(QString(), Qt::FindDirectChildrenOnly))
+        showing->dismiss();
     ::Toast* toast = ::Toast::showText(text, context->window());
     if (!toast || kind == ToastKind::plain)
         return toast;

@@ -14,7 +14,7 @@ namespace kit {
 
 enum class ToastKind { plain, success, error };
 
-// Null when `context` is null.
+// Replaces a message still showing over the same window. Null when `context` is null.
 Toast* showToast(QWidget* context, const QString& text, ToastKind kind = ToastKind::plain);
 
 struct Progress {

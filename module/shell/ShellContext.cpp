@@ -64,7 +64,9 @@ LanguageService& ShellContext::languageService()
 
 LanguageService& ShellContext::languageService(veneer::EngineContext& engine)
 {
-    return engine.singleton<LanguageService>("shell.languageService");
+    LanguageService& service = engine.singleton<LanguageService>("shell.languageService");
+    service.bindEngine(engine.weak_from_this());
+    return service;
 }
 
 Navigator* ShellContext::navigator()

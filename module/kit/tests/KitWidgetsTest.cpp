@@ -265,6 +265,7 @@ TEST(KitWidgets, ATapOpensSheetsAndDialogsWithNoEngineCurrent)
     auto* sheet = screen.root->findChild<BottomSelectWidget*>(QStringLiteral("bottomSelect"));
     ASSERT_NE(sheet, nullptr) << "the sheet opens over the page's own engine";
     EXPECT_EQ(sheet->height(), BottomSelectWidget::sheetHeight(1, ScreenMetrics {}));
+    EXPECT_FALSE(testsupport::screenshot(&screen.window, QStringLiteral("kit-bottom-select")).isNull());
     CustomPop::pop(sheet->findChild<QLabel*>(), QStringLiteral("ETH"));
     testsupport::drainEvents();
     EXPECT_EQ(picked, QVariant(QStringLiteral("ETH")));
@@ -272,6 +273,7 @@ TEST(KitWidgets, ATapOpensSheetsAndDialogsWithNoEngineCurrent)
     capture(DialogFactory::showSimpleTitleAlert(button), &confirmed);
     testsupport::drainEvents();
     ASSERT_NE(screen.root->findChild<QPushButton*>(QStringLiteral("alert.confirm")), nullptr);
+    EXPECT_FALSE(testsupport::screenshot(&screen.window, QStringLiteral("kit-alert")).isNull());
     screen.root->findChild<QPushButton*>(QStringLiteral("alert.confirm"))->click();
     testsupport::drainEvents();
     EXPECT_EQ(confirmed, QVariant(true));
@@ -323,6 +325,10 @@ TEST(KitWidgets, ToastsAreBriefAndPlain)
     EXPECT_EQ(toast->parentWidget(), &screen.window);
     EXPECT_EQ(toast->findChild<QLabel*>(QStringLiteral("toastText"))->textFormat(), Qt::PlainText);
     EXPECT_TRUE(toast->styleSheet().contains(css(CTheme::defaultTheme().red())));
+    QPointer<Toast> next = showToast(screen.root->home(), QStringLiteral("next"), ToastKind::success);
+    testsupport::drainEvents();
+    EXPECT_TRUE(toast.isNull()) << "one message at a time";
+    toast = next;
     time.advance(Toast::kDefaultDurationMs);
     testsupport::drainEvents();
     EXPECT_TRUE(toast.isNull());

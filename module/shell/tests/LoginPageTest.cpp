@@ -7,6 +7,7 @@
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "os/Config.h"
+#include "kit/Toast.h"
 #include "ui/Toast.h"
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
@@ -163,13 +164,19 @@ TEST(LoginPage, SendCodeChecksTheAddressAndCountsDownSixtySeconds)
     EXPECT_EQ(run.messages(), (QStringList { "error:请输入邮箱地址", "error:请输入有效的邮箱地址" }));
     EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kEmailCode), 0);
 
-    run.requestCode(QStringLiteral("new@tolvana.app  ")); // the send check trims
+    run.type("emailField", QStringLiteral("new@tolvana.app  ")); // the send check trims
+    run.click("sendCodeButton");
+    EXPECT_TRUE(kit::Progress::isShowing(send)) << "the kit's spinner while the code is requested";
+    EXPECT_TRUE(send->text().isEmpty());
+    run.waitIdle();
+    EXPECT_FALSE(kit::Progress::isShowing(send));
     EXPECT_EQ(run.messages().last(), QStringLiteral("ok:验证码已发送"));
     // Messages are the kit's brief toasts: plain text, gone after a few seconds.
     QPointer<Toast> toast = run.page->window()->findChildren<Toast*>().last();
     ASSERT_FALSE(toast.isNull());
     EXPECT_EQ(toast->text(), QStringLiteral("验证码已发送"));
     EXPECT_EQ(toast->findChild<QLabel*>(QStringLiteral("toastText"))->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(testsupport::screenshot(run.page->window(), QStringLiteral("login-code-sent")).isNull());
     EXPECT_EQ(run.finance.lastCodeFor(QStringLiteral("new@tolvana.app")), QStringLiteral("246810"));
     EXPECT_EQ(run.server.requests().last().query.queryItemValue("event"), QStringLiteral("register-login"));
     EXPECT_EQ(send->text(), QStringLiteral("60s"));
