@@ -42,6 +42,12 @@ QVariantMap preference(const QString& valueKey, const QString& value)
     return { { QStringLiteral("key"), kKey }, { valueKey, value }, { QStringLiteral("type"), QStringLiteral("string") } };
 }
 
+veneer::BinaryMessenger* messengerOf(const std::weak_ptr<veneer::EngineContext>& engine)
+{
+    const std::shared_ptr<veneer::EngineContext> bound = engine.lock();
+    return bound ? bound->messenger() : nullptr;
+}
+
 } // namespace
 
 std::weak_ptr<veneer::EngineContext> LanguageService::engine() const
@@ -56,9 +62,7 @@ QCoro::Task<void> LanguageService::init()
 {
     // Held weakly across the wait: the engine may end first.
     const std::weak_ptr<veneer::EngineContext> alive = engine();
-    veneer::BinaryMessenger* messenger = nullptr;
-    if (const auto bound = alive.lock())
-        messenger = bound->messenger();
+    veneer::BinaryMessenger* messenger = messengerOf(alive);
     if (!messenger)
         co_return;
     const veneer::MethodResponse response = co_await invokeMethodWithRetry(
@@ -91,9 +95,7 @@ QCoro::Task<void> LanguageService::setLanguage(QString code)
     notifyListeners();
 
     const std::weak_ptr<veneer::EngineContext> alive = engine();
-    veneer::BinaryMessenger* messenger = nullptr;
-    if (const auto bound = alive.lock())
-        messenger = bound->messenger();
+    veneer::BinaryMessenger* messenger = messengerOf(alive);
     if (!messenger)
         co_return;
     const veneer::MethodChannel channel(messenger, kFinanceChannel);

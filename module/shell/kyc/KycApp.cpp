@@ -10,7 +10,6 @@
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,7 +38,7 @@ QVariantMap closeResult(bool success)
 } // namespace
 
 KycApp::KycApp(QWidget* parent)
-    : QWidget(parent)
+    : TranslatedPage(parent)
 {
     setObjectName(QStringLiteral("kyc"));
     engine_.attach(this);
@@ -130,13 +129,6 @@ void KycApp::showResult()
     stack_->setCurrentWidget(page);
     current_ = page;
     retranslate();
-}
-
-void KycApp::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void KycApp::retranslate()

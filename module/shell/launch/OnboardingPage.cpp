@@ -7,7 +7,6 @@
 
 #include "veneer/EngineContext.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -129,7 +128,7 @@ QList<OnboardingItem> OnboardingPage::items(const AppStrings& s)
 }
 
 OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<void()> onSkip, QWidget* parent)
-    : BrandBackground(parent)
+    : TranslatedPage(parent)
     , onComplete_(std::move(onComplete))
     , onSkip_(std::move(onSkip))
     , items_(items(S(parent)))
@@ -184,13 +183,6 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     connect(action_, &QPushButton::clicked, this, [this] { nextPage(); });
     column->addWidget(action_);
     retranslate();
-}
-
-void OnboardingPage::changeEvent(QEvent* event)
-{
-    BrandBackground::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void OnboardingPage::retranslate()

@@ -6,6 +6,7 @@
 #include "Brand.h"
 #include "shell/AppStrings.h"
 #include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
 
 #include <QColor>
 #include <QList>
@@ -25,7 +26,7 @@ struct OnboardingItem {
     QList<QColor> gradient;
 };
 
-class OnboardingPage : public BrandBackground {
+class OnboardingPage : public TranslatedPage<BrandBackground> {
 public:
     OnboardingPage(std::function<void()> onComplete, std::function<void()> onSkip, QWidget* parent = nullptr);
 
@@ -35,14 +36,11 @@ public:
     void onPageChanged(int index);
     void nextPage();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void complete();
     void skip();
     void refresh();
-    void retranslate();
+    void retranslate() override;
 
     EngineRef engine_ = EngineRef::current();
     std::function<void()> onComplete_;

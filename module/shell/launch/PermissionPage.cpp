@@ -7,7 +7,6 @@
 
 #include "kit/ThemeColorData.h"
 
-#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,7 +76,7 @@ QList<PermissionItem> PermissionPage::items(const AppStrings& s)
 }
 
 PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void()> onDisagree, QWidget* parent)
-    : QWidget(parent)
+    : TranslatedPage(parent)
     , onAgree_(std::move(onAgree))
     , onDisagree_(std::move(onDisagree))
 {
@@ -149,13 +148,6 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     column->addWidget(disagree);
     buttons_ << agree << disagree;
     retranslate();
-}
-
-void PermissionPage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void PermissionPage::retranslate()

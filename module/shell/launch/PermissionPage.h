@@ -4,6 +4,7 @@
 // The present flow never enters this stage. Widgets are named "permission.<widget>".
 #include "shell/AppStrings.h"
 #include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
 
 #include <QColor>
 #include <QWidget>
@@ -21,7 +22,7 @@ struct PermissionItem {
     QColor colour;
 };
 
-class PermissionPage : public QWidget {
+class PermissionPage : public TranslatedPage<> {
 public:
     PermissionPage(std::function<void()> onAgree, std::function<void()> onDisagree, QWidget* parent = nullptr);
     static QList<PermissionItem> items(const AppStrings& strings = S());
@@ -30,10 +31,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
 
     EngineRef engine_ = EngineRef::current();
     QList<QLabel*> texts_; // title, intro, then title and reason per card, then the note

@@ -9,7 +9,6 @@
 #include "veneer/EngineContext.h"
 
 #include <QEasingCurve>
-#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,7 +34,7 @@ QLabel* centred(const QString& name, const QString& style, QWidget* parent)
 } // namespace
 
 SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
-    : BrandBackground(parent)
+    : TranslatedPage(parent)
     , onComplete_(std::move(onComplete))
 {
     setObjectName(QStringLiteral("splash"));
@@ -118,13 +117,6 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     for (QVariantAnimation* animation : { logoFade, grow, rise, brandFade, sloganFade, footerFade, fill })
         animation->start();
     startSequence();
-}
-
-void SplashPage::changeEvent(QEvent* event)
-{
-    BrandBackground::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void SplashPage::retranslate()

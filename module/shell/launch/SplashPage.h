@@ -3,6 +3,7 @@
 // splash is over 500 ms (engine clock) after it starts, with a light haptic,
 // while its entrance animations go on. Widgets are named "splash.<widget>".
 #include "Brand.h"
+#include "shell/TranslatedPage.h"
 
 #include <QPointer>
 #include <functional>
@@ -14,18 +15,15 @@ class QVariantAnimation;
 
 namespace shell {
 
-class SplashPage : public BrandBackground {
+class SplashPage : public TranslatedPage<BrandBackground> {
 public:
     static constexpr qint64 kCompleteAfterMs = 500;
 
     explicit SplashPage(std::function<void()> onComplete, QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void startSequence();
-    void retranslate();
+    void retranslate() override;
 
     std::function<void()> onComplete_;
     ScaledLogo* logo_ = nullptr;

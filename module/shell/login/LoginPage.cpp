@@ -12,7 +12,6 @@
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
@@ -94,7 +93,7 @@ bool isSuccessCode(const QJsonObject& body)
 } // namespace
 
 LoginPage::LoginPage(QWidget* parent)
-    : QWidget(parent)
+    : TranslatedPage(parent)
 {
     setObjectName(QStringLiteral("login"));
     engine_.attach(this);
@@ -212,13 +211,6 @@ LoginPage::LoginPage(QWidget* parent)
 }
 
 LoginPage::~LoginPage() = default;
-
-void LoginPage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
 
 void LoginPage::retranslate()
 {

@@ -6,8 +6,9 @@
 // from the app string table (the login engine stays in Chinese) and are
 // re-applied on a language change. Messages show as the kit's brief toasts.
 // Widgets are named "login.<widget>".
-#include "shell/ShellContext.h"
 #include "LoginForm.h"
+#include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
 
 #include "os/Timer.h"
 
@@ -22,7 +23,7 @@ class QPushButton;
 
 namespace shell {
 
-class LoginPage : public QWidget {
+class LoginPage : public TranslatedPage<> {
 public:
     struct Message {
         bool success;
@@ -39,9 +40,6 @@ public:
     // Every message shown so far, the last one last.
     QList<Message> messages() const { return messages_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QCoro::Task<void> loadSavedEmail();
     QCoro::Task<void> sendCode();
@@ -50,7 +48,7 @@ private:
     void startCountDown();
     void toggleInvite();
     void showMessage(bool success, const QString& text);
-    void retranslate();
+    void retranslate() override;
     void refresh();
 
     EngineRef engine_ = EngineRef::current();
