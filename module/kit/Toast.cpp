@@ -8,6 +8,10 @@
 #include <QWidget>
 
 namespace kit {
+namespace {
+// Views lower than this (busy buttons) show the spinner alone.
+constexpr int kInlineHeight = 100;
+} // namespace
 
 Toast* showToast(QWidget* context, const QString& text, ToastKind kind)
 {
@@ -33,8 +37,13 @@ ProgressHUD* Progress::show(QWidget* view, const QString& label)
     if (!view)
         return nullptr;
     ProgressHUD* hud = ProgressHUD::HUDForView(view);
-    if (!hud)
+    if (!hud) {
         hud = ProgressHUD::showHUDAddedTo(view, false);
+        // Over a button the spinner stands on the button itself, without the dark box.
+        if (view->height() < kInlineHeight)
+            if (auto* box = hud->findChild<QWidget*>(QStringLiteral("progressHUDBox")))
+                box->setStyleSheet(QStringLiteral("background: transparent;"));
+    }
     hud->setLabelText(label);
     return hud;
 }

@@ -19,7 +19,8 @@ Toast* showToast(QWidget* context, const QString& text, ToastKind kind = ToastKi
 
 struct Progress {
     // Shows the indicator (with an optional label) over `view` (a page, or a
-    // busy button); one at a time per view: a second show only relabels it.
+    // busy button, where it shows the spinner alone); one at a time per view:
+    // a second show only relabels it.
     static ProgressHUD* show(QWidget* view, const QString& label = {});
     static void hide(QWidget* view);
     static bool isShowing(QWidget* view);
