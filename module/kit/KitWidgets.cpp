@@ -311,6 +311,18 @@ void VerticalMirrorView::paintEvent(QPaintEvent* event)
     painter.drawPixmap(0, 0, picture.transformed(QTransform().scale(-1, 1)));
 }
 
+QLabel* plainLabel(const QString& style, QWidget* parent, Qt::Alignment alignment, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    if (alignment)
+        label->setAlignment(alignment);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->setStyleSheet(style);
+    return label;
+}
+
 FixedMiddleText::FixedMiddleText(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {

@@ -127,6 +127,10 @@ private:
     QWidget* child_;
 };
 
+// A label for texts that may come from peers, servers or users: shown as
+// given, never as markup. Every page label starts here.
+QLabel* plainLabel(const QString& style, QWidget* parent, Qt::Alignment alignment = {}, const QString& name = {});
+
 // A label whose height is 1.1 times its font size, whatever glyphs it holds.
 class FixedMiddleText : public QLabel {
 public:

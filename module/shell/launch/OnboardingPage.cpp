@@ -3,6 +3,7 @@
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
 
+#include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 
 #include "veneer/EngineContext.h"
@@ -79,15 +80,6 @@ private:
     double scale_ = 0.8;
 };
 
-QLabel* centred(const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style);
-    return label;
-}
-
 // One slide; its three texts are appended to `texts` (title, subtitle, description).
 QWidget* slide(const OnboardingItem& item, int index, QList<QLabel*>* texts, QWidget* parent)
 {
@@ -97,13 +89,14 @@ QWidget* slide(const OnboardingItem& item, int index, QList<QLabel*>* texts, QWi
     column->addStretch();
     column->addWidget(new IconTile(iconTile(item, 140), index, page), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    auto* title = centred(kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), page);
+    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), page, Qt::AlignCenter);
     title->setObjectName(QStringLiteral("onboarding.title%1").arg(index));
     column->addWidget(title);
-    auto* subtitle = centred(kit::textStyle(item.gradient.value(0), FontSize::headline, 500), page);
+    auto* subtitle = kit::plainLabel(kit::textStyle(item.gradient.value(0), FontSize::headline, 500), page, Qt::AlignCenter);
     column->addWidget(subtitle);
     column->addSpacing(20);
-    auto* description = centred(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" line-height: 160%;"), page);
+    auto* description = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" line-height: 160%;"),
+                                        page, Qt::AlignCenter);
     column->addWidget(description);
     column->addStretch();
     *texts << title << subtitle << description;

@@ -23,14 +23,6 @@ namespace {
 using Dark = kit::CTheme::launch;
 using kit::FontSize;
 
-QLabel* text(const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
-    return label;
-}
-
 // One card; its title and reason labels are appended to `texts`.
 QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWidget* parent)
 {
@@ -50,8 +42,8 @@ QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWid
                             .arg(kit::textStyle(item.colour, FontSize::title2)));
     row->addWidget(icon);
     auto* column = new QVBoxLayout();
-    auto* title = text(kit::textStyle(Dark::color(Dark::text), FontSize::callout, 600), box);
-    auto* reason = text(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), box);
+    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::callout, 600), box);
+    auto* reason = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), box);
     column->addWidget(title);
     column->addWidget(reason);
     *texts << title << reason;
@@ -93,9 +85,9 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
                               .arg(kit::Radius::card)
                               .arg(kit::textStyle(Dark::color(Dark::text), FontSize::glyph)));
     column->addWidget(shield);
-    auto* title = text(kit::textStyle(Dark::color(Dark::text), FontSize::title1, 700), this);
+    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::title1, 700), this);
     column->addWidget(title);
-    auto* line = text(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), this);
+    auto* line = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), this);
     column->addWidget(line);
     texts_ << title << line;
     column->addSpacing(16);
@@ -117,7 +109,7 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
-    auto* note = text(QStringLiteral("%1 background: %2; border-radius: %3px; padding: 12px;")
+    auto* note = kit::plainLabel(QStringLiteral("%1 background: %2; border-radius: %3px; padding: 12px;")
                           .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), kit::css(Dark::color(Dark::surfaceFaint)))
                           .arg(kit::Radius::box),
                       this);

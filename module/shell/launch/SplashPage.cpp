@@ -4,6 +4,7 @@
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
 
+#include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 
 #include "veneer/EngineContext.h"
@@ -23,12 +24,7 @@ using kit::FontSize;
 
 QLabel* centred(const QString& name, const QString& style, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style);
-    return label;
+    return kit::plainLabel(style, parent, Qt::AlignCenter, name);
 }
 
 } // namespace

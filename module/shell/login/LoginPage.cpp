@@ -5,6 +5,7 @@
 
 #include "api/HostCall.h"
 #include "api/TolvanaApiService.h"
+#include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "os/Clock.h"
@@ -38,11 +39,7 @@ QString dark(QRgb value)
 
 QLabel* label(const QString& name, const QString& style, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(style);
-    return l;
+    return kit::plainLabel(style, parent, {}, name);
 }
 
 QLineEdit* field(const QString& name, QWidget* parent)
