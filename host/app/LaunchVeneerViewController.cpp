@@ -1,5 +1,7 @@
 #include "app/LaunchVeneerViewController.h"
 
+#include "ui/LaunchPalette.h"
+
 #include "app/AppDelegate.h"
 #include "app/ProductTokens.h"
 #include "app/VeneerPreferences.h"
@@ -38,7 +40,7 @@ LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::E
 
 void LaunchVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: rgb(15, 23, 42);"));
+    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
 }
 
 void LaunchVeneerViewController::buildMethodTable()

@@ -1,5 +1,7 @@
 #include "app/LoginVeneerViewController.h"
 
+#include "ui/LaunchPalette.h"
+
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
 #include "app/VeneerPreferences.h"
@@ -35,7 +37,7 @@ LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Eng
 
 void LoginVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: rgb(15, 23, 42);"));
+    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
 }
 
 void LoginVeneerViewController::viewWillAppear(bool)

@@ -131,7 +131,11 @@ void ModelBottomSelect::updateEmptyState()
 QCoro::Task<QVariant> showModelBottomSelect(QWidget* context, QAbstractItemModel* model, int selectedRow, QString title,
                                             int detailRole)
 {
-    shell::Navigator* navigator = outermostNavigator(context);
+    // The engine's root navigator, as the other sheets use; a widget outside
+    // every engine still gets the outermost navigator above it.
+    shell::Navigator* navigator = CustomPop::rootNavigator(context);
+    if (!navigator)
+        navigator = outermostNavigator(context);
     const int screenHeight = navigator && navigator->height() > 0 ? navigator->height() : 844;
     return presentOverlay(navigator, new ModelBottomSelect(model, title, selectedRow, detailRole, screenHeight), true, 7);
 }

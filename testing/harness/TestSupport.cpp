@@ -1,6 +1,12 @@
 #include "TestSupport.h"
 
+#include "ui/Screenshot.h"
+
+#include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutex>
@@ -32,6 +38,44 @@ void drainEvents(int rounds)
 }
 
 QString home() { return qEnvironmentVariable("TOLVANA_HOME"); }
+
+void finishAnimations(QObject* root)
+{
+    if (!root)
+        return;
+    // An animation that ends may start or delete others: finish in rounds, on guarded pointers.
+    for (int round = 0; round < 10; ++round) {
+        QList<QPointer<QAbstractAnimation>> running;
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>())
+            if (animation->state() != QAbstractAnimation::Stopped && animation->totalDuration() >= 0 && !animation->group())
+                running.append(animation);
+        if (running.isEmpty())
+            break;
+        for (const QPointer<QAbstractAnimation>& animation : running)
+            if (animation)
+                animation->setCurrentTime(animation->totalDuration());
+        drainEvents(2);
+    }
+}
+
+QImage screenshot(QWidget* widget, const QString& name)
+{
+    if (!widget)
+        return {};
+    QWidget* top = widget->window();
+    if (!top->isVisible()) {
+        // Shown at the phone's size, as a person would see it.
+        top->resize(390, 844);
+        top->show();
+    }
+    drainEvents(5);
+    finishAnimations(top);
+    drainEvents(5);
+    const QString path = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
+    if (!Screenshot::saveViewAsPng(widget, path))
+        return {};
+    return QImage(path);
+}
 
 VirtualTime::VirtualTime(qint64 startMs) : clock_(startMs) { Clock::setCurrent(&clock_); }
 VirtualTime::~VirtualTime() { Clock::setCurrent(nullptr); }

@@ -4,9 +4,13 @@
 #include "os/Log.h"
 #include "os/VirtualClock.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QObject;
+class QWidget;
 
 namespace testsupport {
 
@@ -17,6 +21,15 @@ bool runUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 void drainEvents(int rounds = 5);
 // The home folder of the running test.
 QString home();
+
+// Jumps every running animation owned by `root` or its descendants to its end
+// (entrances, fades, cross-fades), as if the user had waited for them.
+void finishAnimations(QObject* root);
+// Shows the widget's window at the phone's size when it is not shown yet,
+// finishes its animations, and saves the widget as build/screenshots/<name>.png
+// (host and module tests alike), where it outlives the test. The image read
+// back from the file; null when it could not be saved.
+QImage screenshot(QWidget* widget, const QString& name);
 
 // Installs a VirtualClock as Clock::current() for its lifetime.
 class VirtualTime {

@@ -9,7 +9,7 @@
 #include "os/NotificationCenter.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
-#include "ui/Screenshot.h"
+#include "harness/TestSupport.h"
 #include "ui/TabBarItem.h"
 
 #include <QLabel>
@@ -158,7 +158,5 @@ TEST_F(MainTabsTest, Screenshot)
     bridge->observer();
     window.resize(ApplicationWindow::kWidth, ApplicationWindow::kHeight);
     settle();
-    const QString path = QStringLiteral(TOLVANA_SCREENSHOT_DIR "/main-tabs.png");
-    ASSERT_TRUE(Screenshot::saveViewAsPng(window.contentView(), path));
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_FALSE(testsupport::screenshot(window.contentView(), QStringLiteral("main-tabs")).isNull());
 }

@@ -138,3 +138,18 @@ TEST_F(MoreViewControllerTest, TappingTheAvatarOpensTheViewerOnlyWithAnAvatarFil
     }
     IMClientHooks::setLocalUserProvider({});
 }
+
+TEST_F(MoreViewControllerTest, ShowsTheServersNicknameAsPlainText)
+{
+    auto user = std::make_shared<UserEntity>();
+    user->setUser_uid("10001");
+    user->setNickname("<b>Ann</b>");
+    IMClientHooks::setLocalUserProvider([user] { return user; });
+    auto* more = new MoreViewController;
+    window.setRootViewController(more);
+    more->view();
+    auto* name = more->view()->findChild<QLabel*>("viewUserName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "<b>Ann</b>");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+}

@@ -2,7 +2,6 @@
 
 #include "harness/TestSupport.h"
 #include "shell/Navigator.h"
-#include "ui/Screenshot.h"
 
 #include <QLabel>
 #include <QListView>
@@ -70,7 +69,7 @@ TEST(ModelBottomSelect, OpensFromATapAndYieldsTheTappedRowOrNothing)
              sheet->findChild<QAbstractButton*>(QStringLiteral("modelBottomSelect.cancel"))->click();
          }, QVariant() },
         { "close", [](ModelBottomSelect* sheet) {
-             QTest::mouseClick(sheet->findChild<QWidget*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+             QTest::mouseClick(sheet->findChild<QWidget*>(QStringLiteral("sheet.close")), Qt::LeftButton);
          }, QVariant() },
     };
     for (const Case& c : cases) {
@@ -82,7 +81,7 @@ TEST(ModelBottomSelect, OpensFromATapAndYieldsTheTappedRowOrNothing)
         EXPECT_TRUE(sheet->listView()->selectionModel()->isRowSelected(1, {})) << "the chosen row is marked";
         EXPECT_LT(sheet->findChildren<QWidget*>().size(), 40) << "200 rows are painted, not built";
         if (c.expected.isValid()) {
-            EXPECT_TRUE(Screenshot::saveViewAsPng(&screen.window, QStringLiteral(TOLVANA_SCREENSHOT_DIR "/model-bottom-select.png")));
+            EXPECT_FALSE(testsupport::screenshot(&screen.window, QStringLiteral("model-bottom-select")).isNull());
         }
         c.act(sheet);
         ASSERT_TRUE(testsupport::runUntil([&] { return screen.result.has_value(); })) << c.name;

@@ -79,20 +79,4 @@ std::optional<veneer::MethodResponse> FakeHost::call(const QString& channel, con
     return testsupport::callChannel(engine_.messenger(), channel, method, arguments, 2000);
 }
 
-QImage screenshot(QWidget* widget, const QString& name)
-{
-    // Shown at the phone's size, as a person would see it.
-    QWidget* top = widget->window();
-    top->resize(390, 844);
-    top->show();
-    testsupport::drainEvents(10);
-    // Beside the test programs, so that they outlive the test's temporary home.
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    const QString path = dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-    if (!widget->grab().save(path))
-        return {};
-    return QImage(path);
-}
-
 } // namespace shelltest

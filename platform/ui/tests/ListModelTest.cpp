@@ -1,6 +1,5 @@
 #include "ui/ListModel.h"
 #include "ui/ListViewLoading.h"
-#include "ui/Screenshot.h"
 #include "ui/TextRowDelegate.h"
 
 #include "harness/SqliteListSource.h"
@@ -316,7 +315,7 @@ TEST_F(ListModelTest, ScrollingToTheTopLoadsOlderRowsAndKeepsTheRowInView)
     view.scrollToBottom();
     testsupport::drainEvents();
     ASSERT_EQ(keys(model).constLast(), 100000);
-    EXPECT_TRUE(Screenshot::saveViewAsPng(&view, QStringLiteral(TOLVANA_SCREENSHOT_DIR "/long-list.png")));
+    EXPECT_FALSE(testsupport::screenshot(&view, QStringLiteral("long-list")).isNull());
 
     // The reader scrolls up to the first loaded row.
     view.verticalScrollBar()->setValue(0);
