@@ -8,6 +8,7 @@
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -64,6 +65,36 @@ TEST(SecureKeyManagerTest, KeychainWriteFailureFailsInitialisation)
     SecureKeyManager keys(&failing);
     EXPECT_THROW(keys.initializeNow(), WalletCoreError);
     EXPECT_FALSE(keys.columnKey());
+}
+
+TEST(SecureKeyManagerTest, UnreadableKeychainFailsAndKeepsEveryEntry)
+{
+    const QString path = testsupport::home() + QStringLiteral("/wallet.keychain");
+    FileKeychain chain(path);
+    ASSERT_TRUE(chain.set(SecureKeyManager::kKeychainEntry, kKey));
+    ASSERT_TRUE(chain.set(QStringLiteral("tolvana_jwt_token"), QStringLiteral("jwt")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const QByteArray whole = bytes;
+    bytes[0] = '[';
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    SecureKeyManager keys(&chain);
+    EXPECT_THROW(keys.initializeNow(), WalletCoreError);
+    EXPECT_FALSE(keys.columnKey());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes) << "no new key is written over the damaged store";
+    file.close();
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole);
+    file.close();
+    keys.initializeNow();
+    EXPECT_EQ(keys.columnKey(), kKey);
+    EXPECT_EQ(chain.get(QStringLiteral("tolvana_jwt_token")), QStringLiteral("jwt"));
 }
 
 TEST_F(KeyedCodec, ProtectsDeterministicallyAndRoundTrips)
