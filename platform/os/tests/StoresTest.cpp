@@ -91,6 +91,49 @@ TEST(Keychain, OwnerOnlyFileAndNothingInDefaults)
     EXPECT_FALSE(kc.get("im_user_token").has_value());
 }
 
+TEST(Keychain, DamagedStoreIsNeverTreatedAsEmptyNorOverwritten)
+{
+    const QString path = testsupport::home() + QStringLiteral("/damaged.keychain");
+    FileKeychain kc(path);
+    ASSERT_TRUE(kc.set("im_user_token", "tok"));
+    ASSERT_TRUE(kc.set("other", "value"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+
+    QByteArray damaged = whole;
+    damaged[damaged.indexOf(':')] = ';';
+    for (const QByteArray& bytes : {damaged, QByteArray(), QByteArray("[]")}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        testsupport::LogCapture log;
+        EXPECT_EQ(kc.lookup("im_user_token").status, Keychain::Status::Unreadable);
+        EXPECT_EQ(kc.lookup("absent").status, Keychain::Status::Unreadable);
+        EXPECT_FALSE(kc.get("im_user_token").has_value());
+        EXPECT_FALSE(kc.set("new", "x"));
+        EXPECT_FALSE(kc.remove("other"));
+        EXPECT_TRUE(log.contains("[Keychain]"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes) << "the store is left as it was";
+        file.close();
+    }
+
+    // Repaired by hand, every entry is there again.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(whole);
+    file.close();
+    EXPECT_EQ(kc.lookup("other").status, Keychain::Status::Found);
+    EXPECT_EQ(kc.lookup("absent").status, Keychain::Status::Missing);
+    EXPECT_EQ(kc.get("im_user_token"), QStringLiteral("tok"));
+
+    // A write that cannot finish leaves the old store whole.
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".tmp")));
+    EXPECT_FALSE(kc.set("im_user_token", "replaced"));
+    EXPECT_EQ(kc.get("im_user_token"), QStringLiteral("tok"));
+}
+
 TEST(Config, FileOverridesDefaultsKeyByKey)
 {
     EXPECT_EQ(Config::instance().integer("im.port"), 9903);
