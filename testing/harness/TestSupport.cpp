@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace testsupport {
 
@@ -32,6 +34,12 @@ void drainEvents(int rounds)
 }
 
 QString home() { return qEnvironmentVariable("TOLVANA_HOME"); }
+
+unsigned fileMode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+}
 
 VirtualTime::VirtualTime(qint64 startMs) : clock_(startMs) { Clock::setCurrent(&clock_); }
 VirtualTime::~VirtualTime() { Clock::setCurrent(nullptr); }

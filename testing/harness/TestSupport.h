@@ -17,6 +17,8 @@ bool runUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 void drainEvents(int rounds = 5);
 // The home folder of the running test.
 QString home();
+// The permission bits of a file or folder (0600, ...); 01000 when it is missing.
+unsigned fileMode(const QString& path);
 
 // Installs a VirtualClock as Clock::current() for its lifetime.
 class VirtualTime {
