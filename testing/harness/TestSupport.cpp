@@ -41,6 +41,18 @@ unsigned fileMode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 01000u;
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 VirtualTime::VirtualTime(qint64 startMs) : clock_(startMs) { Clock::setCurrent(&clock_); }
 VirtualTime::~VirtualTime() { Clock::setCurrent(nullptr); }
 

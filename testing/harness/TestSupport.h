@@ -19,6 +19,9 @@ void drainEvents(int rounds = 5);
 QString home();
 // The permission bits of a file or folder (0600, ...); 01000 when it is missing.
 unsigned fileMode(const QString& path);
+// A file's whole content (empty when it cannot be read), and a write that replaces it.
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Installs a VirtualClock as Clock::current() for its lifetime.
 class VirtualTime {

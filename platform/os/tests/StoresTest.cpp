@@ -97,17 +97,11 @@ TEST(Keychain, DamagedStoreIsNeverTreatedAsEmptyNorOverwritten)
     FileKeychain kc(path);
     ASSERT_TRUE(kc.set("im_user_token", "tok"));
     ASSERT_TRUE(kc.set("other", "value"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    file.close();
-
+    const QByteArray whole = testsupport::readFile(path);
     QByteArray damaged = whole;
     damaged[damaged.indexOf(':')] = ';';
     for (const QByteArray& bytes : {damaged, QByteArray(), QByteArray("[]")}) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        ASSERT_TRUE(testsupport::writeFile(path, bytes));
         testsupport::LogCapture log;
         EXPECT_EQ(kc.lookup("im_user_token").status, Keychain::Status::Unreadable);
         EXPECT_EQ(kc.lookup("absent").status, Keychain::Status::Unreadable);
@@ -115,15 +109,11 @@ TEST(Keychain, DamagedStoreIsNeverTreatedAsEmptyNorOverwritten)
         EXPECT_FALSE(kc.set("new", "x"));
         EXPECT_FALSE(kc.remove("other"));
         EXPECT_TRUE(log.contains("[Keychain]"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), bytes) << "the store is left as it was";
-        file.close();
+        EXPECT_EQ(testsupport::readFile(path), bytes) << "the store is left as it was";
     }
 
     // Repaired by hand, every entry is there again.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(whole);
-    file.close();
+    ASSERT_TRUE(testsupport::writeFile(path, whole));
     EXPECT_EQ(kc.lookup("other").status, Keychain::Status::Found);
     EXPECT_EQ(kc.lookup("absent").status, Keychain::Status::Missing);
     EXPECT_EQ(kc.get("im_user_token"), QStringLiteral("tok"));
@@ -169,10 +159,7 @@ TEST(Paths, FoldersAndDataFilesAreTheUsersAlone)
     EXPECT_EQ(testsupport::fileMode(made), 0600u);
     EXPECT_EQ(QFileInfo(made).size(), 0);
     const QString kept = Paths::documents() + QStringLiteral("/kept.db");
-    QFile file(kept);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("data");
-    file.close();
+    ASSERT_TRUE(testsupport::writeFile(kept, "data"));
     ASSERT_TRUE(QFile::setPermissions(kept, everyone));
     EXPECT_TRUE(Paths::restrictToOwner(kept));
     EXPECT_EQ(testsupport::fileMode(kept), 0600u);

@@ -8,7 +8,6 @@
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -73,25 +72,17 @@ TEST(SecureKeyManagerTest, UnreadableKeychainFailsAndKeepsEveryEntry)
     FileKeychain chain(path);
     ASSERT_TRUE(chain.set(SecureKeyManager::kKeychainEntry, kKey));
     ASSERT_TRUE(chain.set(QStringLiteral("tolvana_jwt_token"), QStringLiteral("jwt")));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const QByteArray whole = bytes;
-    bytes[0] = '[';
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    const QByteArray whole = testsupport::readFile(path);
+    QByteArray damaged = whole;
+    damaged[0] = '[';
+    ASSERT_TRUE(testsupport::writeFile(path, damaged));
 
     SecureKeyManager keys(&chain);
     EXPECT_THROW(keys.initializeNow(), WalletCoreError);
     EXPECT_FALSE(keys.columnKey());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), bytes) << "no new key is written over the damaged store";
-    file.close();
+    EXPECT_EQ(testsupport::readFile(path), damaged) << "no new key is written over the damaged store";
 
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(whole);
-    file.close();
+    ASSERT_TRUE(testsupport::writeFile(path, whole));
     keys.initializeNow();
     EXPECT_EQ(keys.columnKey(), kKey);
     EXPECT_EQ(chain.get(QStringLiteral("tolvana_jwt_token")), QStringLiteral("jwt"));
