@@ -21,6 +21,11 @@ bool runUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 void drainEvents(int rounds = 5);
 // The home folder of the running test.
 QString home();
+// The permission bits of a file or folder (0600, ...); 01000 when it is missing.
+unsigned fileMode(const QString& path);
+// A file's whole content (empty when it cannot be read), and a write that replaces it.
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Jumps every running animation owned by `root` or its descendants to its end
 // (entrances, fades, cross-fades), as if the user had waited for them.

@@ -3,6 +3,8 @@
 #include "im/store/SqliteResultSet.h"
 #include "im/store/SqliteStatement.h"
 
+#include "os/Paths.h"
+
 #include <sqlite3.h>
 
 SqliteConnection::SqliteConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
@@ -15,6 +17,8 @@ SqliteConnection::~SqliteConnection()
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error)
 {
     sqlite3* db = nullptr;
+    // The user's messages: owner-only (SQLite gives its journal files the same mode).
+    Paths::restrictToOwner(path);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);

@@ -224,3 +224,32 @@ TEST(LaunchFlow, GivesUpWaitingForAnAutoLoginResultThatNeverComes)
     run.host.call(kLaunch, QStringLiteral("onAutoLoginResult"), true);
     EXPECT_EQ(run.host.methods(kLaunch).count(QStringLiteral("navigateToMain")), 0);
 }
+
+TEST(LaunchFlow, AnEngineEndedDuringAWaitIsNotKeptAlive)
+{
+    struct Case {
+        const char* what;
+        bool hostHoldsTheCheck; // else the check answers "checking" and the flow waits for the result
+    };
+    for (const Case& c : { Case { "waiting for the auto-login result", false },
+                           Case { "waiting for the answer to checkAutoLogin", true } }) {
+        LaunchRun run;
+        std::optional<veneer::MethodReply> heldCheck;
+        run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), false);
+        run.host.serve(kLaunch, QStringLiteral("checkAutoLogin"), [&](const QVariant&, veneer::MethodReply reply) {
+            if (c.hostHoldsTheCheck)
+                heldCheck = reply;
+            else
+                reply.success(QStringLiteral("checking"));
+        });
+        ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+        run.time.advance(1000);
+        ASSERT_EQ(run.host.methods(kLaunch), (QStringList { "isFirstLaunch", "checkAutoLogin" })) << c.what;
+        const std::weak_ptr<veneer::EngineContext> context = run.engine.context()->weak_from_this();
+        run.engine.destroyContext();
+        testsupport::drainEvents();
+        EXPECT_TRUE(context.expired()) << c.what;
+        run.time.advance(Config::instance().integer(QStringLiteral("shell.launch.autoLoginResultMs")));
+        EXPECT_EQ(run.host.methods(kLaunch).size(), 2) << c.what;
+    }
+}
