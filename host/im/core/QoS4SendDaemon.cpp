@@ -82,6 +82,13 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
                   .arg(fingerPrint, count));
 }
 
+void QoS4SendDaemon::discard(const QString& fingerPrint)
+{
+    QMutexLocker lock(&mutex_);
+    sentMessages_.remove(fingerPrint);
+    sendMessagesTimestamp_.remove(fingerPrint);
+}
+
 void QoS4SendDaemon::clear()
 {
     QMutexLocker lock(&mutex_);
