@@ -3,6 +3,8 @@
 #include "im/store/SqliteConnection.h"
 #include "os/DispatchQueue.h"
 
+#include <QMutexLocker>
+
 DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
     : path_(path), queue_(DispatchQueue::serial(label))
 {
@@ -44,4 +46,87 @@ bool DatabaseQueue::inTransaction(const std::function<void(SqliteConnection&, bo
             connection_->rollback();
     });
     return committed;
+}
+
+void DatabaseQueue::report(const Done& done, bool stored)
+{
+    if (done)
+        DispatchQueue::main().async([done, stored] { done(stored); });
+}
+
+void DatabaseQueue::write(Write write, Done done)
+{
+    QMutexLocker lock(&pendingMutex_);
+    pending_.append(Pending{std::move(write), std::move(done)});
+    if (drainQueued_)
+        return;
+    drainQueued_ = true;
+    queue_->async([this] { drainWrites(); });
+}
+
+void DatabaseQueue::drainWrites()
+{
+    QList<Pending> writes;
+    {
+        QMutexLocker lock(&pendingMutex_);
+        writes.swap(pending_);
+        drainQueued_ = false;
+    }
+    if (writes.isEmpty())
+        return;
+    if (!connection_) {
+        for (const Pending& p : std::as_const(writes))
+            report(p.done, false);
+        return;
+    }
+    if (writes.size() == 1) {
+        report(writes.first().done, writes.first().write(*connection_));
+        return;
+    }
+    // Many small writes cost one commit together; a savepoint around each
+    // keeps their outcomes apart.
+    QList<bool> stored(writes.size(), false);
+    const bool began = connection_->beginTransaction();
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        if (!began) {
+            stored[i] = writes.at(i).write(*connection_);
+            continue;
+        }
+        if (!connection_->executeUpdate(QStringLiteral("SAVEPOINT queued_write")))
+            continue;
+        stored[i] = writes.at(i).write(*connection_);
+        if (!stored[i])
+            connection_->executeUpdate(QStringLiteral("ROLLBACK TO SAVEPOINT queued_write"));
+        connection_->executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_write"));
+    }
+    if (began && !connection_->commit()) {
+        connection_->rollback();
+        stored.fill(false);
+    }
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        report(writes.at(i).done, stored.at(i));
+}
+
+void DatabaseQueue::writeBatch(QList<Write> writes, Done done)
+{
+    // Ordered behind the single writes queued before it.
+    write(
+        [writes = std::move(writes)](SqliteConnection& db) {
+            if (!db.executeUpdate(QStringLiteral("SAVEPOINT queued_batch")))
+                return false;
+            for (const Write& w : writes) {
+                if (!w(db)) {
+                    db.executeUpdate(QStringLiteral("ROLLBACK TO SAVEPOINT queued_batch"));
+                    db.executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_batch"));
+                    return false;
+                }
+            }
+            return db.executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_batch"));
+        },
+        std::move(done));
+}
+
+void DatabaseQueue::waitForWrites()
+{
+    queue_->sync([] {});
 }

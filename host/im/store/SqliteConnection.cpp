@@ -9,6 +9,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, QString path) : db_(db), path_(s
 
 SqliteConnection::~SqliteConnection()
 {
+    prepared_.clear();
     sqlite3_close_v2(db_);
 }
 
@@ -30,13 +31,25 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QS
 
 bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& args)
 {
-    SqliteStatement statement(db_, sql);
-    if (!statement.isValid() || !statement.bindAll(args))
-        return false;
-    int rc = statement.step();
-    // A statement that yields rows (a PRAGMA, say) still counts as run.
-    while (rc == SQLITE_ROW)
-        rc = statement.step();
+    std::shared_ptr<SqliteStatement> statement = prepared_.value(sql);
+    if (!statement) {
+        statement = std::make_shared<SqliteStatement>(db_, sql);
+        if (!statement->isValid())
+            return false;
+        // Only statements without a schema change are kept: a DDL text is run
+        // once, and keeping it would only hold memory.
+        if (sqlite3_stmt_readonly(statement->handle()) == 0 && !sql.startsWith(QLatin1String("CREATE"))
+            && !sql.startsWith(QLatin1String("DROP")) && !sql.startsWith(QLatin1String("ALTER")))
+            prepared_.insert(sql, statement);
+    }
+    int rc = SQLITE_MISUSE;
+    if (statement->bindAll(args)) {
+        rc = statement->step();
+        // A statement that yields rows (a PRAGMA, say) still counts as run.
+        while (rc == SQLITE_ROW)
+            rc = statement->step();
+    }
+    statement->reset();
     return rc == SQLITE_DONE;
 }
 
