@@ -17,10 +17,33 @@ DatabaseQueue::~DatabaseQueue()
     queue_->sync([this] { connection_.reset(); });
 }
 
+void DatabaseQueue::run(const std::function<void()>& work)
+{
+    // Nested use from a block already on the queue runs in place, as before.
+    if (queue_->isCurrent()) {
+        work();
+        return;
+    }
+    {
+        // With nothing queued, the caller may use the connection itself: the
+        // order of statements is the same, and the hop to the queue's thread
+        // would cost more than a page read.
+        QMutexLocker idle(&connectionMutex_);
+        if (queuedJobs_.load() == 0) {
+            work();
+            return;
+        }
+    }
+    queue_->sync([&] {
+        QMutexLocker lock(&connectionMutex_);
+        work();
+    });
+}
+
 bool DatabaseQueue::inDatabase(const std::function<void(SqliteConnection&)>& block)
 {
     bool ran = false;
-    queue_->sync([&] {
+    run([&] {
         if (!connection_)
             return;
         block(*connection_);
@@ -32,7 +55,7 @@ bool DatabaseQueue::inDatabase(const std::function<void(SqliteConnection&)>& blo
 bool DatabaseQueue::inTransaction(const std::function<void(SqliteConnection&, bool&)>& block)
 {
     bool committed = false;
-    queue_->sync([&] {
+    run([&] {
         if (!connection_ || !connection_->beginTransaction())
             return;
         bool rollback = false;
@@ -61,7 +84,14 @@ void DatabaseQueue::write(Write write, Done done)
     if (drainQueued_)
         return;
     drainQueued_ = true;
-    queue_->async([this] { drainWrites(); });
+    ++queuedJobs_;
+    queue_->async([this] {
+        {
+            QMutexLocker lock(&connectionMutex_);
+            drainWrites();
+        }
+        --queuedJobs_;
+    });
 }
 
 void DatabaseQueue::drainWrites()
@@ -128,5 +158,6 @@ void DatabaseQueue::writeBatch(QList<Write> writes, Done done)
 
 void DatabaseQueue::waitForWrites()
 {
-    queue_->sync([] {});
+    if (queuedJobs_.load() > 0)
+        queue_->sync([] {});
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The one serial queue that owns a SQLite connection. Every statement runs in a
-// block handed to inDatabase/inTransaction, on the queue's own thread; the
-// caller waits until the block has run, so it may read what the block produced.
-// A block must not use the queue again (no nesting).
+// block handed to inDatabase/inTransaction, in order with everything queued
+// before it; the caller waits until the block has run, so it may read what the
+// block produced. While nothing is queued the block runs on the caller's
+// thread (the connection is used by one thread at a time, under a lock);
+// otherwise on the queue's own thread. A block must not use the queue again
+// (no nesting).
 //
 // Writes may also be queued without waiting (write, writeBatch): they run in
 // the order they were queued, before any block handed in later, so a read
@@ -11,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -58,12 +62,15 @@ private:
         Done done;
     };
     void drainWrites();
+    void run(const std::function<void()>& work);
     static void report(const Done& done, bool stored);
 
     QString path_;
     QString openError_;
     std::shared_ptr<DispatchQueue> queue_;
     std::unique_ptr<SqliteConnection> connection_;
+    QRecursiveMutex connectionMutex_;
+    std::atomic<int> queuedJobs_{0};
     QMutex pendingMutex_;
     QList<Pending> pending_;
     bool drainQueued_ = false;

@@ -121,7 +121,14 @@ DatabaseQueue& MyDataBase::getDbQueue()
     // still run a statement while the process exits.
     static QMutex mutex;
     static auto* queues = new std::map<QString, DatabaseQueue*>();
+    // Every statement asks for the queue: the folder is looked up (and made,
+    // which costs file-system calls) only when the home has moved.
+    static QString lastHome;
+    static DatabaseQueue* lastQueue = nullptr;
     QMutexLocker lock(&mutex);
+    const QString home = qEnvironmentVariable("TOLVANA_HOME");
+    if (lastQueue && home == lastHome)
+        return *lastQueue;
     const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
     auto& queue = (*queues)[path];
     if (!queue) {
@@ -138,6 +145,8 @@ DatabaseQueue& MyDataBase::getDbQueue()
                 printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
         });
     }
+    lastHome = home;
+    lastQueue = queue;
     return *queue;
 }
 

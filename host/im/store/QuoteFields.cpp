@@ -6,7 +6,10 @@
 #include "im/store/RevokedMeta.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/Clock.h"
 #include "os/Log.h"
+
+#include <QTimeZone>
 
 namespace {
 
@@ -34,8 +37,11 @@ int sendStatusColumn(bool withParent)
 
 CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent, bool readParent)
 {
+    // An instant in UTC: screens show it in the device's zone (TimeTool), and a
+    // local-time date would look the zone up on every comparison of a page.
     auto m = std::make_shared<CVXMessage>(rs.stringForColumn(0), rs.stringForColumn(1),
-                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2)), rs.stringForColumn(3),
+                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2), Qt::UTC),
+                                          rs.stringForColumn(3),
                                           int(rs.intOrDefault(typeColumn(withParent), -1)));
     m->fingerPrintOfProtocal = rs.stringForColumn(4);
     if (withParent && readParent)
@@ -78,7 +84,16 @@ QStringList QuoteFields::quoteColumns()
 
 QString QuoteFields::windowDate()
 {
-    return TimeTool::getCurrentDatePartStr();
+    // Formatting today's local date costs a time-zone look-up; a page asks for
+    // it every time, and it changes at most once a day.
+    thread_local qint64 minute = -1;
+    thread_local QString date;
+    const qint64 now = Clock::current().nowMs() / 60000;
+    if (now != minute) {
+        minute = now;
+        date = TimeTool::getCurrentDatePartStr();
+    }
+    return date;
 }
 
 QVariantList QuoteFields::quoteValues(const QuoteMeta& q)

@@ -55,10 +55,32 @@ bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& arg
 
 std::unique_ptr<SqliteResultSet> SqliteConnection::executeQuery(const QString& sql, const QVariantList& args)
 {
-    auto statement = std::make_unique<SqliteStatement>(db_, sql);
-    if (!statement->isValid() || !statement->bindAll(args))
+    // A kept statement still stepped by an open result set cannot serve a
+    // second one: that query gets a statement of its own.
+    std::shared_ptr<SqliteStatement> statement = prepared_.value(sql);
+    // Held here and by the cache only: no result set is using it.
+    const bool busy = statement && statement.use_count() > 2;
+    if (busy)
+        statement.reset();
+    else if (!statement) {
+        statement = std::make_shared<SqliteStatement>(db_, sql);
+        if (!statement->isValid())
+            return nullptr;
+        if (sqlite3_stmt_readonly(statement->handle()) != 0 && !sql.startsWith(QLatin1String("EXPLAIN"))
+            && !sql.startsWith(QLatin1String("PRAGMA")))
+            prepared_.insert(sql, statement);
+    }
+    if (!statement) {
+        auto own = std::make_unique<SqliteStatement>(db_, sql);
+        if (!own->isValid() || !own->bindAll(args))
+            return nullptr;
+        return std::make_unique<SqliteResultSet>(std::move(own));
+    }
+    if (!statement->bindAll(args)) {
+        statement->reset();
         return nullptr;
-    return std::make_unique<SqliteResultSet>(std::move(statement));
+    }
+    return std::make_unique<SqliteResultSet>(statement);
 }
 
 bool SqliteConnection::beginTransaction()
