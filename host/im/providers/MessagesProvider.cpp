@@ -413,9 +413,11 @@ void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& me
                 MyDataBase::printErrorForDebug(&db, failTag);
             return ok;
         },
-        [tag, uid](bool ok) {
+        // The outcome only feeds a debug line: no trip back to the main thread without it.
+        Log::isDebugEnabled() ? std::function<void(bool)>([tag, uid](bool ok) {
             Log::debug(QStringLiteral("%1 将uid=%2的消息插入sqlite完成，sucess？%3").arg(tag, uid).arg(int(ok)));
-        });
+        })
+                              : std::function<void(bool)>());
 }
 
 void MessagesProvider::purgeOldRowsOnce(const QString& owner, const QString& uid)
@@ -470,7 +472,7 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
     });
     for (int i = 0; i < rows.size(); ++i) {
         CVXMessage::Ptr& row = rows[i];
-        if (row->isOutgoing() && row->sendStatus == 0) {
+        if (row->sendStatus == 0 && row->isOutgoing()) {
             // Still waiting for its ACK: show the waiting message itself, so
             // its QoS result reaches the list. A row left "sending" by an
             // earlier login waits for nothing any more: it failed.
@@ -540,7 +542,7 @@ void MessagesProvider::friendReceivedMessage(const QString& fp)
 {
     storeSendStatus(fp, 1);
     if (ghost_.remove(fp) > 0)
-        Log::info(QStringLiteral(
+        Log::debug(QStringLiteral(
             "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
                       .arg(fp)
                       .arg(ghost_.size()));
