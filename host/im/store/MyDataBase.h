@@ -4,9 +4,11 @@
 //
 // The database queue (one serial queue, one connection) is made on first use
 // and lives for the process; MyDataBase itself is dropped at logout (clean) and
-// made again, which re-runs the opening steps. All statements run through
-// inDatabase/inTransaction, synchronously for the caller; blocks must not use
-// the queue again. Safe to call from any thread.
+// made again, which re-runs the opening steps. Reads and other statements run
+// through inDatabase/inTransaction, synchronously for the caller; stores that
+// nobody waits for are queued with write/writeBatch and run in order before
+// any later statement. Blocks must not use the queue again. The file is kept
+// in write-ahead-log mode with NORMAL sync. Safe to call from any thread.
 #include <QList>
 #include <QString>
 #include <QVariant>
