@@ -1,5 +1,6 @@
 // A chat's list as a bounded window over its table, the stores of a pulled
-// batch in one transaction, and the old-row purge once per chat.
+// batch in one transaction, the old-row purge once per chat, and what the
+// store writes to the log.
 #include "harness/TestSupport.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
@@ -8,6 +9,7 @@
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -166,6 +168,36 @@ TEST_F(MessageWindowTest, OldRowsArePurgedOncePerChatNotBeforeEveryPage)
     EXPECT_EQ(list->count(), 150);
     EXPECT_EQ(texts(list).first(), "0") << "rows past the age window are never read";
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg WHERE text = 'old 2'"), 1) << "no purge before a page";
+}
+
+TEST_F(MessageWindowTest, TheLogNeverCarriesMessageTextsAndDebugLinesNeedTheSwitch)
+{
+    {
+        testsupport::LogCapture log; // every level, debug included
+        auto m = incoming(kPeer, 1);
+        m->text = QStringLiteral("a very private line");
+        messages->putMessage(kPeer, m);
+        messages->clearMessages(kPeer);
+        messages->loadMoreMessages(kPeer, {}, true, {});
+        MyDataBase::waitForWrites();
+        testsupport::drainEvents();
+        ASSERT_EQ(messages->getMessages(kPeer)->get(0)->text, "a very private line");
+        EXPECT_TRUE(log.contains("组织完成的SQL语句")) << "statements are logged, with placeholders";
+        for (const QString& line : log.lines())
+            EXPECT_FALSE(line.contains("a very private line")) << line.toStdString();
+    }
+
+    const bool before = Log::isDebugEnabled();
+    QStringList seen;
+    const int sink = Log::addSink([&seen](Log::Level, const QString& line) { seen << line; });
+    Log::setDebugEnabled(false);
+    Log::debug(QStringLiteral("routine detail"));
+    Log::info(QStringLiteral("worth knowing"));
+    Log::setDebugEnabled(true);
+    Log::debug(QStringLiteral("asked for"));
+    Log::removeSink(sink);
+    Log::setDebugEnabled(before);
+    EXPECT_EQ(seen, (QStringList{"worth knowing", "asked for"}));
 }
 
 } // namespace
