@@ -1,11 +1,10 @@
 // tolvana-fake-wallet: the wallet back end on loopback, for scripts/run.
 // Prints its base URL once it listens; can merge it into a TOLVANA_CONFIG file.
 #include "FakeWalletBackend.h"
+#include "httpfake/ConfigOut.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
 
@@ -39,18 +38,14 @@ int main(int argc, char** argv)
     std::printf("wallet back end at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {
-        QFile file(parser.value(configOption));
-        QJsonObject config;
-        if (file.open(QIODevice::ReadOnly))
-            config = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
-        config.insert("wallet.backend.testBaseUrl", server.baseUrl());
-        config.insert("wallet.backend.releaseBaseUrl", server.baseUrl());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        const bool written = fakehttp::mergeConfigFile(parser.value(configOption), [&server](QJsonObject& config) {
+            config.insert("wallet.backend.testBaseUrl", server.baseUrl());
+            config.insert("wallet.backend.releaseBaseUrl", server.baseUrl());
+        });
+        if (!written) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(configOption)));
             return 2;
         }
-        file.write(QJsonDocument(config).toJson());
     }
     return app.exec();
 }

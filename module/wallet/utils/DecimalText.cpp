@@ -6,6 +6,7 @@
 namespace {
 
 using BigInt = boost::multiprecision::cpp_int;
+using DecimalText::pow10;
 
 struct Decimal {
     BigInt units; // value = units / 10^scale
@@ -28,6 +29,10 @@ std::optional<Decimal> parse(const QString& text)
     return d;
 }
 
+} // namespace
+
+namespace DecimalText {
+
 BigInt pow10(int n)
 {
     BigInt r = 1;
@@ -36,9 +41,25 @@ BigInt pow10(int n)
     return r;
 }
 
-} // namespace
+BigInt roundDiv(const BigInt& n, const BigInt& d)
+{
+    const BigInt a = n < 0 ? BigInt(-n) : n;
+    BigInt q = a / d;
+    if ((a % d) * 2 >= d)
+        ++q;
+    return n < 0 ? BigInt(-q) : q;
+}
 
-namespace DecimalText {
+QString fixedText(const BigInt& scaled, int places)
+{
+    const bool negative = scaled < 0;
+    QString digits = QString::fromStdString((negative ? BigInt(-scaled) : scaled).str());
+    if (digits.size() <= places)
+        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
+    if (places > 0)
+        digits.insert(digits.size() - places, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
 
 std::optional<QString> multiply(const QString& a, const QString& b, int places)
 {
@@ -48,26 +69,9 @@ std::optional<QString> multiply(const QString& a, const QString& b, int places)
         return std::nullopt;
     BigInt n = x->units * y->units;
     int scale = x->scale + y->scale;
-    // Bring to places + 1 digits after the point, then round the last away.
     const int shift = places - scale;
-    BigInt scaled;
-    if (shift >= 0) {
-        scaled = n * pow10(shift);
-    } else {
-        const BigInt unit = pow10(-shift);
-        const BigInt magnitude = n < 0 ? BigInt(-n) : n;
-        BigInt q = magnitude / unit;
-        if ((magnitude % unit) * 2 >= unit)
-            ++q;
-        scaled = n < 0 ? BigInt(-q) : q;
-    }
-    const bool negative = scaled < 0;
-    QString digits = QString::fromStdString((negative ? BigInt(-scaled) : scaled).str());
-    if (digits.size() <= places)
-        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
-    if (places > 0)
-        digits.insert(digits.size() - places, QLatin1Char('.'));
-    return negative ? QLatin1Char('-') + digits : digits;
+    const BigInt scaled = shift >= 0 ? BigInt(n * pow10(shift)) : roundDiv(n, pow10(-shift));
+    return fixedText(scaled, places);
 }
 
 } // namespace DecimalText
