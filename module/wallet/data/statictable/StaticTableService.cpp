@@ -3,10 +3,13 @@
 #include "wallet/core/WalletCoreError.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace {
 
-// The entries of a table in key order (the parsed reply keeps its keys sorted).
+// The entries of a table by key. The parsed reply keeps its keys sorted as
+// texts; ids that are all numbers go in numeric order ("2" before "10"), the
+// order the back end numbers its rows in.
 template <class T>
 QList<QPair<QString, T>> readTable(const QJsonValue& table)
 {
@@ -14,10 +17,19 @@ QList<QPair<QString, T>> readTable(const QJsonValue& table)
     if (!table.isObject())
         return out;
     const QJsonObject object = table.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isObject())
-            throw WalletCoreError(QStringLiteral("static table entry %1 is not an object").arg(it.key()));
-        out << qMakePair(it.key(), T::fromJson(it.value().toObject()));
+    QStringList keys = object.keys();
+    const bool numeric = std::all_of(keys.cbegin(), keys.cend(), [](const QString& k) {
+        bool ok = false;
+        k.toLongLong(&ok);
+        return ok;
+    });
+    if (numeric)
+        std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+    for (const QString& key : keys) {
+        const QJsonValue entry = object.value(key);
+        if (!entry.isObject())
+            throw WalletCoreError(QStringLiteral("static table entry %1 is not an object").arg(key));
+        out << qMakePair(key, T::fromJson(entry.toObject()));
     }
     return out;
 }

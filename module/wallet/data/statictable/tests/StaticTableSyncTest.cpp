@@ -275,7 +275,7 @@ TEST_F(StaticTableSyncTest, BadAssociationsAndUnknownChainsAreSkipped)
     testsupport::LogCapture log;
     QJsonObject tables = FakeWalletBackend::sampleTables(QStringLiteral("http://n"), 31337, kToken);
     QJsonObject chains = tables.value("2").toObject();
-    chains.insert("99", QJsonObject{{"scnId", 99}, {"network", "X"}, {"networkId", "5"}, {"name", "Odd"}, {"rpcURL", "r"}, {"scanURL", "s"},
+    chains.insert("9", QJsonObject{{"scnId", 9}, {"network", "X"}, {"networkId", "5"}, {"name", "Odd"}, {"rpcURL", "r"}, {"scanURL", "s"},
                                     {"symbol", "ODD"}, {"chainID", "9999"}, {"orderBy", 1}});
     tables.insert("2", chains);
     QJsonObject associations = tables.value("3").toObject();
@@ -285,6 +285,8 @@ TEST_F(StaticTableSyncTest, BadAssociationsAndUnknownChainsAreSkipped)
 
     await(service->init());
     EXPECT_EQ(count(QStringLiteral("chains")), 2); // the unknown coin type is not written
+    ASSERT_EQ(service->chains().size(), 3);
+    EXPECT_EQ(service->chains().first().first, QStringLiteral("9")); // ids in numeric order
     EXPECT_TRUE(log.contains(QStringLiteral("static chain skipped, unknown coin type 9999")));
     EXPECT_TRUE(catalog.spaceTokens.isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("初始化失败 StaticTableAssociation{scnId: 11 coinName: null")));
