@@ -184,7 +184,18 @@ QJsonValue AnvilNode::sendFrom(const QString& from, const QString& to, const QSt
     if (!dataHex.isEmpty())
         tx.insert(QStringLiteral("data"), dataHex);
     const QString hash = rpc(QStringLiteral("eth_sendTransaction"), {tx}).toString();
-    return rpc(QStringLiteral("eth_getTransactionReceipt"), {hash});
+    return waitForReceipt(hash);
+}
+
+QJsonValue AnvilNode::waitForReceipt(const QString& hash)
+{
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const QJsonValue receipt = rpc(QStringLiteral("eth_getTransactionReceipt"), {hash});
+        if (receipt.isObject())
+            return receipt;
+    }
+    return {};
 }
 
 QString AnvilNode::deployToken(const QString& owner, const QString& name, const QString& symbol, int decimals,

@@ -46,6 +46,9 @@ public:
     // Puts the batch reader's code at kBatchReaderAddress (or removes it).
     void installBatchReader();
     void removeBatchReader();
+    // The node answers a send before it has mined it: the receipt once mined
+    // (an empty value when it is not mined within a few seconds).
+    QJsonValue waitForReceipt(const QString& hash);
     // Sends from an unlocked account and returns the mined receipt.
     QJsonValue sendFrom(const QString& from, const QString& to, const QString& valueHex, const QString& dataHex = {});
 

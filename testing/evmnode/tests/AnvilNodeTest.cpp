@@ -2,6 +2,8 @@
 // batch reader at its fixed address.
 #include "AnvilNode.h"
 
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using evmnode::AnvilNode;
