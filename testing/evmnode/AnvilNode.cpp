@@ -102,9 +102,8 @@ bool AnvilNode::start()
         stop();
         return false;
     }
-    // Nothing reads its output from here on; drop it so that the pipe never fills.
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.closeReadChannel(QProcess::StandardOutput);
+    // The node logs every call: its output is read and dropped, so that the pipe never fills.
+    QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { process_.readAll(); });
     const QJsonArray accounts = rpc(QStringLiteral("eth_accounts")).toArray();
     for (const QJsonValue& a : accounts)
         accounts_.append(a.toString());
@@ -126,6 +125,10 @@ bool AnvilNode::isRunning() const { return process_.state() == QProcess::Running
 
 QByteArray AnvilNode::post(const QByteArray& body)
 {
+    // Drops what the node logged meanwhile, without waiting.
+    while (process_.waitForReadyRead(0))
+        process_.readAll();
+    process_.readAll();
     const QUrl url(url_);
     QTcpSocket socket;
     socket.connectToHost(url.host(), quint16(url.port()));
