@@ -78,8 +78,9 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const auto service = rpc.getService(ids.at(i));
         EXPECT_EQ(service != nullptr && dynamic_cast<EvmChainService*>(service.get()) != nullptr, cases[i].evm) << cases[i].chainId;
-        if (!cases[i].evm)
+        if (!cases[i].evm) {
             EXPECT_EQ(failureOf(rpc.getBlockNumber(ids.at(i))), QStringLiteral("Chain %1 not supported").arg(ids.at(i)));
+        }
     }
     EXPECT_EQ(rpc.getService(off), nullptr);
     EXPECT_EQ(failureOf(rpc.getTransferGas(999, QStringLiteral("0x1"), 1, std::nullopt)), QStringLiteral("Chain 999 not supported"));
