@@ -279,6 +279,18 @@ TEST_F(EvmChainServiceTest, DappTransactionsSignOnlyForTheKeysOwnAccount)
         EXPECT_TRUE(proxy().methods().isEmpty()) << c.what;
     }
     EXPECT_EQ(parseQuantity(nodeBalance(to)), BigInt(42));
+
+    // A raw description is signed as it stands and nothing is sent.
+    proxy().clearMethods();
+    const QVariantMap raw{{QStringLiteral("chainId"), QStringLiteral("emk=")},
+                          {QStringLiteral("nonce"), QStringLiteral("AA==")},
+                          {QStringLiteral("gasPrice"), QStringLiteral("O5rKAA==")},
+                          {QStringLiteral("gasLimit"), QStringLiteral("Ugg=")},
+                          {QStringLiteral("toAddress"), to},
+                          {QStringLiteral("transaction"), QVariantMap{{QStringLiteral("transfer"), QVariantMap{{QStringLiteral("amount"), QStringLiteral("AQ==")}}}}}};
+    const QString signedRaw = await(service->signRawTransaction(raw, key));
+    EXPECT_TRUE(signedRaw.startsWith(QLatin1String("0xf8"))) << signedRaw.toStdString();
+    EXPECT_TRUE(proxy().methods().isEmpty());
 }
 
 TEST_F(EvmChainServiceTest, TransfersFailBeforeBroadcastWhenTheNodeCannotBeRead)
