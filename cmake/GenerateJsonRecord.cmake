@@ -1,6 +1,7 @@
 # Writes a C++ struct for a JSON record with key aliases from a descriptor:
 #   {"record": "Name", "about": "...", "fields": [
-#      {"name": "field", "read": ["camelKey", "snake_key"], "write": "snake_key"}, ...]}
+#      {"name": "field", "read": ["camelKey", "snake_key"], "write": "snake_key"}, ...],
+#    "extra": ["declarations added to the struct as written", ...]}
 # Every field is an optional text; a JSON value is kept as its text form
 # (numbers as decimal text), null and a missing key leave it absent. The
 # struct gets readKeys (the first key found wins) and toJson; the record's own
@@ -44,6 +45,15 @@ string(APPEND h "    QJsonObject toJson() const\n    {\n        QJsonObject json
 string(REPLACE "    JsonText::put" "        JsonText::put" writes2 "${writes}")
 string(APPEND h "${writes2}        return json;\n    }\n")
 string(APPEND h "    static ${record} fromJson(const QJsonObject& json);\n")
+string(JSON extraType ERROR_VARIABLE noExtra TYPE "${json}" extra)
+if(NOT noExtra AND extraType STREQUAL "ARRAY")
+  string(JSON extraCount LENGTH "${json}" extra)
+  math(EXPR extraLast "${extraCount} - 1")
+  foreach(i RANGE ${extraLast})
+    string(JSON line GET "${json}" extra ${i})
+    string(APPEND h "    ${line}\n")
+  endforeach()
+endif()
 string(APPEND h "};\n")
 
 if(EXISTS "${OUT}")

@@ -2,11 +2,10 @@
 // loopback, for scripts/run. Prints its base URL once it listens, then one
 // line for every e-mail code it "sends", so a person can log in.
 #include "FakeFinance.h"
+#include "httpfake/ConfigOut.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
 
@@ -44,19 +43,15 @@ int main(int argc, char** argv)
     std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {
-        QFile file(parser.value(configOption));
-        QJsonObject config;
-        if (file.open(QIODevice::ReadOnly))
-            config = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
-        QJsonObject finance = config.value("finance").toObject();
-        finance.insert("apiBaseUrl", server.baseUrl());
-        config.insert("finance", finance);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        const bool written = fakehttp::mergeConfigFile(parser.value(configOption), [&server](QJsonObject& config) {
+            QJsonObject finance = config.value("finance").toObject();
+            finance.insert("apiBaseUrl", server.baseUrl());
+            config.insert("finance", finance);
+        });
+        if (!written) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(configOption)));
             return 2;
         }
-        file.write(QJsonDocument(config).toJson());
     }
     return app.exec();
 }

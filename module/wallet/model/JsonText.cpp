@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QVariant>
 #include <cmath>
 
 namespace JsonText {
@@ -12,6 +13,10 @@ std::optional<QString> of(const QJsonValue& value)
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Double: {
+        // Whole numbers within 64 bits are kept exactly (amounts beyond 2^53 included).
+        const QVariant exact = value.toVariant();
+        if (exact.typeId() == QMetaType::LongLong)
+            return QString::number(exact.toLongLong());
         const double d = value.toDouble();
         if (std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15)
             return QString::number(qint64(d));

@@ -49,8 +49,7 @@ QList<MutilChainAssetBean> MutilChainUtils::cover2MutilChain(const QList<AssetBe
     rows.reserve(groupOrder.size() + own.size());
     for (const qint64 coinId : groupOrder) {
         const QList<AssetBean>& group = groups[coinId];
-        const AssetBean& first = group.first();
-        MutilChainAssetBean row;
+        MutilChainAssetBean row = singleRow(group.first(), chains);
         row.assets = group;
         QString amount = QStringLiteral("0"), valuation = QStringLiteral("0");
         for (const AssetBean& line : group) {
@@ -59,14 +58,8 @@ QList<MutilChainAssetBean> MutilChainUtils::cover2MutilChain(const QList<AssetBe
         }
         row.amount = amount;
         row.valuation = valuation;
-        row.orderBy = first.orderBy;
-        row.symbol = first.symbol;
-        row.logo = first.logo;
-        row.cId = first.cId;
-        row.price = first.price;
-        row.isToken = first.isToken();
-        row.name = first.name;
-        row.chainIcon = group.size() == 1 ? chainIconOf(chains, first.cId) : QStringLiteral("-");
+        if (group.size() > 1)
+            row.chainIcon = QStringLiteral("-");
         rows.append(row);
     }
     rows.append(own);

@@ -1,52 +1,16 @@
 #include "wallet/utils/AmountFormatter.h"
 
+#include "kit/Common.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/utils/DecimalText.h"
 
 namespace {
 
 using BigInt = AmountFormatter::BigInt;
-
-BigInt pow10(int n)
-{
-    BigInt r = 1;
-    for (int i = 0; i < n; ++i)
-        r *= 10;
-    return r;
-}
-
-// n / d rounded to the nearest integer, halves away from zero (d > 0).
-BigInt roundDiv(const BigInt& n, const BigInt& d)
-{
-    const BigInt a = n < 0 ? BigInt(-n) : n;
-    BigInt q = a / d;
-    if ((a % d) * 2 >= d)
-        ++q;
-    return n < 0 ? BigInt(-q) : q;
-}
-
-// An integer count of 10^-places written as a fixed-point text.
-QString fixedText(const BigInt& scaled, int places)
-{
-    const bool negative = scaled < 0;
-    QString digits = QString::fromStdString((negative ? BigInt(-scaled) : scaled).str());
-    if (digits.size() <= places)
-        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
-    if (places > 0)
-        digits.insert(digits.size() - places, QLatin1Char('.'));
-    // A value that rounds to zero is written without a sign.
-    return negative && scaled != 0 ? QLatin1Char('-') + digits : digits;
-}
-
-QString removeTrailingZero(QString text)
-{
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
+using DecimalText::fixedText;
+using DecimalText::pow10;
+using DecimalText::roundDiv;
+using kit::StringCommon;
 
 bool hasNonZeroDigit(const QString& text)
 {
@@ -77,7 +41,7 @@ QString AmountFormatter::formatString(bool noNeed) const
 {
     requireDecimals(decimals);
     const QString full = fixedText(roundDiv(value * pow10(precision), pow10(decimals)), precision);
-    const QString trimmed = removeTrailingZero(full);
+    const QString trimmed = StringCommon::removeTrailingZero(full);
     if (noNeed)
         return trimmed;
     const qsizetype dot = trimmed.indexOf(QLatin1Char('.'));
@@ -88,7 +52,7 @@ QString AmountFormatter::formatString(bool noNeed) const
     if (fractionLength >= 3) {
         const QString head = full.left(integerLength + 6);
         if (hasNonZeroDigit(head))
-            return removeTrailingZero(head);
+            return StringCommon::removeTrailingZero(head);
         if (fractionLength <= 10)
             return trimmed;
         const QString longHead = full.left(integerLength + 11);

@@ -86,13 +86,14 @@ TEST(WalletRecords, BackEndReplyRecords)
     EXPECT_FALSE(empty.result.has_value());
 
     const SymbolTran tran = SymbolTran::fromJson(object(R"({"list": [
-        {"ucnat_id": 5, "chainUserAddress": "0xme", "hash": "0xh", "value": "12", "tokenDecimal": 6,
+        {"ucnat_id": 5, "chainUserAddress": "0xme", "hash": "0xh", "value": 9007199254740993, "tokenDecimal": 6,
          "contractAddress": "0x5aaeb6053f3e94c9b9a09f33669435e7ef1beaed", "created_at": "2024", "isError": null}]})"));
     ASSERT_EQ(tran.result->size(), 1);
     const SymbolTranResult& r = tran.result->first();
     EXPECT_EQ(r.ucnatId, QStringLiteral("5"));
     EXPECT_EQ(r.chainUserAddress, QStringLiteral("0xme"));
     EXPECT_EQ(r.tokenDecimal, QStringLiteral("6"));
+    EXPECT_EQ(r.value, QStringLiteral("9007199254740993")); // 2^53 + 1, not rounded through a double
     EXPECT_EQ(r.contractAddress, QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"));
     EXPECT_FALSE(r.isError.has_value());
     EXPECT_EQ(r.toJson().value(QStringLiteral("ucnat_id")).toString(), QStringLiteral("5"));

@@ -3,7 +3,7 @@
 // chain's smallest unit. An operation a chain does not provide fails with
 // WalletCoreError and changes nothing.
 #include "AbiFunction.h"
-#include "ContractInfo.h"
+#include "wallet/model/ContractInfo.h"
 #include "Pair.h"
 #include "TranFromChain.h"
 
