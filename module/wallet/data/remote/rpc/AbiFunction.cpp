@@ -14,13 +14,6 @@ namespace {
 
 bool isDynamic(const QString& type) { return type == QLatin1String("string") || type == QLatin1String("bytes"); }
 
-QByteArray padRight(QByteArray bytes)
-{
-    if (bytes.size() % 32 != 0)
-        bytes.append(QByteArray(32 - bytes.size() % 32, '\0'));
-    return bytes;
-}
-
 const BigInt kWordLimit = BigInt(1) << 256;
 
 } // namespace
@@ -99,6 +92,14 @@ QByteArray AbiFunction::addressWord(const QString& address)
     return QByteArray(12, '\0') + bytes;
 }
 
+QByteArray AbiFunction::dynamicBytes(const QByteArray& bytes)
+{
+    QByteArray out = word(bytes.size()) + bytes;
+    if (bytes.size() % 32 != 0)
+        out.append(QByteArray(32 - bytes.size() % 32, '\0'));
+    return out;
+}
+
 BigInt AbiFunction::readWord(const QByteArray& data, qsizetype offset)
 {
     if (offset < 0 || offset + 32 > data.size())
@@ -135,7 +136,7 @@ QByteArray AbiFunction::encodeCall(const QStringList& args) const
         } else if (isDynamic(type)) {
             const QByteArray bytes = type == QLatin1String("string") ? args.at(i).toUtf8() : hexToBytes(args.at(i));
             head += word(headSize + tail.size());
-            tail += word(bytes.size()) + padRight(bytes);
+            tail += dynamicBytes(bytes);
         } else {
             throw WalletCoreError(QStringLiteral("Unsupported argument type %1").arg(type));
         }

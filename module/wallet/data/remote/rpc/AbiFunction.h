@@ -35,6 +35,8 @@ public:
     // Word helpers shared with hand-built calls.
     static QByteArray word(const BigInt& value);
     static QByteArray addressWord(const QString& address);
+    // A dynamic bytes value: its length word, then the bytes padded to whole words.
+    static QByteArray dynamicBytes(const QByteArray& bytes);
     static BigInt readWord(const QByteArray& data, qsizetype offset);
     static QByteArray readBytes(const QByteArray& data, qsizetype offset);
 

@@ -1,6 +1,5 @@
 #include "EvmChainService.h"
 
-#include "LoggableHttpClient.h"
 #include "WalletCoreLink.h"
 #include "erc20_abi.h"
 
@@ -45,19 +44,11 @@ const AbiFunction& multicall3Contract()
     return aggregate3;
 }
 
-QByteArray paddedBytes(const QByteArray& bytes)
-{
-    QByteArray out = AbiFunction::word(bytes.size()) + bytes;
-    if (bytes.size() % 32 != 0)
-        out.append(QByteArray(32 - bytes.size() % 32, '\0'));
-    return out;
-}
-
 QByteArray encodeAggregate3(const QStringList& targets, const QByteArray& callData)
 {
     QList<QByteArray> tuples;
     for (const QString& target : targets)
-        tuples.append(AbiFunction::addressWord(target) + AbiFunction::word(1) + AbiFunction::word(0x60) + paddedBytes(callData));
+        tuples.append(AbiFunction::addressWord(target) + AbiFunction::word(1) + AbiFunction::word(0x60) + AbiFunction::dynamicBytes(callData));
     QByteArray offsets;
     QByteArray body;
     const qsizetype headSize = 32 * tuples.size();
@@ -130,12 +121,6 @@ QString withoutFirst0x(const QString& address)
     return out;
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* w = dynamic_cast<const WalletCoreError*>(&e))
-        return w->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -275,7 +260,7 @@ QCoro::Task<BigInt> EvmChainService::getTokenBalance(QString owner, QString cont
             co_return BigInt(0);
         co_return parseQuantity(outputs.first());
     } catch (const std::exception& e) {
-        const QString error = errorText(e);
+        const QString error = QString::fromUtf8(e.what());
         const QString line = QStringLiteral("Error getting token balance for ") + chainName_ + QLatin1Char(' ') + owner
             + QStringLiteral(" on contract ") + contract + QStringLiteral(": ") + error;
         if (isExpectedCallFailure(error))
@@ -313,7 +298,7 @@ QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBal
         co_return balances;
     } catch (const std::exception& e) {
         if (multicallState_ != MulticallState::Unavailable)
-            Log::warn(QStringLiteral("Multicall3 unavailable on ") + chainName_ + QStringLiteral(", fallback enabled: ") + errorText(e));
+            Log::warn(QStringLiteral("Multicall3 unavailable on ") + chainName_ + QStringLiteral(", fallback enabled: ") + QString::fromUtf8(e.what()));
         multicallState_ = MulticallState::Unavailable;
     }
     co_return std::nullopt;

@@ -19,12 +19,6 @@ constexpr qint64 kTron = 195;
 constexpr qint64 kSolana = 501;
 constexpr qint64 kSui = 784;
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* w = dynamic_cast<const WalletCoreError*>(&e))
-        return w->message();
-    return QString::fromUtf8(e.what());
-}
 
 // Waits on the injectable clock, so that polling runs in virtual time under test.
 struct ClockWait {
@@ -156,7 +150,7 @@ QCoro::Task<std::optional<BigInt>> RpcService::tryGetBalance(qint64 cId, QString
     try {
         co_return co_await service->getBalance(address);
     } catch (const std::exception& e) {
-        logBalanceFailure(cId, errorText(e));
+        logBalanceFailure(cId, QString::fromUtf8(e.what()));
     }
     co_return std::nullopt;
 }
@@ -183,7 +177,7 @@ void RpcService::logBalanceFailure(qint64 cId, const QString& error)
             else
                 Log::error(QStringLiteral("RpcService.getBalance failed for unknown chain (cId=%1): %2").arg(cId).arg(error));
         } catch (const std::exception& e) {
-            Log::error(QStringLiteral("RpcService.getBalance failed to retrieve chain info for cId=%1: %2").arg(cId).arg(errorText(e)));
+            Log::error(QStringLiteral("RpcService.getBalance failed to retrieve chain info for cId=%1: %2").arg(cId).arg(QString::fromUtf8(e.what())));
         }
     }(daos_, cId, error);
 }
@@ -199,7 +193,7 @@ QCoro::Task<QList<AssetBean>> RpcService::getTrackedTokenBalances(qint64 cId, QS
     try {
         co_return co_await service->getTrackedTokenBalances(address, cId, aaId, contracts);
     } catch (const std::exception& e) {
-        Log::error(QStringLiteral("RpcService.getTrackedTokenBalances failed for cId=%1: %2").arg(cId).arg(errorText(e)));
+        Log::error(QStringLiteral("RpcService.getTrackedTokenBalances failed for cId=%1: %2").arg(cId).arg(QString::fromUtf8(e.what())));
     }
     co_return QList<AssetBean>{};
 }
