@@ -102,6 +102,24 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
     EXPECT_EQ(rpc.getService(ids.first()), replacement);
 }
 
+TEST(RpcServiceEngines, EachEngineHasItsOwnRegistryAndClient)
+{
+    veneer::EngineContext first{QStringLiteral("finance"), nullptr, nullptr};
+    veneer::EngineContext second{QStringLiteral("shop"), nullptr, nullptr};
+    RpcService* registries[2];
+    std::shared_ptr<LoggableHttpClient> clients[2];
+    veneer::EngineContext* engines[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        veneer::EngineContext::Scope scope(engines[i]);
+        registries[i] = &RpcService::shared();
+        clients[i] = LoggableHttpClient::shared();
+        EXPECT_EQ(&RpcService::shared(), registries[i]);
+        EXPECT_EQ(LoggableHttpClient::shared(), clients[i]);
+    }
+    EXPECT_NE(registries[0], registries[1]);
+    EXPECT_NE(clients[0], clients[1]);
+}
+
 TEST_F(RpcServiceTest, ANodeFailureIsZeroForTheFacadeAndNothingForTheCatalogue)
 {
     Registry rows(db);
