@@ -15,7 +15,8 @@ QByteArray compact(const QJsonObject& o)
 } // namespace
 
 FakeWalletBackend::FakeWalletBackend(fakehttp::HttpServer& server, QString secret)
-    : secret_(std::move(secret))
+    : server_(server)
+    , secret_(std::move(secret))
 {
     for (const QString& path : {kBanners, kDapps, kTxList, kRates, kSaveAddress, kStaticTables})
         server.route("POST", path, [this, path](const fakehttp::Request& r) { return handle(path, r); });

@@ -32,6 +32,8 @@ public:
     void setStrict(bool strict) { strict_ = strict; }
     // The next `times` requests on path answer this way (-1: until changed).
     void setAnswer(const QString& path, Answer answer, int times = -1);
+    // Answers on path (every path when empty) come ms late.
+    void setSlow(const QString& path, int ms) { server_.setDelayMs(path, ms); }
 
     // The "data" of the static tables reply ({"1": coins, "2": chains, ...}).
     void setStaticTables(const QJsonObject& data) { staticTables_ = data; }
@@ -62,6 +64,7 @@ private:
     fakehttp::Response handle(const QString& path, const fakehttp::Request& request);
     fakehttp::Response answer(const QString& path, const QJsonValue& data);
 
+    fakehttp::HttpServer& server_;
     QString secret_;
     bool strict_ = true;
     struct Rule {

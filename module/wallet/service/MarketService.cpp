@@ -23,10 +23,16 @@ struct MarketTimerSlot {
     const MarketService* owner = nullptr;
 };
 
-MarketTimerSlot* timerSlot()
+MarketTimerSlot* timerSlot(const std::weak_ptr<veneer::EngineContext>& weak)
+{
+    const auto engine = weak.lock();
+    return engine ? &engine->singleton<MarketTimerSlot>("wallet.marketTimer") : nullptr;
+}
+
+std::weak_ptr<veneer::EngineContext> currentEngine()
 {
     veneer::EngineContext* engine = veneer::EngineContext::current();
-    return engine ? &engine->singleton<MarketTimerSlot>("wallet.marketTimer") : nullptr;
+    return engine ? engine->weak_from_this() : std::weak_ptr<veneer::EngineContext>();
 }
 
 QString defaultUnit()
@@ -59,7 +65,8 @@ QString entryText(const QJsonValue& value)
 } // namespace
 
 MarketService::MarketService(DaoManager& daoManager, ServiceAPi& api, UnitSource unit)
-    : daoManager_(daoManager)
+    : engine_(currentEngine())
+    , daoManager_(daoManager)
     , api_(api)
     , unit_(unit ? std::move(unit) : UnitSource(defaultUnit))
 {
@@ -68,7 +75,7 @@ MarketService::MarketService(DaoManager& daoManager, ServiceAPi& api, UnitSource
 MarketService::~MarketService()
 {
     *alive_ = false;
-    if (MarketTimerSlot* slot = timerSlot(); slot && slot->owner == this) {
+    if (MarketTimerSlot* slot = timerSlot(engine_); slot && slot->owner == this) {
         slot->timer.reset();
         slot->owner = nullptr;
     }
@@ -92,6 +99,10 @@ QString MarketService::priceText(double value)
 
 QString MarketService::unitKey() const
 {
+    const auto engine = engine_.lock();
+    std::optional<veneer::EngineContext::Scope> scope;
+    if (engine)
+        scope.emplace(engine.get());
     const QString unit = unit_();
     return (unit.isEmpty() ? QStringLiteral("USD") : unit).toLower();
 }
@@ -118,7 +129,7 @@ QCoro::Task<void> MarketService::init()
 
 void MarketService::startTimer()
 {
-    MarketTimerSlot* slot = timerSlot();
+    MarketTimerSlot* slot = timerSlot(engine_);
     if (!slot)
         return;
     // One timer per engine: the earlier service's timer goes with this reset.
@@ -141,7 +152,7 @@ void MarketService::startTimer()
 
 bool MarketService::refreshTimerRunning() const
 {
-    const MarketTimerSlot* slot = timerSlot();
+    const MarketTimerSlot* slot = timerSlot(engine_);
     return slot && slot->owner == this && slot->timer && slot->timer->isActive();
 }
 
@@ -198,8 +209,11 @@ QString MarketService::symbolFor(const QString& code)
 
 QString MarketService::getMark() const
 {
-    const QString unit = requireAppBridge().readUnit().toUpper();
-    return symbolFor(unit);
+    const auto engine = engine_.lock();
+    std::optional<veneer::EngineContext::Scope> scope;
+    if (engine)
+        scope.emplace(engine.get());
+    return symbolFor(requireAppBridge().readUnit().toUpper());
 }
 
 QString MarketService::currencyMark()

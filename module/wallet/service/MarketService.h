@@ -15,11 +15,17 @@
 
 class DaoManager;
 
+namespace veneer {
+class EngineContext;
+}
+
 class MarketService {
 public:
     // The chosen fiat unit as stored; throws "AppBridge has not been initialized" without a bridge.
     using UnitSource = std::function<QString()>;
 
+    // Made inside the engine it serves; it keeps that engine for its later
+    // steps, which run outside the engine's dispatch.
     MarketService(DaoManager& daoManager, ServiceAPi& api, UnitSource unit = {});
     ~MarketService();
 
@@ -45,6 +51,7 @@ private:
     QString unitKey() const;
     void startTimer();
 
+    std::weak_ptr<veneer::EngineContext> engine_;
     DaoManager& daoManager_;
     ServiceAPi& api_;
     UnitSource unit_;

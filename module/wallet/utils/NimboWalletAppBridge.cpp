@@ -1,6 +1,8 @@
 #include "wallet/utils/NimboWalletAppBridge.h"
 
 #include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/SpUtil.h"
@@ -25,12 +27,14 @@ BridgeSlot* slot()
     return engine ? &engine->singleton<BridgeSlot>("wallet.appBridge") : nullptr;
 }
 
-QWidget* actionRow(const QString& text, const QString& name)
+// A row closes the sheet itself, with its position as the sheet's value.
+QWidget* actionRow(const QString& text, const QString& name, int index)
 {
     auto* row = new QPushButton(text);
     row->setObjectName(name);
     row->setFlat(true);
     row->setStyleSheet(QStringLiteral("color: #201F22; font-size: 16px; text-align: center;"));
+    QObject::connect(row, &QPushButton::clicked, row, [row, index] { kit::CustomPop::pop(row, index); });
     return row;
 }
 
@@ -133,50 +137,89 @@ QCoro::Task<void> NimboWalletAppBridge::_persistUnit(QString code)
     co_await SpUtil::writeString(kUnitKey, code);
 }
 
-QCoro::Task<void> NimboWalletAppBridge::applyLanguage(QString language)
+void NimboWalletAppBridge::setLanguage(SpUtil& store, const QString& language)
 {
     WalletLocale::setCurrentLanguage(language);
-    co_await _persistAppLanguage(language);
+    store.putString(kLanguageKey, LanguageUtil::getLanguageKey(language));
     WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(language));
 }
 
+QCoro::Task<void> NimboWalletAppBridge::applyLanguage(QString language)
+{
+    const shell::EngineRef engine = shell::EngineRef::current();
+    SpUtil* store = co_await SpUtil::getInstance();
+    const auto alive = engine.weak().lock();
+    if (!alive)
+        co_return;
+    veneer::EngineContext::Scope scope(alive.get());
+    setLanguage(*store, language);
+}
+
+// Continuations after an await run outside the engine's dispatch (a tap,
+// a finished load): the pickers re-enter the engine they were opened in for
+// each step, and start the sheet inside it.
 QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(QString)> onChanged)
 {
-    const QString current = WalletLocale::getCurrentLanguage();
+    const shell::EngineRef engine = shell::EngineRef::current();
+    SpUtil* store = co_await SpUtil::getInstance();
     const QStringList offered = LanguageUtil::geSupportLang();
-    QList<QWidget*> rows;
-    for (const QString& language : offered) {
-        const auto row = LanguageUtil::row(language);
-        rows << actionRow(row ? row->displayName : LanguageUtil::row(QStringLiteral("zh"))->displayName, QStringLiteral("language_") + language);
+    std::optional<QCoro::Task<std::optional<int>>> sheet;
+    if (const auto alive = engine.weak().lock()) {
+        veneer::EngineContext::Scope scope(alive.get());
+        QList<QWidget*> rows;
+        for (int i = 0; i < offered.size(); ++i) {
+            const auto row = LanguageUtil::row(offered.at(i));
+            rows << actionRow(row ? row->displayName : LanguageUtil::row(QStringLiteral("zh"))->displayName,
+                              QStringLiteral("language_") + offered.at(i), i);
+        }
+        sheet.emplace(pick(rows, languageIndex(WalletLocale::getCurrentLanguage()), i18n(QStringLiteral("请选择语言"))));
     }
-    const QString title = i18n(QStringLiteral("请选择语言"));
-    const std::optional<int> picked = co_await pick(rows, languageIndex(current), title);
-    if (!picked || *picked < 0 || *picked >= offered.size())
+    if (!sheet)
         co_return;
+    const std::optional<int> picked = co_await std::move(*sheet);
+    const auto alive = engine.weak().lock();
+    if (!alive || !picked || *picked < 0 || *picked >= offered.size())
+        co_return;
+    veneer::EngineContext::Scope scope(alive.get());
     const QString language = offered.at(*picked);
-    co_await applyLanguage(language);
+    setLanguage(*store, language);
     if (onChanged)
         onChanged(language);
 }
 
 QCoro::Task<void> NimboWalletAppBridge::unitChange(std::function<void(QString)> onChanged)
 {
-    const QString unit = readUnit();
-    const QList<CurrencyEntry> list = _getCurrenciesFromStaticTable();
-    if (list.isEmpty()) {
+    const shell::EngineRef engine = shell::EngineRef::current();
+    SpUtil* store = co_await SpUtil::getInstance();
+    const auto opened = engine.weak().lock();
+    if (!opened)
+        co_return;
+    QList<CurrencyEntry> list;
+    QString unit;
+    std::optional<QCoro::Task<std::optional<int>>> sheet;
+    {
+        veneer::EngineContext::Scope scope(opened.get());
+        unit = readUnit();
+        list = _getCurrenciesFromStaticTable();
+        if (!list.isEmpty()) {
+            QList<QWidget*> rows;
+            for (int i = 0; i < list.size(); ++i)
+                rows << actionRow(list.at(i).code + QLatin1Char(' ') + list.at(i).displayName, QStringLiteral("unit_") + list.at(i).code, i);
+            sheet.emplace(pick(rows, unitIndex(list, unit), i18n(QStringLiteral("请选择法币"))));
+        }
+    }
+    if (!sheet) {
         if (onChanged)
             onChanged(unit);
         co_return;
     }
-    QList<QWidget*> rows;
-    for (const CurrencyEntry& entry : list)
-        rows << actionRow(entry.code + QLatin1Char(' ') + entry.displayName, QStringLiteral("unit_") + entry.code);
-    const QString title = i18n(QStringLiteral("请选择法币"));
-    const std::optional<int> picked = co_await pick(rows, unitIndex(list, unit), title);
-    if (!picked || *picked < 0 || *picked >= list.size())
+    const std::optional<int> picked = co_await std::move(*sheet);
+    const auto alive = engine.weak().lock();
+    if (!alive || !picked || *picked < 0 || *picked >= list.size())
         co_return;
+    veneer::EngineContext::Scope scope(alive.get());
     const QString code = list.at(*picked).code;
-    co_await _persistUnit(code);
+    store->putString(kUnitKey, code);
     if (onChanged)
         onChanged(code);
 }

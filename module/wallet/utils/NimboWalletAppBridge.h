@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class SpUtil;
+
 class NimboWalletAppBridge {
 public:
     // One synchronised currency row as the unit picker reads it.
@@ -46,6 +48,8 @@ public:
     static QCoro::Task<void> applyLanguage(QString language);
 
 private:
+    static void setLanguage(SpUtil& store, const QString& language);
+
     CurrencySource currencies_;
 };
 

@@ -20,12 +20,18 @@ struct SpUtilSlot {
     std::optional<QFuture<std::shared_ptr<SpUtil>>> loading;
 };
 
-SpUtilSlot& slot()
+veneer::EngineContext& engineOr(veneer::EngineContext* engine)
 {
-    veneer::EngineContext* engine = veneer::EngineContext::current();
+    if (!engine)
+        engine = veneer::EngineContext::current();
     if (!engine)
         throw WalletCoreError(QStringLiteral("wallet preferences used outside an engine"));
-    return engine->singleton<SpUtilSlot>("wallet.spUtil");
+    return *engine;
+}
+
+SpUtilSlot& slot(veneer::EngineContext& engine)
+{
+    return engine.singleton<SpUtilSlot>("wallet.spUtil");
 }
 
 } // namespace
@@ -48,32 +54,35 @@ int SpUtil::loadCount()
     return loads;
 }
 
-QCoro::Task<SpUtil*> SpUtil::getInstance()
+QCoro::Task<SpUtil*> SpUtil::getInstance(veneer::EngineContext* engine)
 {
-    SpUtilSlot& s = slot();
+    veneer::EngineContext& context = engineOr(engine);
+    SpUtilSlot& s = slot(context);
     if (s.instance)
         co_return s.instance.get();
     if (!s.loading) {
         const QString path = defaultPath();
         s.loading = QtConcurrent::run([path] { return std::make_shared<SpUtil>(path); });
     }
+    const std::weak_ptr<veneer::EngineContext> weak = context.weak_from_this();
     QFuture<std::shared_ptr<SpUtil>> loading = *s.loading;
     const std::shared_ptr<SpUtil> made = co_await loading;
-    // The engine may have ended while the load ran; its slot went with it.
-    veneer::EngineContext* engine = veneer::EngineContext::current();
-    if (!engine)
-        co_return made.get();
-    SpUtilSlot& after = slot();
+    // Published into the engine it was asked for, if that engine still runs.
+    const auto alive = weak.lock();
+    if (!alive)
+        throw WalletCoreError(QStringLiteral("the engine ended while its wallet preferences loaded"));
+    SpUtilSlot& after = slot(*alive);
     if (!after.instance)
         after.instance = made;
     after.loading.reset();
     co_return after.instance.get();
 }
 
-SpUtil* SpUtil::loaded()
+SpUtil* SpUtil::loaded(veneer::EngineContext* engine)
 {
-    veneer::EngineContext* engine = veneer::EngineContext::current();
-    return engine ? engine->singleton<SpUtilSlot>("wallet.spUtil").instance.get() : nullptr;
+    if (!engine)
+        engine = veneer::EngineContext::current();
+    return engine ? slot(*engine).instance.get() : nullptr;
 }
 
 QString SpUtil::getString(const QString& key) const
@@ -112,35 +121,35 @@ bool SpUtil::putBool(const QString& key, bool value)
     return store_->synchronize();
 }
 
-QString SpUtil::readString(const QString& key)
+QString SpUtil::readString(const QString& key, veneer::EngineContext* engine)
 {
-    SpUtil* s = loaded();
+    SpUtil* s = loaded(engine);
     return s ? s->getString(key) : QString(QLatin1String(""));
 }
 
-QCoro::Task<bool> SpUtil::writeString(QString key, QString value)
+QCoro::Task<bool> SpUtil::writeString(QString key, QString value, veneer::EngineContext* engine)
 {
-    SpUtil* s = co_await getInstance();
+    SpUtil* s = co_await getInstance(engine);
     co_return s->putString(key, value);
 }
 
-QCoro::Task<bool> SpUtil::writeStringList(QString key, QStringList value)
+QCoro::Task<bool> SpUtil::writeStringList(QString key, QStringList value, veneer::EngineContext* engine)
 {
-    SpUtil* s = co_await getInstance();
+    SpUtil* s = co_await getInstance(engine);
     co_return s->putStringList(key, value);
 }
 
-QCoro::Task<std::optional<QString>> getStringFromLocalStorage(QString key)
+QCoro::Task<std::optional<QString>> getStringFromLocalStorage(QString key, veneer::EngineContext* engine)
 {
     const QString hashed = kit::encodeMd5(key);
-    SpUtil* s = co_await SpUtil::getInstance();
+    SpUtil* s = co_await SpUtil::getInstance(engine);
     const QString value = s->getString(hashed);
     co_return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-QCoro::Task<void> putStringToLocalStorage(QString key, QString value)
+QCoro::Task<void> putStringToLocalStorage(QString key, QString value, veneer::EngineContext* engine)
 {
     const QString hashed = kit::encodeMd5(key);
-    SpUtil* s = co_await SpUtil::getInstance();
+    SpUtil* s = co_await SpUtil::getInstance(engine);
     s->putString(hashed, value);
 }

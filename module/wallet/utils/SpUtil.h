@@ -3,7 +3,10 @@
 // lists and flags in a file of the preferences folder. One per engine, loaded
 // once off the main thread; concurrent first callers share that one load.
 // Writes made before the load finishes wait for it (they are never dropped).
-// Main thread only, apart from the load.
+// Every engine-level call takes the engine it works for, the current one when
+// none is given; asynchronous callers pass the engine they captured, since
+// their continuations run outside the engine's dispatch. Main thread only,
+// apart from the load.
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -12,15 +15,19 @@
 
 class UserDefaults;
 
+namespace veneer {
+class EngineContext;
+}
+
 class SpUtil {
 public:
     explicit SpUtil(QString filePath);
     ~SpUtil();
 
-    // The current engine's store, loaded on first use.
-    static QCoro::Task<SpUtil*> getInstance();
-    // The current engine's store when loaded, else null.
-    static SpUtil* loaded();
+    // The engine's store, loaded on first use.
+    static QCoro::Task<SpUtil*> getInstance(veneer::EngineContext* engine = nullptr);
+    // The engine's store when loaded, else null.
+    static SpUtil* loaded(veneer::EngineContext* engine = nullptr);
     // How many stores were loaded in this process (to show the load runs once).
     static int loadCount();
     static QString defaultPath();
@@ -35,14 +42,14 @@ public:
 
     // Engine-level forms that never drop: reads give "" (or empty) before the
     // load; writes wait for it.
-    static QString readString(const QString& key);
-    static QCoro::Task<bool> writeString(QString key, QString value);
-    static QCoro::Task<bool> writeStringList(QString key, QStringList value);
+    static QString readString(const QString& key, veneer::EngineContext* engine = nullptr);
+    static QCoro::Task<bool> writeString(QString key, QString value, veneer::EngineContext* engine = nullptr);
+    static QCoro::Task<bool> writeStringList(QString key, QStringList value, veneer::EngineContext* engine = nullptr);
 
 private:
     std::unique_ptr<UserDefaults> store_;
 };
 
 // Texts stored under the lower-case hex MD5 of their key.
-QCoro::Task<std::optional<QString>> getStringFromLocalStorage(QString key);
-QCoro::Task<void> putStringToLocalStorage(QString key, QString value);
+QCoro::Task<std::optional<QString>> getStringFromLocalStorage(QString key, veneer::EngineContext* engine = nullptr);
+QCoro::Task<void> putStringToLocalStorage(QString key, QString value, veneer::EngineContext* engine = nullptr);

@@ -3,6 +3,7 @@
 #include "api/HostCall.h"
 #include "kit/Common.h"
 #include "os/Log.h"
+#include "veneer/EngineContext.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
@@ -39,6 +40,8 @@ StaticTableCoinSyncService::StaticTableCoinSyncService(DaoManager& daoManager, S
     , trashFlag_(trashFlag)
     , merge_(daoManager, [&catalog] { return catalog.chainFamilies(); })
 {
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        engine_ = engine->weak_from_this();
 }
 
 std::optional<QString> StaticTableCoinSyncService::_resolveFallbackSymbol(const StaticTableAssociation& association,
@@ -90,7 +93,8 @@ QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(qin
                       .arg(cId)
                       .arg(contract)
                       .arg(backoff));
-        co_await shellapi::waitMs(backoff);
+        const auto engine = engine_.lock();
+        co_await shellapi::waitMs(backoff, engine.get());
     }
 }
 

@@ -16,6 +16,10 @@
 
 class DaoManager;
 
+namespace veneer {
+class EngineContext;
+}
+
 class StaticTableCoinSyncService {
 public:
     template <class T>
@@ -45,4 +49,6 @@ private:
     StaticTableTokenInfoResolver& resolver_;
     StaticTableTrashFlagStore& trashFlag_;
     StaticTableTokenMergeService merge_;
+    // The engine whose clock times the back-offs (continuations run outside its dispatch).
+    std::weak_ptr<veneer::EngineContext> engine_;
 };

@@ -19,6 +19,14 @@ const QString kSecret = QStringLiteral("Mn4Bv7Cx1Za9Sd3Fg6Hj2Kl8Qw5Er0Ty4Ui7Op1A
 
 class MarketServiceTest : public WalletDbTest {
 protected:
+    // Module calls start inside the engine; their continuations and the
+    // timer's ticks run outside it, as in the app.
+    template <class F>
+    decltype(auto) in(F&& f)
+    {
+        veneer::EngineContext::Scope scope(engine.get());
+        return f();
+    }
     void SetUp() override
     {
         WalletDbTest::SetUp();
@@ -28,12 +36,16 @@ protected:
         settings.testBaseUrl = server.baseUrl();
         settings.signSecret = kSecret;
         api = std::make_unique<ServiceAPi>(settings, ServiceAPi::Dependencies{});
-        setAppBridge(std::make_shared<NimboWalletAppBridge>());
-        await(SpUtil::getInstance());
+        in([] { setAppBridge(std::make_shared<NimboWalletAppBridge>()); });
+        await(SpUtil::getInstance(engine.get()));
+    }
+
+    std::unique_ptr<MarketService> makeService()
+    {
+        return in([this] { return std::make_unique<MarketService>(manager(), *api); });
     }
 
     std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
-    veneer::EngineContext::Scope scope{engine.get()};
     fakehttp::HttpServer server;
     FakeWalletBackend backend{server, kSecret};
     std::unique_ptr<ServiceAPi> api;
@@ -48,9 +60,10 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
     await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("2"), QStringLiteral("not json")));
     backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "2.5"}, {"cny", "18"}}}, {"8", QJsonArray{}}, {"9", QJsonObject{{"eur", "1"}}},
                                  {"10", QJsonObject{{"usd", 0.1}}}});
-    MarketService market(manager(), *api);
+    const auto service = makeService();
+    MarketService& market = *service;
     testsupport::LogCapture log;
-    await(market.init());
+    await(in([&] { return market.init(); }));
 
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("1")), QStringLiteral("3.0"));
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("2")), QStringLiteral("0.0"));
@@ -67,10 +80,10 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
     EXPECT_EQ(scalar(QStringLiteral("SELECT price_usd FROM market_caches WHERE coin_id = '8'")).toString(), QStringLiteral("[]"));
     EXPECT_EQ(market.getMark(), QStringLiteral("$"));
 
-    await(NimboWalletAppBridge::_persistUnit(QStringLiteral("cny")));
+    await(in([] { return NimboWalletAppBridge::_persistUnit(QStringLiteral("cny")); }));
     await(market.refreshMarket());
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("7")), QStringLiteral("18.0"));
-    EXPECT_EQ(MarketService::currencyMark(), QStringLiteral("¥"));
+    EXPECT_EQ(in([] { return MarketService::currencyMark(); }), QStringLiteral("¥"));
     EXPECT_EQ(MarketService::symbolFor(QStringLiteral("EUR")), QStringLiteral("€"));
 }
 
@@ -80,11 +93,11 @@ TEST_F(MarketServiceTest, OneRefreshTimerPerEngine)
 {
     testsupport::VirtualTime time;
     backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "1"}}}});
-    auto first = std::make_unique<MarketService>(manager(), *api);
-    await(first->init());
+    auto first = makeService();
+    await(in([&] { return first->init(); }));
     EXPECT_TRUE(first->refreshTimerRunning());
-    auto second = std::make_unique<MarketService>(manager(), *api);
-    await(second->init());
+    auto second = makeService();
+    await(in([&] { return second->init(); }));
     EXPECT_FALSE(first->refreshTimerRunning());
     EXPECT_TRUE(second->refreshTimerRunning());
 
@@ -104,10 +117,11 @@ TEST_F(MarketServiceTest, OneRefreshTimerPerEngine)
 
 TEST_F(MarketServiceTest, NoBridgeFailsTheRefresh)
 {
-    setAppBridge(nullptr);
+    in([] { setAppBridge(nullptr); });
     backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "1"}}}});
-    MarketService market(manager(), *api);
-    EXPECT_THROW(await(market.init()), WalletCoreError);
+    const auto service = makeService();
+    MarketService& market = *service;
+    EXPECT_THROW(await(in([&] { return market.init(); })), WalletCoreError);
     EXPECT_FALSE(market.refreshTimerRunning());
     // The cache row is written before the refresh fails on the unit.
     EXPECT_EQ(count(QStringLiteral("market_caches")), 1);

@@ -85,6 +85,9 @@ protected:
         api = std::make_unique<ServiceAPi>(settings, deps);
         gateway = std::make_unique<ServiceApiStaticTableGateway>(*api);
         service = std::make_unique<StaticTableService>(manager(), StaticTableService::Parts{*gateway, catalog, resolver, trashFlag, &catalog});
+        // Made inside the engine; everything after runs outside it, as the
+        // continuations of the app's coroutines do.
+        scope.reset();
     }
 
     qint64 addAddress(qint64 cId, const QString& address)
@@ -106,7 +109,7 @@ protected:
     }
 
     std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
-    veneer::EngineContext::Scope scope{engine.get()};
+    std::optional<veneer::EngineContext::Scope> scope{std::in_place, engine.get()};
     fakehttp::HttpServer server;
     FakeWalletBackend backend{server, kSecret};
     TestCatalog catalog{manager()};
@@ -164,7 +167,7 @@ TEST_F(StaticTableSyncTest, FullSyncWritesChainsTokensBalancesAndRegistrations)
     EXPECT_EQ(scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), {token.tokenId, aaId}).toString(),
               QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM balances WHERE token_id = ?"), {stale}).toInt(), 0);
-    EXPECT_EQ(await(getStringFromLocalStorage(QStringLiteral("trashCoinFlag"))), QStringLiteral("1"));
+    EXPECT_EQ(await(getStringFromLocalStorage(QStringLiteral("trashCoinFlag"), engine.get())), QStringLiteral("1"));
 
     ASSERT_EQ(backend.savedAddresses().size(), 1);
     EXPECT_EQ(backend.savedAddresses().first().queryItemValue(QStringLiteral("scn_ids")), QStringLiteral("11"));
@@ -192,7 +195,7 @@ TEST_F(StaticTableSyncTest, FailedFetchAndFailedRegistrationLoseNothing)
     await(service->init());
     EXPECT_TRUE(service->chains().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM balances WHERE token_id = ?"), {token}).toInt(), 1);
-    EXPECT_FALSE(await(getStringFromLocalStorage(QStringLiteral("trashCoinFlag"))).has_value());
+    EXPECT_FALSE(await(getStringFromLocalStorage(QStringLiteral("trashCoinFlag"), engine.get())).has_value());
     EXPECT_EQ(catalog.reloads, 1); // the runtime is reloaded even so
     // The back end refused nothing here: no static chain knows the address's chain yet.
     EXPECT_EQ(await(manager().accountAddressDao().getUnregisteredAddresses()).size(), 1);
