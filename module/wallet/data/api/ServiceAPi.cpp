@@ -2,15 +2,14 @@
 
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/model/SymbolTran.h"
 
-#include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
@@ -69,8 +68,11 @@ QString decodeBody(const QByteArray& bytes, const QString& contentType)
 ServiceAPi::ServiceAPi(ServiceApiSettings settings, Dependencies dependencies)
     : settings_(std::move(settings))
     , deps_(std::move(dependencies))
-    , http_(std::make_unique<QNetworkAccessManager>())
+    , http_(deps_.http)
 {
+    if (!http_)
+        http_ = veneer::EngineContext::current() ? std::shared_ptr<HttpClientBase>(LoggableHttpClient::shared())
+                                                 : std::make_shared<LoggableHttpClient>(nullptr, settings_.channel.toUtf8());
 }
 
 QString ServiceAPi::normalise(const QVariant& value)
@@ -142,16 +144,17 @@ QCoro::Task<ServiceAPi::Posted> ServiceAPi::postJson(QString path, Fields fields
             form.addQueryItem(key, normalise(value));
         // Spaces as %20 and "+" escaped, so the server reads back exactly what was signed.
         bytes = form.toString(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B")).toUtf8();
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("__channel", settings_.channel.toUtf8());
-        request.setRawHeader("__version", settings_.version.toUtf8());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded;charset=utf-8"));
-        std::unique_ptr<QNetworkReply> reply(http_->post(request, bytes));
-        co_await reply.get();
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        responseText = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
-        if (status == 0)
-            throw WalletCoreError(reply->errorString());
+        HttpRequest request;
+        request.method = "POST";
+        request.url = QUrl(url);
+        request.setHeader("__channel", settings_.channel.toUtf8());
+        request.setHeader("__version", settings_.version.toUtf8());
+        request.setHeader("Content-Type", QByteArrayLiteral("application/x-www-form-urlencoded;charset=utf-8"));
+        request.body = bytes;
+        // Transport failures throw and are reported below.
+        const HttpResponse reply = co_await http_->send(std::move(request));
+        status = reply.statusCode;
+        responseText = decodeBody(reply.body, QString::fromLatin1(reply.header("Content-Type")));
     } catch (const std::exception& e) {
         logFailure({QStringLiteral("Request exception"), url, headers, fieldsText(fields), responseText, {}, QString::fromUtf8(e.what())});
         co_return Posted{};
@@ -299,8 +302,13 @@ QCoro::Task<QJsonObject> ServiceAPi::getStaticTable()
 
 QCoro::Task<void> ServiceAPi::rpcTest(QString url)
 {
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("__channel", settings_.channel.toUtf8());
-    std::unique_ptr<QNetworkReply> reply(http_->post(request, QByteArray()));
-    co_await reply.get();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(url);
+    request.setHeader("__channel", settings_.channel.toUtf8());
+    try {
+        co_await http_->send(std::move(request));
+    } catch (const std::exception&) {
+        // A probe: an unreachable node answers nothing.
+    }
 }

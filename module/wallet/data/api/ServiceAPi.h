@@ -5,6 +5,7 @@
 // engine (the wallet's context owns it); main thread only.
 #include "wallet/core/StaticTableChain.h"
 #include "wallet/data/api/ServiceApiSettings.h"
+#include "wallet/data/remote/rpc/HttpClientBase.h"
 #include "wallet/model/BannerBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/SymbolTranResult.h"
@@ -13,7 +14,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -35,6 +35,9 @@ public:
         std::function<QList<StaticTableChain>()> staticChains;
         // The chain catalogue entry of a c_id, null when unknown (ChainService).
         std::function<std::shared_ptr<ChainBean>(qint64)> chainOf;
+        // The HTTP client; null: the engine's shared logging client (a
+        // logging client of its own outside engines).
+        std::shared_ptr<HttpClientBase> http;
     };
 
     ServiceAPi(ServiceApiSettings settings, Dependencies dependencies);
@@ -71,5 +74,5 @@ private:
 
     ServiceApiSettings settings_;
     Dependencies deps_;
-    std::unique_ptr<QNetworkAccessManager> http_;
+    std::shared_ptr<HttpClientBase> http_;
 };

@@ -1,12 +1,20 @@
 #include "HttpClientBase.h"
 
-QByteArray HttpRequest::header(const QByteArray& name) const
+namespace {
+
+QByteArray headerIn(const HttpHeaders& headers, const QByteArray& name)
 {
     for (const auto& h : headers)
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     return {};
 }
+
+} // namespace
+
+QByteArray HttpRequest::header(const QByteArray& name) const { return headerIn(headers, name); }
+
+QByteArray HttpResponse::header(const QByteArray& name) const { return headerIn(headers, name); }
 
 void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value)
 {

@@ -34,6 +34,9 @@ struct HttpResponse {
     bool isRedirect = false;
     bool persistentConnection = true;
     HttpRequest request;
+
+    // The first header of that name, any case; empty when absent.
+    QByteArray header(const QByteArray& name) const;
 };
 
 class HttpClientBase {
