@@ -244,16 +244,31 @@ TEST_F(ProvidersTest, RecentChatsKeepPinnedRowsFirstAndCountOnlyAudibleChats)
     EXPECT_EQ(rows.get(0)->dataId(), "31") << "pinned stays above a newer unpinned row";
     EXPECT_EQ(rows.get(1)->dataId(), "32");
 
+    // What the table holds is what the list comes back with after a restart.
+    auto db = MyDataBase::sharedInstance();
+    const auto storedRows = [&](const char* kind, const QString& id) {
+        int n = -1;
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            n = db->alarmsHistoryTable().existsAlarmHistoryCount(c, kMe, QString::fromLatin1(kind), id);
+        });
+        return n;
+    };
+    QStringList pinned;
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        for (const auto& row : db->alarmsHistoryTable().findHistory(c, 2))
+            pinned << row->dataId();
+    });
+    EXPECT_EQ(pinned, QStringList { "31" }) << "the pin is saved";
+    EXPECT_EQ(storedRows("4", "31"), 1);
+    EXPECT_EQ(storedRows("4", "32"), 1);
+    EXPECT_EQ(storedRows("10", "900"), 1) << "the group row is saved too";
+
     // A stranger message from a uid with a friend row turns that row into a stranger row.
     alarms->addSingleChatMessageAlarm("32", "Stan", "?", 0, {}, AlarmDto::StrangerChat);
     EXPECT_FALSE(alarms->getAlarmDto(AlarmDto::FriendChat, "32"));
     EXPECT_TRUE(alarms->getAlarmDto(AlarmDto::StrangerChat, "32"));
-    int storedFriendRows = -1;
-    auto db = MyDataBase::sharedInstance();
-    MyDataBase::inDatabase([&](SqliteConnection& c) {
-        storedFriendRows = db->alarmsHistoryTable().existsAlarmHistoryCount(c, kMe, "4", "32");
-    });
-    EXPECT_EQ(storedFriendRows, 0);
+    EXPECT_EQ(storedRows("4", "32"), 0);
+    EXPECT_EQ(storedRows("8", "32"), 1);
 }
 
 TEST_F(ProvidersTest, GroupPreviewsAndTheWorldChannelRow)

@@ -111,6 +111,12 @@ TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
         {"text null is no value", RestReply::ok("null"), true, noValue, RestOutcome::Ok, {}},
         {"JSON null is no value", RestReply::ok(QJsonValue::Null), true, noValue, RestOutcome::Ok, {}},
         {"list joined with commas", RestReply::ok(QJsonArray{"a", "b", 3}), true, "a,b,3", RestOutcome::Ok, {}},
+        {"numbers in their shortest form", RestReply::body(R"({"success":true,"returnValue":[0.1,12,-0.0,1e30]})"),
+         true, "0.1,12,0,1e+30", RestOutcome::Ok, {}},
+        {"a whole number beyond 2^53", RestReply::body(R"({"success":true,"returnValue":9007199254740993})"), true,
+         "9007199254740993", RestOutcome::Ok, {}},
+        {"a number beyond 64 bits", RestReply::body(R"({"success":true,"returnValue":-1e300})"), true, "-1e+300",
+         RestOutcome::Ok, {}},
         {"no success key is a failure", RestReply::body(R"({"returnValue":"x"})"), false, "x", RestOutcome::Refused, {}},
         {"success given as text is a failure", RestReply::body(R"({"success":"true","returnValue":"x"})"), false, "x",
          RestOutcome::Refused, {}},
@@ -219,11 +225,16 @@ TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
 TEST(HttpServiceFactory, RegistersOnceUnlessOverwriteIsAsked)
 {
     testsupport::LogCapture log;
-    const QString name = QStringLiteral("registry_test_service");
+    // The registry lives as long as the process: a name of its own each run
+    // keeps a repeated run from finding the previous run's entry.
+    static int run = 0;
+    const QString name = QStringLiteral("registry_test_service_%1").arg(++run);
+    ASSERT_EQ(HttpServiceFactory::getService(name), nullptr);
     HttpServiceFactory::addServices(name, "http://127.0.0.1:1/first");
     HttpServiceFactory::addServices(name, "http://127.0.0.1:1/second");
+    ASSERT_TRUE(HttpServiceFactory::getService(name));
     EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/first");
-    EXPECT_TRUE(log.contains("【警告】服务registry_test_service已经存在，再新添加到它到服务列表失败！"));
+    EXPECT_TRUE(log.contains(QStringLiteral("【警告】服务%1已经存在，再新添加到它到服务列表失败！").arg(name)));
     HttpServiceFactory::addServices(name, "http://127.0.0.1:1/second", true);
     EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/second");
 
