@@ -49,7 +49,7 @@ void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodR
     const QVariantMap args = call.arguments.toMap();
     if (m == QLatin1String("onLoginSuccess")) {
         const QString email = args.value(QStringLiteral("email")).toString();
-        Log::info(kTag + QStringLiteral("登录成功: %1").arg(email));
+        Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
         handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
                            args.value(QStringLiteral("refreshToken")).toString());
         reply.success(true);

@@ -191,7 +191,7 @@ void EmailLoginAPIManager::post(const QString& path, const QJsonObject& body, Re
 
 void EmailLoginAPIManager::sendVerificationCode(const QString& email, SendCodeDone completion)
 {
-    Log::info(QStringLiteral("【EmailLogin】发送验证码到: %1").arg(email));
+    Log::info(QStringLiteral("【EmailLogin】发送验证码到: %1").arg(Log::redact(email)));
     post(QStringLiteral("/api/auth/send-code"), QJsonObject{{"email", email}}, [completion](const std::shared_ptr<Reply>& r) {
         if (r->transportFailed) {
             Log::error(QStringLiteral("【EmailLogin】发送验证码失败: %1").arg(r->errorDescription));
@@ -212,7 +212,7 @@ void EmailLoginAPIManager::sendVerificationCode(const QString& email, SendCodeDo
 
 void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QString& code, LoginDone completion)
 {
-    Log::info(QStringLiteral("【EmailLogin】验证码登录: %1").arg(email));
+    Log::info(QStringLiteral("【EmailLogin】验证码登录: %1").arg(Log::redact(email)));
     const std::weak_ptr<bool> alive = alive_;
     post(QStringLiteral("/api/auth/verify-code"), QJsonObject{{"email", email}, {"code", code}},
          [this, alive, completion](const std::shared_ptr<Reply>& r) {

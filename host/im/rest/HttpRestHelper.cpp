@@ -192,7 +192,7 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
             const QList<std::shared_ptr<UserEntity>> friends = parseRecords<UserEntity>(value);
             Log::info(QStringLiteral("【好友列表HTTP】好友数量：%1").arg(friends.size()));
             for (const auto& f : friends)
-                Log::info(QStringLiteral("【好友列表HTTP】好友 uid=%1，昵称=%2").arg(f->user_uid(), f->nickname()));
+                Log::info(QStringLiteral("【好友列表HTTP】好友 uid=%1，昵称=%2").arg(f->user_uid(), Log::redact(f->nickname())));
             if (complete)
                 complete(true, friends, outcome);
             return;

@@ -35,13 +35,24 @@ bool RestLogRedactor::isSecretKey(const QString& key)
     return secrets.contains(key);
 }
 
+bool RestLogRedactor::isPersonalKey(const QString& key)
+{
+    static const QStringList personal{
+        "loginName", "user_mail", "email", "mail", "nickname", "nickName", "nickname_ingroup", "nick_name",
+        "friendRemark", "friendMobileNum", "friendMoreDesc", "phoneNum", "user_phone", "whatsUp", "userDesc",
+        "user_desc", "desc",
+    };
+    return personal.contains(key);
+}
+
 QJsonValue RestLogRedactor::redact(const QJsonValue& value)
 {
     if (value.isObject()) {
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.constBegin(); it != in.constEnd(); ++it)
-            out.insert(it.key(), isSecretKey(it.key()) ? QJsonValue(lengthOf(it.value())) : redact(it.value()));
+            out.insert(it.key(), isSecretKey(it.key()) || isPersonalKey(it.key()) ? QJsonValue(lengthOf(it.value()))
+                                                                                  : redact(it.value()));
         return out;
     }
     if (value.isArray()) {

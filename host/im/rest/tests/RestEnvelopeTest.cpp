@@ -200,7 +200,7 @@ TEST_F(EnvelopeTest, CallsFromAnotherThreadCompleteOnTheMainThread)
     EXPECT_TRUE(result->success);
 }
 
-TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
+TEST_F(EnvelopeTest, SecretsAndPersonalDataReachTheLogOnlyAsLengths)
 {
     const QString password = QStringLiteral("product-jwt-as-password-xyz");
     const QString issued = QStringLiteral("freshly-issued-im-token-abc");
@@ -217,7 +217,20 @@ TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
     ASSERT_TRUE(r.value.contains(issued)); // the caller gets the real value
     const QString all = log.lines().join('\n');
     EXPECT_TRUE(all.contains("发送给服务端的JSON")) << all.toStdString();
-    EXPECT_TRUE(all.contains("me@example.org")); // the rest of the request is still logged
+
+    // A friend's profile in a reply: its id stays, its personal fields go.
+    rest.on(1008, 2, 7, [](const fakehttp::RestCall&) {
+        const QJsonArray friends{QJsonObject{{"user_uid", "400002"}, {"user_mail", "friend@example.org"},
+                                             {"nickname", "Annabel Lee"}, {"whatsUp", "at the sea"}}};
+        return RestReply::ok(QString::fromUtf8(QJsonDocument(friends).toJson(QJsonDocument::Compact)));
+    });
+    ASSERT_TRUE(send(service, 1008, 2, 7, kUid).success);
+    const QString withFriends = log.lines().join('\n');
+    EXPECT_TRUE(withFriends.contains("400002")) << "ids are still logged";
+    for (const QString& personal : {QStringLiteral("me@example.org"), QStringLiteral("friend@example.org"),
+                                    QStringLiteral("Annabel Lee"), QStringLiteral("at the sea")})
+        EXPECT_FALSE(withFriends.contains(personal)) << personal.toStdString();
+    EXPECT_TRUE(all.contains("<14 chars>")) << "the address by its length: " << all.toStdString();
     for (const QString& secret : {kToken, password, issued})
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
 }
