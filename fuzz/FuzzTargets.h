@@ -5,6 +5,7 @@
 // 0 and must neither crash nor trip a sanitizer, whatever the bytes.
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace fuzztargets {
@@ -20,5 +21,8 @@ struct Target {
     int (*run)(const uint8_t*, size_t);
 };
 const std::vector<Target>& all();
+
+// For test names and messages.
+inline void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 } // namespace fuzztargets

@@ -16,6 +16,7 @@
 #include "im/rest/HttpServiceFactory.h"
 #include "im/core/ConfigEntity.h"
 #include "imserver/FakeImServer.h"
+#include "os/DispatchQueue.h"
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
 #include "os/Reachability.h"

@@ -273,7 +273,7 @@ void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& me
         return;
     const QString tag = QStringLiteral("[sqlite-%1]").arg(providerName());
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("%1 saveHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, owner));
+        Log::info(QStringLiteral("%1 saveHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, Log::id(owner)));
         return;
     }
     MyDataBase::sharedInstance();
@@ -302,7 +302,7 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
     if (owner.isEmpty())
         return done(false);
     if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("%1 loadHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, owner));
+        Log::info(QStringLiteral("%1 loadHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, Log::id(owner)));
         return done(false);
     }
     MyDataBase::sharedInstance();

@@ -15,6 +15,6 @@ public:
     static QJsonValue redact(const QJsonValue& value);
     // A map (such as the request envelope) as compact JSON with secrets redacted.
     static QString redactedJson(const QVariantMap& map);
-    // A text that may be JSON; other texts are returned as they are.
+    // A text that may be JSON; an e-mail address by its length; other texts as they are.
     static QString redactedText(const QString& text);
 };

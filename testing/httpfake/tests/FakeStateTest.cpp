@@ -40,12 +40,12 @@ QJsonObject envelope(int p, int j, int a, const QString& token, const QString& n
 }
 
 // One start of tolvana-fake-http, kept in the state file given.
-struct Run {
+struct FakeRun {
     HttpServer server;
     FakeImRest rest{server};
     FakeProductAccount account{server};
 
-    explicit Run(const QString& path)
+    explicit FakeRun(const QString& path)
     {
         EXPECT_TRUE(server.listen());
         const auto state = FakeState::load(path);
@@ -73,7 +73,7 @@ TEST(FakeState, ASecondStartKnowsTheSessionsOfTheFirst)
     QString imToken;
     QString refreshToken;
     {
-        Run first(path);
+        FakeRun first(path);
         const QJsonObject login{{"loginName", "demo@example.org"}, {"loginPsw", "product-1"}};
         const auto [status, reply] = post(first.restUrl(), envelope(1017, -1, -1, {},
             QString::fromUtf8(QJsonDocument(login).toJson(QJsonDocument::Compact))));
@@ -87,7 +87,7 @@ TEST(FakeState, ASecondStartKnowsTheSessionsOfTheFirst)
         refreshToken = first.account.lastIssuedRefreshToken();
     }
 
-    Run second(path);
+    FakeRun second(path);
     EXPECT_EQ(second.rest.uidForToken(imToken), "10001");
     const auto roster = post(second.restUrl(), envelope(1008, 2, 7, imToken, "10001")).second;
     EXPECT_EQ(roster.value("success"), QJsonValue(true)) << "not \"token no longer valid\"";
@@ -138,7 +138,7 @@ TEST(FakeState, TheFinanceFakeKeepsItsUsersAndRefreshTokens)
                                       {{"refresh_token", tokens.value("refresh_token")}});
     EXPECT_EQ(status, 200) << QJsonDocument(reply).toJson().constData();
     EXPECT_EQ(second.registeredEmails(), QStringList{"demo@example.org"});
-    EXPECT_EQ(second.issueTokens("new@example.org").value("refresh_token").toString().split('-').last(), "2")
-        << "the serial goes on from the first run";
+    EXPECT_EQ(second.issueTokens("new@example.org").value("refresh_token").toString().split('-').last(), "3")
+        << "the serial goes on from the first run (1) and the refresh (2)";
 }
 #endif

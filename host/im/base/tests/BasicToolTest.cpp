@@ -131,7 +131,8 @@ TEST(BasicTool, LocalUserUid)
         LoggedIn user(QStringLiteral("me@mail.com"));
         testsupport::LogCapture log;
         EXPECT_TRUE(BasicTool::getValidLocalUserUid().isNull());
-        EXPECT_TRUE(log.contains(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: me@mail.com），返回 nil")));
+        EXPECT_TRUE(log.contains(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: <11 chars>），返回 nil")));
+        EXPECT_FALSE(log.contains(QStringLiteral("me@mail.com")));
     }
     LoggedIn user(QStringLiteral("400123"));
     EXPECT_EQ(BasicTool::getValidLocalUserUid(), QStringLiteral("400123"));

@@ -183,11 +183,12 @@ TEST_F(ProvidersTest, WhileTheUidIsAnEmailAddressMessagesAreShownButNotStored)
     EXPECT_EQ(messages->getMessages("53")->count(), 0);
     for (const char* provider : { "MessagesProvider", "GroupsMessagesProvider" }) {
         for (const char* op : { "saveHistory", "loadHistory" }) {
-            const QString line = QStringLiteral("[sqlite-%1] %2 跳过：UID 无效（可能是邮箱: mia@example.org），等待有效 UID")
+            const QString line = QStringLiteral("[sqlite-%1] %2 跳过：UID 无效（可能是邮箱: <15 chars>），等待有效 UID")
                                      .arg(QLatin1String(provider), QLatin1String(op));
             EXPECT_TRUE(log.contains(line)) << line.toStdString();
         }
     }
+    EXPECT_FALSE(log.contains("mia@example.org")) << "the address appears by its length only";
     me->setUser_uid(kMe);
     EXPECT_EQ(stored("51"), 0);
 }
