@@ -3,6 +3,7 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -158,8 +159,11 @@ TEST(BasicTool, RunInMainThread)
         returned = true;
     }));
     worker->start();
+    // The main thread takes no events until the worker is done, so a call that
+    // waited for the main thread would never return.
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(10000))) << "the worker waited for the main thread";
+    EXPECT_TRUE(returned);
     ASSERT_TRUE(testsupport::runUntil([&] { return ranOn.load() != nullptr; }));
-    worker->wait();
     EXPECT_EQ(ranOn.load(), QThread::currentThread());
     EXPECT_FALSE(ranBeforeReturn);
 }
