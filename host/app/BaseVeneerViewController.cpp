@@ -52,6 +52,7 @@ BaseVeneerViewController::BaseVeneerViewController(int entryPoint, QObject* pare
     , entryPoint_(entryPoint)
 {
     GeneratedPluginRegistrant::registerWithRegistry(engine());
+    buildMethodTables();
     setupMethodChannel();
     setupFinanceChannel();
     NotificationCenter::defaultCenter().addObserver(
@@ -113,16 +114,67 @@ void BaseVeneerViewController::handleMethodCall(const MethodCall& call, MethodRe
     Log::info(kTag + QStringLiteral("收到方法调用: %1 (%2)").arg(call.method, channelName()));
     if (handleCustomMethodCall(call, reply))
         return;
-    const QString& m = call.method;
-    const QVariantMap args = call.arguments.toMap();
-    if (m == QLatin1String("enterFullscreen")) {
+    if (!methods_.dispatch(call, reply))
+        reply.notImplemented();
+}
+
+void BaseVeneerViewController::handleFinanceMethodCall(const MethodCall& call, MethodReply reply)
+{
+    Log::info(kTag + QStringLiteral("finance 通道方法: %1").arg(call.method));
+    if (!financeMethods_.dispatch(call, reply))
+        reply.notImplemented();
+}
+
+void BaseVeneerViewController::buildMethodTables()
+{
+    using Args = const QVariantMap&;
+    // Served on both channels.
+    VeneerMethodTable shared;
+    shared.add(QStringLiteral("getAuthToken"),
+               [](Args, MethodReply& reply) { reply.success(ProductTokens::asValue(ProductTokens::authToken(kTag))); });
+    shared.add(QStringLiteral("getRefreshToken"),
+               [](Args, MethodReply& reply) { reply.success(ProductTokens::asValue(ProductTokens::refreshToken())); });
+    shared.add(QStringLiteral("refreshAuthToken"), [](Args, MethodReply& reply) {
+        ProductTokens::refresh(kTag, [reply](const QString& token) { reply.success(ProductTokens::asValue(token)); });
+    });
+    shared.add(QStringLiteral("navigateToLogin"), [this](Args, MethodReply& reply) {
+        EmailLoginAPIManager::sharedInstance().clearTokens();
+        reply.success(true);
+        navigateToLogin();
+    });
+    shared.add(QStringLiteral("updateTokens"),
+               [](Args args, MethodReply& reply) { reply.success(ProductTokens::update(args, kTag)); });
+    VeneerPreferences::serve(shared, kTag, [](Args args) {
+        const QVariant value = args.value(QStringLiteral("value"));
+        if (VeneerPreferences::text(args, QStringLiteral("key")) == QLatin1String(LanguageManager::kAppLanguageKey)
+            && value.typeId() == QMetaType::QString)
+            LanguageManager::sharedManager().setLanguageWithCode(value.toString());
+    });
+    shared.add(QStringLiteral("pickImage"), [this](Args args, MethodReply& reply) { pickImage(args, reply); });
+    shared.add(QStringLiteral("getAppVersionInfo"), [this](Args, MethodReply& reply) {
+        const QVariantMap info = appVersionInfo();
+        Log::info(kTag + QStringLiteral("getAppVersionInfo %1 (%2)")
+                             .arg(info.value(QStringLiteral("versionName")).toString())
+                             .arg(info.value(QStringLiteral("versionCode")).toInt()));
+        reply.success(info);
+    });
+    shared.add(QStringLiteral("checkForUpdate"), [](Args, MethodReply& reply) {
+        reply.success(QVariantMap { { QStringLiteral("status"), QStringLiteral("not_implemented") } });
+    });
+    financeMethods_ = shared;
+    financeMethods_.add(QStringLiteral("getAppVersionInfo"),
+                        [this](Args, MethodReply& reply) { reply.success(appVersionInfo()); });
+
+    methods_ = shared;
+    methods_.add(QStringLiteral("enterFullscreen"), [this](Args, MethodReply& reply) {
         isInSubPage_ = true;
         if (VeneerFullscreenDelegate* d = fullscreenDelegate()) {
             d->setSwipeEnabled(false);
             d->setBottomNavVisible(false);
         }
         reply.success(true);
-    } else if (m == QLatin1String("exitFullscreen")) {
+    });
+    methods_.add(QStringLiteral("exitFullscreen"), [this](Args, MethodReply& reply) {
         if (isPickingImage_) {
             Log::info(kTag + QStringLiteral("正在选择图片，忽略 exitFullscreen"));
         } else {
@@ -133,14 +185,14 @@ void BaseVeneerViewController::handleMethodCall(const MethodCall& call, MethodRe
             }
         }
         reply.success(true);
-    } else if (handleSharedMethod(call, reply)) {
-        return;
-    } else if (m == QLatin1String("updateNavLanguage")) {
+    });
+    methods_.add(QStringLiteral("updateNavLanguage"), [this](Args, MethodReply& reply) {
         Log::info(kTag + QStringLiteral("updateNavLanguage"));
         if (VeneerFullscreenDelegate* d = fullscreenDelegate())
             d->updateNavLanguageFromVeneer();
         reply.success(true);
-    } else if (m == QLatin1String("openUrl")) {
+    });
+    methods_.add(QStringLiteral("openUrl"), [](Args args, MethodReply& reply) {
         const QString url = VeneerPreferences::text(args, QStringLiteral("url"));
         if (url.isEmpty()) {
             reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("URL 不能为空"));
@@ -153,30 +205,10 @@ void BaseVeneerViewController::handleMethodCall(const MethodCall& call, MethodRe
             return;
         }
         reply.success(true);
-    } else if (m == QLatin1String("openKycWebView")) {
-        const QString url = VeneerPreferences::text(args, QStringLiteral("url"));
-        if (url.isEmpty()) {
-            reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("KYC URL 不能为空"));
-            return;
-        }
-        reply.success(true);
-        QPointer<BaseVeneerViewController> weak(this);
-        DispatchQueue::main().async([weak, url] {
-            if (!weak)
-                return;
-            ViewController* web = ScreenHostServices::makeWebView(url, QStringLiteral("身份验证"));
-            if (!web) {
-                Log::warn(kTag + QStringLiteral("没有网页界面，无法打开 KYC 页面"));
-                return;
-            }
-            auto* nav = new NavigationController(web);
-            nav->setModalPresentationStyle(ViewController::PresentationStyle::FullScreen);
-            weak->presentViewController(nav, true);
-            Log::info(kTag + QStringLiteral("已打开 KYC 页面"));
-        });
-    } else if (m == QLatin1String("openScanner")) {
-        openScanner(reply);
-    } else if (m == QLatin1String("onBackPressed")) {
+    });
+    methods_.add(QStringLiteral("openKycWebView"), [this](Args args, MethodReply& reply) { openKycWebView(args, reply); });
+    methods_.add(QStringLiteral("openScanner"), [this](Args, MethodReply& reply) { openScanner(reply); });
+    methods_.add(QStringLiteral("onBackPressed"), [this](Args, MethodReply& reply) {
         if (NavigationController* nav = navigationController(); nav && nav->viewControllers().contains(this)
             && nav->viewControllers().size() > 1) {
             nav->popViewController(true);
@@ -184,63 +216,31 @@ void BaseVeneerViewController::handleMethodCall(const MethodCall& call, MethodRe
             dismissViewController(true);
         }
         reply.success(true);
-    } else if (m == QLatin1String("getAppVersionInfo")) {
-        const QVariantMap info = appVersionInfo();
-        Log::info(kTag + QStringLiteral("getAppVersionInfo %1 (%2)")
-                             .arg(info.value(QStringLiteral("versionName")).toString())
-                             .arg(info.value(QStringLiteral("versionCode")).toInt()));
-        reply.success(info);
-    } else if (m == QLatin1String("checkForUpdate")) {
-        reply.success(QVariantMap { { QStringLiteral("status"), QStringLiteral("not_implemented") } });
-    } else {
-        reply.notImplemented();
-    }
+    });
 }
 
-void BaseVeneerViewController::handleFinanceMethodCall(const MethodCall& call, MethodReply reply)
+void BaseVeneerViewController::openKycWebView(const QVariantMap& args, MethodReply& reply)
 {
-    Log::info(kTag + QStringLiteral("finance 通道方法: %1").arg(call.method));
-    if (handleSharedMethod(call, reply))
+    const QString url = VeneerPreferences::text(args, QStringLiteral("url"));
+    if (url.isEmpty()) {
+        reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("KYC URL 不能为空"));
         return;
-    if (call.method == QLatin1String("getAppVersionInfo"))
-        reply.success(appVersionInfo());
-    else if (call.method == QLatin1String("checkForUpdate"))
-        reply.success(QVariantMap { { QStringLiteral("status"), QStringLiteral("not_implemented") } });
-    else
-        reply.notImplemented();
-}
-
-bool BaseVeneerViewController::handleSharedMethod(const MethodCall& call, MethodReply& reply)
-{
-    const QString& m = call.method;
-    const QVariantMap args = call.arguments.toMap();
-    if (m == QLatin1String("getAuthToken")) {
-        reply.success(ProductTokens::asValue(ProductTokens::authToken(kTag)));
-    } else if (m == QLatin1String("getRefreshToken")) {
-        reply.success(ProductTokens::asValue(ProductTokens::refreshToken()));
-    } else if (m == QLatin1String("refreshAuthToken")) {
-        ProductTokens::refresh(kTag, [reply](const QString& token) { reply.success(ProductTokens::asValue(token)); });
-    } else if (m == QLatin1String("navigateToLogin")) {
-        EmailLoginAPIManager::sharedInstance().clearTokens();
-        reply.success(true);
-        navigateToLogin();
-    } else if (m == QLatin1String("updateTokens")) {
-        reply.success(ProductTokens::update(args, kTag));
-    } else if (m == QLatin1String("savePreference")) {
-        const bool ok = VeneerPreferences::save(args, kTag);
-        const QVariant value = args.value(QStringLiteral("value"));
-        if (VeneerPreferences::text(args, QStringLiteral("key")) == QLatin1String(LanguageManager::kAppLanguageKey)
-            && value.typeId() == QMetaType::QString)
-            LanguageManager::sharedManager().setLanguageWithCode(value.toString());
-        reply.success(ok);
-    } else if (m == QLatin1String("getPreference")) {
-        reply.success(VeneerPreferences::get(args, kTag));
-    } else if (m == QLatin1String("pickImage")) {
-        pickImage(args, reply);
-    } else {
-        return false;
     }
-    return true;
+    reply.success(true);
+    QPointer<BaseVeneerViewController> weak(this);
+    DispatchQueue::main().async([weak, url] {
+        if (!weak)
+            return;
+        ViewController* web = ScreenHostServices::makeWebView(url, QStringLiteral("身份验证"));
+        if (!web) {
+            Log::warn(kTag + QStringLiteral("没有网页界面，无法打开 KYC 页面"));
+            return;
+        }
+        auto* nav = new NavigationController(web);
+        nav->setModalPresentationStyle(ViewController::PresentationStyle::FullScreen);
+        weak->presentViewController(nav, true);
+        Log::info(kTag + QStringLiteral("已打开 KYC 页面"));
+    });
 }
 
 void BaseVeneerViewController::navigateToLogin()

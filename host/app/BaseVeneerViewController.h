@@ -7,6 +7,7 @@
 // through handleCustomMethodCall. Types other than the finance screen also get
 // a smaller handler on "com.oru.chat/finance". Main thread only.
 #include "app/ScreenHostServices.h"
+#include "app/VeneerMethodTable.h"
 #include "app/VeneerFullscreenDelegate.h"
 #include "app/VeneerViewController.h"
 
@@ -75,8 +76,9 @@ private:
     void setupMethodChannel();
     void setupFinanceChannel();
     void handleFinanceMethodCall(const veneer::MethodCall& call, veneer::MethodReply reply);
-    // The methods served on both channels; false when the name is not one of them.
-    bool handleSharedMethod(const veneer::MethodCall& call, veneer::MethodReply& reply);
+    // Fills the screen channel's table and the smaller finance channel's one.
+    void buildMethodTables();
+    void openKycWebView(const QVariantMap& args, veneer::MethodReply& reply);
     void onLanguageDidChange(const Notification& notification);
     void navigateToLogin();
     void openScanner(veneer::MethodReply reply);
@@ -86,6 +88,8 @@ private:
     QVariantMap appVersionInfo() const;
 
     int entryPoint_;
+    VeneerMethodTable methods_;
+    VeneerMethodTable financeMethods_;
     std::optional<veneer::MethodChannel> methodChannel_;
     std::optional<veneer::MethodChannel> financeChannel_;
     VeneerFullscreenDelegate* fullscreenDelegate_ = nullptr;

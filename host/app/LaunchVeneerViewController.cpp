@@ -1,5 +1,7 @@
 #include "app/LaunchVeneerViewController.h"
 
+#include "ui/LaunchPalette.h"
+
 #include "app/AppDelegate.h"
 #include "app/ProductTokens.h"
 #include "app/VeneerPreferences.h"
@@ -30,6 +32,7 @@ LaunchVeneerViewController* LaunchVeneerViewController::create()
 LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::Engine> engine)
     : VeneerViewController(std::move(engine))
 {
+    buildMethodTable();
     // The channel is open before the event loop delivers the flow's first call.
     openChannel(methodChannel_, QString::fromLatin1(kChannel),
                 [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
@@ -37,42 +40,45 @@ LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::E
 
 void LaunchVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: rgb(15, 23, 42);"));
+    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
+}
+
+void LaunchVeneerViewController::buildMethodTable()
+{
+    using Args = const QVariantMap&;
+    methods_.add(QStringLiteral("isFirstLaunch"), [](Args, MethodReply& reply) {
+        reply.success(!UserDefaults::standard().boolForKey(
+            VeneerPreferences::userDefaultsKey(QStringLiteral("has_completed_onboarding"))));
+    });
+    methods_.add(QStringLiteral("checkAutoLogin"), [this](Args, MethodReply& reply) { checkAutoLogin(reply); });
+    methods_.add(QStringLiteral("navigateToLogin"), [this](Args, MethodReply& reply) {
+        handleLaunchComplete(true);
+        reply.success(true);
+    });
+    methods_.add(QStringLiteral("navigateToMain"), [this](Args, MethodReply& reply) {
+        handleLaunchComplete(false);
+        reply.success(true);
+    });
+    methods_.add(QStringLiteral("requestPermissions"), [](Args, MethodReply& reply) {
+        Log::info(kTag + QStringLiteral("requestPermissions: 系统会在首次使用时询问权限"));
+        reply.success(true);
+    });
+    methods_.add(QStringLiteral("onLaunchComplete"), [this](Args args, MethodReply& reply) {
+        handleLaunchComplete(args.value(QStringLiteral("shouldShowLogin")).toBool());
+        reply.success(true);
+    });
+    methods_.add(QStringLiteral("checkLoginStatus"), [](Args, MethodReply& reply) { reply.success(checkLoginStatus()); });
+    methods_.add(QStringLiteral("getAuthToken"), [](Args, MethodReply& reply) {
+        reply.success(ProductTokens::asValue(EmailLoginAPIManager::sharedInstance().getStoredToken()));
+    });
+    VeneerPreferences::serve(methods_, kTag);
 }
 
 void LaunchVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)
 {
-    const QString& m = call.method;
-    const QVariantMap args = call.arguments.toMap();
-    Log::info(kTag + QStringLiteral("收到方法调用: %1").arg(m));
-    if (m == QLatin1String("isFirstLaunch")) {
-        reply.success(!UserDefaults::standard().boolForKey(
-            VeneerPreferences::userDefaultsKey(QStringLiteral("has_completed_onboarding"))));
-    } else if (m == QLatin1String("checkAutoLogin")) {
-        checkAutoLogin(reply);
-    } else if (m == QLatin1String("navigateToLogin")) {
-        handleLaunchComplete(true);
-        reply.success(true);
-    } else if (m == QLatin1String("navigateToMain")) {
-        handleLaunchComplete(false);
-        reply.success(true);
-    } else if (m == QLatin1String("requestPermissions")) {
-        Log::info(kTag + QStringLiteral("requestPermissions: 系统会在首次使用时询问权限"));
-        reply.success(true);
-    } else if (m == QLatin1String("onLaunchComplete")) {
-        handleLaunchComplete(args.value(QStringLiteral("shouldShowLogin")).toBool());
-        reply.success(true);
-    } else if (m == QLatin1String("checkLoginStatus")) {
-        reply.success(checkLoginStatus());
-    } else if (m == QLatin1String("getAuthToken")) {
-        reply.success(ProductTokens::asValue(EmailLoginAPIManager::sharedInstance().getStoredToken()));
-    } else if (m == QLatin1String("savePreference")) {
-        reply.success(VeneerPreferences::save(args, kTag));
-    } else if (m == QLatin1String("getPreference")) {
-        reply.success(VeneerPreferences::get(args, kTag));
-    } else {
+    Log::info(kTag + QStringLiteral("收到方法调用: %1").arg(call.method));
+    if (!methods_.dispatch(call, reply))
         reply.notImplemented();
-    }
 }
 
 void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)

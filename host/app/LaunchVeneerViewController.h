@@ -4,6 +4,7 @@
 // without plug-ins. It serves "com.oru.chat/launch": the stored product tokens,
 // the automatic-login answer and the flow's end, which it hands to
 // onLaunchComplete. Main thread only.
+#include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
 
 #include "veneer/MethodChannel.h"
@@ -39,9 +40,11 @@ protected:
 
 private:
     explicit LaunchVeneerViewController(std::shared_ptr<veneer::Engine> engine);
+    void buildMethodTable();
     void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply reply);
     void checkAutoLogin(veneer::MethodReply reply);
     void sendAutoLoginResult(bool loggedIn);
 
+    VeneerMethodTable methods_;
     std::optional<veneer::MethodChannel> methodChannel_;
 };

@@ -1,5 +1,7 @@
 #include "app/LoginVeneerViewController.h"
 
+#include "ui/LaunchPalette.h"
+
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
 #include "app/VeneerPreferences.h"
@@ -28,13 +30,14 @@ LoginVeneerViewController* LoginVeneerViewController::create()
 LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Engine> engine)
     : VeneerViewController(std::move(engine))
 {
+    buildMethodTable();
     openChannel(methodChannel_, QString::fromLatin1(kChannel),
                 [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void LoginVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: rgb(15, 23, 42);"));
+    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
 }
 
 void LoginVeneerViewController::viewWillAppear(bool)
@@ -43,26 +46,27 @@ void LoginVeneerViewController::viewWillAppear(bool)
         nav->setNavigationBarHidden(true, false);
 }
 
-void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)
+void LoginVeneerViewController::buildMethodTable()
 {
-    const QString& m = call.method;
-    const QVariantMap args = call.arguments.toMap();
-    if (m == QLatin1String("onLoginSuccess")) {
+    using Args = const QVariantMap&;
+    methods_.add(QStringLiteral("onLoginSuccess"), [this](Args args, MethodReply& reply) {
         const QString email = args.value(QStringLiteral("email")).toString();
         Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
         handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
                            args.value(QStringLiteral("refreshToken")).toString());
         reply.success(true);
-    } else if (m == QLatin1String("savePreference")) {
-        reply.success(VeneerPreferences::save(args, kTag));
-    } else if (m == QLatin1String("getPreference")) {
-        reply.success(VeneerPreferences::get(args, kTag));
-    } else if (m == QLatin1String("onBackPressed")) {
+    });
+    VeneerPreferences::serve(methods_, kTag);
+    methods_.add(QStringLiteral("onBackPressed"), [this](Args, MethodReply& reply) {
         dismissViewController(true);
         reply.success(true);
-    } else {
+    });
+}
+
+void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)
+{
+    if (!methods_.dispatch(call, reply))
         reply.notImplemented();
-    }
 }
 
 void LoginVeneerViewController::handleLoginSuccess(const QString& email, const QString& token,

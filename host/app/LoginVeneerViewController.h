@@ -4,6 +4,7 @@
 // "com.oru.chat/login", stores a new login's tokens (in the keychain, through
 // the e-mail login client), the e-mail and a provisional IM user, and hands
 // the login to onLoginSuccess. Main thread only.
+#include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
 
 #include "veneer/MethodChannel.h"
@@ -31,7 +32,9 @@ protected:
 
 private:
     explicit LoginVeneerViewController(std::shared_ptr<veneer::Engine> engine);
+    void buildMethodTable();
     void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply reply);
 
+    VeneerMethodTable methods_;
     std::optional<veneer::MethodChannel> methodChannel_;
 };

@@ -1,5 +1,6 @@
 #include "app/StartWaitingViewController.h"
 
+#include "ui/LaunchPalette.h"
 #include "ui/ProgressHUD.h"
 
 StartWaitingViewController::StartWaitingViewController(QObject* parent)
@@ -14,7 +15,7 @@ QWidget* StartWaitingViewController::loadView()
     root->setObjectName(QStringLiteral("imStartWaitingView"));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(15, 23, 42));
+    palette.setColor(QPalette::Window, LaunchPalette::color(LaunchPalette::page));
     root->setPalette(palette);
     // The HUD keeps itself centred when the view resizes.
     ProgressHUD::showHUDAddedTo(root, false);

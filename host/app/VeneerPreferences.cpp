@@ -1,5 +1,7 @@
 #include "app/VeneerPreferences.h"
 
+#include "app/VeneerMethodTable.h"
+
 #include "os/Log.h"
 #include "os/UserDefaults.h"
 
@@ -42,4 +44,18 @@ QVariant VeneerPreferences::get(const QVariantMap& args, const QString& logTag)
         return fallback;
     }
     return stored;
+}
+
+void VeneerPreferences::serve(VeneerMethodTable& table, const QString& logTag,
+                              std::function<void(const QVariantMap& args)> afterSave)
+{
+    table.add(QStringLiteral("savePreference"), [logTag, afterSave](const QVariantMap& args, veneer::MethodReply& reply) {
+        const bool ok = save(args, logTag);
+        if (afterSave)
+            afterSave(args);
+        reply.success(ok);
+    });
+    table.add(QStringLiteral("getPreference"), [logTag](const QVariantMap& args, veneer::MethodReply& reply) {
+        reply.success(get(args, logTag));
+    });
 }

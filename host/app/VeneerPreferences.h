@@ -4,6 +4,9 @@
 // them on their channels. Main thread only.
 #include <QString>
 #include <QVariant>
+#include <functional>
+
+class VeneerMethodTable;
 
 class VeneerPreferences {
 public:
@@ -16,6 +19,10 @@ public:
     // "getPreference" {"key", "defaultValue"}: the default without a key or
     // when nothing is stored.
     static QVariant get(const QVariantMap& args, const QString& logTag);
+    // Serves "savePreference" and "getPreference" in a host's table;
+    // afterSave (optional) sees the arguments of each save.
+    static void serve(VeneerMethodTable& table, const QString& logTag,
+                      std::function<void(const QVariantMap& args)> afterSave = {});
     // The text of an argument when it is a non-empty text, else null.
     static QString text(const QVariantMap& args, const QString& name);
 };

@@ -115,6 +115,9 @@ void MoreViewController::initGUI()
     viewUserId_->setObjectName(QStringLiteral("viewUserId"));
     viewCurrentVersion_ = new QLabel(view());
     viewCurrentVersion_->setObjectName(QStringLiteral("viewCurrentVersion"));
+    // The nickname and ids come from the server: shown as they are, never as markup.
+    for (QLabel* label : { viewUserName_, viewUserId_, viewCurrentVersion_ })
+        label->setTextFormat(Qt::PlainText);
     imgMsgToneSwitcher_ = new QPushButton(view());
     imgMsgToneSwitcher_->setObjectName(QStringLiteral("imgMsgToneSwitcher"));
     auto* profile = new QPushButton(QStringLiteral("个人资料"), view());

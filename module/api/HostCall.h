@@ -1,10 +1,12 @@
 #pragma once
 // Awaitable host calls and waits for the module's coroutines. A call resumes
-// with the host's answer on the main queue, in the engine's context; a wait
-// runs on the engine's clock (Clock::current()), so tests drive it in virtual
-// time. When the engine ends first, neither resumes and the coroutine is
-// simply never continued: module coroutines keep no resources of their own
-// across these awaits beyond what their frame holds.
+// with the host's answer on the main queue, in the engine's context; when the
+// engine ends first, or the host drops the call unanswered, it resumes with
+// the error MethodResponse::kNoReply and no engine context current, so code
+// after the await checks that what it touches still exists. A wait runs on
+// the engine's clock (Clock::current()), so tests drive it in virtual time;
+// when the engine ends first it never resumes. Hold the engine weakly across
+// either await.
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>

@@ -20,8 +20,9 @@ QPushButton* leadingButton(const QString& name, const QString& glyph, QWidget* p
     auto* button = new QPushButton(glyph, parent);
     button->setObjectName(name);
     button->setFixedSize(40, 40);
-    button->setStyleSheet(QStringLiteral("QPushButton { %1 color: #201F22; font-size: 18px; }")
-                              .arg(DecorationFactory::fillBorderDecorationForNav().styleSheet()));
+    button->setStyleSheet(QStringLiteral("QPushButton { %1 %2 }")
+                              .arg(DecorationFactory::fillBorderDecorationForNav().styleSheet(),
+                                   textStyle(CTheme::of(parent).mainText(), FontSize::title3)));
     return button;
 }
 
@@ -38,27 +39,25 @@ public:
 
 QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
 {
-    auto* bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("appBar"));
+    const ThemeColorData& theme = CTheme::of(page);
+    auto* bar = new DecoratedBox(page);
     bar->setFixedHeight(50);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(options.backgroundColor.name(QColor::HexArgb)));
+    bar->setDecoration(BoxDecoration { options.backgroundColor.isValid() ? options.backgroundColor : theme.white(), std::nullopt, 0, 0 });
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
 
     QWidget* leading = options.leading;
     if (!leading && !CustomPop::routeCanPop(page)) {
         leading = new QWidget(bar); // a first route: nothing to go back to
-        leading->setObjectName(QStringLiteral("appBarLeading"));
     } else if (!leading) {
         auto* area = new LeadingArea(page, bar);
-        area->setObjectName(QStringLiteral("appBarLeading"));
+        area->setObjectName(QStringLiteral("appBar.leading"));
         auto* inner = new QHBoxLayout();
         inner->setContentsMargins(15, 0, 0, 10);
         QWidget* route = CustomPop::routeOf(page);
         const bool fullscreenDialog = route && route->property("fullscreenDialog").toBool();
-        QPushButton* button = fullscreenDialog ? leadingButton(QStringLiteral("appBarClose"), QStringLiteral("✕"), area)
-                                               : leadingButton(QStringLiteral("appBarBack"), QStringLiteral("‹"), area);
+        QPushButton* button = fullscreenDialog ? leadingButton(QStringLiteral("appBar.close"), QStringLiteral("✕"), area)
+                                               : leadingButton(QStringLiteral("appBar.back"), QStringLiteral("‹"), area);
         const auto action = options.leadingAction;
         QObject::connect(button, &QPushButton::clicked, button, [page, action, fullscreenDialog] {
             if (!fullscreenDialog && action)
@@ -78,8 +77,9 @@ QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
     QWidget* title = options.titleChild;
     if (!title) {
         auto* label = new QLabel(options.title, bar);
-        label->setObjectName(QStringLiteral("appBarTitle"));
-        label->setStyleSheet(QStringLiteral("color: #201F22; font-size: 18px; font-weight: 500;"));
+        label->setObjectName(QStringLiteral("appBar.title"));
+        label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(textStyle(theme.mainText(), FontSize::title3, 500));
         title = label;
     }
     row->addStretch();
@@ -123,7 +123,7 @@ TitleTabBar::TitleTabBar(const QStringList& titles, double fontSize, QWidget* pa
     row->setSpacing(24);
     for (int i = 0; i < titles.size(); ++i) {
         auto* tab = new CellGestureDetector(new FixedMiddleText(titles.at(i)), [this, i] { setCurrentIndex(i); }, strip);
-        tab->setObjectName(QStringLiteral("tab_%1").arg(i));
+        tab->setObjectName(QStringLiteral("tabBar.tab%1").arg(i));
         tabs_.append(tab);
         row->addWidget(tab);
     }
@@ -145,14 +145,13 @@ void TitleTabBar::setCurrentIndex(int index)
 
 void TitleTabBar::refresh()
 {
+    const ThemeColorData& theme = CTheme::of(this);
     for (int i = 0; i < tabs_.size(); ++i) {
         const bool chosen = i == current_;
         // The chosen label: main text, weight 600, with the 4-wide accent underline; the others secondary, weight 500.
-        tabs_[i]->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: %2; color: %3; border-bottom: %4; }")
-                                    .arg(fontSize_)
-                                    .arg(chosen ? 600 : 500)
-                                    .arg(chosen ? QStringLiteral("#201F22") : QStringLiteral("rgba(32,31,34,128)"))
-                                    .arg(chosen ? QStringLiteral("4px solid #0978FE") : QStringLiteral("4px solid transparent")));
+        tabs_[i]->setStyleSheet(QStringLiteral("QLabel { %1 border-bottom: 4px solid %2; }")
+                                    .arg(textStyle(chosen ? theme.mainText() : theme.secondaryText(), int(fontSize_), chosen ? 600 : 500),
+                                         chosen ? css(theme.accent()) : QStringLiteral("transparent")));
     }
 }
 

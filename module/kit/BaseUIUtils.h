@@ -1,6 +1,8 @@
 #pragma once
 // The kit's top bars: the app bar with its rounded back (or close) button,
 // the left-aligned title tab bar, and the width of one physical pixel.
+#include "ThemeColorData.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
@@ -12,7 +14,8 @@ struct AppBarOptions {
     QString title;
     QWidget* titleChild = nullptr;
     QList<QWidget*> actions;
-    QColor backgroundColor = Qt::white;
+    // The theme's white when invalid.
+    QColor backgroundColor;
     QWidget* leading = nullptr;
     std::function<void()> leadingAction;
     int leadingWidth = 80;
@@ -23,13 +26,14 @@ class TitleTabBar;
 struct BaseUIUtils {
     // The bar for `page` (the route it sits on decides the leading button:
     // none on a first route, a close icon on a full-screen dialog route, else a
-    // back arrow). Buttons are named "appBarBack" and "appBarClose".
+    // back arrow). Named "appBar.back", "appBar.close" and "appBar.title".
     static QWidget* makeAppbar(QWidget* page, const AppBarOptions& options);
-    static TitleTabBar* UniTitleTabBar(const QStringList& titles, double fontSize = 18, QWidget* parent = nullptr);
+    static TitleTabBar* UniTitleTabBar(const QStringList& titles, double fontSize = FontSize::title3, QWidget* parent = nullptr);
     static double onePixel(QWidget* view);
 };
 
-// A left-aligned, horizontally scrolling row of tab titles with an accent underline.
+// A left-aligned, horizontally scrolling row of tab titles with an accent
+// underline; the tabs are named "tabBar.tab<i>".
 class TitleTabBar : public QWidget {
 public:
     TitleTabBar(const QStringList& titles, double fontSize, QWidget* parent = nullptr);

@@ -22,9 +22,14 @@ struct ServiceSlot {
     std::shared_ptr<LocalAuthentication> service = std::make_shared<NoBiometrics>();
 };
 
+// The current engine's slot; outside engines a fresh one that reports no biometrics.
 ServiceSlot& slot()
 {
-    return veneer::EngineContext::current()->singleton<ServiceSlot>("kit.localAuthentication");
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        return engine->singleton<ServiceSlot>("kit.localAuthentication");
+    static ServiceSlot outsideEngines;
+    outsideEngines = ServiceSlot {};
+    return outsideEngines;
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "ThemeColorData.h"
 
 #include "shell/Navigator.h"
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -30,13 +32,16 @@ public:
         , atBottom_(atBottom)
         , inset_(inset)
     {
-        setObjectName(QStringLiteral("overlay"));
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#overlay { background: rgba(0,0,0,90); }"));
+        setObjectName(QStringLiteral("sheet.overlay"));
         content->setParent(this);
     }
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ThemeColorData::backdrop());
+    }
     void resizeEvent(QResizeEvent*) override
     {
         const QSize hint = content_->sizeHint();
@@ -60,13 +65,15 @@ private:
     int inset_;
 };
 
+// Resumes with the value the overlay closed with; the navigator closes it
+// with "dismissed" when the navigator itself goes.
 struct OverlayAwaiter {
     OverlayAwaiter(shell::Navigator* n, QWidget* o)
         : navigator(n)
         , overlay(o)
     {
     }
-    shell::Navigator* navigator;
+    QPointer<shell::Navigator> navigator;
     QWidget* overlay;
     QVariant result;
     bool await_ready() const noexcept { return !navigator; }
@@ -77,34 +84,53 @@ struct OverlayAwaiter {
             handle.resume();
         });
     }
-    QVariant await_resume() { return std::move(result); }
+    QVariant await_resume()
+    {
+        if (!navigator && overlay && !overlay->parentWidget())
+            delete overlay; // never presented
+        return std::move(result);
+    }
 };
 
-QCoro::Task<QVariant> presentOnRoot(QWidget* content, bool atBottom, int inset)
+QCoro::Task<QVariant> presentOnRoot(QWidget* context, QWidget* content, bool atBottom, int inset)
 {
-    shell::Navigator* root = CustomPop::rootNavigator();
-    if (!root) {
-        delete content;
-        co_return QVariant();
-    }
-    OverlayAwaiter awaiter(root, new Overlay(content, atBottom, inset));
-    co_return co_await awaiter;
+    return presentOverlay(CustomPop::rootNavigator(context), content, atBottom, inset);
 }
 
-QWidget* whiteBox(QWidget* parent, int radius)
+DecoratedBox* whiteBox(QWidget* parent, int radius)
 {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("sheetBox"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#sheetBox { background: white; border-radius: %1px; }").arg(radius));
+    auto* box = new DecoratedBox(parent);
+    box->setDecoration(BoxDecoration { CTheme::of(parent).white(), std::nullopt, 0, double(radius) });
     return box;
 }
 
 } // namespace
 
+QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset)
+{
+    if (!navigator) {
+        delete content;
+        co_return QVariant();
+    }
+    OverlayAwaiter awaiter(navigator, new Overlay(content, atBottom, inset));
+    co_return co_await awaiter;
+}
+
 ScreenMetrics& ScreenMetrics::current()
 {
-    return veneer::EngineContext::current()->singleton<ScreenMetrics>("kit.screenMetrics");
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        return engine->singleton<ScreenMetrics>("kit.screenMetrics");
+    // Outside every engine there is nothing to record: callers read the defaults.
+    static ScreenMetrics outsideEngines;
+    outsideEngines = ScreenMetrics {};
+    return outsideEngines;
+}
+
+ScreenMetrics ScreenMetrics::of(const QWidget* context)
+{
+    if (veneer::EngineContext* engine = shell::EngineRef::of(context).get())
+        return engine->singleton<ScreenMetrics>("kit.screenMetrics");
+    return {};
 }
 
 QString walletI18n(const QString& text)
@@ -118,16 +144,18 @@ int BottomSelectWidget::sheetHeight(int itemCount, const ScreenMetrics& metrics)
     return std::min(136 + rows, metrics.screenHeight - metrics.topInset - 64);
 }
 
-BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex, QWidget* parent)
+BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex, const ScreenMetrics& metrics,
+                                       QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("bottomSelectWidget"));
-    const int height = sheetHeight(int(items.size()), ScreenMetrics::current());
+    setObjectName(QStringLiteral("bottomSelect"));
+    const ThemeColorData& theme = CTheme::of(parent);
+    const int height = sheetHeight(int(items.size()), metrics);
     setMinimumHeight(height);
     setMaximumHeight(height);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    QWidget* box = whiteBox(this, 36);
+    QWidget* box = whiteBox(this, Radius::sheet);
     outer->addWidget(box);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(15, 14, 15, 15);
@@ -140,113 +168,117 @@ BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& tit
         auto* scroll = new QScrollArea(box);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false); // the sheet's white shows through
         auto* list = new QWidget(scroll);
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(15);
         for (int i = 0; i < items.size(); ++i) {
             const bool chosen = isChosen(i, selectedIndex);
-            auto* row = new QWidget(list);
-            row->setObjectName(QStringLiteral("selectRow_%1").arg(i));
+            auto* row = new DecoratedBox(list);
+            row->setObjectName(QStringLiteral("bottomSelect.row%1").arg(i));
             row->setFixedHeight(45);
-            row->setAttribute(Qt::WA_StyledBackground);
-            row->setStyleSheet(QStringLiteral("#selectRow_%1 { background: #F9F9F9; border-radius: 12px; border: 1.5px solid %2; }")
-                                   .arg(i)
-                                   .arg(chosen ? QStringLiteral("#201F22") : QStringLiteral("rgba(45,44,46,26)")));
+            row->setDecoration(DecorationFactory::borderDecoration(std::nullopt, 1.5, theme.lighterGrey(), chosen));
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 0, 12, 0);
             line->addWidget(items.at(i), 1);
             auto* check = new SvgImage(QStringLiteral("assets/img/checked5.webp"), QStringLiteral("nimbo_wallet"), 18, 18, std::nullopt, row);
-            check->setObjectName(QStringLiteral("checkMark"));
+            check->setObjectName(QStringLiteral("bottomSelect.check%1").arg(i));
             check->setVisible(chosen);
             line->addWidget(check);
             rows->addWidget(row);
         }
         rows->addStretch();
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
     }
     auto* cancel = whiteSubmitButton([this] { CustomPop::pop(this); }, localization().i18n(QStringLiteral("取消")), std::nullopt,
                                      std::nullopt, std::nullopt, box);
-    cancel->setObjectName(QStringLiteral("sheetCancel"));
+    cancel->setObjectName(QStringLiteral("bottomSelect.cancel"));
     column->addWidget(cancel);
 }
 
-QCoro::Task<QVariant> showBottomSelectWidget(QList<QWidget*> items, int selectedIndex, QString title)
+QCoro::Task<QVariant> showBottomSelectWidget(QWidget* context, QList<QWidget*> items, int selectedIndex, QString title)
 {
-    return presentOnRoot(new BottomSelectWidget(items, title, selectedIndex), true, 7);
+    return presentOnRoot(context, new BottomSelectWidget(items, title, selectedIndex, ScreenMetrics::of(context)), true, 7);
 }
 
-QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* body, QString title)
+QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* body, QString title)
 {
-    auto* sheet = whiteBox(nullptr, 36);
+    const ThemeColorData& theme = CTheme::of(context);
+    auto* sheet = whiteBox(nullptr, Radius::sheet);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(15, 15, 15, 30);
-    column->addWidget(bottomTitleWithClose(sheet, localization().i18n(title),
-                                           QStringLiteral("color: #201F22; font-size: 15px; font-weight: 600;")));
+    column->addWidget(bottomTitleWithClose(sheet, localization().i18n(title), textStyle(theme.mainText(), FontSize::callout, 600)));
     column->addSpacing(10);
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
-    const ScreenMetrics metrics = ScreenMetrics::current();
+    const ScreenMetrics metrics = ScreenMetrics::of(context);
     sheet->setMaximumHeight(int(0.9 * metrics.screenHeight) - metrics.bottomInset);
     sheet->setMinimumHeight(std::min(sheet->sizeHint().height() + body->sizeHint().height(), sheet->maximumHeight()));
-    return presentOnRoot(sheet, true, 0);
+    return presentOnRoot(context, sheet, true, 0);
 }
 
 QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QString& style)
 {
+    const ThemeColorData& theme = CTheme::of(context);
     auto* row = new QWidget(context);
     row->setFixedHeight(32);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(32, 0, 0, 0);
     auto* label = new QLabel(title, row);
-    label->setObjectName(QStringLiteral("sheetTitle"));
+    label->setObjectName(QStringLiteral("sheet.title"));
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style.isEmpty() ? QStringLiteral("color: #201F22; font-size: 15px; font-weight: 600;") : style);
+    label->setStyleSheet(style.isEmpty() ? textStyle(theme.mainText(), FontSize::callout, 600) : style);
     layout->addWidget(label, 1);
-    auto* image = new SvgImage(QStringLiteral("assets/img/app_close.webp"), QStringLiteral("nimbo_wallet"), 16, 16,
-                               QColor::fromRgba(0xFF201F22));
+    auto* image = new SvgImage(QStringLiteral("assets/img/app_close.webp"), QStringLiteral("nimbo_wallet"), 16, 16, theme.mainText());
     auto* close = new HomeButton(image, [row] { CustomPop::pop(row); }, 32, 32, 8, row);
-    close->setObjectName(QStringLiteral("sheetClose"));
-    close->setStyleSheet(QStringLiteral("#sheetClose { %1 }").arg(DecorationFactory::fillBorderDecorationForNav().styleSheet()));
+    close->setObjectName(QStringLiteral("sheet.close"));
+    close->setDecoration(DecorationFactory::fillBorderDecorationForNav());
     layout->addWidget(close);
     return row;
 }
 
 SubmitButton* setBottomButton(const QString& title, std::function<void()> onTap, QWidget* parent)
 {
-    return new SubmitButton({ title, 18, 50, std::move(onTap), Qt::white, QColor::fromRgba(0xFF201F22), 14, false, Qt::transparent },
+    const ThemeColorData& theme = CTheme::of(parent);
+    return new SubmitButton({ title, FontSize::title3, 50, std::move(onTap), theme.white(), theme.mainText(), Radius::control, false, Qt::transparent },
                             parent);
 }
 
-QCoro::Task<QVariant> DialogFactory::showSimpleTitleAlert()
+QCoro::Task<QVariant> DialogFactory::showSimpleTitleAlert(QWidget* context)
 {
-    auto* dialog = whiteBox(nullptr, 12);
-    dialog->setObjectName(QStringLiteral("simpleTitleAlert"));
-    dialog->setStyleSheet(QStringLiteral("#simpleTitleAlert { background: white; border-radius: 12px; }"));
+    const ThemeColorData& theme = CTheme::of(context);
+    auto* dialog = whiteBox(nullptr, Radius::box);
+    dialog->setObjectName(QStringLiteral("alert"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 24, 20, 20);
     auto* question = new QLabel(walletI18n(QStringLiteral("是否确定删除网络?")), dialog);
+    question->setTextFormat(Qt::PlainText);
     question->setAlignment(Qt::AlignCenter);
-    question->setStyleSheet(QStringLiteral("color: #201F22; font-size: 16px; font-weight: 400;"));
+    question->setStyleSheet(textStyle(theme.mainText(), FontSize::headline, 400));
     column->addWidget(question);
     column->addSpacing(20);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     QPointer<QWidget> self(dialog);
     auto* cancel = whiteSubmitButton([self] { if (self) CustomPop::pop(self, false); }, walletI18n(QStringLiteral("取消")),
-                                     QColor(Qt::white), 40, 16, dialog);
-    cancel->setObjectName(QStringLiteral("alertCancel"));
+                                     theme.white(), 40, 16, dialog);
+    cancel->setObjectName(QStringLiteral("alert.cancel"));
     auto* confirm = primarySubmitButton([self] { if (self) CustomPop::pop(self, true); }, walletI18n(QStringLiteral("确认")), dialog);
-    confirm->setObjectName(QStringLiteral("alertConfirm"));
+    confirm->setObjectName(QStringLiteral("alert.confirm"));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 1);
     column->addLayout(buttons);
     dialog->setMinimumHeight(130);
-    return presentOnRoot(dialog, false, 0);
+    return presentOnRoot(context, dialog, false, 0);
 }
 
 } // namespace kit

@@ -15,9 +15,10 @@ shell::Navigator* CustomPop::nearestNavigator(QWidget* widget)
     return nullptr;
 }
 
-shell::Navigator* CustomPop::rootNavigator()
+shell::Navigator* CustomPop::rootNavigator(const QWidget* context)
 {
-    return veneer::EngineContext::current() ? shell::ShellContext::navigator() : nullptr;
+    veneer::EngineContext* engine = shell::EngineRef::of(context).get();
+    return engine ? shell::ShellContext::navigator(*engine) : nullptr;
 }
 
 QWidget* CustomPop::routeOf(QWidget* widget)
@@ -44,7 +45,7 @@ void CustomPop::pop(QWidget* context, const QVariant& result)
         nearest->pop(result);
         return;
     }
-    if (shell::Navigator* root = rootNavigator())
+    if (shell::Navigator* root = rootNavigator(context))
         root->pop(result);
 }
 

@@ -2,6 +2,9 @@
 
 #include "FileUtils.h"
 #include "Localization.h"
+#include "Toast.h"
+
+#include "shell/ShellContext.h"
 
 #include "api/HostCall.h"
 #include "veneer/EngineContext.h"
@@ -9,9 +12,7 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
-#include <QLabel>
 #include <QPointer>
-#include <QTimer>
 
 namespace kit {
 namespace {
@@ -49,25 +50,20 @@ struct Services {
     QStringList toasts;
 };
 
-Services& services()
+// The engine's services; a scratch set outside engines, where nothing is kept.
+Services& services(veneer::EngineContext* engine = veneer::EngineContext::current())
 {
-    return veneer::EngineContext::current()->singleton<Services>("kit.imageSelect");
+    if (engine)
+        return engine->singleton<Services>("kit.imageSelect");
+    static Services outsideEngines;
+    outsideEngines = Services {};
+    return outsideEngines;
 }
 
-void showToast(QWidget* context, const QString& text)
+void showNotice(QWidget* context, veneer::EngineContext* engine, const QString& text)
 {
-    services().toasts.append(text);
-    if (!context)
-        return;
-    auto* toast = new QLabel(text, context->window());
-    toast->setObjectName(QStringLiteral("toast"));
-    toast->setWordWrap(true);
-    toast->setAlignment(Qt::AlignCenter);
-    toast->setStyleSheet(QStringLiteral("background: rgba(0,0,0,180); color: white; padding: 12px; border-radius: 8px;"));
-    const QWidget* window = context->window();
-    toast->setGeometry(40, window->height() / 2 - 40, window->width() - 80, 80);
-    toast->show();
-    QTimer::singleShot(2000, toast, &QObject::deleteLater);
+    services(engine).toasts.append(text);
+    showToast(context, text);
 }
 
 } // namespace
@@ -88,14 +84,15 @@ QStringList ImageSelectUtils::toasts()
 
 QCoro::Task<std::optional<QList<QString>>> ImageSelectUtils::imagesFromGallery(QWidget* context)
 {
-    veneer::EngineContext* engine = veneer::EngineContext::current();
+    // A tap starts this outside the engine: the engine is the context's.
+    veneer::EngineContext* engine = shell::EngineRef::of(context).get();
     if (!engine)
         co_return std::nullopt;
     const std::weak_ptr<veneer::EngineContext> alive = engine->weak_from_this();
-    const std::shared_ptr<PhotoLibrary> library = services().library;
+    const std::shared_ptr<PhotoLibrary> library = services(engine).library;
     const PhotoLibrary::Permission permission = library->requestPermission();
     if (permission == PhotoLibrary::Permission::Denied) {
-        showToast(context, localization().i18n(kNoPermission));
+        showNotice(context, engine, localization().i18n(kNoPermission));
         co_return std::nullopt;
     }
     const std::optional<QList<PickedAsset>> picked = library->pick(context, PickOptions {});

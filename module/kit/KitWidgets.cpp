@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -15,14 +16,29 @@
 #include <QVBoxLayout>
 
 namespace kit {
-namespace {
 
-const char* const kMainText = "#201F22";
+DecoratedBox::DecoratedBox(QWidget* parent)
+    : QWidget(parent)
+{
+}
 
-} // namespace
+void DecoratedBox::setDecoration(std::optional<BoxDecoration> decoration)
+{
+    decoration_ = std::move(decoration);
+    update();
+}
+
+void DecoratedBox::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!decoration_)
+        return;
+    QPainter painter(this);
+    decoration_->paint(painter, QRectF(rect()));
+}
 
 CellGestureDetector::CellGestureDetector(QWidget* child, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
+    : DecoratedBox(parent)
     , onTap_(std::move(onTap))
 {
     auto* layout = new QVBoxLayout(this);
@@ -42,16 +58,15 @@ void CellGestureDetector::mouseReleaseEvent(QMouseEvent* event)
 HomeButton::HomeButton(QWidget* child, std::function<void()> onTap, int width, int height, int padding, QWidget* parent)
     : CellGestureDetector(child, std::move(onTap), parent)
 {
-    setObjectName(QStringLiteral("homeButton"));
     setFixedSize(width, height);
     layout()->setContentsMargins(padding, padding, padding, padding);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#homeButton { %1 }").arg(DecorationFactory::borderDecoration().styleSheet()));
+    setDecoration(DecorationFactory::borderDecoration());
 }
 
 NumberKeyboardWidget::NumberKeyboardWidget(std::function<void(const QString&)> onNumber, std::function<void()> onDelete, QWidget* parent)
     : QWidget(parent)
 {
+    const ThemeColorData& theme = CTheme::of(parent);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -60,15 +75,16 @@ NumberKeyboardWidget::NumberKeyboardWidget(std::function<void(const QString&)> o
         auto* key = new QPushButton(keys.at(i), this);
         key->setFixedHeight(60);
         key->setFlat(true);
-        key->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: 25px; }").arg(kMainText));
+        key->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; %1 }")
+                               .arg(textStyle(theme.mainText(), FontSize::keypad)));
         const QString digit = keys.at(i);
         if (i == 9) {
-            key->setObjectName(QStringLiteral("key_blank"));
+            key->setObjectName(QStringLiteral("keypad.blank"));
         } else if (i == 11) {
-            key->setObjectName(QStringLiteral("key_delete"));
+            key->setObjectName(QStringLiteral("keypad.delete"));
             connect(key, &QPushButton::clicked, this, [onDelete] { if (onDelete) onDelete(); });
         } else {
-            key->setObjectName(QStringLiteral("key_") + digit);
+            key->setObjectName(QStringLiteral("keypad.key") + digit);
             connect(key, &QPushButton::clicked, this, [onNumber, digit] { if (onNumber) onNumber(digit); });
         }
         grid->addWidget(key, i / 3, i % 3);
@@ -79,7 +95,7 @@ UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QStri
                                      QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("unusualStatusView"));
+    const ThemeColorData& theme = CTheme::of(parent);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -93,19 +109,22 @@ UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QStri
     column->addWidget(image, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     auto* text = new QLabel(message, content);
-    text->setObjectName(QStringLiteral("statusMessage"));
+    text->setObjectName(QStringLiteral("status.message"));
+    text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(kMainText));
+    text->setStyleSheet(textStyle(theme.mainText(), FontSize::body));
     column->addWidget(text);
     if (buttonText && onButtonTap) {
         column->addSpacing(12);
         auto* button = new QPushButton(*buttonText, content);
-        button->setObjectName(QStringLiteral("statusButton"));
+        button->setObjectName(QStringLiteral("status.button"));
         button->setFixedHeight(32);
         button->setMinimumWidth(72);
-        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 12px; border-radius: 16px; border: none;"
-                                             " background: rgba(32,31,34,128); color: white; font-size: 12px; font-weight: 500; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 12px; border-radius: %1px; border: none; background: %2; %3 }")
+                                  .arg(Radius::card)
+                                  .arg(css(theme.secondaryText()))
+                                  .arg(textStyle(theme.white(), FontSize::footnote, 500)));
         connect(button, &QPushButton::clicked, this, [onButtonTap] { onButtonTap(); });
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
@@ -117,24 +136,24 @@ UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QStri
 UserCenterCell::UserCenterCell(std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent)
     : CellGestureDetector(nullptr, std::move(onTap), parent)
 {
-    setObjectName(QStringLiteral("userCenterCell"));
+    const ThemeColorData& theme = CTheme::of(parent);
     setFixedHeight(60);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(15, 12, 15, 12);
     row->setSpacing(0);
-    auto* titleLabel = new QLabel(StringCommon::breakWord(title.value_or(QString())), this);
-    titleLabel->setObjectName(QStringLiteral("cellTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 500;").arg(kMainText));
-    row->addWidget(titleLabel);
+    title_ = new QLabel(StringCommon::breakWord(title.value_or(QString())), this);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setStyleSheet(textStyle(theme.mainText(), FontSize::body, 500));
+    row->addWidget(title_);
     row->addSpacing(5);
     row->addWidget(new BadgeNumberView(0, this));
     row->addSpacing(int(12.5));
     row->addSpacing(40);
-    auto* valueLabel = new QLabel(value, this);
-    valueLabel->setObjectName(QStringLiteral("cellValue"));
-    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valueLabel->setStyleSheet(QStringLiteral("color: rgba(32,31,34,128); font-size: 12px;"));
-    row->addWidget(valueLabel, 1);
+    value_ = new QLabel(value, this);
+    value_->setTextFormat(Qt::PlainText);
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value_->setStyleSheet(textStyle(theme.secondaryText(), FontSize::footnote));
+    row->addWidget(value_, 1);
     delete layout();
     setLayout(row);
     for (QWidget* child : findChildren<QWidget*>())
@@ -144,29 +163,52 @@ UserCenterCell::UserCenterCell(std::optional<QString> title, const QString& valu
 BadgeNumberView::BadgeNumberView(int count, QWidget* parent)
     : QLabel(parent)
 {
-    setObjectName(QStringLiteral("badge"));
+    setTextFormat(Qt::PlainText);
     if (count <= 0) {
         hide();
         return;
     }
+    const ThemeColorData& theme = CTheme::of(parent);
     setText(count > 99 ? QStringLiteral("99+") : QString::number(count));
-    setStyleSheet(QStringLiteral("background: #E64848; color: white; font-size: 10px; border-radius: 7px; padding: 0 4px;"));
+    setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; padding: 0 4px; %3")
+                      .arg(css(theme.red()))
+                      .arg(Radius::badge)
+                      .arg(textStyle(theme.white(), FontSize::badge)));
     setMinimumSize(14, 14);
 }
 
+// The fade itself: transparent white to white, left to right (the palette's fade).
+class GradientSide::Fade : public QWidget {
+public:
+    explicit Fade(QWidget* parent)
+        : QWidget(parent)
+        , colors_(CTheme::of(parent).gradient(23))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), 0);
+        gradient.setColorAt(0, colors_.value(0));
+        gradient.setColorAt(1, colors_.value(1));
+        painter.fillRect(rect(), gradient);
+    }
+
+private:
+    QList<QColor> colors_;
+};
+
 GradientSide::GradientSide(QWidget* tabBar, int width, QWidget* parent)
     : QWidget(parent)
-    , fade_(new QWidget(this))
+    , fade_(new Fade(this))
     , width_(width)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabBar);
-    fade_->setObjectName(QStringLiteral("gradientSide"));
-    fade_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fade_->setAttribute(Qt::WA_StyledBackground);
-    fade_->setStyleSheet(QStringLiteral("#gradientSide { background: %1; }")
-                             .arg(LinearGradient { { QColor::fromRgba(0x00FFFFFF), QColor::fromRgba(0xFFFFFFFF) }, true }.styleSheet()));
     fade_->raise();
 }
 
@@ -177,10 +219,10 @@ void GradientSide::resizeEvent(QResizeEvent* event)
     fade_->raise();
 }
 
-SelectedPoint::SelectedPoint(const QColor& color, const QColor& ringColor, int size, QWidget* parent)
+SelectedPoint::SelectedPoint(const QColor& color, std::optional<QColor> ringColor, int size, QWidget* parent)
     : QWidget(parent)
     , color_(color)
-    , ring_(ringColor)
+    , ring_(ringColor.value_or(CTheme::of(parent).accent()))
 {
     setFixedSize(size, size);
 }
@@ -214,7 +256,6 @@ SvgImage::SvgImage(const QString& path, std::optional<QString> package, std::opt
                    std::optional<QColor> color, QWidget* parent)
     : QLabel(parent)
 {
-    setObjectName(QStringLiteral("svgImage"));
     setProperty("assetFile", assetFile(path, package));
     setAlignment(Qt::AlignCenter);
     if (width && height)
@@ -270,9 +311,22 @@ void VerticalMirrorView::paintEvent(QPaintEvent* event)
     painter.drawPixmap(0, 0, picture.transformed(QTransform().scale(-1, 1)));
 }
 
+QLabel* plainLabel(const QString& style, QWidget* parent, Qt::Alignment alignment, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    if (alignment)
+        label->setAlignment(alignment);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->setStyleSheet(style);
+    return label;
+}
+
 FixedMiddleText::FixedMiddleText(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -2,7 +2,12 @@
 // The kit's small screen parts: the bordered icon button, the digit keypad,
 // the empty-state view, the tappable cell and the settings row, the badge, the
 // tab-bar edge fade, the selection dot, the asset image, the right-to-left
-// mirror and the fixed-height label. Interactive parts have stable object names.
+// mirror and the fixed-height label. Parts that show once per screen name
+// their widgets "<part>.<widget>" ("keypad.key0", "status.button"); parts that
+// repeat (buttons, cells, images, badges) are named by the screen that uses
+// them. Names are never style selectors. Labels show plain text.
+#include "ThemeColorData.h"
+
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -10,8 +15,22 @@
 
 namespace kit {
 
+// A widget that paints a rounded box (fill, border, radius) behind its children.
+class DecoratedBox : public QWidget {
+public:
+    explicit DecoratedBox(QWidget* parent = nullptr);
+    void setDecoration(std::optional<BoxDecoration> decoration);
+    const std::optional<BoxDecoration>& decoration() const { return decoration_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<BoxDecoration> decoration_;
+};
+
 // Makes its whole area, empty parts included, answer a tap.
-class CellGestureDetector : public QWidget {
+class CellGestureDetector : public DecoratedBox {
 public:
     CellGestureDetector(QWidget* child, std::function<void()> onTap, QWidget* parent = nullptr);
 
@@ -30,9 +49,10 @@ public:
 class NumberKeyboardWidget : public QWidget {
 public:
     NumberKeyboardWidget(std::function<void(const QString&)> onNumber, std::function<void()> onDelete, QWidget* parent = nullptr);
-    // Keys are named "key_0" to "key_9", "key_blank" and "key_delete".
+    // Keys are named "keypad.key0" to "keypad.key9", "keypad.blank" and "keypad.delete".
 };
 
+// The message is "status.message", the button "status.button".
 class UnusualStatusView : public QWidget {
 public:
     UnusualStatusView(const QString& message, std::optional<QString> buttonText = std::nullopt,
@@ -42,6 +62,12 @@ public:
 class UserCenterCell : public CellGestureDetector {
 public:
     UserCenterCell(std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent = nullptr);
+    QLabel* titleLabel() const { return title_; }
+    QLabel* valueLabel() const { return value_; }
+
+private:
+    QLabel* title_ = nullptr;
+    QLabel* value_ = nullptr;
 };
 
 // Shows nothing and takes no room for a count of 0, the only count any screen passes.
@@ -59,13 +85,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* fade_;
+    class Fade;
+    Fade* fade_;
     int width_;
 };
 
 class SelectedPoint : public QWidget {
 public:
-    SelectedPoint(const QColor& color, const QColor& ringColor = QColor::fromRgba(0xFF0978FE), int size = 16, QWidget* parent = nullptr);
+    // The ring is the accent colour unless given.
+    SelectedPoint(const QColor& color, std::optional<QColor> ringColor = std::nullopt, int size = 16, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +126,10 @@ protected:
 private:
     QWidget* child_;
 };
+
+// A label for texts that may come from peers, servers or users: shown as
+// given, never as markup. Every page label starts here.
+QLabel* plainLabel(const QString& style, QWidget* parent, Qt::Alignment alignment = {}, const QString& name = {});
 
 // A label whose height is 1.1 times its font size, whatever glyphs it holds.
 class FixedMiddleText : public QLabel {

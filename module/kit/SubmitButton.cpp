@@ -10,7 +10,8 @@ SubmitButton::SubmitButton(SubmitButtonStyle style, QWidget* parent)
     : QPushButton(parent)
     , style_(std::move(style))
 {
-    setObjectName(QStringLiteral("submitButton"));
+    if (!style_.textColor.isValid())
+        style_.textColor = CTheme::of(parent).white();
     setFixedHeight(style_.height);
     setEnabled(bool(style_.onTap));
     setText(style_.title);
@@ -24,9 +25,10 @@ SubmitButton::SubmitButton(SubmitButtonStyle style, QWidget* parent)
 
 QColor SubmitButton::fillColor() const
 {
+    const ThemeColorData& theme = CTheme::of(this);
     if (!style_.onTap)
-        return QColor::fromRgba(0xFFF4F4F4);
-    return style_.color ? *style_.color : QColor::fromRgba(0xFF282828);
+        return theme.disabledFill();
+    return style_.color ? *style_.color : theme.buttonFill();
 }
 
 void SubmitButton::resizeEvent(QResizeEvent* event)
@@ -74,15 +76,17 @@ void SubmitButton::paintEvent(QPaintEvent*)
 
 SubmitButton* primarySubmitButton(std::function<void()> onTap, const QString& title, QWidget* parent)
 {
-    return new SubmitButton({ title, 16, 40, std::move(onTap), QColor::fromRgba(0xFFFFFFFF), std::nullopt, 12, false, Qt::transparent },
+    return new SubmitButton({ title, FontSize::headline, 40, std::move(onTap), CTheme::of(parent).white(), std::nullopt, Radius::box, false,
+                              Qt::transparent },
                             parent);
 }
 
 SubmitButton* whiteSubmitButton(std::function<void()> onTap, const QString& title, std::optional<QColor> color,
                                 std::optional<int> height, std::optional<double> titleSize, QWidget* parent)
 {
-    return new SubmitButton({ title, titleSize.value_or(16), height.value_or(48), std::move(onTap), QColor::fromRgba(0xFF282828),
-                              color.value_or(QColor::fromRgba(0xFFFFFFFF)), 12, true, QColor::fromRgba(0xFF282828) },
+    const ThemeColorData& theme = CTheme::of(parent);
+    return new SubmitButton({ title, titleSize.value_or(FontSize::headline), height.value_or(48), std::move(onTap), theme.buttonFill(),
+                              color.value_or(theme.white()), Radius::box, true, theme.buttonFill() },
                             parent);
 }
 

@@ -2,6 +2,9 @@
 // The kit's submit button: a rounded box with a one-line title that shrinks in
 // steps of 1 (down to size 2) until it fits, then ends with an ellipsis. A
 // button without a tap callback is disabled and shows the disabled fill.
+// Colours left out come from the theme; the screen names each button.
+#include "ThemeColorData.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <functional>
@@ -11,12 +14,13 @@ namespace kit {
 
 struct SubmitButtonStyle {
     QString title;
-    double titleSize = 16;
+    double titleSize = FontSize::headline;
     int height = 48;
     std::function<void()> onTap;
-    QColor textColor = QColor::fromRgba(0xFFFFFFFF);
+    // The theme's white when invalid.
+    QColor textColor;
     std::optional<QColor> color;
-    double radius = 12;
+    double radius = Radius::box;
     bool showBorder = false;
     QColor borderColor = Qt::transparent;
 };

@@ -1,11 +1,14 @@
 #include "ThemeColorData.h"
 
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 
 namespace kit {
@@ -16,12 +19,28 @@ QColor argb(const QString& hex)
     return QColor::fromRgba(QRgb(hex.mid(2).toUInt(nullptr, 16)));
 }
 
+const ThemeColorData& paletteOf(veneer::EngineContext* engine)
+{
+    if (engine)
+        return engine->singleton<ThemeColorData>("kit.defaultTheme");
+    static const ThemeColorData outsideEngines;
+    return outsideEngines;
+}
+
+} // namespace
+
 QString css(const QColor& c)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-} // namespace
+QString textStyle(const QColor& color, int fontSize, int weight)
+{
+    QString out = QStringLiteral("color: %1; font-size: %2px;").arg(css(color)).arg(fontSize);
+    if (weight > 0)
+        out += QStringLiteral(" font-weight: %1;").arg(weight);
+    return out;
+}
 
 ThemeColorData::ThemeColorData()
 {
@@ -50,9 +69,12 @@ QList<QColor> ThemeColorData::gradient(int slot) const
 
 const ThemeColorData& CTheme::defaultTheme()
 {
-    veneer::EngineContext* engine = veneer::EngineContext::current();
-    Q_ASSERT_X(engine, "CTheme", "the kit palette is per engine");
-    return engine->singleton<ThemeColorData>("kit.defaultTheme");
+    return paletteOf(veneer::EngineContext::current());
+}
+
+const ThemeColorData& CTheme::of(const QWidget* context)
+{
+    return paletteOf(shell::EngineRef::of(context).get());
 }
 
 QString LinearGradient::styleSheet() const
@@ -76,36 +98,58 @@ QString BoxDecoration::styleSheet() const
     return out;
 }
 
+void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool bordered = borderColor && borderWidth > 0;
+    const double inset = bordered ? borderWidth / 2 : 0;
+    const QRectF box = rect.adjusted(inset, inset, -inset, -inset);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    if (fill)
+        painter.fillPath(path, *fill);
+    if (bordered) {
+        painter.setPen(QPen(*borderColor, borderWidth));
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
 BoxDecoration DecorationFactory::fillBorderDecoration()
 {
-    return { QColor::fromRgba(0xFFF2F2F2), QColor::fromRgba(0x1A2D2C2E), 1.5, 12 };
+    const ThemeColorData& theme = CTheme::defaultTheme();
+    return { theme.inputFill(), theme.hairline(), 1.5, Radius::box };
 }
 
 BoxDecoration DecorationFactory::fillBorderDecorationForNav()
 {
-    return { QColor::fromRgba(0x0D201F22), std::nullopt, 0, 12 };
+    return { CTheme::defaultTheme().navFill(), std::nullopt, 0, Radius::box };
 }
 
 BoxDecoration DecorationFactory::fillGradientDecoration()
 {
-    return { std::nullopt, QColor::fromRgba(0xFF201F22), 1.5, 12 };
+    return { std::nullopt, CTheme::defaultTheme().mainText(), 1.5, Radius::box };
 }
 
 BoxDecoration DecorationFactory::borderDecoration(std::optional<QColor> borderColor, double borderWidth,
                                                   std::optional<QColor> color, bool isCheck)
 {
-    const QColor border = borderColor ? *borderColor : QColor::fromRgba(isCheck ? 0xFF201F22 : 0x1A2D2C2E);
-    return { color, border, borderWidth, 12 };
+    const ThemeColorData& theme = CTheme::defaultTheme();
+    const QColor border = borderColor ? *borderColor : (isCheck ? theme.mainText() : theme.hairline());
+    return { color, border, borderWidth, Radius::box };
 }
 
 BoxDecoration DecorationFactory::inputDecoration(std::optional<QColor> color, double radius)
 {
-    return { color ? *color : QColor::fromRgba(0xFFF2F2F2), std::nullopt, 0, radius };
+    return { color ? *color : CTheme::defaultTheme().inputFill(), std::nullopt, 0, radius };
 }
 
 BoxShadow DecorationFactory::boxShadowAround()
 {
-    return { QColor(0, 0, 0, 15), 15, 0, QPointF(0, 0) };
+    QColor shadow = CTheme::defaultTheme().black();
+    shadow.setAlpha(15);
+    return { shadow, 15, 0, QPointF(0, 0) };
 }
 
 } // namespace kit

@@ -1,14 +1,59 @@
 #pragma once
-// The kit's palette: 29 slots in a fixed order (27 colours, two gradients),
-// read from data/palette.json. CTheme::defaultTheme() is the engine's one
-// palette, made on first use; DecorationFactory builds the kit's rounded boxes.
+// The kit's look, the one place screens take it from: the palette of 29 slots
+// in a fixed order (27 colours, two gradients, read from data/palette.json),
+// the dark launch palette (CTheme::launch()), font sizes and corner radii.
+// CTheme::defaultTheme() is the engine's one palette, made on first use;
+// DecorationFactory builds the kit's rounded boxes.
+#include "ui/LaunchPalette.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <optional>
 
+class QPainter;
+class QWidget;
+
 namespace kit {
+
+// Font sizes, in points.
+struct FontSize {
+    static constexpr int badge = 10;
+    static constexpr int caption = 11;
+    static constexpr int footnote = 12;
+    static constexpr int subhead = 13;
+    static constexpr int body = 14;
+    static constexpr int callout = 15;
+    static constexpr int headline = 16;
+    static constexpr int button = 17;
+    static constexpr int title3 = 18;
+    static constexpr int title2 = 20;
+    static constexpr int keypad = 25;
+    static constexpr int glyph = 26;
+    static constexpr int title1 = 28;
+    static constexpr int largeTitle = 30;
+    static constexpr int display = 40;
+};
+
+// Corner radii, in points.
+struct Radius {
+    static constexpr int track = 2;
+    static constexpr int indicator = 4;
+    static constexpr int badge = 7;
+    static constexpr int toast = 8;
+    static constexpr int box = 12;
+    static constexpr int control = 14;
+    static constexpr int card = 16;
+    static constexpr int tile = 32;
+    static constexpr int sheet = 36;
+};
+
+// A colour for style sheets ("rgba(r,g,b,a)").
+QString css(const QColor& color);
+// "color: ...; font-size: Npx;" plus "font-weight: W;" when a weight is given.
+QString textStyle(const QColor& color, int fontSize, int weight = 0);
 
 class ThemeColorData {
 public:
@@ -30,8 +75,12 @@ public:
     QColor white() const { return color(10); }
     QColor hairline() const { return color(12); }
     QColor inputFill() const { return color(13); }
+    QColor lightGrey() const { return color(11); }
     QColor lighterGrey() const { return color(15); }
+    QColor black() const { return color(17); }
     QColor disabledFill() const { return color(22); }
+    // The dim layer under sheets and dialogs.
+    static QColor backdrop() { return QColor::fromRgba(0x5A000000); }
 
 private:
     QList<QColor> colors_;
@@ -47,9 +96,20 @@ struct LinearGradient {
 };
 
 struct CTheme {
+    // The current engine's palette; outside every engine the same values,
+    // made once (the palette never changes while the program runs).
     static const ThemeColorData& defaultTheme();
-    static QColor c_primary_click() { return QColor::fromRgba(0xFF201F22); }
-    static QList<QColor> c_bg_gradient() { return { QColor::fromRgba(0xFF0978FE), QColor::fromRgba(0x200978FE) }; }
+    // The palette of the engine `context` belongs to: what a tap reads.
+    static const ThemeColorData& of(const QWidget* context);
+    // The dark look of the launch and login pages, shared with the host.
+    using launch = LaunchPalette;
+    static QColor c_primary_click() { return defaultTheme().mainText(); }
+    static QList<QColor> c_bg_gradient()
+    {
+        QColor faint = defaultTheme().accent();
+        faint.setAlpha(0x20);
+        return { defaultTheme().accent(), faint };
+    }
     static QList<QColor> c_d_gradient() { return defaultTheme().gradient(23); }
     static QList<QColor> c_g_gradient() { return defaultTheme().gradient(24); }
     static LinearGradient btnGradient(bool isLTR = true) { return { c_g_gradient(), isLTR }; }
@@ -60,9 +120,11 @@ struct BoxDecoration {
     std::optional<QColor> fill;
     std::optional<QColor> borderColor;
     double borderWidth = 0;
-    double radius = 12;
+    double radius = Radius::box;
     // The box as a style sheet body ("background: ...; border: ...; border-radius: ...;").
     QString styleSheet() const;
+    // Paints the box into `rect` (for widgets that draw themselves).
+    void paint(QPainter& painter, const QRectF& rect) const;
 };
 
 struct BoxShadow {
@@ -78,7 +140,7 @@ struct DecorationFactory {
     static BoxDecoration fillGradientDecoration();
     static BoxDecoration borderDecoration(std::optional<QColor> borderColor = std::nullopt, double borderWidth = 1.5,
                                           std::optional<QColor> color = std::nullopt, bool isCheck = false);
-    static BoxDecoration inputDecoration(std::optional<QColor> color = std::nullopt, double radius = 12);
+    static BoxDecoration inputDecoration(std::optional<QColor> color = std::nullopt, double radius = Radius::box);
     static BoxShadow boxShadowAround();
 };
 

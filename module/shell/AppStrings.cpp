@@ -50,10 +50,14 @@ struct StringTable {
     }
 };
 
-// The table is read-only data, but the module keeps even that per engine.
+// The table is read-only data, but the module keeps even that per engine;
+// a tap (no engine current) reads the same data made once.
 const StringTable& table()
 {
-    return ShellContext::engine().singleton<StringTable>("shell.appStrings");
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        return engine->singleton<StringTable>("shell.appStrings");
+    static const StringTable outsideEngines;
+    return outsideEngines;
 }
 
 QString choose(const LanguageService& language, const Entry& entry)
@@ -74,9 +78,18 @@ AppStrings::AppStrings(const LanguageService& language)
 {
 }
 
+AppStrings S(const QWidget* context)
+{
+    if (veneer::EngineContext* engine = EngineRef::of(context).get())
+        return AppStrings(ShellContext::languageService(*engine));
+    // Outside every engine nobody can change the language: the default one holds.
+    static const LanguageService outsideEngines;
+    return AppStrings(outsideEngines);
+}
+
 AppStrings S()
 {
-    return AppStrings(ShellContext::languageService());
+    return S(nullptr);
 }
 
 QString AppStrings::text(const QString& key) const

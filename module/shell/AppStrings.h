@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QWidget;
+
 namespace shell {
 
 class LanguageService;
@@ -55,7 +57,10 @@ private:
     const LanguageService& language_;
 };
 
-// The string table of the current engine.
+// The string table of the engine `context` belongs to (EngineRef::of), so a
+// tap reads the page's language; outside any engine, the default language's.
+AppStrings S(const QWidget* context);
+// The string table of the current engine (the default language's outside engines).
 AppStrings S();
 
 } // namespace shell

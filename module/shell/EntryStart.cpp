@@ -6,6 +6,7 @@
 #include "Navigator.h"
 #include "RootApp.h"
 #include "ShellContext.h"
+#include "kit/ThemeColorData.h"
 
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -20,9 +21,9 @@ void setupSystemUi(bool loginStyle)
 {
     SystemUiStyle& style = ShellContext::systemUi();
     if (loginStyle)
-        style = { QStringLiteral("login"), 0xFF0F172A, false, false };
+        style = { QStringLiteral("login"), kit::CTheme::launch::page, false, false };
     else
-        style = { QStringLiteral("standard"), 0xFFFFFFFF, true, true };
+        style = { QStringLiteral("standard"), kit::CTheme::defaultTheme().white().rgba(), true, true };
 }
 
 bool popRootNavigator()

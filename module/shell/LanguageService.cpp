@@ -42,14 +42,31 @@ QVariantMap preference(const QString& valueKey, const QString& value)
     return { { QStringLiteral("key"), kKey }, { valueKey, value }, { QStringLiteral("type"), QStringLiteral("string") } };
 }
 
+veneer::BinaryMessenger* messengerOf(const std::weak_ptr<veneer::EngineContext>& engine)
+{
+    const std::shared_ptr<veneer::EngineContext> bound = engine.lock();
+    return bound ? bound->messenger() : nullptr;
+}
+
 } // namespace
+
+std::weak_ptr<veneer::EngineContext> LanguageService::engine() const
+{
+    if (!engine_.expired())
+        return engine_;
+    veneer::EngineContext* current = veneer::EngineContext::current();
+    return current ? current->weak_from_this() : std::weak_ptr<veneer::EngineContext>();
+}
 
 QCoro::Task<void> LanguageService::init()
 {
-    veneer::EngineContext& engine = ShellContext::engine();
-    const std::weak_ptr<veneer::EngineContext> alive = engine.weak_from_this();
+    // Held weakly across the wait: the engine may end first.
+    const std::weak_ptr<veneer::EngineContext> alive = engine();
+    veneer::BinaryMessenger* messenger = messengerOf(alive);
+    if (!messenger)
+        co_return;
     const veneer::MethodResponse response = co_await invokeMethodWithRetry(
-        veneer::MethodChannel(engine.messenger(), kFinanceChannel), QStringLiteral("getPreference"),
+        veneer::MethodChannel(messenger, kFinanceChannel), QStringLiteral("getPreference"),
         preference(QStringLiteral("defaultValue"), QStringLiteral("zh")));
     if (alive.expired())
         co_return;
@@ -77,9 +94,11 @@ QCoro::Task<void> LanguageService::setLanguage(QString code)
     current_ = normalized;
     notifyListeners();
 
-    veneer::EngineContext& engine = ShellContext::engine();
-    const std::weak_ptr<veneer::EngineContext> alive = engine.weak_from_this();
-    const veneer::MethodChannel channel(engine.messenger(), kFinanceChannel);
+    const std::weak_ptr<veneer::EngineContext> alive = engine();
+    veneer::BinaryMessenger* messenger = messengerOf(alive);
+    if (!messenger)
+        co_return;
+    const veneer::MethodChannel channel(messenger, kFinanceChannel);
     const veneer::MethodResponse saved = co_await shellapi::callHost(
         channel, QStringLiteral("savePreference"),
         preference(QStringLiteral("value"), normalized));

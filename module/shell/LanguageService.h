@@ -8,9 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace veneer {
+class EngineContext;
+}
 
 namespace shell {
 
@@ -40,10 +45,16 @@ public:
 
     int addListener(Listener listener);
     void removeListener(int handle);
+    // The engine this service belongs to, so that a tap (with no engine
+    // current) that changes the language still reaches the engine's host.
+    void bindEngine(std::weak_ptr<veneer::EngineContext> engine) { engine_ = std::move(engine); }
 
 private:
     void notifyListeners();
+    // The bound engine, else the current one; empty when there is neither.
+    std::weak_ptr<veneer::EngineContext> engine() const;
 
+    std::weak_ptr<veneer::EngineContext> engine_;
     QString current_ = QStringLiteral("zh");
     std::vector<std::pair<int, Listener>> listeners_;
     int nextHandle_ = 1;

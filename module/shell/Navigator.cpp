@@ -1,15 +1,34 @@
 #include "Navigator.h"
 
+#include "ShellContext.h"
+
 namespace shell {
 
 Navigator::Navigator(QWidget* home, QWidget* parent)
     : QWidget(parent)
     , stack_(new QStackedLayout(this))
 {
-    setObjectName(QStringLiteral("rootNavigator"));
+    setObjectName(QStringLiteral("navigator"));
+    EngineRef::current().attach(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     if (home)
         push(home);
+}
+
+Navigator::~Navigator()
+{
+    // Overlays first, newest first, as pop() would close them; the callbacks
+    // may resume coroutines, so the lists are emptied before any runs.
+    std::vector<Route> closing;
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+        closing.push_back(std::move(*it));
+    for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
+        closing.push_back(std::move(*it));
+    overlays_.clear();
+    pages_.clear();
+    for (Route& route : closing)
+        if (route.onPop)
+            route.onPop(QVariant());
 }
 
 void Navigator::push(QWidget* page, ResultCallback onPop)

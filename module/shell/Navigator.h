@@ -3,7 +3,10 @@
 // and popped with an optional result, and overlays (modal sheets and dialogs)
 // laid over the whole navigator that close like routes: pop() closes the top
 // overlay first. A page handed over is owned by the navigator and deleted when
-// popped. Main thread only.
+// popped. A navigator that goes closes its routes: every sheet, dialog or
+// page still awaited gets the "dismissed" result (an invalid value), so no
+// caller waits for ever. It keeps the engine it was made in (EngineRef), so
+// taps on its pages reach that engine. Main thread only.
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVariant>
@@ -18,6 +21,7 @@ public:
     using ResultCallback = std::function<void(const QVariant& result)>;
 
     explicit Navigator(QWidget* home, QWidget* parent = nullptr);
+    ~Navigator() override;
 
     void push(QWidget* page, ResultCallback onPop = {});
     // Opens an overlay over the navigator (a sheet or a dialog).

@@ -1,5 +1,7 @@
 #include "PlaceholderPage.h"
 
+#include "kit/ThemeColorData.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,9 +14,10 @@ PlaceholderPage::PlaceholderPage(const QString& entry, const QString& home, QWid
     setProperty("homePage", home);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(entry, this);
-    label->setObjectName(QStringLiteral("placeholderTitle"));
+    label->setObjectName(QStringLiteral("placeholder.title"));
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #999999; font-size: 15px;"));
+    label->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout));
     layout->addWidget(label);
 }
 

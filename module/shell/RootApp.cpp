@@ -8,6 +8,8 @@
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
 
+#include "kit/ThemeColorData.h"
+
 #include "os/Config.h"
 #include "veneer/EngineContext.h"
 
@@ -25,14 +27,15 @@ void applyTheme(QWidget* widget, const EntrySpec& spec)
 {
     QPalette palette = widget->palette();
     if (spec.darkLaunchTheme) {
-        palette.setColor(QPalette::Window, QColor(0x0F, 0x17, 0x2A));
-        palette.setColor(QPalette::WindowText, Qt::white);
-        palette.setColor(QPalette::Base, QColor(0x1E, 0x29, 0x3B));
-        palette.setColor(QPalette::Text, Qt::white);
-        palette.setColor(QPalette::Highlight, QColor(0xF5, 0x9E, 0x0B));
-        palette.setColor(QPalette::HighlightedText, Qt::black);
-        palette.setColor(QPalette::Button, QColor(0xF5, 0x9E, 0x0B));
-        palette.setColor(QPalette::ButtonText, Qt::black);
+        using Dark = kit::CTheme::launch;
+        palette.setColor(QPalette::Window, Dark::color(Dark::page));
+        palette.setColor(QPalette::WindowText, Dark::color(Dark::text));
+        palette.setColor(QPalette::Base, Dark::color(Dark::surface));
+        palette.setColor(QPalette::Text, Dark::color(Dark::text));
+        palette.setColor(QPalette::Highlight, Dark::color(Dark::highlight));
+        palette.setColor(QPalette::HighlightedText, Dark::color(Dark::onHighlight));
+        palette.setColor(QPalette::Button, Dark::color(Dark::highlight));
+        palette.setColor(QPalette::ButtonText, Dark::color(Dark::onHighlight));
     } else {
         if (spec.pageBackground)
             palette.setColor(QPalette::Window, *spec.pageBackground);
@@ -95,6 +98,8 @@ RootApp::RootApp(const EntrySpec& spec, QWidget* parent)
     , spec_(spec)
 {
     setObjectName(spec.rootApp);
+    // Taps on any page below find this engine without it being current.
+    EngineRef::current().attach(this);
     applyTheme(this, spec);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,12 +5,21 @@
 
 #include "veneer/EngineContext.h"
 
+#include <QVariant>
+
 namespace shell {
 namespace {
 
 struct NavigatorKey {
     QPointer<Navigator> navigator;
 };
+
+// Held by a widget as a dynamic property; QVariant needs a registered type.
+struct AttachedEngine {
+    std::weak_ptr<veneer::EngineContext> weak;
+};
+
+const char* const kEngineProperty = "tolvana.engine";
 
 } // namespace
 
@@ -22,6 +31,25 @@ EngineRef EngineRef::current()
     return ref;
 }
 
+EngineRef EngineRef::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant attached = w->property(kEngineProperty);
+        if (attached.isValid()) {
+            EngineRef ref;
+            ref.weak_ = attached.value<AttachedEngine>().weak;
+            return ref;
+        }
+    }
+    return current();
+}
+
+void EngineRef::attach(QWidget* widget) const
+{
+    if (widget && !weak_.expired())
+        widget->setProperty(kEngineProperty, QVariant::fromValue(AttachedEngine { weak_ }));
+}
+
 veneer::EngineContext& ShellContext::engine()
 {
     veneer::EngineContext* context = veneer::EngineContext::current();
@@ -31,12 +59,24 @@ veneer::EngineContext& ShellContext::engine()
 
 LanguageService& ShellContext::languageService()
 {
-    return engine().singleton<LanguageService>("shell.languageService");
+    return languageService(engine());
+}
+
+LanguageService& ShellContext::languageService(veneer::EngineContext& engine)
+{
+    LanguageService& service = engine.singleton<LanguageService>("shell.languageService");
+    service.bindEngine(engine.weak_from_this());
+    return service;
 }
 
 Navigator* ShellContext::navigator()
 {
-    return engine().singleton<NavigatorKey>("shell.navigatorKey").navigator.data();
+    return navigator(engine());
+}
+
+Navigator* ShellContext::navigator(veneer::EngineContext& engine)
+{
+    return engine.singleton<NavigatorKey>("shell.navigatorKey").navigator.data();
 }
 
 void ShellContext::setNavigator(Navigator* navigator)

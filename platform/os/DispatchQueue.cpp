@@ -73,17 +73,22 @@ private:
 
 class SerialQueue final : public DispatchQueue {
 public:
-    explicit SerialQueue(QString label) : DispatchQueue(std::move(label))
+    explicit SerialQueue(QString label)
+        : DispatchQueue(std::move(label))
+        , state_(std::make_shared<State>())
     {
-        worker_ = std::thread([this] { run(); });
+        // The worker shares the state rather than borrowing the queue: a queue
+        // released from one of its own work items is gone while its worker
+        // still has to finish that item and drain the rest.
+        worker_ = std::thread([state = state_] { state->run(); });
     }
     ~SerialQueue() override
     {
         {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
+            std::lock_guard lock(state_->mutex);
+            state_->stopping = true;
         }
-        cv_.notify_all();
+        state_->cv.notify_all();
         if (worker_.get_id() == std::this_thread::get_id())
             worker_.detach(); // released from its own work item
         else
@@ -93,10 +98,10 @@ public:
     void async(Work work) override
     {
         {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(work));
+            std::lock_guard lock(state_->mutex);
+            state_->queue.push_back(std::move(work));
         }
-        cv_.notify_one();
+        state_->cv.notify_one();
     }
 
     void sync(Work work) override
@@ -122,26 +127,30 @@ public:
     bool isCurrent() const override { return std::this_thread::get_id() == worker_.get_id(); }
 
 private:
-    void run()
-    {
-        for (;;) {
-            Work work;
-            {
-                std::unique_lock lock(mutex_);
-                cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return; // stopping and drained
-                work = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            work();
-        }
-    }
+    struct State {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::deque<Work> queue;
+        bool stopping = false;
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<Work> queue_;
-    bool stopping_ = false;
+        void run()
+        {
+            for (;;) {
+                Work work;
+                {
+                    std::unique_lock lock(mutex);
+                    cv.wait(lock, [this] { return stopping || !queue.empty(); });
+                    if (queue.empty())
+                        return; // stopping and drained
+                    work = std::move(queue.front());
+                    queue.pop_front();
+                }
+                work();
+            }
+        }
+    };
+
+    std::shared_ptr<State> state_;
     std::thread worker_;
 };
 

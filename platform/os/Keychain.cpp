@@ -4,6 +4,7 @@
 #include "Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <atomic>
@@ -42,17 +43,30 @@ Keychain& Keychain::standard()
 
 void Keychain::setStandard(Keychain* keychain) { g_installed.store(keychain); }
 
+Keychain::Lookup Keychain::lookup(const QString& service, const QString& account)
+{
+    if (std::optional<QString> value = get(service, account))
+        return {Status::Found, *value};
+    return {};
+}
+
 FileKeychain::FileKeychain(QString filePath) : path_(std::move(filePath)) {}
 
-QJsonObject FileKeychain::read() const
+std::optional<QJsonObject> FileKeychain::read() const
 {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject()) {
-        Log::error(QStringLiteral("[Keychain] unreadable store, treating it as empty"));
-        return {};
+    if (!file.exists())
+        return QJsonObject();
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::error(QStringLiteral("[Keychain] cannot open the store: %1").arg(file.errorString()));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (file.error() != QFileDevice::NoError || !doc.isObject()) {
+        // Damaged, not empty: every secret in it would be lost if it were rewritten.
+        Log::error(QStringLiteral("[Keychain] unreadable store, left untouched"));
+        return std::nullopt;
     }
     return doc.object();
 }
@@ -79,39 +93,66 @@ bool FileKeychain::write(const QJsonObject& all) const
         }
         done += n;
     }
-    ::fsync(fd);
-    ::close(fd);
+    // A full disk may only show here; the old store stays until the new one is whole.
+    const bool flushed = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !flushed) {
+        ::unlink(tmp.constData());
+        Log::error(QStringLiteral("[Keychain] cannot write the store"));
+        return false;
+    }
     if (::rename(tmp.constData(), QFile::encodeName(path_).constData()) != 0) {
         ::unlink(tmp.constData());
         Log::error(QStringLiteral("[Keychain] cannot replace the store"));
         return false;
     }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir); // the rename itself survives a crash
+        ::close(dir);
+    }
     return true;
+}
+
+Keychain::Lookup FileKeychain::lookup(const QString& service, const QString& account)
+{
+    QMutexLocker lock(&mutex_);
+    const std::optional<QJsonObject> all = read();
+    if (!all)
+        return {Status::Unreadable, {}};
+    const QJsonValue v = all->value(keyOf(service, account));
+    if (v.isUndefined())
+        return {};
+    if (!v.isString())
+        return {Status::Unreadable, {}};
+    return {Status::Found, v.toString()};
 }
 
 std::optional<QString> FileKeychain::get(const QString& service, const QString& account)
 {
-    QMutexLocker lock(&mutex_);
-    const QJsonValue v = read().value(keyOf(service, account));
-    if (!v.isString())
+    const Lookup found = lookup(service, account);
+    if (found.status != Status::Found)
         return std::nullopt;
-    return v.toString();
+    return found.value;
 }
 
 bool FileKeychain::set(const QString& service, const QString& account, const QString& value)
 {
     QMutexLocker lock(&mutex_);
-    QJsonObject all = read();
-    all.insert(keyOf(service, account), value);
-    return write(all);
+    std::optional<QJsonObject> all = read();
+    if (!all)
+        return false;
+    all->insert(keyOf(service, account), value);
+    return write(*all);
 }
 
 bool FileKeychain::remove(const QString& service, const QString& account)
 {
     QMutexLocker lock(&mutex_);
-    QJsonObject all = read();
-    if (!all.contains(keyOf(service, account)))
+    std::optional<QJsonObject> all = read();
+    if (!all)
+        return false;
+    if (!all->contains(keyOf(service, account)))
         return true;
-    all.remove(keyOf(service, account));
-    return write(all);
+    all->remove(keyOf(service, account));
+    return write(*all);
 }

@@ -12,13 +12,26 @@ class Keychain {
 public:
     static inline const QString kDefaultService = QStringLiteral("com.tolvana.app");
 
+    enum class Status { Found, Missing, Unreadable };
+    struct Lookup {
+        Status status = Status::Missing;
+        QString value; // when Found
+    };
+
     virtual ~Keychain() = default;
+    // Absent and unreadable both come back empty; lookup() tells them apart.
     virtual std::optional<QString> get(const QString& service, const QString& account) = 0;
+    // False, with the store left as it was, when the store cannot be read or written.
     virtual bool set(const QString& service, const QString& account, const QString& value) = 0;
     virtual bool remove(const QString& service, const QString& account) = 0;
+    // A store that exists but cannot be read is Unreadable, never Missing, so
+    // that nobody replaces a key that is only out of reach. The default asks
+    // get(), which cannot tell the two apart.
+    virtual Lookup lookup(const QString& service, const QString& account);
 
     // The app's own service.
     std::optional<QString> get(const QString& account) { return get(kDefaultService, account); }
+    Lookup lookup(const QString& account) { return lookup(kDefaultService, account); }
     bool set(const QString& account, const QString& value) { return set(kDefaultService, account, value); }
     bool remove(const QString& account) { return remove(kDefaultService, account); }
 
@@ -31,15 +44,18 @@ class FileKeychain : public Keychain {
 public:
     explicit FileKeychain(QString filePath);
     using Keychain::get;
+    using Keychain::lookup;
     using Keychain::remove;
     using Keychain::set;
     std::optional<QString> get(const QString& service, const QString& account) override;
     bool set(const QString& service, const QString& account, const QString& value) override;
     bool remove(const QString& service, const QString& account) override;
+    Lookup lookup(const QString& service, const QString& account) override;
     QString filePath() const { return path_; }
 
 private:
-    QJsonObject read() const;
+    // Empty when the file is absent; nothing when it exists but cannot be read or parsed.
+    std::optional<QJsonObject> read() const;
     bool write(const QJsonObject& all) const;
 
     QString path_;

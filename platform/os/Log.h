@@ -2,6 +2,10 @@
 // Console logging. Lines start with the component's bracketed tag, e.g.
 // "【IMCORE-TCP】connected". Secrets are logged only through redact(), which
 // prints their length and never their content. Safe from any thread.
+//
+// Debug lines are dropped (for the console and every sink) unless the setting
+// "log.debug" is true or setDebugEnabled(true) was called; callers that build
+// a costly debug line ask isDebugEnabled() first.
 #include <QString>
 #include <functional>
 
@@ -30,4 +34,7 @@ public:
     static void removeSink(int handle);
     // Whether lines also go to the console (on by default).
     static void setConsoleEnabled(bool on);
+
+    static bool isDebugEnabled();
+    static void setDebugEnabled(bool on);
 };

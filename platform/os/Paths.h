@@ -1,6 +1,7 @@
 #pragma once
 // The app's folders. Everything lives under one home folder, which the
-// TOLVANA_HOME environment variable moves (tests use a fresh one each).
+// TOLVANA_HOME environment variable moves (tests use a fresh one each). What
+// the app makes here is its user's alone: folders 0700, data files 0600.
 #include <QString>
 
 class Paths {
@@ -13,6 +14,10 @@ public:
     static QString keychain();    // the protected credential store
     // The folder of the executables and shared libraries (TOLVANA_BUNDLE overrides).
     static QString bundle();
-    // Creates the folder (and parents) when missing; returns the path.
+    // Creates the folder (and parents) when missing, readable by its owner
+    // only (0700); returns the path. Folders that exist keep their mode.
     static QString ensure(const QString& path);
+    // Creates the file empty when missing and leaves it readable and writable
+    // by its owner only (0600); false when that cannot be done.
+    static bool restrictToOwner(const QString& file);
 };

@@ -66,6 +66,8 @@ bool UserDefaults::synchronize()
         Log::error(QStringLiteral("[UserDefaults] cannot write %1: %2").arg(path_, file.errorString()));
         return false;
     }
+    // The user's own settings: owner-only, whatever mode an older file had.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kVersion << values_;

@@ -22,11 +22,18 @@ public:
     enum class Side { Host, Module };
 
     // How a handler answers: the encoded reply, or empty bytes for "not implemented".
-    // Only the first answer counts.
+    // Only the first answer counts. A handler that drops every copy of its
+    // Reply without answering leaves the sender with Outcome::Unanswered.
     using Reply = std::function<void(const QByteArray& reply)>;
     using MessageHandler = std::function<void(const QByteArray& message, Reply reply)>;
-    // handled is false when the other side had no handler for the channel.
-    using ReplyCallback = std::function<void(bool handled, const QByteArray& reply)>;
+    // How a message with a reply callback ended. Every such message ends
+    // exactly once, on the main queue: a sender never waits for ever.
+    enum class Outcome {
+        Answered,   // the handler's reply bytes
+        NoHandler,  // the other side had no handler for the channel
+        Unanswered, // the engine ended, or the handler dropped the message unanswered
+    };
+    using ReplyCallback = std::function<void(Outcome outcome, const QByteArray& reply)>;
 
     ~BinaryMessenger() override;
 
@@ -44,7 +51,8 @@ public:
     static std::pair<std::unique_ptr<BinaryMessenger>, std::unique_ptr<BinaryMessenger>> makePair();
     // Sets the context made current while module-side code runs.
     static void setModuleContext(BinaryMessenger& anySide, EngineContext* context);
-    // Ends delivery in both directions; pending replies are dropped.
+    // Ends delivery in both directions; messages still awaiting a reply end as
+    // Unanswered, with no engine context current (the engine is going).
     static void close(BinaryMessenger& anySide);
 
 private:

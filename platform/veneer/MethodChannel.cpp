@@ -83,8 +83,21 @@ void MethodChannel::invokeMethod(const QString& method, const QVariant& argument
     }
     BinaryMessenger::ReplyCallback onReply;
     if (callback) {
-        onReply = [callback, channel](bool handled, const QByteArray& reply) {
-            callback(handled ? StandardMethodCodec::decodeEnvelope(reply) : MethodResponse::missingHandler(channel));
+        onReply = [callback, channel](BinaryMessenger::Outcome outcome, const QByteArray& reply) {
+            switch (outcome) {
+            case BinaryMessenger::Outcome::Answered:
+                callback(StandardMethodCodec::decodeEnvelope(reply));
+                return;
+            case BinaryMessenger::Outcome::NoHandler:
+                callback(MethodResponse::missingHandler(channel));
+                return;
+            case BinaryMessenger::Outcome::Unanswered:
+                callback(MethodResponse::error(QString::fromLatin1(MethodResponse::kNoReply),
+                                               QStringLiteral("no answer on %1: the engine ended or the handler "
+                                                              "dropped the call")
+                                                   .arg(channel)));
+                return;
+            }
         };
     }
     messenger_->send(name_, bytes, onReply);

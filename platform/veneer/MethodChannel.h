@@ -24,7 +24,8 @@ public:
     BinaryMessenger* messenger() const { return messenger_; }
 
     // Sends the call; the callback (optional) gets the other side's answer on
-    // the main queue, never synchronously.
+    // the main queue, never synchronously, exactly once: a call whose engine
+    // ends first, or whose handler drops it, gets the error kNoReply.
     void invokeMethod(const QString& method, const QVariant& arguments = {}, ResponseCallback callback = {}) const;
     // One handler per channel name and side: a later one replaces the earlier,
     // an empty one removes it. Calls that cannot be decoded are answered with

@@ -2,7 +2,8 @@
 // What the caller of a method channel gets back: the handler's value, its
 // error (code, message, details), its not-implemented answer, or the failure
 // that the other side has no handler on the channel. Bytes that cannot be
-// decoded arrive as an error with the code kCodecError.
+// decoded arrive as an error with the code kCodecError; a call that can no
+// longer be answered arrives as an error with the code kNoReply.
 #include "veneer/VeneerExport.h"
 
 #include <QString>
@@ -14,6 +15,9 @@ struct VENEER_EXPORT MethodResponse {
     enum class Kind { Success, Error, NotImplemented, MissingHandler };
 
     static constexpr const char* kCodecError = "CODEC_ERROR";
+    // The call ended without an answer: its engine ended, or the handler
+    // dropped it without replying.
+    static constexpr const char* kNoReply = "NO_REPLY";
 
     Kind kind = Kind::Success;
     QVariant value;   // Success

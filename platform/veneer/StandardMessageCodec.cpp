@@ -170,6 +170,15 @@ bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth)
         break;
     }
     const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<MapEntries>()) {
+        const MapEntries entries = value.value<MapEntries>();
+        out.append(char(C::Map));
+        writeSize(out, quint32(entries.size()));
+        for (const auto& [key, item] : entries)
+            if (!writeAny(out, key, error, depth + 1) || !writeAny(out, item, error, depth + 1))
+                return false;
+        return true;
+    }
     if (type == QMetaType::fromType<QList<qint32>>()) {
         writeTypedList(out, C::Int32List, value.value<QList<qint32>>());
         return true;
@@ -362,14 +371,23 @@ public:
             if (!readSize(n) || !need(qsizetype(n) * 2))
                 return false;
             QVariantMap map;
+            MapEntries entries;
+            bool textKeys = true; // all texts, none twice
             for (quint32 i = 0; i < n; ++i) {
                 QVariant key;
                 QVariant item;
                 if (!readValue(key, depth + 1) || !readValue(item, depth + 1))
                     return false;
-                map.insert(key.toString(), item);
+                if (textKeys && key.typeId() == QMetaType::QString && !map.contains(key.toString()))
+                    map.insert(key.toString(), item);
+                else
+                    textKeys = false;
+                entries.append({key, item});
             }
-            value = map;
+            if (textKeys)
+                value = map;
+            else
+                value = QVariant::fromValue(entries);
             return true;
         }
         default:

@@ -3,14 +3,23 @@
 // little-endian. Values are QVariant and keep their kinds: int32 is int,
 // int64 is qlonglong, float64 is double; typed lists are QList<qint32>,
 // QList<qint64>, QList<double>, QList<float> and QByteArray (uint8).
-// Maps decode to QVariantMap; a key that is not text is turned into text.
+// A map whose keys are all distinct texts decodes to QVariantMap; any other
+// map (an int, null or list key, or a key twice) decodes to MapEntries, so
+// that no key changes kind and no entry is lost. Both encode as a map.
 #include "veneer/VeneerExport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 namespace veneer {
+
+// A map's entries in the order they were written, each key of its own kind:
+// {1: "a", "1": "b"} holds two. (Qt's maps key by text or need an order or a
+// hash of QVariant, which Qt 6 does not give.)
+using MapEntries = QList<std::pair<QVariant, QVariant>>;
 
 class VENEER_EXPORT StandardMessageCodec {
 public:

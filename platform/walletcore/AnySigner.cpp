@@ -9,11 +9,23 @@
 namespace tolvana::walletcore {
 
 namespace {
+template <typename Output>
+Bytes serialized(const Output& output)
+{
+    const std::string out = output.SerializeAsString();
+    return Bytes(out.begin(), out.end());
+}
+
 template <typename Input, typename Output, typename Sign>
 Bytes run(const Bytes& bytes, Sign sign)
 {
     Input input;
     Output output;
+    if (bytes.size() > kMaxInputSize) {
+        output.set_error(SigningError::ERROR_INVALID_INPUT);
+        output.set_error_message("signing input too large");
+        return serialized(output);
+    }
     if (!input.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
         output.set_error(SigningError::ERROR_INVALID_INPUT);
         output.set_error_message("signing input is not a valid message");
@@ -23,8 +35,7 @@ Bytes run(const Bytes& bytes, Sign sign)
     // The input held the key; its buffers are cleared before they are freed.
     if (auto* key = input.mutable_private_key())
         wipe(*key);
-    const std::string out = output.SerializeAsString();
-    return Bytes(out.begin(), out.end());
+    return serialized(output);
 }
 } // namespace
 

@@ -118,6 +118,12 @@ Bytes base64Decode(std::string_view text)
     return out;
 }
 
+void requireIntSize(std::size_t size, const char* what)
+{
+    if (size > kMaxInputSize)
+        throw WalletCoreError(ErrorCode::InvalidInput, std::string(what) + " too large: " + std::to_string(size) + " bytes");
+}
+
 } // namespace tolvana::walletcore
 
 namespace {

@@ -39,6 +39,12 @@ private:
     std::vector<std::uint8_t> m_data;
 };
 
+// The most bytes one input may hold: the digest, key-derivation and message
+// libraries underneath count sizes in int. Larger inputs are refused
+// (InvalidInput) rather than cut short.
+constexpr std::size_t kMaxInputSize = 0x7fffffff;
+void requireIntSize(std::size_t size, const char* what);
+
 void wipe(void* data, std::size_t size);
 void wipe(std::string& text);
 void wipe(Bytes& bytes);

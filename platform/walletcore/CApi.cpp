@@ -312,6 +312,7 @@ int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_type, Tvwc
     return guarded(status, [&] {
         if (!input && size)
             throw WalletCoreError(ErrorCode::InvalidInput, "input is missing");
+        requireIntSize(size, "signing input");
         Bytes in = size ? Bytes(input, input + size) : Bytes();
         Bytes out;
         try {

@@ -116,6 +116,7 @@ Bytes sha512(const Bytes& data)
 SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* data,
                        std::size_t dataSize)
 {
+    requireIntSize(keySize, "HMAC key");
     SecretBytes out(64);
     unsigned int length = 0;
     if (!HMAC(EVP_sha512(), key, static_cast<int>(keySize), data, dataSize, out.data(), &length) || length != 64)
@@ -126,6 +127,9 @@ SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::
 SecretBytes pbkdf2HmacSha512(std::string_view password, std::string_view salt, int iterations,
                              std::size_t length)
 {
+    requireIntSize(password.size(), "PBKDF2 password");
+    requireIntSize(salt.size(), "PBKDF2 salt");
+    requireIntSize(length, "PBKDF2 output");
     SecretBytes out(length);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                           reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),

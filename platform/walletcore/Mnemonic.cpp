@@ -3,6 +3,8 @@
 #include "walletcore/Hash.h"
 #include "walletcore/WalletCoreError.h"
 
+#include <QString>
+#include <QStringDecoder>
 #include <sodium.h>
 
 #include <algorithm>
@@ -36,6 +38,28 @@ std::vector<std::string_view> splitWords(std::string_view text)
         start = end + 1;
     }
     return words;
+}
+
+// The seed of a passphrase is that of its compatibility decomposition (NFKD),
+// so that "café" typed either way, or "ﬁ" for "fi", opens the same wallet in
+// every wallet of this standard. Text that is not UTF-8 has no such form.
+std::string normalizedPassphrase(std::string_view passphrase)
+{
+    if (std::all_of(passphrase.begin(), passphrase.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(passphrase);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(passphrase.data(), static_cast<qsizetype>(passphrase.size())));
+    if (decoder.hasError()) {
+        wipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+        throw WalletCoreError(ErrorCode::InvalidInput, "the passphrase is not UTF-8 text");
+    }
+    QString normalized = text.normalized(QString::NormalizationForm_KD);
+    QByteArray utf8 = normalized.toUtf8();
+    std::string out(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    wipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    wipe(normalized.data(), static_cast<std::size_t>(normalized.size()) * sizeof(QChar));
+    wipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    return out;
 }
 
 [[noreturn]] void fail(const std::string& why)
@@ -126,7 +150,9 @@ SecretBytes Mnemonic::toSeed(std::string_view mnemonic, std::string_view passphr
 {
     toEntropy(mnemonic);
     std::string salt = "mnemonic";
-    salt.append(passphrase);
+    std::string normalized = normalizedPassphrase(passphrase);
+    salt.append(normalized);
+    wipe(normalized);
     SecretBytes seed = hash::pbkdf2HmacSha512(mnemonic, salt, 2048, 64);
     wipe(salt);
     return seed;

@@ -24,8 +24,9 @@ public:
     // Words separated by single spaces; checks the words and the checksum.
     static SecretBytes toEntropy(std::string_view mnemonic);
     static bool isValid(std::string_view mnemonic);
-    // PBKDF2-HMAC-SHA512, 2048 rounds, salt "mnemonic" + passphrase. The
-    // mnemonic is checked first. The passphrase is taken as UTF-8 bytes.
+    // PBKDF2-HMAC-SHA512, 2048 rounds, salt "mnemonic" + NFKD(passphrase).
+    // The mnemonic is checked first. A passphrase that is not UTF-8 is
+    // refused (InvalidInput).
     static SecretBytes toSeed(std::string_view mnemonic, std::string_view passphrase = {});
 
     using RandomSource = std::function<void(std::uint8_t* out, std::size_t size)>;

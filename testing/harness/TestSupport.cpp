@@ -1,11 +1,19 @@
 #include "TestSupport.h"
 
+#include "ui/Screenshot.h"
+
+#include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace testsupport {
 
@@ -33,6 +41,62 @@ void drainEvents(int rounds)
 
 QString home() { return qEnvironmentVariable("TOLVANA_HOME"); }
 
+void finishAnimations(QObject* root)
+{
+    if (!root)
+        return;
+    // An animation that ends may start or delete others: finish in rounds, on guarded pointers.
+    for (int round = 0; round < 10; ++round) {
+        QList<QPointer<QAbstractAnimation>> running;
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>())
+            if (animation->state() != QAbstractAnimation::Stopped && animation->totalDuration() >= 0 && !animation->group())
+                running.append(animation);
+        if (running.isEmpty())
+            break;
+        for (const QPointer<QAbstractAnimation>& animation : running)
+            if (animation)
+                animation->setCurrentTime(animation->totalDuration());
+        drainEvents(2);
+    }
+}
+
+QImage screenshot(QWidget* widget, const QString& name)
+{
+    if (!widget)
+        return {};
+    QWidget* top = widget->window();
+    if (!top->isVisible()) {
+        // Shown at the phone's size, as a person would see it.
+        top->resize(390, 844);
+        top->show();
+    }
+    drainEvents(5);
+    finishAnimations(top);
+    drainEvents(5);
+    const QString path = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
+    if (!Screenshot::saveViewAsPng(widget, path))
+        return {};
+    return QImage(path);
+}
+
+unsigned fileMode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 VirtualTime::VirtualTime(qint64 startMs) : clock_(startMs) { Clock::setCurrent(&clock_); }
 VirtualTime::~VirtualTime() { Clock::setCurrent(nullptr); }
 
@@ -52,11 +116,15 @@ void VirtualTime::advance(qint64 ms)
 struct LogCapture::State {
     mutable QMutex mutex;
     QStringList lines;
+    bool debugBefore = false;
 };
 
 LogCapture::LogCapture() : state_(new State)
 {
     State* s = state_;
+    // A test that reads the log sees the debug lines too.
+    s->debugBefore = Log::isDebugEnabled();
+    Log::setDebugEnabled(true);
     handle_ = Log::addSink([s](Log::Level, const QString& line) {
         QMutexLocker lock(&s->mutex);
         s->lines.append(line);
@@ -66,6 +134,7 @@ LogCapture::LogCapture() : state_(new State)
 LogCapture::~LogCapture()
 {
     Log::removeSink(handle_);
+    Log::setDebugEnabled(state_->debugBefore);
     delete state_;
 }
 

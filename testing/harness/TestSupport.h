@@ -4,9 +4,13 @@
 #include "os/Log.h"
 #include "os/VirtualClock.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QObject;
+class QWidget;
 
 namespace testsupport {
 
@@ -17,6 +21,20 @@ bool runUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 void drainEvents(int rounds = 5);
 // The home folder of the running test.
 QString home();
+// The permission bits of a file or folder (0600, ...); 01000 when it is missing.
+unsigned fileMode(const QString& path);
+// A file's whole content (empty when it cannot be read), and a write that replaces it.
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Jumps every running animation owned by `root` or its descendants to its end
+// (entrances, fades, cross-fades), as if the user had waited for them.
+void finishAnimations(QObject* root);
+// Shows the widget's window at the phone's size when it is not shown yet,
+// finishes its animations, and saves the widget as build/screenshots/<name>.png
+// (host and module tests alike), where it outlives the test. The image read
+// back from the file; null when it could not be saved.
+QImage screenshot(QWidget* widget, const QString& name);
 
 // Installs a VirtualClock as Clock::current() for its lifetime.
 class VirtualTime {

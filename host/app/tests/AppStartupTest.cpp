@@ -5,7 +5,7 @@
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
 #include "app/StartWaitingViewController.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)
 {
-    auto bridge = std::make_shared<RecordingIMBridge>();
+    auto bridge = std::make_shared<FakeIMBridge>();
     start(bridge);
     ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window)) << "the launch screen comes first";
     EXPECT_TRUE(window.isVisible());
@@ -216,7 +216,7 @@ TEST_F(AppStartupTest, EmailAsUidWithFailingHttpLoginStaysOffline)
 
 TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
 {
-    auto bridge = std::make_shared<RecordingIMBridge>();
+    auto bridge = std::make_shared<FakeIMBridge>();
     start(bridge);
     app->switchToMainViewController();
     ASSERT_TRUE(app->getMainViewController());
@@ -281,7 +281,7 @@ TEST(AppDelegateServices, DeviceTokenAndLocalPush)
     EXPECT_EQ(AppDelegate::formatDeviceToken(bytes),
               "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 
-    AppDelegate app(std::make_shared<RecordingIMBridge>());
+    AppDelegate app(std::make_shared<FakeIMBridge>());
     app.didRegisterForRemoteNotificationsWithDeviceToken(bytes);
     EXPECT_EQ(UserDefaultsToolKits::getDeviceTokenForPush(), app.currentDeviceToken());
 
@@ -306,7 +306,7 @@ TEST(AppDelegateServices, LaunchClearsNotificationsAndTheBadge)
     notifications.add(left);
     notifications.setBadgeNumber(7);
 
-    AppDelegate app(std::make_shared<RecordingIMBridge>());
+    AppDelegate app(std::make_shared<FakeIMBridge>());
     EXPECT_TRUE(app.didFinishLaunchingWithOptions());
     EXPECT_TRUE(notifications.delivered().isEmpty());
     EXPECT_EQ(notifications.badgeNumber(), 0);

@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/BaseVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
@@ -349,7 +349,7 @@ TEST_F(BaseVeneerChannelTest, SmallMethods)
 
 TEST_F(BaseVeneerChannelTest, NavigateToLoginClearsTokensAndOffersLogin)
 {
-    auto bridge = std::make_shared<RecordingIMBridge>();
+    auto bridge = std::make_shared<FakeIMBridge>();
     AppDelegate app(bridge);
     app.bootstrapMainWindow(&window);
     auto* again = new NavigationController(host = new BaseVeneerViewController(kCloud));

@@ -6,6 +6,7 @@
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
 
+#include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
 #include "im/rest/EmailLoginAPIManager.h"
@@ -42,11 +43,8 @@ protected:
     static veneer::MethodResponse call(veneer::Engine* engine, const QString& channel, const QString& method,
                                        const QVariant& args = {})
     {
-        std::optional<veneer::MethodResponse> response;
-        veneer::MethodChannel(engine->context()->messenger(), channel)
-            .invokeMethod(method, args, [&](const veneer::MethodResponse& r) { response = r; });
-        testsupport::runUntil([&] { return response.has_value(); });
-        return response.value_or(veneer::MethodResponse::error(QStringLiteral("NO_ANSWER"), {}));
+        return testsupport::callChannel(engine->context()->messenger(), channel, method, args)
+            .value_or(veneer::MethodResponse::error(QStringLiteral("NO_ANSWER"), {}));
     }
 
     // Records the calls the host makes to the module on a channel.

@@ -1,7 +1,7 @@
 #include "HostAppFixture.h"
 
 #include "app/AppDelegate.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 
@@ -165,7 +165,7 @@ TEST_F(LaunchHostTest, ChannelTable)
 
 TEST_F(HostAppFixture, LoginSuccessStoresTokensEmailAndProvisionalUser)
 {
-    auto bridge = std::make_shared<RecordingIMBridge>();
+    auto bridge = std::make_shared<FakeIMBridge>();
     AppDelegate app(bridge);
     std::unique_ptr<LoginVeneerViewController> login(LoginVeneerViewController::create());
     QStringList succeeded;

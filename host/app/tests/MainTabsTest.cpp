@@ -2,14 +2,14 @@
 
 #include "app/MainTabsViewController.h"
 #include "app/VeneerContainerViewController.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 
 #include "im/base/NotificationCenterFactory.h"
 #include "os/LocalNotifications.h"
 #include "os/NotificationCenter.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
-#include "ui/Screenshot.h"
+#include "harness/TestSupport.h"
 #include "ui/TabBarItem.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         HostAppFixture::SetUp();
-        bridge = std::make_shared<RecordingIMBridge>();
+        bridge = std::make_shared<FakeIMBridge>();
         tabs = new MainTabsViewController(bridge);
         window.setRootViewController(tabs);
         window.makeKeyAndVisible();
@@ -40,7 +40,7 @@ protected:
     void settle() { testsupport::drainEvents(); }
 
     ApplicationWindow window;
-    std::shared_ptr<RecordingIMBridge> bridge;
+    std::shared_ptr<FakeIMBridge> bridge;
     MainTabsViewController* tabs = nullptr;
 };
 
@@ -158,7 +158,5 @@ TEST_F(MainTabsTest, Screenshot)
     bridge->observer();
     window.resize(ApplicationWindow::kWidth, ApplicationWindow::kHeight);
     settle();
-    const QString path = QStringLiteral(TOLVANA_SCREENSHOT_DIR "/main-tabs.png");
-    ASSERT_TRUE(Screenshot::saveViewAsPng(window.contentView(), path));
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_FALSE(testsupport::screenshot(window.contentView(), QStringLiteral("main-tabs")).isNull());
 }

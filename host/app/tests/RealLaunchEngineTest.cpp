@@ -7,7 +7,7 @@
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
-#include "RecordingIMBridge.h"
+#include "harness/FakeIMBridge.h"
 
 #include "os/Clock.h"
 #include "os/Paths.h"
@@ -48,7 +48,7 @@ protected:
     }
     void start()
     {
-        app = std::make_unique<AppDelegate>(std::make_shared<RecordingIMBridge>());
+        app = std::make_unique<AppDelegate>(std::make_shared<FakeIMBridge>());
         app->bootstrapMainWindow(&window);
         ASSERT_TRUE(qobject_cast<LaunchVeneerViewController*>(window.rootViewController()));
         ASSERT_TRUE(qobject_cast<LaunchVeneerViewController*>(window.rootViewController())->engine()->hasStarted());
@@ -86,7 +86,7 @@ TEST_F(RealLaunchEngineTest, WithAValidTokenTheFlowEndsInTheMainTabs)
 #include "imserver/FakeImServer.h"
 #include "os/Keychain.h"
 #include "os/Reachability.h"
-#include "ui/Screenshot.h"
+#include "harness/TestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,11 +120,11 @@ TEST_F(RealLaunchEngineTest, EmailLoginThroughTheModuleReachesTheTabsWithTheIMLi
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return (login = qobject_cast<LoginVeneerViewController*>(window.rootViewController())); }, 15000));
     QWidget* page = login->engine()->view();
-    page->findChild<QLineEdit*>("emailField")->setText("ann@example.com");
-    page->findChild<QPushButton*>("sendCodeButton")->click();
+    page->findChild<QLineEdit*>("login.emailField")->setText("ann@example.com");
+    page->findChild<QPushButton*>("login.sendCodeButton")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !finance.lastCodeFor("ann@example.com").isEmpty(); }, 10000));
-    page->findChild<QLineEdit*>("codeField")->setText("135790");
-    page->findChild<QPushButton*>("loginButton")->click();
+    page->findChild<QLineEdit*>("login.codeField")->setText("135790");
+    page->findChild<QPushButton*>("login.loginButton")->click();
 
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); },
                                       15000));
@@ -135,7 +135,7 @@ TEST_F(RealLaunchEngineTest, EmailLoginThroughTheModuleReachesTheTabsWithTheIMLi
 
     window.resize(ApplicationWindow::kWidth, ApplicationWindow::kHeight);
     testsupport::drainEvents();
-    EXPECT_TRUE(Screenshot::saveViewAsPng(window.contentView(), TOLVANA_SCREENSHOT_DIR "/main-tabs-after-login.png"));
+    EXPECT_FALSE(testsupport::screenshot(window.contentView(), QStringLiteral("main-tabs-after-login")).isNull());
 
     app->imClient().doLogoutIMServer();
     ClientCoreSDK::sharedInstance().setCurrentLoginInfo(std::nullopt);

@@ -17,7 +17,7 @@ public:
     {
         dataList_.append(row);
         if (needNotify)
-            notifyObservers(ChangeKind::Added, QVariant::fromValue(row));
+            notifyObservers(ChangeKind::Added, QVariant::fromValue(row), dataList_.size() - 1);
     }
     // Inserts at 0..count; an index beyond the count is logged and ignored.
     void add(qsizetype index, const T& row, bool needNotify = true)
@@ -28,7 +28,7 @@ public:
         }
         dataList_.insert(index, row);
         if (needNotify)
-            notifyObservers(ChangeKind::Added, QVariant::fromValue(row));
+            notifyObservers(ChangeKind::Added, QVariant::fromValue(row), index);
     }
     // Replaces the row at the index; an invalid index is logged and ignored.
     void set(qsizetype index, const T& row, bool needNotify = true)
@@ -39,7 +39,7 @@ public:
         }
         dataList_[index] = row;
         if (needNotify)
-            notifyObservers(ChangeKind::Replaced, QVariant::fromValue(row));
+            notifyObservers(ChangeKind::Replaced, QVariant::fromValue(row), index);
     }
     // The removed row, or a null row (logged) for an invalid index.
     T remove(qsizetype index, bool needNotify)
@@ -50,7 +50,7 @@ public:
         }
         T row = dataList_.takeAt(index);
         if (needNotify)
-            notifyObservers(ChangeKind::Removed, QVariant::fromValue(row));
+            notifyObservers(ChangeKind::Removed, QVariant::fromValue(row), index);
         return row;
     }
     // A null row for an invalid index.
@@ -84,8 +84,12 @@ public:
     void addObserver(const ObserverHandle& observer) { observers_.add(observer); }
     void removeObserver(const ObserverHandle& observer) { observers_.remove(observer); }
     void removeAllObservers() { observers_.clear(); }
-    // Owners raise ChangeKind::Refreshed (or any kind) themselves through this.
-    void notifyObservers(int kind, const QVariant& extra) { observers_.notifyAll(kind, extra); }
+    // Owners raise ChangeKind::Refreshed (or any kind) themselves through
+    // this, with the row's index when the notice has one.
+    void notifyObservers(int kind, const QVariant& extra, qsizetype index = -1)
+    {
+        observers_.notifyAll(kind, extra, index);
+    }
     Observers& observers() { return observers_; }
 
 private:

@@ -43,10 +43,10 @@ QList<ObserverHandle> Observers::getObservers() const
     return state_->observers;
 }
 
-void Observers::notifyAll(int kind, const QVariant& extra)
+void Observers::notifyAll(int kind, const QVariant& extra, qsizetype index)
 {
     std::weak_ptr<State> weak = state_;
-    BasicTool::runInMainThread([weak, kind, extra] {
+    BasicTool::runInMainThread([weak, kind, extra, index] {
         const auto state = weak.lock();
         if (!state)
             return;
@@ -59,7 +59,7 @@ void Observers::notifyAll(int kind, const QVariant& extra)
         // (itself included) without disturbing this delivery.
         for (const ObserverHandle& observer : observers) {
             if (observer && *observer)
-                (*observer)(QVariant(kind), extra);
+                (*observer)(QVariant(kind), extra, index);
         }
     });
 }

@@ -10,7 +10,9 @@
 #include <QMutex>
 #include <memory>
 
-// The change kinds an observable list reports (the observer's first value).
+// The change kinds an observable list reports (the observer's first value),
+// each with the index of its row in the list: where a row was added, removed
+// or replaced (before the removal for Removed); -1 for the others.
 struct ChangeKind {
     enum : int {
         CountChanged = -1, // extra: the new count
@@ -30,7 +32,7 @@ public:
     void add(const ObserverHandle& observer);
     void remove(const ObserverHandle& observer);
     void clear();
-    void notifyAll(int kind, const QVariant& extra);
+    void notifyAll(int kind, const QVariant& extra, qsizetype index = -1);
     QList<ObserverHandle> getObservers() const;
 
 private:

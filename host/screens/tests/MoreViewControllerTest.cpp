@@ -1,9 +1,9 @@
 #include "screens/MoreViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/IMClientBridge.h"
 #include "app/LoginVeneerViewController.h"
 
+#include "harness/FakeIMBridge.h"
 #include "harness/TestSupport.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/LoginInfoToSave.h"
@@ -23,23 +23,6 @@
 
 namespace {
 
-class NullBridge : public IMClientBridge {
-public:
-    void initQuorvalink() override {}
-    std::shared_ptr<UserEntity> localUserInfo() const override { return user; }
-    void setLocalUserInfo(std::shared_ptr<UserEntity> u) override { user = std::move(u); }
-    void refreshFriendsDataAsync() override {}
-    void doLogoutIMServer() override { ++logouts; }
-    void clearBigFileDownloads() override {}
-    void cancelAllLocalPush() override {}
-    int sendLogin(const PLoginInfo&) override { return 0; }
-    int totalUnreadCount() const override { return 0; }
-    int addRecentChatsObserver(std::function<void()>) override { return 0; }
-    void removeRecentChatsObserver(int) override {}
-    std::shared_ptr<UserEntity> user;
-    int logouts = 0;
-};
-
 class MoreViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,7 +41,7 @@ protected:
         UserDefaults::standard().setString("im_user_uid", "10001");
     }
 
-    std::shared_ptr<NullBridge> bridge = std::make_shared<NullBridge>();
+    std::shared_ptr<FakeIMBridge> bridge = std::make_shared<FakeIMBridge>();
     ApplicationWindow window;
     std::unique_ptr<AppDelegate> app;
 };
@@ -154,4 +137,19 @@ TEST_F(MoreViewControllerTest, TappingTheAvatarOpensTheViewerOnlyWithAnAvatarFil
         }
     }
     IMClientHooks::setLocalUserProvider({});
+}
+
+TEST_F(MoreViewControllerTest, ShowsTheServersNicknameAsPlainText)
+{
+    auto user = std::make_shared<UserEntity>();
+    user->setUser_uid("10001");
+    user->setNickname("<b>Ann</b>");
+    IMClientHooks::setLocalUserProvider([user] { return user; });
+    auto* more = new MoreViewController;
+    window.setRootViewController(more);
+    more->view();
+    auto* name = more->view()->findChild<QLabel*>("viewUserName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "<b>Ann</b>");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
 }

@@ -2,6 +2,7 @@
 #include "kit/ImageSelectUtils.h"
 
 #include "harness/TestSupport.h"
+#include "shell/ShellContext.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -110,11 +111,16 @@ TEST(KitServices, PickingAnImageStoresItOnce)
 {
     testsupport::VirtualTime time;
     veneer::Engine engine(QStringLiteral("pick"));
-    veneer::EngineContext::Scope scope(engine.context());
     auto library = std::make_shared<FakeLibrary>();
     auto compressor = std::make_shared<FakeCompressor>();
-    ImageSelectUtils::setServices(library, compressor);
     QWidget screen;
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        ImageSelectUtils::setServices(library, compressor);
+        shell::EngineRef::current().attach(&screen);
+    }
+    // Picking starts from a tap: no engine is current, the screen's is used.
+    ASSERT_EQ(veneer::EngineContext::current(), nullptr);
 
     const auto pick = [&] {
         std::optional<std::optional<QString>> out;
@@ -126,7 +132,10 @@ TEST(KitServices, PickingAnImageStoresItOnce)
 
     library->permission = PhotoLibrary::Permission::Denied;
     EXPECT_FALSE(pick().has_value());
-    EXPECT_EQ(ImageSelectUtils::toasts(), QStringList { ImageSelectUtils::kNoPermission });
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        EXPECT_EQ(ImageSelectUtils::toasts(), QStringList { ImageSelectUtils::kNoPermission });
+    }
 
     library->permission = PhotoLibrary::Permission::Limited;
     library->assets = std::nullopt; // closed without a choice

@@ -3,14 +3,21 @@
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
+#include "kit/ThemeColorData.h"
+#include "kit/Toast.h"
 
 #include "harness/TestSupport.h"
+#include "shell/AppStrings.h"
+#include "shell/LanguageService.h"
 #include "shell/Navigator.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Toast.h"
 #include "shell/ShellContext.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,15 +26,18 @@ using namespace kit;
 
 namespace {
 
-// An engine context with a root navigator, as a root app would set it up.
+// An engine with a root navigator, as a root app would set it up. Only the
+// set-up runs inside the engine: the tests then tap with no engine current,
+// as every real tap arrives.
 struct KitScreen {
     veneer::Engine engine { QStringLiteral("kit_widgets") };
-    veneer::EngineContext::Scope scope { engine.context() };
     QWidget window;
-    shell::Navigator* root = new shell::Navigator(new QLabel(QStringLiteral("home")), &window);
+    shell::Navigator* root = nullptr;
 
     KitScreen()
     {
+        veneer::EngineContext::Scope scope(engine.context());
+        root = new shell::Navigator(new QLabel(QStringLiteral("home")), &window);
         window.resize(390, 844);
         root->resize(390, 844);
         shell::ShellContext::setNavigator(root);
@@ -74,22 +84,22 @@ TEST(KitWidgets, KeypadStatusViewCellsAndImages)
     QStringList typed;
     int deletes = 0;
     NumberKeyboardWidget keypad([&](const QString& d) { typed << d; }, [&] { ++deletes; });
-    for (const char* key : { "key_0", "key_7", "key_blank", "key_delete" })
+    for (const char* key : { "keypad.key0", "keypad.key7", "keypad.blank", "keypad.delete" })
         keypad.findChild<QPushButton*>(QString::fromLatin1(key))->click();
     EXPECT_EQ(typed, (QStringList { "0", "7" }));
     EXPECT_EQ(deletes, 1);
 
     UnusualStatusView noCallback(QStringLiteral("暂无数据"), QStringLiteral("重试"));
-    EXPECT_EQ(noCallback.findChild<QPushButton*>(QStringLiteral("statusButton")), nullptr);
+    EXPECT_EQ(noCallback.findChild<QPushButton*>(QStringLiteral("status.button")), nullptr);
     int retries = 0;
     UnusualStatusView withButton(QStringLiteral("加载失败"), QStringLiteral("重试"), [&] { ++retries; });
-    withButton.findChild<QPushButton*>(QStringLiteral("statusButton"))->click();
+    withButton.findChild<QPushButton*>(QStringLiteral("status.button"))->click();
     EXPECT_EQ(retries, 1);
 
     int cellTaps = 0;
     UserCenterCell cell(std::nullopt, QStringLiteral("v1.0"), [&] { ++cellTaps; });
     cell.resize(300, 60);
-    EXPECT_EQ(cell.findChild<QLabel*>(QStringLiteral("cellTitle"))->text(), QString());
+    EXPECT_EQ(cell.titleLabel()->text(), QString());
     QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(150, 30));
     EXPECT_EQ(cellTaps, 1);
     EXPECT_TRUE(BadgeNumberView(0).isHidden());
@@ -119,8 +129,8 @@ TEST(KitWidgets, AppBarLeadingFollowsTheRoute)
     AppBarOptions homeOptions;
     homeOptions.title = QStringLiteral("Home");
     auto* homeBar = BaseUIUtils::makeAppbar(screen.root->home(), homeOptions);
-    EXPECT_EQ(homeBar->findChild<QPushButton*>(QStringLiteral("appBarBack")), nullptr);
-    EXPECT_EQ(homeBar->findChild<QPushButton*>(QStringLiteral("appBarClose")), nullptr);
+    EXPECT_EQ(homeBar->findChild<QPushButton*>(QStringLiteral("appBar.back")), nullptr);
+    EXPECT_EQ(homeBar->findChild<QPushButton*>(QStringLiteral("appBar.close")), nullptr);
 
     auto* detail = new QWidget;
     screen.root->push(detail);
@@ -130,7 +140,7 @@ TEST(KitWidgets, AppBarLeadingFollowsTheRoute)
     options.leadingAction = [&] { ++actions; };
     auto* bar = BaseUIUtils::makeAppbar(detail, options);
     EXPECT_EQ(bar->height(), 50);
-    bar->findChild<QPushButton*>(QStringLiteral("appBarBack"))->click();
+    bar->findChild<QPushButton*>(QStringLiteral("appBar.back"))->click();
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(screen.root->depth(), 2) << "the leading action replaces the pop";
 
@@ -138,8 +148,8 @@ TEST(KitWidgets, AppBarLeadingFollowsTheRoute)
     dialogPage->setProperty("fullscreenDialog", true);
     screen.root->push(dialogPage);
     auto* dialogBar = BaseUIUtils::makeAppbar(dialogPage, options);
-    ASSERT_NE(dialogBar->findChild<QPushButton*>(QStringLiteral("appBarClose")), nullptr);
-    dialogBar->findChild<QPushButton*>(QStringLiteral("appBarClose"))->click();
+    ASSERT_NE(dialogBar->findChild<QPushButton*>(QStringLiteral("appBar.close")), nullptr);
+    dialogBar->findChild<QPushButton*>(QStringLiteral("appBar.close"))->click();
     EXPECT_EQ(screen.root->depth(), 2);
     EXPECT_EQ(actions, 1);
 
@@ -175,32 +185,32 @@ TEST(KitWidgets, ListSelectionSheet)
     };
     for (const int selected : { -1, 1, 5 }) {
         std::optional<QVariant> result;
-        capture(showBottomSelectWidget(rows(), selected, QStringLiteral("网络")), &result);
+        capture(showBottomSelectWidget(screen.root->home(), rows(), selected, QStringLiteral("网络")), &result);
         testsupport::drainEvents();
-        auto* sheet = dynamic_cast<BottomSelectWidget*>(screen.root->findChild<QWidget*>(QStringLiteral("bottomSelectWidget")));
+        auto* sheet = dynamic_cast<BottomSelectWidget*>(screen.root->findChild<QWidget*>(QStringLiteral("bottomSelect")));
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->height(), 316);
         int shown = 0;
-        for (QWidget* check : sheet->findChildren<QWidget*>(QStringLiteral("checkMark")))
-            shown += !check->isHidden();
+        for (int i = 0; i < 3; ++i)
+            shown += !sheet->findChild<QWidget*>(QStringLiteral("bottomSelect.check%1").arg(i))->isHidden();
         EXPECT_EQ(shown, selected == 1 ? 1 : 0) << selected;
         // An item closes the sheet with its value; "取消" closes it without one.
         if (selected == 1)
             CustomPop::pop(sheet->findChild<QLabel*>(), QStringLiteral("TRX"));
         else
-            sheet->findChild<QPushButton*>(QStringLiteral("sheetCancel"))->click();
+            sheet->findChild<QPushButton*>(QStringLiteral("bottomSelect.cancel"))->click();
         testsupport::drainEvents();
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, selected == 1 ? QVariant(QStringLiteral("TRX")) : QVariant());
     }
 
     std::optional<QVariant> empty;
-    capture(showBottomSelectWidget({}, -1, QStringLiteral("网络")), &empty);
+    capture(showBottomSelectWidget(screen.root->home(), {}, -1, QStringLiteral("网络")), &empty);
     testsupport::drainEvents();
-    auto* status = screen.root->findChild<QLabel*>(QStringLiteral("statusMessage"));
+    auto* status = screen.root->findChild<QLabel*>(QStringLiteral("status.message"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), QStringLiteral("暂无数据"));
-    QTest::mouseClick(screen.root->findChild<QWidget*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+    QTest::mouseClick(screen.root->findChild<QWidget*>(QStringLiteral("sheet.close")), Qt::LeftButton);
     testsupport::drainEvents();
     EXPECT_TRUE(empty.has_value());
     EXPECT_EQ(screen.root->overlayCount(), 0);
@@ -215,15 +225,15 @@ TEST(KitWidgets, DeleteConfirmationAnswers)
         QVariant expected;
     };
     const QList<Case> cases {
-        { "confirm", [](QWidget* o) { o->findChild<QPushButton*>(QStringLiteral("alertConfirm"))->click(); }, true },
-        { "cancel", [](QWidget* o) { o->findChild<QPushButton*>(QStringLiteral("alertCancel"))->click(); }, false },
+        { "confirm", [](QWidget* o) { o->findChild<QPushButton*>(QStringLiteral("alert.confirm"))->click(); }, true },
+        { "cancel", [](QWidget* o) { o->findChild<QPushButton*>(QStringLiteral("alert.cancel"))->click(); }, false },
         { "tap outside", [](QWidget* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(5, 5)); }, QVariant() },
     };
     for (const Case& c : cases) {
         std::optional<QVariant> result;
-        capture(DialogFactory::showSimpleTitleAlert(), &result);
+        capture(DialogFactory::showSimpleTitleAlert(screen.root->home()), &result);
         testsupport::drainEvents();
-        QWidget* overlay = screen.root->findChild<QWidget*>(QStringLiteral("overlay"));
+        QWidget* overlay = screen.root->findChild<QWidget*>(QStringLiteral("sheet.overlay"));
         ASSERT_NE(overlay, nullptr) << c.what;
         c.act(overlay);
         testsupport::drainEvents();
@@ -234,4 +244,101 @@ TEST(KitWidgets, DeleteConfirmationAnswers)
     std::unique_ptr<SubmitButton> bottom(setBottomButton(QStringLiteral("确定"), [] {}));
     EXPECT_EQ(bottom->height(), 50);
     EXPECT_EQ(bottom->fillColor().rgba(), 0xFF201F22u);
+}
+
+TEST(KitWidgets, ATapOpensSheetsAndDialogsWithNoEngineCurrent)
+{
+    KitScreen screen;
+    auto* page = new QWidget;
+    auto* button = new QPushButton(QStringLiteral("选择网络"), page);
+    button->setObjectName(QStringLiteral("probe.pickButton"));
+    std::optional<QVariant> picked;
+    std::optional<QVariant> confirmed;
+    QObject::connect(button, &QPushButton::clicked, button, [&, button] {
+        capture(showBottomSelectWidget(button, { new QLabel(QStringLiteral("ETH")) }, 0, QStringLiteral("网络")), &picked);
+    });
+    screen.root->push(page);
+    ASSERT_EQ(veneer::EngineContext::current(), nullptr);
+
+    button->click();
+    testsupport::drainEvents();
+    auto* sheet = screen.root->findChild<BottomSelectWidget*>(QStringLiteral("bottomSelect"));
+    ASSERT_NE(sheet, nullptr) << "the sheet opens over the page's own engine";
+    EXPECT_EQ(sheet->height(), BottomSelectWidget::sheetHeight(1, ScreenMetrics {}));
+    EXPECT_FALSE(testsupport::screenshot(&screen.window, QStringLiteral("kit-bottom-select")).isNull());
+    CustomPop::pop(sheet->findChild<QLabel*>(), QStringLiteral("ETH"));
+    testsupport::drainEvents();
+    EXPECT_EQ(picked, QVariant(QStringLiteral("ETH")));
+
+    capture(DialogFactory::showSimpleTitleAlert(button), &confirmed);
+    testsupport::drainEvents();
+    ASSERT_NE(screen.root->findChild<QPushButton*>(QStringLiteral("alert.confirm")), nullptr);
+    EXPECT_FALSE(testsupport::screenshot(&screen.window, QStringLiteral("kit-alert")).isNull());
+    screen.root->findChild<QPushButton*>(QStringLiteral("alert.confirm"))->click();
+    testsupport::drainEvents();
+    EXPECT_EQ(confirmed, QVariant(true));
+
+    // The engine's services answer for the widget, not for whatever is current.
+    {
+        veneer::EngineContext::Scope scope(screen.engine.context());
+        EXPECT_EQ(&CTheme::of(button), &CTheme::defaultTheme());
+        shell::ShellContext::languageService().syncLanguage(QStringLiteral("en"));
+    }
+    EXPECT_EQ(shell::S(button).loginSubmit(), QStringLiteral("Log in / Sign up"));
+    EXPECT_EQ(shell::S().loginSubmit(), QStringLiteral("登录 / 注册")) << "outside engines: the default language";
+    EXPECT_EQ(CTheme::defaultTheme().mainText(), CTheme::of(button).mainText());
+
+    // A widget of no engine gets "dismissed" at once instead of a crash.
+    QWidget stray;
+    std::optional<QVariant> none;
+    capture(showBottomSelectWidget(&stray, {}, -1, QStringLiteral("网络")), &none);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->isValid());
+}
+
+TEST(KitWidgets, ANavigatorThatGoesDismissesWhatIsAwaited)
+{
+    KitScreen screen;
+    std::optional<QVariant> sheet;
+    std::optional<QVariant> dialog;
+    std::optional<QVariant> page;
+    screen.root->push(new QWidget, [&](const QVariant& result) { page = result; });
+    capture(showBottomSelectWidget(screen.root->home(), {}, -1, QStringLiteral("网络")), &sheet);
+    capture(DialogFactory::showSimpleTitleAlert(screen.root->home()), &dialog);
+    testsupport::drainEvents();
+    ASSERT_EQ(screen.root->overlayCount(), 2);
+    EXPECT_FALSE(sheet || dialog || page);
+
+    delete screen.root;
+    for (const auto* result : { &sheet, &dialog, &page }) {
+        ASSERT_TRUE(result->has_value()) << "every await ends";
+        EXPECT_FALSE((*result)->isValid()) << "as dismissed";
+    }
+}
+
+TEST(KitWidgets, ToastsAreBriefAndPlain)
+{
+    testsupport::VirtualTime time;
+    KitScreen screen;
+    QPointer<Toast> toast = showToast(screen.root->home(), QStringLiteral("<b>peer</b>"), ToastKind::error);
+    ASSERT_FALSE(toast.isNull());
+    EXPECT_EQ(toast->parentWidget(), &screen.window);
+    EXPECT_EQ(toast->findChild<QLabel*>(QStringLiteral("toastText"))->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(toast->styleSheet().contains(css(CTheme::defaultTheme().red())));
+    QPointer<Toast> next = showToast(screen.root->home(), QStringLiteral("next"), ToastKind::success);
+    testsupport::drainEvents();
+    EXPECT_TRUE(toast.isNull()) << "one message at a time";
+    toast = next;
+    time.advance(Toast::kDefaultDurationMs);
+    testsupport::drainEvents();
+    EXPECT_TRUE(toast.isNull());
+
+    auto* button = new QPushButton(&screen.window);
+    EXPECT_FALSE(Progress::isShowing(button));
+    Progress::show(button);
+    Progress::show(button, QStringLiteral("…"));
+    EXPECT_EQ(button->findChildren<ProgressHUD*>().size(), 1) << "one indicator per view";
+    Progress::hide(button);
+    EXPECT_FALSE(Progress::isShowing(button));
+    EXPECT_EQ(showToast(nullptr, QStringLiteral("x")), nullptr);
 }

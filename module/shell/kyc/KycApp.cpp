@@ -1,8 +1,10 @@
 #include "KycApp.h"
 
 #include "KycWebViewPage.h"
+#include "shell/AppStrings.h"
 
 #include "api/HostCall.h"
+#include "kit/ThemeColorData.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -36,12 +38,13 @@ QVariantMap closeResult(bool success)
 } // namespace
 
 KycApp::KycApp(QWidget* parent)
-    : QWidget(parent)
+    : TranslatedPage(parent)
 {
-    setObjectName(QStringLiteral("KycHome"));
+    setObjectName(QStringLiteral("kyc"));
+    engine_.attach(this);
     stack_ = new QStackedLayout(this);
     auto* loading = new QWidget(this);
-    loading->setObjectName(QStringLiteral("kycLoading"));
+    loading->setObjectName(QStringLiteral("kyc.loading"));
     auto* column = new QVBoxLayout(loading);
     auto* spinner = new QProgressBar(loading);
     spinner->setRange(0, 0);
@@ -56,9 +59,9 @@ QString KycApp::shown() const
 {
     if (!current_)
         return {};
-    if (current_->objectName() == QLatin1String("KycWebViewPage"))
+    if (current_->objectName() == QLatin1String("kyc.web"))
         return QStringLiteral("web");
-    return current_->objectName() == QLatin1String("kycFailure") ? QStringLiteral("failure") : QStringLiteral("loading");
+    return current_->objectName() == QLatin1String("kyc.failure") ? QStringLiteral("failure") : QStringLiteral("loading");
 }
 
 QCoro::Task<void> KycApp::loadSession()
@@ -101,27 +104,40 @@ void KycApp::showResult()
         }, this);
     } else {
         page = new QWidget(this);
-        page->setObjectName(QStringLiteral("kycFailure"));
+        page->setObjectName(QStringLiteral("kyc.failure"));
         auto* column = new QVBoxLayout(page);
         auto* bar = new QHBoxLayout();
         auto* close = new QPushButton(QStringLiteral("✕"), page);
-        close->setObjectName(QStringLiteral("kycClose"));
+        close->setObjectName(QStringLiteral("kyc.closeButton"));
         close->setFlat(true);
         connect(close, &QPushButton::clicked, this, [this] { send(QStringLiteral("close")); });
         bar->addWidget(close);
-        auto* title = new QLabel(QStringLiteral("KYC 验证"), page);
-        title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+        auto* title = new QLabel(page);
+        title->setObjectName(QStringLiteral("kyc.title"));
+        title->setTextFormat(Qt::PlainText);
+        title->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 600;").arg(kit::FontSize::title3));
         bar->addWidget(title, 1, Qt::AlignCenter);
         bar->addSpacing(40);
         column->addLayout(bar);
-        auto* text = new QLabel(QStringLiteral("验证信息加载失败，请稍后重试"), page);
-        text->setObjectName(QStringLiteral("kycFailureText"));
+        auto* text = new QLabel(page);
+        text->setObjectName(QStringLiteral("kyc.failureText"));
+        text->setTextFormat(Qt::PlainText);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text, 1);
     }
     stack_->addWidget(page);
     stack_->setCurrentWidget(page);
     current_ = page;
+    retranslate();
+}
+
+void KycApp::retranslate()
+{
+    const AppStrings s = S(this);
+    if (auto* title = findChild<QLabel*>(QStringLiteral("kyc.title")))
+        title->setText(s.kycTitle());
+    if (auto* text = findChild<QLabel*>(QStringLiteral("kyc.failureText")))
+        text->setText(s.kycLoadFailed());
 }
 
 void KycApp::send(const QString& method, const QVariant& arguments)

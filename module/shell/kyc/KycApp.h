@@ -4,6 +4,7 @@
 // callback address, or the configured default callback), or a failure page
 // with a close button. Loading → web page or failure page; never reset.
 #include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -13,7 +14,7 @@ class QStackedLayout;
 
 namespace shell {
 
-class KycApp : public QWidget {
+class KycApp : public TranslatedPage<> {
 public:
     explicit KycApp(QWidget* parent = nullptr);
 
@@ -24,6 +25,7 @@ public:
     QString shown() const;
 
 private:
+    void retranslate() override;
     QCoro::Task<void> loadSession();
     void showResult();
     void send(const QString& method, const QVariant& arguments = {});

@@ -11,7 +11,7 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
     , callbackUrl_(std::move(callbackUrl))
     , onResult_(std::move(onResult))
 {
-    setObjectName(QStringLiteral("KycWebViewPage"));
+    setObjectName(QStringLiteral("kyc.web"));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("KYC"), this);
     label->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #include "Brand.h"
 
+#include "kit/ThemeColorData.h"
+
 #include <QDate>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
@@ -9,6 +11,9 @@
 #include <QRadialGradient>
 
 namespace shell {
+namespace {
+using Dark = kit::CTheme::launch;
+}
 
 QVariantAnimation* Brand::fadeIn(QWidget* widget, int ms, const QEasingCurve& curve)
 {
@@ -30,8 +35,8 @@ QPixmap Brand::logo(int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, size, size);
-    fill.setColorAt(0, QColor(0x3B, 0x8D, 0xD4));
-    fill.setColorAt(1, QColor(0x1E, 0x5B, 0xB8));
+    fill.setColorAt(0, Dark::color(Dark::brandBlue));
+    fill.setColorAt(1, Dark::color(Dark::brandNavy));
     QPainterPath tile;
     tile.addRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
     painter.fillPath(tile, fill);
@@ -39,14 +44,14 @@ QPixmap Brand::logo(int size)
     font.setBold(true);
     font.setPixelSize(int(size * 0.55));
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(Dark::color(Dark::text));
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("T"));
     return pixmap;
 }
 
 void Brand::paintBackground(QPainter& painter, const QRect& rect, const QColor& glow)
 {
-    painter.fillRect(rect, QColor(0x0A, 0x16, 0x33));
+    painter.fillRect(rect, Dark::color(Dark::brandPage));
     QRadialGradient radial(rect.center().x(), rect.height() * 0.35, rect.width() * 0.9);
     QColor inner = glow;
     inner.setAlpha(70);
@@ -55,7 +60,7 @@ void Brand::paintBackground(QPainter& painter, const QRect& rect, const QColor& 
     painter.fillRect(rect, radial);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 10));
+    painter.setBrush(Dark::color(Dark::brandCircle));
     painter.drawEllipse(QPoint(rect.width() - 40, 120), 140, 140);
     painter.drawEllipse(QPoint(30, rect.height() - 160), 110, 110);
 }
@@ -89,7 +94,7 @@ void ScaledLogo::paintEvent(QPaintEvent*)
 
 BrandBackground::BrandBackground(QWidget* parent)
     : QWidget(parent)
-    , glow_(0x3B, 0x8D, 0xD4)
+    , glow_(Dark::color(Dark::brandBlue))
 {
 }
 

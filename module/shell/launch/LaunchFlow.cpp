@@ -91,8 +91,9 @@ QCoro::Task<void> LaunchFlow::checkFirstLaunch()
     if (!engine)
         co_return;
     QPointer<LaunchFlow> self(this);
-    const veneer::MethodResponse response
-        = co_await shellapi::callHost(veneer::MethodChannel(engine->messenger(), kChannel), QStringLiteral("isFirstLaunch"));
+    const veneer::MethodChannel channel(engine->messenger(), kChannel);
+    engine.reset(); // held weakly across the await: the engine may end meanwhile
+    const veneer::MethodResponse response = co_await shellapi::callHost(channel, QStringLiteral("isFirstLaunch"));
     if (!self)
         co_return;
     firstLaunchAnswered_ = true;
@@ -111,10 +112,10 @@ QCoro::Task<void> LaunchFlow::onSplashComplete()
     // A slow host must not send a returning user through onboarding: wait a
     // bounded time for its answer, then count the question as failed.
     for (qint64 waited = 0; !firstLaunchAnswered_ && waited < limits_.firstLaunchAnswerMs; waited += kPollMs) {
-        auto engine = engine_.lock();
+        veneer::EngineContext* engine = engine_.lock().get();
         if (!engine)
             co_return;
-        co_await shellapi::waitMs(kPollMs, engine.get());
+        co_await shellapi::waitMs(kPollMs, engine);
         if (!self)
             co_return;
     }
@@ -131,8 +132,9 @@ QCoro::Task<void> LaunchFlow::onSplashComplete()
         co_return;
     awaitingAutoLogin_ = true;
     const quint64 round = ++autoLoginRound_;
-    const veneer::MethodResponse response
-        = co_await shellapi::callHost(veneer::MethodChannel(engine->messenger(), kChannel), QStringLiteral("checkAutoLogin"));
+    const veneer::MethodChannel channel(engine->messenger(), kChannel);
+    engine.reset();
+    const veneer::MethodResponse response = co_await shellapi::callHost(channel, QStringLiteral("checkAutoLogin"));
     if (!self || hasLeft())
         co_return;
     if (!response.isSuccess()) {
@@ -154,11 +156,11 @@ QCoro::Task<void> LaunchFlow::watchAutoLogin(quint64 round)
 {
     // The host's result normally ends the wait; a host that never sends it
     // must not leave the splash up for ever.
-    auto engine = engine_.lock();
+    veneer::EngineContext* engine = engine_.lock().get();
     if (!engine)
         co_return;
     QPointer<LaunchFlow> self(this);
-    co_await shellapi::waitMs(limits_.autoLoginResultMs, engine.get());
+    co_await shellapi::waitMs(limits_.autoLoginResultMs, engine);
     if (!self || hasLeft() || !awaitingAutoLogin_ || round != autoLoginRound_)
         co_return;
     awaitingAutoLogin_ = false;

@@ -13,18 +13,12 @@ namespace shell {
 LaunchFlowPage::LaunchFlowPage(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("LaunchFlowPage"));
+    setObjectName(QStringLiteral("launch"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     flow_ = new LaunchFlow([this](LaunchStage stage) { showStage(stage); }, this);
     showStage(LaunchStage::splash);
     flow_->start();
-}
-
-void LaunchFlowPage::finishTransitions()
-{
-    if (fade_)
-        fade_->setCurrentTime(fade_->duration());
 }
 
 void LaunchFlowPage::showStage(LaunchStage stage)
@@ -60,7 +54,6 @@ void LaunchFlowPage::showStage(LaunchStage stage)
             previous->deleteLater();
         }
     });
-    fade_ = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

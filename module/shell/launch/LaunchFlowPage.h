@@ -18,8 +18,6 @@ public:
     LaunchFlow* flow() const { return flow_; }
     // The screen of the current stage, named "splash", "onboarding" or "permission".
     QWidget* stageScreen() const { return current_; }
-    // Ends a running stage cross-fade at once (for screenshots).
-    void finishTransitions();
 
 private:
     void showStage(LaunchStage stage);
@@ -27,7 +25,6 @@ private:
     LaunchFlow* flow_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QPointer<QWidget> current_;
-    QPointer<QVariantAnimation> fade_;
 };
 
 } // namespace shell

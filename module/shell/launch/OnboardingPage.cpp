@@ -3,6 +3,9 @@
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
 
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
+
 #include "veneer/EngineContext.h"
 
 #include <QHBoxLayout>
@@ -18,6 +21,9 @@
 namespace shell {
 namespace {
 
+using Dark = kit::CTheme::launch;
+using kit::FontSize;
+
 QPixmap iconTile(const OnboardingItem& item, int size)
 {
     QPixmap pixmap(size, size);
@@ -28,16 +34,16 @@ QPixmap iconTile(const OnboardingItem& item, int size)
     fill.setColorAt(0, item.gradient.value(0));
     fill.setColorAt(1, item.gradient.value(1));
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(0, 0, size, size), 32, 32);
+    tile.addRoundedRect(QRectF(0, 0, size, size), kit::Radius::tile, kit::Radius::tile);
     painter.fillPath(tile, fill);
     QLinearGradient gloss(0, 0, size, size);
-    gloss.setColorAt(0, QColor(255, 255, 255, 70));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    gloss.setColorAt(0, Dark::color(Dark::gloss));
+    gloss.setColorAt(1, Dark::color(Dark::glossEnd));
     painter.fillPath(tile, gloss);
     QFont font = painter.font();
     font.setPixelSize(size / 2);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(Dark::color(Dark::text));
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, item.icon);
     return pixmap;
 }
@@ -46,11 +52,11 @@ QPixmap iconTile(const OnboardingItem& item, int size)
 // to 1.0 with an elastic curve when its page becomes current.
 class IconTile : public QWidget {
 public:
-    IconTile(const QPixmap& tile, QWidget* parent)
+    IconTile(const QPixmap& tile, int index, QWidget* parent)
         : QWidget(parent)
         , tile_(tile)
     {
-        setObjectName(QStringLiteral("iconTile"));
+        setObjectName(QStringLiteral("onboarding.tile%1").arg(index));
         setFixedSize(tile.size() + QSize(40, 40));
     }
     void setScale(double scale)
@@ -74,53 +80,51 @@ private:
     double scale_ = 0.8;
 };
 
-QWidget* slide(const OnboardingItem& item, QWidget* parent)
+// One slide; its three texts are appended to `texts` (title, subtitle, description).
+QWidget* slide(const OnboardingItem& item, int index, QList<QLabel*>* texts, QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(32, 0, 32, 0);
     column->addStretch();
-    column->addWidget(new IconTile(iconTile(item, 140), page), 0, Qt::AlignHCenter);
+    column->addWidget(new IconTile(iconTile(item, 140), index, page), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    auto* title = new QLabel(item.title, page);
-    title->setObjectName(QStringLiteral("slideTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 30px; font-weight: 700;"));
+    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), page, Qt::AlignCenter);
+    title->setObjectName(QStringLiteral("onboarding.title%1").arg(index));
     column->addWidget(title);
-    auto* subtitle = new QLabel(item.subtitle, page);
-    subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 500;").arg(item.gradient.value(0).name()));
+    auto* subtitle = kit::plainLabel(kit::textStyle(item.gradient.value(0), FontSize::headline, 500), page, Qt::AlignCenter);
     column->addWidget(subtitle);
     column->addSpacing(20);
-    auto* description = new QLabel(item.description, page);
-    description->setAlignment(Qt::AlignCenter);
-    description->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 15px; line-height: 160%;"));
+    auto* description = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" line-height: 160%;"),
+                                        page, Qt::AlignCenter);
     column->addWidget(description);
     column->addStretch();
+    *texts << title << subtitle << description;
     return page;
 }
 
 } // namespace
 
-QList<OnboardingItem> OnboardingPage::items()
+QList<OnboardingItem> OnboardingPage::items(const AppStrings& s)
 {
+    const auto c = [](QRgb value) { return Dark::color(value); };
     return {
-        { QStringLiteral("$"), QStringLiteral("多币种钱包"), QStringLiteral("Multi-Currency Wallet"),
-          QStringLiteral("支持 USD、HKD、USDT 等多种货币\n一站式管理您的全球资产"), { QColor(0x3B8DD4), QColor(0x1E5BB8) } },
-        { QStringLiteral("⇄"), QStringLiteral("极速兑换"), QStringLiteral("Instant Exchange"),
-          QStringLiteral("实时汇率、零手续费\n秒级完成货币兑换"), { QColor(0x7EC8E8), QColor(0x3B8DD4) } },
-        { QStringLiteral("✓"), QStringLiteral("银行级安全"), QStringLiteral("Bank-Level Security"),
-          QStringLiteral("256位加密保护\n您的资产安全是我们的首要任务"), { QColor(0x10B981), QColor(0x059669) } },
-        { QStringLiteral("◎"), QStringLiteral("全球转账"), QStringLiteral("Global Transfers"),
-          QStringLiteral("覆盖全球 180+ 国家和地区\n轻松实现跨境资金流转"), { QColor(0x3B82F6), QColor(0x2563EB) } },
+        { QStringLiteral("$"), s.onboardingWalletTitle(), QStringLiteral("Multi-Currency Wallet"), s.onboardingWalletText(),
+          { c(Dark::brandBlue), c(Dark::brandNavy) } },
+        { QStringLiteral("⇄"), s.onboardingExchangeTitle(), QStringLiteral("Instant Exchange"), s.onboardingExchangeText(),
+          { c(Dark::brandSky), c(Dark::brandBlue) } },
+        { QStringLiteral("✓"), s.onboardingSecurityTitle(), QStringLiteral("Bank-Level Security"), s.onboardingSecurityText(),
+          { c(Dark::emerald), c(Dark::emeraldDeep) } },
+        { QStringLiteral("◎"), s.onboardingTransferTitle(), QStringLiteral("Global Transfers"), s.onboardingTransferText(),
+          { c(Dark::blue), c(Dark::blueDeep) } },
     };
 }
 
 OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<void()> onSkip, QWidget* parent)
-    : BrandBackground(parent)
+    : TranslatedPage(parent)
     , onComplete_(std::move(onComplete))
     , onSkip_(std::move(onSkip))
-    , items_(items())
+    , items_(items(S(parent)))
 {
     setObjectName(QStringLiteral("onboarding"));
     auto* column = new QVBoxLayout(this);
@@ -133,21 +137,21 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     logo->setPixmap(Brand::logo(32));
     header->addWidget(logo);
     auto* name = new QLabel(QStringLiteral("Tolvana"), this);
-    name->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 700;"));
+    name->setStyleSheet(kit::textStyle(Dark::color(Dark::text), FontSize::title3, 700));
     header->addWidget(name);
     header->addStretch();
-    auto* skipButton = new QPushButton(QStringLiteral("跳过"), this);
-    skipButton->setObjectName(QStringLiteral("skipButton"));
-    skipButton->setFlat(true);
-    skipButton->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.7); font-size: 15px; border: none;"));
-    connect(skipButton, &QPushButton::clicked, this, [this] { skip(); });
-    header->addWidget(skipButton);
+    skip_ = new QPushButton(this);
+    skip_->setObjectName(QStringLiteral("onboarding.skipButton"));
+    skip_->setFlat(true);
+    skip_->setStyleSheet(kit::textStyle(Dark::color(Dark::textSkip), FontSize::callout) + QStringLiteral(" border: none;"));
+    connect(skip_, &QPushButton::clicked, this, [this] { skip(); });
+    header->addWidget(skip_);
     column->addLayout(header);
 
     pager_ = new QStackedWidget(this);
-    pager_->setObjectName(QStringLiteral("onboardingPager"));
-    for (const OnboardingItem& item : items_)
-        pager_->addWidget(slide(item, pager_));
+    pager_->setObjectName(QStringLiteral("onboarding.pager"));
+    for (int i = 0; i < items_.size(); ++i)
+        pager_->addWidget(slide(items_.at(i), i, &slideTexts_, pager_));
     column->addWidget(pager_, 1);
 
     auto* dots = new QHBoxLayout();
@@ -163,13 +167,27 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     column->addSpacing(28);
 
     action_ = new QPushButton(this);
-    action_->setObjectName(QStringLiteral("actionButton"));
+    action_->setObjectName(QStringLiteral("onboarding.actionButton"));
     action_->setFixedHeight(56);
-    action_->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 17px; font-weight: 600; border: none;"
-                                          " border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                                          " stop:0 #3B8DD4, stop:1 #1E5BB8); }"));
+    action_->setStyleSheet(QStringLiteral("QPushButton { %1 border: none; border-radius: %2px; background: %3; }")
+                               .arg(kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
+                               .arg(kit::Radius::card)
+                               .arg(kit::LinearGradient { { Dark::color(Dark::brandBlue), Dark::color(Dark::brandNavy) }, true }.styleSheet()));
     connect(action_, &QPushButton::clicked, this, [this] { nextPage(); });
     column->addWidget(action_);
+    retranslate();
+}
+
+void OnboardingPage::retranslate()
+{
+    const AppStrings s = S(this);
+    const QList<OnboardingItem> translated = items(s);
+    for (int i = 0; i < translated.size() && 3 * i + 2 < slideTexts_.size(); ++i) {
+        slideTexts_[3 * i]->setText(translated.at(i).title);
+        slideTexts_[3 * i + 1]->setText(translated.at(i).subtitle);
+        slideTexts_[3 * i + 2]->setText(translated.at(i).description);
+    }
+    skip_->setText(s.onboardingSkip());
     refresh();
 }
 
@@ -209,19 +227,22 @@ void OnboardingPage::skip()
 
 void OnboardingPage::refresh()
 {
+    const AppStrings s = S(this);
     const bool last = current_ == items_.size() - 1;
-    action_->setText(last ? QStringLiteral("立即开始  ✓") : QStringLiteral("继续  →"));
-    action_->setProperty("label", last ? QStringLiteral("立即开始") : QStringLiteral("继续"));
+    const QString label = last ? s.onboardingStart() : s.onboardingContinue();
+    action_->setText(label + (last ? QStringLiteral("  ✓") : QStringLiteral("  →")));
+    action_->setProperty("label", label);
     for (int i = 0; i < indicator_.size(); ++i) {
         const bool on = i == current_;
         indicator_[i]->setFixedWidth(on ? 32 : 8);
-        indicator_[i]->setStyleSheet(on ? QStringLiteral("background: #3B82F6; border-radius: 4px;")
-                                        : QStringLiteral("background: rgba(255,255,255,0.25); border-radius: 4px;"));
+        indicator_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                                         .arg(kit::css(Dark::color(on ? Dark::blue : Dark::indicatorOff)))
+                                         .arg(kit::Radius::indicator));
     }
     setGlow(items_.value(current_).gradient.value(0));
     // The current page's tile grows from 0.8 to 1.0 over 600 ms; the others stay at 0.8.
     for (int i = 0; i < pager_->count(); ++i) {
-        auto* tile = dynamic_cast<IconTile*>(pager_->widget(i)->findChild<QWidget*>(QStringLiteral("iconTile")));
+        auto* tile = dynamic_cast<IconTile*>(pager_->widget(i)->findChild<QWidget*>(QStringLiteral("onboarding.tile%1").arg(i)));
         if (!tile)
             continue;
         if (i != current_) {
@@ -235,15 +256,7 @@ void OnboardingPage::refresh()
         grow->setEasingCurve(QEasingCurve::OutElastic);
         QObject::connect(grow, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) { tile->setScale(v.toDouble()); });
         grow->start(QAbstractAnimation::DeleteWhenStopped);
-        tile->setProperty("grow", QVariant::fromValue<QObject*>(grow));
     }
-}
-
-void OnboardingPage::finishAnimations()
-{
-    for (QWidget* tile : findChildren<QWidget*>(QStringLiteral("iconTile")))
-        if (auto* grow = qobject_cast<QVariantAnimation*>(tile->property("grow").value<QObject*>()))
-            grow->setCurrentTime(grow->duration());
 }
 
 } // namespace shell

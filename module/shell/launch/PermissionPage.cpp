@@ -1,7 +1,11 @@
 #include "PermissionPage.h"
 
 #include "Brand.h"
+
+#include "kit/KitWidgets.h"
 #include "shell/RootApp.h"
+
+#include "kit/ThemeColorData.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -16,12 +20,15 @@
 namespace shell {
 namespace {
 
-QWidget* card(const PermissionItem& item, QWidget* parent)
+using Dark = kit::CTheme::launch;
+using kit::FontSize;
+
+// One card; its title and reason labels are appended to `texts`.
+QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWidget* parent)
 {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("permissionCard"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#permissionCard { background: rgba(255,255,255,0.05); border-radius: 16px; }"));
+    auto* box = new kit::DecoratedBox(parent);
+    box->setObjectName(QStringLiteral("permission.card%1").arg(index));
+    box->setDecoration(kit::BoxDecoration { Dark::color(Dark::surfaceFaint), std::nullopt, 0, kit::Radius::card });
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 14, 16, 14);
     auto* icon = new QLabel(item.icon, box);
@@ -29,38 +36,39 @@ QWidget* card(const PermissionItem& item, QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     QColor faint = item.colour;
     faint.setAlpha(40);
-    icon->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; font-size: 20px;")
-                            .arg(faint.name(QColor::HexArgb), item.colour.name()));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; %3")
+                            .arg(kit::css(faint))
+                            .arg(kit::Radius::box)
+                            .arg(kit::textStyle(item.colour, FontSize::title2)));
     row->addWidget(icon);
-    auto* texts = new QVBoxLayout();
-    auto* title = new QLabel(item.title, box);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: 600;"));
-    auto* reason = new QLabel(item.reason, box);
-    reason->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 13px;"));
-    texts->addWidget(title);
-    texts->addWidget(reason);
-    row->addLayout(texts, 1);
+    auto* column = new QVBoxLayout();
+    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::callout, 600), box);
+    auto* reason = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), box);
+    column->addWidget(title);
+    column->addWidget(reason);
+    *texts << title << reason;
+    row->addLayout(column, 1);
     auto* check = new QLabel(QStringLiteral("✓"), box);
-    check->setStyleSheet(QStringLiteral("color: #10B981; font-size: 18px;"));
+    check->setStyleSheet(kit::textStyle(Dark::color(Dark::emerald), FontSize::title3));
     row->addWidget(check);
     return box;
 }
 
 } // namespace
 
-QList<PermissionItem> PermissionPage::items()
+QList<PermissionItem> PermissionPage::items(const AppStrings& s)
 {
     return {
-        { QStringLiteral("▣"), QStringLiteral("照片和视频权限"), QStringLiteral("用于图片/短视频消息、视频聊天"), QColor(0x3B82F6) },
-        { QStringLiteral("◉"), QStringLiteral("相机权限"), QStringLiteral("用于图片消息、视频聊天、修改头像"), QColor(0x8B5CF6) },
-        { QStringLiteral("♪"), QStringLiteral("音乐和音频权限"), QStringLiteral("用于语音消息、语音聊天"), QColor(0xEC4899) },
-        { QStringLiteral("!"), QStringLiteral("发送通知权限"), QStringLiteral("用于接收后台聊天消息推送"), QColor(0xF59E0B) },
-        { QStringLiteral("▤"), QStringLiteral("存储权限"), QStringLiteral("用于文件消息"), QColor(0x10B981) },
+        { QStringLiteral("▣"), s.permissionPhotos(), s.permissionPhotosReason(), Dark::color(Dark::blue) },
+        { QStringLiteral("◉"), s.permissionCamera(), s.permissionCameraReason(), Dark::color(Dark::violet) },
+        { QStringLiteral("♪"), s.permissionAudio(), s.permissionAudioReason(), Dark::color(Dark::pink) },
+        { QStringLiteral("!"), s.permissionNotifications(), s.permissionNotificationsReason(), Dark::color(Dark::highlight) },
+        { QStringLiteral("▤"), s.permissionStorage(), s.permissionStorageReason(), Dark::color(Dark::emerald) },
     };
 }
 
 PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void()> onDisagree, QWidget* parent)
-    : QWidget(parent)
+    : TranslatedPage(parent)
     , onAgree_(std::move(onAgree))
     , onDisagree_(std::move(onDisagree))
 {
@@ -72,26 +80,28 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     auto* shield = new QLabel(QStringLiteral("✓"), this);
     shield->setFixedSize(56, 56);
     shield->setAlignment(Qt::AlignCenter);
-    shield->setStyleSheet(QStringLiteral("background: #F59E0B; color: white; border-radius: 16px; font-size: 26px;"));
+    shield->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; %3")
+                              .arg(kit::css(Dark::color(Dark::highlight)))
+                              .arg(kit::Radius::card)
+                              .arg(kit::textStyle(Dark::color(Dark::text), FontSize::glyph)));
     column->addWidget(shield);
-    auto* title = new QLabel(QStringLiteral("权限说明"), this);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: 700;"));
+    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::title1, 700), this);
     column->addWidget(title);
-    auto* line = new QLabel(QStringLiteral("为了提供更好的服务，我们需要以下权限"), this);
-    line->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 15px;"));
+    auto* line = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), this);
     column->addWidget(line);
+    texts_ << title << line;
     column->addSpacing(16);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget(scroll);
     auto* cards = new QVBoxLayout(list);
     cards->setContentsMargins(0, 0, 0, 0);
-    const QList<PermissionItem> rows = items();
+    const QList<PermissionItem> rows = items(S(parent));
     for (int i = 0; i < rows.size(); ++i) {
-        QWidget* c = card(rows.at(i), list);
+        QWidget* c = card(rows.at(i), i, &texts_, list);
         cards->addWidget(c);
         Brand::fadeIn(c, cardEntranceMs(i), QEasingCurve::OutCubic)->start(QAbstractAnimation::DeleteWhenStopped);
     }
@@ -99,40 +109,58 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
-    auto* note = new QLabel(QStringLiteral("◆  我们承诺保护您的隐私，仅在必要时使用相关权限"), this);
+    auto* note = kit::plainLabel(QStringLiteral("%1 background: %2; border-radius: %3px; padding: 12px;")
+                          .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), kit::css(Dark::color(Dark::surfaceFaint)))
+                          .arg(kit::Radius::box),
+                      this);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 13px; background: rgba(255,255,255,0.05);"
-                                       " border-radius: 12px; padding: 12px;"));
     column->addWidget(note);
-    auto* agree = new QPushButton(QStringLiteral("同意并继续  →"), this);
-    agree->setObjectName(QStringLiteral("agreeButton"));
+    texts_ << note;
+    auto* agree = new QPushButton(this);
+    agree->setObjectName(QStringLiteral("permission.agreeButton"));
     agree->setFixedHeight(56);
-    agree->setStyleSheet(QStringLiteral("QPushButton { background: #F59E0B; color: white; font-size: 17px;"
-                                        " font-weight: 600; border: none; border-radius: 16px; }"));
+    agree->setStyleSheet(QStringLiteral("QPushButton { background: %1; %2 border: none; border-radius: %3px; }")
+                             .arg(kit::css(Dark::color(Dark::highlight)), kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
+                             .arg(kit::Radius::card));
     connect(agree, &QPushButton::clicked, this, [this] {
         ShellContext::haptic(QStringLiteral("medium"), engine_.get());
         if (onAgree_)
             onAgree_();
     });
     column->addWidget(agree);
-    auto* disagree = new QPushButton(QStringLiteral("暂不授权"), this);
-    disagree->setObjectName(QStringLiteral("disagreeButton"));
+    auto* disagree = new QPushButton(this);
+    disagree->setObjectName(QStringLiteral("permission.disagreeButton"));
     disagree->setFlat(true);
-    disagree->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 15px; border: none;"));
+    disagree->setStyleSheet(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" border: none;"));
     connect(disagree, &QPushButton::clicked, this, [this] {
         ShellContext::haptic(QStringLiteral("light"), engine_.get());
         if (onDisagree_)
             onDisagree_();
     });
     column->addWidget(disagree);
+    buttons_ << agree << disagree;
+    retranslate();
+}
+
+void PermissionPage::retranslate()
+{
+    const AppStrings s = S(this);
+    QStringList shown { s.permissionTitle(), s.permissionIntro() };
+    for (const PermissionItem& item : items(s))
+        shown << item.title << item.reason;
+    shown << QStringLiteral("◆  ") + s.permissionPrivacy();
+    for (int i = 0; i < texts_.size() && i < shown.size(); ++i)
+        texts_[i]->setText(shown.at(i));
+    buttons_.value(0)->setText(s.permissionAgree() + QStringLiteral("  →"));
+    buttons_.value(1)->setText(s.permissionLater());
 }
 
 void PermissionPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x0F, 0x17, 0x2A));
+    painter.fillRect(rect(), Dark::color(Dark::page));
     QRadialGradient glow(width(), 0, width() * 0.8);
-    glow.setColorAt(0, QColor(0xF5, 0x9E, 0x0B, 60));
+    glow.setColorAt(0, Dark::color(Dark::highlightGlow));
     glow.setColorAt(1, Qt::transparent);
     painter.fillRect(rect(), glow);
 }

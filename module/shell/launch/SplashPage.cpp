@@ -1,7 +1,11 @@
 #include "SplashPage.h"
 
+#include "shell/AppStrings.h"
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
+
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
 
 #include "veneer/EngineContext.h"
 
@@ -13,9 +17,20 @@
 #include <QVBoxLayout>
 
 namespace shell {
+namespace {
+
+using Dark = kit::CTheme::launch;
+using kit::FontSize;
+
+QLabel* centred(const QString& name, const QString& style, QWidget* parent)
+{
+    return kit::plainLabel(style, parent, Qt::AlignCenter, name);
+}
+
+} // namespace
 
 SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
-    : BrandBackground(parent)
+    : TranslatedPage(parent)
     , onComplete_(std::move(onComplete))
 {
     setObjectName(QStringLiteral("splash"));
@@ -26,46 +41,45 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     column->addStretch(3);
 
     logo_ = new ScaledLogo(96, this);
-    logo_->setObjectName(QStringLiteral("splashLogo"));
+    logo_->setObjectName(QStringLiteral("splash.logo"));
     logo_->setScale(0.0);
     column->addWidget(logo_, 0, Qt::AlignHCenter);
     column->addSpacing(8);
 
-    auto* brand = new QLabel(QStringLiteral("Tolvana"), this);
-    brand->setObjectName(QStringLiteral("splashBrand"));
-    brand->setAlignment(Qt::AlignCenter);
-    brand->setStyleSheet(QStringLiteral("color: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #7EC8E8, stop:1 #FFFFFF);"
-                                        "font-size: 40px; font-weight: 800; letter-spacing: 2px;"));
+    auto* brand = centred(QStringLiteral("splash.brand"),
+                          QStringLiteral("color: %1; font-size: %2px; font-weight: 800; letter-spacing: 2px;")
+                              .arg(kit::LinearGradient { { Dark::color(Dark::brandSky), Dark::color(Dark::text) }, true }.styleSheet())
+                              .arg(FontSize::display),
+                          this);
+    brand->setText(QStringLiteral("Tolvana"));
     column->addWidget(brand);
-    auto* slogan = new QLabel(QStringLiteral("全球金融 · 触手可及"), this);
-    slogan->setObjectName(QStringLiteral("splashSlogan"));
-    slogan->setAlignment(Qt::AlignCenter);
-    slogan->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.75); font-size: 16px; letter-spacing: 4px;"));
+    auto* slogan = slogan_ = centred(QStringLiteral("splash.slogan"),
+                                     kit::textStyle(Dark::color(Dark::textSoft), FontSize::headline) + QStringLiteral(" letter-spacing: 4px;"),
+                                     this);
     column->addWidget(slogan);
     column->addStretch(2);
 
     progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("splashProgress"));
+    progress_->setObjectName(QStringLiteral("splash.progress"));
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->setTextVisible(false);
     progress_->setFixedHeight(4);
-    progress_->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: rgba(255,255,255,0.12); border: none; border-radius: 2px; margin: 0 60px; }"
-        "QProgressBar::chunk { border-radius: 2px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1E5BB8, stop:1 #7EC8E8); }"));
+    progress_->setStyleSheet(
+        QStringLiteral("QProgressBar { background: %1; border: none; border-radius: %2px; margin: 0 60px; }"
+                       "QProgressBar::chunk { border-radius: %2px; background: %3; }")
+            .arg(kit::css(Dark::color(Dark::trackFill)))
+            .arg(kit::Radius::track)
+            .arg(kit::LinearGradient { { Dark::color(Dark::brandNavy), Dark::color(Dark::brandSky) }, true }.styleSheet()));
     column->addWidget(progress_);
-    auto* loading = new QLabel(QStringLiteral("正在加载..."), this);
-    loading->setObjectName(QStringLiteral("splashLoading"));
-    loading->setAlignment(Qt::AlignCenter);
-    loading->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.6); font-size: 13px;"));
-    column->addWidget(loading);
+    loading_ = centred(QStringLiteral("splash.loading"), kit::textStyle(Dark::color(Dark::textLoading), FontSize::subhead), this);
+    column->addWidget(loading_);
     column->addStretch(1);
 
-    auto* footer = new QLabel(Brand::legalNotice(), this);
-    footer->setObjectName(QStringLiteral("splashFooter"));
-    footer->setAlignment(Qt::AlignCenter);
-    footer->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.35); font-size: 11px;"));
+    auto* footer = centred(QStringLiteral("splash.footer"), kit::textStyle(Dark::color(Dark::textLegal), FontSize::caption), this);
+    footer->setText(Brand::legalNotice());
     column->addWidget(footer);
+    retranslate();
 
     // The logo fades in over the first half of its 1500 ms run; texts over 800 ms; the bar fills in 2 s.
     QEasingCurve logoCurve(QEasingCurve::OutQuad);
@@ -96,16 +110,16 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     fill->setEndValue(1000);
     fill->setEasingCurve(QEasingCurve::InOutQuad);
     connect(fill, &QVariantAnimation::valueChanged, progress_, [this](const QVariant& v) { progress_->setValue(v.toInt()); });
-    animations_ = { logoFade, grow, rise, brandFade, sloganFade, footerFade, fill };
-    for (QVariantAnimation* animation : animations_)
+    for (QVariantAnimation* animation : { logoFade, grow, rise, brandFade, sloganFade, footerFade, fill })
         animation->start();
     startSequence();
 }
 
-void SplashPage::finishAnimations()
+void SplashPage::retranslate()
 {
-    for (QVariantAnimation* animation : animations_)
-        animation->setCurrentTime(animation->duration());
+    const AppStrings s = S(this);
+    slogan_->setText(s.splashSlogan());
+    loading_->setText(s.splashLoading());
 }
 
 void SplashPage::startSequence()

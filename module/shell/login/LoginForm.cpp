@@ -15,35 +15,78 @@ QString span(qint64 seconds)
 
 } // namespace
 
+QString LoginForm::normalizedEmail(const QString& typed)
+{
+    return typed.trimmed();
+}
+
 bool LoginForm::isValidEmail(const QString& email)
 {
-    // Letters, digits, "_", "-" or "." before the at sign; dotted labels; a last label of 2 to 4.
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[A-Za-z0-9_.\\-]+@([A-Za-z0-9_\\-]+\\.)+[A-Za-z0-9_\\-]{2,4}")));
-    return pattern.match(email).hasMatch();
+    static const QRegularExpression localPart(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*")));
+    static const QRegularExpression domain(QRegularExpression::anchoredPattern(
+        QStringLiteral("([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?")));
+    static const QRegularExpression lastLabel(QStringLiteral("\\.([^.]*)$"));
+    if (email.size() > kMaxAddress)
+        return false;
+    const qsizetype at = email.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0)
+        return false;
+    const QString local = email.left(at);
+    const QString host = email.mid(at + 1);
+    if (local.size() > kMaxLocalPart || !localPart.match(local).hasMatch() || !domain.match(host).hasMatch())
+        return false;
+    // The top-level label: letters only, at least two of them.
+    const QString top = lastLabel.match(host).captured(1);
+    static const QRegularExpression letters(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{2,63}")));
+    return letters.match(top).hasMatch();
 }
 
-QString LoginForm::validateEmail(const QString& typed)
+LoginForm::Problem LoginForm::checkEmail(const QString& typed)
+{
+    const QString email = normalizedEmail(typed);
+    if (email.isEmpty())
+        return Problem::emptyEmail;
+    return isValidEmail(email) ? Problem::none : Problem::invalidEmail;
+}
+
+LoginForm::Problem LoginForm::checkCode(const QString& typed)
 {
     if (typed.isEmpty())
-        return QStringLiteral("请输入邮箱地址");
-    if (!isValidEmail(typed))
-        return QStringLiteral("请输入有效的邮箱地址");
+        return Problem::emptyCode;
+    return typed.size() < 4 ? Problem::badCode : Problem::none;
+}
+
+QString LoginForm::message(Problem problem, const AppStrings& strings)
+{
+    switch (problem) {
+    case Problem::none:
+        return {};
+    case Problem::emptyEmail:
+        return strings.loginEnterEmail();
+    case Problem::invalidEmail:
+        return strings.loginInvalidEmail();
+    case Problem::emptyCode:
+        return strings.loginEnterCode();
+    case Problem::badCode:
+        return strings.loginBadCode();
+    }
     return {};
 }
 
-QString LoginForm::validateCode(const QString& typed)
+QString LoginForm::validateEmail(const QString& typed, const AppStrings& strings)
 {
-    if (typed.isEmpty())
-        return QStringLiteral("请输入验证码");
-    if (typed.size() < 4)
-        return QStringLiteral("验证码格式不正确");
-    return {};
+    return message(checkEmail(typed), strings);
 }
 
-QString LoginForm::sendCodeLabel(int countdown)
+QString LoginForm::validateCode(const QString& typed, const AppStrings& strings)
 {
-    return countdown > 0 ? QStringLiteral("%1s").arg(countdown) : QStringLiteral("获取验证码");
+    return message(checkCode(typed), strings);
+}
+
+QString LoginForm::sendCodeLabel(int countdown, const AppStrings& strings)
+{
+    return countdown > 0 ? QStringLiteral("%1s").arg(countdown) : strings.loginSendCode();
 }
 
 QStringList LoginForm::tokenExpiryLines(const QString& token, qint64 nowMs)

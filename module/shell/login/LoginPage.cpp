@@ -1,10 +1,13 @@
 #include "LoginPage.h"
 
-#include "LoginForm.h"
+#include "shell/AppStrings.h"
 #include "shell/launch/Brand.h"
 
 #include "api/HostCall.h"
 #include "api/TolvanaApiService.h"
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
+#include "kit/Toast.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -14,40 +17,49 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVariantAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace shell {
 namespace {
 
+using Dark = kit::CTheme::launch;
+using kit::FontSize;
+using kit::Radius;
+
 const QString kChannel = QStringLiteral("com.oru.chat/login");
 const QString kSavedEmailKey = QStringLiteral("saved_login_email");
-const QString kNetworkError = QStringLiteral("网络错误，请稍后重试");
 
-QLabel* label(const QString& text, const QString& style, QWidget* parent)
+QString dark(QRgb value)
 {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(style);
-    return l;
+    return kit::css(Dark::color(value));
 }
 
-QLineEdit* field(const QString& name, const QString& hint, QWidget* parent)
+QLabel* label(const QString& name, const QString& style, QWidget* parent)
+{
+    return kit::plainLabel(style, parent, {}, name);
+}
+
+QLineEdit* field(const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setPlaceholderText(hint);
     edit->setFixedHeight(52);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: #1E293B; color: white; font-size: 16px; border: 1px solid #334155;"
-                                       " border-radius: 14px; padding: 0 14px; } QLineEdit:focus { border-color: #F59E0B; }"));
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; font-size: %3px; border: 1px solid %4;"
+                                       " border-radius: %5px; padding: 0 14px; } QLineEdit:focus { border-color: %6; }")
+                            .arg(dark(Dark::surface), dark(Dark::text))
+                            .arg(FontSize::headline)
+                            .arg(dark(Dark::surfaceBorder))
+                            .arg(Radius::control)
+                            .arg(dark(Dark::highlight)));
     return edit;
 }
 
 QLabel* errorLabel(const QString& name, QWidget* parent)
 {
-    auto* l = label({}, QStringLiteral("color: #EF4444; font-size: 12px;"), parent);
-    l->setObjectName(name);
+    auto* l = label(name, kit::textStyle(Dark::color(Dark::error), FontSize::footnote), parent);
     l->hide();
     return l;
 }
@@ -78,12 +90,13 @@ bool isSuccessCode(const QJsonObject& body)
 } // namespace
 
 LoginPage::LoginPage(QWidget* parent)
-    : QWidget(parent)
+    : TranslatedPage(parent)
 {
-    setObjectName(QStringLiteral("LoginPage"));
+    setObjectName(QStringLiteral("login"));
+    engine_.attach(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x0F, 0x17, 0x2A));
+    pal.setColor(QPalette::Window, Dark::color(Dark::page));
     setPalette(pal);
 
     auto* outer = new QVBoxLayout(this);
@@ -91,9 +104,11 @@ LoginPage::LoginPage(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #loginContent { background: #0F172A; }"));
+    scroll->setPalette(pal);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("loginContent"));
+    content->setAutoFillBackground(true);
+    content->setPalette(pal);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 64, 24, 24);
 
@@ -101,45 +116,53 @@ LoginPage::LoginPage(QWidget* parent)
     logo->setPixmap(Brand::logo(64));
     column->addWidget(logo);
     column->addSpacing(20);
-    column->addWidget(label(QStringLiteral("欢迎回来"), QStringLiteral("color: white; font-size: 30px; font-weight: 700;"), content));
-    column->addWidget(label(QStringLiteral("登录您的 Tolvana 账户"), QStringLiteral("color: #94A3B8; font-size: 15px;"), content));
+    title_ = label(QStringLiteral("login.title"), kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), content);
+    column->addWidget(title_);
+    subtitle_ = label(QStringLiteral("login.subtitle"), kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), content);
+    column->addWidget(subtitle_);
     column->addSpacing(32);
 
-    const QString labelStyle = QStringLiteral("color: #CBD5E1; font-size: 14px; font-weight: 500;");
-    column->addWidget(label(QStringLiteral("邮箱地址"), labelStyle, content));
-    email_ = field(QStringLiteral("emailField"), QStringLiteral("请输入您的邮箱"), content);
+    const QString labelStyle = kit::textStyle(Dark::color(Dark::textLabel), FontSize::body, 500);
+    emailLabel_ = label(QStringLiteral("login.emailLabel"), labelStyle, content);
+    column->addWidget(emailLabel_);
+    email_ = field(QStringLiteral("login.emailField"), content);
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addWidget(email_);
-    emailError_ = errorLabel(QStringLiteral("emailError"), content);
+    emailError_ = errorLabel(QStringLiteral("login.emailError"), content);
     column->addWidget(emailError_);
     column->addSpacing(16);
 
-    column->addWidget(label(QStringLiteral("验证码"), labelStyle, content));
+    codeLabel_ = label(QStringLiteral("login.codeLabel"), labelStyle, content);
+    column->addWidget(codeLabel_);
     auto* codeRow = new QHBoxLayout();
-    code_ = field(QStringLiteral("codeField"), QStringLiteral("------"), content);
+    code_ = field(QStringLiteral("login.codeField"), content);
     code_->setMaxLength(LoginForm::kMaxCodeLength);
     code_->setInputMethodHints(Qt::ImhDigitsOnly);
     codeRow->addWidget(code_, 1);
     sendCodeButton_ = new QPushButton(content);
-    sendCodeButton_->setObjectName(QStringLiteral("sendCodeButton"));
+    sendCodeButton_->setObjectName(QStringLiteral("login.sendCodeButton"));
     sendCodeButton_->setFixedSize(112, 52);
-    sendCodeButton_->setStyleSheet(QStringLiteral("QPushButton { background: rgba(245,158,11,0.15); color: #F59E0B; border: none;"
-                                                  " border-radius: 14px; font-size: 14px; font-weight: 600; }"
-                                                  " QPushButton:disabled { color: #64748B; background: #1E293B; }"));
+    sendCodeButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                                                  " font-size: %4px; font-weight: 600; }"
+                                                  " QPushButton:disabled { color: %5; background: %6; }")
+                                       .arg(dark(Dark::highlightFaint), dark(Dark::highlight))
+                                       .arg(Radius::control)
+                                       .arg(FontSize::body)
+                                       .arg(dark(Dark::textFaint), dark(Dark::surface)));
     connect(sendCodeButton_, &QPushButton::clicked, this, [this] { sendCode(); });
     codeRow->addWidget(sendCodeButton_);
     column->addLayout(codeRow);
-    codeError_ = errorLabel(QStringLiteral("codeError"), content);
+    codeError_ = errorLabel(QStringLiteral("login.codeError"), content);
     column->addWidget(codeError_);
     column->addSpacing(12);
 
     inviteToggle_ = new QPushButton(content);
-    inviteToggle_->setObjectName(QStringLiteral("inviteToggle"));
+    inviteToggle_->setObjectName(QStringLiteral("login.inviteToggle"));
     inviteToggle_->setFlat(true);
-    inviteToggle_->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 14px; border: none; text-align: left;"));
+    inviteToggle_->setStyleSheet(kit::textStyle(Dark::color(Dark::textMuted), FontSize::body) + QStringLiteral(" border: none; text-align: left;"));
     connect(inviteToggle_, &QPushButton::clicked, this, [this] { toggleInvite(); });
     column->addWidget(inviteToggle_);
-    invite_ = field(QStringLiteral("inviteField"), QStringLiteral("请输入邀请码"), content);
+    invite_ = field(QStringLiteral("login.inviteField"), content);
     // Invite codes are capitals: the keyboard offers them as the user types.
     invite_->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     QFont inviteFont = invite_->font();
@@ -150,65 +173,84 @@ LoginPage::LoginPage(QWidget* parent)
     column->addSpacing(28);
 
     loginButton_ = new QPushButton(content);
-    loginButton_->setObjectName(QStringLiteral("loginButton"));
+    loginButton_->setObjectName(QStringLiteral("login.loginButton"));
     loginButton_->setFixedHeight(56);
-    loginButton_->setStyleSheet(QStringLiteral("QPushButton { background: #F59E0B; color: black; border: none; border-radius: 16px;"
-                                               " font-size: 17px; font-weight: 700; } QPushButton:disabled { background: #78520A; }"));
+    loginButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                                               " font-size: %4px; font-weight: 700; } QPushButton:disabled { background: %5; }")
+                                    .arg(dark(Dark::highlight), dark(Dark::onHighlight))
+                                    .arg(Radius::card)
+                                    .arg(FontSize::button)
+                                    .arg(dark(Dark::highlightDisabled)));
     connect(loginButton_, &QPushButton::clicked, this, [this] { login(); });
     column->addWidget(loginButton_);
     column->addSpacing(32);
 
-    column->addWidget(label(QStringLiteral("—————  安全提示  —————"), QStringLiteral("color: #64748B; font-size: 13px; qproperty-alignment: AlignCenter;"), content));
-    auto* notice = label(QStringLiteral("◆  新用户首次登录将自动完成注册\n您的账户受到银行级安全保护"),
-                         QStringLiteral("color: #94A3B8; font-size: 13px; background: #1E293B; border-radius: 12px; padding: 14px;"), content);
-    column->addWidget(notice);
+    securityTitle_ = label(QStringLiteral("login.securityTitle"), kit::textStyle(Dark::color(Dark::textFaint), FontSize::subhead), content);
+    securityTitle_->setAlignment(Qt::AlignCenter);
+    column->addWidget(securityTitle_);
+    securityNotice_ = label(QStringLiteral("login.securityNotice"),
+                            QStringLiteral("%1 background: %2; border-radius: %3px; padding: 14px;")
+                                .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), dark(Dark::surface))
+                                .arg(Radius::box),
+                            content);
+    column->addWidget(securityNotice_);
     column->addStretch();
-    auto* foot = label(QStringLiteral("Tolvana 数字金融服务 · 登录即表示您同意服务条款"), QStringLiteral("color: #475569; font-size: 11px; qproperty-alignment: AlignCenter;"), content);
-    column->addWidget(foot);
+    foot_ = label(QStringLiteral("login.foot"), kit::textStyle(Dark::color(Dark::textFoot), FontSize::caption), content);
+    foot_->setAlignment(Qt::AlignCenter);
+    column->addWidget(foot_);
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
-    snackBar_ = new QLabel(this);
-    snackBar_->setObjectName(QStringLiteral("snackBar"));
-    snackBar_->setWordWrap(true);
-    snackBar_->hide();
+    Brand::fadeIn(content, 800, QEasingCurve::OutQuad)->start();
 
-    fade_ = Brand::fadeIn(content, 800, QEasingCurve::OutQuad);
-    fade_->start();
-
-    refresh();
+    retranslate();
     loadSavedEmail();
 }
 
 LoginPage::~LoginPage() = default;
 
-void LoginPage::finishAnimations()
+void LoginPage::retranslate()
 {
-    if (fade_)
-        fade_->setCurrentTime(fade_->duration());
+    const AppStrings s = S(this);
+    title_->setText(s.loginWelcomeBack());
+    subtitle_->setText(s.loginSubtitle());
+    emailLabel_->setText(s.loginEmailLabel());
+    email_->setPlaceholderText(s.loginEmailHint());
+    codeLabel_->setText(s.loginCodeLabel());
+    code_->setPlaceholderText(s.loginCodeHint());
+    invite_->setPlaceholderText(s.loginInviteHint());
+    securityTitle_->setText(QStringLiteral("—————  %1  —————").arg(s.loginSecurityTitle()));
+    securityNotice_->setText(QStringLiteral("◆  ") + s.loginSecurityNotice());
+    foot_->setText(s.loginFootNotice());
+    emailError_->setText(LoginForm::message(emailProblem_, s));
+    codeError_->setText(LoginForm::message(codeProblem_, s));
+    refresh();
 }
 
 void LoginPage::refresh()
 {
-    sendCodeButton_->setText(sendingCode_ ? QStringLiteral("…") : LoginForm::sendCodeLabel(countdown_));
+    const AppStrings s = S(this);
+    // While busy, a button shows the kit's spinner in place of its title.
+    sendCodeButton_->setText(sendingCode_ ? QString() : LoginForm::sendCodeLabel(countdown_, s));
     sendCodeButton_->setEnabled(!sendingCode_ && countdown_ <= 0);
-    loginButton_->setText(loading_ ? QStringLiteral("…") : QStringLiteral("登录 / 注册"));
+    loginButton_->setText(loading_ ? QString() : s.loginSubmit());
     loginButton_->setEnabled(!loading_);
-    inviteToggle_->setText((inviteExpanded_ ? QStringLiteral("⊖  ") : QStringLiteral("⊕  "))
-                           + QStringLiteral("邀请码（可选，仅注册时有效）"));
+    inviteToggle_->setText((inviteExpanded_ ? QStringLiteral("⊖  ") : QStringLiteral("⊕  ")) + s.loginInviteToggle());
     invite_->setVisible(inviteExpanded_);
+    const auto spinner = [](QWidget* button, bool busy) {
+        if (busy && !kit::Progress::isShowing(button))
+            kit::Progress::show(button);
+        else if (!busy)
+            kit::Progress::hide(button);
+    };
+    spinner(sendCodeButton_, sendingCode_);
+    spinner(loginButton_, loading_);
 }
 
 void LoginPage::showMessage(bool success, const QString& text)
 {
     messages_.append({ success, text });
-    snackBar_->setText(text);
-    snackBar_->setProperty("success", success);
-    snackBar_->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 14px; padding: 14px; border-radius: 10px;")
-                                 .arg(success ? QStringLiteral("#16A34A") : QStringLiteral("#991B1B")));
-    snackBar_->setGeometry(15, height() - 74, width() - 30, 64);
-    snackBar_->show();
-    snackBar_->raise();
+    kit::showToast(this, text, success ? kit::ToastKind::success : kit::ToastKind::error);
 }
 
 void LoginPage::toggleInvite()
@@ -242,37 +284,32 @@ QCoro::Task<void> LoginPage::sendCode()
 {
     if (sendingCode_ || countdown_ > 0)
         co_return;
-    const QString email = email_->text().trimmed();
-    if (email.isEmpty()) {
-        showMessage(false, QStringLiteral("请输入邮箱地址"));
+    // The same address and the same check as the login button uses.
+    const QString email = LoginForm::normalizedEmail(email_->text());
+    if (const LoginForm::Problem problem = LoginForm::checkEmail(email); problem != LoginForm::Problem::none) {
+        showMessage(false, LoginForm::message(problem, S(this)));
         co_return;
     }
-    if (!LoginForm::isValidEmail(email)) {
-        showMessage(false, QStringLiteral("请输入有效的邮箱地址"));
-        co_return;
-    }
-    veneer::EngineContext* engine = engine_.get();
-    if (!engine)
+    if (!engine_)
         co_return;
     QPointer<LoginPage> self(this);
     sendingCode_ = true;
     refresh();
     // The client belongs to this engine; taps arrive outside the engine's dispatch.
-    QCoro::Task<shellapi::ApiReply> task = [&] {
-        veneer::EngineContext::Scope scope(engine);
-        return shellapi::TolvanaApiService::instance().getEmailCode(email, QStringLiteral("register-login"));
-    }();
+    QCoro::Task<shellapi::ApiReply> task = engine_.run(
+        [&] { return shellapi::TolvanaApiService::instance().getEmailCode(email, QStringLiteral("register-login")); });
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
+    const AppStrings s = S(this);
     if (!reply.ok) {
-        showMessage(false, kNetworkError);
+        showMessage(false, s.loginNetworkError());
     } else if (isSuccessCode(reply.body)) {
-        showMessage(true, QStringLiteral("验证码已发送"));
+        showMessage(true, s.loginCodeSent());
         startCountDown();
         ShellContext::haptic(QStringLiteral("medium"), engine_.get());
     } else {
-        showMessage(false, replyMessage(reply.body, QStringLiteral("发送验证码失败")));
+        showMessage(false, replyMessage(reply.body, s.loginSendCodeFailed()));
     }
     sendingCode_ = false;
     refresh();
@@ -301,74 +338,71 @@ void LoginPage::startCountDown()
 
 bool LoginPage::validateForm()
 {
-    const QString emailProblem = LoginForm::validateEmail(email_->text());
-    const QString codeProblem = LoginForm::validateCode(code_->text());
-    emailError_->setText(emailProblem);
-    emailError_->setVisible(!emailProblem.isEmpty());
-    codeError_->setText(codeProblem);
-    codeError_->setVisible(!codeProblem.isEmpty());
-    return emailProblem.isEmpty() && codeProblem.isEmpty();
+    emailProblem_ = LoginForm::checkEmail(email_->text());
+    codeProblem_ = LoginForm::checkCode(code_->text());
+    const AppStrings s = S(this);
+    emailError_->setText(LoginForm::message(emailProblem_, s));
+    emailError_->setVisible(emailProblem_ != LoginForm::Problem::none);
+    codeError_->setText(LoginForm::message(codeProblem_, s));
+    codeError_->setVisible(codeProblem_ != LoginForm::Problem::none);
+    return emailProblem_ == LoginForm::Problem::none && codeProblem_ == LoginForm::Problem::none;
 }
 
 QCoro::Task<void> LoginPage::login()
 {
     if (loading_ || !validateForm())
         co_return;
-    const QString email = email_->text().trimmed();
+    const QString email = LoginForm::normalizedEmail(email_->text());
     const QString code = code_->text().trimmed();
     const QString inviteText = invite_->text().trimmed();
     const std::optional<QString> invite = inviteText.isEmpty() ? std::nullopt : std::optional(inviteText);
-    veneer::EngineContext* engine = engine_.get();
-    if (!engine)
+    if (!engine_)
         co_return;
     QPointer<LoginPage> self(this);
-    const veneer::MethodChannel channel(engine->messenger(), kChannel);
     loading_ = true;
     refresh();
 
-    QCoro::Task<shellapi::ApiReply> task = [&] {
-        veneer::EngineContext::Scope scope(engine);
-        return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite);
-    }();
+    QCoro::Task<shellapi::ApiReply> task = engine_.run(
+        [&] { return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite); });
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
 
     bool failed = !reply.ok;
     if (reply.ok && !isSuccessCode(reply.body)) {
-        showMessage(false, replyMessage(reply.body, QStringLiteral("登录失败")));
+        showMessage(false, replyMessage(reply.body, S(this).loginFailed()));
     } else if (reply.ok) {
         const QJsonObject data = reply.body.value(QStringLiteral("data")).toObject();
         const QJsonValue token = data.value(QStringLiteral("token"));
-        if (!token.isString()) {
+        const QJsonValue refreshToken = data.value(QStringLiteral("refresh_token"));
+        veneer::EngineContext* engine = engine_.get();
+        // A reply without both tokens is a failed login: nothing says it worked,
+        // nothing is remembered and the host is not told.
+        if (!token.isString() || !refreshToken.isString() || !engine) {
             failed = true;
         } else {
             for (const QString& line : LoginForm::tokenExpiryLines(token.toString(), Clock::current().nowMs()))
                 Log::info(line);
             const veneer::MethodResponse saved = co_await shellapi::callHost(
-                channel, QStringLiteral("savePreference"),
+                veneer::MethodChannel(engine->messenger(), kChannel), QStringLiteral("savePreference"),
                 emailPreference(QStringLiteral("value"), email));
             if (!self)
                 co_return;
             if (!saved.isSuccess())
                 Log::warn(QStringLiteral("保存邮箱失败: ") + shellapi::describeFailure(saved));
             ShellContext::haptic(QStringLiteral("heavy"), engine_.get());
-            showMessage(true, QStringLiteral("登录成功！"));
-            const QJsonValue refreshToken = data.value(QStringLiteral("refresh_token"));
-            if (!refreshToken.isString()) {
-                failed = true;
-            } else {
-                channel.invokeMethod(QStringLiteral("onLoginSuccess"),
-                                     loginSuccess(email, token.toString(), refreshToken.toString()),
-                                     [](const veneer::MethodResponse& response) {
-                                         if (!response.isSuccess())
-                                             Log::warn(QStringLiteral("通知原生端登录成功失败: ") + shellapi::describeFailure(response));
-                                     });
-            }
+            showMessage(true, S(this).loginSucceeded());
+            if (veneer::EngineContext* current = engine_.get())
+                veneer::MethodChannel(current->messenger(), kChannel)
+                    .invokeMethod(QStringLiteral("onLoginSuccess"), loginSuccess(email, token.toString(), refreshToken.toString()),
+                                  [](const veneer::MethodResponse& response) {
+                                      if (!response.isSuccess())
+                                          Log::warn(QStringLiteral("通知原生端登录成功失败: ") + shellapi::describeFailure(response));
+                                  });
         }
     }
     if (failed)
-        showMessage(false, kNetworkError);
+        showMessage(false, S(this).loginNetworkError());
     loading_ = false;
     refresh();
 }

@@ -2,9 +2,13 @@
 // The login engine's only screen: e-mail, verification code and an optional
 // invite code; asks the finance API for a code and logs in, then hands the
 // e-mail and both tokens to the host ("onLoginSuccess" on "com.oru.chat/login").
-// Remembers the last address through the host's preference store. Texts are
-// Chinese only. Messages show as snack bars (green success, red error).
+// Remembers the last address through the host's preference store. Texts come
+// from the app string table (the login engine stays in Chinese) and are
+// re-applied on a language change. Messages show as the kit's brief toasts.
+// Widgets are named "login.<widget>".
+#include "LoginForm.h"
 #include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
 
 #include "os/Timer.h"
 
@@ -16,11 +20,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVariantAnimation;
 
 namespace shell {
 
-class LoginPage : public QWidget {
+class LoginPage : public TranslatedPage<> {
 public:
     struct Message {
         bool success;
@@ -34,8 +37,8 @@ public:
     bool isLoading() const { return loading_; }
     bool isSendingCode() const { return sendingCode_; }
     bool isInviteExpanded() const { return inviteExpanded_; }
+    // Every message shown so far, the last one last.
     QList<Message> messages() const { return messages_; }
-    void finishAnimations();
 
 private:
     QCoro::Task<void> loadSavedEmail();
@@ -45,9 +48,17 @@ private:
     void startCountDown();
     void toggleInvite();
     void showMessage(bool success, const QString& text);
+    void retranslate() override;
     void refresh();
 
     EngineRef engine_ = EngineRef::current();
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QLabel* emailLabel_ = nullptr;
+    QLabel* codeLabel_ = nullptr;
+    QLabel* securityTitle_ = nullptr;
+    QLabel* securityNotice_ = nullptr;
+    QLabel* foot_ = nullptr;
     QLineEdit* email_ = nullptr;
     QLineEdit* code_ = nullptr;
     QLineEdit* invite_ = nullptr;
@@ -56,13 +67,13 @@ private:
     QPushButton* sendCodeButton_ = nullptr;
     QPushButton* inviteToggle_ = nullptr;
     QPushButton* loginButton_ = nullptr;
-    QLabel* snackBar_ = nullptr;
-    QVariantAnimation* fade_ = nullptr;
     std::unique_ptr<Timer> countdownTimer_;
     int countdown_ = 0;
     bool loading_ = false;
     bool sendingCode_ = false;
     bool inviteExpanded_ = false;
+    LoginForm::Problem emailProblem_ = LoginForm::Problem::none;
+    LoginForm::Problem codeProblem_ = LoginForm::Problem::none;
     QList<Message> messages_;
 };
 

@@ -45,14 +45,14 @@ TEST(KycApp, ShowsTheWebPageOrTheFailurePage)
         QVariantMap prefs;
         host.servePreferences(QStringLiteral("com.oru.chat/finance"), &prefs);
         ASSERT_TRUE(engine.run(QStringLiteral("kycMain")));
-        auto* app = dynamic_cast<shell::KycApp*>(engine.view() ? engine.view()->findChild<QWidget*>(QStringLiteral("KycHome")) : nullptr);
+        auto* app = dynamic_cast<shell::KycApp*>(engine.view() ? engine.view()->findChild<QWidget*>(QStringLiteral("kyc")) : nullptr);
         ASSERT_TRUE(testsupport::runUntil([&] {
-            app = dynamic_cast<shell::KycApp*>(engine.view()->findChild<QWidget*>(QStringLiteral("KycHome")));
+            app = dynamic_cast<shell::KycApp*>(engine.view()->findChild<QWidget*>(QStringLiteral("kyc")));
             return app && !app->isLoading();
         })) << c.what;
         EXPECT_EQ(app->shown(), c.shown) << c.what;
         if (c.shown == QLatin1String("web")) {
-            auto* page = dynamic_cast<shell::KycWebViewPage*>(app->findChild<QWidget*>(QStringLiteral("KycWebViewPage")));
+            auto* page = dynamic_cast<shell::KycWebViewPage*>(app->findChild<QWidget*>(QStringLiteral("kyc.web")));
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->callbackUrl(), c.callback) << c.what;
             page->finish(false);
@@ -62,7 +62,7 @@ TEST(KycApp, ShowsTheWebPageOrTheFailurePage)
             EXPECT_EQ(host.methods(kKyc).count("closeWithResult"), 1);
             EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("secret"))) << "the session address stays out of the log";
         } else {
-            app->findChild<QPushButton*>(QStringLiteral("kycClose"))->click();
+            app->findChild<QPushButton*>(QStringLiteral("kyc.closeButton"))->click();
             ASSERT_TRUE(testsupport::runUntil([&] { return host.methods(kKyc).contains("close"); })) << c.what;
         }
     }

@@ -140,7 +140,10 @@ TEST(LanguageService, SetLanguageNotifiesFirstThenSavesThenRefreshesTheHost)
     f.time.advance(50);
     EXPECT_TRUE(f.events.isEmpty()) << "the same language changes nothing";
 
-    f.inEngine([&] { f.service().setLanguage(QStringLiteral("ja_JP")); });
+    // A settings screen changes it from a tap, with no engine current.
+    LanguageService& service = f.service();
+    ASSERT_EQ(veneer::EngineContext::current(), nullptr);
+    service.setLanguage(QStringLiteral("ja_JP"));
     EXPECT_EQ(f.events, QStringList { "notify:ja" });
     f.time.advance(50);
     EXPECT_EQ(f.events, (QStringList { "notify:ja", "savePreference" })) << "the refresh waits for the save's reply";

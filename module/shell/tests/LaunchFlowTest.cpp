@@ -30,7 +30,7 @@ struct LaunchRun {
     QWidget* stage() const
     {
         QWidget* view = const_cast<veneer::Engine&>(engine).view();
-        auto* page = view ? dynamic_cast<shell::LaunchFlowPage*>(view->findChild<QWidget*>(QStringLiteral("LaunchFlowPage"))) : nullptr;
+        auto* page = view ? dynamic_cast<shell::LaunchFlowPage*>(view->findChild<QWidget*>(QStringLiteral("launch"))) : nullptr;
         return page ? page->stageScreen() : nullptr;
     }
     qint64 now() const { return Clock::current().nowMs() - start; }
@@ -100,7 +100,7 @@ TEST(LaunchFlow, FollowsTheHostsAnswers)
             if (QWidget* onboarding = run.stage(); onboarding && onboarding->objectName() == QLatin1String("onboarding")) {
                 sawOnboarding = true;
                 if (!run.host.methods(kLaunch).contains("savePreference"))
-                    onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"))->click();
+                    onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->click();
             }
             const qint64 checkedAt = run.timeOf(QStringLiteral("checkAutoLogin"));
             if (c.autoLoginResult && !resultSent && checkedAt >= 0 && run.now() >= checkedAt + 1000) {
@@ -141,16 +141,14 @@ TEST(LaunchFlow, OnboardingEndsOnlyAfterTheSaveAndPermissionAnswers)
     // The host's back press is answered with null and pops nothing.
     EXPECT_EQ(run.host.call(kLaunch, QStringLiteral("onBackPressed"))->value, QVariant());
 
-    auto* action = onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"));
+    auto* action = onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"));
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(action->property("label").toString(), QStringLiteral("继续"));
         action->click();
         EXPECT_EQ(onboarding->currentPage(), page);
     }
     EXPECT_EQ(action->property("label").toString(), QStringLiteral("立即开始"));
-    dynamic_cast<shell::LaunchFlowPage*>(onboarding->parentWidget())->finishTransitions();
-    onboarding->finishAnimations();
-    const QImage shot = shelltest::screenshot(onboarding, QStringLiteral("onboarding-last"));
+    const QImage shot = testsupport::screenshot(onboarding, QStringLiteral("onboarding-last"));
     EXPECT_EQ(shot.size(), onboarding->size());
     action->click();
     run.time.advance(50);
@@ -178,23 +176,23 @@ TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
     auto* onboarding = dynamic_cast<shell::OnboardingPage*>(run.stage());
     ASSERT_NE(onboarding, nullptr);
     onboarding->onPageChanged(3);
-    EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("actionButton"))->property("label").toString(), QStringLiteral("立即开始"));
-    run.stage()->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
+    EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->property("label").toString(), QStringLiteral("立即开始"));
+    run.stage()->findChild<QPushButton*>(QStringLiteral("onboarding.skipButton"))->click();
     // Further taps while the end runs start nothing more.
-    run.stage()->findChild<QPushButton*>(QStringLiteral("skipButton"))->click();
-    run.stage()->findChild<QPushButton*>(QStringLiteral("actionButton"))->click();
+    run.stage()->findChild<QPushButton*>(QStringLiteral("onboarding.skipButton"))->click();
+    run.stage()->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->click();
     for (int i = 0; i < 10; ++i)
         run.time.advance(10);
     EXPECT_EQ(run.host.methods(kLaunch),
               (QStringList { "isFirstLaunch", "savePreference", "requestPermissions", "navigateToLogin" }));
 
     // The permission page is built but the flow never enters it; both of its buttons finish the flow.
-    for (const char* button : { "agreeButton", "disagreeButton" }) {
+    for (const char* button : { "permission.agreeButton", "permission.disagreeButton" }) {
         int finished = 0;
         veneer::EngineContext::Scope scope(run.engine.context());
         shell::PermissionPage page([&] { ++finished; }, [&] { finished += 10; });
         page.findChild<QPushButton*>(QString::fromLatin1(button))->click();
-        EXPECT_EQ(finished, QLatin1String(button) == QLatin1String("agreeButton") ? 1 : 10);
+        EXPECT_EQ(finished, QLatin1String(button) == QLatin1String("permission.agreeButton") ? 1 : 10);
     }
     EXPECT_EQ(shell::PermissionPage::items().size(), 5);
     EXPECT_EQ(shell::PermissionPage::cardEntranceMs(4), 800);
@@ -211,8 +209,7 @@ TEST(LaunchFlow, GivesUpWaitingForAnAutoLoginResultThatNeverComes)
     run.time.advance(1000);
     auto* splash = dynamic_cast<shell::SplashPage*>(run.stage());
     ASSERT_NE(splash, nullptr) << "the splash stays while the host checks";
-    splash->finishAnimations();
-    const QImage shot = shelltest::screenshot(splash, QStringLiteral("splash"));
+    const QImage shot = testsupport::screenshot(splash, QStringLiteral("splash"));
     EXPECT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), splash->size());
 
@@ -226,4 +223,33 @@ TEST(LaunchFlow, GivesUpWaitingForAnAutoLoginResultThatNeverComes)
     // A late result does not send the user anywhere a second time.
     run.host.call(kLaunch, QStringLiteral("onAutoLoginResult"), true);
     EXPECT_EQ(run.host.methods(kLaunch).count(QStringLiteral("navigateToMain")), 0);
+}
+
+TEST(LaunchFlow, AnEngineEndedDuringAWaitIsNotKeptAlive)
+{
+    struct Case {
+        const char* what;
+        bool hostHoldsTheCheck; // else the check answers "checking" and the flow waits for the result
+    };
+    for (const Case& c : { Case { "waiting for the auto-login result", false },
+                           Case { "waiting for the answer to checkAutoLogin", true } }) {
+        LaunchRun run;
+        std::optional<veneer::MethodReply> heldCheck;
+        run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), false);
+        run.host.serve(kLaunch, QStringLiteral("checkAutoLogin"), [&](const QVariant&, veneer::MethodReply reply) {
+            if (c.hostHoldsTheCheck)
+                heldCheck = reply;
+            else
+                reply.success(QStringLiteral("checking"));
+        });
+        ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+        run.time.advance(1000);
+        ASSERT_EQ(run.host.methods(kLaunch), (QStringList { "isFirstLaunch", "checkAutoLogin" })) << c.what;
+        const std::weak_ptr<veneer::EngineContext> context = run.engine.context()->weak_from_this();
+        run.engine.destroyContext();
+        testsupport::drainEvents();
+        EXPECT_TRUE(context.expired()) << c.what;
+        run.time.advance(Config::instance().integer(QStringLiteral("shell.launch.autoLoginResultMs")));
+        EXPECT_EQ(run.host.methods(kLaunch).size(), 2) << c.what;
+    }
 }

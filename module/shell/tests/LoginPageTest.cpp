@@ -7,12 +7,20 @@
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "os/Config.h"
+#include "kit/Toast.h"
+#include "ui/Toast.h"
+#include "shell/LanguageService.h"
+#include "shell/ShellContext.h"
 #include "veneer/Engine.h"
+#include "veneer/EngineContext.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -42,13 +50,13 @@ struct LoginRun {
         host->servePreferences(kLogin, &prefs);
         host->serveValue(kLogin, QStringLiteral("onLoginSuccess"), true);
         EXPECT_TRUE(engine->run(QStringLiteral("loginMain")));
-        page = dynamic_cast<shell::LoginPage*>(engine->view()->findChild<QWidget*>(QStringLiteral("LoginPage")));
+        page = dynamic_cast<shell::LoginPage*>(engine->view()->findChild<QWidget*>(QStringLiteral("login")));
         testsupport::drainEvents();
     }
     ~LoginRun() { Config::instance().reload(); }
 
     template <typename T = QWidget>
-    T* find(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
+    T* find(const char* name) const { return page->findChild<T*>(QStringLiteral("login.") + QString::fromLatin1(name)); }
     void type(const char* field, const QString& text) { find<QLineEdit>(field)->setText(text); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     QStringList messages() const
@@ -71,17 +79,31 @@ struct LoginRun {
 
 TEST(LoginForm, Validators)
 {
+    const QString local64(64, QLatin1Char('a'));
+    const QString label63(63, QLatin1Char('b'));
+    // Parts each within their limits that together pass 254 characters.
+    const QString longHost = label63 + "." + label63 + "." + label63 + "." + label63.left(57) + ".com";
     const QList<std::pair<QString, bool>> emails {
         { "a@b.co", true },         { "first.last-1_x@mail.example.com", true }, { "x@y.info", true },
-        { "x@y.museum", false },    { "x@y.c", false },                           { "x@y", false },
-        { "x y@b.com", false },     { "a@b.com ", false },                        { "ä@b.com", false },
-        { "@b.com", false },        { "a@b..com", false },                        { "a@b.com\n", false },
+        { "x@y.museum", true },     { "ann+news@tolvana.app", true },            { "o'neil@x-y.example.org", true },
+        { local64 + "@b.com", true }, { "a@" + label63 + ".com", true },
+        { "x@y.c", false },         { "x@y", false },                            { "x y@b.com", false },
+        { "a@b.com ", false },      { "ä@b.com", false },                        { "@b.com", false },
+        { "a@b..com", false },      { "a@b.com\n", false },                      { ".a@b.com", false },
+        { "a..b@c.com", false },    { "a.@c.com", false },                       { "a@-b.com", false },
+        { "a@b-.com", false },      { "a@b_c.com", false },                      { "a@b.c0m", false },
+        { "a@@b.com", false },      { local64 + "a@b.com", false },              { QString(300, 'a') + "@b.com", false },
+        { "a@" + label63 + "b.com", false }, { local64 + "@" + longHost, false },
     };
+    ASSERT_GT((local64 + "@" + longHost).size(), 254);
     for (const auto& [email, valid] : emails)
         EXPECT_EQ(LoginForm::isValidEmail(email), valid) << email.toStdString();
 
+    // Every step takes the address without the blanks typed around it.
     EXPECT_EQ(LoginForm::validateEmail(""), "请输入邮箱地址");
-    EXPECT_EQ(LoginForm::validateEmail("a@b.com "), "请输入有效的邮箱地址");
+    EXPECT_EQ(LoginForm::validateEmail("   "), "请输入邮箱地址");
+    EXPECT_EQ(LoginForm::validateEmail(" a@b.com "), "");
+    EXPECT_EQ(LoginForm::normalizedEmail(" a@b.com\t"), "a@b.com");
     EXPECT_EQ(LoginForm::validateEmail("a@b.com"), "");
     EXPECT_EQ(LoginForm::validateCode(""), "请输入验证码");
     EXPECT_EQ(LoginForm::validateCode("123"), "验证码格式不正确");
@@ -121,8 +143,7 @@ TEST(LoginPage, ShowsTheRememberedAddress)
         ASSERT_NE(run.page, nullptr);
         EXPECT_TRUE(testsupport::runUntil([&] { return !run.find<QLineEdit>("emailField")->text().isEmpty(); }));
         EXPECT_EQ(run.find<QLineEdit>("emailField")->text(), QStringLiteral("back@tolvana.app"));
-        run.page->finishAnimations();
-        const QImage shot = shelltest::screenshot(run.page, QStringLiteral("login"));
+        const QImage shot = testsupport::screenshot(run.page, QStringLiteral("login"));
         EXPECT_EQ(shot.size(), QSize(390, 844));
     }
     LoginRun empty;
@@ -143,15 +164,30 @@ TEST(LoginPage, SendCodeChecksTheAddressAndCountsDownSixtySeconds)
     EXPECT_EQ(run.messages(), (QStringList { "error:请输入邮箱地址", "error:请输入有效的邮箱地址" }));
     EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kEmailCode), 0);
 
-    run.requestCode(QStringLiteral("new@tolvana.app  ")); // the send check trims
+    run.type("emailField", QStringLiteral("new@tolvana.app  ")); // the send check trims
+    run.click("sendCodeButton");
+    EXPECT_TRUE(kit::Progress::isShowing(send)) << "the kit's spinner while the code is requested";
+    EXPECT_TRUE(send->text().isEmpty());
+    run.waitIdle();
+    EXPECT_FALSE(kit::Progress::isShowing(send));
     EXPECT_EQ(run.messages().last(), QStringLiteral("ok:验证码已发送"));
+    // Messages are the kit's brief toasts: plain text, gone after a few seconds.
+    QPointer<Toast> toast = run.page->window()->findChildren<Toast*>().last();
+    ASSERT_FALSE(toast.isNull());
+    EXPECT_EQ(toast->text(), QStringLiteral("验证码已发送"));
+    EXPECT_EQ(toast->findChild<QLabel*>(QStringLiteral("toastText"))->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(testsupport::screenshot(run.page->window(), QStringLiteral("login-code-sent")).isNull());
     EXPECT_EQ(run.finance.lastCodeFor(QStringLiteral("new@tolvana.app")), QStringLiteral("246810"));
     EXPECT_EQ(run.server.requests().last().query.queryItemValue("event"), QStringLiteral("register-login"));
     EXPECT_EQ(send->text(), QStringLiteral("60s"));
     EXPECT_FALSE(send->isEnabled());
     time.advance(1000);
     EXPECT_EQ(send->text(), QStringLiteral("59s"));
-    time.advance(58000);
+    EXPECT_FALSE(toast.isNull());
+    time.advance(2000);
+    testsupport::drainEvents();
+    EXPECT_TRUE(toast.isNull()) << "gone after three seconds";
+    time.advance(56000);
     EXPECT_EQ(send->text(), QStringLiteral("1s"));
     EXPECT_FALSE(send->isEnabled());
     time.advance(1000);
@@ -220,11 +256,13 @@ TEST(LoginPage, ShowsWhyALoginFailed)
         { "refusal without a message", 200, R"({"code":500})", "u@tolvana.app", "246810", { "error:登录失败" }, false },
         { "server error status", 500, "oops", "u@tolvana.app", "246810", { "error:网络错误，请稍后重试" }, false },
         { "not an object", 200, "[1,2]", "u@tolvana.app", "246810", { "error:网络错误，请稍后重试" }, false },
+        // Success is said only once both tokens are there.
         { "no refresh token", 200, R"({"code":200,"data":{"token":"a.b.c"}})", "u@tolvana.app", "246810",
-          { "ok:登录成功！", "error:网络错误，请稍后重试" }, false },
+          { "error:网络错误，请稍后重试" }, false },
         { "token not a text", 200, R"({"code":200,"data":{"token":5,"refresh_token":"r"}})", "u@tolvana.app", "246810",
           { "error:网络错误，请稍后重试" }, false },
-        { "address with a trailing blank", 0, {}, "u@tolvana.app ", "246810", {}, false },
+        { "address with blanks around it", 0, {}, " u@tolvana.app ", "246810", { "ok:登录成功！" }, true },
+        { "malformed address", 0, {}, "u@tolvana", "246810", {}, false },
         { "three-character code", 0, {}, "u@tolvana.app", "123", {}, false },
     };
     for (const Case& c : cases) {
@@ -241,6 +279,10 @@ TEST(LoginPage, ShowsWhyALoginFailed)
         testsupport::drainEvents(10);
         EXPECT_EQ(run.messages().mid(1), c.messages) << c.what;
         EXPECT_EQ(run.host->methods(kLogin).contains("onLoginSuccess"), c.hostTold) << c.what;
+        EXPECT_EQ(run.host->methods(kLogin).contains("savePreference"), c.hostTold) << c.what << ": only a login remembers the address";
+        if (c.hostTold) {
+            EXPECT_EQ(run.host->calls(kLogin).last().arguments.toMap().value("email"), QVariant("u@tolvana.app")) << c.what;
+        }
         EXPECT_TRUE(run.find<QPushButton>("loginButton")->isEnabled()) << c.what;
         if (c.messages.isEmpty()) {
             EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kLogin), before) << c.what;
@@ -256,4 +298,21 @@ TEST(LoginPage, ShowsWhyALoginFailed)
     run.click("loginButton");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.host->methods(kLogin).contains("onLoginSuccess"); }));
     EXPECT_FALSE(run.finance.lastLoginBody().contains("invite_code"));
+}
+
+TEST(LoginPage, TakesItsTextsFromTheStringTableAndFollowsALanguageChange)
+{
+    LoginRun run;
+    EXPECT_EQ(run.find<QPushButton>("loginButton")->text(), QStringLiteral("登录 / 注册"));
+    EXPECT_EQ(run.find<QLabel>("title")->text(), QStringLiteral("欢迎回来"));
+    {
+        veneer::EngineContext::Scope scope(run.engine->context());
+        shell::ShellContext::languageService().syncLanguage(QStringLiteral("en"));
+    }
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(run.page, &change);
+    EXPECT_EQ(run.find<QPushButton>("loginButton")->text(), QStringLiteral("Log in / Sign up"));
+    EXPECT_EQ(run.find<QLabel>("title")->text(), QStringLiteral("Welcome back"));
+    EXPECT_EQ(run.find<QPushButton>("sendCodeButton")->text(), QStringLiteral("Get code"));
+    EXPECT_EQ(run.find<QLineEdit>("emailField")->placeholderText(), QStringLiteral("Enter your email"));
 }

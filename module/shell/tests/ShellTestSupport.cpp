@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "os/Clock.h"
 
@@ -75,27 +76,7 @@ QStringList FakeHost::methods(const QString& channel) const
 
 std::optional<veneer::MethodResponse> FakeHost::call(const QString& channel, const QString& method, const QVariant& arguments)
 {
-    std::optional<veneer::MethodResponse> response;
-    veneer::MethodChannel(engine_.messenger(), channel)
-        .invokeMethod(method, arguments, [&response](const veneer::MethodResponse& r) { response = r; });
-    testsupport::runUntil([&] { return response.has_value(); }, 2000);
-    return response;
-}
-
-QImage screenshot(QWidget* widget, const QString& name)
-{
-    // Shown at the phone's size, as a person would see it.
-    QWidget* top = widget->window();
-    top->resize(390, 844);
-    top->show();
-    testsupport::drainEvents(10);
-    // Beside the test programs, so that they outlive the test's temporary home.
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    const QString path = dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-    if (!widget->grab().save(path))
-        return {};
-    return QImage(path);
+    return testsupport::callChannel(engine_.messenger(), channel, method, arguments, 2000);
 }
 
 } // namespace shelltest

@@ -51,7 +51,4 @@ private:
     std::shared_ptr<QList<HostCall>> calls_ = std::make_shared<QList<HostCall>>();
 };
 
-// Saves a widget as a PNG in tests/screenshots of the build folder and reads it back; the decoded image.
-QImage screenshot(QWidget* widget, const QString& name);
-
 } // namespace shelltest

@@ -22,7 +22,14 @@ void SecureKeyManager::initializeNow()
             return;
     }
     Keychain& chain = keychain_ ? *keychain_ : Keychain::standard();
-    std::optional<QString> stored = chain.get(kKeychainEntry);
+    const Keychain::Lookup found = chain.lookup(kKeychainEntry);
+    // A new key over one that is only out of reach would make every protected
+    // mnemonic and key unreadable for good: stop instead.
+    if (found.status == Keychain::Status::Unreadable)
+        throw WalletCoreError(QStringLiteral("the keychain cannot be read; the column key is left as it is"));
+    std::optional<QString> stored;
+    if (found.status == Keychain::Status::Found)
+        stored = found.value;
     if (!stored || stored->size() != 32) {
         unsigned char raw[24];
         if (RAND_bytes(raw, sizeof raw) != 1)

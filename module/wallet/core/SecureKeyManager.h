@@ -18,7 +18,8 @@ public:
     // keychain: not owned; nullptr uses Keychain::standard() at initialize().
     explicit SecureKeyManager(Keychain* keychain = nullptr);
 
-    // Keychain failures are thrown as WalletCoreError.
+    // Keychain failures are thrown as WalletCoreError, an unreadable keychain
+    // included: it is never answered with a new key.
     QCoro::Task<void> initialize();
     void initializeNow();
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -48,6 +49,27 @@ TEST(DispatchQueue, SerialQueueKeepsOrderAndSyncWaits)
     ASSERT_EQ(order.size(), 200u);
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(order[size_t(i)], i);
+}
+
+TEST(DispatchQueue, SerialQueueReleasedFromItsOwnWorkFinishesWhatItHolds)
+{
+    // The work item holds the last reference: the queue is destroyed on its
+    // own worker, which must still finish that item and drain the next one.
+    auto queue = DispatchQueue::serial(QStringLiteral("test.release"));
+    const std::weak_ptr<DispatchQueue> weak = queue;
+    std::promise<void> released;
+    std::shared_future<void> ownerGone = released.get_future().share();
+    std::atomic<int> ran{0};
+    queue->async([ownerGone, &ran, self = queue]() mutable {
+        ownerGone.wait();
+        self.reset();
+        ++ran;
+    });
+    queue->async([&ran] { ++ran; });
+    queue.reset();
+    released.set_value();
+    ASSERT_TRUE(runUntil([&] { return ran.load() == 2; }));
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST(DispatchQueue, SyncOnMainFromWorkerBlocksUntilDone)

@@ -91,6 +91,82 @@ TEST(Keychain, OwnerOnlyFileAndNothingInDefaults)
     EXPECT_FALSE(kc.get("im_user_token").has_value());
 }
 
+TEST(Keychain, DamagedStoreIsNeverTreatedAsEmptyNorOverwritten)
+{
+    const QString path = testsupport::home() + QStringLiteral("/damaged.keychain");
+    FileKeychain kc(path);
+    ASSERT_TRUE(kc.set("im_user_token", "tok"));
+    ASSERT_TRUE(kc.set("other", "value"));
+    const QByteArray whole = testsupport::readFile(path);
+    QByteArray damaged = whole;
+    damaged[damaged.indexOf(':')] = ';';
+    for (const QByteArray& bytes : {damaged, QByteArray(), QByteArray("[]")}) {
+        ASSERT_TRUE(testsupport::writeFile(path, bytes));
+        testsupport::LogCapture log;
+        EXPECT_EQ(kc.lookup("im_user_token").status, Keychain::Status::Unreadable);
+        EXPECT_EQ(kc.lookup("absent").status, Keychain::Status::Unreadable);
+        EXPECT_FALSE(kc.get("im_user_token").has_value());
+        EXPECT_FALSE(kc.set("new", "x"));
+        EXPECT_FALSE(kc.remove("other"));
+        EXPECT_TRUE(log.contains("[Keychain]"));
+        EXPECT_EQ(testsupport::readFile(path), bytes) << "the store is left as it was";
+    }
+
+    // Repaired by hand, every entry is there again.
+    ASSERT_TRUE(testsupport::writeFile(path, whole));
+    EXPECT_EQ(kc.lookup("other").status, Keychain::Status::Found);
+    EXPECT_EQ(kc.lookup("absent").status, Keychain::Status::Missing);
+    EXPECT_EQ(kc.get("im_user_token"), QStringLiteral("tok"));
+
+    // A write that cannot finish leaves the old store whole.
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".tmp")));
+    EXPECT_FALSE(kc.set("im_user_token", "replaced"));
+    EXPECT_EQ(kc.get("im_user_token"), QStringLiteral("tok"));
+}
+
+TEST(Paths, FoldersAndDataFilesAreTheUsersAlone)
+{
+    const QString parent = testsupport::home() + QStringLiteral("/new");
+    const QString fresh = parent + QStringLiteral("/Tolvana");
+    qputenv("TOLVANA_HOME", fresh.toUtf8());
+    for (const QString& folder : {Paths::documents(), Paths::preferences(), parent})
+        EXPECT_EQ(testsupport::fileMode(folder), 0700u) << folder.toStdString();
+    EXPECT_EQ(testsupport::fileMode(fresh), 0700u);
+
+    UserDefaults::standard().setString("k", "v");
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    EXPECT_EQ(testsupport::fileMode(UserDefaults::standard().filePath()), 0600u);
+
+    // Files an older version left readable by others are narrowed when next written.
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QString oldDefaults = Paths::preferences() + QStringLiteral("/old.defaults");
+    {
+        UserDefaults d(oldDefaults);
+        d.setString("k", "v");
+        ASSERT_TRUE(d.synchronize());
+    }
+    ASSERT_TRUE(QFile::setPermissions(oldDefaults, everyone));
+    {
+        UserDefaults d(oldDefaults);
+        d.setString("k", "w");
+        ASSERT_TRUE(d.synchronize());
+    }
+    EXPECT_EQ(testsupport::fileMode(oldDefaults), 0600u);
+
+    const QString made = Paths::documents() + QStringLiteral("/made.db");
+    EXPECT_TRUE(Paths::restrictToOwner(made));
+    EXPECT_EQ(testsupport::fileMode(made), 0600u);
+    EXPECT_EQ(QFileInfo(made).size(), 0);
+    const QString kept = Paths::documents() + QStringLiteral("/kept.db");
+    ASSERT_TRUE(testsupport::writeFile(kept, "data"));
+    ASSERT_TRUE(QFile::setPermissions(kept, everyone));
+    EXPECT_TRUE(Paths::restrictToOwner(kept));
+    EXPECT_EQ(testsupport::fileMode(kept), 0600u);
+    EXPECT_EQ(QFileInfo(kept).size(), 4);
+    EXPECT_FALSE(Paths::restrictToOwner(fresh + QStringLiteral("/no/such/folder/x.db")));
+}
+
 TEST(Config, FileOverridesDefaultsKeyByKey)
 {
     EXPECT_EQ(Config::instance().integer("im.port"), 9903);

@@ -120,8 +120,8 @@ TEST(MethodChannel, BadBytesGiveACodecErrorToTheCaller)
     });
     // A raw call that is not a method call: answered with a codec error, the handler never sees it.
     std::optional<QByteArray> raw;
-    sides.host()->send(QStringLiteral("c"), QByteArray::fromHex("07ff"), [&](bool handled, const QByteArray& reply) {
-        EXPECT_TRUE(handled);
+    sides.host()->send(QStringLiteral("c"), QByteArray::fromHex("07ff"), [&](BinaryMessenger::Outcome outcome, const QByteArray& reply) {
+        EXPECT_EQ(outcome, BinaryMessenger::Outcome::Answered);
         raw = reply;
     });
     testsupport::runUntil([&] { return raw.has_value(); });
@@ -173,15 +173,57 @@ TEST(MethodChannel, DestroyedEngineEndsItsChannels)
         ++handled;
         reply.success();
     });
-    bool lateReply = false;
-    hostSide.invokeMethod(QStringLiteral("queued"), {}, [&](const MethodResponse&) { lateReply = true; });
+    // Calls in flight when the engine ends complete with an error, however far they got.
+    std::optional<MethodReply> kept;
+    MethodChannel(sides.module(), QStringLiteral("held")).setMethodCallHandler([&](const MethodCall&, MethodReply reply) {
+        kept = reply; // never answered
+    });
+    std::optional<MethodResponse> queued, held;
+    hostSide.invokeMethod(QStringLiteral("queued"), {}, [&](const MethodResponse& r) { queued = r; });
+    MethodChannel(sides.host(), QStringLiteral("held")).invokeMethod(QStringLiteral("m"), {}, [&](const MethodResponse& r) { held = r; });
+    testsupport::drainEvents();
+    ASSERT_FALSE(held) << "still waiting while the engine lives";
+    ASSERT_TRUE(queued);
+    queued.reset();
+    hostSide.invokeMethod(QStringLiteral("queued"), {}, [&](const MethodResponse& r) { queued = r; });
     sides.engine.destroyContext();
+    ASSERT_TRUE(testsupport::runUntil([&] { return queued && held; }));
+    for (const MethodResponse& r : {*queued, *held}) {
+        EXPECT_TRUE(r.isError());
+        EXPECT_EQ(r.code, QString::fromLatin1(MethodResponse::kNoReply));
+    }
+    EXPECT_EQ(handled, 1) << "the call sent before the end never reaches the module";
     const auto r = call(hostSide, QStringLiteral("after"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->kind, MethodResponse::Kind::MissingHandler);
-    EXPECT_EQ(handled, 0);
-    EXPECT_FALSE(lateReply);
+    EXPECT_EQ(handled, 1);
     EXPECT_EQ(sides.engine.view(), nullptr);
+}
+
+TEST(MethodChannel, HandlerThatDropsTheCallLeavesNoCallerWaiting)
+{
+    Sides sides;
+    std::optional<MethodReply> kept;
+    MethodChannel(sides.host(), QStringLiteral("c")).setMethodCallHandler([&](const MethodCall& call, MethodReply reply) {
+        if (call.method == QLatin1String("keep"))
+            kept = reply;
+    });
+    const auto dropped = call(MethodChannel(sides.module(), QStringLiteral("c")), QStringLiteral("drop"));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->code, QString::fromLatin1(MethodResponse::kNoReply));
+
+    // A reply kept for later counts as an answer to come, until its last copy goes.
+    std::optional<MethodResponse> later;
+    MethodChannel(sides.module(), QStringLiteral("c")).invokeMethod(QStringLiteral("keep"), {}, [&](const MethodResponse& r) { later = r; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return kept.has_value(); }));
+    const MethodReply copy = *kept;
+    kept.reset();
+    testsupport::drainEvents();
+    EXPECT_FALSE(later);
+    copy.success(7);
+    ASSERT_TRUE(testsupport::runUntil([&] { return later.has_value(); }));
+    EXPECT_TRUE(later->isSuccess());
+    EXPECT_EQ(later->value, QVariant(7));
 }
 
 TEST(EventChannel, StreamsUntilCancelOrEnd)

@@ -37,6 +37,19 @@ namespace {
                 return r;
         return ::testing::AssertionSuccess();
     }
+    if (a.metaType() == QMetaType::fromType<veneer::MapEntries>()) {
+        const auto ea = a.value<veneer::MapEntries>(), eb = b.value<veneer::MapEntries>();
+        if (ea.size() != eb.size())
+            return ::testing::AssertionFailure() << path.toStdString() << ": entry counts differ";
+        for (int i = 0; i < ea.size(); ++i) {
+            const QString at = path + QStringLiteral("{%1}").arg(i);
+            if (auto r = sameValue(ea[i].first, eb[i].first, at + QStringLiteral(".key")); !r)
+                return r;
+            if (auto r = sameValue(ea[i].second, eb[i].second, at + QStringLiteral(".value")); !r)
+                return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
     if (a != b)
         return ::testing::AssertionFailure() << path.toStdString() << ": values differ";
     return ::testing::AssertionSuccess();
@@ -89,6 +102,8 @@ QList<QVariant> samples()
         QVariant(nested),
         QString(300, QLatin1Char('s')),
         QByteArray(70000, 'b'),
+        QVariant::fromValue(veneer::MapEntries { { 1, QStringLiteral("a") }, { QStringLiteral("1"), qlonglong(2) },
+                                                 { QVariant(), QVariantList { 1.5 } } }),
     };
 }
 
@@ -134,6 +149,39 @@ TEST(StandardMessageCodec, KnownBytes)
     EXPECT_EQ(s300.size(), 4 + 300);
     const QByteArray b70000 = StandardMessageCodec::encodeMessage(QByteArray(70000, 'b'));
     EXPECT_EQ(b70000.left(6), hex("08ff70110100"));
+}
+
+TEST(StandardMessageCodec, MapKeysKeepTheirKindAndNoEntryIsLost)
+{
+    using veneer::MapEntries;
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QVariant expected;
+    };
+    const QList<Case> cases {
+        { "int32 1 and text \"1\"", hex("0d02 03 01000000 070161 070131 070162"),
+          QVariant::fromValue(MapEntries { { 1, a }, { QStringLiteral("1"), b } }) },
+        { "int64 key", hex("0d01 04 0100000000000000 070161"), QVariant::fromValue(MapEntries { { qlonglong(1), a } }) },
+        { "null key", hex("0d01 00 0301000000"), QVariant::fromValue(MapEntries { { QVariant(), 1 } }) },
+        { "true and false keys", hex("0d02 01 070161 02 070162"),
+          QVariant::fromValue(MapEntries { { true, a }, { false, b } }) },
+        { "float64 key, aligned", hex("0d01 06 0000000000 000000000000f83f 00"),
+          QVariant::fromValue(MapEntries { { 1.5, QVariant() } }) },
+        { "list key", hex("0d01 0c01 0301000000 00"), QVariant::fromValue(MapEntries { { QVariantList { 1 }, QVariant() } }) },
+        { "the same text twice", hex("0d02 070161 0301000000 070161 0302000000"),
+          QVariant::fromValue(MapEntries { { a, 1 }, { a, 2 } }) },
+        { "distinct texts stay a plain map", hex("0d02 070161 0301000000 070162 0302000000"),
+          QVariantMap { { a, 1 }, { b, 2 } } },
+    };
+    for (const Case& c : cases) {
+        QVariant decoded;
+        QString error;
+        ASSERT_TRUE(StandardMessageCodec::decodeMessage(c.bytes, decoded, &error)) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(sameValue(decoded, c.expected)) << c.what;
+        EXPECT_EQ(StandardMessageCodec::encodeMessage(decoded).toHex(' '), c.bytes.toHex(' ')) << c.what << " written back";
+    }
 }
 
 TEST(StandardMessageCodec, RejectsTruncatedAndMalformedInput)

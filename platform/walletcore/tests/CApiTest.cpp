@@ -194,6 +194,24 @@ TEST(CApi, ErrorsCarryACodeAndAMessage)
              return tvwc_sign_raw(key.data(), key.size(), data.data(), data.size(), 60, &out, s);
          },
          TVWC_ERROR_INVALID_INPUT},
+        {"passphrase that is not UTF-8",
+         [](TvwcStatus* s) {
+             TvwcHDWallet* w = nullptr;
+             const int32_t code = tvwc_hdwallet_create(kAbandonMnemonic.c_str(), "caf\xe9", &w, s);
+             EXPECT_EQ(w, nullptr);
+             return code;
+         },
+         TVWC_ERROR_INVALID_INPUT},
+        {"signing input larger than its format can hold",
+         [](TvwcStatus* s) {
+             // Refused from the size alone: not one byte past the buffer is read.
+             const std::uint8_t head[16] = {};
+             TvwcData out {};
+             const int32_t code = tvwc_any_sign(head, std::size_t {1} << 32 | sizeof head, 60, &out, s);
+             EXPECT_EQ(out.bytes, nullptr);
+             return code;
+         },
+         TVWC_ERROR_INVALID_INPUT},
         {"signer for an unknown coin",
          [](TvwcStatus* s) {
              TvwcData out {};

@@ -1,5 +1,6 @@
 #include "TestVectors.h"
 
+#include "walletcore/Hash.h"
 #include "walletcore/Mnemonic.h"
 #include "walletcore/WalletCoreError.h"
 
@@ -81,6 +82,37 @@ TEST(Mnemonic, BadMnemonicsAreRefusedWithoutQuotingTheWords)
             EXPECT_NE(message.find(c.why), std::string::npos) << message;
             EXPECT_EQ(message.find("abandon"), std::string::npos) << message;
             EXPECT_EQ(message.find("zzzzz"), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(Mnemonic, PassphraseCountsInItsCompatibilityDecomposition)
+{
+    // Each passphrase gives the seed of its NFKD form; the expected seed is
+    // PBKDF2 over the decomposed bytes written out by hand.
+    struct Case {
+        std::string typed, decomposed;
+    } cases[] = {
+        {"caf\xc3\xa9", "cafe\xcc\x81"},                  // é as one code point
+        {"cafe\xcc\x81", "cafe\xcc\x81"},                 // é already decomposed
+        {"\xef\xac\x81", "fi"},                           // the "ﬁ" ligature
+        {"\xe2\x85\xab", "XII"},                          // roman numeral twelve
+        {"\xef\xbd\xb6", "\xe3\x82\xab"},                 // half-width katakana ka
+        {"\xe3\x82\xac", "\xe3\x82\xab\xe3\x82\x99"},     // ga: ka and the voiced mark
+        {"TREZOR", "TREZOR"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const SecretBytes expected = hash::pbkdf2HmacSha512(kAbandonMnemonic, "mnemonic" + c.decomposed, 2048, 64);
+        EXPECT_EQ(hex(Mnemonic::toSeed(kAbandonMnemonic, c.typed).toBytes()), hex(expected.toBytes())) << c.decomposed;
+    }
+    // Bytes that are not UTF-8 have no normal form: refused, never guessed at.
+    for (const std::string bad : {"\xff", "caf\xc3", "\xc0\xaf", "\xed\xa0\x80"}) {
+        try {
+            Mnemonic::toSeed(kAbandonMnemonic, bad);
+            ADD_FAILURE() << "accepted bytes " << hex(Bytes(bad.begin(), bad.end()));
+        } catch (const WalletCoreError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::InvalidInput);
         }
     }
 }

@@ -58,6 +58,35 @@ TEST(ObservableList, ChangeKindsAndTheirExtras)
     EXPECT_EQ(list.count(), 0);
 }
 
+TEST(ObservableList, EveryNoticeCarriesTheIndexOfItsRow)
+{
+    NSMutableArrayObservableEx<Row> list;
+    QList<std::pair<int, qsizetype>> seen;
+    int plainCalls = 0;
+    const ObserverHandle indexed = makeObserver(IndexedObserverCallback(
+        [&](const QVariant& kind, const QVariant&, qsizetype index) { seen.append({ kind.toInt(), index }); }));
+    const ObserverHandle plain = makeObserver([&](const QVariant&, const QVariant&) { ++plainCalls; });
+    list.addObserver(indexed);
+    list.addObserver(plain);
+
+    list.add(row(QStringLiteral("a")));
+    list.add(row(QStringLiteral("b")));
+    list.add(1, row(QStringLiteral("c")));
+    list.set(2, row(QStringLiteral("b2")));
+    list.remove(0, true);
+    list.putDataList(QList<Row> { row(QStringLiteral("x")), row(QStringLiteral("y")) }, true);
+    list.notifyObservers(ChangeKind::Refreshed, QVariant());
+    list.clear(true);
+
+    const QList<std::pair<int, qsizetype>> expected {
+        { ChangeKind::Added, 0 },    { ChangeKind::Added, 1 },     { ChangeKind::Added, 1 },
+        { ChangeKind::Replaced, 2 }, { ChangeKind::Removed, 0 },   { ChangeKind::Added, 0 },
+        { ChangeKind::Added, 1 },    { ChangeKind::Refreshed, -1 }, { ChangeKind::Cleared, -1 },
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(plainCalls, expected.size()) << "observers without an index still hear every notice";
+}
+
 TEST(ObservableList, InvalidIndexesChangeNothingAndNotifyNobody)
 {
     NSMutableArrayObservableEx<Row> list;

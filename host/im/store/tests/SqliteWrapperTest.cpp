@@ -63,6 +63,25 @@ TEST(SqliteWrapper, ErrorsAreReportedNotThrown)
     EXPECT_FALSE(ran);
 }
 
+TEST(SqliteWrapper, DatabaseFilesAreOwnerOnly)
+{
+    const QString older = QDir(testsupport::home()).filePath(QStringLiteral("older.db"));
+    {
+        DatabaseQueue queue(older, QStringLiteral("test.db"));
+        queue.inDatabase([](SqliteConnection& db) { db.executeUpdate(QStringLiteral("CREATE TABLE t (a)")); });
+    }
+    ASSERT_TRUE(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const QString& path : {dbPath(), older}) {
+        DatabaseQueue queue(path, QStringLiteral("test.db"));
+        ASSERT_TRUE(queue.isOpen());
+        EXPECT_TRUE(queue.inDatabase([](SqliteConnection& db) {
+            EXPECT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE IF NOT EXISTS t (a)")));
+            EXPECT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (1)")));
+        }));
+        EXPECT_EQ(testsupport::fileMode(path), 0600u) << path.toStdString();
+    }
+}
+
 TEST(SqliteWrapper, TransactionRollsBackWhenAsked)
 {
     DatabaseQueue queue(dbPath(), QStringLiteral("test.db"));

@@ -66,6 +66,28 @@ TEST(SecureKeyManagerTest, KeychainWriteFailureFailsInitialisation)
     EXPECT_FALSE(keys.columnKey());
 }
 
+TEST(SecureKeyManagerTest, UnreadableKeychainFailsAndKeepsEveryEntry)
+{
+    const QString path = testsupport::home() + QStringLiteral("/wallet.keychain");
+    FileKeychain chain(path);
+    ASSERT_TRUE(chain.set(SecureKeyManager::kKeychainEntry, kKey));
+    ASSERT_TRUE(chain.set(QStringLiteral("tolvana_jwt_token"), QStringLiteral("jwt")));
+    const QByteArray whole = testsupport::readFile(path);
+    QByteArray damaged = whole;
+    damaged[0] = '[';
+    ASSERT_TRUE(testsupport::writeFile(path, damaged));
+
+    SecureKeyManager keys(&chain);
+    EXPECT_THROW(keys.initializeNow(), WalletCoreError);
+    EXPECT_FALSE(keys.columnKey());
+    EXPECT_EQ(testsupport::readFile(path), damaged) << "no new key is written over the damaged store";
+
+    ASSERT_TRUE(testsupport::writeFile(path, whole));
+    keys.initializeNow();
+    EXPECT_EQ(keys.columnKey(), kKey);
+    EXPECT_EQ(chain.get(QStringLiteral("tolvana_jwt_token")), QStringLiteral("jwt"));
+}
+
 TEST_F(KeyedCodec, ProtectsDeterministicallyAndRoundTrips)
 {
     const QString plain = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90 助记词");

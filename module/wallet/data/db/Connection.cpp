@@ -42,7 +42,9 @@ void Connection::open()
     if (db_)
         return;
     setTemporaryDirectoryOnce();
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    Paths::ensure(QFileInfo(path_).absolutePath());
+    // Keys and mnemonics live here: owner-only (SQLite gives its journal files the same mode).
+    Paths::restrictToOwner(path_);
     const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -76,6 +76,14 @@ TEST_F(WalletDatabaseTest, FileIsUntouchedUntilTheFirstStatement)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+TEST_F(WalletDatabaseTest, FileAndItsFolderAreOwnerOnly)
+{
+    const QString path = WalletDatabase::defaultPath();
+    openDatabase();
+    EXPECT_EQ(testsupport::fileMode(path), 0600u);
+    EXPECT_EQ(testsupport::fileMode(QFileInfo(path).absolutePath()), 0700u);
+}
+
 TEST_F(WalletDatabaseTest, GuardTriggersAcceptAndRefuse)
 {
     openDatabase();

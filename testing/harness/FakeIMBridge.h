@@ -1,14 +1,20 @@
 #pragma once
-// An IM bridge that records what the start-up asks of the IM side.
+// The IM side of the host for tests of the start-up and the screens: records
+// what is asked of it (set-up, roster reloads, logins, logouts, clean-ups),
+// holds the logged-in IM user, and reports the unread total it is given to
+// the one recent-chats observer.
 #include "app/IMClientBridge.h"
 
 #include "im/base/UserEntity.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
-class RecordingIMBridge : public IMClientBridge {
+class FakeIMBridge : public IMClientBridge {
 public:
+    static constexpr int kObserverHandle = 7;
+
     void initQuorvalink() override { ++inits; }
     std::shared_ptr<UserEntity> localUserInfo() const override { return user; }
     void setLocalUserInfo(std::shared_ptr<UserEntity> u) override { user = std::move(u); }
@@ -24,13 +30,13 @@ public:
     int sendLogin(const PLoginInfo& info) override
     {
         logins.append(info.loginUserId);
-        return 0;
+        return loginCode;
     }
     int totalUnreadCount() const override { return unread; }
     int addRecentChatsObserver(std::function<void()> o) override
     {
         observer = std::move(o);
-        return 7;
+        return kObserverHandle;
     }
     void removeRecentChatsObserver(int) override { observer = {}; }
 
@@ -41,8 +47,9 @@ public:
     int bigFileClears = 0;
     int pushCancels = 0;
     QStringList logins;
+    // What sendLogin answers (0: sent).
+    int loginCode = 0;
     int unread = 0;
     std::function<void()> observer;
     std::function<void()> onLogout;
 };
-

@@ -1,0 +1,160 @@
+// Paging a long list: a page through ListModel (read on a background thread,
+// applied on the main thread, window trimmed) against a bare read of the same
+// rows from the same SQLite table. Pages at the head, middle and tail of
+// 100,000 rows should cost the same, and the model's memory should not grow
+// with the rows walked: the window_rows counter stays at the window, and
+// memory_ratio (the model's growth over a walk of all rows against keeping
+// those rows as read) stays far below one.
+#include "harness/SqliteListSource.h"
+#include "ui/ListModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kPage = 100;
+
+QString databasePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("bench-list.db"));
+        testsupport::SqliteListSource::create(p, kRows);
+        return p;
+    }();
+    return path;
+}
+
+// Starts the list after a given key, as if the reader had scrolled there.
+class FromKeySource : public ListSource {
+public:
+    FromKeySource(std::shared_ptr<ListSource> inner, qlonglong from) : inner_(std::move(inner)), from_(from) {}
+    QHash<int, QByteArray> roleNames() const override { return inner_->roleNames(); }
+    QList<ListRow> readPage(const ListPageRequest& request) override
+    {
+        ListPageRequest moved = request;
+        if (!moved.anchor.isValid() && moved.direction == ListPageRequest::Direction::After && from_ > 0)
+            moved.anchor = from_;
+        return inner_->readPage(moved);
+    }
+
+private:
+    std::shared_ptr<ListSource> inner_;
+    qlonglong from_;
+};
+
+void waitFor(const ListModel& model)
+{
+    while (model.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// One page after each position; arg 0 is the first key of the walk.
+void BM_PageAgainstBareRead(benchmark::State& state)
+{
+    const qlonglong from = state.range(0);
+    auto bare = std::make_shared<testsupport::SqliteListSource>(databasePath());
+    auto source = std::make_shared<FromKeySource>(std::make_shared<testsupport::SqliteListSource>(databasePath()), from);
+    ListModel model(source, { kPage, 500 });
+    model.start(ListModel::Start::Head);
+    waitFor(model);
+
+    qint64 bareNs = 0;
+    qint64 modelNs = 0;
+    qlonglong anchor = from + kPage;
+    for (auto _ : state) {
+        if (!model.canFetchMore({})) {
+            state.PauseTiming();
+            model.start(ListModel::Start::Head);
+            waitFor(model);
+            anchor = from + kPage;
+            state.ResumeTiming();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QList<ListRow> rows = bare->readPage({ ListPageRequest::Direction::After, anchor, kPage });
+        bareNs += timer.nsecsElapsed();
+        benchmark::DoNotOptimize(rows.size());
+
+        timer.restart();
+        model.fetchMore({});
+        waitFor(model);
+        modelNs += timer.nsecsElapsed();
+        anchor += kPage;
+    }
+    state.counters["bare_us"] = benchmark::Counter(double(bareNs) / 1000 / state.iterations());
+    state.counters["model_us"] = benchmark::Counter(double(modelNs) / 1000 / state.iterations());
+    state.counters["ratio"] = benchmark::Counter(bareNs > 0 ? double(modelNs) / double(bareNs) : 0);
+}
+BENCHMARK(BM_PageAgainstBareRead)->Arg(0)->Arg(50000)->Arg(95000)->Unit(benchmark::kMicrosecond);
+
+// Walks all 100,000 rows a page at a time: the window and the memory stay put.
+void BM_WalkTheWholeList(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ListModel model(std::make_shared<testsupport::SqliteListSource>(databasePath()), { kPage, 500 });
+        model.start(ListModel::Start::Head);
+        waitFor(model);
+        // Memory is measured once the window is full.
+        for (int i = 0; i < 5; ++i) {
+            model.fetchMore({});
+            waitFor(model);
+        }
+        const long before = residentKb();
+        int widest = 0;
+        while (model.canFetchMore({})) {
+            model.fetchMore({});
+            waitFor(model);
+            widest = std::max(widest, model.rowCount());
+        }
+        const long modelGrowth = residentKb() - before;
+
+        // The bare baseline: the same rows kept as they are read.
+        testsupport::SqliteListSource bare(databasePath());
+        const long bareBefore = residentKb();
+        QList<ListRow> all;
+        QVariant anchor;
+        for (;;) {
+            const QList<ListRow> page = bare.readPage({ ListPageRequest::Direction::After, anchor, kPage });
+            all.append(page);
+            if (page.size() < kPage)
+                break;
+            anchor = page.constLast().key;
+        }
+        const long bareGrowth = residentKb() - bareBefore;
+        benchmark::DoNotOptimize(all.size());
+
+        state.counters["window_rows"] = benchmark::Counter(widest);
+        state.counters["rss_growth_kb"] = benchmark::Counter(double(modelGrowth));
+        state.counters["all_rows_kb"] = benchmark::Counter(double(bareGrowth));
+        state.counters["memory_ratio"] = benchmark::Counter(bareGrowth > 0 ? double(modelGrowth) / double(bareGrowth) : 0);
+    }
+}
+BENCHMARK(BM_WalkTheWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

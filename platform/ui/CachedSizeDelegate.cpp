@@ -1,0 +1,79 @@
+#include "ui/CachedSizeDelegate.h"
+
+#include <QAbstractItemView>
+
+CachedSizeDelegate::CachedSizeDelegate(int keyRole, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , keyRole_(keyRole)
+{
+}
+
+QString CachedSizeDelegate::cacheKey(const QVariant& key)
+{
+    return key.toString();
+}
+
+int CachedSizeDelegate::rowWidth(const QStyleOptionViewItem& option)
+{
+    // A list row spans the view; views do not always say so in the option.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
+QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = rowWidth(option);
+    if (width != width_) {
+        sizes_.clear();
+        width_ = width;
+    }
+    const QVariant key = index.data(keyRole_);
+    if (!key.isValid()) {
+        ++measures_;
+        return measure(option, index);
+    }
+    const QString id = cacheKey(key);
+    auto found = sizes_.constFind(id);
+    if (found != sizes_.constEnd())
+        return *found;
+    ++measures_;
+    const QSize size = measure(option, index);
+    sizes_.insert(id, size);
+    return size;
+}
+
+void CachedSizeDelegate::watch(QAbstractItemModel* model)
+{
+    for (QMetaObject::Connection& c : watched_)
+        disconnect(c);
+    forgetAll();
+    if (!model)
+        return;
+    watched_[0] = connect(model, &QAbstractItemModel::dataChanged, this,
+                          [this](const QModelIndex& first, const QModelIndex& last) { forgetRows(first, last); });
+    watched_[1] = connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                          [this, model](const QModelIndex& parent, int first, int last) {
+                              forgetRows(model->index(first, 0, parent), model->index(last, 0, parent));
+                          });
+    watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAll(); });
+    watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { forgetAll(); });
+}
+
+void CachedSizeDelegate::forget(const QVariant& key)
+{
+    sizes_.remove(cacheKey(key));
+}
+
+void CachedSizeDelegate::forgetAll()
+{
+    sizes_.clear();
+}
+
+void CachedSizeDelegate::forgetRows(const QModelIndex& first, const QModelIndex& last)
+{
+    if (!first.isValid() || !last.isValid())
+        return;
+    for (int row = first.row(); row <= last.row(); ++row)
+        forget(first.sibling(row, 0).data(keyRole_));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What a long list reads its rows from: pages of rows by key, read on the
+// list model's worker thread (never the main thread), so a source may block on
+// its database. A provider or store implements it; the model keeps only a
+// window of the rows.
+#include <QHash>
+#include <QList>
+#include <utility>
+#include <QVariant>
+
+// One row of a long list: its key (unique, in the source's order; the anchor
+// of the next page and the id of the row's cached size) and its values by role.
+// A row has a handful of roles, kept in a flat list: a hash per row would
+// cost many times the row's own data.
+struct ListRow {
+    QVariant key;
+    QList<std::pair<int, QVariant>> values;
+
+    QVariant value(int role) const
+    {
+        for (const auto& [r, v] : values)
+            if (r == role)
+                return v;
+        return {};
+    }
+    void set(int role, QVariant value)
+    {
+        for (auto& [r, v] : values) {
+            if (r == role) {
+                v = std::move(value);
+                return;
+            }
+        }
+        values.append({ role, std::move(value) });
+    }
+};
+
+struct ListPageRequest {
+    enum class Direction {
+        After,  // the rows that follow the anchor (from the first row without one)
+        Before, // the rows that precede the anchor (up to the last row without one)
+    };
+    Direction direction = Direction::After;
+    // The key of the row the page continues from; null for either end.
+    QVariant anchor;
+    int limit = 100;
+};
+
+class ListSource {
+public:
+    virtual ~ListSource() = default;
+    // The names of the roles the rows carry (for views and tests).
+    virtual QHash<int, QByteArray> roleNames() const = 0;
+    // Runs on a worker thread. At most request.limit rows, always in list
+    // order; fewer than the limit means that end of the list was reached.
+    virtual QList<ListRow> readPage(const ListPageRequest& request) = 0;
+};

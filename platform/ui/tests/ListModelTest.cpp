@@ -1,0 +1,345 @@
+#include "ui/ListModel.h"
+#include "ui/ListViewLoading.h"
+#include "ui/TextRowDelegate.h"
+
+#include "harness/SqliteListSource.h"
+#include "harness/TestSupport.h"
+#include "os/DispatchQueue.h"
+
+#include <QAbstractItemModelTester>
+#include <QIdentityProxyModel>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <semaphore>
+#include <thread>
+
+using testsupport::SqliteListSource;
+
+namespace {
+
+QList<qlonglong> keys(const ListModel& model)
+{
+    QList<qlonglong> out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out.append(model.rowAt(row)->key.toLongLong());
+    return out;
+}
+
+QList<qlonglong> range(qlonglong first, qlonglong last)
+{
+    QList<qlonglong> out;
+    for (qlonglong k = first; k <= last; ++k)
+        out.append(k);
+    return out;
+}
+
+// Waits for the page the model is reading.
+bool settle(ListModel& model)
+{
+    return testsupport::runUntil([&] { return !model.isLoading(); });
+}
+
+TextRowDelegate::Style rowStyle()
+{
+    TextRowDelegate::Style style;
+    style.title = QColor(0x20, 0x1F, 0x22);
+    style.detail = QColor(0x20, 0x1F, 0x22, 128);
+    style.fill = QColor(0xF9, 0xF9, 0xF9);
+    style.border = QColor(45, 44, 46, 26);
+    style.selectedBorder = QColor(0x20, 0x1F, 0x22);
+    style.outer = QMargins(15, 0, 15, 10);
+    return style;
+}
+
+// What the model tester checks: the model's rows and signals as they are,
+// without the tester's own fetchMore calls, which would page on by themselves.
+class Checked : public QIdentityProxyModel {
+public:
+    explicit Checked(QAbstractItemModel* model)
+    {
+        setSourceModel(model);
+        tester_ = std::make_unique<QAbstractItemModelTester>(this, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    bool canFetchMore(const QModelIndex&) const override { return false; }
+    void fetchMore(const QModelIndex&) override { }
+
+private:
+    std::unique_ptr<QAbstractItemModelTester> tester_;
+};
+
+// A source that holds each read until the test lets it go, or fails it.
+class GatedSource : public ListSource {
+public:
+    explicit GatedSource(std::shared_ptr<ListSource> inner) : inner_(std::move(inner)) {}
+    QHash<int, QByteArray> roleNames() const override { return inner_->roleNames(); }
+    QList<ListRow> readPage(const ListPageRequest& request) override
+    {
+        entered = true;
+        gate.acquire();
+        if (failNext.exchange(false))
+            throw std::runtime_error("disk I/O error");
+        return inner_->readPage(request);
+    }
+    std::binary_semaphore gate { 0 };
+    std::atomic<bool> entered { false };
+    std::atomic<bool> failNext { false };
+
+private:
+    std::shared_ptr<ListSource> inner_;
+};
+
+class ListModelTest : public ::testing::Test {
+protected:
+    static std::shared_ptr<SqliteListSource> database(int rows)
+    {
+        const QString path = testsupport::home() + QStringLiteral("/list-%1.db").arg(rows);
+        SqliteListSource::create(path, rows);
+        return std::make_shared<SqliteListSource>(path);
+    }
+};
+
+} // namespace
+
+TEST_F(ListModelTest, PagesByKeyOverAHundredThousandRowsInABoundedWindow)
+{
+    auto source = database(100000);
+    ListModel model(source, { 100, 500 });
+    Checked checked(&model);
+
+    model.start(ListModel::Start::Head);
+    ASSERT_TRUE(settle(model));
+    EXPECT_EQ(keys(model), range(1, 100));
+    EXPECT_FALSE(model.hasOlder());
+
+    for (int page = 0; page < 14; ++page) {
+        ASSERT_TRUE(model.canFetchMore({}));
+        model.fetchMore({});
+        ASSERT_TRUE(settle(model));
+        EXPECT_LE(model.rowCount(), 500);
+    }
+    EXPECT_EQ(keys(model), range(1001, 1500)) << "the window keeps the last 500 rows read";
+    EXPECT_TRUE(model.hasOlder());
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.fetchOlder();
+    ASSERT_TRUE(settle(model));
+    model.fetchOlder();
+    ASSERT_TRUE(settle(model));
+    EXPECT_EQ(keys(model), range(801, 1300)) << "older pages come back in order, the far end is dropped";
+    EXPECT_TRUE(model.hasNewer());
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 99);
+    EXPECT_EQ(resets.size(), 0);
+
+    model.fetchMore({});
+    ASSERT_TRUE(settle(model));
+    EXPECT_EQ(keys(model), range(901, 1400)) << "scrolling back down re-reads by key";
+    EXPECT_EQ(model.data(model.index(0), SqliteListSource::BodyRole).toString(), QStringLiteral("Message 901"));
+    EXPECT_EQ(model.data(model.index(0), ListModel::KeyRole).toLongLong(), 901);
+    EXPECT_FALSE(source->readOn(std::this_thread::get_id())) << "the main thread never reads the database";
+}
+
+TEST_F(ListModelTest, FindsBothEndsOfAList)
+{
+    struct Case {
+        ListModel::Start from;
+        int rows;
+        QList<qlonglong> firstPage;
+        QList<qlonglong> whole;
+    };
+    const Case cases[] = {
+        { ListModel::Start::Head, 250, range(1, 100), range(1, 250) },
+        { ListModel::Start::Tail, 250, range(151, 250), range(1, 250) },
+        { ListModel::Start::Head, 100, range(1, 100), range(1, 100) },
+        { ListModel::Start::Tail, 0, {}, {} },
+    };
+    for (const Case& c : cases) {
+        ListModel model(database(c.rows), { 100, 500 });
+        Checked checked(&model);
+        model.start(c.from);
+        ASSERT_TRUE(settle(model));
+        EXPECT_EQ(keys(model), c.firstPage) << c.rows;
+        for (int i = 0; i < 5; ++i) {
+            model.fetchMore({});
+            model.fetchOlder();
+            ASSERT_TRUE(settle(model));
+        }
+        EXPECT_EQ(keys(model), c.whole) << c.rows;
+        EXPECT_FALSE(model.canFetchMore({}));
+        EXPECT_FALSE(model.hasOlder());
+        EXPECT_FALSE(model.hasNewer());
+    }
+}
+
+TEST_F(ListModelTest, TheMainThreadRunsOnWhileAPageIsReadAndAFailedReadCanBeRetried)
+{
+    auto gated = std::make_shared<GatedSource>(database(300));
+    auto model = std::make_unique<ListModel>(gated, ListModel::Options { 100, 500 });
+    model->start(ListModel::Start::Head);
+    ASSERT_TRUE(testsupport::runUntil([&] { return gated->entered.load(); }));
+    bool mainRan = false;
+    DispatchQueue::main().async([&] { mainRan = true; });
+    EXPECT_TRUE(testsupport::runUntil([&] { return mainRan; }));
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_EQ(model->rowCount(), 0);
+
+    gated->failNext = true;
+    gated->gate.release();
+    ASSERT_TRUE(settle(*model));
+    EXPECT_EQ(model->rowCount(), 0);
+    ASSERT_TRUE(model->canFetchMore({})) << "a failed read leaves the end open";
+    model->fetchMore({});
+    gated->gate.release();
+    ASSERT_TRUE(settle(*model));
+    EXPECT_EQ(keys(*model), range(1, 100));
+
+    // Asks for the next page and waits until the source holds its read.
+    auto fetchHeld = [&] {
+        gated->entered = false;
+        model->fetchMore({});
+        return testsupport::runUntil([&] { return gated->entered.load(); });
+    };
+
+    // A row the owner puts in while the next page is read is not shown twice.
+    ASSERT_TRUE(fetchHeld());
+    ListRow early;
+    early.key = qlonglong(101);
+    ASSERT_TRUE(model->insertRowAt(100, early));
+    gated->gate.release();
+    ASSERT_TRUE(settle(*model));
+    EXPECT_EQ(keys(*model), range(1, 200));
+
+    // A model that goes while its page is read neither waits nor gets the page.
+    ASSERT_TRUE(fetchHeld());
+    model.reset();
+    gated->gate.release();
+    testsupport::drainEvents();
+}
+
+TEST_F(ListModelTest, OwnerChangesReachOneRowEach)
+{
+    auto row = [](qlonglong key, const QString& text) {
+        ListRow r;
+        r.key = key;
+        r.set(Qt::DisplayRole, text);
+        return r;
+    };
+    ListModel model(nullptr);
+    Checked checked(&model);
+    model.resetRows({ row(1, "a"), row(2, "b"), row(3, "c") });
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    EXPECT_TRUE(model.insertRowAt(1, row(9, "x")));
+    EXPECT_TRUE(model.replaceRowAt(3, row(3, "c2")));
+    EXPECT_TRUE(model.removeRowAt(0));
+    EXPECT_TRUE(model.appendIfAtEnd(row(4, "d")));
+    EXPECT_TRUE(model.appendIfAtEnd(row(9, "x2"))) << "a row already shown is replaced, not added twice";
+    EXPECT_FALSE(model.insertRowAt(7, row(5, "e")));
+    EXPECT_FALSE(model.replaceRowAt(-1, row(5, "e")));
+    EXPECT_FALSE(model.removeRowAt(4));
+
+    EXPECT_EQ(keys(model), (QList<qlonglong> { 9, 2, 3, 4 }));
+    EXPECT_EQ(model.data(model.index(0)).toString(), QStringLiteral("x2"));
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(1).at(1).toInt(), 3);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 3);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 3);
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(model.rowOfKey(3), 2);
+    EXPECT_EQ(model.rowOfKey(77), -1);
+}
+
+TEST_F(ListModelTest, TheDelegateMeasuresARowOncePerWidth)
+{
+    ListModel model(database(300), { 100, 500 });
+    model.start(ListModel::Start::Head);
+    ASSERT_TRUE(settle(model));
+    TextRowDelegate delegate(ListModel::KeyRole, SqliteListSource::BodyRole, rowStyle());
+    delegate.watch(&model);
+
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 390, 60);
+    auto measureAll = [&] {
+        QList<int> heights;
+        for (int row = 0; row < model.rowCount(); ++row)
+            heights.append(delegate.sizeHint(option, model.index(row)).height());
+        return heights;
+    };
+    const QList<int> wide = measureAll();
+    EXPECT_EQ(delegate.measureCount(), 100);
+    EXPECT_EQ(measureAll(), wide);
+    EXPECT_EQ(delegate.measureCount(), 100) << "a second layout measures nothing";
+    EXPECT_GT(wide.at(4), wide.at(0)) << "the long text of row 5 wraps";
+
+    ListRow edited = *model.rowAt(0);
+    edited.set(SqliteListSource::BodyRole, QStringLiteral("a much longer text ").repeated(20));
+    model.replaceRowAt(0, edited);
+    EXPECT_GT(delegate.sizeHint(option, model.index(0)).height(), wide.at(0));
+    EXPECT_EQ(delegate.measureCount(), 101) << "only the edited row is measured again";
+
+    option.rect.setWidth(200);
+    measureAll();
+    EXPECT_EQ(delegate.measureCount(), 201) << "a new width measures every row again";
+}
+
+TEST_F(ListModelTest, ScrollingToTheTopLoadsOlderRowsAndKeepsTheRowInView)
+{
+    ListModel model(database(100000), { 100, 500 });
+    Checked checked(&model);
+    QListView view;
+    view.setObjectName(QStringLiteral("longList.list"));
+    view.resize(390, 844);
+    auto* delegate = new TextRowDelegate(ListModel::KeyRole, SqliteListSource::BodyRole, rowStyle(), &view);
+    delegate->watch(&model);
+    view.setItemDelegate(delegate);
+    view.setModel(&model);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setLayoutMode(QListView::Batched);
+    ListViewLoading::attach(&view, &model);
+    view.show();
+
+    model.start(ListModel::Start::Tail);
+    ASSERT_TRUE(settle(model));
+    view.doItemsLayout();
+    view.scrollToBottom();
+    testsupport::drainEvents();
+    ASSERT_EQ(keys(model).constLast(), 100000);
+    EXPECT_FALSE(testsupport::screenshot(&view, QStringLiteral("long-list")).isNull());
+
+    // The reader scrolls up to the first loaded row.
+    view.verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return model.rowCount() == 200 && !model.isLoading(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(keys(model).constFirst(), 99801);
+    const QModelIndex sameRow = model.index(model.rowOfKey(99901));
+    EXPECT_EQ(view.visualRect(sameRow).top(), 0) << "the row read before stays at the top of the view";
+}
+
+TEST_F(ListModelTest, AShortWindowReadsOlderRowsUntilItFillsTheView)
+{
+    ListModel model(database(300), { 5, 500 });
+    QListView view;
+    view.resize(390, 844);
+    auto* delegate = new TextRowDelegate(ListModel::KeyRole, SqliteListSource::BodyRole, rowStyle(), &view);
+    view.setItemDelegate(delegate);
+    view.setModel(&model);
+    ListViewLoading::attach(&view, &model);
+    view.show();
+
+    model.start(ListModel::Start::Tail);
+    ASSERT_TRUE(testsupport::runUntil([&] { return view.verticalScrollBar()->maximum() > 0 && !model.isLoading(); }));
+    EXPECT_GT(model.rowCount(), 5);
+    EXPECT_LT(model.rowCount(), 300) << "it stops once the view can scroll";
+    EXPECT_EQ(keys(model).constLast(), 300);
+}
