@@ -121,6 +121,9 @@ TEST_F(ProvidersTest, RedPacketsAreRepeatsOnlyForTheSameSenderAndOnlyIncoming)
         { "a forged copy from Bob", incoming("12", packet, "r3", 1000, 10), true },
         { "my own send", mineRp, true },
         { "not JSON", incoming("11", "not json", "r4", 1000, 10), true },
+        { "a numeric id beyond 64 bits", incoming("11", R"({"packet_id":1e30})", "r5", 1000, 10), true },
+        { "the same numeric id again", incoming("11", R"({"packet_id":1e30})", "r6", 1000, 10), false },
+        { "another id beyond 64 bits", incoming("11", R"({"packet_id":2e30})", "r7", 1000, 10), true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(messages->putMessage(c.message->senderId, c.message), c.accepted) << c.name;
