@@ -148,7 +148,7 @@ void AppDelegate::switchToLoginViewController()
     LoginVeneerViewController* login = LoginVeneerViewController::create();
     QPointer<AppDelegate> weak(this);
     login->onLoginSuccess = [weak](const QString& email, const QString&, const QString&) {
-        Log::info(kTag + QStringLiteral("登录成功 %1").arg(email));
+        Log::info(kTag + QStringLiteral("登录成功 %1").arg(Log::redact(email)));
         DispatchQueue::main().async([weak] {
             if (weak)
                 weak->initIMAndSwitchToMain();

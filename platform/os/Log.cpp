@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <cstdio>
 #include <atomic>
 #include <map>
@@ -68,6 +69,17 @@ void Log::write(Level level, const QString& line)
 
 QString Log::redact(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
 QString Log::redact(const QByteArray& secret) { return QStringLiteral("<%1 bytes>").arg(secret.size()); }
+
+bool Log::isAddress(const QString& text)
+{
+    // Local part, "@", and a domain with a dot; none of the characters that
+    // would make it part of a larger text such as JSON.
+    static const QRegularExpression address(
+        QStringLiteral(R"(^[^@\s"'{}\[\]:,<>()]+@[^@\s"'{}\[\]:,<>()]+\.[^@\s"'{}\[\]:,<>()]+$)"));
+    return address.match(text).hasMatch();
+}
+
+QString Log::id(const QString& id) { return isAddress(id) ? redact(id) : id; }
 
 int Log::addSink(Sink sink)
 {

@@ -23,6 +23,11 @@ public:
     // "<N chars>": the only form in which a token, password or key may appear in a log.
     static QString redact(const QString& secret);
     static QString redact(const QByteArray& secret);
+    // Whether a text is an e-mail address and nothing else.
+    static bool isAddress(const QString& text);
+    // An id as it is; an e-mail address found where an id belongs (a user not
+    // yet given one), by its length, as personal data is logged.
+    static QString id(const QString& id);
 
     // Extra receivers of every line (tests capture the log with it). Returns a handle for removeSink.
     static int addSink(Sink sink);

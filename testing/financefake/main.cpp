@@ -3,6 +3,7 @@
 // line for every e-mail code it "sends", so a person can log in.
 #include "FakeFinance.h"
 #include "httpfake/ConfigOut.h"
+#include "httpfake/FakeState.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,13 +21,29 @@ int main(int argc, char** argv)
     QCommandLineOption configOption("config-out",
                                     "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}} into this JSON file (for TOLVANA_CONFIG).",
                                     "file");
+    QCommandLineOption stateOption("state",
+                                   "JSON file the fake keeps its users and tokens in: read at the start and "
+                                   "rewritten after every request.",
+                                   "file");
     parser.addOption(portOption);
     parser.addOption(codeOption);
     parser.addOption(configOption);
+    parser.addOption(stateOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
     fakefinance::FakeFinance finance(server);
+    if (parser.isSet(stateOption)) {
+        const QString path = parser.value(stateOption);
+        QString error;
+        const auto state = fakehttp::FakeState::load(path, &error);
+        if (!state) {
+            std::fprintf(stderr, "cannot read the state in %s: %s\n", qPrintable(path), qPrintable(error));
+            return 2;
+        }
+        finance.restoreState(state->value("finance").toObject());
+        fakehttp::FakeState::keep(server, path, [&finance] { return QJsonObject{{"finance", finance.saveState()}}; });
+    }
     if (parser.isSet(codeOption))
         finance.setNextCode(parser.value(codeOption));
     finance.setCodeSink([](const QString& email, const QString& code) {

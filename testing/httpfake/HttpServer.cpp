@@ -160,6 +160,7 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     const bool keepAlive = request.header("connection").toLower() != "close";
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
     const Response response = handler == routes_.constEnd() ? Response::text("not found", 404) : (*handler)(request);
+    emit requestHandled(request.path);
     if (response.failure == Failure::Drop) {
         buffers_.remove(socket);
         socket->abort();

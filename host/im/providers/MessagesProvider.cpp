@@ -1,6 +1,7 @@
 #include "im/providers/MessagesProvider.h"
 
 #include "im/base/BasicTool.h"
+#include "im/base/JsonNumber.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/IMProviders.h"
 #include "im/store/ChatHistoryTable.h"
@@ -119,7 +120,7 @@ QString storableOwner(const QString& tag, const char* operation)
         return {};
     if (!BasicTool::isValidNumericUid(owner)) {
         Log::info(QStringLiteral("%1 %2 跳过：UID 无效（可能是邮箱: %3），等待有效 UID")
-                      .arg(tag, QLatin1String(operation), owner));
+                      .arg(tag, QLatin1String(operation), Log::id(owner)));
         return {};
     }
     return owner;
@@ -232,7 +233,7 @@ bool MessagesProvider::passesRepeatFilters(const CVXMessage::Ptr& message, const
     if (message->msgType == kRedPacketType && !message->text.isEmpty()) {
         const QJsonDocument doc = QJsonDocument::fromJson(message->text.toUtf8());
         const QJsonValue id = doc.isObject() ? doc.object().value(QStringLiteral("packet_id")) : QJsonValue();
-        const QString packetId = id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
+        const QString packetId = id.isDouble() ? JsonNumber::text(id) : id.toString();
         if (!packetId.isEmpty()) {
             redPacketKey = message->senderId + u'\x1f' + packetId;
             if (recentRedPackets().contains(redPacketKey)) {
