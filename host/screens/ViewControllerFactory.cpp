@@ -9,6 +9,7 @@
 #include "im/base/GroupEntity.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/store/LocationMeta.h"
@@ -50,7 +51,31 @@ ViewController* makeViewLocationViewController(const LocationMeta& dest)
     return new PlaceholderViewController(QStringLiteral("ViewLocationViewController"), QString());
 }
 
+class RouterClientUi : public IMClientUi {
+public:
+    void goUserViewController(NavigationController* nav) override { ViewControllerFactory::goUserViewController(nav); }
+    void goFriendInfoViewController(NavigationController* nav, const std::shared_ptr<UserEntity>& user,
+                                    bool canOpenChat) override
+    {
+        ViewControllerFactory::goFriendInfoViewController(nav, user, canOpenChat);
+    }
+    void goInviteFriendViewController(NavigationController* nav, const QString& mail) override
+    {
+        ViewControllerFactory::goInviteFriendViewController(nav, mail);
+    }
+    void goGroupInfoViewControllerV2(NavigationController* nav, const std::shared_ptr<GroupEntity>& group) override
+    {
+        ViewControllerFactory::goGroupInfoViewControllerV2(nav, group);
+    }
+};
+
 } // namespace
+
+void ViewControllerFactory::installClientUi()
+{
+    static RouterClientUi ui;
+    IMClientUi::setCurrent(&ui);
+}
 
 void ViewControllerFactory::setMaker(const QString& screenName, Maker maker)
 {

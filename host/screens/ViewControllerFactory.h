@@ -51,6 +51,9 @@ public:
     // Installs (or, with an empty maker, removes) the maker of a screen class.
     static void setMaker(const QString& screenName, Maker maker);
     static void clearMakers();
+    // Routes the IM flows' screen requests (own profile, friend info, invite,
+    // group info) through this router.
+    static void installClientUi();
 
     static void goRegisterViewController(NavigationController* nav, bool needSMS, const QString& phone,
                                          const QString& sms);
