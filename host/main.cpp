@@ -7,6 +7,8 @@
 #include "im/base/AppHooks.h"
 #include "os/Log.h"
 #include "screens/MoreViewController.h"
+#include "screens/QRCodeScheme.h"
+#include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
 
@@ -49,6 +51,11 @@ bool installQuitSignals(QApplication& app)
 void wireScreens()
 {
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
+    ViewControllerFactory::installClientUi();
+    ScreenHostServices::setScannerOpener(
+        [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
+            QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));
+        });
     ScreenHostServices::setWebViewFactory([](const QString& url, const QString& title) -> ViewController* {
         auto* web = new WebViewController;
         web->webUrl = url;
