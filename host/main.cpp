@@ -6,6 +6,8 @@
 #include "app/ScreenHostServices.h"
 #include "im/base/AppHooks.h"
 #include "os/Log.h"
+#include "app/MainTabsViewController.h"
+#include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/ViewControllerFactory.h"
@@ -52,6 +54,7 @@ void wireScreens()
 {
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
+    MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
     ScreenHostServices::setScannerOpener(
         [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
             QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));

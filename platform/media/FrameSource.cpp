@@ -80,6 +80,17 @@ public:
     void start() override { camera_.start(); }
     void stop() override { camera_.stop(); }
     bool isRunning() const override { return camera_.isActive(); }
+    void switchCamera() override
+    {
+        const QList<QCameraDevice> devices = QMediaDevices::videoInputs();
+        if (devices.size() < 2)
+            return;
+        const qsizetype at = devices.indexOf(camera_.cameraDevice());
+        const bool running = camera_.isActive();
+        camera_.setCameraDevice(devices[(at + 1) % devices.size()]);
+        if (running)
+            camera_.start();
+    }
     void toggleTorch() override
     {
         FrameSource::toggleTorch();

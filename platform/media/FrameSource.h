@@ -27,6 +27,8 @@ public:
     // Flips the torch; a source without one keeps only the flag.
     virtual void toggleTorch() { torchOn_ = !torchOn_; }
     bool isTorchOn() const { return torchOn_; }
+    // The next camera of the device; sources with one picture keep it.
+    virtual void switchCamera() {}
 
 signals:
     void frameReady(const QImage& frame);
