@@ -139,7 +139,14 @@ void RScanCameraDialog::build()
     options.title = texts.i18n(QStringLiteral("扫一扫"));
     options.backgroundColor = Qt::black;
     options.actions = { album };
-    options.leadingAction = [this] { CustomPop::pop(this); };
+    // A white back arrow on the black bar; it closes without a result.
+    auto* back = new QPushButton(QStringLiteral("‹"));
+    back->setObjectName(QStringLiteral("appBar.back"));
+    back->setFlat(true);
+    back->setFixedSize(44, 44);
+    back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; background: transparent; border: none;"));
+    connect(back, &QPushButton::clicked, this, [this] { CustomPop::pop(this); });
+    options.leading = back;
     QWidget* bar = BaseUIUtils::makeAppbar(this, options);
     if (auto* title = bar->findChild<QLabel*>(QStringLiteral("appBar.title")))
         title->setStyleSheet(QStringLiteral("color: white;"));
@@ -168,7 +175,7 @@ void RScanCameraDialog::build()
     camera->setObjectName(QStringLiteral("scanCamera.switchCamera"));
     for (QPushButton* b : { torch, camera }) {
         b->setFixedSize(48, 48);
-        b->setStyleSheet(QStringLiteral("color: white; font-size: 22px; background: transparent;"));
+        b->setStyleSheet(QStringLiteral("color: white; font-size: 22px; background: transparent; border: none;"));
     }
     row->addStretch();
     row->addWidget(torch);

@@ -274,6 +274,7 @@ TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
     auto* groupCard = qobject_cast<QRCodeGenerateViewController*>(nav->topViewController());
     EXPECT_EQ(groupCard->qrText(), QRCodeScheme::kJoinGroupScheme + "g9_100");
     EXPECT_FALSE(groupCard->view()->findChild<QLabel*>("qrCard.logo")->isVisibleTo(groupCard->view()));
+    testsupport::drainEvents(); // the closed scanner goes while virtual time still runs
 }
 
 TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)

@@ -91,20 +91,20 @@ TEST_F(ScanCameraDialogTest, ClosesWithTheFirstCodeTheCameraReadsOnce)
     Config::instance().set(QStringLiteral("media.cameraFile"), file);
     auto* page = open();
     ASSERT_TRUE(page->scannerController()->isRunning());
+    time.advance(100);
     testsupport::screenshot(&window, QStringLiteral("kit-scanner"));
+    // From the camera's own frames.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(results, QVariantList { QStringLiteral("wallet:0xabc") });
     // Two codes at once, then another detection before the page is gone: the first code only.
+    results.clear();
+    page = open();
     page->onDetect({});
     EXPECT_TRUE(results.isEmpty()) << "a detection without a code keeps the page";
     page->onDetect({ { QStringLiteral("first"), {} }, { QStringLiteral("second"), {} } });
     page->onDetect({ { QStringLiteral("third"), {} } });
     ASSERT_EQ(results, QVariantList { QStringLiteral("first") });
-
-    // From the camera's own frames.
-    results.clear();
-    page = open();
-    time.advance(100);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !results.isEmpty(); }));
-    EXPECT_EQ(results, QVariantList { QStringLiteral("wallet:0xabc") });
+    testsupport::drainEvents(); // the closed pages go while virtual time still runs
 }
 
 TEST_F(ScanCameraDialogTest, AlbumPhotosAndARefusedCamera)
