@@ -5,6 +5,7 @@
 #include "screens/QRCodeScheme.h"
 #include "screens/SearchSections.h"
 #include "screens/SearchViewController.h"
+#include "screens/SWBadgeView.h"
 #include "screens/ViewControllerFactory.h"
 
 #include "app/ScreenHostServices.h"
@@ -423,4 +424,35 @@ TEST_F(UtilityScreensTest, DiscoverOpensItsEntries)
     EXPECT_EQ(nav->viewControllers().size(), 1);
     discover->doSearch();
     EXPECT_EQ(top(), "search");
+}
+
+TEST(SWBadgeView, PaddingShapeAndSizeFollowTheText)
+{
+    struct Case {
+        QString text;
+        qreal padding;
+        bool capsule;
+    };
+    const Case cases[] = { { "5", 2, false }, { "12", 6, true }, { "99+", 6, true }, { "abc", 2, false } };
+    QWidget parent;
+    for (const Case& c : cases) {
+        std::unique_ptr<SWBadgeView> badge(SWBadgeView::viewWithBadgeTip(c.text, &parent));
+        EXPECT_EQ(badge->badgeLeftPadding(), c.padding) << c.text.toStdString();
+        EXPECT_EQ(BadgeGeometry::isCapsule(c.text), c.capsule) << c.text.toStdString();
+        EXPECT_GE(badge->width(), badge->height()) << "at least as wide as high";
+    }
+    auto* badge = SWBadgeView::viewWithBadgeTip(QString(), &parent);
+    EXPECT_EQ(badge->size(), QSize(4, 4)) << "an empty text keeps only the insets";
+    badge->setBadgeValue("7");
+    const QSize plain = badge->size();
+    badge->setWhiteCircleWidth(3);
+    badge->setBadgeValue("7");
+    EXPECT_EQ(badge->size(), plain + QSize(6, 6));
+    // Colour and font setters neither resize nor redraw.
+    badge->setBadgeTextFont(QFont("Sans", 30));
+    EXPECT_EQ(badge->size(), plain + QSize(6, 6));
+    QImage image(badge->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    badge->render(&image);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(Qt::white)) << "the white ring";
 }
