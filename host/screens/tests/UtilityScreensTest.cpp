@@ -27,6 +27,7 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
+#include "ui/Toast.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -35,6 +36,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -275,7 +280,11 @@ TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
     auto* groupCard = qobject_cast<QRCodeGenerateViewController*>(nav->topViewController());
     EXPECT_EQ(groupCard->qrText(), QRCodeScheme::kJoinGroupScheme + "g9_100");
     EXPECT_FALSE(groupCard->view()->findChild<QLabel*>("qrCard.logo")->isVisibleTo(groupCard->view()));
-    testsupport::drainEvents(); // the closed scanner goes while virtual time still runs
+    // Any other scheme: the card says so and closes.
+    ViewControllerFactory::goQRCodeGenerateViewController(nav, "tolvana://x/", "1");
+    EXPECT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == groupCard; }));
+    time.advance(Toast::kDefaultDurationMs + 500); // the message goes in this test's time
+    testsupport::drainEvents(); // the closed screens go while virtual time still runs
 }
 
 TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
@@ -384,6 +393,29 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     search->view()->findChild<QPushButton*>("search.clear")->click();
     EXPECT_EQ(search->state(), SearchViewController::State::Hint);
     EXPECT_EQ(model->rowCount(), 0);
+    // A screen opened with a keyword searches at once without opening the keyboard.
+    ViewControllerFactory::goSearchViewController(nav, { std::make_shared<GroupsContent>() }, "Alp", false);
+    auto* started = qobject_cast<SearchViewController*>(nav->topViewController());
+    EXPECT_EQ(started->state(), SearchViewController::State::Results);
+    EXPECT_FALSE(started->view()->findChild<QLineEdit*>("search.keyword")->hasFocus());
+    nav->popViewController(false);
+
+    // The main thread never waits for the database: a pass started while the
+    // queue is busy returns at once and shows its rows when the queue frees.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> busy { false };
+    std::thread holder([&] { MyDataBase::inDatabase([&](SqliteConnection&) { busy = true; released.wait(); }); });
+    while (!busy)
+        std::this_thread::yield();
+    emit field->textEdited("ALps");
+    EXPECT_TRUE(search->isSearching());
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); }));
+    EXPECT_EQ(search->state(), SearchViewController::State::Results);
+    EXPECT_EQ(model->index(0, 0).data(SearchResultModel::NameRole).toString(), "聊天记录");
+
     // A keyword that changes SQL is only text.
     emit field->textEdited("' OR 1=1 --");
     ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); }));
