@@ -367,6 +367,15 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     EXPECT_EQ(model->index(8, 0).data(SearchResultModel::DescRole).toString(), "50条相关的聊天记录");
     EXPECT_EQ(model->index(8, 0).data(SearchResultModel::KeywordRole).toString(), "al");
     EXPECT_EQ(model->index(9, 0).data(SearchResultModel::DescRole).toString(), "50条相关的聊天记录");
+    // A loaded avatar redraws the rows that show it.
+    QImage avatar(40, 40, QImage::Format_RGB32);
+    avatar.fill(Qt::darkCyan);
+    QList<int> redrawn;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, search,
+                     [&](const QModelIndex& from, const QModelIndex&) { redrawn << from.row(); });
+    model->setAvatar("g:g1", avatar);
+    EXPECT_EQ(redrawn, QList<int> { 6 });
+    EXPECT_EQ(model->index(6, 0).data(SearchResultModel::AvatarRole).value<QImage>(), avatar);
     testsupport::screenshot(window.contentView(), "search");
 
     // See-more opens the whole section alone.
