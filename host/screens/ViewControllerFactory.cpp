@@ -4,6 +4,7 @@
 #include "screens/QRCodeGenerateViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SearchViewController.h"
+#include "screens/VoicesViewController.h"
 
 #include "app/ScreenHostServices.h"
 #include "im/base/GroupEntity.h"
@@ -317,7 +318,8 @@ void ViewControllerFactory::goPhotosViewController(NavigationController* nav, co
 
 void ViewControllerFactory::goVoicesViewController(NavigationController* nav, const QString& uid, bool canMgr)
 {
-    open(nav, QStringLiteral("VoicesViewController"), { { uid, canMgr } });
+    if (nav)
+        show(nav, new VoicesViewController(uid, canMgr));
 }
 
 void ViewControllerFactory::goBigFileViewerController(NavigationController* nav, const QString& fileName,
