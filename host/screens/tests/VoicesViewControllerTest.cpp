@@ -188,9 +188,9 @@ TEST_F(VoicesTest, OwnVoicesAreRecordedUploadedAndDeleted)
     rest.setProfileMediaRows(kUid, 1, {});
     screen->doDeleteVoice(0);
     alert()->triggerAction(1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest.lastCall(1008, 10, 7).has_value(); }));
+    EXPECT_EQ(rest.lastCall(1008, 10, 7)->newData.toObject().value("resourceId").toString(), "r1");
     ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 0; }));
-    const auto call = rest.lastCall(1008, 10, 7);
-    ASSERT_TRUE(call);
     EXPECT_TRUE(screen->view()->findChild<QWidget*>("voices.emptyHint")->isVisibleTo(screen->view()));
     Config::instance().set("media.microphoneFile", QString());
 }
