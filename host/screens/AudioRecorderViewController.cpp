@@ -1,5 +1,7 @@
 #include "screens/AudioRecorderViewController.h"
 
+#include "screens/CommonViewController.h"
+
 #include "im/base/FileTool.h"
 #include "media/AudioPlayback.h"
 #include "os/Clock.h"
@@ -32,10 +34,7 @@ AudioRecorderViewController::~AudioRecorderViewController()
 void AudioRecorderViewController::viewDidLoad()
 {
     QWidget* root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(20, 22, 28, 210));
-    root->setPalette(palette);
+    fillBackground(root, QColor(20, 22, 28, 210));
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(30, 60, 30, 60);
     auto* close = new QPushButton(QStringLiteral("✕"), root);

@@ -41,3 +41,11 @@ void CommonViewController::showNavigation()
     if (NavigationController* nav = navigationController())
         nav->setNavigationBarHidden(false, false);
 }
+
+void fillBackground(QWidget* widget, const QColor& color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}

@@ -4,6 +4,12 @@
 // message where a screen cannot go on. Main thread only.
 #include "ui/ViewController.h"
 
+class QColor;
+
+// Paints the widget's own background in the colour (its children keep theirs,
+// unlike a style sheet, which they would inherit).
+void fillBackground(QWidget* widget, const QColor& color);
+
 class CommonViewController : public ViewController {
     Q_OBJECT
 public:

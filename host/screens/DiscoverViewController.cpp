@@ -27,10 +27,7 @@ void DiscoverViewController::initGUI()
 {
     RootViewController::initGUI();
     QWidget* root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(241, 242, 247));
-    root->setPalette(palette);
+    fillBackground(root, QColor(241, 242, 247));
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 20, 0, 0);
     layout->setSpacing(0);
@@ -70,10 +67,7 @@ void DiscoverViewController::addMeetingEntry()
     meetingEntryView_ = new QWidget(view());
     meetingEntryView_->setObjectName(QStringLiteral("discover.meeting"));
     meetingEntryView_->setFixedHeight(60);
-    meetingEntryView_->setAutoFillBackground(true);
-    QPalette palette = meetingEntryView_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    meetingEntryView_->setPalette(palette);
+    fillBackground(meetingEntryView_, Qt::white);
     auto* icon = new QLabel(QStringLiteral("▶"), meetingEntryView_);
     icon->setGeometry(15, 12, 36, 36);
     icon->setAlignment(Qt::AlignCenter);

@@ -46,10 +46,7 @@ QQLBXScanViewController::~QQLBXScanViewController() = default;
 void QQLBXScanViewController::viewDidLoad()
 {
     QWidget* root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    root->setPalette(palette);
+    fillBackground(root, Qt::black);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     drawTitleItems();
@@ -63,6 +60,11 @@ void QQLBXScanViewController::viewDidLoad()
 
     source_ = media::FrameSource::create();
     connect(source_.get(), &media::FrameSource::frameReady, this, [this](const QImage& frame) { onFrame(frame); });
+    connect(source_.get(), &media::FrameSource::codesFound, this, [this](const QList<media::DecodedCode>& codes) {
+        if (!codes.isEmpty() && !paused_ && !delivered_)
+            scanResultWithArray(codes);
+    });
+    source_->enableDecoding();
 }
 
 void QQLBXScanViewController::drawTitleItems()
@@ -159,22 +161,6 @@ void QQLBXScanViewController::onFrame(const QImage& frame)
         return;
     preview_->setPixmap(QPixmap::fromImage(frame).scaled(preview_->size(), Qt::KeepAspectRatioByExpanding,
                                                           Qt::SmoothTransformation));
-    if (decoding_)
-        return;
-    decoding_ = true;
-    // Frames are decoded one at a time off the main thread; frames that come
-    // meanwhile are only shown.
-    QPointer<QQLBXScanViewController> weak(this);
-    DispatchQueue::global().async([weak, frame] {
-        const auto codes = media::decodeQrCodes(frame);
-        DispatchQueue::main().async([weak, codes] {
-            if (!weak)
-                return;
-            weak->decoding_ = false;
-            if (!codes.isEmpty() && !weak->paused_ && !weak->delivered_)
-                weak->scanResultWithArray(codes);
-        });
-    });
 }
 
 void QQLBXScanViewController::scanResultWithArray(const QList<media::DecodedCode>& results)

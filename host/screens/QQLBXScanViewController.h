@@ -61,7 +61,6 @@ private:
     bool hideBottomBar_;
     std::unique_ptr<media::FrameSource> source_;
     std::unique_ptr<ImagePicker> picker_;
-    bool decoding_ = false;
     bool paused_ = false;
     bool delivered_ = false;
     QImage scanImage_;

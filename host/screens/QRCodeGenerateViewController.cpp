@@ -44,18 +44,12 @@ void QRCodeGenerateViewController::viewDidLoad()
 void QRCodeGenerateViewController::initGUI()
 {
     QWidget* root = view();
-    root->setAutoFillBackground(true);
-    QPalette rootPalette = root->palette();
-    rootPalette.setColor(QPalette::Window, QColor(241, 242, 247));
-    root->setPalette(rootPalette);
+    fillBackground(root, QColor(241, 242, 247));
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(24, 40, 24, 24);
     card_ = new QWidget(root);
     card_->setObjectName(QStringLiteral("qrCard.card"));
-    card_->setAutoFillBackground(true);
-    QPalette palette = card_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    card_->setPalette(palette);
+    fillBackground(card_, Qt::white);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(24, 24, 24, 24);
     auto* head = new QHBoxLayout;

@@ -27,32 +27,15 @@ ScannerController::ScannerController(QObject* parent)
 {
 }
 
-ScannerController::~ScannerController()
-{
-    *alive_ = false;
-}
+ScannerController::~ScannerController() = default;
 
 void ScannerController::start()
 {
     if (!source_) {
         source_ = media::FrameSource::create();
-        connect(source_.get(), &media::FrameSource::frameReady, this, [this](const QImage& picture) {
-            emit frame(picture);
-            if (decoding_)
-                return;
-            decoding_ = true;
-            QPointer<ScannerController> self(this);
-            DispatchQueue::global().async([self, picture] {
-                const auto codes = media::decodeQrCodes(picture);
-                DispatchQueue::main().async([self, codes] {
-                    if (!self)
-                        return;
-                    self->decoding_ = false;
-                    if (self->isRunning())
-                        emit self->detected(codes);
-                });
-            });
-        });
+        connect(source_.get(), &media::FrameSource::frameReady, this, &ScannerController::frame);
+        connect(source_.get(), &media::FrameSource::codesFound, this, &ScannerController::detected);
+        source_->enableDecoding();
         initialized_ = true;
     }
     source_->start();

@@ -21,8 +21,8 @@ class FrameSource;
 
 namespace kit {
 
-// The scanner the page drives: the camera's frames decoded one at a time off
-// the main thread, and pictures in files read on request.
+// The scanner the page drives: the camera's frames and the codes read in
+// them, and pictures in files read on request.
 class ScannerController : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +48,6 @@ signals:
 private:
     std::unique_ptr<media::FrameSource> source_;
     bool initialized_ = false;
-    bool decoding_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class RScanCameraDialog : public QWidget {

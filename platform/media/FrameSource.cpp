@@ -1,6 +1,7 @@
 #include "media/FrameSource.h"
 
 #include "os/Config.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Timer.h"
 
@@ -10,6 +11,7 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -115,6 +117,29 @@ private:
 };
 
 } // namespace
+
+void FrameSource::enableDecoding()
+{
+    if (decodingEnabled_)
+        return;
+    decodingEnabled_ = true;
+    connect(this, &FrameSource::frameReady, this, [this](const QImage& frame) {
+        if (decoding_)
+            return;
+        decoding_ = true;
+        QPointer<FrameSource> self(this);
+        DispatchQueue::global().async([self, frame] {
+            const auto codes = decodeQrCodes(frame);
+            DispatchQueue::main().async([self, codes] {
+                if (!self)
+                    return;
+                self->decoding_ = false;
+                if (self->isRunning())
+                    emit self->codesFound(codes);
+            });
+        });
+    });
+}
 
 std::unique_ptr<FrameSource> FrameSource::fromFile(const QString& path, int intervalMs)
 {

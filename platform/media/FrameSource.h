@@ -3,6 +3,8 @@
 // Multimedia, or, where the machine has none and in tests, the image or video
 // file named by "media.cameraFile". Frames arrive on the main thread. Main
 // thread only.
+#include "media/QrCode.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -30,11 +32,21 @@ public:
     // The next camera of the device; sources with one picture keep it.
     virtual void switchCamera() {}
 
+    // From now on every frame is also read for QR codes, one frame at a time
+    // off the main thread (frames that come meanwhile are only shown); the
+    // codes of a frame arrive while the source still runs.
+    void enableDecoding();
+
 signals:
     void frameReady(const QImage& frame);
+    void codesFound(const QList<media::DecodedCode>& codes);
 
 protected:
     bool torchOn_ = false;
+
+private:
+    bool decoding_ = false;
+    bool decodingEnabled_ = false;
 };
 
 } // namespace media
