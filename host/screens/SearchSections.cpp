@@ -100,13 +100,6 @@ void FriendsContent::doClickImpl(SearchViewController* screen, const SearchRecor
                                                 screen->navigationController(), false, QString());
 }
 
-void FriendsContent::doClickMoreImpl(SearchViewController* screen)
-{
-    if (screen)
-        ViewControllerFactory::goSearchViewController(screen->navigationController(), { makeNew() }, currentKeyword,
-                                                      true);
-}
-
 // ---- groups
 
 QList<SearchRecord> GroupsContent::doSearchImpl(const QString& keyword, bool, SqliteConnection*)
@@ -141,13 +134,6 @@ void GroupsContent::doClickImpl(SearchViewController* screen, const SearchRecord
         return;
     ViewControllerFactory::goGroupChattingViewController(screen->navigationController(), record.group->g_id(),
                                                          record.group->g_name(), true, false, QString());
-}
-
-void GroupsContent::doClickMoreImpl(SearchViewController* screen)
-{
-    if (screen)
-        ViewControllerFactory::goSearchViewController(screen->navigationController(), { makeNew() }, currentKeyword,
-                                                      true);
 }
 
 // ---- message summaries
@@ -214,13 +200,6 @@ void MsgSummaryContent::doClickImpl(SearchViewController* screen, const SearchRe
         toChattingPage(screen->navigationController(), screen->view(), record.message, record.message->fp);
     else
         toSearchMsgDetail(screen->navigationController(), currentKeyword, record.message);
-}
-
-void MsgSummaryContent::doClickMoreImpl(SearchViewController* screen)
-{
-    if (screen)
-        ViewControllerFactory::goSearchViewController(screen->navigationController(), { makeNew() }, currentKeyword,
-                                                      true);
 }
 
 void MsgSummaryContent::toSearchMsgDetail(NavigationController* nav, const QString& keyword,

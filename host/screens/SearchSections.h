@@ -23,7 +23,6 @@ public:
 
 protected:
     void doClickImpl(SearchViewController* screen, const SearchRecord& record) override;
-    void doClickMoreImpl(SearchViewController* screen) override;
 };
 
 class GroupsContent : public SearchableContent {
@@ -36,7 +35,6 @@ public:
 
 protected:
     void doClickImpl(SearchViewController* screen, const SearchRecord& record) override;
-    void doClickMoreImpl(SearchViewController* screen) override;
 };
 
 class MsgSummaryContent : public SearchableContent {
@@ -59,7 +57,6 @@ public:
 
 protected:
     void doClickImpl(SearchViewController* screen, const SearchRecord& record) override;
-    void doClickMoreImpl(SearchViewController* screen) override;
 };
 
 class MsgDetailContent : public SearchableContent {

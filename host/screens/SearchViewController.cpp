@@ -1,5 +1,7 @@
 #include "screens/SearchViewController.h"
 
+#include "screens/ViewControllerFactory.h"
+
 #include "im/base/BasicTool.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/store/MyDataBase.h"
@@ -39,6 +41,12 @@ void SearchableContent::doClickMore(SearchViewController* screen)
     if (screen)
         screen->hideInputMethod();
     doClickMoreImpl(screen);
+}
+
+void SearchableContent::doClickMoreImpl(SearchViewController* screen)
+{
+    if (const auto fresh = makeNew(); fresh && screen)
+        ViewControllerFactory::goSearchViewController(screen->navigationController(), { fresh }, currentKeyword, true);
 }
 
 // ---- model

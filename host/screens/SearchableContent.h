@@ -82,7 +82,9 @@ protected:
         Q_UNUSED(screen);
         Q_UNUSED(record);
     }
-    virtual void doClickMoreImpl(SearchViewController* screen) { Q_UNUSED(screen); }
+    // A new search screen with a new section of this kind alone, showing all
+    // of its results for the current keyword; nothing for a section without makeNew.
+    virtual void doClickMoreImpl(SearchViewController* screen);
 };
 
 // The results of one section in one search.
