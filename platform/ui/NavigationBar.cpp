@@ -68,6 +68,7 @@ void NavigationBar::applyItem(QToolButton* button, const BarButtonItem& item)
     button->setToolButtonStyle(item.icon.isNull() ? Qt::ToolButtonTextOnly
             : item.title.isEmpty()                 ? Qt::ToolButtonIconOnly
                                                    : Qt::ToolButtonTextBesideIcon);
+    button->setEnabled(item.enabled);
     button->setVisible(!item.isEmpty());
 }
 

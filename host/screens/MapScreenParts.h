@@ -1,0 +1,30 @@
+#pragma once
+// The pieces the two location screens share around their map: the map area
+// with the map view and the round button over it, the fixed centre pin, and
+// the white panel with rounded top corners below.
+#include <QString>
+
+class QPushButton;
+class QWidget;
+class QGridLayout;
+
+namespace maps {
+class MapView;
+}
+
+struct MapArea {
+    QWidget* container = nullptr;
+    QGridLayout* grid = nullptr;
+    maps::MapView* mapView = nullptr;
+    QPushButton* button = nullptr;
+};
+
+class MapScreenParts {
+public:
+    // A map area holding a standard map view without compass and a round
+    // button at its lower right (named buttonName, showing the text glyph).
+    static MapArea makeMapArea(QWidget* parent, const QString& buttonName, const QString& buttonText);
+    // A pin whose tip marks the middle of the map area.
+    static QWidget* addCenterPin(const MapArea& area, const QString& name);
+    static QWidget* makePanel(QWidget* parent, const QString& name);
+};
