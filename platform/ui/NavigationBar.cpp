@@ -18,7 +18,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("navigationBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#navigationBar { background-color: #F7F7F7; border-bottom: 1px solid #DDDDDD; }"
-                                 "QToolButton { border: none; color: #007AFF; font-size: 16px; }"));
+                                 "QToolButton { border: none; color: #007AFF; font-size: 16px; }"
+                                 "QToolButton:disabled { color: rgba(0, 122, 255, 128); }"));
     title_->setObjectName(QStringLiteral("navTitleLabel"));
     title_->setTextFormat(Qt::PlainText);
     title_->setAlignment(Qt::AlignCenter);
