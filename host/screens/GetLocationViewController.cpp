@@ -34,13 +34,12 @@ GetLocationViewController::~GetLocationViewController() = default;
 QWidget* GetLocationViewController::loadView()
 {
     auto* root = new QWidget;
-    root->setStyleSheet(QStringLiteral("background: white;"));
+    MapScreenParts::fillWhite(root);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MapArea area = MapScreenParts::makeMapArea(root, QStringLiteral("getLocation.backToMyLocation"),
-                                               QStringLiteral("◎"));
+    MapArea area = MapScreenParts::makeMapArea(root, QStringLiteral("getLocation.backToMyLocation"));
     mapView_ = area.mapView;
     mapView_->setObjectName(QStringLiteral("getLocation.map"));
     mapView_->setShowsUserLocation(true);

@@ -50,9 +50,34 @@ protected:
     }
 };
 
+QIcon crosshairIcon()
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x2F, 0x80, 0xED), 3.5));
+    p.drawEllipse(QPointF(24, 24), 11, 11);
+    p.drawLine(QPointF(24, 4), QPointF(24, 13));
+    p.drawLine(QPointF(24, 35), QPointF(24, 44));
+    p.drawLine(QPointF(4, 24), QPointF(13, 24));
+    p.drawLine(QPointF(35, 24), QPointF(44, 24));
+    p.setBrush(QColor(0x2F, 0x80, 0xED));
+    p.drawEllipse(QPointF(24, 24), 3, 3);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
-MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName, const QString& buttonText)
+void MapScreenParts::fillWhite(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName)
 {
     MapArea area;
     area.container = new QWidget(parent);
@@ -69,11 +94,13 @@ MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName, 
     area.grid->setColumnStretch(0, 1);
     area.grid->setRowMinimumHeight(1, 60);
     area.grid->setColumnMinimumWidth(1, 60);
-    area.button = new QPushButton(buttonText, area.container);
+    area.button = new QPushButton(area.container);
+    area.button->setIcon(crosshairIcon());
+    area.button->setIconSize(QSize(24, 24));
     area.button->setObjectName(buttonName);
     area.button->setFixedSize(44, 44);
-    area.button->setStyleSheet(QStringLiteral("QPushButton { background: white; border-radius: 22px; font-size: 20px;"
-                                              " color: #2F80ED; border: 1px solid #DDDDDD; }"));
+    area.button->setStyleSheet(QStringLiteral("QPushButton { background: white; border-radius: 22px;"
+                                              " border: 1px solid #DDDDDD; }"));
     area.grid->addWidget(area.button, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     area.button->raise();
     return area;
@@ -85,6 +112,7 @@ QWidget* MapScreenParts::addCenterPin(const MapArea& area, const QString& name)
     pin->setObjectName(name);
     pin->setPixmap(pinPixmap());
     pin->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pin->setStyleSheet(QStringLiteral("background: transparent;"));
     area.grid->addWidget(pin, 0, 0, 2, 2, Qt::AlignCenter);
     pin->raise();
     area.button->raise();

@@ -22,8 +22,10 @@ struct MapArea {
 class MapScreenParts {
 public:
     // A map area holding a standard map view without compass and a round
-    // button at its lower right (named buttonName, showing the text glyph).
-    static MapArea makeMapArea(QWidget* parent, const QString& buttonName, const QString& buttonText);
+    // button at its lower right (named buttonName) that brings the map back.
+    static MapArea makeMapArea(QWidget* parent, const QString& buttonName);
+    // A white background for a screen's root, not passed on to its children.
+    static void fillWhite(QWidget* widget);
     // A pin whose tip marks the middle of the map area.
     static QWidget* addCenterPin(const MapArea& area, const QString& name);
     static QWidget* makePanel(QWidget* parent, const QString& name);

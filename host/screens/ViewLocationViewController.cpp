@@ -27,12 +27,12 @@ ViewLocationViewController::~ViewLocationViewController() = default;
 QWidget* ViewLocationViewController::loadView()
 {
     auto* root = new QWidget;
-    root->setStyleSheet(QStringLiteral("background: white;"));
+    MapScreenParts::fillWhite(root);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MapArea area = MapScreenParts::makeMapArea(root, QStringLiteral("viewLocation.backToDest"), QStringLiteral("⌖"));
+    MapArea area = MapScreenParts::makeMapArea(root, QStringLiteral("viewLocation.backToDest"));
     mapView_ = area.mapView;
     mapView_->setObjectName(QStringLiteral("viewLocation.map"));
     mapView_->setShowsUserLocation(false);
