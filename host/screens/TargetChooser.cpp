@@ -59,7 +59,7 @@ QList<TargetPtr> TargetChooser::buildLatestChatting(const QList<std::shared_ptr<
 {
     QList<TargetPtr> out;
     for (const auto& alarm : alarms)
-        if (alarm && (!filter || filter(*alarm)))
+        if (alarm && (!filter || filter(alarm)))
             out.append(TargetEntity::fromAlarm(*alarm));
     return out;
 }
@@ -69,7 +69,7 @@ QList<TargetPtr> TargetChooser::buildFriends(const QList<std::shared_ptr<UserEnt
 {
     QList<TargetPtr> out;
     for (const auto& user : friends)
-        if (user && (!filter || filter(*user)))
+        if (user && (!filter || filter(user)))
             out.append(TargetEntity::fromFriend(*user));
     return out;
 }
@@ -79,7 +79,7 @@ QList<TargetPtr> TargetChooser::buildGroups(const QList<std::shared_ptr<GroupEnt
 {
     QList<TargetPtr> out;
     for (const auto& group : groups)
-        if (group && (!filter || filter(*group)))
+        if (group && (!filter || filter(group)))
             out.append(TargetEntity::fromGroup(*group));
     return out;
 }
@@ -93,7 +93,7 @@ QList<TargetPtr> TargetChooser::buildGroupMembers(const QList<std::shared_ptr<Gr
     if (ownsGroup)
         out.append(TargetEntity::mentionAll());
     for (const auto& member : members)
-        if (member && (!filter || filter(*member)))
+        if (member && (!filter || filter(member)))
             out.append(TargetEntity::fromGroupMember(*member, isFriend && isFriend(member->user_uid())));
     return out;
 }

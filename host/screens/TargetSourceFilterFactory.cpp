@@ -19,42 +19,42 @@ bool sameId(const QString& itemId, const QString& toId)
 LatestChattingFilter TargetSourceFilterFactory::createTargetSourceFilterLatestChatting4MsgForward(int,
                                                                                                   const QString& toId)
 {
-    return [toId](const AlarmDto& alarm) {
-        return AlarmDto::isChatKind(alarm.alarmType()) && !sameId(alarm.dataId(), toId);
+    return [toId](const std::shared_ptr<AlarmDto>& alarm) {
+        return AlarmDto::isChatKind(alarm->alarmType()) && !sameId(alarm->dataId(), toId);
     };
 }
 
 FriendFilter TargetSourceFilterFactory::createTargetSourceFilterFriend4MsgForward(int, const QString& toId)
 {
-    return [toId](const UserEntity& user) { return !sameId(user.user_uid(), toId); };
+    return [toId](const std::shared_ptr<UserEntity>& user) { return !sameId(user->user_uid(), toId); };
 }
 
 GroupFilter TargetSourceFilterFactory::createTargetSourceFilterGroup4MsgForward(int, const QString& toId)
 {
-    return [toId](const GroupEntity& group) { return !sameId(group.g_id(), toId); };
+    return [toId](const std::shared_ptr<GroupEntity>& group) { return !sameId(group->g_id(), toId); };
 }
 
 FriendFilter TargetSourceFilterFactory::createTargetSourceFilter4UserContact(int chatType, const QString& toId)
 {
     const bool userChat = chatType == 0 || chatType == 1;
-    return [userChat, toId](const UserEntity& user) {
-        return !(userChat && !toId.isEmpty() && user.user_uid() == toId);
+    return [userChat, toId](const std::shared_ptr<UserEntity>& user) {
+        return !(userChat && !toId.isEmpty() && user->user_uid() == toId);
     };
 }
 
 GroupFilter TargetSourceFilterFactory::createTargetSourceFilter4GroupContact(int chatType, const QString& toId)
 {
     const bool groupChat = chatType == 2;
-    return [groupChat, toId](const GroupEntity& group) {
-        return !(groupChat && !toId.isEmpty() && group.g_id() == toId);
+    return [groupChat, toId](const std::shared_ptr<GroupEntity>& group) {
+        return !(groupChat && !toId.isEmpty() && group->g_id() == toId);
     };
 }
 
 GroupMemberFilter TargetSourceFilterFactory::createTargetSourceFilterGroupMember4At()
 {
-    static const GroupMemberFilter notMe = [](const GroupMemberEntity& member) {
+    static const GroupMemberFilter notMe = [](const std::shared_ptr<GroupMemberEntity>& member) {
         const QString me = FileServlets::localUid();
-        return me.isEmpty() || member.user_uid() != me;
+        return me.isEmpty() || member->user_uid() != me;
     };
     return notMe;
 }

@@ -4,6 +4,7 @@
 // without a filter keeps every item. Ids are compared as exact texts.
 #include <QString>
 #include <functional>
+#include <memory>
 
 class AlarmDto;
 class GroupEntity;
@@ -19,10 +20,11 @@ enum Bit : int {
 };
 }
 
-using LatestChattingFilter = std::function<bool(const AlarmDto&)>;
-using FriendFilter = std::function<bool(const UserEntity&)>;
-using GroupFilter = std::function<bool(const GroupEntity&)>;
-using GroupMemberFilter = std::function<bool(const GroupMemberEntity&)>;
+// Filters take the providers' rows as they are held (never null).
+using LatestChattingFilter = std::function<bool(const std::shared_ptr<AlarmDto>&)>;
+using FriendFilter = std::function<bool(const std::shared_ptr<UserEntity>&)>;
+using GroupFilter = std::function<bool(const std::shared_ptr<GroupEntity>&)>;
+using GroupMemberFilter = std::function<bool(const std::shared_ptr<GroupMemberEntity>&)>;
 
 class TargetSourceFilterFactory {
 public:
