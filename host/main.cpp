@@ -6,7 +6,11 @@
 #include "app/ScreenHostServices.h"
 #include "im/base/AppHooks.h"
 #include "os/Log.h"
+#include "app/MainTabsViewController.h"
+#include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
+#include "screens/QRCodeScheme.h"
+#include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
 
@@ -49,6 +53,12 @@ bool installQuitSignals(QApplication& app)
 void wireScreens()
 {
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
+    ViewControllerFactory::installClientUi();
+    MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
+    ScreenHostServices::setScannerOpener(
+        [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
+            QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));
+        });
     ScreenHostServices::setWebViewFactory([](const QString& url, const QString& title) -> ViewController* {
         auto* web = new WebViewController;
         web->webUrl = url;

@@ -23,7 +23,7 @@ const QString kLoadingHint = QStringLiteral("正在获取当前位置...");
 }
 
 GetLocationViewController::GetLocationViewController(LocationChooseCompleteDelegate* delegate, QObject* parent)
-    : ViewController(parent)
+    : CommonViewController(parent)
     , locationChooseCompleteDelegate_(delegate)
 {
     setObjectName(QStringLiteral("getLocation"));

@@ -10,7 +10,7 @@
 #include "screens/LocationChooseCompleteDelegate.h"
 #include "screens/LocationPickResult.h"
 #include "screens/WeakDelegate.h"
-#include "ui/ViewController.h"
+#include "screens/CommonViewController.h"
 
 #include <QImage>
 #include <QPointer>
@@ -26,7 +26,7 @@ class MapView;
 struct Location;
 } // namespace maps
 
-class GetLocationViewController : public ViewController {
+class GetLocationViewController : public CommonViewController {
     Q_OBJECT
 public:
     explicit GetLocationViewController(LocationChooseCompleteDelegate* delegate, QObject* parent = nullptr);

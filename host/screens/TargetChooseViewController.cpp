@@ -40,7 +40,7 @@ TargetChooseViewController::TargetChooseViewController(int supportedTargetSource
                                                        GroupMemberFilter groupMemberFilter, const QVariant& extraObj,
                                                        const QString& gid, int requestCode,
                                                        UserChooseCompleteDelegate* delegate, QObject* parent)
-    : ViewController(parent)
+    : CommonViewController(parent)
     , chooser_(supportedTargetSource)
     , latestChattingFilter_(std::move(latestChattingFilter))
     , friendFilter_(std::move(friendFilter))
@@ -137,8 +137,7 @@ void TargetChooseViewController::viewDidLoad()
 
     if (chooser_.hasNoSource()) {
         setTitle(chooser_.title());
-        BasicTool::showAlertWarn(QStringLiteral("不支持的目标数据源类型%1").arg(chooser_.supportedTargetSource()),
-                                 this);
+        promtAndFinish(QStringLiteral("不支持的目标数据源类型%1").arg(chooser_.supportedTargetSource()));
         refreshUI(true);
         return;
     }

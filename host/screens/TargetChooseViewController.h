@@ -10,7 +10,7 @@
 #include "screens/TargetChooser.h"
 #include "screens/UserChooseCompleteDelegate.h"
 #include "screens/WeakDelegate.h"
-#include "ui/ViewController.h"
+#include "screens/CommonViewController.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -23,7 +23,7 @@ class QWidget;
 class TargetListModel;
 class TargetChooseTableViewCell;
 
-class TargetChooseViewController : public ViewController {
+class TargetChooseViewController : public CommonViewController {
     Q_OBJECT
 public:
     // The delegate is held weakly when it is a QObject (as screens are).

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 ViewLocationViewController::ViewLocationViewController(const std::optional<LocationMeta>& dest, QObject* parent)
-    : ViewController(parent)
+    : CommonViewController(parent)
 {
     setObjectName(QStringLiteral("viewLocation"));
     // A message from a peer may carry any numbers; only a real place is shown.

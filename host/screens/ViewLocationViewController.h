@@ -10,7 +10,7 @@
 // "alertAction4".
 #include "im/store/LocationMeta.h"
 #include "maps/MapTypes.h"
-#include "ui/ViewController.h"
+#include "screens/CommonViewController.h"
 
 #include <QPointer>
 #include <optional>
@@ -22,7 +22,7 @@ class LocationManager;
 class MapView;
 } // namespace maps
 
-class ViewLocationViewController : public ViewController {
+class ViewLocationViewController : public CommonViewController {
     Q_OBJECT
 public:
     // A destination whose coordinate is not a place on the earth is shown as none.

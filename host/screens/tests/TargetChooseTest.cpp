@@ -266,9 +266,9 @@ TEST_F(TargetChooseScreen, OneSourceCollapsesTheTabsAndNoSourceIsRefused)
     topAlert()->triggerAction(0);
     nav->popViewController(false);
 
+    testsupport::LogCapture log;
     auto* none = open(16);
-    ASSERT_TRUE(topAlert());
-    EXPECT_EQ(topAlert()->message(), "不支持的目标数据源类型16");
+    EXPECT_TRUE(log.contains("不支持的目标数据源类型16"));
     EXPECT_EQ(none->currentTab(), 0);
     EXPECT_TRUE(none->chooser().shown().isEmpty());
 }
