@@ -273,7 +273,7 @@ void QQLBXScanViewController::openPhoto()
 
 void QQLBXScanViewController::processImagePickerCancelled() {}
 
-void QQLBXScanViewController::processImagePickerComplete(const QImage& image, int)
+void QQLBXScanViewController::processImagePickerComplete(const QImage& image, const QString&)
 {
     if (image.isNull()) {
         BasicTool::showAlertError(QStringLiteral("相册选择失败!"), this);
@@ -282,7 +282,7 @@ void QQLBXScanViewController::processImagePickerComplete(const QImage& image, in
     decodePicked(image);
 }
 
-void QQLBXScanViewController::processImagePickerCompleteArray(const QList<QImage>& images, int tag)
+void QQLBXScanViewController::processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag)
 {
     // Several photos: the first one is read.
     processImagePickerComplete(images.value(0), tag);

@@ -66,7 +66,7 @@ public:
     {
     }
     void takePhoto() override {}
-    void takeAlbum(bool) override { delegate_->processImagePickerComplete(image_, 0); }
+    void takeAlbum(bool) override { delegate_->processImagePickerComplete(image_, QString()); }
 
 private:
     ImagePickerDelegate* delegate_;
