@@ -33,19 +33,14 @@ GetLocationViewController::~GetLocationViewController() = default;
 
 QWidget* GetLocationViewController::loadView()
 {
-    auto* root = new QWidget;
-    MapScreenParts::fillWhite(root);
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    MapArea area = MapScreenParts::makeMapArea(root, QStringLiteral("getLocation.backToMyLocation"));
+    MapScreen screen = MapScreenParts::makeMapScreen(objectName(), QStringLiteral("backToMyLocation"), 3);
+    QWidget* root = screen.root;
+    QVBoxLayout* layout = screen.layout;
+    const MapArea& area = screen.area;
     mapView_ = area.mapView;
-    mapView_->setObjectName(QStringLiteral("getLocation.map"));
     mapView_->setShowsUserLocation(true);
     MapScreenParts::addCenterPin(area, QStringLiteral("getLocation.centerPin"));
     connect(area.button, &QPushButton::clicked, this, [this] { doBackMyselfLocation(); });
-    layout->addWidget(area.container, 3);
 
     QWidget* panel = MapScreenParts::makePanel(root, QStringLiteral("getLocation.panel"));
     auto* panelLayout = new QVBoxLayout(panel);

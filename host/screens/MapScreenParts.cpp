@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -75,6 +76,20 @@ void MapScreenParts::fillWhite(QWidget* widget)
     palette.setColor(QPalette::Window, Qt::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+MapScreen MapScreenParts::makeMapScreen(const QString& screen, const QString& buttonName, int mapStretch)
+{
+    MapScreen out;
+    out.root = new QWidget;
+    fillWhite(out.root);
+    out.layout = new QVBoxLayout(out.root);
+    out.layout->setContentsMargins(0, 0, 0, 0);
+    out.layout->setSpacing(0);
+    out.area = makeMapArea(out.root, screen + QLatin1Char('.') + buttonName);
+    out.area.mapView->setObjectName(screen + QStringLiteral(".map"));
+    out.layout->addWidget(out.area.container, mapStretch);
+    return out;
 }
 
 MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName)

@@ -7,6 +7,7 @@
 class QPushButton;
 class QWidget;
 class QGridLayout;
+class QVBoxLayout;
 
 namespace maps {
 class MapView;
@@ -19,8 +20,18 @@ struct MapArea {
     QPushButton* button = nullptr;
 };
 
+// A location screen's root: white, a column with the map area on top.
+struct MapScreen {
+    QWidget* root = nullptr;
+    QVBoxLayout* layout = nullptr;
+    MapArea area;
+};
+
 class MapScreenParts {
 public:
+    // The root of the screen named screen: its map "<screen>.map" and the
+    // button "<screen>.<buttonName>"; the map area takes mapStretch.
+    static MapScreen makeMapScreen(const QString& screen, const QString& buttonName, int mapStretch);
     // A map area holding a standard map view without compass and a round
     // button at its lower right (named buttonName) that brings the map back.
     static MapArea makeMapArea(QWidget* parent, const QString& buttonName);

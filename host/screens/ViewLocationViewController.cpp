@@ -26,18 +26,12 @@ ViewLocationViewController::~ViewLocationViewController() = default;
 
 QWidget* ViewLocationViewController::loadView()
 {
-    auto* root = new QWidget;
-    MapScreenParts::fillWhite(root);
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    MapArea area = MapScreenParts::makeMapArea(root, QStringLiteral("viewLocation.backToDest"));
-    mapView_ = area.mapView;
-    mapView_->setObjectName(QStringLiteral("viewLocation.map"));
+    MapScreen screen = MapScreenParts::makeMapScreen(objectName(), QStringLiteral("backToDest"), 1);
+    QWidget* root = screen.root;
+    QVBoxLayout* layout = screen.layout;
+    mapView_ = screen.area.mapView;
     mapView_->setShowsUserLocation(false);
-    connect(area.button, &QPushButton::clicked, this, [this] { toDest(); });
-    layout->addWidget(area.container, 1);
+    connect(screen.area.button, &QPushButton::clicked, this, [this] { toDest(); });
 
     QWidget* panel = MapScreenParts::makePanel(root, QStringLiteral("viewLocation.panel"));
     panel->setFixedHeight(150);
