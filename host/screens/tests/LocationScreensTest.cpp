@@ -352,6 +352,11 @@ TEST_F(LocationScreens, FailuresShowTheirHintsAndAFixWithoutAnAddressUsesTheCoor
     ASSERT_TRUE(testsupport::runUntil([&] {
         return listed(picker) && picker->result().results().first().locationTitle == "Tolvana Square";
     }));
+
+    // Off screen the preview is a card with the place instead of the map.
+    EXPECT_EQ(picker->captureLocationPreview(picker->result().results().first()).size(), picker->mapView()->size());
+    window.hide();
+    EXPECT_EQ(picker->captureLocationPreview(picker->result().results().first()).size(), QSize(480, 240));
 }
 
 TEST_F(LocationScreens, PositionPermissionRefused)
