@@ -1,8 +1,11 @@
 #include "screens/CommonViewController.h"
 
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/NavigationController.h"
 #include "ui/Toast.h"
+
+#include <QPointer>
 
 void CommonViewController::doBack(bool animated)
 {
@@ -14,10 +17,17 @@ void CommonViewController::promtAndFinish(const QString& message)
 {
     Log::warn(QStringLiteral("【%1】%2").arg(QString::fromLatin1(metaObject()->className()), message));
     NavigationController* nav = navigationController();
-    if (!nav || nav->topViewController() != this)
-        return;
-    Toast::showText(message, nav->view());
-    nav->popViewController(true);
+    Toast::showText(message, nav ? nav->view() : view());
+    // Called while the screen is still being shown (from its set-up): it
+    // closes once it is on top.
+    QPointer<CommonViewController> weak(this);
+    DispatchQueue::main().async([weak] {
+        if (!weak)
+            return;
+        NavigationController* nav = weak->navigationController();
+        if (nav && nav->topViewController() == weak)
+            nav->popViewController(true);
+    });
 }
 
 void CommonViewController::hideNavigation()

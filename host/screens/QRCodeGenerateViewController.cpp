@@ -44,7 +44,10 @@ void QRCodeGenerateViewController::viewDidLoad()
 void QRCodeGenerateViewController::initGUI()
 {
     QWidget* root = view();
-    root->setStyleSheet(QStringLiteral("background: rgb(241, 242, 247);"));
+    root->setAutoFillBackground(true);
+    QPalette rootPalette = root->palette();
+    rootPalette.setColor(QPalette::Window, QColor(241, 242, 247));
+    root->setPalette(rootPalette);
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(24, 40, 24, 24);
     card_ = new QWidget(root);

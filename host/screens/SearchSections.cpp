@@ -86,6 +86,9 @@ SearchRowText FriendsContent::rowText(const SearchRecord& record) const
     if (!remark.isEmpty() && !currentKeyword.isEmpty() && containsLower(remark, currentKeyword))
         row.name = QStringLiteral("%1(%2)").arg(remark, record.user->nickname());
     row.highlightName = true;
+    row.avatarId = record.user->user_uid();
+    row.avatarFile = record.user->userAvatarFileName();
+    row.avatarTag = QStringLiteral("FriendsContent");
     return row;
 }
 
@@ -126,6 +129,8 @@ SearchRowText GroupsContent::rowText(const SearchRecord& record) const
     if (record.group) {
         row.name = record.group->g_name();
         row.highlightName = true;
+        row.avatarId = record.group->g_id();
+        row.avatarTag = QStringLiteral("GroupsContent");
     }
     return row;
 }
@@ -174,15 +179,24 @@ SearchRowText MsgSummaryContent::rowText(const SearchRecord& record) const
     } else {
         row.desc = QStringLiteral("%1条相关的聊天记录").arg(dto->resultCount);
     }
+    row.avatarId = dto->dataId;
     if (dto->chatType == 0) {
+        row.avatarTag = QStringLiteral("MsgSummaryContent-AI");
         if (!dto->dataId.isEmpty()) {
-            if (const auto user = friendOf(dto->dataId))
+            if (const auto user = friendOf(dto->dataId)) {
                 row.name = user->getNickNameWithRemark();
-            else
+                row.avatarFile = user->userAvatarFileName();
+                row.avatarDiskCache = !row.avatarFile.trimmed().isEmpty();
+            } else {
+                const auto entry = strangerChatEntry(dto->dataId);
+                row.avatarFile = entry ? entry->extraString1() : QString();
+                row.avatarDiskCache = false;
                 row.name = tryGetGustNickname(dto->dataId, QString());
+            }
         }
     } else {
         row.groupAvatar = true;
+        row.avatarTag = QStringLiteral("MsgSummaryContent");
         if (!dto->dataId.isEmpty()) {
             const auto groups = IMProviders::groups();
             const auto group = groups ? groups->getGroupInfoByGid(dto->dataId) : nullptr;
@@ -309,14 +323,23 @@ SearchRowText MsgDetailContent::rowText(const SearchRecord& record) const
     row.desc = dto->text;
     row.highlightDesc = true;
     row.name = dto->senderDisplayName;
+    row.avatarId = dto->senderId;
+    row.avatarTag = QStringLiteral("MsgDetailContent-AI");
     if (!dto->senderId.isEmpty()) {
         const auto me = IMClientHooks::localUser();
-        if (me && me->user_uid() == dto->senderId)
+        if (me && me->user_uid() == dto->senderId) {
             row.name = me->nickname();
-        else if (const auto user = friendOf(dto->senderId))
+            row.avatarFile = me->userAvatarFileName();
+        } else if (const auto user = friendOf(dto->senderId)) {
             row.name = user->getNickNameWithRemark();
-        else
+            row.avatarFile = user->userAvatarFileName();
+            row.avatarDiskCache = !row.avatarFile.trimmed().isEmpty();
+        } else {
+            const auto entry = strangerChatEntry(dto->senderId);
+            row.avatarFile = entry ? entry->extraString1() : QString();
+            row.avatarDiskCache = false;
             row.name = MsgSummaryContent::tryGetGustNickname(dto->senderId, dto->senderDisplayName);
+        }
     }
     return row;
 }

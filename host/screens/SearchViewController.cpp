@@ -1,6 +1,7 @@
 #include "screens/SearchViewController.h"
 
 #include "im/base/BasicTool.h"
+#include "im/files/FileDownloadHelper.h"
 #include "im/store/MyDataBase.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -97,6 +98,8 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
         return text.highlightDesc;
     case GroupAvatarRole:
         return text.groupAvatar;
+    case AvatarRole:
+        return avatars_.value(avatarKey(text));
     default:
         return {};
     }
@@ -118,6 +121,25 @@ void SearchResultModel::setSection(int type, Section section)
 {
     sections_.insert(type, std::move(section));
     rebuild();
+}
+
+QString SearchResultModel::avatarKey(const SearchRowText& text)
+{
+    if (text.avatarId.isEmpty())
+        return {};
+    return (text.groupAvatar ? QStringLiteral("g:") : QStringLiteral("u:")) + text.avatarId;
+}
+
+void SearchResultModel::setAvatar(const QString& key, const QImage& image)
+{
+    avatars_.insert(key, image);
+    for (int i = 0; i < flat_.size(); ++i) {
+        const Row& row = flat_[i];
+        const Section* section = sectionOf(row.sectionType);
+        if (row.kind == RowKind::Result && section
+            && avatarKey(section->content->rowText(section->records.value(row.record))) == key)
+            emit dataChanged(index(i), index(i), { AvatarRole });
+    }
 }
 
 void SearchResultModel::clear()
@@ -215,11 +237,19 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QPainterPath path;
     path.addRoundedRect(avatar, 7, 7);
     const bool group = index.data(SearchResultModel::GroupAvatarRole).toBool();
-    painter->fillPath(path, group ? QColor(94, 164, 242) : QColor(186, 190, 199));
-    font.setPixelSize(17);
-    painter->setFont(font);
-    painter->setPen(Qt::white);
-    painter->drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
+    const QImage image = index.data(SearchResultModel::AvatarRole).value<QImage>();
+    if (!image.isNull()) {
+        painter->save();
+        painter->setClipPath(path);
+        painter->drawImage(avatar, image);
+        painter->restore();
+    } else {
+        painter->fillPath(path, group ? QColor(94, 164, 242) : QColor(186, 190, 199));
+        font.setPixelSize(17);
+        painter->setFont(font);
+        painter->setPen(Qt::white);
+        painter->drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
+    }
 
     const int left = avatar.right() + 12;
     int dateWidth = 0;
@@ -506,7 +536,32 @@ void SearchViewController::addSearchResult(const SearchCompleteData& data)
         section.rows.append({ SearchResultModel::RowKind::Result, type, i });
     if (!all && n > kCutAt)
         section.rows.append({ SearchResultModel::RowKind::SeeMore, type, -1 });
+    loadAvatars(section);
     model_->setSection(type, std::move(section));
+}
+
+void SearchViewController::loadAvatars(const SearchResultModel::Section& section)
+{
+    // Each avatar is asked once per screen; a failed load keeps the default.
+    QPointer<SearchResultModel> model = model_;
+    for (const auto& row : section.rows) {
+        if (row.kind != SearchResultModel::RowKind::Result)
+            continue;
+        const SearchRowText text = section.content->rowText(section.records.value(row.record));
+        const QString key = SearchResultModel::avatarKey(text);
+        if (key.isEmpty() || avatarLoads_.contains(key))
+            continue;
+        avatarLoads_.insert(key);
+        const auto done = [model, key](bool ok, const QImage& image) {
+            if (ok && !image.isNull() && model)
+                model->setAvatar(key, image);
+        };
+        if (text.groupAvatar)
+            FileDownloadHelper::loadGroupAvatar(text.avatarId, text.avatarTag, done);
+        else if (!text.avatarFile.isEmpty())
+            FileDownloadHelper::loadUserAvatarIntelligent(text.avatarFile, text.avatarId, text.avatarTag, done,
+                                                          !text.avatarDiskCache);
+    }
 }
 
 void SearchViewController::didSelectRow(int row)

@@ -12,7 +12,9 @@
 #include "screens/SearchableContent.h"
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 class QLabel;
@@ -36,6 +38,7 @@ public:
         HighlightNameRole,
         HighlightDescRole,
         GroupAvatarRole,
+        AvatarRole,
     };
     struct Row {
         RowKind kind = RowKind::Result;
@@ -59,10 +62,15 @@ public:
     int sectionCount() const { return int(sections_.size()); }
     const Row* rowAt(int row) const;
     const Section* sectionOf(int type) const;
+    // The loaded avatar of a user ("u:<uid>") or a group ("g:<gid>"); the rows
+    // that show it are redrawn.
+    void setAvatar(const QString& key, const QImage& image);
+    static QString avatarKey(const SearchRowText& text);
 
 private:
     void rebuild();
     QMap<int, Section> sections_; // by type code, ascending
+    QHash<QString, QImage> avatars_;
     QList<Row> flat_;
 };
 
@@ -112,11 +120,13 @@ private:
     void addSearchResult(const SearchCompleteData& data);
     void finishPass(quint64 pass, bool hadResults);
     void setState(State state);
+    void loadAvatars(const SearchResultModel::Section& section);
 
     QList<std::shared_ptr<SearchableContent>> contents_;
     QString keywordFromInit_;
     bool showAllResultFromInit_ = false;
     QString keywordForSearching_;
+    QSet<QString> avatarLoads_;
     quint64 pass_ = 0;
     State state_ = State::Hint;
 

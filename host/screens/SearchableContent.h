@@ -30,6 +30,12 @@ struct SearchRowText {
     bool highlightName = false;
     bool highlightDesc = false;
     bool groupAvatar = false;
+    // Where the avatar comes from: a group id, or a user's uid and file name
+    // (an empty file name skips a user load); the log tag of the load.
+    QString avatarId;
+    QString avatarFile;
+    bool avatarDiskCache = true;
+    QString avatarTag;
 };
 
 class SearchableContent {

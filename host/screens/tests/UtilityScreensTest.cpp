@@ -5,6 +5,7 @@
 #include "screens/QRCodeScheme.h"
 #include "screens/SearchSections.h"
 #include "screens/SearchViewController.h"
+#include "screens/SWBadgeView.h"
 #include "screens/ViewControllerFactory.h"
 
 #include "app/ScreenHostServices.h"
@@ -27,6 +28,7 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
+#include "ui/Toast.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -35,6 +37,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -276,7 +282,11 @@ TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
     auto* groupCard = qobject_cast<QRCodeGenerateViewController*>(nav->topViewController());
     EXPECT_EQ(groupCard->qrText(), QRCodeScheme::kJoinGroupScheme + "g9_100");
     EXPECT_FALSE(groupCard->view()->findChild<QLabel*>("qrCard.logo")->isVisibleTo(groupCard->view()));
-    testsupport::drainEvents(); // the closed scanner goes while virtual time still runs
+    // Any other scheme: the card says so and closes.
+    ViewControllerFactory::goQRCodeGenerateViewController(nav, "tolvana://x/", "1");
+    EXPECT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == groupCard; }));
+    time.advance(Toast::kDefaultDurationMs + 500); // the message goes in this test's time
+    testsupport::drainEvents(); // the closed screens go while virtual time still runs
 }
 
 TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
@@ -359,6 +369,15 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     EXPECT_EQ(model->index(8, 0).data(SearchResultModel::DescRole).toString(), "50条相关的聊天记录");
     EXPECT_EQ(model->index(8, 0).data(SearchResultModel::KeywordRole).toString(), "al");
     EXPECT_EQ(model->index(9, 0).data(SearchResultModel::DescRole).toString(), "50条相关的聊天记录");
+    // A loaded avatar redraws the rows that show it.
+    QImage avatar(40, 40, QImage::Format_RGB32);
+    avatar.fill(Qt::darkCyan);
+    QList<int> redrawn;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, search,
+                     [&](const QModelIndex& from, const QModelIndex&) { redrawn << from.row(); });
+    model->setAvatar("g:g1", avatar);
+    EXPECT_EQ(redrawn, QList<int> { 6 });
+    EXPECT_EQ(model->index(6, 0).data(SearchResultModel::AvatarRole).value<QImage>(), avatar);
     testsupport::screenshot(window.contentView(), "search");
 
     // See-more opens the whole section alone.
@@ -385,6 +404,29 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     search->view()->findChild<QPushButton*>("search.clear")->click();
     EXPECT_EQ(search->state(), SearchViewController::State::Hint);
     EXPECT_EQ(model->rowCount(), 0);
+    // A screen opened with a keyword searches at once without opening the keyboard.
+    ViewControllerFactory::goSearchViewController(nav, { std::make_shared<GroupsContent>() }, "Alp", false);
+    auto* started = qobject_cast<SearchViewController*>(nav->topViewController());
+    EXPECT_EQ(started->state(), SearchViewController::State::Results);
+    EXPECT_FALSE(started->view()->findChild<QLineEdit*>("search.keyword")->hasFocus());
+    nav->popViewController(false);
+
+    // The main thread never waits for the database: a pass started while the
+    // queue is busy returns at once and shows its rows when the queue frees.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> busy { false };
+    std::thread holder([&] { MyDataBase::inDatabase([&](SqliteConnection&) { busy = true; released.wait(); }); });
+    while (!busy)
+        std::this_thread::yield();
+    emit field->textEdited("ALps");
+    EXPECT_TRUE(search->isSearching());
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); }));
+    EXPECT_EQ(search->state(), SearchViewController::State::Results);
+    EXPECT_EQ(model->index(0, 0).data(SearchResultModel::NameRole).toString(), "聊天记录");
+
     // A keyword that changes SQL is only text.
     emit field->textEdited("' OR 1=1 --");
     ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); }));
@@ -425,4 +467,35 @@ TEST_F(UtilityScreensTest, DiscoverOpensItsEntries)
     EXPECT_EQ(nav->viewControllers().size(), 1);
     discover->doSearch();
     EXPECT_EQ(top(), "search");
+}
+
+TEST(SWBadgeView, PaddingShapeAndSizeFollowTheText)
+{
+    struct Case {
+        QString text;
+        qreal padding;
+        bool capsule;
+    };
+    const Case cases[] = { { "5", 2, false }, { "12", 6, true }, { "99+", 6, true }, { "abc", 2, false } };
+    QWidget parent;
+    for (const Case& c : cases) {
+        std::unique_ptr<SWBadgeView> badge(SWBadgeView::viewWithBadgeTip(c.text, &parent));
+        EXPECT_EQ(badge->badgeLeftPadding(), c.padding) << c.text.toStdString();
+        EXPECT_EQ(BadgeGeometry::isCapsule(c.text), c.capsule) << c.text.toStdString();
+        EXPECT_GE(badge->width(), badge->height()) << "at least as wide as high";
+    }
+    auto* badge = SWBadgeView::viewWithBadgeTip(QString(), &parent);
+    EXPECT_EQ(badge->size(), QSize(4, 4)) << "an empty text keeps only the insets";
+    badge->setBadgeValue("7");
+    const QSize plain = badge->size();
+    badge->setWhiteCircleWidth(3);
+    badge->setBadgeValue("7");
+    EXPECT_EQ(badge->size(), plain + QSize(6, 6));
+    // Colour and font setters neither resize nor redraw.
+    badge->setBadgeTextFont(QFont("Sans", 30));
+    EXPECT_EQ(badge->size(), plain + QSize(6, 6));
+    QImage image(badge->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    badge->render(&image);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(Qt::white)) << "the white ring";
 }
