@@ -60,6 +60,7 @@ TEST(LocationUtils, DisplayRulesAndAddresses)
               "https://restmap.tolvana.app/v3/staticmap?location=116.500000,39.900000&zoom=14&scale=2&size=240*100&key="
               "############################")
         << "longitude first";
+    filestest::logOut();
     EXPECT_TRUE(LocationUtils::getPreviewImageDownloadURL("a.jpg", false).isNull()) << "nobody logged in";
     filestest::logIn("400001", "tok");
     const QString base = QStringLiteral("https://im.tolvana.app/sparrowtalk-pro/BinaryDownloader?action=location_d&");

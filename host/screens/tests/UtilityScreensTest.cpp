@@ -180,7 +180,12 @@ TEST_F(UtilityScreensTest, FactoryOpensEachScreenItNames)
         { [&] { F::goGroupMemberViewController(nav, 0, QString(), true, QString()); }, "GroupMemberViewController" },
         { [&] { F::goVoicesViewController(nav, "7", false); }, "VoicesViewController" },
         { [&] { F::goShortVideoPlayerViewController_fromUrl(nav, 3, "http://x/v.mp4"); }, "ShortVideoPlayViewController" },
-        { [&] { F::goTargetChooseViewController(nav, { 7 }); }, "targetChoose" },
+        { [&] {
+             TargetChooseRequest request;
+             request.supportedTargetSource = 7;
+             F::goTargetChooseViewController(nav, request);
+         },
+          "targetChoose" },
         { [&] { F::goLocationChooseViewController(nav, nullptr); }, "getLocation" },
         { [&] { F::goViewLocationViewController(nav, LocationMeta()); }, "viewLocation" },
         { [&] { F::goGroupsViewController(nav); }, "GroupsVeneerViewController" },
