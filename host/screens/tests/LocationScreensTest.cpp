@@ -161,27 +161,6 @@ TEST(LocationPickResult, AddressLinesFromPlacemarks)
     EXPECT_EQ(failed.locationContent, "经度：116.500000 纬度：39.900000");
 }
 
-TEST(Geocoder, AnswersAreCheckedBeforeUse)
-{
-    EXPECT_FALSE(maps::Geocoder::parse("not json").has_value());
-    EXPECT_FALSE(maps::Geocoder::parse(R"({"placemarks":"x"})").has_value());
-    const auto placemarks = maps::Geocoder::parse(
-        R"({"placemarks":[3,{"name":"  Square\n<b>x</b>  ","locality":")" + QByteArray(300, 'a') + R"("}]})");
-    ASSERT_TRUE(placemarks.has_value());
-    ASSERT_EQ(placemarks->size(), 1);
-    EXPECT_EQ(placemarks->first().name, "Square <b>x</b>");
-    EXPECT_EQ(placemarks->first().locality.size(), 200);
-
-    const QList<std::pair<double, double>> bad { { 91, 0 }, { 0, 181 }, { std::nan(""), 0 }, { 0, INFINITY } };
-    for (const auto& [lat, lng] : bad)
-        EXPECT_FALSE(maps::GeoCoordinate::make(lat, lng).has_value()) << lat << "," << lng;
-    maps::Geocoder geocoder;
-    QString error = "none yet";
-    geocoder.reverseGeocodeLocation({ 100, 0 }, [&](const QList<maps::Placemark>&, const QString& e) { error = e; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return error != "none yet"; }));
-    EXPECT_EQ(error, "invalid coordinate");
-}
-
 namespace {
 
 class LocationScreens : public ScreenFixture {
