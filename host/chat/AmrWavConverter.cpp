@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -97,7 +98,8 @@ std::optional<QString> pcmDataToAmrFile(const QByteArray& pcm, int channels, int
         durationMs += 20;
     }
     Encoder_Interface_exit(encoder);
-    if (!FileTool::tryCreateDirs(toDir))
+    FileTool::tryCreateDirs(toDir);
+    if (!QFileInfo(toDir).isDir())
         return std::nullopt;
     const QString path = QDir(toDir).filePath(
         QStringLiteral("%1_%2.amr").arg(durationMs).arg(md5::md5HashOfData(amr).toLower()));

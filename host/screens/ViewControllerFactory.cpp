@@ -7,6 +7,7 @@
 #include "screens/SearchViewController.h"
 #include "screens/TargetChooseViewController.h"
 #include "screens/ViewLocationViewController.h"
+#include "screens/VoicesViewController.h"
 
 #include "app/ScreenHostServices.h"
 #include "im/base/GroupEntity.h"
@@ -316,7 +317,8 @@ void ViewControllerFactory::goPhotosViewController(NavigationController* nav, co
 
 void ViewControllerFactory::goVoicesViewController(NavigationController* nav, const QString& uid, bool canMgr)
 {
-    open(nav, QStringLiteral("VoicesViewController"), { { uid, canMgr } });
+    if (nav)
+        show(nav, new VoicesViewController(uid, canMgr));
 }
 
 void ViewControllerFactory::goBigFileViewerController(NavigationController* nav, const QString& fileName,

@@ -68,6 +68,7 @@ TEST(AmrWavConverter, RecordingsBecomeNamedAmrFilesAndDecodeToWav)
     EXPECT_EQ(cafAudioDataOffset(tone(3)), 0);
     EXPECT_EQ(cafAudioDataOffset(recording), 8 + 12 + 32 + 12 + 16 + 12);
     EXPECT_FALSE(cafDataToAmrFile({}, 1, 16, dir));
+    EXPECT_TRUE(cafDataToAmrFile(recording, 1, 16, dir)) << "into a folder that exists already";
 }
 
 TEST(AmrWavConverter, DataThatIsNotAmr)
