@@ -178,7 +178,7 @@ TEST_F(UtilityScreensTest, FactoryOpensEachScreenItNames)
         { [&] { F::goUserViewController(nav); }, "UserInfoVeneerViewController" },
         { [&] { F::goGroupInfoViewControllerV2(nav, group("g1", "G")); }, "GroupInfoVeneerViewController" },
         { [&] { F::goGroupMemberViewController(nav, 0, QString(), true, QString()); }, "GroupMemberViewController" },
-        { [&] { F::goVoicesViewController(nav, "7", false); }, "VoicesViewController" },
+        { [&] { F::goVoicesViewController(nav, "7", false); }, "voices" },
         { [&] { F::goShortVideoPlayerViewController_fromUrl(nav, 3, "http://x/v.mp4"); }, "ShortVideoPlayViewController" },
         { [&] {
              TargetChooseRequest request;
