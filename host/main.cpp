@@ -10,6 +10,7 @@
 #include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
+#include "screens/SWImagePickerWrapper.h"
 #include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
@@ -64,6 +65,9 @@ void wireScreens()
         web->webUrl = url;
         web->webTitle = title;
         return web;
+    });
+    ScreenHostServices::setPickerFactory([](ViewController* parent, ImagePickerDelegate* delegate, bool crop) {
+        return std::unique_ptr<ImagePicker>(std::make_unique<SWImagePickerWrapper>(parent, delegate, crop));
     });
 }
 }

@@ -259,7 +259,7 @@ void QQLBXScanViewController::openPhoto()
 
 void QQLBXScanViewController::processImagePickerCancelled() {}
 
-void QQLBXScanViewController::processImagePickerComplete(const QImage& image, int)
+void QQLBXScanViewController::processImagePickerComplete(const QImage& image, const QString&)
 {
     if (image.isNull()) {
         BasicTool::showAlertError(QStringLiteral("相册选择失败!"), this);
@@ -268,7 +268,7 @@ void QQLBXScanViewController::processImagePickerComplete(const QImage& image, in
     decodePicked(image);
 }
 
-void QQLBXScanViewController::processImagePickerCompleteArray(const QList<QImage>& images, int tag)
+void QQLBXScanViewController::processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag)
 {
     // Several photos: the first one is read.
     processImagePickerComplete(images.value(0), tag);

@@ -40,8 +40,8 @@ public:
     void popAlertMsgWithScanResult(const QString& text);
 
     void processImagePickerCancelled() override;
-    void processImagePickerComplete(const QImage& image, int tag) override;
-    void processImagePickerCompleteArray(const QList<QImage>& images, int tag) override;
+    void processImagePickerComplete(const QImage& image, const QString& tag) override;
+    void processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag) override;
 
 protected:
     void viewDidLoad() override;

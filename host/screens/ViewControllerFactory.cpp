@@ -1,9 +1,12 @@
 #include "screens/ViewControllerFactory.h"
 
+#include "screens/GetLocationViewController.h"
 #include "screens/PlaceholderViewController.h"
 #include "screens/QRCodeGenerateViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SearchViewController.h"
+#include "screens/TargetChooseViewController.h"
+#include "screens/ViewLocationViewController.h"
 #include "screens/VoicesViewController.h"
 
 #include "app/ScreenHostServices.h"
@@ -31,25 +34,21 @@ const QString kChat = QStringLiteral("ChatViewController");
 const QString kTempChat = QStringLiteral("TempChatViewController");
 const QString kGroupChat = QStringLiteral("GroupChattingViewController");
 
-// The target chooser, the location picker and the location viewer are built
-// beside this router; each of these three functions makes its screen.
 ViewController* makeTargetChooseViewController(const TargetChooseRequest& request)
 {
-    return new PlaceholderViewController(QStringLiteral("TargetChooseViewController"), QString(),
-                                         { request.supportedTargetSource, request.extraObj, request.gid,
-                                           request.requestCode });
+    return new TargetChooseViewController(request.supportedTargetSource, request.latestChattingFilter,
+                                          request.friendFilter, request.groupFilter, request.groupMemberFilter,
+                                          request.extraObj, request.gid, request.requestCode, request.delegate);
 }
 
 ViewController* makeLocationChooseViewController(LocationChooseCompleteDelegate* delegate)
 {
-    Q_UNUSED(delegate);
-    return new PlaceholderViewController(QStringLiteral("GetLocationViewController"), QString());
+    return new GetLocationViewController(delegate);
 }
 
 ViewController* makeViewLocationViewController(const LocationMeta& dest)
 {
-    Q_UNUSED(dest);
-    return new PlaceholderViewController(QStringLiteral("ViewLocationViewController"), QString());
+    return new ViewLocationViewController(dest);
 }
 
 class RouterClientUi : public IMClientUi {

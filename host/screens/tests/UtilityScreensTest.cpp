@@ -20,6 +20,7 @@
 #include "im/providers/IMProviders.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
+#include "im/store/LocationMeta.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "media/QrCode.h"
@@ -71,7 +72,7 @@ public:
     {
     }
     void takePhoto() override {}
-    void takeAlbum(bool) override { delegate_->processImagePickerComplete(image_, 0); }
+    void takeAlbum(bool) override { delegate_->processImagePickerComplete(image_, QString()); }
 
 private:
     ImagePickerDelegate* delegate_;
@@ -179,8 +180,14 @@ TEST_F(UtilityScreensTest, FactoryOpensEachScreenItNames)
         { [&] { F::goGroupMemberViewController(nav, 0, QString(), true, QString()); }, "GroupMemberViewController" },
         { [&] { F::goVoicesViewController(nav, "7", false); }, "voices" },
         { [&] { F::goShortVideoPlayerViewController_fromUrl(nav, 3, "http://x/v.mp4"); }, "ShortVideoPlayViewController" },
-        { [&] { F::goTargetChooseViewController(nav, {}); }, "TargetChooseViewController" },
-        { [&] { F::goLocationChooseViewController(nav, nullptr); }, "GetLocationViewController" },
+        { [&] {
+             TargetChooseRequest request;
+             request.supportedTargetSource = 7;
+             F::goTargetChooseViewController(nav, request);
+         },
+          "targetChoose" },
+        { [&] { F::goLocationChooseViewController(nav, nullptr); }, "getLocation" },
+        { [&] { F::goViewLocationViewController(nav, LocationMeta()); }, "viewLocation" },
         { [&] { F::goGroupsViewController(nav); }, "GroupsVeneerViewController" },
         { [&] { F::goJoinGroupViewController(nav, "300_10001", 0); }, "GroupQRVeneerViewController" },
         { [&] { F::goQRCodeGenerateMyViewController(nav); }, "qrCard" },
