@@ -27,6 +27,12 @@ class ViewController;
 // What an entry hands to the maker of its screen: the scalar arguments in the
 // entry's order, and the records some entries take.
 struct ScreenArguments {
+    ScreenArguments(QVariantList values = {}, std::shared_ptr<UserEntity> user = {},
+                    std::shared_ptr<GroupEntity> group = {})
+        : values(std::move(values)), user(std::move(user)), group(std::move(group))
+    {
+    }
+
     QVariantList values;
     std::shared_ptr<UserEntity> user;
     std::shared_ptr<GroupEntity> group;

@@ -148,10 +148,12 @@ TEST(QRCodeSchemeTable, SplitsAndDecidesEveryText)
         const auto d = QRCodeScheme::decide(c.text);
         EXPECT_EQ(d.action, c.action) << c.text.toStdString();
         EXPECT_EQ(d.value, c.value) << c.text.toStdString();
-        if (c.action == A::Invalid)
+        if (c.action == A::Invalid) {
             EXPECT_EQ(d.message, "无效的2维码！");
-        if (c.action == A::Unsupported)
+        }
+        if (c.action == A::Unsupported) {
             EXPECT_EQ(d.message, "不支持的2维码内容！");
+        }
     }
     const auto split = QRCodeScheme::parseCodeData(add + "12/34");
     ASSERT_TRUE(split);
