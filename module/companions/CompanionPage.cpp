@@ -1,6 +1,8 @@
 #include "CompanionPage.h"
 
+#include "Avatar.h"
 #include "CompanionLook.h"
+#include "CompanionRows.h"
 
 #include "shell/ChannelRetry.h"
 #include "shell/Navigator.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace companions {
 
@@ -168,6 +172,48 @@ QLineEdit* CompanionPage::makeSearchField(const QString& name)
                              .arg(kit::Radius::indicator * 2)
                              .arg(QStringLiteral("font-size: %1px;").arg(kit::FontSize::body)));
     return field;
+}
+
+QVBoxLayout* CompanionPage::startColumn(QList<QWidget*> actions)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeTitleBar(std::move(actions)));
+    return column;
+}
+
+QLineEdit* CompanionPage::addSearchStrip(QVBoxLayout* column)
+{
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 8, 12, 8);
+    QLineEdit* field = makeSearchField(QStringLiteral("search"));
+    row->addWidget(field);
+    column->addWidget(strip);
+    return field;
+}
+
+CompanionListView* CompanionPage::addList(QVBoxLayout* column)
+{
+    auto* list = new CompanionListView(screen_ + QStringLiteral(".list"), this);
+    column->addWidget(list, 1);
+    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list->viewport(), [list] { list->viewport()->update(); });
+    return list;
+}
+
+void CompanionPage::showBusy(QWidget* widget, bool busy)
+{
+    if (busy && !kit::Progress::isShowing(widget))
+        kit::Progress::show(widget);
+    else if (!busy)
+        kit::Progress::hide(widget);
+}
+
+QCoro::Task<void> CompanionPage::answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value)
+{
+    co_await std::move(work);
+    reply.success(value);
 }
 
 QPushButton* CompanionPage::makeButton(const QString& name, bool filled, int height)

@@ -20,12 +20,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace shell {
 class Navigator;
 }
 
 namespace companions {
+
+class CompanionListView;
 
 class CompanionPage : public shell::TranslatedPage<QWidget> {
 public:
@@ -65,6 +68,16 @@ protected:
     // centred title ("<screen>.title") and the given actions at the end.
     QWidget* makeTitleBar(QList<QWidget*> actions = {});
     QLineEdit* makeSearchField(const QString& name);
+    // The page's column: the title bar (with the given actions) on top.
+    QVBoxLayout* startColumn(QList<QWidget*> actions = {});
+    // A search field "<screen>.search" on its strip, added to the column.
+    QLineEdit* addSearchStrip(QVBoxLayout* column);
+    // The page's list "<screen>.list", filling the column; it repaints when an avatar arrives.
+    CompanionListView* addList(QVBoxLayout* column);
+    // The kit's spinner over a widget while busy.
+    static void showBusy(QWidget* widget, bool busy);
+    // Runs work, then answers the host's call with value.
+    static QCoro::Task<void> answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value);
     QPushButton* makeButton(const QString& name, bool filled, int height);
     void showMessage(const QString& text, bool failure);
 

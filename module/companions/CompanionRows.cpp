@@ -82,6 +82,13 @@ ListRow makeRow(const QString& key, Row::Kinds kind)
     return row;
 }
 
+ListRow emptyRow(const QString& text)
+{
+    ListRow row = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
+    row.set(Row::Title, text);
+    return row;
+}
+
 CompanionListModel::CompanionListModel(QObject* parent)
     : ListModel(std::make_shared<NoRows>(), parent)
 {

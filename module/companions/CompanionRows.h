@@ -87,5 +87,7 @@ private:
 
 // A row with the given kind and key.
 ListRow makeRow(const QString& key, Row::Kinds kind);
+// The one row of an empty list: its text centred.
+ListRow emptyRow(const QString& text);
 
 } // namespace companions

@@ -86,16 +86,8 @@ ListRow textRow(const QString& key, Row::Kinds kind, const QString& title, int h
 ContactsPage::ContactsPage(QWidget* parent)
     : CompanionPage(QStringLiteral("contacts"), QStringLiteral("contacts"), Back::popOrFalse, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
-    auto* searchStrip = new QWidget(this);
-    auto* searchRow = new QHBoxLayout(searchStrip);
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    search_ = makeSearchField(QStringLiteral("search"));
-    searchRow->addWidget(search_);
-    column->addWidget(searchStrip);
+    QVBoxLayout* column = startColumn();
+    search_ = addSearchStrip(column);
 
     auto* body = new QWidget(this);
     auto* bodyRow = new QHBoxLayout(body);
@@ -130,14 +122,7 @@ ContactsPage::~ContactsPage() = default;
 void ContactsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadContacts") || call.method == QLatin1String("reloadContactsContext")) {
-        const bool data = call.method == QLatin1String("reloadContacts");
-        [](QPointer<ContactsPage> self, bool data, veneer::MethodReply reply) -> QCoro::Task<void> {
-            if (data)
-                co_await self->loadData();
-            else
-                co_await self->loadContext();
-            reply.success();
-        }(this, data, reply);
+        answerAfter(call.method == QLatin1String("reloadContacts") ? loadData() : loadContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
@@ -147,12 +132,12 @@ QCoro::Task<void> ContactsPage::loadContext()
 {
     QPointer<ContactsPage> self(this);
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
-    if (!self || !r.isSuccess() || r.value.typeId() != QMetaType::QVariantMap)
+    const std::optional<SelectionContext> context = r.isSuccess() ? SelectionContext::fromReply(r.value) : std::nullopt;
+    if (!self || !context)
         co_return;
-    const QVariantMap m = r.value.toMap();
-    selectionMode_ = flag(m, "selectionMode");
-    selectionTitle_ = text(m, "title");
-    selectionHint_ = text(m, "hint");
+    selectionMode_ = context->selectionMode;
+    selectionTitle_ = context->title;
+    selectionHint_ = context->hint;
     retranslate();
 }
 
@@ -259,11 +244,7 @@ void ContactsPage::refresh()
         rowActions_.append({ action, i });
     };
     const QString state = bodyState();
-    if (state == QLatin1String("loading")) {
-        kit::Progress::show(list_);
-    } else {
-        kit::Progress::hide(list_);
-    }
+    showBusy(list_, state == QLatin1String("loading"));
     const QString pill = state == QLatin1String("selection") ? s.companionSelect() : QString();
     if (state == QLatin1String("selection")) {
         const QList<ContactItem>& shown = directory_.shownFriends();

@@ -370,10 +370,7 @@ void FriendInfoPage::refresh()
         delete item->widget();
         delete item;
     }
-    if (mediaLoading_)
-        kit::Progress::show(thumbs_);
-    else
-        kit::Progress::hide(thumbs_);
+    showBusy(thumbs_, mediaLoading_);
     for (int i = 0; i < photos_.size() && i < kThumbs; ++i) {
         const QString url = photos_.at(i).toMap().value(QStringLiteral("url")).toString();
         auto* thumb = new CachedAvatar(42, 4, thumbs_);

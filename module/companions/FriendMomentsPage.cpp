@@ -77,10 +77,7 @@ FriendMomentsPage::FriendMomentsPage(QString shownName, QString whatsUp, QString
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
     setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
+    QVBoxLayout* column = startColumn();
     auto* header = new kit::DecoratedBox(this);
     header->setDecoration(kit::BoxDecoration { theme.white(), std::nullopt, 0, 0 });
     auto* headerRow = new QHBoxLayout(header);
@@ -187,9 +184,7 @@ void FriendMomentsPage::refresh()
     const shell::AppStrings s = shell::S(this);
     QList<ListRow> rows;
     if (feed_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, s.momentsEmpty());
-        rows.append(empty);
+        rows.append(emptyRow(s.momentsEmpty()));
     }
     for (int i = 0; i < feed_.size(); ++i) {
         const MomentItem& item = feed_.at(i);

@@ -34,12 +34,8 @@ GroupsPage::GroupsPage(QWidget* parent)
     add_->setFlat(true);
     add_->setFixedSize(44, 44);
     add_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title1) + QStringLiteral(" border: none;"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar({ add_ }));
-    list_ = new CompanionListView(QStringLiteral("groups.list"), this);
-    column->addWidget(list_, 1);
+    QVBoxLayout* column = startColumn({ add_ });
+    list_ = addList(column);
     empty_ = new QWidget(this);
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch();
@@ -68,7 +64,6 @@ GroupsPage::GroupsPage(QWidget* parent)
         else
             tell(QStringLiteral("gotoGroupChat"), args, QStringLiteral("跳转群聊失败: "));
     });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
     loadContext();
@@ -83,10 +78,7 @@ void GroupsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply 
         return;
     }
     if (call.method == QLatin1String("reloadGroupsContext")) {
-        [](QPointer<GroupsPage> self, veneer::MethodReply reply) -> QCoro::Task<void> {
-            co_await self->loadContext();
-            reply.success();
-        }(this, reply);
+        answerAfter(loadContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
@@ -96,12 +88,12 @@ QCoro::Task<void> GroupsPage::loadContext()
 {
     QPointer<GroupsPage> self(this);
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
-    if (!self || !r.isSuccess() || r.value.typeId() != QMetaType::QVariantMap)
+    const std::optional<SelectionContext> context = r.isSuccess() ? SelectionContext::fromReply(r.value) : std::nullopt;
+    if (!self || !context)
         co_return;
-    const QVariantMap m = r.value.toMap();
-    selectionMode_ = flag(m, "selectionMode");
-    selectionTitle_ = text(m, "title");
-    selectionHint_ = text(m, "hint");
+    selectionMode_ = context->selectionMode;
+    selectionTitle_ = context->title;
+    selectionHint_ = context->hint;
     retranslate();
 }
 
@@ -141,10 +133,7 @@ void GroupsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
     add_->setVisible(!selectionMode_);
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    showBusy(list_, loading_);
     const bool empty = !loading_ && groups_.isEmpty();
     empty_->setVisible(empty);
     list_->setVisible(!empty);
