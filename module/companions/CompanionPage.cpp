@@ -202,6 +202,17 @@ CompanionListView* CompanionPage::addList(QVBoxLayout* column)
     return list;
 }
 
+QCoro::Task<void> CompanionPage::loadSelectionContext()
+{
+    QPointer<CompanionPage> self(this);
+    const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
+    const std::optional<SelectionContext> context = r.isSuccess() ? SelectionContext::fromReply(r.value) : std::nullopt;
+    if (!self || !context)
+        co_return;
+    context_ = *context;
+    retranslate();
+}
+
 void CompanionPage::showBusy(QWidget* widget, bool busy)
 {
     if (busy && !kit::Progress::isShowing(widget))

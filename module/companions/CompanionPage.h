@@ -5,6 +5,8 @@
 // back action, requests sent plain or with the channel retry, actions sent
 // without waiting, the back action ("close", or the page's variant), and the
 // title bar with its back arrow. Widgets are named "<screen>.<widget>".
+#include "CompanionValues.h"
+
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
 
@@ -74,6 +76,9 @@ protected:
     QLineEdit* addSearchStrip(QVBoxLayout* column);
     // The page's list "<screen>.list", filling the column; it repaints when an avatar arrives.
     CompanionListView* addList(QVBoxLayout* column);
+    // Asks "getContext" (contacts and groups); a map reply becomes the context and the texts follow it.
+    QCoro::Task<void> loadSelectionContext();
+    SelectionContext context_;
     // The kit's spinner over a widget while busy.
     static void showBusy(QWidget* widget, bool busy);
     // Runs work, then answers the host's call with value.

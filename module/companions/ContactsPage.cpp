@@ -113,7 +113,7 @@ ContactsPage::ContactsPage(QWidget* parent)
 
     installHandler();
     retranslate();
-    loadContext();
+    loadSelectionContext();
     loadData();
 }
 
@@ -122,30 +122,17 @@ ContactsPage::~ContactsPage() = default;
 void ContactsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadContacts") || call.method == QLatin1String("reloadContactsContext")) {
-        answerAfter(call.method == QLatin1String("reloadContacts") ? loadData() : loadContext(), reply, QVariant());
+        answerAfter(call.method == QLatin1String("reloadContacts") ? loadData() : loadSelectionContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
-}
-
-QCoro::Task<void> ContactsPage::loadContext()
-{
-    QPointer<ContactsPage> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
-    const std::optional<SelectionContext> context = r.isSuccess() ? SelectionContext::fromReply(r.value) : std::nullopt;
-    if (!self || !context)
-        co_return;
-    selectionMode_ = context->selectionMode;
-    selectionTitle_ = context->title;
-    selectionHint_ = context->hint;
-    retranslate();
 }
 
 QCoro::Task<void> ContactsPage::loadData()
 {
     QPointer<ContactsPage> self(this);
     // The mode known at this moment decides; at set-up the context has not arrived.
-    const bool selection = selectionMode_;
+    const bool selection = context_.selectionMode;
     QCoro::Task<void> friends = loadFriends();
     if (!selection) {
         QCoro::Task<void> count = loadNewFriendCount();
@@ -217,7 +204,7 @@ QString ContactsPage::bodyState() const
 {
     if (loading_)
         return QStringLiteral("loading");
-    if (selectionMode_)
+    if (context_.selectionMode)
         return QStringLiteral("selection");
     return searching_ ? QStringLiteral("search") : QStringLiteral("main");
 }
@@ -225,8 +212,8 @@ QString ContactsPage::bodyState() const
 void ContactsPage::retranslate()
 {
     const shell::AppStrings s = shell::S(this);
-    if (selectionMode_)
-        title_->setText(selectionTitle_.isEmpty() ? s.contactsSelectTitle() : selectionTitle_);
+    if (context_.selectionMode)
+        title_->setText(context_.title.isEmpty() ? s.contactsSelectTitle() : context_.title);
     else
         title_->setText(s.contactsTitle());
     search_->setPlaceholderText(s.companionSearch());
@@ -251,8 +238,8 @@ void ContactsPage::refresh()
         if (shown.isEmpty()) {
             add(textRow("empty", Row::Kinds::Empty, s.contactsNoSelectable()));
         } else {
-            if (!selectionHint_.isEmpty())
-                add(textRow("hint", Row::Kinds::Hint, selectionHint_));
+            if (!context_.hint.isEmpty())
+                add(textRow("hint", Row::Kinds::Hint, context_.hint));
             for (int i = 0; i < shown.size(); ++i)
                 add(friendRow(shown.at(i), i, pill), "friend", i);
         }
@@ -324,7 +311,7 @@ void ContactsPage::onTapped(int row, int part)
         tell(kEntryMethods.at(i));
     } else if (action == QLatin1String("friend") && i >= 0 && i < directory_.shownFriends().size()) {
         const ContactItem& f = directory_.shownFriends().at(i);
-        if (selectionMode_)
+        if (context_.selectionMode)
             tell(QStringLiteral("selectFriend"), selectArgs(f));
         else
             tell(QStringLiteral("gotoFriendInfo"), friendInfoArgs(f));

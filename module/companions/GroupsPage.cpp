@@ -59,14 +59,14 @@ GroupsPage::GroupsPage(QWidget* parent)
         if (i < 0 || i >= groups_.size())
             return;
         const QVariantMap args { { QStringLiteral("groupId"), groups_.at(i).id }, { QStringLiteral("groupName"), groups_.at(i).name } };
-        if (selectionMode_)
+        if (context_.selectionMode)
             tell(QStringLiteral("selectGroup"), args, QStringLiteral("选择群聊失败: "));
         else
             tell(QStringLiteral("gotoGroupChat"), args, QStringLiteral("跳转群聊失败: "));
     });
     installHandler();
     retranslate();
-    loadContext();
+    loadSelectionContext();
     loadGroups();
 }
 
@@ -78,23 +78,10 @@ void GroupsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply 
         return;
     }
     if (call.method == QLatin1String("reloadGroupsContext")) {
-        answerAfter(loadContext(), reply, QVariant());
+        answerAfter(loadSelectionContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
-}
-
-QCoro::Task<void> GroupsPage::loadContext()
-{
-    QPointer<GroupsPage> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
-    const std::optional<SelectionContext> context = r.isSuccess() ? SelectionContext::fromReply(r.value) : std::nullopt;
-    if (!self || !context)
-        co_return;
-    selectionMode_ = context->selectionMode;
-    selectionTitle_ = context->title;
-    selectionHint_ = context->hint;
-    retranslate();
 }
 
 QCoro::Task<void> GroupsPage::loadGroups()
@@ -121,7 +108,7 @@ QCoro::Task<void> GroupsPage::loadGroups()
 void GroupsPage::retranslate()
 {
     const shell::AppStrings s = shell::S(this);
-    title_->setText(selectionMode_ ? (selectionTitle_.isEmpty() ? s.groupsSelectTitle() : selectionTitle_) : s.groupsTitle());
+    title_->setText(context_.selectionMode ? (context_.title.isEmpty() ? s.groupsSelectTitle() : context_.title) : s.groupsTitle());
     add_->setToolTip(s.groupsCreate());
     emptyTitle_->setText(s.groupsEmpty());
     emptyText_->setText(s.groupsEmptyHint());
@@ -132,16 +119,16 @@ void GroupsPage::retranslate()
 void GroupsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
-    add_->setVisible(!selectionMode_);
+    add_->setVisible(!context_.selectionMode);
     showBusy(list_, loading_);
     const bool empty = !loading_ && groups_.isEmpty();
     empty_->setVisible(empty);
     list_->setVisible(!empty);
     QList<ListRow> rows;
-    hintRow_ = selectionMode_ && !selectionHint_.isEmpty() && !groups_.isEmpty();
+    hintRow_ = context_.selectionMode && !context_.hint.isEmpty() && !groups_.isEmpty();
     if (hintRow_) {
         ListRow hint = makeRow(QStringLiteral("hint"), Row::Kinds::Hint);
-        hint.set(Row::Title, selectionHint_);
+        hint.set(Row::Title, context_.hint);
         rows.append(hint);
     }
     for (int i = 0; i < groups_.size() && !loading_; ++i) {
@@ -163,7 +150,7 @@ void GroupsPage::refresh()
         row.set(Row::AvatarSize, 48);
         row.set(Row::AvatarRadius, 8);
         row.set(Row::Height, 68);
-        if (selectionMode_)
+        if (context_.selectionMode)
             row.set(Row::Pill, s.companionSelect());
         else
             row.set(Row::Chevron, true);
