@@ -213,6 +213,20 @@ QCoro::Task<void> CompanionPage::loadSelectionContext()
     retranslate();
 }
 
+QCoro::Task<void> CompanionPage::refreshByPull(QCoro::Task<void> load)
+{
+    QPointer<CompanionPage> self(this);
+    auto* list = findChild<CompanionListView*>(screen_ + QStringLiteral(".list"));
+    ++refreshing_;
+    if (list)
+        showBusy(list, true);
+    co_await std::move(load);
+    if (!self)
+        co_return;
+    if (--refreshing_ == 0 && list)
+        showBusy(list, false);
+}
+
 void CompanionPage::showBusy(QWidget* widget, bool busy)
 {
     if (busy && !kit::Progress::isShowing(widget))

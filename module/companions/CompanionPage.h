@@ -43,6 +43,8 @@ public:
     QString channelName() const { return channel_; }
     // The console lines about failed loads and actions, as logged.
     const QStringList& logLines() const { return logLines_; }
+    // A pull-to-refresh is running.
+    bool isRefreshing() const { return refreshing_ > 0; }
 
 protected:
     // Replaces the entry's handler on the page's channel with this page's.
@@ -79,6 +81,8 @@ protected:
     // Asks "getContext" (contacts and groups); a map reply becomes the context and the texts follow it.
     QCoro::Task<void> loadSelectionContext();
     SelectionContext context_;
+    // A pull-to-refresh: the list's spinner shows until the load ends.
+    QCoro::Task<void> refreshByPull(QCoro::Task<void> load);
     // The kit's spinner over a widget while busy.
     static void showBusy(QWidget* widget, bool busy);
     // Runs work, then answers the host's call with value.
@@ -98,6 +102,7 @@ private:
     Back back_style_;
     QStringList logLines_;
     bool shownOnce_ = false;
+    int refreshing_ = 0;
 };
 
 } // namespace companions

@@ -108,6 +108,11 @@ ContactsPage::ContactsPage(QWidget* parent)
 
     connect(search_, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int part) { onTapped(row, part); });
+    connect(list_, &CompanionListView::touched, search_, [this] { search_->clearFocus(); });
+    connect(list_, &CompanionListView::pulledToRefresh, this, [this] {
+        if (bodyState() == QLatin1String("main"))
+            refreshByPull(loadData());
+    });
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
 
@@ -231,7 +236,7 @@ void ContactsPage::refresh()
         rowActions_.append({ action, i });
     };
     const QString state = bodyState();
-    showBusy(list_, state == QLatin1String("loading"));
+    showBusy(list_, state == QLatin1String("loading") || isRefreshing());
     const QString pill = state == QLatin1String("selection") ? s.companionSelect() : QString();
     if (state == QLatin1String("selection")) {
         const QList<ContactItem>& shown = directory_.shownFriends();

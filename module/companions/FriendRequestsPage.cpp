@@ -23,6 +23,7 @@ FriendRequestsPage::FriendRequestsPage(QWidget* parent)
 {
     QVBoxLayout* column = startColumn();
     list_ = addList(column);
+    connect(list_, &CompanionListView::pulledToRefresh, this, [this] { refreshByPull(loadRequests()); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int part) {
         if (row < 0 || row >= requests_.size() || part == Row::RowPart || part == Row::AvatarPart)
             return;
@@ -91,7 +92,7 @@ void FriendRequestsPage::retranslate()
 void FriendRequestsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
-    showBusy(list_, loading_);
+    showBusy(list_, loading_ || isRefreshing());
     QList<ListRow> rows;
     if (!loading_ && requests_.isEmpty()) {
         rows.append(emptyRow(s.requestsEmpty() + QStringLiteral("\n") + s.requestsEmptyHint()));

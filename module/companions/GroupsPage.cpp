@@ -54,6 +54,7 @@ GroupsPage::GroupsPage(QWidget* parent)
     const auto create = [this] { tell(QStringLiteral("createGroup"), {}, QStringLiteral("创建群聊失败: ")); };
     connect(add_, &QPushButton::clicked, this, create);
     connect(emptyCreate_, &QPushButton::clicked, this, create);
+    connect(list_, &CompanionListView::pulledToRefresh, this, [this] { refreshByPull(loadGroups()); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int) {
         const int i = row - (hintRow_ ? 1 : 0);
         if (i < 0 || i >= groups_.size())
@@ -120,7 +121,7 @@ void GroupsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
     add_->setVisible(!context_.selectionMode);
-    showBusy(list_, loading_);
+    showBusy(list_, loading_ || isRefreshing());
     const bool empty = !loading_ && groups_.isEmpty();
     empty_->setVisible(empty);
     list_->setVisible(!empty);
