@@ -54,9 +54,23 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent*) override { kit::CustomPop::pop(this); }
+    void mousePressEvent(QMouseEvent* event) override { pressX_ = event->position().x(); }
+    // A swipe pages through the photos; a tap closes the viewer.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const double dx = event->position().x() - pressX_;
+        if (std::abs(dx) < kSwipe) {
+            kit::CustomPop::pop(this);
+            return;
+        }
+        const int next = index_ + (dx < 0 ? 1 : -1);
+        if (next >= 0 && next < urls_.size())
+            show(next);
+    }
 
 private:
+    static constexpr double kSwipe = 40;
+    double pressX_ = 0;
     QStringList urls_;
     int index_;
     QLabel* counter_;
@@ -121,6 +135,7 @@ FriendMomentsPage::~FriendMomentsPage()
         player_->stop();
 }
 
+// The host program chose the media backend before any engine ran.
 QMediaPlayer* FriendMomentsPage::player()
 {
     if (!player_) {
