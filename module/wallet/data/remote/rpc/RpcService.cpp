@@ -61,8 +61,9 @@ std::shared_ptr<AbRpcService> RpcService::makeService(qint64 chainId, const QStr
 QCoro::Task<void> RpcService::init(DaoManager& daos)
 {
     daos_ = &daos;
-    const QList<Chain> rows = co_await daos.chainDao().getActiveChains();
+    // Taken before the first wait: the engine is current only until then.
     const std::shared_ptr<HttpClientBase> client = LoggableHttpClient::shared();
+    const QList<Chain> rows = co_await daos.chainDao().getActiveChains();
     for (const Chain& row : rows) {
         if (getService(row.cId()))
             continue;

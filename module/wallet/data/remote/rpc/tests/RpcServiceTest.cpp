@@ -45,6 +45,18 @@ private:
     int network_ = 1000;
 };
 
+// Starts init inside the engine, as engine code does, and finishes it outside:
+// continuations run outside the engine's dispatch.
+void initIn(veneer::EngineContext& engine, RpcService& rpc, DaoManager& daos)
+{
+    std::optional<QCoro::Task<void>> task;
+    {
+        veneer::EngineContext::Scope scope(&engine);
+        task.emplace(rpc.init(daos));
+    }
+    await(std::move(*task));
+}
+
 class RpcServiceTest : public ::testing::Test {
 protected:
     void SetUp() override { db.SetUp(); }
@@ -54,7 +66,6 @@ protected:
     Db db;
     // The engine whose singletons (the shared HTTP client) the registry uses.
     veneer::EngineContext engine{QStringLiteral("finance"), nullptr, nullptr};
-    veneer::EngineContext::Scope scope{&engine};
 };
 
 } // namespace
@@ -74,7 +85,7 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
     const qint64 off = rows.addChain(QStringLiteral("off"), 60, QStringLiteral("http://127.0.0.1:9/"), 0);
 
     RpcService rpc;
-    await(rpc.init(manager()));
+    initIn(engine, rpc, manager());
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const auto service = rpc.getService(ids.at(i));
         EXPECT_EQ(service != nullptr && dynamic_cast<EvmChainService*>(service.get()) != nullptr, cases[i].evm) << cases[i].chainId;
@@ -90,7 +101,7 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
     const auto before = rpc.getService(ids.first());
     exec(QStringLiteral("UPDATE chains SET rpc_url = 'http://changed/' WHERE c_id = ?"), {ids.first()});
     const qint64 added = rows.addChain(QStringLiteral("new"), 60, QStringLiteral("http://127.0.0.1:9/"));
-    await(rpc.init(manager()));
+    initIn(engine, rpc, manager());
     EXPECT_EQ(rpc.getService(ids.first()), before);
     EXPECT_EQ(static_cast<EvmChainService*>(before.get())->rpcUrl(), QStringLiteral("http://127.0.0.1:9/"));
     EXPECT_NE(rpc.getService(added), nullptr);
@@ -128,7 +139,7 @@ TEST_F(RpcServiceTest, ANodeFailureIsZeroForTheFacadeAndNothingForTheCatalogue)
     down.setFailure(QString(), fakehttp::Failure::Http500);
     const qint64 cId = rows.addChain(QStringLiteral("Sepolia"), 60, down.baseUrl() + QStringLiteral("/"));
     RpcService rpc;
-    await(rpc.init(manager()));
+    initIn(engine, rpc, manager());
 
     testsupport::LogCapture log;
     EXPECT_EQ(await(rpc.getBalance(cId, QStringLiteral("0x0000000000000000000000000000000000000001"))), BigInt(0));
@@ -156,9 +167,14 @@ protected:
         db.SetUp();
         db.openDatabase();
     }
+    std::shared_ptr<LoggableHttpClient> engineClient()
+    {
+        veneer::EngineContext::Scope scope(&engine);
+        return LoggableHttpClient::shared();
+    }
+
     Db db;
     veneer::EngineContext engine{QStringLiteral("finance"), nullptr, nullptr};
-    veneer::EngineContext::Scope scope{&engine};
 };
 
 TEST_F(RpcServiceNodeTest, TrackedBalancesComeFromTheStoredTokensInAnyLetterCase)
@@ -175,7 +191,7 @@ TEST_F(RpcServiceNodeTest, TrackedBalancesComeFromTheStoredTokensInAnyLetterCase
     db.exec(QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance) VALUES (?, -1, ?, '0'), (?, 1, ?, '0'), (?, 2, ?, '0')"),
             {cId, aaId, cId, aaId, cId, aaId});
     RpcService rpc;
-    await(rpc.init(db.manager()));
+    initIn(engine, rpc, db.manager());
 
     testsupport::LogCapture log;
     const QList<AssetBean> assets = await(rpc.getTrackedTokenBalances(
@@ -204,7 +220,7 @@ TEST_F(RpcServiceNodeTest, BlockHeightsAreAddedOnceEachWhileSomeoneListens)
     Registry rows(db);
     const qint64 cId = rows.addChain(QStringLiteral("Anvil"), 60, proxy().url() + QStringLiteral("/"));
     RpcService rpc;
-    await(rpc.init(db.manager()));
+    initIn(engine, rpc, db.manager());
     const qint64 start = await(rpc.getBlockNumber(cId));
 
     BlockHeightController controller;
@@ -222,7 +238,7 @@ TEST_F(RpcServiceNodeTest, BlockHeightsAreAddedOnceEachWhileSomeoneListens)
     // Answers the client has read: time moves on only once a poll is over, as
     // a node that answers within the time-out would have it.
     int answers = 0;
-    LoggableHttpClient::shared()->setTraceSink([&](const QString& trace) { answers += trace.contains(QLatin1String(" <--")); });
+    engineClient()->setTraceSink([&](const QString& trace) { answers += trace.contains(QLatin1String(" <--")); });
     const auto poll = [&] {
         const int before = answers;
         time.advance(RpcService::kBlockPollMs);
