@@ -3,6 +3,7 @@
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
+#include "wallet/service/sdk/NimboWalletWcObserver.h"
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
@@ -251,4 +252,18 @@ TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
     EXPECT_EQ(pops, 2);
     EXPECT_EQ(presented->chainService, first->chainService);
     EXPECT_NE(presented->accountService, first->accountService);
+}
+
+TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
+{
+    QList<NimboWalletWcEvent> seen;
+    in([&] {
+        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::event, [&](const NimboWalletWcEvent& e) { seen << e; });
+        NimboWalletWcObserver::emitEvent({QStringLiteral("approved"), {}, {}});
+        NimboWalletWcObserver::stream().close();
+        NimboWalletWcObserver::emitEvent({QStringLiteral("late"), {}, {}});
+    });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].kind, QStringLiteral("approved"));
+    EXPECT_TRUE(seen[0].time.isValid());
 }
