@@ -57,14 +57,8 @@ void start(QCoro::Task<void> task, Pending* run)
     }(std::move(task), run);
 }
 
-class SdkFacadeTest : public ::testing::Test {
+class SdkFacadeTest : public ::testing::Test, protected InEngine {
 protected:
-    template <class F>
-    decltype(auto) in(F&& f)
-    {
-        veneer::EngineContext::Scope scope(engine.get());
-        return f();
-    }
     void SetUp() override
     {
         in([this] {
@@ -95,7 +89,6 @@ protected:
         return NimboWalletSdkException({}, {}, false);
     }
 
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     QList<NimboWalletLifecycleState> states;
     int coreStarts = 0;
     bool gateOpen = true;

@@ -54,8 +54,9 @@ protected:
     void TearDown() override
     {
         // New addresses refresh in the background; the engine must outlive that.
-        if (addresses)
+        if (addresses) {
             EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
+        }
         WalletServiceTest::TearDown();
     }
 
