@@ -366,3 +366,40 @@ TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
         EXPECT_EQ(beans.last().amount, 5000);
     }
 }
+
+TEST_F(ServicesTest, AddingATokenReenablesATrackedOne)
+{
+    startChains();
+    ChainService& chains = core().chainService();
+    const qint64 anvil = cIdOf(QStringLiteral("Anvil"));
+    const QString contract = token();
+    const qint64 id = await(in([&] { return chains.addToken(anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), 7, QStringLiteral("Test Dollar")); }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT token_name, decimals, order_by FROM tokens WHERE token_id = %1").arg(id))[0],
+              (QVariantList{QStringLiteral("Test Dollar"), 6, 1}));
+    const auto status = [&] {
+        return rows(QStringLiteral("SELECT status FROM balances WHERE aa_id = 7 AND token_id = %1").arg(id)).value(0).value(0).toInt();
+    };
+    EXPECT_EQ(status(), 1);
+    auto hide = in([&] { return WalletEngine::current().daoManager().database().run<void>([](Connection& c) {
+        c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE aa_id = 7"));
+    }); });
+    await(std::move(hide));
+
+    struct Case {
+        std::optional<qint64> aaId;
+        bool warn;
+        QStringList toasts;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, {}},                            // only the id
+        {7, false, {}},                                      // silently shown again
+        {7, true, {QStringLiteral("当前代币已添加")}},       // shown again, and the user is told
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        EXPECT_EQ(await(in([&] { return chains.addToken(anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), c.aaId, std::nullopt, c.warn); })), id);
+        EXPECT_EQ(toasts, c.toasts);
+    }
+    EXPECT_EQ(status(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM tokens"))[0][0].toInt(), 1);
+}
