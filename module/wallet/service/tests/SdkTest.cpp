@@ -1,6 +1,9 @@
 #include "WalletServiceFixture.h"
 
 #include "wallet/service/AccountService.h"
+#include "wallet/service/AddressService.h"
+#include "wallet/service/BalanceService.h"
+#include "kit/Common.h"
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 #include "wallet/service/sdk/NimboWalletWcObserver.h"
@@ -236,6 +239,17 @@ TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
                     co_return;
                 }())
                     .startsWith(QStringLiteral("walletDependenciesProvider is not initialized.")));
+
+    // The opened services work together: a wallet of the node's mnemonic shows the node's balance.
+    ASSERT_TRUE(await(in([&] { return presented->addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QString(), QStringLiteral("pw")); })));
+    ASSERT_TRUE(testsupport::runUntil([&] { return presented->addressService->backgroundRefreshes() == 0; }, 15000));
+    await(in([&] { return presented->accountService->refreshAccount(); }));
+    const AccountBean wallet = presented->accountService->accountList().at(0);
+    await(in([&] { return presented->balanceService->updateAccountBalance(wallet); }));
+    const QList<AssetBean> lines = await(in([&] { return presented->balanceService->getCache(wallet.accountId); }));
+    const auto funded = std::find_if(lines.cbegin(), lines.cend(), [](const AssetBean& l) { return l.amount->value > 0; });
+    ASSERT_NE(funded, lines.cend());
+    EXPECT_EQ(funded->amount->value, kit::Common::safeParesBigInt(nodeBalance(node().accounts().at(0))));
 
     // Opening again builds the services again on the same engine-wide ones.
     steps.clear();
