@@ -344,10 +344,14 @@ TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
     received.to = me;
     SymbolTranResult failed = sent;
     failed.isError = QStringLiteral("1");
+    SymbolTranResult coin = received;
+    coin.contractAddress.reset();
+    coin.blockHash = QStringLiteral("0xb");
     const Case cases[] = {
         {sent, 105, {1, 0}, 2},
         {received, 112, {0}, 0},
         {failed, 200, {1, 0}, 1},
+        {coin, 101, {0}, 2},
     };
     for (const Case& c : cases) {
         const QList<TranBean> beans = ChainService::_expandTxScanRows(c.entry, me, c.current);
@@ -362,8 +366,10 @@ TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
             EXPECT_EQ(beans[0].contract, QStringLiteral("coin"));
             EXPECT_EQ(beans[0].to, QStringLiteral("0xc0"));
         }
-        EXPECT_EQ(beans.last().decimals, 6);
         EXPECT_EQ(beans.last().amount, 5000);
+        if (c.entry.contractAddress) {
+            EXPECT_EQ(beans.last().decimals, 6);
+        }
     }
 }
 
