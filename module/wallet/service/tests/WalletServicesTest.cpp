@@ -140,6 +140,11 @@ TEST_F(ServicesTest, MnemonicWalletStoresEveryKnownChainWithOneEvmAddress)
     ASSERT_EQ(accounts->accountList().size(), 1);
     EXPECT_NE(accounts->accountList()[0].accountContent, QString(32, QLatin1Char('0')));
     EXPECT_EQ(in([&] { return accounts->revealContent(accounts->accountList()[0]); }), QString(32, QLatin1Char('0')));
+    const auto evmAddress = accounts->accountList()[0].addresses->first();
+    EXPECT_FALSE(evmAddress->privateKey.isValid()) << "keys are not held with the list";
+    const PrivateKey key = await(in([&] { return accounts->privateKeyOf(evmAddress->aaId); }));
+    ASSERT_TRUE(key.isValid());
+    EXPECT_EQ(in([&] { return WalletKeys::getAddress(key.data(), 60); }), kAbandonEvm);
 
     // The same words again, a broken checksum, and no password.
     EXPECT_FALSE(mnemonicWallet(kAbandon));
