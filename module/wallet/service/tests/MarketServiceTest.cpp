@@ -5,7 +5,7 @@
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
 
-#include "EngineTestSupport.h"
+#include "harness/EngineTestSupport.h"
 #include "WalletDbTestSupport.h"
 #include "walletfake/FakeWalletBackend.h"
 

@@ -3,7 +3,7 @@
 // with a loaded column key, the back-end fake, and an anvil node (behind a
 // fault proxy) as the EVM chain of the chain configuration. Module calls run
 // inside the engine; their continuations run outside it, as in the app.
-#include "EngineTestSupport.h"
+#include "harness/EngineTestSupport.h"
 #include "EvmTestNode.h"
 
 #include "os/Config.h"
