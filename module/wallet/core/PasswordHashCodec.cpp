@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <qcoro/qcorofuture.h>
 #include <sodium.h>
 
@@ -19,23 +18,6 @@ void requireSodium()
 {
     if (sodium_init() < 0)
         throw WalletCoreError(QStringLiteral("the password hashing library could not start"));
-}
-const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-
-QString newSalt()
-{
-    constexpr int alphabetSize = sizeof kAlphabet - 1; // 36
-    QString salt;
-    while (salt.size() < PasswordHashCodec::kSaltLength) {
-        unsigned char byte = 0;
-        if (RAND_bytes(&byte, 1) != 1)
-            throw WalletCoreError(QStringLiteral("no secure random bytes for a salt"));
-        // Rejection keeps the draw uniform: 252 is the largest multiple of 36 below 256.
-        if (byte >= 252)
-            continue;
-        salt.append(QLatin1Char(kAlphabet[byte % alphabetSize]));
-    }
-    return salt;
 }
 
 bool sameText(const QString& a, const QString& b)

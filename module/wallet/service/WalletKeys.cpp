@@ -1,48 +1,13 @@
 #include "wallet/service/WalletKeys.h"
 
-#include "wallet/core/WalletCoreError.h"
+#include "wallet/core/WalletCoreSymbols.h"
 
-#include "walletcore/WalletCore.h"
-
-#include <dlfcn.h>
 #include <sodium.h>
 
 namespace {
 
-template <typename Fn>
-Fn resolve(const char* name)
-{
-    void* symbol = dlsym(RTLD_DEFAULT, name);
-    if (!symbol)
-        throw WalletCoreError(QStringLiteral("Wallet core function %1 is not available").arg(QLatin1String(name)));
-    return reinterpret_cast<Fn>(symbol);
-}
+using namespace walletcore_symbols;
 #define WC(fn) resolve<decltype(&fn)>(#fn)
-
-void check(int32_t code, const TvwcStatus& status, const char* what)
-{
-    if (code != TVWC_OK)
-        throw WalletCoreError(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(status.message)));
-}
-
-struct Data {
-    TvwcData data{nullptr, 0};
-    ~Data()
-    {
-        if (data.bytes)
-            WC(tvwc_data_free)(&data);
-    }
-    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(data.bytes), qsizetype(data.size)); }
-};
-
-struct Text {
-    char* text = nullptr;
-    ~Text()
-    {
-        if (text)
-            WC(tvwc_string_free)(text);
-    }
-};
 
 struct Wallet {
     TvwcHDWallet* wallet = nullptr;
@@ -78,7 +43,7 @@ QByteArray WalletKeys::mnemonicToEntropy(const QString& mnemonic)
 {
     QByteArray words = mnemonic.toUtf8();
     TvwcStatus status{};
-    Data entropy;
+    DataHolder entropy;
     const int32_t code = WC(tvwc_mnemonic_to_entropy)(words.constData(), &entropy.data, &status);
     wipe(words);
     check(code, status, "Reading the mnemonic");
@@ -88,7 +53,7 @@ QByteArray WalletKeys::mnemonicToEntropy(const QString& mnemonic)
 QString WalletKeys::entropyToMnemonic(const QByteArray& entropy)
 {
     TvwcStatus status{};
-    Text words;
+    TextHolder words;
     check(WC(tvwc_mnemonic_from_entropy)(u8(entropy), size_t(entropy.size()), &words.text, &status), status, "Making the mnemonic");
     QString out = QString::fromUtf8(words.text);
     sodium_memzero(words.text, strlen(words.text));
@@ -103,7 +68,7 @@ QByteArray WalletKeys::getPrivateKey(const QString& mnemonic, int coinType, cons
     const int32_t created = WC(tvwc_hdwallet_create)(words.constData(), nullptr, &wallet.wallet, &status);
     wipe(words);
     check(created, status, "Reading the mnemonic");
-    Data key;
+    DataHolder key;
     if (coinType == 1 || path == QLatin1String("m/44'/1'/0'/0/0")) {
         check(WC(tvwc_hdwallet_key_for_derivation)(wallet.wallet, 0, kBitcoinTestnetDerivation, &key.data, &status), status,
               "Deriving the key");
@@ -117,7 +82,7 @@ QByteArray WalletKeys::getPrivateKey(const QString& mnemonic, int coinType, cons
 QByteArray WalletKeys::publicKeyForCoin(const QByteArray& key, int coinType)
 {
     TvwcStatus status{};
-    Data out;
+    DataHolder out;
     check(WC(tvwc_public_key_for_coin)(u8(key), size_t(key.size()), coinType, &out.data, &status), status, "Deriving the public key");
     return out.bytes();
 }
@@ -125,7 +90,7 @@ QByteArray WalletKeys::publicKeyForCoin(const QByteArray& key, int coinType)
 QByteArray WalletKeys::publicKeyFromBytes(const QByteArray& bytes, int coinType)
 {
     TvwcStatus status{};
-    Data out;
+    DataHolder out;
     check(WC(tvwc_public_key_from_bytes)(u8(bytes), size_t(bytes.size()), coinType, &out.data, &status), status, "Reading the public key");
     return out.bytes();
 }
@@ -133,7 +98,7 @@ QByteArray WalletKeys::publicKeyFromBytes(const QByteArray& bytes, int coinType)
 QString WalletKeys::getAddress(const QByteArray& privateKey, int coinType, const QByteArray& publicKey)
 {
     TvwcStatus status{};
-    Text address;
+    TextHolder address;
     if (coinType == 1) {
         const QByteArray pub = publicKeyForCoin(privateKey, 0);
         check(WC(tvwc_address_for_public_key)(u8(pub), size_t(pub.size()), 0, kBitcoinTestnetDerivation, &address.text, &status), status,
@@ -156,7 +121,7 @@ bool WalletKeys::supportsCoin(int coinType)
     // Asks the library with a fixed valid key: only an unknown coin is refused.
     const QByteArray probe(32, '\x01');
     TvwcStatus status{};
-    Data out;
+    DataHolder out;
     const int32_t code = WC(tvwc_public_key_for_coin)(u8(probe), size_t(probe.size()), coinType, &out.data, &status);
     return code != TVWC_ERROR_UNKNOWN_COIN;
 }

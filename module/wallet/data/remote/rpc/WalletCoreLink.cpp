@@ -1,48 +1,8 @@
 #include "WalletCoreLink.h"
 
-#include "wallet/core/WalletCoreError.h"
+#include "wallet/core/WalletCoreSymbols.h"
 
-#include "walletcore/WalletCore.h"
-
-#include <dlfcn.h>
-
-namespace {
-
-template <typename Fn>
-Fn resolve(const char* name)
-{
-    void* symbol = dlsym(RTLD_DEFAULT, name);
-    if (!symbol)
-        throw WalletCoreError(QStringLiteral("Wallet core function %1 is not available").arg(QLatin1String(name)));
-    return reinterpret_cast<Fn>(symbol);
-}
-
-void check(int32_t code, const TvwcStatus& status, const char* what)
-{
-    if (code != TVWC_OK)
-        throw WalletCoreError(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(status.message)));
-}
-
-struct DataHolder {
-    TvwcData data{nullptr, 0};
-    ~DataHolder()
-    {
-        if (data.bytes)
-            resolve<decltype(&tvwc_data_free)>("tvwc_data_free")(&data);
-    }
-    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(data.bytes), qsizetype(data.size)); }
-};
-
-struct TextHolder {
-    char* text = nullptr;
-    ~TextHolder()
-    {
-        if (text)
-            resolve<decltype(&tvwc_string_free)>("tvwc_string_free")(text);
-    }
-};
-
-} // namespace
+using namespace walletcore_symbols;
 
 QByteArray WalletCoreLink::privateKeyFromHex(const QString& hex)
 {
