@@ -142,6 +142,8 @@ void NavigationController::replaceStack(const QList<ViewController*>& stack, boo
         stack_.append(c);
 
     if (oldTop != newTop) {
+        if (newTop)
+            willShowViewController(newTop, animated);
         const bool onScreen = appearState() == AppearState::Appeared;
         const bool appearing = appearState() == AppearState::Appearing;
         if (isViewLoaded() && newTop) {
