@@ -40,8 +40,9 @@ public:
 protected:
     QWidget* loadView() override;
     QList<ViewController*> appearanceChildren() const override;
-    // A new screen is about to show on top (push or pop), before its
-    // appearance calls. A subclass styles the bar for it here.
+    // A new screen is about to show on top (push or pop): called after the
+    // leaving screen's viewWillDisappear and before the new one's
+    // viewWillAppear. A subclass styles the bar for it here.
     virtual void willShowViewController(ViewController* vc, bool animated)
     {
         Q_UNUSED(vc);

@@ -27,6 +27,17 @@ public:
     StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
 };
 
+// Hides the bar while it shows, as the search and scanner screens do.
+class SearchViewController : public ViewController {
+    Q_OBJECT
+protected:
+    void viewWillAppear(bool animated) override { navigationController()->setNavigationBarHidden(true, animated); }
+    void viewWillDisappear(bool animated) override
+    {
+        navigationController()->setNavigationBarHidden(false, animated);
+    }
+};
+
 } // namespace navtest
 
 using namespace navtest;
@@ -112,6 +123,17 @@ TEST_F(HostNavigationTest, MessagesStackHidesTheBarForChatsAndHostedScreens)
     EXPECT_FALSE(nav->isNavigationBarHidden()) << "back on the friend screen";
     nav->popToRootViewController(false);
     EXPECT_TRUE(nav->isNavigationBarHidden());
+
+    // A screen that hides the bar itself keeps it hidden, and what it shows
+    // again on leaving does not stay over the recent chats.
+    nav->pushViewController(new SearchViewController, false);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    nav->pushViewController(new FriendInfoViewController, false);
+    nav->pushViewController(new SearchViewController, false);
+    nav->popViewController(false);
+    EXPECT_FALSE(nav->isNavigationBarHidden()) << "back on the friend screen";
 }
 
 TEST_F(HostNavigationTest, OtherStacksLeaveTheBarAndFollowTheTopScreensStatusBar)
@@ -121,6 +143,10 @@ TEST_F(HostNavigationTest, OtherStacksLeaveTheBarAndFollowTheTopScreensStatusBar
     EXPECT_FALSE(nav->isNavigationBarHidden());
     nav->pushViewController(new ChatViewController, false);
     EXPECT_FALSE(nav->isNavigationBarHidden()) << "not the Messages stack";
+    nav->pushViewController(new SearchViewController, false);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
     nav->setNavigationBarHidden(true);
     nav->pushViewController(new VeneerViewController(nullptr), false);
     EXPECT_TRUE(nav->isNavigationBarHidden()) << "neither shown nor hidden by the stack";
