@@ -6,6 +6,7 @@
 #include "app/MainTabsViewController.h"
 #include "app/StartWaitingViewController.h"
 #include "app/VeneerEngineManager.h"
+#include "app/ViewControllerKeyboard.h"
 
 #include "im/base/AppHooks.h"
 #include "im/base/ORUToolKits.h"
@@ -23,7 +24,6 @@
 #include "os/UserDefaults.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
-#include "ui/Toast.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -402,7 +402,7 @@ void AppDelegate::showToastError(const QString& text)
 
 void AppDelegate::showToast(const QString& title, const QString& content)
 {
-    Toast::showText(content, window_ ? window_->contentView() : nullptr, title);
+    E_showToastInfo(title, content, window_ ? window_->contentView() : nullptr);
 }
 
 void AppDelegate::showUserDefineToast_OK(const QString& text, std::function<void()> atHide)

@@ -1,6 +1,7 @@
 #include "app/MainTabsViewController.h"
 
 #include "app/AlarmsPlaceholderViewController.h"
+#include "app/HostNavigationController.h"
 #include "app/IMClientBridge.h"
 #include "app/LanguageManager.h"
 #include "app/TabIcons.h"
@@ -94,7 +95,7 @@ void MainTabsViewController::initGUI()
 NavigationController* MainTabsViewController::addTab(ViewController* root, const QString& title,
                                                      const QString& imgName, const QString& selectedImgName)
 {
-    auto* nav = new NavigationController(root);
+    auto* nav = new HostNavigationController(root);
     const bool isContainer = qobject_cast<VeneerContainerViewController*>(root) != nullptr;
     if (isContainer) {
         nav->setNavigationBarHidden(true, false);
@@ -189,6 +190,8 @@ TabBarVisibility MainTabsViewController::currentVisibilityState() const
     if (NavigationController* nav = sw_currentNavigationController()) {
         const QList<ViewController*> stack = nav->viewControllers();
         state.navigationDepth = int(stack.size());
+        state.topHidesBottomBar = !stack.isEmpty() && stack.last()->hidesBottomBarWhenPushed();
+        state.topHidesBottomBar = !stack.isEmpty() && stack.last()->hidesBottomBarWhenPushed();
         if (!stack.isEmpty()) {
             if (auto* container = qobject_cast<VeneerContainerViewController*>(stack.first()))
                 state.rootIsContainerInSubPage = container->veneerViewController()

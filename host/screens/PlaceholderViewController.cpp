@@ -9,6 +9,8 @@ PlaceholderViewController::PlaceholderViewController(const QString& screenName, 
     , arguments_(std::move(arguments))
 {
     setObjectName(screenName);
+    // The navigation stacks treat the stand-in as the screen it stands for.
+    setProperty("screenClassName", screenName);
     setTitle(title);
 }
 

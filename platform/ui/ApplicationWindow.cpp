@@ -9,6 +9,7 @@
 
 namespace {
 QPointer<ApplicationWindow> gKeyWindow;
+StatusBarStyle gStatusBarStyle = StatusBarStyle::Default;
 // A sheet leaves this much of the screen below visible at the top.
 constexpr int kSheetTopGap = 44;
 }
@@ -130,6 +131,16 @@ bool ApplicationWindow::isKeyWindow() const
 ApplicationWindow* ApplicationWindow::keyWindow()
 {
     return gKeyWindow;
+}
+
+StatusBarStyle ApplicationWindow::statusBarStyle()
+{
+    return gStatusBarStyle;
+}
+
+void ApplicationWindow::setStatusBarStyle(StatusBarStyle style)
+{
+    gStatusBarStyle = style;
 }
 
 ViewController* ApplicationWindow::topMostViewController() const

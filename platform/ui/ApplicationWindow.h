@@ -6,6 +6,10 @@
 
 class ViewController;
 
+// How the status bar draws over a screen: dark content on light screens, light
+// content on dark ones, or the system's choice.
+enum class StatusBarStyle { Default, DarkContent, LightContent };
+
 class ApplicationWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,6 +35,11 @@ public:
 
     // The widget that holds the root view and the presented views.
     QWidget* contentView() const;
+
+    // The application's status-bar style. Our window draws no status bar; the
+    // value is kept for whatever shows one (and for tests).
+    static StatusBarStyle statusBarStyle();
+    static void setStatusBarStyle(StatusBarStyle style);
 
 protected:
     void showEvent(QShowEvent* event) override;

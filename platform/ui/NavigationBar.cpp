@@ -45,6 +45,19 @@ NavigationBar::NavigationBar(QWidget* parent)
     });
 }
 
+void NavigationBar::setAppearance(const Appearance& a)
+{
+    const QString disabled = QStringLiteral("rgba(%1, %2, %3, 128)").arg(a.tint.red()).arg(a.tint.green()).arg(a.tint.blue());
+    setStyleSheet(QStringLiteral("#navigationBar { background-color: %1; border-bottom: 1px solid %2; }"
+                                 "QToolButton { border: none; color: %3; font-size: 16px; }"
+                                 "QToolButton:disabled { color: %4; }")
+                      .arg(a.background.name(), a.shadow.name(), a.tint.name(), disabled));
+    title_->setFont(a.titleFont);
+    QPalette palette = title_->palette();
+    palette.setColor(QPalette::WindowText, a.titleColor);
+    title_->setPalette(palette);
+}
+
 void NavigationBar::setTitle(const QString& title)
 {
     title_->setText(title);

@@ -3,6 +3,8 @@
 // title, right item. NavigationController feeds it the top screen's items.
 #include "ui/BarButtonItem.h"
 
+#include <QColor>
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -19,6 +21,16 @@ public:
     void setBackVisible(bool visible);
     void setLeftItem(const BarButtonItem& item);
     void setRightItem(const BarButtonItem& item);
+
+    // Colours of the bar: background, buttons (tint), title, bottom line.
+    struct Appearance {
+        QColor background;
+        QColor tint;
+        QColor titleColor;
+        QFont titleFont;
+        QColor shadow;
+    };
+    void setAppearance(const Appearance& appearance);
 
 signals:
     void backTapped();

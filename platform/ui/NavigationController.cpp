@@ -156,6 +156,10 @@ void NavigationController::replaceStack(const QList<ViewController*>& stack, boo
                 newTop->movingToParent_ = pushing;
             if (oldTop)
                 oldTop->beginAppearanceTransition(false, animated);
+            // Between the two screens' will-calls: what the leaving screen
+            // undoes on its way out does not outlast the new screen's styling.
+            if (newTop)
+                willShowViewController(newTop, animated);
             if (newTop)
                 newTop->beginAppearanceTransition(true, animated);
             if (newTop && isViewLoaded())
@@ -175,6 +179,8 @@ void NavigationController::replaceStack(const QList<ViewController*>& stack, boo
                 oldTop->beginAppearanceTransition(false, animated);
                 oldTop->endAppearanceTransition();
             }
+            if (newTop)
+                willShowViewController(newTop, animated);
             if (appearing && newTop)
                 newTop->beginAppearanceTransition(true, animated);
             if (newTop && isViewLoaded())

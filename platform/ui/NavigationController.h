@@ -17,7 +17,7 @@ public:
     ~NavigationController() override;
 
     // Pushes vc on top; ignored (with a warning) when vc is already in a container.
-    void pushViewController(ViewController* vc, bool animated = true);
+    virtual void pushViewController(ViewController* vc, bool animated = true);
     // Pops the top screen; null (nothing popped) when only the root is left.
     // Popped screens the stack owned stay valid until the event loop runs again.
     ViewController* popViewController(bool animated = true);
@@ -40,6 +40,14 @@ public:
 protected:
     QWidget* loadView() override;
     QList<ViewController*> appearanceChildren() const override;
+    // A new screen is about to show on top (push or pop): called after the
+    // leaving screen's viewWillDisappear and before the new one's
+    // viewWillAppear. A subclass styles the bar for it here.
+    virtual void willShowViewController(ViewController* vc, bool animated)
+    {
+        Q_UNUSED(vc);
+        Q_UNUSED(animated);
+    }
 
 private:
     // Replaces the stack; the top changes with appearance calls when shown.

@@ -45,6 +45,16 @@ public:
     void setRightBarButtonItem(const BarButtonItem& item);
     TabBarItem* tabBarItem();
 
+    // The status-bar style this screen wants; a container may hand the
+    // question to one of its children.
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
+    virtual ViewController* childViewControllerForStatusBarStyle() const { return nullptr; }
+
+    // Set on a screen pushed above the first one of a stack: the tab bar
+    // hides while it is on top (the tab controller's owner applies it).
+    bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+    void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+
     ViewController* parentViewController() const { return parentController_; }
     QList<ViewController*> childViewControllers() const;
     // The nearest enclosing navigation / tab bar controller (this one excluded).
@@ -130,6 +140,7 @@ private:
     BarButtonItem leftItem_;
     BarButtonItem rightItem_;
     TabBarItem* tabBarItem_ = nullptr;
+    bool hidesBottomBarWhenPushed_ = false;
 
     QPointer<ViewController> parentController_;
     QList<QPointer<ViewController>> children_;

@@ -1,5 +1,6 @@
 #include "HostAppFixture.h"
 
+#include "app/HostNavigationController.h"
 #include "app/MainTabsViewController.h"
 #include "app/VeneerContainerViewController.h"
 #include "harness/FakeIMBridge.h"
@@ -94,11 +95,16 @@ TEST_F(MainTabsTest, UnreadBadgeOnTheMessagesTabAndTheAppIcon)
 
 TEST_F(MainTabsTest, TabBarHiddenForPushedScreensAndHostedSubPages)
 {
+    for (ViewController* tab : tabs->viewControllers())
+        EXPECT_TRUE(qobject_cast<HostNavigationController*>(tab)) << "every tab is a host stack";
     auto* finance = qobject_cast<NavigationController*>(tabs->viewControllers().at(0));
     EXPECT_FALSE(tabs->isTabBarHidden());
-    finance->pushViewController(new ViewController, false);
+    auto* pushed = new ViewController;
+    finance->pushViewController(pushed, false);
     settle();
+    EXPECT_TRUE(pushed->hidesBottomBarWhenPushed());
     EXPECT_TRUE(tabs->isTabBarHidden()) << "a pushed screen hides the bar";
+    EXPECT_TRUE(tabs->currentVisibilityState().topHidesBottomBar);
     finance->popViewController(false);
     settle();
     EXPECT_FALSE(tabs->isTabBarHidden());
@@ -138,6 +144,7 @@ TEST_F(MainTabsTest, VisibilityRule)
         { { false, true, 1 }, true },
         { { false, false, 2 }, true },
         { { false, false, 0 }, false },
+        { { false, false, 1, true }, true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.state.shouldHide(), c.hide);
