@@ -459,8 +459,21 @@ bool FakeMeetingServer::takeConnection(QTcpSocket* socket, const QByteArray& hea
 {
     if (!head.startsWith("GET /ws/"))
         return false;
-    socket->setParent(nullptr);
-    wsServer_->handleConnection(socket);
+    if (refuseSockets_) {
+        socket->abort();
+        return true;
+    }
+    // Handed over once the HTTP side has let go of the socket.
+    QPointer<QTcpSocket> guarded(socket);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded] {
+            if (!guarded)
+                return;
+            guarded->setParent(nullptr);
+            wsServer_->handleConnection(guarded);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -470,7 +483,7 @@ void FakeMeetingServer::onSocket(QWebSocket* socket)
     const QUrl url = socket->requestUrl();
     const QString prefix = QStringLiteral("/ws/voice-rooms/");
     const QString path = url.path();
-    if (refuseSockets_ || !path.startsWith(prefix)) {
+    if (!path.startsWith(prefix)) {
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
         socket->deleteLater();
         return;
