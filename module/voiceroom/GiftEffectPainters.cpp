@@ -19,8 +19,7 @@ double clamp(double v, double a, double b)
 
 QColor at(QColor c, double opacity)
 {
-    c.setAlpha(int(std::lround(clamp(opacity, 0, 1) * 255)));
-    return c;
+    return withOpacity(c, opacity);
 }
 
 QColor rgb(quint32 argb, double opacity = 1.0)
@@ -47,16 +46,6 @@ void disc(QPainter& p, QPointF c, double r, const QBrush& brush)
     p.drawEllipse(c, r, r);
 }
 
-void radialDisc(QPainter& p, QPointF c, double r, const QList<QPair<double, QColor>>& stops)
-{
-    if (r <= 0)
-        return;
-    QRadialGradient g(c, r);
-    for (const auto& [at, colour] : stops)
-        g.setColorAt(at, colour);
-    disc(p, c, r, g);
-}
-
 void dim(QPainter& p, QSizeF size, double opacity)
 {
     normal(p);
@@ -76,6 +65,22 @@ void glyph(QPainter& p, const QString& text, QPointF centre, double px, int weig
 }
 
 } // namespace
+
+QColor withOpacity(QColor colour, double opacity)
+{
+    colour.setAlpha(int(std::lround(clamp(opacity, 0, 1) * 255)));
+    return colour;
+}
+
+void radialDisc(QPainter& p, QPointF c, double r, const QList<QPair<double, QColor>>& stops)
+{
+    if (r <= 0)
+        return;
+    QRadialGradient g(c, r);
+    for (const auto& [stop, colour] : stops)
+        g.setColorAt(stop, colour);
+    disc(p, c, r, g);
+}
 
 double dimming(double p, double rise, double hold, double maximum)
 {

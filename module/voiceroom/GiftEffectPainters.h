@@ -29,6 +29,10 @@ private:
     qint64 state_;
 };
 
+// The colour with its alpha replaced by opacity (clamped to 0..1).
+QColor withOpacity(QColor colour, double opacity);
+// A disc filled with a radial gradient of the given stops, centre to rim.
+void radialDisc(QPainter& p, QPointF centre, double radius, const QList<QPair<double, QColor>>& stops);
 void drawRadialRays(QPainter& p, QPointF centre, QColor colour, int count, double length, double opacity);
 void drawSweepHighlight(QPainter& p, QSizeF size, double t);
 void drawHeart(QPainter& p, QPointF centre, QColor colour, double size);

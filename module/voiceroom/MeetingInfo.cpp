@@ -72,43 +72,23 @@ std::optional<MeetingInfo> MeetingInfo::fromJson(const QJsonObject& json, QStrin
     const QJsonValue status = json.value(QStringLiteral("status"));
     m.status = status.isUndefined() ? std::optional<qint64>(0) : strictInteger(status);
     m.createTime = strictInteger(json.value(QStringLiteral("create_time")));
-    const QJsonValue participants = json.value(QStringLiteral("participants"));
-    if (!participants.isUndefined() && !participants.isNull()) {
-        if (!participants.isArray()) {
-            *error = QStringLiteral("\"participants\" is not a list");
-            return std::nullopt;
-        }
-        for (const QJsonValue& element : participants.toArray()) {
-            if (!element.isObject()) {
-                *error = QStringLiteral("an element of \"participants\" is not an object");
-                return std::nullopt;
-            }
-            const QJsonObject p = element.toObject();
-            m.participants.append({optionalText(p.value(QStringLiteral("nickname"))),
-                                   optionalText(p.value(QStringLiteral("avatar"))),
-                                   p.value(QStringLiteral("is_host")) == QJsonValue(true)});
-        }
-    }
+    QList<QJsonObject> participants;
+    if (!objectList(json.value(QStringLiteral("participants")), QStringLiteral("participants"), &participants, error))
+        return std::nullopt;
+    for (const QJsonObject& p : participants)
+        m.participants.append({optionalText(p.value(QStringLiteral("nickname"))), optionalText(p.value(QStringLiteral("avatar"))),
+                               p.value(QStringLiteral("is_host")) == QJsonValue(true)});
     m.liveStatus = optionalText(json.value(QStringLiteral("live_status")));
     m.hlsStreamUrl = optionalText(json.value(QStringLiteral("hls_stream_url")));
     m.streamKey = optionalText(json.value(QStringLiteral("stream_key")));
     m.meetingType = text(json.value(QStringLiteral("meeting_type")), QStringLiteral("interactive"));
     m.seatCount = strictInteger(json.value(QStringLiteral("seat_count"))).value_or(8);
     m.roomMode = text(json.value(QStringLiteral("room_mode")), QStringLiteral("open"));
-    const QJsonValue seats = json.value(QStringLiteral("seats"));
-    if (!seats.isUndefined() && !seats.isNull()) {
-        if (!seats.isArray()) {
-            *error = QStringLiteral("\"seats\" is not a list");
-            return std::nullopt;
-        }
-        for (const QJsonValue& element : seats.toArray()) {
-            if (!element.isObject()) {
-                *error = QStringLiteral("an element of \"seats\" is not an object");
-                return std::nullopt;
-            }
-            m.seats.append(VoiceRoomSeat::fromJson(element.toObject()));
-        }
-    }
+    QList<QJsonObject> seats;
+    if (!objectList(json.value(QStringLiteral("seats")), QStringLiteral("seats"), &seats, error))
+        return std::nullopt;
+    for (const QJsonObject& seat : seats)
+        m.seats.append(VoiceRoomSeat::fromJson(seat));
     return m;
 }
 

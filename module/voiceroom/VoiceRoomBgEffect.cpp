@@ -1,5 +1,7 @@
 #include "VoiceRoomBgEffect.h"
 
+#include "GiftEffectPainters.h"
+
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -19,8 +21,7 @@ QColor c(quint32 argb)
 
 QColor at(QColor colour, double opacity)
 {
-    colour.setAlpha(int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
-    return colour;
+    return effects::withOpacity(colour, opacity);
 }
 
 double frac(double v)
@@ -28,31 +29,8 @@ double frac(double v)
     return v - std::floor(v);
 }
 
-// Draws d1, d2, ... from a start state, as the effects' generator does.
-struct Stepper {
-    explicit Stepper(qint64 v)
-        : state(v == 0 ? 1 : (v & 0x7FFFFFFF))
-    {
-    }
-    double next()
-    {
-        state = (state * 1103515245LL + 12345LL) & 0x7FFFFFFF;
-        return double(state) / 2147483647.0;
-    }
-    qint64 state;
-};
-
-void radialDisc(QPainter& p, QPointF centre, double r, const QList<QPair<double, QColor>>& stops)
-{
-    if (r <= 0)
-        return;
-    QRadialGradient g(centre, r);
-    for (const auto& [stop, colour] : stops)
-        g.setColorAt(stop, colour);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(centre, r, r);
-}
+using Stepper = effects::Rng;
+using effects::radialDisc;
 
 BgOrb orb(double x, double y, double dx, double dy, double r, quint32 colour, double opacity)
 {

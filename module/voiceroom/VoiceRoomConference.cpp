@@ -443,15 +443,20 @@ void VoiceRoomPageState::onAppResumed()
         _syncMuteStateFromNative();
 }
 
-void VoiceRoomPageState::_stopAudiencePlayback()
+void VoiceRoomPageState::resetAudienceFlags(bool destroyed)
 {
     _audiencePlaying = false;
     _audienceBuffering = false;
     _audienceError = false;
     _audienceQuickRecovery = false;
     _audiencePlayerMounted = false;
-    _audiencePlaybackDestroyed = false;
+    _audiencePlaybackDestroyed = destroyed;
     rebuild();
+}
+
+void VoiceRoomPageState::_stopAudiencePlayback()
+{
+    resetAudienceFlags(false);
     if (audience_)
         audience_->destroySharedPlayback(true);
 }
@@ -494,12 +499,7 @@ QCoro::Task<void> VoiceRoomPageState::_hardRebuildAudienceAudioPlayer(bool quick
 
 QCoro::Task<void> VoiceRoomPageState::_destroyAudiencePlaybackBeforeExit()
 {
-    _audiencePlaying = false;
-    _audienceBuffering = false;
-    _audienceError = false;
-    _audienceQuickRecovery = false;
-    _audiencePlayerMounted = false;
-    _audiencePlaybackDestroyed = true;
+    resetAudienceFlags(true);
     if (audience_)
         co_await audience_->destroySharedPlayback(true);
 }

@@ -81,6 +81,24 @@ bool notFalse(const QJsonValue& value)
     return !(value.isBool() && !value.toBool());
 }
 
+bool objectList(const QJsonValue& value, const QString& key, QList<QJsonObject>* out, QString* error)
+{
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isArray()) {
+        *error = QStringLiteral("\"%1\" is not a list").arg(key);
+        return false;
+    }
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isObject()) {
+            *error = QStringLiteral("an element of \"%1\" is not an object").arg(key);
+            return false;
+        }
+        out->append(element.toObject());
+    }
+    return true;
+}
+
 QString describe(const QJsonValue& value)
 {
     return text(value, QStringLiteral("null"));

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -26,6 +27,9 @@ double real(const QJsonValue& value, double fallback);
 bool trueOrOne(const QJsonValue& value);
 // False only for the boolean false (absent gives true).
 bool notFalse(const QJsonValue& value);
+// A list whose elements must all be objects; absent or null is empty. A value
+// that is no list, or an element that is no object, fails (the reason names key).
+bool objectList(const QJsonValue& value, const QString& key, QList<QJsonObject>* out, QString* error);
 // The compact JSON form of a value, for log lines.
 QString describe(const QJsonValue& value);
 

@@ -435,47 +435,43 @@ void VoiceRoomPageState::_updateUserInfoCache(const VoiceRoomSnapshot& snapshot)
         store(listener.userId, listener.nickname, listener.avatar);
 }
 
-std::optional<QString> VoiceRoomPageState::_tryResolveNicknameStrict(const QString& userId) const
+std::optional<QString> VoiceRoomPageState::firstKnown(const QString& userId, bool avatar) const
 {
     if (userId.isEmpty())
         return std::nullopt;
+    // Seats first (in seat order), then listeners, then the user's own, then the cache.
+    QStringList candidates;
     if (_snapshot) {
         for (const VoiceRoomSeat& seat : _snapshot->seats) {
-            if (seat.userId == userId && seat.nickname && !seat.nickname->isEmpty())
-                return seat.nickname;
+            if (seat.userId == userId)
+                candidates.append((avatar ? seat.avatar : seat.nickname).value_or(QString()));
         }
         for (const ListenerInfo& listener : _snapshot->listeners) {
-            if (listener.userId == userId && !listener.nickname.isEmpty())
-                return listener.nickname;
+            if (listener.userId == userId)
+                candidates.append(avatar ? listener.avatar : listener.nickname);
         }
     }
-    if (userId == userId_ && !nickname_.isEmpty())
-        return nickname_;
-    const QString cached = _nicknameCache.value(userId);
-    if (!cached.isEmpty())
-        return cached;
+    if (userId == userId_)
+        candidates.append(avatar ? avatar_ : nickname_);
+    candidates.append((avatar ? _avatarCache : _nicknameCache).value(userId));
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (!candidate.isEmpty())
+            return candidate;
+    }
     return std::nullopt;
+}
+
+std::optional<QString> VoiceRoomPageState::_tryResolveNicknameStrict(const QString& userId) const
+{
+    return firstKnown(userId, false);
 }
 
 QString VoiceRoomPageState::_resolveAvatarUrl(const QString& userId) const
 {
     if (userId.isEmpty())
         return {};
-    if (_snapshot) {
-        for (const VoiceRoomSeat& seat : _snapshot->seats) {
-            if (seat.userId == userId && seat.avatar && !seat.avatar->isEmpty())
-                return *seat.avatar;
-        }
-        for (const ListenerInfo& listener : _snapshot->listeners) {
-            if (listener.userId == userId && !listener.avatar.isEmpty())
-                return listener.avatar;
-        }
-    }
-    if (userId == userId_ && !avatar_.isEmpty())
-        return avatar_;
-    const QString cached = _avatarCache.value(userId);
-    if (!cached.isEmpty())
-        return cached;
+    if (const std::optional<QString> known = firstKnown(userId, true))
+        return *known;
     const QString origin = Config::instance().string(QStringLiteral("meeting.imOrigin"), QStringLiteral("https://im.tolvana.app"));
     return origin + QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=") + MeetingApiService::seg(userId)
         + QStringLiteral("&enforceDawnload=1");

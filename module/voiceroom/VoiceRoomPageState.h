@@ -236,6 +236,8 @@ private:
     VoiceRoomMessage localLine(const QString& userId, const QString& nickname, const QString& avatar, const QString& content);
     QString mailFor(const QString& userId) const;
     void nativeCall(const QString& method, const QVariant& arguments = {});
+    std::optional<QString> firstKnown(const QString& userId, bool avatar) const;
+    void resetAudienceFlags(bool destroyed);
 
     Args args_;
     QString userId_;

@@ -18,41 +18,13 @@ bool isAbsent(const QJsonValue& value)
 
 // Reads a list of records whose elements must be JSON objects.
 template <typename T>
-bool readObjects(const QJsonObject& json, const QString& key, QList<T>* out, QString* error)
+bool readObjects(const QJsonValue& value, const QString& key, QList<T>* out, QString* error)
 {
-    const QJsonValue value = json.value(key);
-    if (isAbsent(value))
-        return true;
-    if (!value.isArray()) {
-        *error = QStringLiteral("\"%1\" is not a list").arg(key);
+    QList<QJsonObject> objects;
+    if (!objectList(value, key, &objects, error))
         return false;
-    }
-    for (const QJsonValue& element : value.toArray()) {
-        if (!element.isObject()) {
-            *error = QStringLiteral("an element of \"%1\" is not an object").arg(key);
-            return false;
-        }
-        out->append(T::fromJson(element.toObject()));
-    }
-    return true;
-}
-
-// Gift rankings accept any map element; other elements fail the list too.
-bool readRankings(const QJsonValue& value, const QString& key, QList<GiftRanking>* out, QString* error)
-{
-    if (isAbsent(value))
-        return true;
-    if (!value.isArray()) {
-        *error = QStringLiteral("\"%1\" is not a list").arg(key);
-        return false;
-    }
-    for (const QJsonValue& element : value.toArray()) {
-        if (!element.isObject()) {
-            *error = QStringLiteral("an element of \"%1\" is not a map").arg(key);
-            return false;
-        }
-        out->append(GiftRanking::fromJson(element.toObject()));
-    }
+    for (const QJsonObject& object : objects)
+        out->append(T::fromJson(object));
     return true;
 }
 
@@ -165,12 +137,12 @@ std::optional<VoiceRoomSnapshot> VoiceRoomSnapshot::fromJson(const QJsonObject& 
     if (bgm.isObject())
         s.bgm = VoiceRoomBgmStatus::fromJson(bgm.toObject());
     s.hostOnline = notFalse(json.value(QStringLiteral("hostOnline")));
-    if (!readObjects(json, QStringLiteral("seats"), &s.seats, error)
-        || !readObjects(json, QStringLiteral("listeners"), &s.listeners, error)
-        || !readRankings(json.value(QStringLiteral("giftSentRankings")), QStringLiteral("giftSentRankings"),
-                         &s.giftSentRankings, error)
-        || !readObjects(json, QStringLiteral("messages"), &s.messages, error)
-        || !readObjects(json, QStringLiteral("pendingRequests"), &s.pendingRequests, error))
+    const auto list = [&json](const char* key) { return json.value(QLatin1String(key)); };
+    if (!readObjects(list("seats"), QStringLiteral("seats"), &s.seats, error)
+        || !readObjects(list("listeners"), QStringLiteral("listeners"), &s.listeners, error)
+        || !readObjects(list("giftSentRankings"), QStringLiteral("giftSentRankings"), &s.giftSentRankings, error)
+        || !readObjects(list("messages"), QStringLiteral("messages"), &s.messages, error)
+        || !readObjects(list("pendingRequests"), QStringLiteral("pendingRequests"), &s.pendingRequests, error))
         return std::nullopt;
     QJsonValue received = json.value(QStringLiteral("giftReceivedRankings"));
     QString receivedKey = QStringLiteral("giftReceivedRankings");
@@ -178,7 +150,7 @@ std::optional<VoiceRoomSnapshot> VoiceRoomSnapshot::fromJson(const QJsonObject& 
         received = json.value(QStringLiteral("giftRankings"));
         receivedKey = QStringLiteral("giftRankings");
     }
-    if (!readRankings(received, receivedKey, &s.giftReceivedRankings, error))
+    if (!readObjects(received, receivedKey, &s.giftReceivedRankings, error))
         return std::nullopt;
     s.listenerCount = s.listeners.isEmpty() ? integer(json.value(QStringLiteral("listenerCount")), 0)
                                             : s.listeners.size();

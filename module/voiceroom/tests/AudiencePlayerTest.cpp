@@ -21,6 +21,13 @@ using testsupport::runUntil;
 
 namespace {
 
+// The room plays HLS through Qt Multimedia's FFmpeg backend; the backend is
+// chosen once per process, before the first player exists.
+const bool kFfmpegBackend = [] {
+    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return true;
+}();
+
 class LiveStream {
 public:
     explicit LiveStream(const QString& dir)
@@ -140,8 +147,7 @@ TEST(AudiencePlayer, PlaysTheLiveStreamAfterA404AndRecoversWhenTheServerReturns)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
         GTEST_SKIP() << "ffmpeg is not installed (scripts/install-deps installs it)";
-    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-
+    ASSERT_TRUE(kFfmpegBackend);
     LiveStream stream(testsupport::home() + QStringLiteral("/hls"));
     ServerThread server;
     ASSERT_TRUE(server.start(0, stream.handler()));

@@ -104,7 +104,9 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
     // The host frees the seat: the guest hangs up, is told, and falls back to listening.
     ASSERT_TRUE(QCoro::waitFor(host->page->api().leaveSeat(QStringLiteral("r1"), QStringLiteral("ann"), QStringLiteral("host"))));
     ASSERT_TRUE(runUntil([&] { return ann->messages.contains(QStringLiteral("你已被移出麦位")); }));
-    EXPECT_TRUE(ann->page->_isListener());
+    // A load that left before the removal may answer after it; the reload the event asked for settles it.
+    time.advance(1);
+    ASSERT_TRUE(runUntil([&] { return !ann->page->_snapshotLoading && !ann->page->_snapshotReloadPending && ann->page->_isListener(); }));
     EXPECT_FALSE(ann->page->_conferenceAudioOn);
     EXPECT_EQ(ann->native.count(QStringLiteral("hangUpVoiceRoom")), 1);
     EXPECT_FALSE(ann->page->speakerHeartbeatRunning());
