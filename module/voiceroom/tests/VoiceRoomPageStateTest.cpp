@@ -381,3 +381,40 @@ TEST_F(VoiceRoom, RecipientsAvatarsAndCoinRankings)
     EXPECT_EQ(ranking.value()[0].userId, "s") << "equal coins: the earlier sender first";
     EXPECT_EQ(ranking.value()[0].coins, 20);
 }
+
+TEST_F(VoiceRoom, ListenersFollowTheStreamAndSpeakingLevelsWithTheHlsDelay)
+{
+    fakemeeting::Room& room = server.room(QStringLiteral("r1"));
+    room.hlsStreamUrl = QStringLiteral("http://127.0.0.1/live.m3u8");
+    auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"));
+    VoiceRoomPageState& page = *ann->page;
+    ASSERT_FALSE(page._isLive());
+
+    // The host goes live: the next live snapshot rebuilds the listener's player.
+    room.liveStatus = QStringLiteral("live");
+    server.push(QStringLiteral("r1"), QStringLiteral("stream_status_changed"),
+                QJsonObject{{QStringLiteral("liveStatus"), QStringLiteral("live")}, {QStringLiteral("hlsStreamUrl"), QStringLiteral(" http://127.0.0.1/live.m3u8 ")}});
+    ASSERT_TRUE(runUntil([&] { return page._pendingHlsRebuild; }));
+    EXPECT_EQ(page._hlsUrl, "http://127.0.0.1/live.m3u8");
+    const int generation = page._audiencePlayerGeneration;
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(50);
+        return page._audiencePlayerGeneration == generation + 1;
+    }));
+    EXPECT_FALSE(page._pendingHlsRebuild);
+    EXPECT_TRUE(page._audiencePlayerMounted);
+    EXPECT_TRUE(ann->audience.destroys.contains(false)) << "a hard rebuild keeps the source";
+
+    // What a listener hears lags by the HLS delay, so the rings wait for it too.
+    page._audiencePlaying = true;
+    testsupport::LogCapture log;
+    server.push(QStringLiteral("r1"), QStringLiteral("audioLevels"),
+                QJsonObject{{QStringLiteral("levels"), QJsonArray{QJsonObject{{QStringLiteral("userId"), QStringLiteral("host")}, {QStringLiteral("level"), 7}},
+                                                                  QJsonObject{{QStringLiteral("userId"), QString()}, {QStringLiteral("level"), 0.5}}}}});
+    ASSERT_TRUE(runUntil([&] { return log.contains(QStringLiteral("event=audioLevels")); }));
+    time.advance(VoiceRoomPageState::kDefaultHlsDelayMs - 100);
+    EXPECT_TRUE(page._audioLevels.isEmpty());
+    time.advance(100);
+    EXPECT_DOUBLE_EQ(page._audioLevels.value(QStringLiteral("host")), 1.0);
+    EXPECT_EQ(page._audioLevels.size(), 1);
+}
