@@ -272,23 +272,31 @@ QCoro::Task<void> VoiceRoomPageState::approvedToSpeak()
         _enterAudio();
 }
 
-QCoro::Task<void> VoiceRoomPageState::removedFromSeat(bool showMessage)
+QCoro::Task<bool> VoiceRoomPageState::leaveConferenceAudio(bool clearConnecting)
 {
     QPointer<VoiceRoomPageState> self(this);
     _stopSpeakerHeartbeat();
-    const bool hadAudio = _conferenceAudioOn;
-    if (hadAudio) {
-        _conferenceAudioOn = false;
+    if (!_conferenceAudioOn)
+        co_return true;
+    _conferenceAudioOn = false;
+    if (clearConnecting) {
         _hostAudioConnecting = false;
         _speakerAudioConnecting = false;
-        rebuild();
-        if (native_)
-            co_await native_->invoke(QStringLiteral("hangUpVoiceRoom"));
-        if (!self)
-            co_return;
-        if (showMessage)
-            emit message(QStringLiteral("你已被移出麦位"));
     }
+    rebuild();
+    if (native_)
+        co_await native_->invoke(QStringLiteral("hangUpVoiceRoom"));
+    co_return bool(self);
+}
+
+QCoro::Task<void> VoiceRoomPageState::removedFromSeat(bool showMessage)
+{
+    QPointer<VoiceRoomPageState> self(this);
+    const bool hadAudio = _conferenceAudioOn;
+    if (!co_await leaveConferenceAudio(true))
+        co_return;
+    if (hadAudio && showMessage)
+        emit message(QStringLiteral("你已被移出麦位"));
     co_await clockDelay(hadAudio ? 1200 : 600);
     if (self && self->mounted_ && _isListener() && _isLive())
         co_await _hardRebuildAudienceAudioPlayer(true);
@@ -303,15 +311,8 @@ void VoiceRoomPageState::_scheduleSnapshotRefresh(qint64 delayMs)
 QCoro::Task<void> VoiceRoomPageState::_leaveSeat()
 {
     QPointer<VoiceRoomPageState> self(this);
-    _stopSpeakerHeartbeat();
-    if (_conferenceAudioOn) {
-        _conferenceAudioOn = false;
-        rebuild();
-        if (native_)
-            co_await native_->invoke(QStringLiteral("hangUpVoiceRoom"));
-        if (!self)
-            co_return;
-    }
+    if (!co_await leaveConferenceAudio(false))
+        co_return;
     const QString id = meetingId();
     if (id.isEmpty())
         co_return;

@@ -232,6 +232,9 @@ private:
     void applyGiftSent(const QJsonValue& payload);
     QCoro::Task<void> approvedToSpeak();
     QCoro::Task<void> removedFromSeat(bool showMessage);
+    // Stops the seat heartbeat and hangs the conference audio up when on;
+    // false when the page went meanwhile.
+    QCoro::Task<bool> leaveConferenceAudio(bool clearConnecting);
     void recordNotice(VoiceRoomMessage notice, bool userNotice);
     VoiceRoomMessage localLine(const QString& userId, const QString& nickname, const QString& avatar, const QString& content);
     QString mailFor(const QString& userId) const;
