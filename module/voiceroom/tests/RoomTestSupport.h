@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the voice-room tests: a recording native side and a
+// Helpers the voice-room tests share: a recording native side and a
 // recording audience player.
 #include "voiceroom/VoiceRoomAudience.h"
 #include "voiceroom/VoiceRoomNative.h"
