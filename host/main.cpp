@@ -6,7 +6,12 @@
 #include "app/ScreenHostServices.h"
 #include "im/base/AppHooks.h"
 #include "os/Log.h"
+#include "app/MainTabsViewController.h"
+#include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
+#include "screens/QRCodeScheme.h"
+#include "screens/SWImagePickerWrapper.h"
+#include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
 
@@ -49,11 +54,20 @@ bool installQuitSignals(QApplication& app)
 void wireScreens()
 {
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
+    ViewControllerFactory::installClientUi();
+    MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
+    ScreenHostServices::setScannerOpener(
+        [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
+            QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));
+        });
     ScreenHostServices::setWebViewFactory([](const QString& url, const QString& title) -> ViewController* {
         auto* web = new WebViewController;
         web->webUrl = url;
         web->webTitle = title;
         return web;
+    });
+    ScreenHostServices::setPickerFactory([](ViewController* parent, ImagePickerDelegate* delegate, bool crop) {
+        return std::unique_ptr<ImagePicker>(std::make_unique<SWImagePickerWrapper>(parent, delegate, crop));
     });
 }
 }

@@ -16,11 +16,11 @@ QWidget* AlarmsPlaceholderViewController::loadView()
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* list = new QListWidget(root);
-    list->setObjectName(QStringLiteral("alarmsList"));
+    list->setObjectName(QStringLiteral("alarms.list"));
     list->setFrameShape(QFrame::NoFrame);
     layout->addWidget(list);
     auto* hint = new QLabel(QStringLiteral("暂无消息"), root);
-    hint->setObjectName(QStringLiteral("alarmsEmptyHint"));
+    hint->setObjectName(QStringLiteral("alarms.emptyHint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
     layout->addWidget(hint);

@@ -148,7 +148,7 @@ void AppDelegate::switchToLoginViewController()
     LoginVeneerViewController* login = LoginVeneerViewController::create();
     QPointer<AppDelegate> weak(this);
     login->onLoginSuccess = [weak](const QString& email, const QString&, const QString&) {
-        Log::info(kTag + QStringLiteral("登录成功 %1").arg(email));
+        Log::info(kTag + QStringLiteral("登录成功 %1").arg(Log::redact(email)));
         DispatchQueue::main().async([weak] {
             if (weak)
                 weak->initIMAndSwitchToMain();
@@ -435,7 +435,7 @@ void AppDelegate::showGuideView()
     if (!window_)
         return;
     auto* guide = new QWidget(window_->contentView());
-    guide->setObjectName(QStringLiteral("guideView"));
+    guide->setObjectName(QStringLiteral("guide"));
     guide->setGeometry(window_->contentView()->rect());
     guide->setStyleSheet(QStringLiteral("background-color: white;"));
     auto* layout = new QVBoxLayout(guide);
@@ -452,7 +452,7 @@ void AppDelegate::showGuideView()
     }
     layout->addWidget(pages, 1);
     auto* enter = new QPushButton(QStringLiteral("点击进入"), guide);
-    enter->setObjectName(QStringLiteral("guideEnterButton"));
+    enter->setObjectName(QStringLiteral("guide.enter"));
     enter->setStyleSheet(QStringLiteral("color: white; background-color: rgb(193, 52, 45);"
                                         " border: 1px solid rgb(193, 52, 45); border-radius: 6px; padding: 8px;"));
     layout->addWidget(enter);

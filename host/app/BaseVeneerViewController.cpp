@@ -478,7 +478,7 @@ void BaseVeneerViewController::processImagePickerCancelled()
     completePendingPickImage({}, QStringLiteral("用户取消选择图片"));
 }
 
-void BaseVeneerViewController::processImagePickerComplete(const QImage& image, int)
+void BaseVeneerViewController::processImagePickerComplete(const QImage& image, const QString&)
 {
     const QString path = saveImageToTemporaryFile(image);
     if (path.isEmpty())
@@ -487,7 +487,7 @@ void BaseVeneerViewController::processImagePickerComplete(const QImage& image, i
         completePendingPickImage({ path }, {});
 }
 
-void BaseVeneerViewController::processImagePickerCompleteArray(const QList<QImage>& images, int)
+void BaseVeneerViewController::processImagePickerCompleteArray(const QList<QImage>& images, const QString&)
 {
     QStringList paths;
     for (const QImage& image : images) {

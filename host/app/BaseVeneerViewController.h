@@ -54,8 +54,8 @@ public:
 
     // ImagePickerDelegate
     void processImagePickerCancelled() override;
-    void processImagePickerComplete(const QImage& image, int tag) override;
-    void processImagePickerCompleteArray(const QList<QImage>& images, int tag) override;
+    void processImagePickerComplete(const QImage& image, const QString& tag) override;
+    void processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag) override;
 
     // Saves a picked picture as "veneer_pick_<ms>.jpg" (JPEG quality 85) in the
     // temporary folder; null when nothing could be written.

@@ -161,12 +161,13 @@ bool LaunchVeneerViewController::isJwtExpired(const QString& token)
     const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
     if (!doc.isObject() || !doc.object().contains(QStringLiteral("exp")))
         return false;
-    const qint64 exp = qint64(doc.object().value(QStringLiteral("exp")).toDouble());
-    const qint64 now = Clock::current().nowMs() / 1000;
+    // Compared as doubles: an "exp" from outside may lie beyond any integer's range.
+    const double exp = doc.object().value(QStringLiteral("exp")).toDouble();
+    const double now = double(Clock::current().nowMs() / 1000);
     if (now >= exp - kExpiryMarginSeconds) {
-        Log::info(kTag + QStringLiteral("token 已过期 %1 秒").arg(now - exp));
+        Log::info(kTag + QStringLiteral("token 已过期 %1 秒").arg(now - exp, 0, 'f', 0));
         return true;
     }
-    Log::info(kTag + QStringLiteral("token 还剩 %1 秒").arg(exp - now));
+    Log::info(kTag + QStringLiteral("token 还剩 %1 秒").arg(exp - now, 0, 'f', 0));
     return false;
 }

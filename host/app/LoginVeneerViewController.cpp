@@ -51,7 +51,7 @@ void LoginVeneerViewController::buildMethodTable()
     using Args = const QVariantMap&;
     methods_.add(QStringLiteral("onLoginSuccess"), [this](Args args, MethodReply& reply) {
         const QString email = args.value(QStringLiteral("email")).toString();
-        Log::info(kTag + QStringLiteral("登录成功: %1").arg(email));
+        Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
         handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
                            args.value(QStringLiteral("refreshToken")).toString());
         reply.success(true);

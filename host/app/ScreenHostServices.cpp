@@ -49,9 +49,9 @@ private:
             for (const QString& file : files.mid(0, 9))
                 images.append(QImage(file));
             if (many && images.size() > 1)
-                delegate->processImagePickerCompleteArray(images, 0);
+                delegate->processImagePickerCompleteArray(images, QStringLiteral("图片选择wrapper处理完成从【相册】-多图"));
             else
-                delegate->processImagePickerComplete(images.first(), 0);
+                delegate->processImagePickerComplete(images.first(), QStringLiteral("图片选择wrapper处理完成从【相册】"));
         });
         dialog_->open();
     }

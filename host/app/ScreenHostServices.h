@@ -13,13 +13,30 @@
 class NavigationController;
 class ViewController;
 
-// The answers of an image pick (one picture, several, or none).
+// The answers of an image pick (one picture, several, a video, or none), each
+// with the text that tells where it came from. A receiver overrides the
+// answers it takes; the others reach nobody.
 class ImagePickerDelegate {
 public:
     virtual ~ImagePickerDelegate() = default;
-    virtual void processImagePickerCancelled() = 0;
-    virtual void processImagePickerComplete(const QImage& image, int tag) = 0;
-    virtual void processImagePickerCompleteArray(const QList<QImage>& images, int tag) = 0;
+    virtual void processImagePickerCancelled() { }
+    virtual void processImagePickerComplete(const QImage& image, const QString& tag)
+    {
+        Q_UNUSED(image);
+        Q_UNUSED(tag);
+    }
+    virtual void processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag)
+    {
+        Q_UNUSED(images);
+        Q_UNUSED(tag);
+    }
+    // durationSeconds: whole seconds, cut.
+    virtual void processVideoPickerComplete(const QString& path, int durationSeconds, const QString& tag)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(durationSeconds);
+        Q_UNUSED(tag);
+    }
 };
 
 // One pick: made for a parent screen and a delegate, then asked for the camera

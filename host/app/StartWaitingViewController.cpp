@@ -12,7 +12,7 @@ StartWaitingViewController::StartWaitingViewController(QObject* parent)
 QWidget* StartWaitingViewController::loadView()
 {
     auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("imStartWaitingView"));
+    root->setObjectName(QStringLiteral("imStartWaiting.view"));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, LaunchPalette::color(LaunchPalette::page));

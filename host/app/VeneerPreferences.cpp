@@ -25,8 +25,10 @@ bool VeneerPreferences::save(const QVariantMap& args, const QString& logTag)
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(userDefaultsKey(key), value);
     const bool ok = defaults.synchronize();
+    // Texts (a saved login address among them) appear by their length; flags and numbers as they are.
+    const QString shown = value.typeId() == QMetaType::QString ? Log::redact(value.toString()) : value.toString();
     Log::info(logTag + QStringLiteral("savePreference key=%1 value=%2 ok=%3")
-                           .arg(key, value.toString(), ok ? QStringLiteral("1") : QStringLiteral("0")));
+                           .arg(key, shown, ok ? QStringLiteral("1") : QStringLiteral("0")));
     return ok;
 }
 

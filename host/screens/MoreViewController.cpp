@@ -45,7 +45,7 @@ void MoreViewController::setNavigationHooks(std::function<void(ViewController*)>
 MoreViewController::MoreViewController(QObject* parent)
     : ViewController(parent)
 {
-    setObjectName(QStringLiteral("moreViewController"));
+    setObjectName(QStringLiteral("more"));
 }
 
 void MoreViewController::exitAndGotoLogin(bool forgetLoginName)
@@ -104,30 +104,30 @@ void MoreViewController::initGUI()
 {
     auto* layout = new QVBoxLayout(view());
     imgUserAvater_ = new QLabel(view());
-    imgUserAvater_->setObjectName(QStringLiteral("imgUserAvater"));
+    imgUserAvater_->setObjectName(QStringLiteral("more.avatar"));
     imgUserAvater_->setFixedSize(60, 60);
     imgUserAvater_->setStyleSheet(QStringLiteral("border-radius: 30px; background-color: rgb(229, 229, 234);"));
     imgUserAvater_->setScaledContents(true);
     imgUserAvater_->installEventFilter(this);
     viewUserName_ = new QLabel(view());
-    viewUserName_->setObjectName(QStringLiteral("viewUserName"));
+    viewUserName_->setObjectName(QStringLiteral("more.userName"));
     viewUserId_ = new QLabel(view());
-    viewUserId_->setObjectName(QStringLiteral("viewUserId"));
+    viewUserId_->setObjectName(QStringLiteral("more.userId"));
     viewCurrentVersion_ = new QLabel(view());
-    viewCurrentVersion_->setObjectName(QStringLiteral("viewCurrentVersion"));
+    viewCurrentVersion_->setObjectName(QStringLiteral("more.version"));
     // The nickname and ids come from the server: shown as they are, never as markup.
     for (QLabel* label : { viewUserName_, viewUserId_, viewCurrentVersion_ })
         label->setTextFormat(Qt::PlainText);
     imgMsgToneSwitcher_ = new QPushButton(view());
-    imgMsgToneSwitcher_->setObjectName(QStringLiteral("imgMsgToneSwitcher"));
+    imgMsgToneSwitcher_->setObjectName(QStringLiteral("more.toneSwitch"));
     auto* profile = new QPushButton(QStringLiteral("个人资料"), view());
-    profile->setObjectName(QStringLiteral("btnProfile"));
+    profile->setObjectName(QStringLiteral("more.profile"));
     auto* about = new QPushButton(QStringLiteral("关于"), view());
-    about->setObjectName(QStringLiteral("btnAbout"));
+    about->setObjectName(QStringLiteral("more.about"));
     auto* help = new QPushButton(QStringLiteral("帮助"), view());
-    help->setObjectName(QStringLiteral("btnHelp"));
+    help->setObjectName(QStringLiteral("more.help"));
     btnExit_ = new QPushButton(QStringLiteral("退出登录"), view());
-    btnExit_->setObjectName(QStringLiteral("btnExit"));
+    btnExit_->setObjectName(QStringLiteral("more.exit"));
     btnExit_->setStyleSheet(QStringLiteral("border: 1px solid rgb(242, 244, 247); border-radius: 20px; padding: 8px;"));
     for (QWidget* w : std::initializer_list<QWidget*> { imgUserAvater_, viewUserName_, viewUserId_, viewCurrentVersion_,
                                                         imgMsgToneSwitcher_, profile, about, help, btnExit_ })
@@ -214,7 +214,7 @@ void MoreViewController::gotoExit()
 {
     auto* sheet = new AlertController(QStringLiteral("退出后将不会收到此账号的离线消息通知。"), QString(),
                                       AlertController::Style::ActionSheet);
-    sheet->setObjectName(QStringLiteral("exitSheet"));
+    sheet->setObjectName(QStringLiteral("more.exitSheet"));
     sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
     sheet->addAction({ QStringLiteral("确认退出"), AlertAction::Style::Destructive, [] { exitAndGotoLogin(false); } });
     presentViewController(sheet, true);

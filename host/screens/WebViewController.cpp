@@ -35,7 +35,7 @@ Presenters& presenters()
 bool showBlockingAlert(WebViewController* screen, const QString& title, const QString& message, bool withCancel)
 {
     auto* alert = new AlertController(title, message);
-    alert->setObjectName(QStringLiteral("webDialog"));
+    alert->setObjectName(QStringLiteral("web.dialog"));
     auto answer = std::make_shared<std::optional<bool>>();
     QEventLoop loop;
     if (withCancel)
@@ -59,7 +59,7 @@ void WebViewController::setDialogPresenters(AlertPresenter alert, ConfirmPresent
 WebViewController::WebViewController(QObject* parent)
     : ViewController(parent)
 {
-    setObjectName(QStringLiteral("webViewController"));
+    setObjectName(QStringLiteral("web"));
 }
 
 WebViewController::~WebViewController() = default;
@@ -86,7 +86,7 @@ void WebViewController::viewDidLoad()
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     webView2_ = new QWebEngineView(view());
-    webView2_->setObjectName(QStringLiteral("webView2"));
+    webView2_->setObjectName(QStringLiteral("web.view"));
     auto* page = new WebViewPage(this, webView2_);
     QWebEngineSettings* settings = page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
@@ -168,7 +168,7 @@ void WebViewController::didFinishNavigation(WebViewPolicy::LoadEnd end, int erro
         Log::warn(kTag + QStringLiteral("didFailNavigation code=%1 domain=%2").arg(errorCode).arg(errorDomain));
         if (WebViewPolicy::shouldAlert(end)) {
             auto* alert = new AlertController(QStringLiteral("提示"), requestServerFailedText());
-            alert->setObjectName(QStringLiteral("webLoadFailedAlert"));
+            alert->setObjectName(QStringLiteral("web.loadFailedAlert"));
             alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, {} });
             presentViewController(alert, true);
         }

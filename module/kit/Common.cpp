@@ -7,6 +7,15 @@
 namespace kit {
 namespace {
 
+// Decimal digits as a big integer. Leading zeros go first: the big integer
+// reads a leading 0 as octal ("010" would be 8, "09" would not parse).
+BigInt fromDecimalDigits(QString digits)
+{
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
+}
+
 // Optional sign and decimal digits, or "0x" and hexadecimal digits.
 bool readInteger(const QString& text, BigInt* out)
 {
@@ -14,7 +23,10 @@ bool readInteger(const QString& text, BigInt* out)
     static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?0[xX][0-9a-fA-F]+")));
     const QString t = text.trimmed();
     if (decimal.match(t).hasMatch()) {
-        *out = BigInt(t.startsWith(QLatin1Char('+')) ? t.mid(1).toStdString() : t.toStdString());
+        const bool negative = t.startsWith(QLatin1Char('-'));
+        *out = fromDecimalDigits(t.startsWith(QLatin1Char('+')) || negative ? t.mid(1) : t);
+        if (negative)
+            *out = -*out;
         return true;
     }
     if (hex.match(t).hasMatch()) {
@@ -37,7 +49,7 @@ bool readDecimal(const QString& text, BigInt* units, int* scale)
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
         return false;
     const QString digits = (match.captured(2) + match.captured(3));
-    *units = BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
+    *units = fromDecimalDigits(digits);
     if (match.captured(1) == QLatin1String("-"))
         *units = -*units;
     *scale = int(match.captured(3).size());

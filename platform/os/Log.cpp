@@ -1,8 +1,12 @@
 #include "Log.h"
 
+#include "Config.h"
+
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <cstdio>
+#include <atomic>
 #include <map>
 
 namespace {
@@ -17,6 +21,26 @@ LogState& state()
     static LogState s;
     return s;
 }
+
+// -1 until the setting was read.
+std::atomic<int> debugEnabled{-1};
+}
+
+bool Log::isDebugEnabled()
+{
+    int on = debugEnabled.load(std::memory_order_relaxed);
+    if (on < 0) {
+        on = Config::instance().boolean(QStringLiteral("log.debug"), false) ? 1 : 0;
+        int unknown = -1;
+        debugEnabled.compare_exchange_strong(unknown, on);
+        on = debugEnabled.load();
+    }
+    return on == 1;
+}
+
+void Log::setDebugEnabled(bool on)
+{
+    debugEnabled.store(on ? 1 : 0);
 }
 
 void Log::debug(const QString& line) { write(Level::Debug, line); }
@@ -26,6 +50,8 @@ void Log::error(const QString& line) { write(Level::Error, line); }
 
 void Log::write(Level level, const QString& line)
 {
+    if (level == Level::Debug && !isDebugEnabled())
+        return;
     std::map<int, Sink> sinks;
     bool console;
     {
@@ -43,6 +69,17 @@ void Log::write(Level level, const QString& line)
 
 QString Log::redact(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
 QString Log::redact(const QByteArray& secret) { return QStringLiteral("<%1 bytes>").arg(secret.size()); }
+
+bool Log::isAddress(const QString& text)
+{
+    // Local part, "@", and a domain with a dot; none of the characters that
+    // would make it part of a larger text such as JSON.
+    static const QRegularExpression address(
+        QStringLiteral(R"(^[^@\s"'{}\[\]:,<>()]+@[^@\s"'{}\[\]:,<>()]+\.[^@\s"'{}\[\]:,<>()]+$)"));
+    return address.match(text).hasMatch();
+}
+
+QString Log::id(const QString& id) { return isAddress(id) ? redact(id) : id; }
 
 int Log::addSink(Sink sink)
 {

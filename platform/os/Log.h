@@ -2,6 +2,10 @@
 // Console logging. Lines start with the component's bracketed tag, e.g.
 // "【IMCORE-TCP】connected". Secrets are logged only through redact(), which
 // prints their length and never their content. Safe from any thread.
+//
+// Debug lines are dropped (for the console and every sink) unless the setting
+// "log.debug" is true or setDebugEnabled(true) was called; callers that build
+// a costly debug line ask isDebugEnabled() first.
 #include <QString>
 #include <functional>
 
@@ -19,10 +23,18 @@ public:
     // "<N chars>": the only form in which a token, password or key may appear in a log.
     static QString redact(const QString& secret);
     static QString redact(const QByteArray& secret);
+    // Whether a text is an e-mail address and nothing else.
+    static bool isAddress(const QString& text);
+    // An id as it is; an e-mail address found where an id belongs (a user not
+    // yet given one), by its length, as personal data is logged.
+    static QString id(const QString& id);
 
     // Extra receivers of every line (tests capture the log with it). Returns a handle for removeSink.
     static int addSink(Sink sink);
     static void removeSink(int handle);
     // Whether lines also go to the console (on by default).
     static void setConsoleEnabled(bool on);
+
+    static bool isDebugEnabled();
+    static void setDebugEnabled(bool on);
 };

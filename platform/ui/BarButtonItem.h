@@ -8,6 +8,8 @@ struct BarButtonItem {
     QString title;
     QIcon icon;
     std::function<void()> action;
+    // A disabled button shows dimmed and takes no taps.
+    bool enabled = true;
 
     bool isEmpty() const { return title.isEmpty() && icon.isNull(); }
 };

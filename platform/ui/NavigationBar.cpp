@@ -18,7 +18,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("navigationBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#navigationBar { background-color: #F7F7F7; border-bottom: 1px solid #DDDDDD; }"
-                                 "QToolButton { border: none; color: #007AFF; font-size: 16px; }"));
+                                 "QToolButton { border: none; color: #007AFF; font-size: 16px; }"
+                                 "QToolButton:disabled { color: rgba(0, 122, 255, 128); }"));
     title_->setObjectName(QStringLiteral("navTitleLabel"));
     title_->setTextFormat(Qt::PlainText);
     title_->setAlignment(Qt::AlignCenter);
@@ -68,6 +69,7 @@ void NavigationBar::applyItem(QToolButton* button, const BarButtonItem& item)
     button->setToolButtonStyle(item.icon.isNull() ? Qt::ToolButtonTextOnly
             : item.title.isEmpty()                 ? Qt::ToolButtonIconOnly
                                                    : Qt::ToolButtonTextBesideIcon);
+    button->setEnabled(item.enabled);
     button->setVisible(!item.isEmpty());
 }
 

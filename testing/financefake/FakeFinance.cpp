@@ -1,9 +1,12 @@
 #include "FakeFinance.h"
 
+#include "httpfake/FakeState.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace fakefinance {
 namespace {
@@ -128,6 +131,24 @@ fakehttp::Response FakeFinance::refresh(const fakehttp::Request& request)
         return fakehttp::Response::json(compact({ { "code", 401 }, { "msg", "invalid refresh token" } }), 401);
     const QString email = refreshTokens_.take(refreshToken);
     return envelope(200, QStringLiteral("ok"), issueTokens(email));
+}
+
+QJsonObject FakeFinance::saveState() const
+{
+    return QJsonObject{
+        {"users", fakehttp::FakeState::fromHash(users_)},
+        {"refreshTokens", fakehttp::FakeState::fromHash(refreshTokens_)},
+        {"validTokens", fakehttp::FakeState::fromSet(validTokens_)},
+        {"serial", serial_},
+    };
+}
+
+void FakeFinance::restoreState(const QJsonObject& state)
+{
+    users_ = fakehttp::FakeState::toHash<int>(state.value("users"));
+    refreshTokens_ = fakehttp::FakeState::toHash<QString>(state.value("refreshTokens"));
+    validTokens_ = fakehttp::FakeState::toSet(state.value("validTokens"));
+    serial_ = std::max(serial_, state.value("serial").toInt());
 }
 
 } // namespace fakefinance

@@ -38,6 +38,11 @@ public:
     // Makes a token unusable (the server then answers 401 to it).
     void revoke(const QString& token) { validTokens_.remove(token); }
 
+    // Registered addresses and live tokens as JSON, for a later run to start
+    // from; restoring replaces them.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
+
     QString lastCodeFor(const QString& email) const { return codes_.value(email.toLower()); }
     QJsonObject lastLoginBody() const { return lastLoginBody_; }
     QStringList registeredEmails() const { return users_.keys(); }

@@ -2,11 +2,11 @@
 // loopback, for scripts/run. Prints its base URL once it listens, then one
 // line for every e-mail code it "sends", so a person can log in.
 #include "FakeFinance.h"
+#include "httpfake/ConfigOut.h"
+#include "httpfake/FakeState.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
 
@@ -21,13 +21,29 @@ int main(int argc, char** argv)
     QCommandLineOption configOption("config-out",
                                     "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}} into this JSON file (for TOLVANA_CONFIG).",
                                     "file");
+    QCommandLineOption stateOption("state",
+                                   "JSON file the fake keeps its users and tokens in: read at the start and "
+                                   "rewritten after every request.",
+                                   "file");
     parser.addOption(portOption);
     parser.addOption(codeOption);
     parser.addOption(configOption);
+    parser.addOption(stateOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
     fakefinance::FakeFinance finance(server);
+    if (parser.isSet(stateOption)) {
+        const QString path = parser.value(stateOption);
+        QString error;
+        const auto state = fakehttp::FakeState::load(path, &error);
+        if (!state) {
+            std::fprintf(stderr, "cannot read the state in %s: %s\n", qPrintable(path), qPrintable(error));
+            return 2;
+        }
+        finance.restoreState(state->value("finance").toObject());
+        fakehttp::FakeState::keep(server, path, [&finance] { return QJsonObject{{"finance", finance.saveState()}}; });
+    }
     if (parser.isSet(codeOption))
         finance.setNextCode(parser.value(codeOption));
     finance.setCodeSink([](const QString& email, const QString& code) {
@@ -44,19 +60,15 @@ int main(int argc, char** argv)
     std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {
-        QFile file(parser.value(configOption));
-        QJsonObject config;
-        if (file.open(QIODevice::ReadOnly))
-            config = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
-        QJsonObject finance = config.value("finance").toObject();
-        finance.insert("apiBaseUrl", server.baseUrl());
-        config.insert("finance", finance);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        const bool written = fakehttp::mergeConfigFile(parser.value(configOption), [&server](QJsonObject& config) {
+            QJsonObject finance = config.value("finance").toObject();
+            finance.insert("apiBaseUrl", server.baseUrl());
+            config.insert("finance", finance);
+        });
+        if (!written) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(configOption)));
             return 2;
         }
-        file.write(QJsonDocument(config).toJson());
     }
     return app.exec();
 }

@@ -116,11 +116,15 @@ void VirtualTime::advance(qint64 ms)
 struct LogCapture::State {
     mutable QMutex mutex;
     QStringList lines;
+    bool debugBefore = false;
 };
 
 LogCapture::LogCapture() : state_(new State)
 {
     State* s = state_;
+    // A test that reads the log sees the debug lines too.
+    s->debugBefore = Log::isDebugEnabled();
+    Log::setDebugEnabled(true);
     handle_ = Log::addSink([s](Log::Level, const QString& line) {
         QMutexLocker lock(&s->mutex);
         s->lines.append(line);
@@ -130,6 +134,7 @@ LogCapture::LogCapture() : state_(new State)
 LogCapture::~LogCapture()
 {
     Log::removeSink(handle_);
+    Log::setDebugEnabled(state_->debugBefore);
     delete state_;
 }
 

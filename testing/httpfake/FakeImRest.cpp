@@ -1,6 +1,8 @@
 #include "FakeImRest.h"
+#include "FakeState.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace fakehttp {
 
@@ -137,6 +139,41 @@ void FakeImRest::setProfileMediaRows(const QString& uid, int resType, const QJso
 }
 
 void FakeImRest::invalidateToken(const QString& imToken) { tokens_.remove(imToken); }
+
+QJsonObject FakeImRest::saveState() const
+{
+    return QJsonObject{
+        {"users", FakeState::fromHash(users_)},
+        {"tokens", FakeState::fromHash(tokens_)},
+        {"productTokens", FakeState::fromHash(productTokens_)},
+        {"rosters", FakeState::fromHash(rosters_)},
+        {"groups", FakeState::fromHash(groups_)},
+        {"members", FakeState::fromHash(members_)},
+        {"offline", FakeState::fromHash(offline_)},
+        {"friendRequests", FakeState::fromHash(friendRequests_)},
+        {"mediaCounts", FakeState::fromHash(mediaCounts_)},
+        {"mediaRows", FakeState::fromHash(mediaRows_)},
+        {"packets", FakeState::fromHash(packets_)},
+        {"nextId", nextId_},
+    };
+}
+
+void FakeImRest::restoreState(const QJsonObject& state)
+{
+    users_ = FakeState::toHash<QJsonObject>(state.value("users"));
+    tokens_ = FakeState::toHash<QString>(state.value("tokens"));
+    productTokens_ = FakeState::toHash<QString>(state.value("productTokens"));
+    rosters_ = FakeState::toHash<QStringList>(state.value("rosters"));
+    groups_ = FakeState::toHash<QJsonObject>(state.value("groups"));
+    members_ = FakeState::toHash<QStringList>(state.value("members"));
+    offline_ = FakeState::toHash<QJsonArray>(state.value("offline"));
+    friendRequests_ = FakeState::toHash<QJsonArray>(state.value("friendRequests"));
+    mediaCounts_ = FakeState::toHash<QJsonArray>(state.value("mediaCounts"));
+    mediaRows_ = FakeState::toHash<QJsonArray>(state.value("mediaRows"));
+    packets_ = FakeState::toHash<QJsonObject>(state.value("packets"));
+    // Ids already handed out stay taken.
+    nextId_ = std::max(nextId_, state.value("nextId").toInt(1));
+}
 
 void FakeImRest::on(int processor, int job, int action, Handler handler)
 {

@@ -56,6 +56,11 @@ public:
     void setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows);
     void invalidateToken(const QString& imToken);
 
+    // The world and its sessions as JSON, for a later run to start from
+    // (scripted answers are not part of it); restoring replaces them.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
+
     // Replaces the answer of one call.
     void on(int processor, int job, int action, Handler handler);
 

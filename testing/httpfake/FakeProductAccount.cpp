@@ -1,6 +1,8 @@
 #include "FakeProductAccount.h"
+#include "FakeState.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace fakehttp {
 
@@ -88,6 +90,17 @@ Response FakeProductAccount::refresh(const Request& r)
         return Response::json(R"({"message":"try later"})");
     }
     return Response::json("{}", 500);
+}
+
+QJsonObject FakeProductAccount::saveState() const
+{
+    return QJsonObject{{"refreshTokens", FakeState::fromSet(refreshTokens_)}, {"serial", serial_}};
+}
+
+void FakeProductAccount::restoreState(const QJsonObject& state)
+{
+    refreshTokens_ = FakeState::toSet(state.value("refreshTokens"));
+    serial_ = std::max(serial_, state.value("serial").toInt());
 }
 
 } // namespace fakehttp

@@ -39,6 +39,10 @@ public:
     // A refresh token the refresh call accepts.
     void addRefreshToken(const QString& refreshToken) { refreshTokens_.insert(refreshToken); }
 
+    // The refresh tokens handed out, for a later run to start from; restoring replaces them.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
+
     QStringList codesSentTo() const { return codesSentTo_; }
     int refreshCount() const { return refreshCount_; }
     QString lastIssuedToken() const { return lastToken_; }

@@ -168,6 +168,7 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     const Response response = handler != routes_.constEnd() ? (*handler)(request)
         : fallback_                                           ? fallback_(request)
                                                               : Response::text("not found", 404);
+    emit requestHandled(request.path);
     if (response.failure == Failure::Drop) {
         buffers_.remove(socket);
         socket->abort();

@@ -90,6 +90,8 @@ public:
 
 signals:
     void requestReceived(const QString& path);
+    // A route's handler has run for this request; its answer is about to go out.
+    void requestHandled(const QString& path);
 
 private:
     struct FailureRule {

@@ -3,6 +3,7 @@
 #include "FakeFileServlets.h"
 #include "FakeImRest.h"
 #include "FakeProductAccount.h"
+#include "FakeState.h"
 #include "HttpServer.h"
 
 #include <QCommandLineParser>
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -24,8 +26,13 @@ int main(int argc, char** argv)
                                    "JSON file {\"users\":[{\"user\":{...},\"imToken\":\"\",\"productToken\":\"\"}],"
                                    "\"friends\":[[uid,uid]],\"refreshTokens\":[...]} to start with.",
                                    "file");
+    QCommandLineOption stateOption("state",
+                                   "JSON file the fakes keep their world and sessions in: read at the start "
+                                   "(in place of --world once it exists) and rewritten after every request.",
+                                   "file");
     parser.addOption(portOption);
     parser.addOption(worldOption);
+    parser.addOption(stateOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
@@ -33,7 +40,24 @@ int main(int argc, char** argv)
     fakehttp::FakeProductAccount account(server);
     fakehttp::FakeFileServlets files(server, &rest);
 
-    if (parser.isSet(worldOption)) {
+    std::optional<QJsonObject> state;
+    if (parser.isSet(stateOption)) {
+        const QString path = parser.value(stateOption);
+        QString error;
+        state = fakehttp::FakeState::load(path, &error);
+        if (!state) {
+            std::fprintf(stderr, "cannot read the state in %s: %s\n", qPrintable(path), qPrintable(error));
+            return 2;
+        }
+        fakehttp::FakeState::keep(server, path, [&rest, &account] {
+            return QJsonObject{{"imRest", rest.saveState()}, {"account", account.saveState()}};
+        });
+    }
+
+    if (state && !state->isEmpty()) {
+        rest.restoreState(state->value("imRest").toObject());
+        account.restoreState(state->value("account").toObject());
+    } else if (parser.isSet(worldOption)) {
         QFile file(parser.value(worldOption));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));

@@ -16,6 +16,7 @@
 #include "im/rest/HttpServiceFactory.h"
 #include "im/core/ConfigEntity.h"
 #include "imserver/FakeImServer.h"
+#include "os/DispatchQueue.h"
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
 #include "os/Reachability.h"
@@ -23,6 +24,7 @@
 #include "ui/ApplicationWindow.h"
 
 #include <QJsonDocument>
+#include <QSemaphore>
 #include <QJsonObject>
 
 using namespace veneer;
@@ -85,17 +87,33 @@ protected:
 
 TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)
 {
-    start(std::make_shared<FakeIMBridge>());
+    auto bridge = std::make_shared<FakeIMBridge>();
+    start(bridge);
     ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window)) << "the launch screen comes first";
     EXPECT_TRUE(window.isVisible());
     call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToLogin");
     ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<LoginVeneerViewController>(window); }));
+    EXPECT_EQ(bridge->inits, 0) << "the login screen starts no IM";
 
+    // The IM start queue is held, so the waiting screen stays until it is let go.
+    auto gate = std::make_shared<QSemaphore>();
+    struct Release {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(); } // also when a check below ends the test early
+    } release { gate };
+    AppDelegate::imStartQueue().async([gate] { gate->acquire(); });
     app->showVeneerLaunchPage();
     call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToMain");
     ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<StartWaitingViewController>(window); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(rootAs<StartWaitingViewController>(window)) << "no main tabs before the IM start has run";
+    EXPECT_EQ(bridge->inits, 0);
+    gate->release();
+
     EXPECT_TRUE(reachesMainTabs()) << "the main tabs come even without an IM user";
-    EXPECT_EQ(imLogins(), 0);
+    EXPECT_EQ(bridge->inits, 1);
+    EXPECT_TRUE(bridge->logins.isEmpty()) << "no IM login without an IM user";
+    EXPECT_EQ(restLogins(), 0) << "no product token, so no IM HTTP login either";
 }
 
 TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)

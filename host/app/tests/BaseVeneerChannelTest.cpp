@@ -190,7 +190,7 @@ TEST_F(BaseVeneerChannelTest, PickAnswersOnePathOrAList)
     EXPECT_EQ(second.message, "已有图片选择任务进行中");
     EXPECT_FALSE(first.has_value()) << "the first pick is untouched";
 
-    lastPicker->delegate->processImagePickerComplete(picture(qRgb(255, 0, 0)), 0);
+    lastPicker->delegate->processImagePickerComplete(picture(qRgb(255, 0, 0)), QString());
     ASSERT_TRUE(testsupport::runUntil([&] { return first.has_value(); }));
     ASSERT_EQ(first->value.typeId(), QMetaType::QString) << "one picture: a text, not a list";
     EXPECT_TRUE(QFileInfo(first->value.toString()).fileName().startsWith("veneer_pick_"));
@@ -199,7 +199,7 @@ TEST_F(BaseVeneerChannelTest, PickAnswersOnePathOrAList)
     std::optional<MethodResponse> many;
     startPick(&many);
     lastPicker->delegate->processImagePickerCompleteArray(
-        { picture(qRgb(1, 2, 3)), picture(qRgb(4, 5, 6)), picture(qRgb(7, 8, 9)) }, 0);
+        { picture(qRgb(1, 2, 3)), picture(qRgb(4, 5, 6)), picture(qRgb(7, 8, 9)) }, QString());
     ASSERT_TRUE(testsupport::runUntil([&] { return many.has_value(); }));
     const QVariantList paths = many->value.toList();
     ASSERT_EQ(paths.size(), 3);
@@ -212,7 +212,7 @@ TEST_F(BaseVeneerChannelTest, PickAnswersOnePathOrAList)
 
     std::optional<MethodResponse> broken;
     startPick(&broken);
-    lastPicker->delegate->processImagePickerComplete(QImage(), 0);
+    lastPicker->delegate->processImagePickerComplete(QImage(), QString());
     ASSERT_TRUE(testsupport::runUntil([&] { return broken.has_value(); }));
     EXPECT_EQ(broken->code, "PICK_FAILED");
     EXPECT_EQ(broken->message, "图片保存失败");

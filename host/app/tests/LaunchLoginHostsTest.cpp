@@ -127,6 +127,8 @@ TEST_F(LaunchHostTest, JwtExpiryRules)
         { QStringLiteral("aaa.!!!notbase64!!!.ccc"), false, "payload not Base64" },
         { QStringLiteral("aaa.") + QString::fromLatin1(QByteArray("[1,2]").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + QStringLiteral(".c"), false, "payload not an object" },
         { FakeProductAccount::makeToken(QJsonObject { { "sub", "x" } }), false, "no exp" },
+        { FakeProductAccount::makeToken(QJsonObject { { "exp", 1e30 } }), false, "exp beyond any integer" },
+        { FakeProductAccount::makeToken(QJsonObject { { "exp", -1e30 } }), true, "exp far before any integer" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LaunchVeneerViewController::isJwtExpired(c.token), c.expired) << c.why;

@@ -125,7 +125,7 @@ QString BasicTool::getValidLocalUserUid()
     const QString uid = getLocalUserUid();
     if (isValidNumericUid(uid))
         return uid;
-    Log::warn(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: %1），返回 nil").arg(uid));
+    Log::warn(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: %1），返回 nil").arg(Log::id(uid)));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "im/base/ORUToolKits.h"
 
 #include "im/base/IMClientHooks.h"
+#include "im/base/JsonNumber.h"
 #include "im/base/UserEntity.h"
 
 #include <QJsonArray>
@@ -110,16 +111,10 @@ bool isNumber(const QVariant& v)
     }
 }
 
-// A whole JSON number reads as its digits (no exponent), any other number in its
-// shortest exact form.
 QString numberText(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return JsonNumber::text(v.toDouble());
     return v.toString();
 }
 }
@@ -138,14 +133,17 @@ QString ORUToolKits::textFromJsonValue(const QVariant& v)
 
 qint64 ORUToolKits::longFromJsonValue(const QVariant& v)
 {
+    // A number no 64-bit integer holds reads as 0, as any other unreadable value does.
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
-    if (isNumber(v)) {
-        const double d = v.toDouble();
-        if (v.typeId() == QMetaType::Double && std::isfinite(d))
-            return qint64(std::trunc(d));
-        return v.toLongLong();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return JsonNumber::wholeOf(v.toDouble()).value_or(0);
+    if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
+        const qulonglong n = v.toULongLong();
+        return n > qulonglong(std::numeric_limits<qint64>::max()) ? 0 : qint64(n);
     }
+    if (isNumber(v))
+        return v.toLongLong();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
         const QString s = v.toString().trimmed();
@@ -153,15 +151,15 @@ qint64 ORUToolKits::longFromJsonValue(const QVariant& v)
         if (ok)
             return n;
         const double d = s.toDouble(&ok);
-        return ok && std::isfinite(d) ? qint64(std::trunc(d)) : 0;
+        return ok ? JsonNumber::wholeOf(d).value_or(0) : 0;
     }
     return 0;
 }
 
 int ORUToolKits::intFromJsonValue(const QVariant& v)
 {
-    const qint64 n = longFromJsonValue(v);
-    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    // Clamping would turn a wrapped or huge value into a plausible one; 0 is the unreadable value's reading.
+    return JsonNumber::int32Of(longFromJsonValue(v)).value_or(0);
 }
 
 double ORUToolKits::doubleFromJsonValue(const QVariant& v)

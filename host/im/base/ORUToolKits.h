@@ -52,7 +52,8 @@ public:
     // "Authorization" set to the logged-in IM user's token as it is (no scheme word).
     static void setupAuthorization(QNetworkRequest* request);
 
-    // Value conversions of the record mapping (shared by the templates).
+    // Value conversions of the record mapping (shared by the templates). A number
+    // the field cannot hold reads as 0, as an unreadable value does.
     static QString textFromJsonValue(const QVariant& v);
     static int intFromJsonValue(const QVariant& v);
     static qint64 longFromJsonValue(const QVariant& v);

@@ -36,7 +36,7 @@ QWidget* PhotoBrowserViewController::loadView()
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     imageLabel_ = new QLabel(view);
-    imageLabel_->setObjectName(QStringLiteral("photoBrowserImage"));
+    imageLabel_->setObjectName(QStringLiteral("photoBrowser.image"));
     imageLabel_->setAlignment(Qt::AlignCenter);
     imageLabel_->setMinimumSize(1, 1);
     layout->addWidget(imageLabel_);

@@ -25,6 +25,17 @@ bool isCommand(int msgType)
 {
     return msgType == 91 || msgType == 92;
 }
+
+std::function<void()>& sentHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+}
+
+void ChatSendFlow::setSentHookForTesting(std::function<void()> hook)
+{
+    sentHook() = std::move(hook);
 }
 
 QString ChatSendFlow::localUid()
@@ -110,8 +121,17 @@ void ChatSendFlow::send(Request request, Completion completion)
 
     const QString senderUid = ClientCoreSDK::sharedInstance().currentLoginUserId();
     const QString nick = localNickName();
+    // The model waits for its ACK before the packet can reach the socket: an ACK
+    // may come back before the send below returns, and must find it. It joins
+    // the chat's list only after the send attempt.
+    const int chatType = request.family == Family::Group ? 2 : 0;
+    CVXMessage::Ptr message = request.makeModel ? request.makeModel(request.fp) : nullptr;
+    if (message) {
+        if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
+            p->expectAck(message);
+    }
     DispatchQueue::global().async([request = std::move(request), completion = std::move(completion), senderUid, nick,
-                                      displayName]() mutable {
+                                      displayName, message, chatType]() mutable {
         int code = 0;
         switch (request.family) {
         case Family::Friend: {
@@ -140,11 +160,12 @@ void ChatSendFlow::send(Request request, Completion completion)
             break;
         }
         }
+        if (sentHook())
+            sentHook()();
         DispatchQueue::main().async(
-            [request = std::move(request), completion = std::move(completion), code, displayName] {
+            [request = std::move(request), completion = std::move(completion), code, displayName, message, chatType] {
                 const int result = code == 0 ? 0 : 2;
                 if (request.makeModel) {
-                    const CVXMessage::Ptr message = request.makeModel(request.fp);
                     if (message) {
                         if (result != 0)
                             message->sendStatus = 2;
@@ -161,8 +182,7 @@ void ChatSendFlow::send(Request request, Completion completion)
                         }
                         // A message that never left waits for no QoS result.
                         if (result != 0) {
-                            if (auto p
-                                = MessagesProvider::getMessageProiderInstance(request.family == Family::Group ? 2 : 0))
+                            if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
                                 p->sendToFriendFaild(message->fingerPrintOfProtocal);
                         }
                     }

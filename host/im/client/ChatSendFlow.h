@@ -37,6 +37,9 @@ public:
     };
 
     static void send(Request request, Completion completion);
+    // Run on the background queue right after each packet was handed to the
+    // core, before the outcome is reported (tests hold it to let the ACK win).
+    static void setSentHookForTesting(std::function<void()> hook);
     // The models of the kinds whose sender makes them: a text (with its quote),
     // a system notice (from the local user, dated now) and a contact card.
     static MakeModel textModel(const QString& text, const std::optional<QuoteMeta>& quote);

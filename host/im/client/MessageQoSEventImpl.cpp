@@ -23,7 +23,7 @@ void MessageQoSEventImpl::messagesBeReceived(const QString& fingerPrint)
 {
     if (fingerPrint.isEmpty())
         return;
-    Log::info(QStringLiteral("【QoS应答通知】收到对方已收到消息事件的通知，fp=%1").arg(fingerPrint));
+    Log::debug(QStringLiteral("【QoS应答通知】收到对方已收到消息事件的通知，fp=%1").arg(fingerPrint));
     if (MessageQoSHelper::processMessagesBeReceived(true, QStringLiteral("单聊"), fingerPrint))
         return;
     if (MessageQoSHelper::processMessagesBeReceived(false, QStringLiteral("BBS/群聊"), fingerPrint))

@@ -61,7 +61,7 @@ bool MessageQoSHelper::processMessagesBeReceived(bool oneToOne, const QString& t
     }
     message->sendStatus = 1;
     provider->notifyAllObserver();
-    Log::info(QStringLiteral(
+    Log::debug(QStringLiteral(
         "MessageQoSHelper【QoS】[%1]指纹是%2的应答包在待决聊天消息ghost列表里，本次成功匹配到应答包目标哦.")
                   .arg(tag, fp));
     provider->friendReceivedMessage(fp);

@@ -1,6 +1,7 @@
 #include "im/client/OfflineMsgDTO.h"
 
 #include "im/base/BasicTool.h"
+#include "im/base/ORUToolKits.h"
 #include "im/base/TimeTool.h"
 
 #include <QJsonObject>
@@ -20,7 +21,7 @@ OfflineMsgDTO OfflineMsgDTO::fromMap(const QVariantMap& map)
     m.user_uid = text(map, "user_uid");
     m.nickName = text(map, "nickName");
     m.friend_user_uid = text(map, "friend_user_uid");
-    m.msg_type = map.value(QStringLiteral("msg_type")).toInt();
+    m.msg_type = ORUToolKits::intFromJsonValue(map.value(QStringLiteral("msg_type")));
     m.msg_content = text(map, "msg_content");
     m.history_time2 = text(map, "history_time2");
     m.chat_type = text(map, "chat_type");

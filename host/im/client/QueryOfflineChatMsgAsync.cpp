@@ -9,6 +9,7 @@
 #include "im/client/TMessageSender.h"
 #include "im/core/QoS4ReciveDaemon.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "im/store/MsgBody4Group.h"
 #include "os/Log.h"
@@ -32,6 +33,8 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
                     IMClientUi::current().showToastWarn(QStringLiteral("网络故障，离线消息拉取失败！"));
                 return;
             }
+            // The whole pull is stored in one transaction.
+            MessagesProvider::StoreBatch batch;
             for (const QVariantMap& row : rows) {
                 const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
                 const QString fp = m.msg_content2;

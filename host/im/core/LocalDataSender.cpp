@@ -5,6 +5,7 @@
 #include "LocalSocketProvider.h"
 #include "ProtocalFactory.h"
 #include "QoS4SendDaemon.h"
+#include "TCPFrameCodec.h"
 #include "TCPUtils.h"
 #include "ToolKits.h"
 #include "os/DispatchQueue.h"
@@ -44,6 +45,15 @@ int LocalDataSender::sendImpl_(const QByteArray& bytes)
     const int code = checkBeforeSend();
     if (code != SendCode::OK)
         return code;
+    // The server ends the link on a frame over its limit, so such a packet
+    // would only cost reconnects before it is reported lost: refuse it here.
+    const qint32 limit = TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH();
+    if (bytes.size() > limit) {
+        Log::warn(QStringLiteral("【IMCORE-TCP】数据包过大（%1字节，上限%2字节），本条将不会发送！")
+                      .arg(bytes.size())
+                      .arg(limit));
+        return SendCode::NOT_CONNECTED;
+    }
     LocalSocketProvider& provider = LocalSocketProvider::sharedInstance();
     if (!onMainThread()) {
         // The socket lives on the main thread: hand the write over. A frame whose
@@ -140,8 +150,15 @@ int LocalDataSender::sendCommonData(const std::optional<Protocal>& p)
     QMutexLocker lock(&lock_);
     if (!p)
         return SendCode::NO_PACKET;
+    // Registered before the write: the write may be handed to the main thread,
+    // and the ACK can come back before this call returns. A packet that was not
+    // written is dropped again, so the caller alone sees that failure.
+    QoS4SendDaemon& daemon = QoS4SendDaemon::sharedInstance();
+    const bool registered = p->isQoS() && p->getFp() && !daemon.exist(*p->getFp());
+    if (registered)
+        daemon.put(p);
     const int code = sendImpl_(p->toBytes());
-    if (code == SendCode::OK)
-        putToQoS(*p);
+    if (code != SendCode::OK && registered)
+        daemon.discard(*p->getFp());
     return code;
 }

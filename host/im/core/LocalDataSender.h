@@ -25,7 +25,8 @@ public:
     int sendCommonDataWithStr(const QString& content, const QString& toUserId, int typeu);
     int sendCommonDataWithStr(
         const QString& content, const QString& toUserId, bool qos, const std::optional<QString>& fp, int typeu);
-    // 4 without a packet. Writes, then registers a QoS packet for resending, under one lock.
+    // 4 without a packet. Registers a QoS packet for resending, then writes it, under
+    // one lock; a packet whose write failed leaves the QoS queue again.
     int sendCommonData(const std::optional<Protocal>& p);
 
 private:

@@ -76,10 +76,17 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
         = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.") : QString::number(it->getRetryCount());
     sentMessages_.remove(fingerPrint);
     sendMessagesTimestamp_.remove(fingerPrint);
-    Log::info(QStringLiteral(
+    Log::debug(QStringLiteral(
         "【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
         "达到了重传的次数上限)，重试次数=%2")
                   .arg(fingerPrint, count));
+}
+
+void QoS4SendDaemon::discard(const QString& fingerPrint)
+{
+    QMutexLocker lock(&mutex_);
+    sentMessages_.remove(fingerPrint);
+    sendMessagesTimestamp_.remove(fingerPrint);
 }
 
 void QoS4SendDaemon::clear()

@@ -24,6 +24,9 @@ public:
     bool exist(const QString& fingerPrint) const;
     void put(const std::optional<Protocal>& p);
     void remove(const QString& fingerPrint);
+    // Drops a packet whose first write failed: it was never sent, so there is
+    // nothing to resend and nothing to report.
+    void discard(const QString& fingerPrint);
     void clear();
     int size() const;
     void notifyMessageLost(const QList<Protocal>& lost);

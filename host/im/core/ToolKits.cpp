@@ -43,19 +43,11 @@ std::optional<QJsonObject> ToolKits::fromJSONBytesToDictionary(const QByteArray&
 
 QString ToolKits::bodyForLog(const QByteArray& body)
 {
+    // The content is a chat message, a login token or a user's data: never logged.
     auto packet = fromJSONBytesToDictionary(body);
     if (!packet)
         return Log::redact(body);
-    const QJsonValue content = packet->value(QStringLiteral("dataContent"));
-    if (content.isString()) {
-        if (auto inner = fromJSONBytesToDictionary(content.toString().toUtf8())) {
-            const QString tokenKey = QStringLiteral("loginToken");
-            if (inner->contains(tokenKey)) {
-                inner->insert(tokenKey, Log::redact(inner->value(tokenKey).toString()));
-                packet->insert(QStringLiteral("dataContent"),
-                    QString::fromUtf8(QJsonDocument(*inner).toJson(QJsonDocument::Compact)));
-            }
-        }
-    }
-    return QString::fromUtf8(QJsonDocument(*packet).toJson(QJsonDocument::Compact));
+    return QStringLiteral("{type=%1, fp=%2, %3}")
+        .arg(packet->value(QStringLiteral("type")).toInt())
+        .arg(packet->value(QStringLiteral("fp")).toString(), Log::redact(body));
 }

@@ -29,7 +29,7 @@ public:
     {
         return Record::fromJsonObject(QJsonObject::fromVariantMap(map), error);
     }
-    // A frame body as it may appear in a log: a login token inside it is reduced
-    // to its length; anything that is not a packet is shown by its size only.
+    // A frame body as it may appear in a log: the packet's type, fingerprint and
+    // size, never its content; anything that is not a packet by its size only.
     static QString bodyForLog(const QByteArray& body);
 };

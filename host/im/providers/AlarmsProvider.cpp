@@ -650,21 +650,24 @@ void AlarmsProvider::saveAlarmToSqlite(const Row& row, const QString& debugTag)
         return;
     if (row->alarmType() == AlarmDto::GroupChat && GroupEntity::isWorldChat(row->dataId()))
         return;
+    // Queued, not waited for: every chat message refreshes its row, and the
+    // row as it is now is what gets stored (a read still sees it).
     auto database = MyDataBase::sharedInstance();
-    MyDataBase::inDatabase([&](SqliteConnection& db) {
+    auto copy = std::make_shared<const AlarmDto>(*row);
+    MyDataBase::write([database, copy, owner, debugTag](SqliteConnection& db) {
         AlarmsHistoryTable& table = database->alarmsHistoryTable();
-        if (isOneToOne(row->alarmType())) {
-            const int other = row->alarmType() == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
-            table.deleteHistory(db, other, row->dataId());
+        if (isOneToOne(copy->alarmType())) {
+            const int other = copy->alarmType() == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
+            table.deleteHistory(db, other, copy->dataId());
         }
-        const int exists = table.existsAlarmHistoryCount(db, owner, QString::number(row->alarmType()), row->dataId());
-        bool ok = true;
+        const int exists = table.existsAlarmHistoryCount(db, owner, QString::number(copy->alarmType()), copy->dataId());
         if (exists < 0) {
             Log::error(QStringLiteral("[AlarmsProvider] %1: 查询alarm是否存在失败").arg(debugTag));
-            return;
+            return false;
         }
-        ok = exists == 1 ? table.updateHistory(db, row.get()) : table.insertHistory(db, row.get());
+        const bool ok = exists == 1 ? table.updateHistory(db, copy.get()) : table.insertHistory(db, copy.get());
         if (!ok)
             MyDataBase::printErrorForDebug(&db, debugTag);
+        return ok;
     });
 }

@@ -139,7 +139,7 @@ bool FriendsListProvider::isValidNumericUid(const QString& text)
 void FriendsListProvider::refreshFriendsDataAsync(std::function<void(bool)> completion)
 {
     const QString uid = BasicTool::getLocalUserUid();
-    Log::info(QStringLiteral("【RosterProvider】开始刷新好友列表，本地用户 UID: %1").arg(uid));
+    Log::info(QStringLiteral("【RosterProvider】开始刷新好友列表，本地用户 UID: %1").arg(Log::id(uid)));
     auto done = [completion](bool ok) {
         if (completion)
             completion(ok);
@@ -151,7 +151,7 @@ void FriendsListProvider::refreshFriendsDataAsync(std::function<void(bool)> comp
     if (!isValidNumericUid(uid)) {
         Log::warn(QStringLiteral(
             "【RosterProvider】本地用户 UID 不是有效的数字格式（可能是email: %1），等待有效 UID 后再刷新")
-                      .arg(uid));
+                      .arg(Log::id(uid)));
         return done(false);
     }
     // The provider lives as long as the IM side; a reply after logout finds it gone.
@@ -195,7 +195,7 @@ void FriendsListProvider::fetchFriendInfoAsync(const QString& uid, std::function
     if (!isValidNumericUid(own)) {
         Log::warn(QStringLiteral(
             "【RosterProvider】fetchAndAddFriendInfoAsync 失败：当前用户 UID 无效（可能是email: %1），等待有效 UID")
-                      .arg(own));
+                      .arg(Log::id(own)));
         return done(nullptr);
     }
     if (UserPtr known = rosterDataHash_.value(uid)) {

@@ -17,24 +17,6 @@ bool GroupsMessagesProvider::storesChat(const QString& gid) const
     return !GroupEntity::isWorldChat(gid);
 }
 
-bool GroupsMessagesProvider::insertRow(
-    SqliteConnection& db, const QString& owner, const QString& gid, CVXMessage* message)
-{
-    return MyDataBase::sharedInstance()->groupChatHistoryTable().insertHistory(db, owner, gid, message);
-}
-
-bool GroupsMessagesProvider::deleteOldRows(SqliteConnection& db, const QString& owner, const QString& gid)
-{
-    return MyDataBase::sharedInstance()->groupChatHistoryTable().deleteOldHistory(db, owner, gid);
-}
-
-QList<CVXMessage::Ptr> GroupsMessagesProvider::findRows(SqliteConnection& db, const QString& owner, const QString& gid,
-    const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit)
-{
-    return MyDataBase::sharedInstance()->groupChatHistoryTable().findHistory(
-        db, owner, gid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
-}
-
 void GroupsMessagesProvider::deleteHistory(SqliteConnection& db, const QString& gid)
 {
     const QString owner = BasicTool::getLocalUserUid();

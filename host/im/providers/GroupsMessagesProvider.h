@@ -17,9 +17,5 @@ public:
 protected:
     QString providerName() const override { return QStringLiteral("GroupsMessagesProvider"); }
     bool storesChat(const QString& gid) const override;
-    bool insertRow(SqliteConnection& db, const QString& owner, const QString& gid, CVXMessage* message) override;
-    bool deleteOldRows(SqliteConnection& db, const QString& owner, const QString& gid) override;
-    QList<CVXMessage::Ptr> findRows(SqliteConnection& db, const QString& owner, const QString& gid,
-        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime,
-        bool limit) override;
+    bool storesGroupRows() const override { return true; }
 };

@@ -1,13 +1,16 @@
 #include "im/providers/MessagesProvider.h"
 
 #include "im/base/BasicTool.h"
+#include "im/base/JsonNumber.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/IMProviders.h"
 #include "im/store/ChatHistoryTable.h"
+#include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "os/Log.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <QJsonObject>
 #include <QSet>
 
@@ -48,6 +51,109 @@ RecentSet& recentRedPackets()
 }
 
 constexpr int kRedPacketType = 10;
+
+using Write = std::function<bool(SqliteConnection&)>;
+
+// The writes of the StoreBatch in progress (main thread only).
+struct BatchState {
+    int depth = 0;
+    QList<Write> writes;
+    QList<std::function<void(bool)>> dones;
+    std::function<void(bool)> doneForTesting;
+};
+BatchState& batchState()
+{
+    static BatchState s;
+    return s;
+}
+
+// Hands a write to the batch in progress, or queues it on its own.
+void queueWrite(Write write, std::function<void(bool)> done)
+{
+    BatchState& batch = batchState();
+    if (batch.depth > 0) {
+        batch.writes << std::move(write);
+        if (done)
+            batch.dones << std::move(done);
+        return;
+    }
+    MyDataBase::write(std::move(write), std::move(done));
+}
+
+// Row operations by table, free of any provider: they run later on the
+// database queue, when the provider may be gone.
+bool insertRowOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner, const QString& chatId,
+    const CVXMessage& message)
+{
+    return group ? database.groupChatHistoryTable().insertHistory(db, owner, chatId, &message)
+                 : database.chatHistoryTable().insertHistory(db, owner, chatId, &message);
+}
+
+bool deleteOldRowsOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
+    const QString& chatId)
+{
+    return group ? database.groupChatHistoryTable().deleteOldHistory(db, owner, chatId)
+                 : database.chatHistoryTable().deleteOldHistory(db, owner, chatId);
+}
+
+QList<CVXMessage::Ptr> findRowsOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
+    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit)
+{
+    return group ? database.groupChatHistoryTable().findHistory(
+                       db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit)
+                 : database.chatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit);
+}
+
+bool updateSendStatusOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
+    const QString& fp, int sendStatus)
+{
+    return group ? database.groupChatHistoryTable().updateSendStatus(db, owner, fp, sendStatus)
+                 : database.chatHistoryTable().updateSendStatus(db, owner, fp, sendStatus);
+}
+
+// The logged-in owner whose rows may be written and read, or empty (logged
+// with the provider's tag and the operation when the id is not numeric).
+QString storableOwner(const QString& tag, const char* operation)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (owner.isEmpty())
+        return {};
+    if (!BasicTool::isValidNumericUid(owner)) {
+        Log::info(QStringLiteral("%1 %2 跳过：UID 无效（可能是邮箱: %3），等待有效 UID")
+                      .arg(tag, QLatin1String(operation), Log::id(owner)));
+        return {};
+    }
+    return owner;
+}
+}
+
+MessagesProvider::StoreBatch::StoreBatch()
+{
+    ++batchState().depth;
+}
+
+MessagesProvider::StoreBatch::~StoreBatch()
+{
+    BatchState& batch = batchState();
+    if (--batch.depth > 0)
+        return;
+    QList<Write> writes;
+    QList<std::function<void(bool)>> dones;
+    writes.swap(batch.writes);
+    dones.swap(batch.dones);
+    if (writes.isEmpty())
+        return;
+    MyDataBase::writeBatch(std::move(writes), [dones, testing = batch.doneForTesting](bool stored) {
+        for (const auto& done : dones)
+            done(stored);
+        if (testing)
+            testing(stored);
+    });
+}
+
+void MessagesProvider::StoreBatch::setDoneForTesting(std::function<void(bool)> done)
+{
+    batchState().doneForTesting = std::move(done);
 }
 
 MessagesProvider::MessagesProvider()
@@ -89,7 +195,25 @@ MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(
     }
     loadHistory(list, uid, afterAndFingerPrint, beforeFp, beforeTime, limit, std::move(complete));
     allFriendsMessages_.insert(uid, list);
+    // The pages asked for stay while the screen may show them.
+    windowLimit_.insert(uid, std::max<int>(windowLimit_.value(uid, kWindowRows), int(list->count())));
     return list;
+}
+
+void MessagesProvider::keepWindow(const QString& uid, List& list)
+{
+    const int limit = windowLimit_.value(uid, kWindowRows);
+    while (list.count() > limit) {
+        QMutexLocker l(&removeLock_);
+        list.remove(0, true);
+    }
+}
+
+void MessagesProvider::trimWindow(const QString& uid)
+{
+    windowLimit_.remove(uid);
+    if (const ListPtr list = listOf(uid))
+        keepWindow(uid, *list);
 }
 
 bool MessagesProvider::passesRepeatFilters(const CVXMessage::Ptr& message, const QString& uid)
@@ -109,7 +233,7 @@ bool MessagesProvider::passesRepeatFilters(const CVXMessage::Ptr& message, const
     if (message->msgType == kRedPacketType && !message->text.isEmpty()) {
         const QJsonDocument doc = QJsonDocument::fromJson(message->text.toUtf8());
         const QJsonValue id = doc.isObject() ? doc.object().value(QStringLiteral("packet_id")) : QJsonValue();
-        const QString packetId = id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
+        const QString packetId = id.isDouble() ? JsonNumber::text(id) : id.toString();
         if (!packetId.isEmpty()) {
             redPacketKey = message->senderId + u'\x1f' + packetId;
             if (recentRedPackets().contains(redPacketKey)) {
@@ -134,16 +258,19 @@ void MessagesProvider::resetRepeatFiltersForTesting()
 
 bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& message)
 {
-    Log::info(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
+    Log::debug(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
     if (!message || !passesRepeatFilters(message, uid))
         return false;
     ListPtr list = getMessages(uid);
     setMessageShowTopTime(message, list->count() > 0 ? list->get(list->count() - 1) : nullptr);
     list->add(message, true);
-    Log::info(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
-    if (message->isOutgoing() && !message->fingerPrintOfProtocal.isEmpty()) {
+    Log::debug(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
+    keepWindow(uid, *list);
+    // A message whose QoS result came already (an early ACK, a failed send)
+    // waits for nothing.
+    if (message->isOutgoing() && !message->fingerPrintOfProtocal.isEmpty() && message->sendStatus == 0) {
         ghost_.insert(message->fingerPrintOfProtocal, message);
-        Log::info(QStringLiteral(
+        Log::debug(QStringLiteral(
             "[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
                       .arg(message->fingerPrintOfProtocal)
                       .arg(ghost_.size()));
@@ -256,6 +383,7 @@ void MessagesProvider::removeMessages(const QString& uid, bool isDeleteLocalData
 void MessagesProvider::clearMessages(const QString& uid)
 {
     allFriendsMessages_.remove(uid);
+    windowLimit_.remove(uid);
 }
 
 void MessagesProvider::notifyAllObserver()
@@ -266,24 +394,55 @@ void MessagesProvider::notifyAllObserver()
 
 void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& message)
 {
-    if (!storesChat(uid))
-        return;
-    const QString owner = BasicTool::getLocalUserUid();
-    if (owner.isEmpty())
+    if (!message || !storesChat(uid))
         return;
     const QString tag = QStringLiteral("[sqlite-%1]").arg(providerName());
-    if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("%1 saveHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, owner));
+    const QString owner = storableOwner(tag, "saveHistory");
+    if (owner.isEmpty())
         return;
-    }
-    MyDataBase::sharedInstance();
-    bool ok = false;
-    MyDataBase::inDatabase([&](SqliteConnection& db) {
-        ok = insertRow(db, owner, uid, message.get());
-        if (!ok)
-            MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-saveToSqlite"));
-    });
-    Log::info(QStringLiteral("%1 将uid=%2的消息插入sqlite完成，sucess？%3").arg(tag, uid).arg(int(ok)));
+    // The write runs later on the database queue: it gets a copy of the
+    // message as it is now (later send states are stored on their own) and
+    // the database object, which logout may drop meanwhile.
+    auto database = MyDataBase::sharedInstance();
+    auto row = std::make_shared<const CVXMessage>(*message);
+    const bool group = storesGroupRows();
+    const QString failTag = providerName() + QStringLiteral("-saveToSqlite");
+    queueWrite(
+        [database, row, group, owner, uid, failTag](SqliteConnection& db) {
+            const bool ok = insertRowOf(group, db, *database, owner, uid, *row);
+            if (!ok)
+                MyDataBase::printErrorForDebug(&db, failTag);
+            return ok;
+        },
+        // The outcome only feeds a debug line: no trip back to the main thread without it.
+        Log::isDebugEnabled() ? std::function<void(bool)>([tag, uid](bool ok) {
+            Log::debug(QStringLiteral("%1 将uid=%2的消息插入sqlite完成，sucess？%3").arg(tag, uid).arg(int(ok)));
+        })
+                              : std::function<void(bool)>());
+}
+
+void MessagesProvider::purgeOldRowsOnce(const QString& owner, const QString& uid)
+{
+    const QString key = owner + QLatin1Char('\x1f') + uid;
+    if (purgedChats_.contains(key))
+        return;
+    purgedChats_.insert(key);
+    auto database = MyDataBase::sharedInstance();
+    const bool group = storesGroupRows();
+    const QString tag = QStringLiteral("[sqlite-%1]").arg(providerName());
+    const QString failTag = providerName() + QStringLiteral("-tryDeleteOldSucess");
+    MyDataBase::write(
+        [database, group, owner, uid, failTag](SqliteConnection& db) {
+            const bool purged = deleteOldRowsOf(group, db, *database, owner, uid);
+            if (!purged)
+                MyDataBase::printErrorForDebug(&db, failTag);
+            return purged;
+        },
+        [tag, uid](bool purged) {
+            Log::info(QStringLiteral("%1 尝试删除与uid:%2的超出存储期限的老聊天消息完成，成功完成？%3")
+                          .arg(tag, uid)
+                          .arg(int(purged)));
+        });
 }
 
 void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
@@ -298,26 +457,32 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
         Log::error(QStringLiteral("%1 messageArray is nil!").arg(tag));
         return done(false);
     }
-    const QString owner = BasicTool::getLocalUserUid();
+    const QString owner = storableOwner(tag, "loadHistory");
     if (owner.isEmpty())
         return done(false);
-    if (!BasicTool::isValidNumericUid(owner)) {
-        Log::info(QStringLiteral("%1 loadHistory 跳过：UID 无效（可能是邮箱: %2），等待有效 UID").arg(tag, owner));
-        return done(false);
-    }
-    MyDataBase::sharedInstance();
+    auto database = MyDataBase::sharedInstance();
+    // Queued before the read, so the read never meets a row it would purge.
+    purgeOldRowsOnce(owner, uid);
+    const bool group = storesGroupRows();
     QList<CVXMessage::Ptr> rows;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
-        const bool purged = deleteOldRows(db, owner, uid);
-        Log::info(QStringLiteral("%1 尝试删除与uid:%2的超出存储期限的老聊天消息完成，成功完成？%3")
-                      .arg(tag, uid)
-                      .arg(int(purged)));
-        if (!purged)
-            MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-tryDeleteOldSucess"));
-        rows = findRows(db, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
+        rows = findRowsOf(group, db, *database, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime,
+            limit);
         if (rows.isEmpty())
             MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-findHistory"));
     });
+    for (int i = 0; i < rows.size(); ++i) {
+        CVXMessage::Ptr& row = rows[i];
+        if (row->sendStatus == 0 && row->isOutgoing()) {
+            // Still waiting for its ACK: show the waiting message itself, so
+            // its QoS result reaches the list. A row left "sending" by an
+            // earlier login waits for nothing any more: it failed.
+            if (const CVXMessage::Ptr waiting = ghost_.value(row->fingerPrintOfProtocal))
+                row = waiting;
+            else
+                row->sendStatus = 2;
+        }
+    }
     for (int i = 0; i < rows.size(); ++i) {
         setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
         list->add(0, rows.at(i), false);
@@ -330,23 +495,6 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
                   .arg(tag, uid)
                   .arg(rows.size()));
     done(true);
-}
-
-bool MessagesProvider::insertRow(SqliteConnection& db, const QString& owner, const QString& chatId, CVXMessage* message)
-{
-    return MyDataBase::sharedInstance()->chatHistoryTable().insertHistory(db, owner, chatId, message);
-}
-
-bool MessagesProvider::deleteOldRows(SqliteConnection& db, const QString& owner, const QString& chatId)
-{
-    return MyDataBase::sharedInstance()->chatHistoryTable().deleteOldHistory(db, owner, chatId);
-}
-
-QList<CVXMessage::Ptr> MessagesProvider::findRows(SqliteConnection& db, const QString& owner, const QString& chatId,
-    const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit)
-{
-    return MyDataBase::sharedInstance()->chatHistoryTable().findHistory(
-        db, owner, chatId, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
 }
 
 void MessagesProvider::deleteHistory(SqliteConnection& db, const QString& uid)
@@ -367,10 +515,35 @@ void MessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QString& 
         MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-deleteHistoryWithFp(删除一对一聊天消息)"));
 }
 
+void MessagesProvider::expectAck(const CVXMessage::Ptr& message)
+{
+    if (message && !message->fingerPrintOfProtocal.isEmpty())
+        ghost_.insert(message->fingerPrintOfProtocal, message);
+}
+
+void MessagesProvider::storeSendStatus(const QString& fp, int sendStatus)
+{
+    const QString owner = BasicTool::getLocalUserUid();
+    if (fp.isEmpty() || !BasicTool::isValidNumericUid(owner))
+        return;
+    auto database = MyDataBase::sharedInstance();
+    const bool group = storesGroupRows();
+    const QString failTag = providerName() + QStringLiteral("-updateSendStatus");
+    queueWrite(
+        [database, group, owner, fp, sendStatus, failTag](SqliteConnection& db) {
+            const bool ok = updateSendStatusOf(group, db, *database, owner, fp, sendStatus);
+            if (!ok)
+                MyDataBase::printErrorForDebug(&db, failTag);
+            return ok;
+        },
+        {});
+}
+
 void MessagesProvider::friendReceivedMessage(const QString& fp)
 {
+    storeSendStatus(fp, 1);
     if (ghost_.remove(fp) > 0)
-        Log::info(QStringLiteral(
+        Log::debug(QStringLiteral(
             "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
                       .arg(fp)
                       .arg(ghost_.size()));
@@ -382,6 +555,7 @@ void MessagesProvider::friendReceivedMessage(const QString& fp)
 
 void MessagesProvider::sendToFriendFaild(const QString& fp)
 {
+    storeSendStatus(fp, 2);
     ghost_.remove(fp);
     Log::info(QStringLiteral(
         "[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")

@@ -7,7 +7,13 @@
 //
 // Main thread, except the repeat filters (one pair per process, shared with the
 // group provider, under one lock) and removeMessage (under the instance lock).
-// Statements run synchronously on the message database's queue.
+// Reads run synchronously on the message database's queue; stores and send
+// state changes are queued there without waiting (a read still sees them).
+//
+// A chat's list is a window: the newest rows and the pages loaded since. New
+// messages push the oldest rows out once it holds more than its limit
+// (kWindowRows, or more while older pages were loaded); loadMoreMessages
+// reads them back from the table.
 #include "im/base/NSMutableArrayObservableEx.h"
 #include "im/providers/FindResult.h"
 #include "im/providers/RemoveResult.h"
@@ -15,10 +21,12 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class MyDataBase;
 class SqliteConnection;
 
 class MessagesProvider {
@@ -29,6 +37,20 @@ public:
 
     static constexpr int kRecentFingerPrints = 500;
     static constexpr int kRecentRedPackets = 200;
+    static constexpr int kWindowRows = 300;
+
+    // While one is alive (main thread), the messages put by any provider are
+    // stored together in one transaction when the outermost one ends: all of
+    // them or, on a failure, none.
+    class StoreBatch {
+    public:
+        StoreBatch();
+        ~StoreBatch();
+        StoreBatch(const StoreBatch&) = delete;
+        StoreBatch& operator=(const StoreBatch&) = delete;
+        // Told on the main queue whether the batch was stored.
+        static void setDoneForTesting(std::function<void(bool)> done);
+    };
 
     MessagesProvider();
     virtual ~MessagesProvider() = default;
@@ -41,6 +63,13 @@ public:
     ListPtr loadMoreMessages(const QString& uid, const QString& afterAndFingerPrint, bool limit, Complete complete);
     // False when the message was dropped as a repeat.
     virtual bool putMessage(const QString& uid, const CVXMessage::Ptr& message);
+
+    // An outgoing message about to be sent waits for its ACK from now on, even
+    // before it is put in its list.
+    void expectAck(const CVXMessage::Ptr& message);
+    // Shrinks the chat's list back to its newest kWindowRows (a chat screen
+    // that closes no longer needs the older pages).
+    void trimWindow(const QString& uid);
 
     std::optional<FindResult> findMessageByFingerPrintX(const QString& uid, const QString& fp) const;
     CVXMessage::Ptr findMessageByFingerPrint(const QString& uid, const QString& fp) const;
@@ -76,15 +105,27 @@ protected:
     // The chat's table, for saveHistory and loadHistory; each runs on the
     // database queue.
     virtual bool storesChat(const QString&) const { return true; }
-    virtual bool insertRow(SqliteConnection& db, const QString& owner, const QString& chatId, CVXMessage* message);
-    virtual bool deleteOldRows(SqliteConnection& db, const QString& owner, const QString& chatId);
-    virtual QList<CVXMessage::Ptr> findRows(SqliteConnection& db, const QString& owner, const QString& chatId,
-        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit);
+    // Rows live in "groupchat_msg" rather than "chat_msg". Asked on the main
+    // thread: queued writes must not reach back into a provider that logout
+    // may have released by the time they run.
+    virtual bool storesGroupRows() const { return false; }
     // Both filters; false when the message is a repeat.
     static bool passesRepeatFilters(const CVXMessage::Ptr& message, const QString& uid);
     ListPtr listOf(const QString& uid) const { return allFriendsMessages_.value(uid); }
 
+private:
+    // Queues the store of the send state of the owner's message fp.
+    void storeSendStatus(const QString& fp, int sendStatus);
+    // Drops the oldest rows while the list holds more than the chat's limit.
+    void keepWindow(const QString& uid, List& list);
+    // Once per chat while this provider lives: the rows past the age window are
+    // never read, so their purge need not hold up a page.
+    void purgeOldRowsOnce(const QString& owner, const QString& uid);
+
+protected:
     QHash<QString, ListPtr> allFriendsMessages_;
     QHash<QString, CVXMessage::Ptr> ghost_;
+    QHash<QString, int> windowLimit_;
+    QSet<QString> purgedChats_;
     QMutex removeLock_;
 };

@@ -1,5 +1,7 @@
 #include "im/rest/DataFromServer.h"
 
+#include "im/base/JsonNumber.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -9,11 +11,8 @@ QString scalarText(const QJsonValue& v)
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        const qint64 whole = qint64(d);
-        return double(whole) == d ? QString::number(whole) : QString::number(d, 'g', 17);
-    }
+    case QJsonValue::Double:
+        return JsonNumber::text(v);
     case QJsonValue::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Object:
@@ -46,8 +45,11 @@ DataFromServer DataFromServer::fromJson(const QJsonObject& object)
     const QJsonValue code = object.value(QLatin1String("code"));
     if (code.isDouble())
         d.code_ = code.toInt(-1);
-    else if (code.isString())
-        d.code_ = code.toString().trimmed().toInt();
+    else if (code.isString()) {
+        bool ok = false;
+        const int n = code.toString().trimmed().toInt(&ok);
+        d.code_ = ok ? n : -1;
+    }
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "im/rest/EmailLoginAPIManager.h"
 
+#include "im/base/JsonNumber.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/rest/RestLogRedactor.h"
 #include "os/Config.h"
@@ -190,7 +191,7 @@ void EmailLoginAPIManager::post(const QString& path, const QJsonObject& body, Re
 
 void EmailLoginAPIManager::sendVerificationCode(const QString& email, SendCodeDone completion)
 {
-    Log::info(QStringLiteral("【EmailLogin】发送验证码到: %1").arg(email));
+    Log::info(QStringLiteral("【EmailLogin】发送验证码到: %1").arg(Log::redact(email)));
     post(QStringLiteral("/api/auth/send-code"), QJsonObject{{"email", email}}, [completion](const std::shared_ptr<Reply>& r) {
         if (r->transportFailed) {
             Log::error(QStringLiteral("【EmailLogin】发送验证码失败: %1").arg(r->errorDescription));
@@ -211,7 +212,7 @@ void EmailLoginAPIManager::sendVerificationCode(const QString& email, SendCodeDo
 
 void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QString& code, LoginDone completion)
 {
-    Log::info(QStringLiteral("【EmailLogin】验证码登录: %1").arg(email));
+    Log::info(QStringLiteral("【EmailLogin】验证码登录: %1").arg(Log::redact(email)));
     const std::weak_ptr<bool> alive = alive_;
     post(QStringLiteral("/api/auth/verify-code"), QJsonObject{{"email", email}, {"code", code}},
          [this, alive, completion](const std::shared_ptr<Reply>& r) {
@@ -302,7 +303,9 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
     Log::info(QStringLiteral("【EmailLogin】Refresh token 响应: %1").arg(doc.isObject() ? logged : Log::redact(r->body)));
 
     // Some gateways send the code as text: its integer value is what counts.
-    const bool wrapped = object.value("code").toVariant().toInt() == 200 && object.value("data").isObject();
+    const QJsonValue code = object.value("code");
+    const int codeValue = code.isString() ? code.toString().trimmed().toInt() : code.toInt(-1);
+    const bool wrapped = codeValue == 200 && object.value("data").isObject();
     if (wrapped) {
         const QJsonObject data = object.value("data").toObject();
         const QString token = stringOrNull(data.value("token"));
@@ -358,5 +361,10 @@ std::optional<qint64> EmailLoginAPIManager::tokenExpiry(const QString& token)
     const QJsonValue exp = doc.object().value("exp");
     if (!doc.isObject() || !exp.isDouble())
         return std::nullopt;
-    return qint64(exp.toDouble());
+    // Beyond this, milliseconds arithmetic on the expiry would overflow.
+    constexpr qint64 kMaxSeconds = 9'000'000'000'000'000;
+    const auto seconds = JsonNumber::wholeOf(exp.toDouble());
+    if (!seconds || *seconds > kMaxSeconds || *seconds < -kMaxSeconds)
+        return std::nullopt;
+    return seconds;
 }

@@ -68,7 +68,8 @@ public:
     void refreshToken(const QString& refreshToken, RefreshDone completion);
 
     // The "exp" (seconds since 1970) of a JWT's payload; none when the token is
-    // not three parts, the payload is not base64url JSON or has no "exp".
+    // not three parts, the payload is not base64url JSON or has no "exp" that
+    // a millisecond count can hold.
     static std::optional<qint64> tokenExpiry(const QString& token);
 
 private:

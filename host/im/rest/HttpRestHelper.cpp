@@ -59,7 +59,7 @@ bool HttpRestHelper::passesGuard(const QString& method, const QString& uid, cons
 {
     if (isValidNumericUid(uid))
         return true;
-    Log::warn(QString(RestCallCatalogue::call(method).guardLog).replace(QStringLiteral("%@"), uid));
+    Log::warn(QString(RestCallCatalogue::call(method).guardLog).replace(QStringLiteral("%@"), Log::id(uid)));
     DispatchQueue::runOnMain(fail);
     return false;
 }
@@ -183,7 +183,7 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
                 complete(false, {}, RestOutcome::Refused);
         }))
         return;
-    Log::info(QStringLiteral("【好友列表HTTP】开始请求好友列表，uid=%1").arg(uid));
+    Log::info(QStringLiteral("【好友列表HTTP】开始请求好友列表，uid=%1").arg(Log::id(uid)));
     send(method, uid, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
         Log::info(QStringLiteral("【好友列表HTTP】请求返回：success=%1，返回值长度=%2")
                       .arg(ok ? QStringLiteral("YES") : QStringLiteral("NO"))
@@ -192,7 +192,7 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
             const QList<std::shared_ptr<UserEntity>> friends = parseRecords<UserEntity>(value);
             Log::info(QStringLiteral("【好友列表HTTP】好友数量：%1").arg(friends.size()));
             for (const auto& f : friends)
-                Log::info(QStringLiteral("【好友列表HTTP】好友 uid=%1，昵称=%2").arg(f->user_uid(), f->nickname()));
+                Log::info(QStringLiteral("【好友列表HTTP】好友 uid=%1，昵称=%2").arg(f->user_uid(), Log::redact(f->nickname())));
             if (complete)
                 complete(true, friends, outcome);
             return;

@@ -95,7 +95,7 @@ void HttpService::sendObjToServer(int processorId, int jobDispatchId, int action
     } else {
         envelope.setToken(QStringLiteral(""));
         Log::warn(QStringLiteral("[ORU.HTTP] 警告：localUserInfo.token 为空，uid=%1")
-                      .arg(credentials.hasUser ? credentials.uid : QStringLiteral("(无用户信息)")));
+                      .arg(credentials.hasUser ? Log::id(credentials.uid) : QStringLiteral("(无用户信息)")));
     }
 
     QVariantMap body = ORUToolKits::toMutableDictionary(envelope);

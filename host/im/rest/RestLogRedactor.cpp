@@ -35,13 +35,25 @@ bool RestLogRedactor::isSecretKey(const QString& key)
     return secrets.contains(key);
 }
 
+bool RestLogRedactor::isPersonalKey(const QString& key)
+{
+    // Names and addresses come under many keys ("local_nickname", "friend_mail"): matched by their ending.
+    static const QStringList personal{
+        "loginName", "nickname_ingroup", "nick_name", "friendRemark", "friendMobileNum", "friendMoreDesc",
+        "phoneNum", "user_phone", "whatsUp", "userDesc", "user_desc", "desc", "remark",
+    };
+    return personal.contains(key) || key.endsWith(QLatin1String("nickname"), Qt::CaseInsensitive)
+        || key.endsWith(QLatin1String("mail"), Qt::CaseInsensitive);
+}
+
 QJsonValue RestLogRedactor::redact(const QJsonValue& value)
 {
     if (value.isObject()) {
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.constBegin(); it != in.constEnd(); ++it)
-            out.insert(it.key(), isSecretKey(it.key()) ? QJsonValue(lengthOf(it.value())) : redact(it.value()));
+            out.insert(it.key(), isSecretKey(it.key()) || isPersonalKey(it.key()) ? QJsonValue(lengthOf(it.value()))
+                                                                                  : redact(it.value()));
         return out;
     }
     if (value.isArray()) {
@@ -63,6 +75,8 @@ QString RestLogRedactor::redactedJson(const QVariantMap& map)
 QString RestLogRedactor::redactedText(const QString& text)
 {
     const QString trimmed = text.trimmed();
+    if (Log::isAddress(trimmed))
+        return Log::redact(text);
     if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
         return text;
     QJsonParseError error{};

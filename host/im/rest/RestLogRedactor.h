@@ -1,7 +1,9 @@
 #pragma once
 // Makes request and reply texts fit for the log: every secret-bearing key
-// (tokens, passwords, the login's authorisation data) keeps only its length,
-// also inside values that are themselves JSON texts, such as "newData".
+// (tokens, passwords, the login's authorisation data) and every key holding a
+// person's data (addresses, names, phone numbers, profile texts) keeps only its
+// length, also inside values that are themselves JSON texts, such as "newData".
+// Ids stay, so that a log still tells who did what.
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -9,9 +11,10 @@
 class RestLogRedactor {
 public:
     static bool isSecretKey(const QString& key);
+    static bool isPersonalKey(const QString& key);
     static QJsonValue redact(const QJsonValue& value);
     // A map (such as the request envelope) as compact JSON with secrets redacted.
     static QString redactedJson(const QVariantMap& map);
-    // A text that may be JSON; other texts are returned as they are.
+    // A text that may be JSON; an e-mail address by its length; other texts as they are.
     static QString redactedText(const QString& text);
 };

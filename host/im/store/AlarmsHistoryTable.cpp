@@ -22,7 +22,7 @@ QString ownerOrSkip(const char* operation)
         return QString();
     if (!BasicTool::isValidNumericUid(uid)) {
         Log::warn(QStringLiteral("【AlarmsHistoryTable】%1 跳过：UID 无效（可能是邮箱: %2），等待有效 UID")
-                      .arg(QLatin1String(operation), uid));
+                      .arg(QLatin1String(operation), Log::id(uid)));
         return QString();
     }
     return uid;

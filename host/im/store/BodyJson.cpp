@@ -1,5 +1,7 @@
 #include "im/store/BodyJson.h"
 
+#include "im/base/JsonNumber.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -32,12 +34,8 @@ static QString scalarText(const QJsonValue& v)
 {
     if (v.isString())
         return v.toString();
-    if (v.isDouble()) {
-        const qint64 whole = v.toInteger(std::numeric_limits<qint64>::min());
-        if (whole != std::numeric_limits<qint64>::min())
-            return QString::number(whole);
-        return QString::number(v.toDouble(), 'g', 17);
-    }
+    if (v.isDouble())
+        return JsonNumber::text(v);
     if (v.isBool())
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return QString();
@@ -60,14 +58,9 @@ QString readText(const QJsonObject& object, const char* key, const QString& fall
 qint64 readInt(const QJsonObject& object, const char* key, qint64 fallback)
 {
     const QJsonValue v = object.value(QLatin1String(key));
-    if (v.isDouble()) {
-        const qint64 whole = v.toInteger(std::numeric_limits<qint64>::min());
-        if (whole != std::numeric_limits<qint64>::min())
-            return whole;
-        // A fraction is dropped; a number no 64-bit integer can hold counts as absent.
-        const double d = v.toDouble();
-        return (d > -9.2e18 && d < 9.2e18) ? qint64(d) : fallback;
-    }
+    // A fraction is dropped; a number no 64-bit integer can hold counts as absent.
+    if (v.isDouble())
+        return JsonNumber::int64Of(v).value_or(fallback);
     if (v.isBool())
         return v.toBool() ? 1 : 0;
     if (v.isString()) {
@@ -76,6 +69,11 @@ qint64 readInt(const QJsonObject& object, const char* key, qint64 fallback)
         return ok ? n : fallback;
     }
     return fallback;
+}
+
+qint32 readInt32(const QJsonObject& object, const char* key, qint32 fallback)
+{
+    return JsonNumber::int32Of(readInt(object, key, fallback)).value_or(fallback);
 }
 
 double readDouble(const QJsonObject& object, const char* key, double fallback)

@@ -19,6 +19,8 @@ void putTextList(QJsonObject& object, const char* key, const QStringList& value)
 // decimal text; absent or null keep fallback.
 QString readText(const QJsonObject& object, const char* key, const QString& fallback = QString());
 qint64 readInt(const QJsonObject& object, const char* key, qint64 fallback);
+// A 32-bit field: a number beyond its range counts as absent rather than wrapping.
+qint32 readInt32(const QJsonObject& object, const char* key, qint32 fallback);
 double readDouble(const QJsonObject& object, const char* key, double fallback);
 QStringList readTextList(const QJsonObject& object, const char* key);
 

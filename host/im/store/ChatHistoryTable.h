@@ -56,4 +56,9 @@ public:
 
     // keyword as a LIKE pattern "%keyword%" for "LIKE ? ESCAPE '\'".
     static QString likePattern(const QString& keyword);
+
+    // The send state (0 sending, 1 delivered, 2 failed) of the owner's message
+    // with that packet fingerprint.
+    bool updateSendStatus(SqliteConnection& db, const QString& acountUidOfOwner, const QString& fp,
+                          int sendStatus) const;
 };

@@ -26,7 +26,7 @@ QJsonObject ContactMeta::toJsonObject() const
 
 void ContactMeta::readFrom(const QJsonObject& o)
 {
-    type = int(readInt(o, "type", 0));
+    type = readInt32(o, "type", 0);
     uid = readText(o, "uid");
     nickName = readText(o, "nickName");
     desc = readText(o, "desc");

@@ -3,6 +3,8 @@
 #include "im/store/SqliteConnection.h"
 #include "os/DispatchQueue.h"
 
+#include <QMutexLocker>
+
 DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
     : path_(path), queue_(DispatchQueue::serial(label))
 {
@@ -15,10 +17,33 @@ DatabaseQueue::~DatabaseQueue()
     queue_->sync([this] { connection_.reset(); });
 }
 
+void DatabaseQueue::run(const std::function<void()>& work)
+{
+    // Nested use from a block already on the queue runs in place, as before.
+    if (queue_->isCurrent()) {
+        work();
+        return;
+    }
+    {
+        // With nothing queued, the caller may use the connection itself: the
+        // order of statements is the same, and the hop to the queue's thread
+        // would cost more than a page read.
+        QMutexLocker idle(&connectionMutex_);
+        if (queuedJobs_.load() == 0) {
+            work();
+            return;
+        }
+    }
+    queue_->sync([&] {
+        QMutexLocker lock(&connectionMutex_);
+        work();
+    });
+}
+
 bool DatabaseQueue::inDatabase(const std::function<void(SqliteConnection&)>& block)
 {
     bool ran = false;
-    queue_->sync([&] {
+    run([&] {
         if (!connection_)
             return;
         block(*connection_);
@@ -30,7 +55,7 @@ bool DatabaseQueue::inDatabase(const std::function<void(SqliteConnection&)>& blo
 bool DatabaseQueue::inTransaction(const std::function<void(SqliteConnection&, bool&)>& block)
 {
     bool committed = false;
-    queue_->sync([&] {
+    run([&] {
         if (!connection_ || !connection_->beginTransaction())
             return;
         bool rollback = false;
@@ -44,4 +69,95 @@ bool DatabaseQueue::inTransaction(const std::function<void(SqliteConnection&, bo
             connection_->rollback();
     });
     return committed;
+}
+
+void DatabaseQueue::report(const Done& done, bool stored)
+{
+    if (done)
+        DispatchQueue::main().async([done, stored] { done(stored); });
+}
+
+void DatabaseQueue::write(Write write, Done done)
+{
+    QMutexLocker lock(&pendingMutex_);
+    pending_.append(Pending{std::move(write), std::move(done)});
+    if (drainQueued_)
+        return;
+    drainQueued_ = true;
+    ++queuedJobs_;
+    queue_->async([this] {
+        {
+            QMutexLocker lock(&connectionMutex_);
+            drainWrites();
+        }
+        --queuedJobs_;
+    });
+}
+
+void DatabaseQueue::drainWrites()
+{
+    QList<Pending> writes;
+    {
+        QMutexLocker lock(&pendingMutex_);
+        writes.swap(pending_);
+        drainQueued_ = false;
+    }
+    if (writes.isEmpty())
+        return;
+    if (!connection_) {
+        for (const Pending& p : std::as_const(writes))
+            report(p.done, false);
+        return;
+    }
+    if (writes.size() == 1) {
+        report(writes.first().done, writes.first().write(*connection_));
+        return;
+    }
+    // Many small writes cost one commit together; a savepoint around each
+    // keeps their outcomes apart.
+    QList<bool> stored(writes.size(), false);
+    const bool began = connection_->beginTransaction();
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        if (!began) {
+            stored[i] = writes.at(i).write(*connection_);
+            continue;
+        }
+        if (!connection_->executeUpdate(QStringLiteral("SAVEPOINT queued_write")))
+            continue;
+        stored[i] = writes.at(i).write(*connection_);
+        if (!stored[i])
+            connection_->executeUpdate(QStringLiteral("ROLLBACK TO SAVEPOINT queued_write"));
+        connection_->executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_write"));
+    }
+    if (began && !connection_->commit()) {
+        connection_->rollback();
+        stored.fill(false);
+    }
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        report(writes.at(i).done, stored.at(i));
+}
+
+void DatabaseQueue::writeBatch(QList<Write> writes, Done done)
+{
+    // Ordered behind the single writes queued before it.
+    write(
+        [writes = std::move(writes)](SqliteConnection& db) {
+            if (!db.executeUpdate(QStringLiteral("SAVEPOINT queued_batch")))
+                return false;
+            for (const Write& w : writes) {
+                if (!w(db)) {
+                    db.executeUpdate(QStringLiteral("ROLLBACK TO SAVEPOINT queued_batch"));
+                    db.executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_batch"));
+                    return false;
+                }
+            }
+            return db.executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_batch"));
+        },
+        std::move(done));
+}
+
+void DatabaseQueue::waitForWrites()
+{
+    if (queuedJobs_.load() > 0)
+        queue_->sync([] {});
 }

@@ -1,9 +1,20 @@
 #pragma once
 // The one serial queue that owns a SQLite connection. Every statement runs in a
-// block handed to inDatabase/inTransaction, on the queue's own thread; the
-// caller waits until the block has run, so it may read what the block produced.
-// A block must not use the queue again (no nesting).
+// block handed to inDatabase/inTransaction, in order with everything queued
+// before it; the caller waits until the block has run, so it may read what the
+// block produced. While nothing is queued the block runs on the caller's
+// thread (the connection is used by one thread at a time, under a lock);
+// otherwise on the queue's own thread. A block must not use the queue again
+// (no nesting).
+//
+// Writes may also be queued without waiting (write, writeBatch): they run in
+// the order they were queued, before any block handed in later, so a read
+// always sees every write queued before it. Their outcome is reported on the
+// main queue.
+#include <QList>
+#include <QMutex>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -30,9 +41,37 @@ public:
     // whether the transaction was committed.
     bool inTransaction(const std::function<void(SqliteConnection&, bool& rollback)>& block);
 
+    // One write: true when it stored what it should. Runs on the queue's thread.
+    using Write = std::function<bool(SqliteConnection&)>;
+    // Told on the main queue whether the write (or the whole batch) was stored.
+    using Done = std::function<void(bool stored)>;
+
+    // Queues one write and returns at once. Writes queued while the queue is
+    // busy are run together in one transaction, each under its own savepoint,
+    // so a failing write spoils only itself.
+    void write(Write write, Done done = {});
+    // Queues writes that are stored together or not at all: one transaction,
+    // rolled back whole when any of them fails.
+    void writeBatch(QList<Write> writes, Done done = {});
+    // Waits until every write queued so far has run.
+    void waitForWrites();
+
 private:
+    struct Pending {
+        Write write;
+        Done done;
+    };
+    void drainWrites();
+    void run(const std::function<void()>& work);
+    static void report(const Done& done, bool stored);
+
     QString path_;
     QString openError_;
     std::shared_ptr<DispatchQueue> queue_;
     std::unique_ptr<SqliteConnection> connection_;
+    QRecursiveMutex connectionMutex_;
+    std::atomic<int> queuedJobs_{0};
+    QMutex pendingMutex_;
+    QList<Pending> pending_;
+    bool drainQueued_ = false;
 };

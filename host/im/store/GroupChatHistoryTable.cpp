@@ -28,7 +28,7 @@ QString GroupChatHistoryTable::getCreateTableSQL()
         "'_gid' TEXT, 'senderId' TEXT, 'senderDisplayName' TEXT, 'date' INTEGER, 'msgType' TEXT, "
         "'finger_print_of_protocal' TEXT, 'finger_print_of_parent' TEXT, 'quote_fp' TEXT, 'quote_sender_uid' TEXT, "
         "'quote_sender_nick' TEXT, 'quote_status' INTEGER, 'quote_content' TEXT, 'quote_type' INTEGER, "
-        "'text' TEXT, '_update_time' TIMESTAMP default (datetime('now', 'localtime')))");
+        "'text' TEXT, '_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER)");
 }
 
 std::unique_ptr<SqliteResultSet> GroupChatHistoryTable::queryHistoryImpl(SqliteConnection& db, const QString& owner,
@@ -101,4 +101,9 @@ bool GroupChatHistoryTable::updateMessageText(SqliteConnection& db, const QStrin
                                               const QString& newText) const
 {
     return updateText(db, groupTable(), owner, fp, newText);
+}
+
+bool GroupChatHistoryTable::updateSendStatus(SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
+{
+    return QuoteFields::updateSendStatus(db, groupTable(), owner, fp, sendStatus);
 }

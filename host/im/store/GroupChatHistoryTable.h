@@ -38,4 +38,9 @@ public:
                          const QString& parentFp, const RevokedMeta& meta) const;
     bool updateMessageText(SqliteConnection& db, const QString& acountUidOfOwner, const QString& fp,
                            const QString& newText) const;
+
+    // The send state (0 sending, 1 delivered, 2 failed) of the owner's message
+    // with that packet fingerprint.
+    bool updateSendStatus(SqliteConnection& db, const QString& acountUidOfOwner, const QString& fp,
+                          int sendStatus) const;
 };

@@ -21,8 +21,8 @@ void MsgBodyRoot::readFrom(const QJsonObject& o)
     f = readText(o, "f");
     t = readText(o, "t");
     m = readText(o, "m");
-    cy = int(readInt(o, "cy", 0));
-    ty = int(readInt(o, "ty", 0));
+    cy = readInt32(o, "cy", 0);
+    ty = readInt32(o, "ty", 0);
     readQuoteFields(o);
 }
 

@@ -7,6 +7,7 @@
 #include "im/store/FriendsTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
@@ -35,7 +36,41 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_query ON groupchat_msg(_acount_uid, _gid, _update_time)",
     "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_fp ON groupchat_msg(finger_print_of_protocal)",
     "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_date ON groupchat_msg(_acount_uid, _gid, date)",
+    // A chat's rows in row-id order: a page is read straight off this index,
+    // whatever the size of the chat.
+    "CREATE INDEX IF NOT EXISTS idx_chat_msg_page ON chat_msg(_acount_uid, _uid, _id)",
+    "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_page ON groupchat_msg(_acount_uid, _gid, _id)",
 };
+
+// The send state column that version 10 added to both message tables.
+const char* const kSendStatusColumn = "send_status";
+
+bool hasColumn(SqliteConnection& db, const QString& table, const QString& column)
+{
+    auto rs = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"),
+                              {table, column});
+    return rs && rs->next() && rs->longForColumn(0) > 0;
+}
+
+bool tableExists(SqliteConnection& db, const QString& table)
+{
+    auto rs = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                              {table});
+    return rs && rs->next() && rs->longForColumn(0) > 0;
+}
+
+// Adds the send state to a message table that lacks it. Rows stored before it
+// existed were read as delivered, and keep reading so (NULL).
+void addSendStatus(const QString& table)
+{
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        const QString column = QLatin1String(kSendStatusColumn);
+        if (!tableExists(db, table) || hasColumn(db, table, column))
+            return;
+        if (!db.executeUpdate(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(table, column)))
+            MyDataBase::printErrorForDebug(&db, QStringLiteral("MyDataBase-升级"));
+    });
+}
 
 } // namespace
 
@@ -86,7 +121,14 @@ DatabaseQueue& MyDataBase::getDbQueue()
     // still run a statement while the process exits.
     static QMutex mutex;
     static auto* queues = new std::map<QString, DatabaseQueue*>();
+    // Every statement asks for the queue: the folder is looked up (and made,
+    // which costs file-system calls) only when the home has moved.
+    static QString lastHome;
+    static DatabaseQueue* lastQueue = nullptr;
     QMutexLocker lock(&mutex);
+    const QString home = qEnvironmentVariable("TOLVANA_HOME");
+    if (lastQueue && home == lastHome)
+        return *lastQueue;
     const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
     auto& queue = (*queues)[path];
     if (!queue) {
@@ -94,7 +136,17 @@ DatabaseQueue& MyDataBase::getDbQueue()
         Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库存储路径：%1").arg(path));
         if (!queue->isOpen())
             Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
+        // Write-ahead log with NORMAL sync: a commit no longer waits for the
+        // disk twice, and a crash can lose at most the last commits, never
+        // corrupt the file.
+        queue->inDatabase([](SqliteConnection& db) {
+            if (!db.executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL"))
+                || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL")))
+                printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
+        });
     }
+    lastHome = home;
+    lastQueue = queue;
     return *queue;
 }
 
@@ -106,6 +158,21 @@ bool MyDataBase::inDatabase(const std::function<void(SqliteConnection&)>& block)
 bool MyDataBase::inTransaction(const std::function<void(SqliteConnection&, bool&)>& block)
 {
     return getDbQueue().inTransaction(block);
+}
+
+void MyDataBase::write(std::function<bool(SqliteConnection&)> write, std::function<void(bool)> done)
+{
+    getDbQueue().write(std::move(write), std::move(done));
+}
+
+void MyDataBase::writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done)
+{
+    getDbQueue().writeBatch(std::move(writes), std::move(done));
+}
+
+void MyDataBase::waitForWrites()
+{
+    getDbQueue().waitForWrites();
 }
 
 bool MyDataBase::createTable(const QString& sql)
@@ -138,6 +205,10 @@ void MyDataBase::createAllTables()
     createTable(AlarmsHistoryTable::getCreateTableSQL());
     createTable(GroupChatHistoryTable::getCreateTableSQL());
     createTable(FriendsTable::getCreateTableSQL());
+    // A file of an older version keeps its tables; give them what this
+    // version reads before anything reads them.
+    addSendStatus(ChatHistoryTable::getTableName());
+    addSendStatus(GroupChatHistoryTable::getTableName());
     for (const char* sql : kIndexes)
         createTable(QString::fromLatin1(sql));
     createTable(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
@@ -147,8 +218,15 @@ void MyDataBase::createAllTables()
 
 void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
 {
-    // No version has needed a step yet: tables and indexes are created when missing.
+    // Tables and indexes are created when missing; version 10 added the send
+    // state to the message tables. The stored version lives in the defaults,
+    // not in the file, so the step checks the table itself and is run again by
+    // createAllTables on every opening.
     Log::info(QStringLiteral("[sqlite-MyDataBase] 开始数据库增量迁移: %1 -> %2").arg(fromVersion).arg(toVersion));
+    if (fromVersion < 10 && toVersion >= 10) {
+        addSendStatus(ChatHistoryTable::getTableName());
+        addSendStatus(GroupChatHistoryTable::getTableName());
+    }
     UserDefaultsToolKits::saveDbVersion(toVersion);
     Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库增量迁移完成"));
 }

@@ -4,9 +4,12 @@
 //
 // The database queue (one serial queue, one connection) is made on first use
 // and lives for the process; MyDataBase itself is dropped at logout (clean) and
-// made again, which re-runs the opening steps. All statements run through
-// inDatabase/inTransaction, synchronously for the caller; blocks must not use
-// the queue again. Safe to call from any thread.
+// made again, which re-runs the opening steps. Reads and other statements run
+// through inDatabase/inTransaction, synchronously for the caller; stores that
+// nobody waits for are queued with write/writeBatch and run in order before
+// any later statement. Blocks must not use the queue again. The file is kept
+// in write-ahead-log mode with NORMAL sync. Safe to call from any thread.
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -21,7 +24,7 @@ class SqliteConnection;
 
 class MyDataBase {
 public:
-    static constexpr int TARGET_DB_VERSION = 9;
+    static constexpr int TARGET_DB_VERSION = 10;
     static constexpr const char* DB_FILE_NAME = "sparrowtalk_pro.db";
 
     ~MyDataBase();
@@ -33,6 +36,10 @@ public:
     static DatabaseQueue& getDbQueue();
     static bool inDatabase(const std::function<void(SqliteConnection&)>& block);
     static bool inTransaction(const std::function<void(SqliteConnection&, bool& rollback)>& block);
+    // Writes that the caller does not wait for (see DatabaseQueue).
+    static void write(std::function<bool(SqliteConnection&)> write, std::function<void(bool)> done = {});
+    static void writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done = {});
+    static void waitForWrites();
 
     static bool createTable(const QString& sql);
     static bool dropTable(const QString& sql);

@@ -6,31 +6,42 @@
 #include "im/store/RevokedMeta.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/Clock.h"
 #include "os/Log.h"
+
+#include <QTimeZone>
 
 namespace {
 
 // Stands for "no upper bound" when a before-anchor is not found.
 const qint64 kNoUpperBound = 9999999999999LL;
 
-// Read order: senderId, senderDisplayName, date, text, packet fingerprint,
-// [parent fingerprint,] msgType, the six quote columns.
-QString readColumns(bool withParent)
-{
-    return QStringLiteral("senderId,senderDisplayName,date,text,finger_print_of_protocal,")
-        + (withParent ? QStringLiteral("finger_print_of_parent,") : QString()) + QStringLiteral("msgType,")
-        + QuoteFields::quoteColumns().join(QLatin1Char(','));
-}
-
 int typeColumn(bool withParent)
 {
     return withParent ? 6 : 5;
 }
 
+// Read order: senderId, senderDisplayName, date, text, packet fingerprint,
+// [parent fingerprint,] msgType, the six quote columns, the send state.
+QString readColumns(bool withParent)
+{
+    return QStringLiteral("senderId,senderDisplayName,date,text,finger_print_of_protocal,")
+        + (withParent ? QStringLiteral("finger_print_of_parent,") : QString()) + QStringLiteral("msgType,")
+        + QuoteFields::quoteColumns().join(QLatin1Char(',')) + QStringLiteral(",send_status");
+}
+
+int sendStatusColumn(bool withParent)
+{
+    return typeColumn(withParent) + 7;
+}
+
 CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent, bool readParent)
 {
+    // An instant in UTC: screens show it in the device's zone (TimeTool), and a
+    // local-time date would look the zone up on every comparison of a page.
     auto m = std::make_shared<CVXMessage>(rs.stringForColumn(0), rs.stringForColumn(1),
-                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2)), rs.stringForColumn(3),
+                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2), Qt::UTC),
+                                          rs.stringForColumn(3),
                                           int(rs.intOrDefault(typeColumn(withParent), -1)));
     m->fingerPrintOfProtocal = rs.stringForColumn(4);
     if (withParent && readParent)
@@ -45,6 +56,25 @@ QString tag(const QString& helper, const char* operation)
 
 } // namespace
 
+const QString& QuoteFields::MessageTable::insertSql() const
+{
+    std::call_once(insertSqlOnce_, [this] {
+        QStringList columns{QStringLiteral("_acount_uid"), chatColumn, QStringLiteral("senderId"),
+                            QStringLiteral("senderDisplayName"), QStringLiteral("date"), QStringLiteral("text"),
+                            QStringLiteral("msgType"), QStringLiteral("finger_print_of_protocal")};
+        if (withParent)
+            columns << QStringLiteral("finger_print_of_parent");
+        columns += quoteColumns();
+        columns << QStringLiteral("send_status");
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    });
+    return insertSql_;
+}
+
 QStringList QuoteFields::quoteColumns()
 {
     return {QLatin1String(COLUMN_QUOTE_FP),      QLatin1String(COLUMN_QUOTE_SENDER_UID),
@@ -54,7 +84,16 @@ QStringList QuoteFields::quoteColumns()
 
 QString QuoteFields::windowDate()
 {
-    return TimeTool::getCurrentDatePartStr();
+    // Formatting today's local date costs a time-zone look-up; a page asks for
+    // it every time, and it changes at most once a day.
+    thread_local qint64 minute = -1;
+    thread_local QString date;
+    const qint64 now = Clock::current().nowMs() / 60000;
+    if (now != minute) {
+        minute = now;
+        date = TimeTool::getCurrentDatePartStr();
+    }
+    return date;
 }
 
 QVariantList QuoteFields::quoteValues(const QuoteMeta& q)
@@ -86,7 +125,10 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
                                              const QString& chatId, const QString& afterFp,
                                              const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
-    QString condition = t.chatColumn + QStringLiteral(" = ? AND _update_time > datetime(?, '-365 day')");
+    // The unary + keeps the age test off the insert-time index, so the page is
+    // read in row-id order straight off the (owner, chat, _id) index and stops
+    // after its rows, whatever the size of the chat.
+    QString condition = t.chatColumn + QStringLiteral(" = ? AND +_update_time > datetime(?, '-365 day')");
     QVariantList args{chatId, windowDate()};
     // Anchors are looked up among the owner's rows only: another account's
     // fingerprint must not move this account's page.
@@ -97,7 +139,7 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
         condition += QStringLiteral(" AND _id < COALESCE(%1, ?)").arg(anchor);
         args << beforeFp << owner << kNoUpperBound;
     } else if (beforeDatetime >= 1) {
-        condition += QStringLiteral(" AND date < ?");
+        condition += QStringLiteral(" AND +date < ?");
         args << beforeDatetime;
     }
     if (!afterFp.isEmpty()) {
@@ -117,7 +159,8 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
     while (rs->next()) {
         auto m = messageFromRow(*rs, t.withParent, true);
         readQuote(*rs, typeColumn(t.withParent) + 1, *m);
-        m->sendStatus = 1;
+        // Rows stored before the send state was kept read as delivered.
+        m->sendStatus = int(rs->intOrDefault(sendStatusColumn(t.withParent), 1));
         m->sendStatusSecondary = 0;
         out << m;
     }
@@ -135,35 +178,29 @@ bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, con
         Log::error(QStringLiteral("[sqlite-%1] 未知的text类型：%2").arg(t.helper, QStringLiteral("(null)")));
         return false;
     }
+    // What others sent has arrived: only our own messages can still be sending or failed.
     return insertMessage(db, t, owner, chatId, cme->senderId, cme->senderDisplayName,
                          cme->date.isValid() ? cme->date.toSecsSinceEpoch() : 0, cme->text,
-                         QString::number(cme->msgType), cme->fingerPrintOfProtocal, cme->fingerPrintOfParent, *cme);
+                         QString::number(cme->msgType), cme->fingerPrintOfProtocal, cme->fingerPrintOfParent, *cme,
+                         cme->isOutgoing() ? cme->sendStatus : 1);
 }
 
 bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
                                 const QString& chatId, const QString& senderId, const QString& senderDisplayName,
                                 qint64 date, const QString& text, const QString& msgType, const QString& fp,
-                                const QString& parentFp, const QuoteMeta& quote) const
+                                const QString& parentFp, const QuoteMeta& quote, const QVariant& sendStatus) const
 {
-    QStringList columns{QStringLiteral("_acount_uid"), t.chatColumn,          QStringLiteral("senderId"),
-                        QStringLiteral("senderDisplayName"), QStringLiteral("date"), QStringLiteral("text"),
-                        QStringLiteral("msgType"), QStringLiteral("finger_print_of_protocal")};
     QVariantList args{MyDataBase::nullSafe(owner),    MyDataBase::nullSafe(chatId),
                       MyDataBase::nullSafe(senderId), MyDataBase::nullSafe(senderDisplayName),
                       date,                           MyDataBase::nullSafe(text),
                       MyDataBase::nullSafe(msgType),  MyDataBase::nullSafe(fp)};
-    if (t.withParent) {
-        columns << QStringLiteral("finger_print_of_parent");
+    if (t.withParent)
         args << MyDataBase::nullSafe(parentFp);
-    }
-    columns += quoteColumns();
     args += quoteValues(quote);
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(t.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Log::debug(QStringLiteral("[sqlite-%1.insertHistory] 组织完成的SQL语句：%2").arg(t.helper, sql));
+    args << sendStatus;
+    const QString& sql = t.insertSql();
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-%1.insertHistory] 组织完成的SQL语句：%2").arg(t.helper, sql));
     const bool ok = db.executeUpdate(sql, args);
     if (!ok)
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "insertHistory"));
@@ -252,5 +289,19 @@ bool QuoteFields::updateText(SqliteConnection& db, const MessageTable& t, const 
     Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + sql);
     const bool ok = db.executeUpdate(sql, {MyDataBase::nullSafe(newText), owner, fp});
     Log::debug(logTag + QStringLiteral(" 更新结果: %1, fp=%2").arg(QString::number(ok), fp));
+    return ok;
+}
+
+bool QuoteFields::updateSendStatus(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp,
+                                   int sendStatus) const
+{
+    if (fp.isEmpty())
+        return false;
+    const bool ok = db.executeUpdate(
+        QStringLiteral("UPDATE %1 SET send_status = ? WHERE _acount_uid = ? AND finger_print_of_protocal = ?")
+            .arg(t.name),
+        {sendStatus, owner, fp});
+    if (!ok)
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "updateSendStatus"));
     return ok;
 }

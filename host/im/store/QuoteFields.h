@@ -6,6 +6,7 @@
 #include "im/store/TableRoot.h"
 
 #include <QList>
+#include <mutex>
 
 class QuoteMeta;
 class RevokedMeta;
@@ -27,12 +28,25 @@ public:
 
     // What sets one message table apart from the other.
     struct MessageTable {
+        MessageTable(QString name_, QString chatColumn_, QString helper_, QString revokeColumn_, QString revokeLabel_,
+                     bool withParent_)
+            : name(std::move(name_)), chatColumn(std::move(chatColumn_)), helper(std::move(helper_)),
+              revokeColumn(std::move(revokeColumn_)), revokeLabel(std::move(revokeLabel_)), withParent(withParent_)
+        {
+        }
         QString name;         // table name
         QString chatColumn;   // the peer's uid or the group id
         QString helper;       // class name heading log lines and debug tags
         QString revokeColumn; // the fingerprint a revoke matches
         QString revokeLabel;  // chat kind in the revoke's framing log lines
         bool withParent;      // rows carry finger_print_of_parent
+
+        // The insert of one row, made once.
+        const QString& insertSql() const;
+
+    private:
+        mutable std::once_flag insertSqlOnce_;
+        mutable QString insertSql_;
     };
 
 protected:
@@ -50,7 +64,7 @@ protected:
     bool insertMessage(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& chatId,
                        const QString& senderId, const QString& senderDisplayName, qint64 date, const QString& text,
                        const QString& msgType, const QString& fp, const QString& parentFp,
-                       const QuoteMeta& quote) const;
+                       const QuoteMeta& quote, const QVariant& sendStatus = 1) const;
     bool insertMessage(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& chatId,
                        const CVXMessage* cme) const;
     CVXMessage::Ptr lastMessage(SqliteConnection& db, const MessageTable& table, const QString& owner,
@@ -67,4 +81,7 @@ protected:
                 const QString& fp, const RevokedMeta& meta) const;
     bool updateText(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& fp,
                     const QString& newText) const;
+    // The owner's rows with that packet fingerprint get the send state.
+    bool updateSendStatus(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& fp,
+                          int sendStatus) const;
 };

@@ -31,7 +31,7 @@ void QuoteMeta::readQuoteFields(const QJsonObject& o)
     quote_fp = readText(o, "quote_fp");
     quote_sender_uid = readText(o, "quote_sender_uid");
     quote_sender_nick = readText(o, "quote_sender_nick");
-    quote_status = int(readInt(o, "quote_status", 0));
+    quote_status = readInt32(o, "quote_status", 0);
     quote_content = readText(o, "quote_content");
-    quote_type = int(readInt(o, "quote_type", 0));
+    quote_type = readInt32(o, "quote_type", 0);
 }

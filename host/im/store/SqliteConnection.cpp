@@ -11,6 +11,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, QString path) : db_(db), path_(s
 
 SqliteConnection::~SqliteConnection()
 {
+    prepared_.clear();
     sqlite3_close_v2(db_);
 }
 
@@ -34,22 +35,56 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QS
 
 bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& args)
 {
-    SqliteStatement statement(db_, sql);
-    if (!statement.isValid() || !statement.bindAll(args))
-        return false;
-    int rc = statement.step();
-    // A statement that yields rows (a PRAGMA, say) still counts as run.
-    while (rc == SQLITE_ROW)
-        rc = statement.step();
+    std::shared_ptr<SqliteStatement> statement = prepared_.value(sql);
+    if (!statement) {
+        statement = std::make_shared<SqliteStatement>(db_, sql);
+        if (!statement->isValid())
+            return false;
+        // Only statements without a schema change are kept: a DDL text is run
+        // once, and keeping it would only hold memory.
+        if (sqlite3_stmt_readonly(statement->handle()) == 0 && !sql.startsWith(QLatin1String("CREATE"))
+            && !sql.startsWith(QLatin1String("DROP")) && !sql.startsWith(QLatin1String("ALTER")))
+            prepared_.insert(sql, statement);
+    }
+    int rc = SQLITE_MISUSE;
+    if (statement->bindAll(args)) {
+        rc = statement->step();
+        // A statement that yields rows (a PRAGMA, say) still counts as run.
+        while (rc == SQLITE_ROW)
+            rc = statement->step();
+    }
+    statement->reset();
     return rc == SQLITE_DONE;
 }
 
 std::unique_ptr<SqliteResultSet> SqliteConnection::executeQuery(const QString& sql, const QVariantList& args)
 {
-    auto statement = std::make_unique<SqliteStatement>(db_, sql);
-    if (!statement->isValid() || !statement->bindAll(args))
+    // A kept statement still stepped by an open result set cannot serve a
+    // second one: that query gets a statement of its own.
+    std::shared_ptr<SqliteStatement> statement = prepared_.value(sql);
+    // Held here and by the cache only: no result set is using it.
+    const bool busy = statement && statement.use_count() > 2;
+    if (busy)
+        statement.reset();
+    else if (!statement) {
+        statement = std::make_shared<SqliteStatement>(db_, sql);
+        if (!statement->isValid())
+            return nullptr;
+        if (sqlite3_stmt_readonly(statement->handle()) != 0 && !sql.startsWith(QLatin1String("EXPLAIN"))
+            && !sql.startsWith(QLatin1String("PRAGMA")))
+            prepared_.insert(sql, statement);
+    }
+    if (!statement) {
+        auto own = std::make_unique<SqliteStatement>(db_, sql);
+        if (!own->isValid() || !own->bindAll(args))
+            return nullptr;
+        return std::make_unique<SqliteResultSet>(std::move(own));
+    }
+    if (!statement->bindAll(args)) {
+        statement->reset();
         return nullptr;
-    return std::make_unique<SqliteResultSet>(std::move(statement));
+    }
+    return std::make_unique<SqliteResultSet>(statement);
 }
 
 bool SqliteConnection::beginTransaction()

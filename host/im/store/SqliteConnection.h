@@ -4,6 +4,7 @@
 // bound parameters (see SqliteStatement); only constant table and column names
 // are ever written into statement text.
 #include <QString>
+#include <QHash>
 #include <QVariant>
 #include <memory>
 
@@ -19,7 +20,9 @@ public:
     // Opens (creating when missing) the file; nullptr and *error set on failure.
     static std::unique_ptr<SqliteConnection> open(const QString& path, QString* error = nullptr);
 
-    // Runs one statement that returns no rows; false on any error.
+    // Runs one statement that returns no rows; false on any error. The
+    // statement is prepared once per connection and kept for the next call
+    // with the same text.
     bool executeUpdate(const QString& sql, const QVariantList& args = {});
     // Runs one query; nullptr on an error in preparing or binding it.
     std::unique_ptr<SqliteResultSet> executeQuery(const QString& sql, const QVariantList& args = {});
@@ -40,4 +43,5 @@ private:
     SqliteConnection(sqlite3* db, QString path);
     sqlite3* db_;
     QString path_;
+    QHash<QString, std::shared_ptr<class SqliteStatement>> prepared_;
 };

@@ -9,7 +9,12 @@ SqliteResultSet::SqliteResultSet(std::unique_ptr<SqliteStatement> statement)
 {
 }
 
-SqliteResultSet::~SqliteResultSet() = default;
+SqliteResultSet::SqliteResultSet(std::shared_ptr<SqliteStatement> kept) : statement_(std::move(kept)) {}
+
+SqliteResultSet::~SqliteResultSet()
+{
+    close();
+}
 
 bool SqliteResultSet::next()
 {
@@ -25,6 +30,9 @@ bool SqliteResultSet::next()
 
 void SqliteResultSet::close()
 {
+    // A statement kept by its connection is made ready for its next use.
+    if (statement_)
+        statement_->reset();
     statement_.reset();
 }
 
@@ -56,17 +64,45 @@ QVariant SqliteResultSet::value(int column) const
 
 QString SqliteResultSet::stringForColumn(int column) const
 {
+    // Text straight from the row: a page reads a dozen of them per message.
+    sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
+    if (stmt && column >= 0 && column < statement_->columnCount() && sqlite3_column_type(stmt, column) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    }
     const QVariant v = value(column);
     return v.isValid() ? v.toString() : QString();
 }
 
 qint64 SqliteResultSet::longForColumn(int column) const
 {
+    sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
+    if (stmt && column >= 0 && column < statement_->columnCount() && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt, column);
     return value(column).toLongLong();
 }
 
 qint64 SqliteResultSet::intOrDefault(int column, qint64 fallback) const
 {
+    sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
+    if (stmt && column >= 0 && column < statement_->columnCount()) {
+        const int type = sqlite3_column_type(stmt, column);
+        if (type == SQLITE_INTEGER)
+            return sqlite3_column_int64(stmt, column);
+        if (type == SQLITE_NULL)
+            return fallback;
+        if (type == SQLITE_TEXT) {
+            // Numbers kept as text (a content type such as "0"): read in place.
+            const QByteArray text = QByteArray::fromRawData(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column))
+                                        .trimmed();
+            if (text.isEmpty())
+                return fallback;
+            bool ok = false;
+            const qint64 n = text.toLongLong(&ok);
+            return ok ? n : fallback;
+        }
+    }
     const QVariant v = value(column);
     if (!v.isValid())
         return fallback;

@@ -1,6 +1,6 @@
 #pragma once
-// Rows of a query, read forward with next(). Owns its statement; close() (or
-// destruction) finalises it. Column access by index (0-based) or by name.
+// Rows of a query, read forward with next(). Holds its statement; close() (or
+// destruction) finalises it, or resets it when its connection keeps it. Column access by index (0-based) or by name.
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -11,6 +11,8 @@ class SqliteStatement;
 class SqliteResultSet {
 public:
     explicit SqliteResultSet(std::unique_ptr<SqliteStatement> statement);
+    // A statement its connection keeps for the next query of the same text.
+    explicit SqliteResultSet(std::shared_ptr<SqliteStatement> kept);
     ~SqliteResultSet();
 
     // Moves to the next row; false at the end or on an error (see hadError()).
@@ -33,7 +35,7 @@ public:
     qint64 longForColumn(const QString& name) const { return longForColumn(columnIndex(name)); }
 
 private:
-    std::unique_ptr<SqliteStatement> statement_;
+    std::shared_ptr<SqliteStatement> statement_;
     mutable QHash<QString, int> names_;
     bool error_ = false;
 };

@@ -24,9 +24,9 @@ QJsonObject VoipRecordMeta::toJsonObject() const
 
 void VoipRecordMeta::readFrom(const QJsonObject& o)
 {
-    voipType = int(readInt(o, "voipType", 1));
-    recordType = int(readInt(o, "recordType", 3));
-    duration = int(readInt(o, "duration", 0));
+    voipType = readInt32(o, "voipType", 1);
+    recordType = readInt32(o, "recordType", 3);
+    duration = readInt32(o, "duration", 0);
 }
 
 QString VoipRecordMeta::toJSON() const

@@ -69,7 +69,7 @@ TEST_F(MoreViewControllerTest, ExitSheetAndSoundSwitch)
     auto* more = new MoreViewController;
     window.setRootViewController(more);
     UserDefaultsToolKits::setAPPMsgToneOpen(true);
-    more->view()->findChild<QPushButton*>("imgMsgToneSwitcher")->click();
+    more->view()->findChild<QPushButton*>("more.toneSwitch")->click();
     auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->message().startsWith("已关闭")) << alert->message().toStdString();
@@ -77,13 +77,13 @@ TEST_F(MoreViewControllerTest, ExitSheetAndSoundSwitch)
     alert->triggerAction(0);
 
     remember();
-    more->view()->findChild<QPushButton*>("btnExit")->click();
+    more->view()->findChild<QPushButton*>("more.exit")->click();
     auto* sheet = qobject_cast<AlertController*>(window.topMostViewController());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->alertTitle(), "退出后将不会收到此账号的离线消息通知。");
     sheet->triggerAction(0); // 取消
     EXPECT_EQ(bridge->logouts, 0);
-    more->view()->findChild<QPushButton*>("btnExit")->click();
+    more->view()->findChild<QPushButton*>("more.exit")->click();
     qobject_cast<AlertController*>(window.topMostViewController())->triggerAction(1); // 确认退出
     EXPECT_EQ(bridge->logouts, 1);
     EXPECT_TRUE(UserDefaultsToolKits::getDefaultLoginName()) << "the settings exit keeps the login name";
@@ -111,7 +111,7 @@ TEST_F(MoreViewControllerTest, TappingTheAvatarOpensTheViewerOnlyWithAnAvatarFil
     IMClientHooks::setLocalUserProvider([user] { return user; });
     auto* more = new MoreViewController;
     window.setRootViewController(more);
-    QLabel* avatar = more->view()->findChild<QLabel*>("imgUserAvater");
+    QLabel* avatar = more->view()->findChild<QLabel*>("more.avatar");
     ASSERT_TRUE(avatar);
     const auto tap = [avatar] {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), avatar->mapToGlobal(QPointF(5, 5)),
@@ -148,7 +148,7 @@ TEST_F(MoreViewControllerTest, ShowsTheServersNicknameAsPlainText)
     auto* more = new MoreViewController;
     window.setRootViewController(more);
     more->view();
-    auto* name = more->view()->findChild<QLabel*>("viewUserName");
+    auto* name = more->view()->findChild<QLabel*>("more.userName");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "<b>Ann</b>");
     EXPECT_EQ(name->textFormat(), Qt::PlainText);

@@ -27,6 +27,9 @@ TEST(KitUtils, SafeParsersNeverFail)
     EXPECT_DOUBLE_EQ(StringCommon::safeToDouble(QStringLiteral("abc")), 0.0);
     EXPECT_EQ(safeParesBigInt(QStringLiteral("123456789012345678901234567890")), BigInt("123456789012345678901234567890"));
     EXPECT_EQ(safeParesBigInt(QStringLiteral("12x")), BigInt(0));
+    // Leading zeros are decimal, not octal.
+    EXPECT_EQ(safeParesBigInt(QStringLiteral("010")), BigInt(10));
+    EXPECT_EQ(safeParesBigInt(QStringLiteral("-0009")), BigInt(-9));
     EXPECT_TRUE(StringCommon::isNumeric(QStringLiteral("-1.25e-3")));
     EXPECT_FALSE(StringCommon::isNumeric(QStringLiteral("1.2.3")));
 
@@ -46,7 +49,7 @@ TEST(KitUtils, DecimalTexts)
 
     const QList<std::tuple<QString, QString, QString>> sums {
         { "1.10", "2.20", "3.3" }, { "--", "5", "5" }, { "", "--", "0" }, { "0.1", "0.2", "0.3" },
-        { "-1.5", "1.25", "-0.25" }, { "99999999999999999999.99", "0.01", "100000000000000000000" },
+        { "-1.5", "1.25", "-0.25" }, { "0.09", "0.01", "0.1" }, { "0.08", "009", "9.08" }, { "99999999999999999999.99", "0.01", "100000000000000000000" },
     };
     for (const auto& [a, b, sum] : sums)
         EXPECT_EQ(StringCommon::addStr(a, b), sum) << a.toStdString() << " + " << b.toStdString();

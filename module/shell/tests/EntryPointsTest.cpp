@@ -72,12 +72,17 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
         EXPECT_EQ(app->languageRebuilds(), spec.languageChannel && spec.languageProvider ? 1 : 0) << spec.entry.toStdString();
         languageChannels += spec.languageChannel;
         languageLoads += spec.languageLoad;
-        // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home.
+        // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home;
+        // the companion pages whose back is their close action answer true.
+        const QStringList backActionHomes { QStringLiteral("TransferOwnerPage"), QStringLiteral("MemberSelectPage"),
+                                            QStringLiteral("MentionSelectPage") };
         for (const QString& channel : spec.channels) {
             const auto back = host.call(channel, QStringLiteral("onBackPressed"));
             ASSERT_TRUE(back.has_value() && back->isSuccess()) << spec.entry.toStdString() << " " << channel.toStdString();
-            EXPECT_EQ(back->value, spec.entry == QLatin1String("launchMain") ? QVariant() : QVariant(false))
-                << spec.entry.toStdString();
+            const QVariant expected = spec.entry == QLatin1String("launchMain") ? QVariant()
+                                      : backActionHomes.contains(spec.home)    ? QVariant(true)
+                                                                               : QVariant(false);
+            EXPECT_EQ(back->value, expected) << spec.entry.toStdString();
         }
     }
     EXPECT_EQ(languageChannels, 19);

@@ -5,7 +5,10 @@
 
 QString AddressFormatter::toEIP55(const QString& address)
 {
-    QString body = address.startsWith(QLatin1String("0x")) ? address.mid(2) : address;
+    QString body = address;
+    const qsizetype prefix = body.indexOf(QLatin1String("0x"));
+    if (prefix >= 0)
+        body.remove(prefix, 2);
     body = body.toLower();
     if (body.size() > 64)
         throw WalletCoreError(QStringLiteral("address too long for a checksum"));
@@ -17,4 +20,11 @@ QString AddressFormatter::toEIP55(const QString& address)
         out.append(ch.isLetter() && nibble >= 8 ? ch.toUpper() : ch);
     }
     return out;
+}
+
+QString AddressFormatter::mask(int length) const
+{
+    if (length < 0 || address_.size() < length)
+        throw WalletCoreError(QStringLiteral("address shorter than the mask"));
+    return address_.left(length) + QStringLiteral("...") + address_.right(length);
 }

@@ -221,3 +221,24 @@ TEST(Log, RedactShowsOnlyTheLength)
     EXPECT_TRUE(log.contains("<6 chars>"));
     EXPECT_FALSE(log.contains("abcdef"));
 }
+
+TEST(Log, IdsStayAndAddressesInTheirPlaceShowOnlyTheLength)
+{
+    const struct {
+        const char* given;
+        const char* logged;
+    } cases[] = {
+        {"400001", "400001"},
+        {"", ""},
+        {"me@example.org", "<14 chars>"},
+        {"a+tag@mail.example.museum", "<25 chars>"},
+        {"@example.org", "@example.org"},
+        {"me@", "me@"},
+        {"a@b@c", "a@b@c"},
+        {"not an@address", "not an@address"},
+        {"me@localhost", "me@localhost"},
+        {R"({"loginName":"me@example.org"})", R"({"loginName":"me@example.org"})"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Log::id(QString::fromUtf8(c.given)), QString::fromUtf8(c.logged)) << c.given;
+}

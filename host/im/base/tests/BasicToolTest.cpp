@@ -3,6 +3,7 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -131,7 +132,8 @@ TEST(BasicTool, LocalUserUid)
         LoggedIn user(QStringLiteral("me@mail.com"));
         testsupport::LogCapture log;
         EXPECT_TRUE(BasicTool::getValidLocalUserUid().isNull());
-        EXPECT_TRUE(log.contains(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: me@mail.com），返回 nil")));
+        EXPECT_TRUE(log.contains(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: <11 chars>），返回 nil")));
+        EXPECT_FALSE(log.contains(QStringLiteral("me@mail.com")));
     }
     LoggedIn user(QStringLiteral("400123"));
     EXPECT_EQ(BasicTool::getValidLocalUserUid(), QStringLiteral("400123"));
@@ -157,8 +159,11 @@ TEST(BasicTool, RunInMainThread)
         returned = true;
     }));
     worker->start();
+    // The main thread takes no events until the worker is done, so a call that
+    // waited for the main thread would never return.
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(10000))) << "the worker waited for the main thread";
+    EXPECT_TRUE(returned);
     ASSERT_TRUE(testsupport::runUntil([&] { return ranOn.load() != nullptr; }));
-    worker->wait();
     EXPECT_EQ(ranOn.load(), QThread::currentThread());
     EXPECT_FALSE(ranBeforeReturn);
 }

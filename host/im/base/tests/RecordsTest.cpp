@@ -37,6 +37,35 @@ TEST(Records, UserReadFromServerJsonTakesNumbersAsTextAndIgnoresUnknownKeys)
     EXPECT_TRUE(user->whatsUp().isNull());
 }
 
+TEST(Records, NumbersAFieldCannotHoldReadAsZero)
+{
+    const struct {
+        const char* json;
+        int liveStatus;
+        const char* uid;
+    } cases[] = {
+        {R"({"liveStatus":2147483647,"user_uid":9007199254740993})", 2147483647, "9007199254740993"},
+        {R"({"liveStatus":-2147483648,"user_uid":-12})", -2147483647 - 1, "-12"},
+        {R"({"liveStatus":2147483648,"user_uid":0.1})", 0, "0.1"},
+        {R"({"liveStatus":1e30,"user_uid":1e30})", 0, "1e+30"},
+        {R"({"liveStatus":-1e30,"user_uid":2.5})", 0, "2.5"},
+        {R"({"liveStatus":"1e30"})", 0, nullptr},
+        {R"({"liveStatus":"99999999999"})", 0, nullptr},
+        {R"({"liveStatus":"7.8"})", 7, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto user = ORUToolKits::fromJSON<UserEntity>(QString::fromLatin1(c.json));
+        ASSERT_TRUE(user) << c.json;
+        EXPECT_EQ(user->liveStatus(), c.liveStatus) << c.json;
+        if (c.uid) {
+            EXPECT_EQ(user->user_uid(), QString::fromLatin1(c.uid)) << c.json;
+        }
+    }
+    EXPECT_EQ(ORUToolKits::longFromJsonValue(QVariant(1e19)), 0);
+    EXPECT_EQ(ORUToolKits::longFromJsonValue(QVariant(quint64(1) << 63)), 0);
+    EXPECT_EQ(ORUToolKits::longFromJsonValue(QVariant(-9.2e18)), qint64(-9.2e18));
+}
+
 TEST(Records, WritingLeavesUnsetTextsOutAndKeepsNumbersAndFlags)
 {
     GroupMemberEntity member;

@@ -337,7 +337,7 @@ TEST(PhotoBrowser, ShowsOnePictureAndClosesOnTap)
     BasicTool::showImage(BasicTool::imageWithColor(Qt::red, QSize(30, 30)));
     auto* browser = qobject_cast<PhotoBrowserViewController*>(screen.root->presentedViewController());
     ASSERT_NE(browser, nullptr);
-    auto* label = browser->view()->findChild<QLabel*>(QStringLiteral("photoBrowserImage"));
+    auto* label = browser->view()->findChild<QLabel*>(QStringLiteral("photoBrowser.image"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->pixmap().isNull());
     QTest::mouseClick(label, Qt::LeftButton);

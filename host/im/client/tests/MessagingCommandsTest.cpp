@@ -8,6 +8,7 @@
 #include "im/client/LocalPushHelper.h"
 #include "im/client/MessageRevokingManager.h"
 #include "im/client/MessageSender.h"
+#include "im/client/OfflineMsgDTO.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "im/client/QueryGroupInfoAsync.h"
 #include "im/client/QueryOfflineBeAddFriendsReqAsync.h"
@@ -262,4 +263,20 @@ TEST_F(MessagingFixture, LogoutSendsTheLogoutPacketAndEmptiesTheIMSide)
     EXPECT_FALSE(ClientCoreSDK::sharedInstance().isInitialed());
     manager.initQuorvalink();
     EXPECT_TRUE(manager.getMessagesProvider()) << "the next start fills it again";
+}
+
+TEST(OfflineMessages, AKindNoIntegerHoldsReadsAsZero)
+{
+    const struct {
+        QVariant given;
+        int kind;
+    } cases[] = {
+        {QVariant(5), 5},
+        {QVariant(QStringLiteral("90")), 90},
+        {QVariant(4294967301.0), 0},
+        {QVariant(1e30), 0},
+        {QVariant(QStringLiteral("x")), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OfflineMsgDTO::fromMap({{QStringLiteral("msg_type"), c.given}}).msg_type, c.kind) << c.given.toString().toStdString();
 }

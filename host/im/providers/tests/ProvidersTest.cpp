@@ -121,6 +121,9 @@ TEST_F(ProvidersTest, RedPacketsAreRepeatsOnlyForTheSameSenderAndOnlyIncoming)
         { "a forged copy from Bob", incoming("12", packet, "r3", 1000, 10), true },
         { "my own send", mineRp, true },
         { "not JSON", incoming("11", "not json", "r4", 1000, 10), true },
+        { "a numeric id beyond 64 bits", incoming("11", R"({"packet_id":1e30})", "r5", 1000, 10), true },
+        { "the same numeric id again", incoming("11", R"({"packet_id":1e30})", "r6", 1000, 10), false },
+        { "another id beyond 64 bits", incoming("11", R"({"packet_id":2e30})", "r7", 1000, 10), true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(messages->putMessage(c.message->senderId, c.message), c.accepted) << c.name;
@@ -183,11 +186,12 @@ TEST_F(ProvidersTest, WhileTheUidIsAnEmailAddressMessagesAreShownButNotStored)
     EXPECT_EQ(messages->getMessages("53")->count(), 0);
     for (const char* provider : { "MessagesProvider", "GroupsMessagesProvider" }) {
         for (const char* op : { "saveHistory", "loadHistory" }) {
-            const QString line = QStringLiteral("[sqlite-%1] %2 跳过：UID 无效（可能是邮箱: mia@example.org），等待有效 UID")
+            const QString line = QStringLiteral("[sqlite-%1] %2 跳过：UID 无效（可能是邮箱: <15 chars>），等待有效 UID")
                                      .arg(QLatin1String(provider), QLatin1String(op));
             EXPECT_TRUE(log.contains(line)) << line.toStdString();
         }
     }
+    EXPECT_FALSE(log.contains("mia@example.org")) << "the address appears by its length only";
     me->setUser_uid(kMe);
     EXPECT_EQ(stored("51"), 0);
 }
@@ -244,16 +248,31 @@ TEST_F(ProvidersTest, RecentChatsKeepPinnedRowsFirstAndCountOnlyAudibleChats)
     EXPECT_EQ(rows.get(0)->dataId(), "31") << "pinned stays above a newer unpinned row";
     EXPECT_EQ(rows.get(1)->dataId(), "32");
 
+    // What the table holds is what the list comes back with after a restart.
+    auto db = MyDataBase::sharedInstance();
+    const auto storedRows = [&](const char* kind, const QString& id) {
+        int n = -1;
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            n = db->alarmsHistoryTable().existsAlarmHistoryCount(c, kMe, QString::fromLatin1(kind), id);
+        });
+        return n;
+    };
+    QStringList pinned;
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        for (const auto& row : db->alarmsHistoryTable().findHistory(c, 2))
+            pinned << row->dataId();
+    });
+    EXPECT_EQ(pinned, QStringList { "31" }) << "the pin is saved";
+    EXPECT_EQ(storedRows("4", "31"), 1);
+    EXPECT_EQ(storedRows("4", "32"), 1);
+    EXPECT_EQ(storedRows("10", "900"), 1) << "the group row is saved too";
+
     // A stranger message from a uid with a friend row turns that row into a stranger row.
     alarms->addSingleChatMessageAlarm("32", "Stan", "?", 0, {}, AlarmDto::StrangerChat);
     EXPECT_FALSE(alarms->getAlarmDto(AlarmDto::FriendChat, "32"));
     EXPECT_TRUE(alarms->getAlarmDto(AlarmDto::StrangerChat, "32"));
-    int storedFriendRows = -1;
-    auto db = MyDataBase::sharedInstance();
-    MyDataBase::inDatabase([&](SqliteConnection& c) {
-        storedFriendRows = db->alarmsHistoryTable().existsAlarmHistoryCount(c, kMe, "4", "32");
-    });
-    EXPECT_EQ(storedFriendRows, 0);
+    EXPECT_EQ(storedRows("4", "32"), 0);
+    EXPECT_EQ(storedRows("8", "32"), 1);
 }
 
 TEST_F(ProvidersTest, GroupPreviewsAndTheWorldChannelRow)

@@ -256,6 +256,9 @@ TEST(AccountToken, ExpiryComesFromThePayload)
         {"two parts", "a.b", std::nullopt},
         {"payload not base64", "h.***.s", std::nullopt},
         {"payload not JSON", "h." + b64("plain") + ".s", std::nullopt},
+        {"exp beyond any integer", "h." + b64(R"({"exp":1e30})") + ".s", std::nullopt},
+        {"exp whose milliseconds overflow", "h." + b64(R"({"exp":-9300000000000000000})") + ".s", std::nullopt},
+        {"exp with a fraction", "h." + b64(R"({"exp":7.9})") + ".s", 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EmailLoginAPIManager::tokenExpiry(c.token), c.exp) << c.name;

@@ -183,7 +183,8 @@ TEST_F(HelperTest, GuardedCallsRefuseAnyUidThatIsNotDigitsWithoutARequest)
         EXPECT_FALSE(r->success);
         EXPECT_TRUE(r->value.isEmpty());
     }
-    EXPECT_TRUE(log.contains("【好友列表HTTP】跳过请求：uid 无效（可能是email: me@example.org），等待有效 UID"));
+    EXPECT_TRUE(log.contains("【好友列表HTTP】跳过请求：uid 无效（可能是email: <14 chars>），等待有效 UID"));
+    EXPECT_FALSE(log.contains("me@example.org"));
 
     auto m = std::make_shared<Outcome<QList<QVariantMap>>>();
     helper->submitGetOfflineChatMessagesToServer("me@example.org", QString(), record(m), nullptr);

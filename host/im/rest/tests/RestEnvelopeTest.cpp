@@ -111,6 +111,12 @@ TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
         {"text null is no value", RestReply::ok("null"), true, noValue, RestOutcome::Ok, {}},
         {"JSON null is no value", RestReply::ok(QJsonValue::Null), true, noValue, RestOutcome::Ok, {}},
         {"list joined with commas", RestReply::ok(QJsonArray{"a", "b", 3}), true, "a,b,3", RestOutcome::Ok, {}},
+        {"numbers in their shortest form", RestReply::body(R"({"success":true,"returnValue":[0.1,12,-0.0,1e30]})"),
+         true, "0.1,12,0,1e+30", RestOutcome::Ok, {}},
+        {"a whole number beyond 2^53", RestReply::body(R"({"success":true,"returnValue":9007199254740993})"), true,
+         "9007199254740993", RestOutcome::Ok, {}},
+        {"a number beyond 64 bits", RestReply::body(R"({"success":true,"returnValue":-1e300})"), true, "-1e+300",
+         RestOutcome::Ok, {}},
         {"no success key is a failure", RestReply::body(R"({"returnValue":"x"})"), false, "x", RestOutcome::Refused, {}},
         {"success given as text is a failure", RestReply::body(R"({"success":"true","returnValue":"x"})"), false, "x",
          RestOutcome::Refused, {}},
@@ -194,7 +200,7 @@ TEST_F(EnvelopeTest, CallsFromAnotherThreadCompleteOnTheMainThread)
     EXPECT_TRUE(result->success);
 }
 
-TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
+TEST_F(EnvelopeTest, SecretsAndPersonalDataReachTheLogOnlyAsLengths)
 {
     const QString password = QStringLiteral("product-jwt-as-password-xyz");
     const QString issued = QStringLiteral("freshly-issued-im-token-abc");
@@ -211,7 +217,20 @@ TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
     ASSERT_TRUE(r.value.contains(issued)); // the caller gets the real value
     const QString all = log.lines().join('\n');
     EXPECT_TRUE(all.contains("发送给服务端的JSON")) << all.toStdString();
-    EXPECT_TRUE(all.contains("me@example.org")); // the rest of the request is still logged
+
+    // A friend's profile in a reply: its id stays, its personal fields go.
+    rest.on(1008, 2, 7, [](const fakehttp::RestCall&) {
+        const QJsonArray friends{QJsonObject{{"user_uid", "400002"}, {"user_mail", "friend@example.org"},
+                                             {"nickname", "Annabel Lee"}, {"whatsUp", "at the sea"}}};
+        return RestReply::ok(QString::fromUtf8(QJsonDocument(friends).toJson(QJsonDocument::Compact)));
+    });
+    ASSERT_TRUE(send(service, 1008, 2, 7, kUid).success);
+    const QString withFriends = log.lines().join('\n');
+    EXPECT_TRUE(withFriends.contains("400002")) << "ids are still logged";
+    for (const QString& personal : {QStringLiteral("me@example.org"), QStringLiteral("friend@example.org"),
+                                    QStringLiteral("Annabel Lee"), QStringLiteral("at the sea")})
+        EXPECT_FALSE(withFriends.contains(personal)) << personal.toStdString();
+    EXPECT_TRUE(all.contains("<14 chars>")) << "the address by its length: " << all.toStdString();
     for (const QString& secret : {kToken, password, issued})
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
 }
@@ -219,11 +238,16 @@ TEST_F(EnvelopeTest, SecretsReachTheLogOnlyAsLengths)
 TEST(HttpServiceFactory, RegistersOnceUnlessOverwriteIsAsked)
 {
     testsupport::LogCapture log;
-    const QString name = QStringLiteral("registry_test_service");
+    // The registry lives as long as the process: a name of its own each run
+    // keeps a repeated run from finding the previous run's entry.
+    static int run = 0;
+    const QString name = QStringLiteral("registry_test_service_%1").arg(++run);
+    ASSERT_EQ(HttpServiceFactory::getService(name), nullptr);
     HttpServiceFactory::addServices(name, "http://127.0.0.1:1/first");
     HttpServiceFactory::addServices(name, "http://127.0.0.1:1/second");
+    ASSERT_TRUE(HttpServiceFactory::getService(name));
     EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/first");
-    EXPECT_TRUE(log.contains("【警告】服务registry_test_service已经存在，再新添加到它到服务列表失败！"));
+    EXPECT_TRUE(log.contains(QStringLiteral("【警告】服务%1已经存在，再新添加到它到服务列表失败！").arg(name)));
     HttpServiceFactory::addServices(name, "http://127.0.0.1:1/second", true);
     EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/second");
 

@@ -115,6 +115,34 @@ TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
         ASSERT_TRUE(meta) << c.json;
         EXPECT_EQ(meta->fileLength, c.length) << c.json;
     }
+
+    // 32-bit fields take their default for any number they cannot hold, never a wrapped one.
+    const struct {
+        const char* json;
+        int ty;
+    } kinds[] = {
+        {R"({"ty":2147483647})", 2147483647},
+        {R"({"ty":-2147483648})", -2147483648},
+        {R"({"ty":4294967301})", 0},
+        {R"({"ty":"4294967301"})", 0},
+        {R"({"ty":-2147483649})", 0},
+        {R"({"ty":1e30})", 0},
+    };
+    for (const auto& c : kinds) {
+        const auto body = MsgBody4Group::fromJSON(QString::fromLatin1(c.json));
+        ASSERT_TRUE(body) << c.json;
+        EXPECT_EQ(body->ty, c.ty) << c.json;
+    }
+    const auto voip = VoipRecordMeta::fromJSON(R"({"recordType":8589934593,"duration":1e19})");
+    ASSERT_TRUE(voip);
+    EXPECT_EQ(voip->recordType, 3) << "the stated default, not 1";
+    EXPECT_EQ(voip->duration, 0);
+
+    // Numbers given for texts read as their shortest decimal form.
+    const auto texts = MsgBody4Group::fromJSON(R"({"nickName":0.1,"at":[1.5e300,0.3]})");
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->nickName, "0.1");
+    EXPECT_EQ(texts->at, QStringList({"1.5e+300", "0.3"}));
 }
 
 TEST(MessageBody, MetasRoundTripWithTheirKeys)

@@ -23,13 +23,13 @@ TransactionsCompanion scannedValues(const TranBean& bean, const QString& ownAddr
     values.setFromAddress(bean.from)
         .setToAddress(bean.to)
         .setAccountAddress(ownAddress)
-        .setAmount(bean.amount)
+        .setAmount(bean.amountText())
         .setFee(bean.fee)
         .setGasPrice(bean.gasPrice)
         .setStatus(bean.status)
         .setTime(bean.time)
-        .setBlock(bean.blockHash)
-        .setBlockNum(bean.blockNumber)
+        .setBlock(bean.block)
+        .setBlockNum(bean.blockNum)
         .setType(bean.type)
         .setContractAddress(bean.contract)
         .setApprove(TransactionDao::approveText(bean.approveList));
@@ -98,8 +98,8 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
         QList<TranBean> toInsert = beans;
         QStringList hashes;
         for (const TranBean& bean : beans)
-            if (!hashes.contains(bean.hash))
-                hashes << bean.hash;
+            if (!hashes.contains(bean.txId))
+                hashes << bean.txId;
         QVariantList params = {qlonglong(beans.first().aaId), qlonglong(beans.first().cId)};
         for (const QString& h : hashes)
             params << h;
@@ -112,7 +112,7 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
         QList<QPair<qint64, TransactionsCompanion>> updates;
         for (qsizetype i = 0; i < toInsert.size();) {
             const TranBean& bean = toInsert.at(i);
-            const auto found = byKey.constFind(dedupeKey(bean.cId, bean.hash, bean.contract));
+            const auto found = byKey.constFind(dedupeKey(bean.cId, bean.txId, bean.contract));
             if (found == byKey.cend()) {
                 ++i;
                 continue;
@@ -127,7 +127,7 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
                 update(c, values, QStringLiteral("WHERE transaction_id = ?"), {qlonglong(id)});
             for (const TranBean& bean : toInsert) {
                 TransactionsCompanion values = scannedValues(bean, ownAddress);
-                values.setTxId(bean.hash).setCId(bean.cId).setAaId(bean.aaId).setPs(QString());
+                values.setTxId(bean.txId).setCId(bean.cId).setAaId(bean.aaId).setPs(QString());
                 insert(c, values);
             }
         });
@@ -173,8 +173,8 @@ QCoro::Task<qint64> TransactionDao::insertTransaction(qint64 aaId, QString amoun
 
 QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ownAddress)
 {
-    if (bean.id) {
-        const qint64 id = *bean.id;
+    if (bean.transactionsId) {
+        const qint64 id = *bean.transactionsId;
         attachedDatabase.post(
             [id, bean](Connection& c) {
                 c.execute(QStringLiteral("UPDATE transactions SET fee = ?, gas_price = ?, status = ? WHERE transaction_id = ?"),
@@ -186,9 +186,9 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
     auto work = attachedDatabase.run<std::optional<AccountAddressData>>(
         [ownAddress, cId](Connection& c) { return AccountAddressDao::getAAByAddressOn(c, ownAddress, cId); });
     const auto address = co_await std::move(work);
-    const SingleRow row{address ? address->aaId() : -1, bean.amount, bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt,
-                        cId, bean.contract, bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.hash,
-                        ownAddress, bean.blockHash, bean.blockNumber, bean.type};
+    const SingleRow row{address ? address->aaId() : -1, bean.amountText(), bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt,
+                        cId, bean.contract, bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.txId,
+                        ownAddress, bean.block, bean.blockNum, bean.type};
     attachedDatabase.post([row](Connection& c) { insertTransactionOn(c, row); },
                           QStringLiteral("storing transaction %1").arg(row.txId));
 }

@@ -9,10 +9,10 @@ TranBean bean(const QString& hash, const QString& contract = QStringLiteral("coi
     TranBean b;
     b.from = QStringLiteral("0xfrom");
     b.to = QStringLiteral("0xto");
-    b.amount = QStringLiteral("1000000000000000000000");
-    b.hash = hash;
-    b.blockHash = QStringLiteral("0xblock");
-    b.blockNumber = QStringLiteral("12");
+    b.amount = TranBean::BigInt("1000000000000000000000");
+    b.txId = hash;
+    b.block = QStringLiteral("0xblock");
+    b.blockNum = QStringLiteral("12");
     b.fee = QStringLiteral("21000");
     b.gasPrice = QStringLiteral("5");
     b.status = 0;
@@ -131,14 +131,14 @@ TEST_F(WalletDbTest, DetailScreenStoreUpdatesOrInserts)
                         "block, block_num, amount, fee, gas_price, status, time, type, c_id, contract_address, approve, aa_id, ps FROM transactions"));
     b.status = 0;
     b.fee = QStringLiteral("42");
-    EXPECT_EQ(await(dao.insertTransaction(aa, b.amount, std::nullopt, 1, QStringLiteral("coin"), b.fee, b.from, b.gasPrice, b.status, b.time,
-                                          b.to, b.hash)), 1);
+    EXPECT_EQ(await(dao.insertTransaction(aa, b.amountText(), std::nullopt, 1, QStringLiteral("coin"), b.fee, b.from, b.gasPrice, b.status, b.time,
+                                          b.to, b.txId)), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT fee FROM transactions WHERE transaction_id = 1")).toString(), QStringLiteral("42"));
     EXPECT_EQ(count(QStringLiteral("transactions")), 2);
 
     // A bean with a row id updates fee, gas price and status of that row only.
     TranBean stored = b;
-    stored.id = 1;
+    stored.transactionsId = 1;
     stored.fee = QStringLiteral("99");
     stored.status = 1;
     stored.to = QStringLiteral("ignored");

@@ -1,0 +1,113 @@
+#include "ImBenchSupport.h"
+
+#include "os/Log.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace imbench {
+
+int runBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tolvana-bench-XXXXXX"));
+    qputenv("TOLVANA_HOME", home.path().toUtf8());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+BareChatTable::BareChatTable(const QString& name)
+{
+    const QString path = QDir(QString::fromUtf8(qgetenv("TOLVANA_HOME"))).filePath(name);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    sqlite3_open(path.toUtf8().constData(), &db_);
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
+    exec("CREATE TABLE chat_msg (_id INTEGER PRIMARY KEY AUTOINCREMENT, _acount_uid TEXT, _uid TEXT, senderId TEXT, "
+         "senderDisplayName TEXT, date INTEGER, msgType TEXT, finger_print_of_protocal TEXT, quote_fp TEXT, "
+         "quote_sender_uid TEXT, quote_sender_nick TEXT, quote_status INTEGER, quote_content TEXT, quote_type "
+         "INTEGER, text TEXT, _update_time TIMESTAMP default (datetime('now', 'localtime')), send_status INTEGER)");
+    exec("CREATE INDEX q ON chat_msg(_acount_uid, _uid, _update_time)");
+    exec("CREATE INDEX f ON chat_msg(finger_print_of_protocal)");
+    exec("CREATE INDEX d ON chat_msg(_acount_uid, _uid, date)");
+    exec("CREATE INDEX p ON chat_msg(_acount_uid, _uid, _id)");
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO chat_msg (_acount_uid, _uid, senderId, senderDisplayName, date, text, msgType, "
+                       "finger_print_of_protocal, quote_fp, quote_sender_uid, quote_sender_nick, quote_status, "
+                       "quote_content, quote_type, send_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &insert_, nullptr);
+}
+
+BareChatTable::~BareChatTable()
+{
+    sqlite3_finalize(insert_);
+    sqlite3_close_v2(db_);
+}
+
+void BareChatTable::exec(const char* sql)
+{
+    sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+void BareChatTable::insert(const QString& owner, const QString& peer, int n)
+{
+    const QByteArray o = owner.toUtf8();
+    const QByteArray p = peer.toUtf8();
+    const QByteArray text = messageText(n).toUtf8();
+    const QByteArray fp = QStringLiteral("bare-%1").arg(n).toUtf8();
+    sqlite3_bind_text(insert_, 1, o.constData(), int(o.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 2, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 3, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 4, "peer", -1, SQLITE_STATIC);
+    sqlite3_bind_int64(insert_, 5, 1'700'000'000 + n);
+    sqlite3_bind_text(insert_, 6, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 7, "0", -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert_, 8, fp.constData(), int(fp.size()), SQLITE_TRANSIENT);
+    for (int i = 9; i <= 11; ++i)
+        sqlite3_bind_null(insert_, i);
+    sqlite3_bind_int(insert_, 12, 0);
+    sqlite3_bind_null(insert_, 13);
+    sqlite3_bind_int(insert_, 14, 0);
+    sqlite3_bind_int(insert_, 15, 1);
+    sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+}
+
+void compare(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& system,
+             const std::function<void()>& untimedSetup)
+{
+    using Clock = std::chrono::steady_clock;
+    double baseSeconds = 0;
+    double systemSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (untimedSetup)
+            untimedSetup();
+        const auto b0 = Clock::now();
+        baseline();
+        baseSeconds += std::chrono::duration<double>(Clock::now() - b0).count();
+        state.ResumeTiming();
+        const auto s0 = Clock::now();
+        system();
+        systemSeconds += std::chrono::duration<double>(Clock::now() - s0).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["baseline_us"] = baseSeconds / n * 1e6;
+    state.counters["system_us"] = systemSeconds / n * 1e6;
+    state.counters["ratio"] = baseSeconds > 0 ? systemSeconds / baseSeconds : 0;
+}
+
+QString messageText(int n)
+{
+    return QStringLiteral("message number %1, a line of chat of ordinary length").arg(n);
+}
+
+} // namespace imbench

@@ -1,0 +1,218 @@
+#include "chat/AmrWavConverter.h"
+
+#include "im/base/FileTool.h"
+#include "im/base/md5.h"
+#include "os/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+extern "C" {
+#include <opencore-amrnb/interf_dec.h>
+#include <opencore-amrnb/interf_enc.h>
+}
+
+namespace AmrWavConverter {
+namespace {
+
+constexpr int kPcmBytesPerFrame = kSamplesPerFrame * 2;
+constexpr int kMode122 = 7;
+
+quint32 bigEndian32(const QByteArray& data, qsizetype at)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(data.constData() + at));
+}
+
+} // namespace
+
+int frameSizeOfMode(int mode)
+{
+    static const int rates[] = { 4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200 };
+    if (mode < 0 || mode > 7)
+        return 0;
+    return int(double(rates[mode]) / 50.0 / 8.0 + 0.5) + 1;
+}
+
+quint64 readBigEndianUInt64(const char* bytes)
+{
+    return qFromBigEndian<quint64>(reinterpret_cast<const uchar*>(bytes));
+}
+
+qsizetype cafAudioDataOffset(const QByteArray& caf)
+{
+    if (caf.size() < 20 || !caf.startsWith("caff") || caf.mid(8, 4) != "desc")
+        return 0;
+    static const char* const next[] = { "free", "data" };
+    qsizetype at = 8;
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        if (at + 12 > caf.size())
+            return 0;
+        const quint32 size = quint32(readBigEndianUInt64(caf.constData() + at + 4) & 0xFFFFFFFFu);
+        if (size == 0)
+            return 0;
+        if (chunk == 2)
+            return at + 12;
+        at += 12 + qsizetype(size);
+        if (at + 12 > caf.size() || caf.mid(at, 4) != next[chunk])
+            return 0;
+    }
+    return 0;
+}
+
+int readPcmFrame(const char* in, int channels, int bitsPerSample, qint16* out)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(in);
+    for (int i = 0; i < kSamplesPerFrame; ++i) {
+        if (channels == 1 && bitsPerSample == 16) {
+            out[i] = qFromLittleEndian<qint16>(bytes + 2 * i);
+        } else if (channels == 2 && bitsPerSample == 16) {
+            const qint32 left = qFromLittleEndian<qint16>(bytes + 4 * i);
+            const qint32 right = qFromLittleEndian<qint16>(bytes + 4 * i + 2);
+            out[i] = qint16((left + right) >> 1);
+        } else if (channels == 1 && bitsPerSample == 8) {
+            out[i] = qint16(bytes[i] << 7);
+        } else {
+            out[i] = qint16(bytes[2 * i] << 7);
+        }
+    }
+    return channels * bitsPerSample / 8 * kSamplesPerFrame;
+}
+
+std::optional<QString> pcmDataToAmrFile(const QByteArray& pcm, int channels, int bitsPerSample, const QString& toDir)
+{
+    const int frameBytes = channels * bitsPerSample / 8 * kSamplesPerFrame;
+    if (frameBytes <= 0)
+        return std::nullopt;
+    QByteArray amr = kAmrMagic;
+    void* encoder = Encoder_Interface_init(0);
+    qint16 samples[kSamplesPerFrame];
+    unsigned char frame[64];
+    int durationMs = 0;
+    for (qsizetype at = 0; at + frameBytes <= pcm.size(); at += frameBytes) {
+        readPcmFrame(pcm.constData() + at, channels, bitsPerSample, samples);
+        const int n = Encoder_Interface_Encode(encoder, Mode(kMode122), samples, frame, 0);
+        amr.append(reinterpret_cast<const char*>(frame), n);
+        durationMs += 20;
+    }
+    Encoder_Interface_exit(encoder);
+    FileTool::tryCreateDirs(toDir);
+    if (!QFileInfo(toDir).isDir())
+        return std::nullopt;
+    const QString path = QDir(toDir).filePath(
+        QStringLiteral("%1_%2.amr").arg(durationMs).arg(md5::md5HashOfData(amr).toLower()));
+    QSaveFile file(path);
+    // A file that could not be written is no recording: the caller gets none.
+    if (!file.open(QIODevice::WriteOnly) || file.write(amr) != amr.size() || !file.commit()) {
+        Log::error(QStringLiteral("【AmrWavConverter】AMR文件写入失败：%1").arg(path));
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> cafDataToAmrFile(const QByteArray& caf, int channels, int bitsPerSample, const QString& toDir)
+{
+    if (caf.isEmpty())
+        return std::nullopt;
+    const qsizetype offset = cafAudioDataOffset(caf);
+    if (offset >= caf.size())
+        return std::nullopt;
+    return pcmDataToAmrFile(caf.mid(offset), channels, bitsPerSample, toDir);
+}
+
+std::optional<QString> convertCAFtoAMR(const QString& cafPath, const QString& toDir)
+{
+    QFile file(cafPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return cafDataToAmrFile(file.readAll(), 1, 16, toDir);
+}
+
+QByteArray android3gpDataToAmrData(const QByteArray& data)
+{
+    if (data.size() <= 49 || data.mid(4, 4) != "ftyp") {
+        Log::debug(QStringLiteral("【AmrWavConverter】not android 3gp"));
+        return data;
+    }
+    const qint64 s = bigEndian32(data, 0);
+    const qint64 box = s - 16 < 4 ? 16 : 16 + 4 * ((s - 16) / 4);
+    if (box < 0 || box + 8 > data.size())
+        return data;
+    const qint64 t = bigEndian32(data, box);
+    if (t < 8 || box + t > data.size())
+        return data;
+    return kAmrMagic + data.mid(box + 8, t - 8);
+}
+
+QByteArray wavHeader(int frames)
+{
+    QByteArray header;
+    auto put32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        header.append(b, 4);
+    };
+    auto put16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        header.append(b, 2);
+    };
+    header.append("RIFF");
+    put32(40 + kPcmBytesPerFrame * frames);
+    header.append("WAVEfmt ");
+    put32(20);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    put32(0);
+    header.append("data");
+    put32(kPcmBytesPerFrame * frames);
+    return header;
+}
+
+std::optional<QByteArray> amrDataToWavData(const QByteArray& input)
+{
+    if (input.isEmpty())
+        return std::nullopt;
+    const QByteArray amr = input.startsWith(kAmrMagic) ? input : android3gpDataToAmrData(input);
+    if (!amr.startsWith(kAmrMagic))
+        return std::nullopt;
+    const qsizetype length = amr.size();
+    qsizetype at = kAmrMagic.size();
+    const uchar header = at < length ? uchar(amr[at]) : 0;
+    const int size = at < length ? frameSizeOfMode((header >> 3) & 0x0F) : 0;
+    if (size == 0 || at + size > length)
+        return amr;
+    void* decoder = Decoder_Interface_init();
+    QByteArray pcm;
+    qint16 samples[kSamplesPerFrame];
+    int frames = 0;
+    auto decode = [&](qsizetype from) {
+        Decoder_Interface_Decode(decoder, reinterpret_cast<const unsigned char*>(amr.constData() + from), samples, 0);
+        for (qint16 sample : samples) {
+            char b[2];
+            qToLittleEndian(sample, b);
+            pcm.append(b, 2);
+        }
+        ++frames;
+    };
+    decode(at);
+    at += size;
+    // Later frames are found by the first frame's header byte; bytes between are skipped.
+    while (at < length) {
+        const qsizetype found = amr.indexOf(char(header), at);
+        if (found < 0 || found + size > length)
+            break;
+        decode(found);
+        at = found + size;
+    }
+    Decoder_Interface_exit(decoder);
+    return wavHeader(frames) + pcm;
+}
+
+} // namespace AmrWavConverter

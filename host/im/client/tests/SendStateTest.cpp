@@ -1,0 +1,152 @@
+// What a sent message shows and keeps: an ACK that overtakes the send's own
+// report, a packet over the frame limit, and the send state read back from
+// the database after the store was opened again.
+#include "MessagingFixture.h"
+#include "im/client/ChatSendFlow.h"
+#include "im/client/MessageSender.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/core/QoS4SendDaemon.h"
+#include "im/providers/MessagesProvider.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/MyDataBase.h"
+#include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
+
+#include <QSemaphore>
+
+namespace {
+struct Sent {
+    int calls = 0;
+    int code = -1;
+};
+
+ChatSendFlow::Completion record(const std::shared_ptr<Sent>& sent)
+{
+    return [sent](const QVariant&, const QVariant& second) {
+        ++sent->calls;
+        sent->code = second.toInt();
+    };
+}
+
+CVXMessage::Ptr lastOf(const std::shared_ptr<MessagesProvider>& p, const QString& chat)
+{
+    const auto list = p->getMessages(chat);
+    return list->count() ? list->get(list->count() - 1) : nullptr;
+}
+
+// The stored send state of the owner's row with that fingerprint (-1: none).
+int storedSendStatus(const QString& owner, const QString& fp)
+{
+    int status = -1;
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        auto rs = db.executeQuery(
+            "SELECT send_status FROM chat_msg WHERE _acount_uid = ? AND finger_print_of_protocal = ?", {owner, fp});
+        if (rs && rs->next())
+            status = int(rs->intOrDefault(0, -1));
+    });
+    return status;
+}
+} // namespace
+
+using SendStateTest = MessagingFixture;
+
+TEST_F(SendStateTest, AnAckThatArrivesBeforeTheSendReportsMarksTheMessageDelivered)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    server->setAckMode(FakeImServer::AckMode::Immediate);
+    // The background send is held after it handed the packet over, until the
+    // server's ACK has been handled on the main thread.
+    QSemaphore ackHandled;
+    ChatSendFlow::setSentHookForTesting([&] { ackHandled.acquire(); });
+
+    auto sent = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "fast peer", std::nullopt, record(sent));
+    const auto waiting = messages()->getAllFriendsMessagesGhostForNoReceived();
+    ASSERT_EQ(waiting.size(), 1) << "the message waits for its ACK before the packet leaves";
+    const QString fp = waiting.keys().first();
+    const bool acked = testsupport::runUntil([&] { return !messages()->getAllFriendsMessagesGhostForNoReceived().contains(fp); });
+    ackHandled.release();
+    ASSERT_TRUE(acked) << "the ACK found the waiting message";
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    ChatSendFlow::setSentHookForTesting({});
+
+    EXPECT_EQ(sent->code, 0);
+    const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->fingerPrintOfProtocal, fp);
+    EXPECT_EQ(mine->sendStatus, 1);
+    EXPECT_FALSE(messages()->getAllFriendsMessagesGhostForNoReceived().contains(fp)) << "nothing waits any more";
+    EXPECT_FALSE(QoS4SendDaemon::sharedInstance().exist(fp));
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
+    MyDataBase::waitForWrites();
+    EXPECT_EQ(storedSendStatus(kMe, fp), 1);
+
+    // No resend and no loss report follows.
+    advance(20000);
+    EXPECT_EQ(mine->sendStatus, 1);
+    EXPECT_EQ(server->countOfType(2), 1);
+}
+
+TEST_F(SendStateTest, AMessageOverTheFrameLimitFailsAtOnceAndKeepsTheLink)
+{
+    loginMe();
+    const int before = server->countOfType(2);
+    auto sent = std::make_shared<Sent>();
+    testsupport::LogCapture log;
+    MessageSender::sendPlainTextMessageAsync(kFriend, QString(70000, u'x'), std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    EXPECT_EQ(sent->code, 2);
+    const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->sendStatus, 2);
+    EXPECT_TRUE(ui.toasts.contains("error:chat_message_send_error"));
+    EXPECT_TRUE(log.contains("数据包过大"));
+    EXPECT_FALSE(QoS4SendDaemon::sharedInstance().exist(mine->fingerPrintOfProtocal)) << "nothing to resend";
+
+    settle();
+    EXPECT_EQ(server->countOfType(2), before) << "nothing reached the server";
+    EXPECT_TRUE(ClientCoreSDK::sharedInstance().isConnectedToServer());
+
+    // A message within the limit still goes out on the same link.
+    auto next = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "short again", std::nullopt, record(next));
+    ASSERT_TRUE(testsupport::runUntil([&] { return next->calls == 1; }));
+    EXPECT_EQ(next->code, 0);
+}
+
+TEST_F(SendStateTest, SendStatesSurviveReopeningTheDatabase)
+{
+    loginMe();
+    server->setAckMode(FakeImServer::AckMode::Never);
+    auto lost = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "never acknowledged", std::nullopt, record(lost));
+    ASSERT_TRUE(testsupport::runUntil([&] { return lost->calls == 1; }));
+    const QString lostFp = lastOf(messages(), kFriend)->fingerPrintOfProtocal;
+    advance(20000);
+    ASSERT_EQ(lastOf(messages(), kFriend)->sendStatus, 2);
+
+    server->setAckMode(FakeImServer::AckMode::Immediate);
+    auto delivered = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "acknowledged", std::nullopt, record(delivered));
+    ASSERT_TRUE(testsupport::runUntil([&] { return delivered->calls == 1 && lastOf(messages(), kFriend)->sendStatus == 1; }));
+
+    // A row left "sending" by an earlier run reads as failed: nothing will
+    // ever settle it.
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        ASSERT_TRUE(MyDataBase::sharedInstance()->chatHistoryTable().insertHistory(
+            db, kMe, kFriend, CVXMessage::createChatMsgEntity_OUTGO_TEXT("left sending", "fp-left").get()));
+    });
+
+    // As after a restart: a new store object and a chat read from the table.
+    MyDataBase::waitForWrites();
+    MyDataBase::clean();
+    messages()->clearMessages(kFriend);
+    const auto list = messages()->getMessages(kFriend);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->get(0)->fingerPrintOfProtocal, lostFp);
+    EXPECT_EQ(list->get(0)->sendStatus, 2);
+    EXPECT_EQ(list->get(1)->sendStatus, 1);
+    EXPECT_EQ(list->get(2)->text, "left sending");
+    EXPECT_EQ(list->get(2)->sendStatus, 2);
+}

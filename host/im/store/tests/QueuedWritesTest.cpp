@@ -1,0 +1,134 @@
+// Writes queued on the database queue without waiting: close writes share one
+// commit yet keep their own outcomes, a batch is stored whole or not at all,
+// and a page of a chat is read straight off its index.
+#include "StoreFixture.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/DatabaseQueue.h"
+
+#include <QSemaphore>
+#include <sqlite3.h>
+
+namespace {
+
+class QueuedWritesTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        inDb([this](SqliteConnection& c) { sqlite3_commit_hook(c.handle(), &QueuedWritesTest::onCommit, &commits_); });
+    }
+    void TearDown() override
+    {
+        inDb([](SqliteConnection& c) { sqlite3_commit_hook(c.handle(), nullptr, nullptr); });
+        StoreFixture::TearDown();
+    }
+    static int onCommit(void* counter)
+    {
+        ++*static_cast<std::atomic<int>*>(counter);
+        return 0;
+    }
+
+    // Inserts one text row of peer "200"; fails on purpose for fp "bad".
+    DatabaseQueue::Write insert(const QString& fp)
+    {
+        auto m = text("200", "body " + fp, fp);
+        return [this, m](SqliteConnection& c) {
+            return m->fingerPrintOfProtocal != "bad" && db_->chatHistoryTable().insertHistory(c, "100", "200", m.get());
+        };
+    }
+
+    std::atomic<int> commits_{0};
+};
+
+TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotTheirFailures)
+{
+    QSemaphore release;
+    DatabaseQueue& queue = MyDataBase::getDbQueue();
+    queue.write([&](SqliteConnection&) {
+        release.acquire();
+        return true;
+    });
+    QList<int> outcomes;
+    for (const QString fp : {"a", "b", "bad", "c"})
+        queue.write(insert(fp), [&outcomes](bool stored) { outcomes << stored; });
+    const int before = commits_;
+    release.release();
+    queue.waitForWrites();
+    EXPECT_EQ(commits_ - before, 1) << "the four writes were committed together";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 3) << "the failing write spoiled only itself";
+    ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 4; }));
+    EXPECT_EQ(outcomes, (QList<int>{1, 1, 0, 1})) << "each outcome reaches the main thread, in order";
+}
+
+TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
+{
+    struct Case {
+        const char* name;
+        QStringList fps;
+        bool stored;
+        qint64 rows;
+    } cases[] = {
+        {"all good", {"a", "b", "c"}, true, 3},
+        {"one fails", {"d", "bad", "e"}, false, 0},
+    };
+    qint64 total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<DatabaseQueue::Write> writes;
+        for (const QString& fp : c.fps)
+            writes << insert(fp);
+        int outcome = -1;
+        const int before = commits_;
+        MyDataBase::writeBatch(writes, [&outcome](bool stored) { outcome = stored; });
+        MyDataBase::waitForWrites();
+        ASSERT_TRUE(testsupport::runUntil([&] { return outcome != -1; }));
+        EXPECT_EQ(outcome, int(c.stored));
+        total += c.rows;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), total);
+        EXPECT_LE(commits_ - before, 1);
+    }
+}
+
+TEST_F(QueuedWritesTest, AReadSeesEveryWriteQueuedBeforeIt)
+{
+    for (int i = 0; i < 50; ++i)
+        MyDataBase::write(insert(QString::number(i)));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 50);
+}
+
+TEST_F(QueuedWritesTest, APageIsReadOffTheChatIndexWithoutSorting)
+{
+    // The paged reads as the table runs them, with their values in place.
+    static QStringList statements;
+    statements.clear();
+    inDb([](SqliteConnection& c) {
+        sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT,
+                         [](unsigned, void*, void* stmt, void*) {
+                             char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+                             statements << QString::fromUtf8(sql);
+                             sqlite3_free(sql);
+                             return 0;
+                         },
+                         nullptr);
+    });
+    inDb([&](SqliteConnection& c) {
+        db_->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true);
+        db_->chatHistoryTable().findHistory(c, "100", "200", {}, "fp", 0, true);
+        db_->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 1'700'000'000, true);
+        sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
+    });
+    ASSERT_EQ(statements.size(), 3);
+    for (const QString& sql : std::as_const(statements)) {
+        QStringList plan;
+        inDb([&](SqliteConnection& c) {
+            auto rs = c.executeQuery("EXPLAIN QUERY PLAN " + sql);
+            while (rs && rs->next())
+                plan << rs->stringForColumn(3);
+        });
+        const QString text = plan.join('\n');
+        EXPECT_TRUE(text.contains("idx_chat_msg_page")) << text.toStdString();
+        EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// A message database written by the previous schema (version 9, kept under
+// data/) opened by this one: its rows stay, the message tables gain the send
+// state, and the file turns to the write-ahead log.
+#include "StoreFixture.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/GroupChatHistoryTable.h"
+#include "os/Paths.h"
+#include "os/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class SchemaUpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MyDataBase::clean();
+        const QString target = QDir(Paths::ensure(Paths::documents())).filePath("sparrowtalk_pro.db");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v9.db"), target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        UserDefaults::standard().setString("__current_db_version__", "9");
+        auto user = std::make_shared<UserEntity>();
+        user->setUser_uid("100");
+        IMClientHooks::setLocalUserProvider([user] { return user; });
+        CVXMessage::setLoginUserIdSource([] { return QStringLiteral("100"); });
+    }
+    void TearDown() override
+    {
+        IMClientHooks::setLocalUserProvider({});
+        CVXMessage::setLoginUserIdSource({});
+        MyDataBase::clean();
+    }
+
+    static QVariantList row(const QString& sql)
+    {
+        QVariantList out;
+        MyDataBase::inDatabase([&](SqliteConnection& db) {
+            auto rs = db.executeQuery(sql);
+            if (rs && rs->next())
+                for (int i = 0; i < rs->columnCount(); ++i)
+                    out << rs->value(i);
+        });
+        return out;
+    }
+};
+
+TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
+{
+    testsupport::LogCapture log;
+    auto db = MyDataBase::sharedInstance();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(log.contains("开始数据库增量迁移: 9 -> 10"));
+    EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 10);
+
+    // Every row is still there, with what it held.
+    EXPECT_EQ(row("SELECT COUNT(*) FROM chat_msg").value(0).toInt(), 3);
+    EXPECT_EQ(row("SELECT COUNT(*) FROM groupchat_msg").value(0).toInt(), 1);
+    EXPECT_EQ(row("SELECT COUNT(*) FROM alarms_history").value(0).toInt(), 1);
+    EXPECT_EQ(row("SELECT text, quote_fp, quote_content, send_status FROM chat_msg WHERE finger_print_of_protocal = "
+                  "'fp-v9-2'"),
+              (QVariantList{"reply", "fp-v9-1", "hello from v9", QVariant()}));
+    EXPECT_EQ(row("SELECT COUNT(*) FROM pragma_table_info('groupchat_msg') WHERE name = 'send_status'").value(0).toInt(),
+              1);
+    EXPECT_EQ(row("PRAGMA journal_mode").value(0).toString(), "wal");
+    EXPECT_EQ(row("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('idx_chat_msg_page', 'idx_groupchat_msg_page')")
+                  .value(0)
+                  .toInt(),
+              2);
+
+    // Read as before: old rows are delivered; the chat keeps its order.
+    MyDataBase::inDatabase([](SqliteConnection& c) {
+        c.executeUpdate("UPDATE chat_msg SET _update_time = datetime('now', 'localtime')");
+        c.executeUpdate("UPDATE groupchat_msg SET _update_time = datetime('now', 'localtime')");
+    });
+    QList<CVXMessage::Ptr> chat;
+    QList<CVXMessage::Ptr> group;
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        chat = db->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true);
+        group = db->groupChatHistoryTable().findHistory(c, "100", "g1", {}, {}, 0, true);
+    });
+    ASSERT_EQ(chat.size(), 3);
+    EXPECT_EQ(chat.at(0)->msgType, 91);
+    EXPECT_EQ(chat.at(1)->text, "reply");
+    EXPECT_EQ(chat.at(1)->quote_fp, "fp-v9-1");
+    EXPECT_EQ(chat.at(2)->text, "hello from v9");
+    for (const auto& m : chat)
+        EXPECT_EQ(m->sendStatus, 1);
+    ASSERT_EQ(group.size(), 1);
+    EXPECT_EQ(group.at(0)->fingerPrintOfParent, "fp-g-1");
+
+    // New rows keep their send state.
+    auto failed = CVXMessage::createChatMsgEntity_OUTGO_TEXT("failed one", "fp-new");
+    failed->sendStatus = 2;
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& c) { ASSERT_TRUE(db->chatHistoryTable().insertHistory(c, "100", "200", failed.get())); });
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        chat = db->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true);
+    });
+    ASSERT_EQ(chat.size(), 4);
+    EXPECT_EQ(chat.at(0)->sendStatus, 2);
+
+    // Opening again changes nothing further.
+    MyDataBase::clean();
+    testsupport::LogCapture again;
+    MyDataBase::sharedInstance();
+    EXPECT_FALSE(again.contains("开始数据库增量迁移"));
+    EXPECT_EQ(row("SELECT COUNT(*) FROM chat_msg").value(0).toInt(), 4);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "screens/RootViewController.h"
+
+#include "screens/QRCodeScheme.h"
+#include "screens/SearchSections.h"
+#include "screens/ViewControllerFactory.h"
+
+#include "os/Log.h"
+#include "ui/AlertController.h"
+
+#include <QPointer>
+
+void RootViewController::initGUI()
+{
+    setRightBarButtonItem({ QStringLiteral("＋"), QIcon(), [this] { doMores(); } });
+    setLeftBarButtonItem({ QStringLiteral("搜索"), QIcon(), [this] { doSearch(); } });
+}
+
+void RootViewController::doMores()
+{
+    auto* menu = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+    QPointer<RootViewController> weak(this);
+    const QStringList titles { QStringLiteral("添加好友"), QStringLiteral("创建群聊"), QStringLiteral("扫一扫") };
+    for (int i = 0; i < titles.size(); ++i) {
+        menu->addAction({ titles[i], AlertAction::Style::Default, [weak, i] {
+                             if (weak)
+                                 weak->onMoreMenuItem(i + 1);
+                         } });
+    }
+    menu->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    presentViewController(menu, true);
+}
+
+void RootViewController::onMoreMenuItem(int item)
+{
+    switch (item) {
+    case 1:
+        gotoAddFriends();
+        break;
+    case 2:
+        gotoCreateGroup();
+        break;
+    case 3:
+        gotoScan();
+        break;
+    default:
+        break;
+    }
+}
+
+void RootViewController::doSearch()
+{
+    ViewControllerFactory::goSearchViewController(navigationController(), SearchSections::standardSections(), QString(),
+                                                  false);
+}
+
+void RootViewController::gotoAddFriends()
+{
+    ViewControllerFactory::goFindFriendViewController(navigationController());
+}
+
+void RootViewController::gotoCreateGroup()
+{
+    ViewControllerFactory::goGroupMemberViewController(navigationController(), 0, QString(), true, QString());
+}
+
+void RootViewController::gotoScan()
+{
+    QPointer<RootViewController> weak(this);
+    QRCodeScheme::gotoQrCodeScan(navigationController(), [weak](const QString& text) {
+        Log::info(QStringLiteral("2维码扫描的结果是：%1").arg(text));
+        if (weak)
+            QRCodeScheme::processQRCodeScanResult(text, weak->navigationController(), weak->view(), weak);
+    });
+}

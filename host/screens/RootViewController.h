@@ -1,0 +1,21 @@
+#pragma once
+// The base of the tab-root screens: a "more" button (add friends, create a
+// group, scan) and a search button in the navigation bar. Main thread only.
+// The "more" menu is an action sheet whose actions are "alertAction0..2".
+#include "screens/CommonViewController.h"
+
+class RootViewController : public CommonViewController {
+    Q_OBJECT
+public:
+    using CommonViewController::CommonViewController;
+
+    virtual void initGUI();
+    virtual void doMores();
+    virtual void doSearch();
+    // The menu's item counted from 1: 1 add friends, 2 create a group, 3 scan;
+    // anything else does nothing.
+    void onMoreMenuItem(int item);
+    void gotoAddFriends();
+    void gotoCreateGroup();
+    void gotoScan();
+};

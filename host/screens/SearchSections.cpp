@@ -1,0 +1,332 @@
+#include "screens/SearchSections.h"
+
+#include "screens/SearchViewController.h"
+#include "screens/ViewControllerFactory.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/GroupEntity.h"
+#include "im/base/IMClientHooks.h"
+#include "im/base/TimeTool.h"
+#include "im/base/UserEntity.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/providers/IMProviders.h"
+#include "im/providers/MessagesProvider.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/MyDataBase.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr int kStrangerChatAlarm = 8;
+
+bool containsLower(const QString& text, const QString& keyword)
+{
+    return !text.isEmpty() && text.toLower().contains(keyword.toLower());
+}
+
+QString remarkOf(const UserEntity& user)
+{
+    return user.friendRemark().trimmed();
+}
+
+QString dateText(const QDateTime& date)
+{
+    return date.isValid() ? TimeTool::getTimeStringAutoShort2(date, false, false) : QString();
+}
+
+std::shared_ptr<AlarmDto> strangerChatEntry(const QString& uid)
+{
+    const auto alarms = IMProviders::alarms();
+    return alarms ? alarms->getAlarmDto(kStrangerChatAlarm, uid) : nullptr;
+}
+
+std::shared_ptr<UserEntity> friendOf(const QString& uid)
+{
+    const auto friends = IMProviders::friends();
+    return friends && !uid.isEmpty() ? friends->getFriendInfoByUid2(uid) : nullptr;
+}
+
+} // namespace
+
+QList<std::shared_ptr<SearchableContent>> SearchSections::standardSections()
+{
+    return { std::make_shared<FriendsContent>(), std::make_shared<GroupsContent>(),
+             std::make_shared<MsgSummaryContent>() };
+}
+
+// ---- friends
+
+QList<SearchRecord> FriendsContent::doSearchImpl(const QString& keyword, bool, SqliteConnection*)
+{
+    QList<SearchRecord> found;
+    const auto friends = IMProviders::friends();
+    if (keyword.isEmpty() || !friends)
+        return found;
+    for (const auto& user : friends->getFriendsData().getDataList()) {
+        if (user && (containsLower(user->nickname(), keyword) || containsLower(user->getNickNameWithRemark(), keyword)))
+            found.append({ user, nullptr, 0, nullptr });
+    }
+    return found;
+}
+
+SearchRowText FriendsContent::rowText(const SearchRecord& record) const
+{
+    SearchRowText row;
+    if (!record.user)
+        return row;
+    const QString remark = remarkOf(*record.user);
+    row.name = record.user->nickname();
+    if (!remark.isEmpty() && !currentKeyword.isEmpty() && containsLower(remark, currentKeyword))
+        row.name = QStringLiteral("%1(%2)").arg(remark, record.user->nickname());
+    row.highlightName = true;
+    row.avatarId = record.user->user_uid();
+    row.avatarFile = record.user->userAvatarFileName();
+    row.avatarTag = QStringLiteral("FriendsContent");
+    return row;
+}
+
+void FriendsContent::doClickImpl(SearchViewController* screen, const SearchRecord& record)
+{
+    if (!record.user || !screen)
+        return;
+    ViewControllerFactory::goChatViewController(record.user->user_uid(), record.user->getNickNameWithRemark(),
+                                                screen->navigationController(), false, QString());
+}
+
+// ---- groups
+
+QList<SearchRecord> GroupsContent::doSearchImpl(const QString& keyword, bool, SqliteConnection*)
+{
+    QList<SearchRecord> found;
+    const auto groups = IMProviders::groups();
+    if (keyword.isEmpty() || !groups)
+        return found;
+    for (const auto& group : groups->getGroupsListData().getDataList()) {
+        if (group && containsLower(group->g_name(), keyword))
+            found.append({ nullptr, group, 0, nullptr });
+    }
+    return found;
+}
+
+SearchRowText GroupsContent::rowText(const SearchRecord& record) const
+{
+    SearchRowText row;
+    row.groupAvatar = true;
+    if (record.group) {
+        row.name = record.group->g_name();
+        row.highlightName = true;
+        row.avatarId = record.group->g_id();
+        row.avatarTag = QStringLiteral("GroupsContent");
+    }
+    return row;
+}
+
+void GroupsContent::doClickImpl(SearchViewController* screen, const SearchRecord& record)
+{
+    if (!record.group || !screen)
+        return;
+    ViewControllerFactory::goGroupChattingViewController(screen->navigationController(), record.group->g_id(),
+                                                         record.group->g_name(), true, false, QString());
+}
+
+// ---- message summaries
+
+QList<SearchRecord> MsgSummaryContent::doSearchImpl(const QString& keyword, bool searchAll, SqliteConnection* db)
+{
+    QList<SearchRecord> found;
+    if (!db)
+        return found;
+    const auto store = MyDataBase::sharedInstance();
+    const auto summaries = store->chatHistoryTable().searchMessagesSummery(*db, keyword, searchAll ? 0 : 4);
+    if (summaries.isEmpty())
+        MyDataBase::printErrorForDebug(db, QStringLiteral("MsgSummaryContent"));
+    for (const auto& summary : summaries)
+        found.append({ nullptr, nullptr, 0, std::make_shared<MsgSummaryContentDTO>(summary) });
+    return found;
+}
+
+SearchRowText MsgSummaryContent::rowText(const SearchRecord& record) const
+{
+    SearchRowText row;
+    const auto& dto = record.message;
+    if (!dto)
+        return row;
+    if (dto->resultCount == 1) {
+        row.date = dateText(dto->date);
+        row.desc = dto->text;
+        row.highlightDesc = true;
+    } else {
+        row.desc = QStringLiteral("%1条相关的聊天记录").arg(dto->resultCount);
+    }
+    row.avatarId = dto->dataId;
+    if (dto->chatType == 0) {
+        row.avatarTag = QStringLiteral("MsgSummaryContent-AI");
+        if (!dto->dataId.isEmpty()) {
+            if (const auto user = friendOf(dto->dataId)) {
+                row.name = user->getNickNameWithRemark();
+                row.avatarFile = user->userAvatarFileName();
+                row.avatarDiskCache = !row.avatarFile.trimmed().isEmpty();
+            } else {
+                const auto entry = strangerChatEntry(dto->dataId);
+                row.avatarFile = entry ? entry->extraString1() : QString();
+                row.avatarDiskCache = false;
+                row.name = tryGetGustNickname(dto->dataId, QString());
+            }
+        }
+    } else {
+        row.groupAvatar = true;
+        row.avatarTag = QStringLiteral("MsgSummaryContent");
+        if (!dto->dataId.isEmpty()) {
+            const auto groups = IMProviders::groups();
+            const auto group = groups ? groups->getGroupInfoByGid(dto->dataId) : nullptr;
+            row.name = group ? group->g_name() : dto->dataId;
+        }
+    }
+    return row;
+}
+
+void MsgSummaryContent::doClickImpl(SearchViewController* screen, const SearchRecord& record)
+{
+    if (!record.message || !screen)
+        return;
+    if (record.message->resultCount == 1)
+        toChattingPage(screen->navigationController(), screen->view(), record.message, record.message->fp);
+    else
+        toSearchMsgDetail(screen->navigationController(), currentKeyword, record.message);
+}
+
+void MsgSummaryContent::toSearchMsgDetail(NavigationController* nav, const QString& keyword,
+                                          const std::shared_ptr<MsgSummaryContentDTO>& summary)
+{
+    ViewControllerFactory::goSearchViewController(nav, { std::make_shared<MsgDetailContent>(summary) }, keyword, true);
+}
+
+bool MsgSummaryContent::messageLoaded(const QString& fingerprint, int chatType, const QString& toId)
+{
+    const auto provider = MessagesProvider::getMessageProiderInstance(chatType);
+    return provider && provider->findMessageByFingerPrint(toId, fingerprint) != nullptr;
+}
+
+QString MsgSummaryContent::tryGetGustNickname(const QString& uid, const QString& defaultNick)
+{
+    if (const auto entry = strangerChatEntry(uid))
+        return entry->title();
+    if (!defaultNick.isEmpty())
+        return defaultNick;
+    return QStringLiteral("陌生人（UID: %1）").arg(uid);
+}
+
+namespace {
+
+void openChat(NavigationController* nav, const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fp)
+{
+    if (chat->chatType == 1) {
+        const auto groups = IMProviders::groups();
+        const auto group = groups ? groups->getGroupInfoByGid(chat->dataId) : nullptr;
+        ViewControllerFactory::goGroupChattingViewController(nav, chat->dataId, group ? group->g_name() : chat->dataId,
+                                                             true, false, fp);
+        return;
+    }
+    if (const auto user = friendOf(chat->dataId)) {
+        ViewControllerFactory::goChatViewController(chat->dataId, user->getNickNameWithRemark(), nav, false, fp);
+        return;
+    }
+    ViewControllerFactory::goTempChatViewController(chat->dataId,
+                                                    MsgSummaryContent::tryGetGustNickname(chat->dataId, QString()), 0,
+                                                    nav, false, fp);
+}
+
+} // namespace
+
+void MsgSummaryContent::toChattingPage(NavigationController* nav, QWidget* hudParentView,
+                                       const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fingerprint)
+{
+    if (!chat)
+        return;
+    const int kind = chat->chatType == 1 ? 2 : 0;
+    const bool loaded = messageLoaded(fingerprint, kind, chat->dataId);
+    Log::info(QStringLiteral("【MsgSummaryContent】消息%1已在内存中：%2").arg(fingerprint).arg(loaded));
+    QPointer<NavigationController> weakNav(nav);
+    const auto provider = MessagesProvider::getMessageProiderInstance(kind);
+    if (loaded || !provider) {
+        openChat(nav, chat, fingerprint);
+        return;
+    }
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(hudParentView);
+    if (hud)
+        hud->setLabelText(QStringLiteral("聊天加载中.."));
+    QPointer<QWidget> weakView(hudParentView);
+    // The message list belongs to the main thread: the load is asked there, and
+    // the chat opens when it ends, whatever its outcome.
+    provider->loadMoreMessages(chat->dataId, fingerprint, false, [weakNav, weakView, chat, fingerprint](bool) {
+        DispatchQueue::runOnMain([weakNav, weakView, chat, fingerprint] {
+            if (weakView)
+                ProgressHUD::hideHUDForView(weakView);
+            if (weakNav)
+                openChat(weakNav, chat, fingerprint);
+        });
+    });
+}
+
+// ---- messages of one chat
+
+QList<SearchRecord> MsgDetailContent::doSearchImpl(const QString& keyword, bool, SqliteConnection* db)
+{
+    QList<SearchRecord> found;
+    if (!db || !msgSummaryContentDTO)
+        return found;
+    const auto store = MyDataBase::sharedInstance();
+    const auto messages = store->chatHistoryTable().searchMessagesDetail(*db, msgSummaryContentDTO->chatType,
+                                                                         msgSummaryContentDTO->dataId, keyword);
+    if (messages.isEmpty())
+        MyDataBase::printErrorForDebug(db, QStringLiteral("MsgDetailContent"));
+    for (const auto& message : messages)
+        found.append({ nullptr, nullptr, 0, std::make_shared<MsgDetailContentDTO>(message) });
+    return found;
+}
+
+SearchRowText MsgDetailContent::rowText(const SearchRecord& record) const
+{
+    SearchRowText row;
+    const auto* dto = dynamic_cast<const MsgDetailContentDTO*>(record.message.get());
+    if (!dto)
+        return row;
+    row.date = dateText(dto->date);
+    row.desc = dto->text;
+    row.highlightDesc = true;
+    row.name = dto->senderDisplayName;
+    row.avatarId = dto->senderId;
+    row.avatarTag = QStringLiteral("MsgDetailContent-AI");
+    if (!dto->senderId.isEmpty()) {
+        const auto me = IMClientHooks::localUser();
+        if (me && me->user_uid() == dto->senderId) {
+            row.name = me->nickname();
+            row.avatarFile = me->userAvatarFileName();
+        } else if (const auto user = friendOf(dto->senderId)) {
+            row.name = user->getNickNameWithRemark();
+            row.avatarFile = user->userAvatarFileName();
+            row.avatarDiskCache = !row.avatarFile.trimmed().isEmpty();
+        } else {
+            const auto entry = strangerChatEntry(dto->senderId);
+            row.avatarFile = entry ? entry->extraString1() : QString();
+            row.avatarDiskCache = false;
+            row.name = MsgSummaryContent::tryGetGustNickname(dto->senderId, dto->senderDisplayName);
+        }
+    }
+    return row;
+}
+
+void MsgDetailContent::doClickImpl(SearchViewController* screen, const SearchRecord& record)
+{
+    if (!record.message || !screen)
+        return;
+    MsgSummaryContent::toChattingPage(screen->navigationController(), screen->view(), msgSummaryContentDTO,
+                                      record.message->fp);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A JSON-RPC 2.0 client over a node transport: request ids count up from 0.
+#include "EvmHttpService.h"
+
+#include <QJsonArray>
+
+class JsonRpcClient {
+public:
+    explicit JsonRpcClient(std::shared_ptr<EvmHttpService> transport);
+
+    // The "result" of the answer; an "error" answer throws WalletCoreError with the node's message.
+    QCoro::Task<QJsonValue> call(QString method, QJsonArray params = {});
+    EvmHttpService& transport() const { return *transport_; }
+
+private:
+    std::shared_ptr<EvmHttpService> transport_;
+    qint64 nextId_ = 0;
+};

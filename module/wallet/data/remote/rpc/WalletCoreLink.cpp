@@ -1,0 +1,90 @@
+#include "WalletCoreLink.h"
+
+#include "wallet/core/WalletCoreError.h"
+
+#include "walletcore/WalletCore.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+template <typename Fn>
+Fn resolve(const char* name)
+{
+    void* symbol = dlsym(RTLD_DEFAULT, name);
+    if (!symbol)
+        throw WalletCoreError(QStringLiteral("Wallet core function %1 is not available").arg(QLatin1String(name)));
+    return reinterpret_cast<Fn>(symbol);
+}
+
+void check(int32_t code, const TvwcStatus& status, const char* what)
+{
+    if (code != TVWC_OK)
+        throw WalletCoreError(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(status.message)));
+}
+
+struct DataHolder {
+    TvwcData data{nullptr, 0};
+    ~DataHolder()
+    {
+        if (data.bytes)
+            resolve<decltype(&tvwc_data_free)>("tvwc_data_free")(&data);
+    }
+    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(data.bytes), qsizetype(data.size)); }
+};
+
+struct TextHolder {
+    char* text = nullptr;
+    ~TextHolder()
+    {
+        if (text)
+            resolve<decltype(&tvwc_string_free)>("tvwc_string_free")(text);
+    }
+};
+
+} // namespace
+
+QByteArray WalletCoreLink::privateKeyFromHex(const QString& hex)
+{
+    TvwcStatus status{};
+    DataHolder key;
+    const QByteArray text = hex.trimmed().toLatin1();
+    check(resolve<decltype(&tvwc_private_key_from_hex)>("tvwc_private_key_from_hex")(text.constData(), &key.data, &status),
+          status, "Reading the private key");
+    return key.bytes();
+}
+
+QString WalletCoreLink::addressOfKey(const QByteArray& key, int coinType)
+{
+    TvwcStatus status{};
+    DataHolder publicKey;
+    check(resolve<decltype(&tvwc_public_key_for_coin)>("tvwc_public_key_for_coin")(
+              reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()), coinType, &publicKey.data, &status),
+          status, "Deriving the public key");
+    TextHolder address;
+    check(resolve<decltype(&tvwc_address_for_public_key)>("tvwc_address_for_public_key")(
+              publicKey.data.bytes, publicKey.data.size, coinType, TVWC_DERIVATION_DEFAULT, &address.text, &status),
+          status, "Deriving the address");
+    return QString::fromUtf8(address.text);
+}
+
+QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
+{
+    TvwcStatus status{};
+    DataHolder output;
+    check(resolve<decltype(&tvwc_any_sign)>("tvwc_any_sign")(reinterpret_cast<const uint8_t*>(input.constData()),
+                                                            size_t(input.size()), coinType, &output.data, &status),
+          status, "Signing");
+    return output.bytes();
+}
+
+QString WalletCoreLink::signJson(const QString& json, const QByteArray& key, int coinType)
+{
+    TvwcStatus status{};
+    TextHolder result;
+    const QByteArray text = json.toUtf8();
+    check(resolve<decltype(&tvwc_sign_json)>("tvwc_sign_json")(text.constData(), reinterpret_cast<const uint8_t*>(key.constData()),
+                                                              size_t(key.size()), coinType, &result.text, &status),
+          status, "Signing");
+    return QString::fromUtf8(result.text);
+}

@@ -1,0 +1,49 @@
+#include "wallet/model/JsonText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVariant>
+#include <cmath>
+
+namespace JsonText {
+
+std::optional<QString> of(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        // Whole numbers within 64 bits are kept exactly (amounts beyond 2^53 included).
+        const QVariant exact = value.toVariant();
+        if (exact.typeId() == QMetaType::LongLong)
+            return QString::number(exact.toLongLong());
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> firstOf(const QJsonObject& json, std::initializer_list<QString> keys)
+{
+    for (const QString& key : keys)
+        if (json.contains(key))
+            return of(json.value(key));
+    return std::nullopt;
+}
+
+void put(QJsonObject& json, const QString& key, const std::optional<QString>& value)
+{
+    json.insert(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+}
+
+} // namespace JsonText

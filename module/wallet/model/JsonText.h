@@ -1,0 +1,18 @@
+#pragma once
+// JSON values of the back end's replies kept as texts: the reply records hold
+// every value as its text form, whatever JSON type the server sent.
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+
+namespace JsonText {
+// The text form of a value: strings as they are, numbers in decimal (whole
+// numbers without a fraction), true/false, objects and lists as compact JSON;
+// null and undefined give none.
+std::optional<QString> of(const QJsonValue& value);
+// The value of the first key present (null counts as present and gives none).
+std::optional<QString> firstOf(const QJsonObject& json, std::initializer_list<QString> keys);
+void put(QJsonObject& json, const QString& key, const std::optional<QString>& value);
+} // namespace JsonText

@@ -1,0 +1,136 @@
+#include "veneer/EngineContext.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/service/MarketService.h"
+#include "wallet/utils/DecimalText.h"
+#include "wallet/utils/NimboWalletAppBridge.h"
+#include "wallet/utils/SpUtil.h"
+
+#include "WalletDbTestSupport.h"
+#include "walletfake/FakeWalletBackend.h"
+
+#include <gtest/gtest.h>
+
+using namespace walletdbtest;
+using fakewallet::FakeWalletBackend;
+
+namespace {
+
+const QString kSecret = QStringLiteral("Mn4Bv7Cx1Za9Sd3Fg6Hj2Kl8Qw5Er0Ty4Ui7Op1As9Df3Gh6Jk2Lz8Xc5Vb0Nm4Q");
+
+class MarketServiceTest : public WalletDbTest {
+protected:
+    // Module calls start inside the engine; their continuations and the
+    // timer's ticks run outside it, as in the app.
+    template <class F>
+    decltype(auto) in(F&& f)
+    {
+        veneer::EngineContext::Scope scope(engine.get());
+        return f();
+    }
+    void SetUp() override
+    {
+        WalletDbTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        ServiceApiSettings settings;
+        settings.env = QStringLiteral("puv");
+        settings.testBaseUrl = server.baseUrl();
+        settings.signSecret = kSecret;
+        api = std::make_unique<ServiceAPi>(settings, ServiceAPi::Dependencies{});
+        in([] { setAppBridge(std::make_shared<NimboWalletAppBridge>()); });
+        await(SpUtil::getInstance(engine.get()));
+    }
+
+    std::unique_ptr<MarketService> makeService()
+    {
+        return in([this] { return std::make_unique<MarketService>(manager(), *api); });
+    }
+
+    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    fakehttp::HttpServer server;
+    FakeWalletBackend backend{server, kSecret};
+    std::unique_ptr<ServiceAPi> api;
+};
+
+} // namespace
+
+TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
+{
+    testsupport::VirtualTime time;
+    await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("1"), QStringLiteral(R"({"usd": "3", "eur": 2.75})")));
+    await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("2"), QStringLiteral("not json")));
+    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "2.5"}, {"cny", "18"}}}, {"8", QJsonArray{}}, {"9", QJsonObject{{"eur", "1"}}},
+                                 {"10", QJsonObject{{"usd", 0.1}}}});
+    const auto service = makeService();
+    MarketService& market = *service;
+    testsupport::LogCapture log;
+    await(in([&] { return market.init(); }));
+
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("1")), QStringLiteral("3.0"));
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("2")), QStringLiteral("0.0"));
+    EXPECT_TRUE(log.contains(QStringLiteral("MarketService.init decode market cache failed: ")));
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("7")), QStringLiteral("2.5"));
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("8")), QStringLiteral("0.00")); // an empty rate list
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("9")), QStringLiteral("0.0"));  // no rate in the unit
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("10")), QStringLiteral("0.1"));
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("missing")), QStringLiteral("0.00"));
+    EXPECT_EQ(market.getSymbolValution(QStringLiteral("7"), QStringLiteral("3")), QStringLiteral("7.50"));
+    EXPECT_EQ(market.getSymbolValution(QStringLiteral("missing"), QStringLiteral("3")), QStringLiteral("0.00"));
+    // Exact for amounts far beyond a double's digits.
+    EXPECT_EQ(market.getSymbolValution(QStringLiteral("7"), QStringLiteral("123456789012345678901.23")), QStringLiteral("308641972530864197253.08"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT price_usd FROM market_caches WHERE coin_id = '8'")).toString(), QStringLiteral("[]"));
+    EXPECT_EQ(market.getMark(), QStringLiteral("$"));
+
+    await(in([] { return NimboWalletAppBridge::_persistUnit(QStringLiteral("cny")); }));
+    await(market.refreshMarket());
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("7")), QStringLiteral("18.0"));
+    EXPECT_EQ(in([] { return MarketService::currencyMark(); }), QStringLiteral("¥"));
+    EXPECT_EQ(MarketService::symbolFor(QStringLiteral("EUR")), QStringLiteral("€"));
+}
+
+// Each opening of the wallet makes a new service; the engine keeps one timer,
+// so only the newest service refreshes, once per 120 s.
+TEST_F(MarketServiceTest, OneRefreshTimerPerEngine)
+{
+    testsupport::VirtualTime time;
+    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "1"}}}});
+    auto first = makeService();
+    await(in([&] { return first->init(); }));
+    EXPECT_TRUE(first->refreshTimerRunning());
+    auto second = makeService();
+    await(in([&] { return second->init(); }));
+    EXPECT_FALSE(first->refreshTimerRunning());
+    EXPECT_TRUE(second->refreshTimerRunning());
+
+    const int before = server.requestCount(FakeWalletBackend::kRates);
+    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "4"}}}});
+    time.advance(MarketService::refreshIntervalMs());
+    ASSERT_TRUE(testsupport::runUntil([&] { return second->getSymbolPrice(QStringLiteral("7")) == QStringLiteral("4.0"); }));
+    EXPECT_EQ(server.requestCount(FakeWalletBackend::kRates), before + 1);
+    EXPECT_EQ(first->getSymbolPrice(QStringLiteral("7")), QStringLiteral("1.0"));
+    first.reset(); // the old service going away leaves the engine's timer alone
+    EXPECT_TRUE(second->refreshTimerRunning());
+    second.reset();
+    time.advance(MarketService::refreshIntervalMs());
+    testsupport::drainEvents();
+    EXPECT_EQ(server.requestCount(FakeWalletBackend::kRates), before + 1);
+}
+
+TEST_F(MarketServiceTest, NoBridgeFailsTheRefresh)
+{
+    in([] { setAppBridge(nullptr); });
+    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "1"}}}});
+    const auto service = makeService();
+    MarketService& market = *service;
+    EXPECT_THROW(await(in([&] { return market.init(); })), WalletCoreError);
+    EXPECT_FALSE(market.refreshTimerRunning());
+    // The cache row is written before the refresh fails on the unit.
+    EXPECT_EQ(count(QStringLiteral("market_caches")), 1);
+    EXPECT_THROW(market.getMark(), WalletCoreError);
+
+    EXPECT_EQ(MarketService::priceText(0), QStringLiteral("0.0"));
+    EXPECT_EQ(MarketService::priceText(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(MarketService::priceText(1e21), QStringLiteral("1e+21"));
+    EXPECT_EQ(DecimalText::multiply(QStringLiteral("1.5e-3"), QStringLiteral("-2"), 4), QStringLiteral("-0.0030"));
+    EXPECT_EQ(DecimalText::multiply(QStringLiteral("0.005"), QStringLiteral("1"), 2), QStringLiteral("0.01"));
+    EXPECT_FALSE(DecimalText::multiply(QStringLiteral("abc"), QStringLiteral("1"), 2).has_value());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A chain amount as an integer in the chain's smallest unit with the decimals
+// of its coin, written for display. Every text is made from the integer
+// exactly, so amounts of any size (above 2^64, or 10^21 whole units and more)
+// format the same way as small ones. A value object; any thread.
+#include <QString>
+#include <boost/multiprecision/cpp_int.hpp>
+
+class AmountFormatter {
+public:
+    using BigInt = boost::multiprecision::cpp_int;
+
+    AmountFormatter(int precision, int decimals, BigInt value)
+        : precision(precision), decimals(decimals), value(std::move(value))
+    {
+    }
+    // The display precision of every list and balance line.
+    static AmountFormatter of(BigInt value, int decimals) { return AmountFormatter(6, decimals, std::move(value)); }
+
+    // The amount in whole units as a double, for charts and sorting only; never
+    // feed it back into an amount. Throws WalletCoreError for negative decimals.
+    double format() const;
+    // The list text: rounded to `precision` decimals, then cut as the lists
+    // show it ("1.50", "1.23456", "0.000001"). noNeed answers the rounded text
+    // without trailing zeros.
+    QString formatString(bool noNeed = false) const;
+    QString toString() const { return formatString(); }
+    // A fee: "0.00" for nothing, otherwise the amount plus 0.000001 with six decimals.
+    QString gasFormat() const;
+    // The exact text for detail pages: every decimal up to 18, at least two.
+    QString detailFormatString() const;
+
+    const int precision;
+    const int decimals;
+    const BigInt value;
+};

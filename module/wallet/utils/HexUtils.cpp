@@ -1,0 +1,81 @@
+#include "wallet/utils/HexUtils.h"
+
+#include "wallet/core/WalletCoreError.h"
+
+#include <QStringDecoder>
+#include <limits>
+
+namespace {
+
+bool isHex(const QString& text)
+{
+    for (const QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    return true;
+}
+
+QByteArray decodePairs(const QString& digits)
+{
+    if (digits.size() % 2 != 0)
+        throw WalletCoreError(QStringLiteral("odd length hex text"));
+    if (!isHex(digits))
+        throw WalletCoreError(QStringLiteral("not a hex text"));
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+} // namespace
+
+QString strip0x(const QString& text)
+{
+    return text.startsWith(QLatin1String("0x")) ? text.mid(2) : text;
+}
+
+QByteArray hexToBytes(const QString& text)
+{
+    return decodePairs(strip0x(text));
+}
+
+boost::multiprecision::cpp_int hexToInt(const QString& text)
+{
+    const QString digits = strip0x(text);
+    if (digits.isEmpty() || !isHex(digits))
+        throw WalletCoreError(QStringLiteral("not a hex number"));
+    return boost::multiprecision::cpp_int("0x" + digits.toStdString());
+}
+
+QString hexToText(const QString& text)
+{
+    const QByteArray bytes = decodePairs(text);
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString out = decoder(bytes);
+    if (decoder.hasError())
+        throw WalletCoreError(QStringLiteral("hex bytes are not UTF-8"));
+    return out;
+}
+
+qint64 bigIntToInt64(const boost::multiprecision::cpp_int& value)
+{
+    if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
+        throw WalletCoreError(QStringLiteral("amount out of the 64-bit range: %1").arg(QString::fromStdString(value.str())));
+    return value.convert_to<qint64>();
+}
+
+quint64 bigIntToUint64(const boost::multiprecision::cpp_int& value)
+{
+    if (value > std::numeric_limits<quint64>::max() || value < 0)
+        throw WalletCoreError(QStringLiteral("amount out of the unsigned 64-bit range: %1").arg(QString::fromStdString(value.str())));
+    return value.convert_to<quint64>();
+}
+
+QColor hexToColor(const QString& text)
+{
+    if (text.size() < 7)
+        return QColor(0, 0, 0, 255);
+    const QString digits = text.mid(1, 6);
+    if (!isHex(digits))
+        return QColor(0, 0, 0, 255);
+    const uint rgb = digits.toUInt(nullptr, 16);
+    return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
+}

@@ -1,0 +1,60 @@
+#include "wallet/utils/WalletLocale.h"
+
+#include "veneer/EngineContext.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/utils/AppLanguage.h"
+
+namespace {
+
+struct LocaleSlot {
+    LanguageNotifier notifier;
+    QString language; // empty: unset
+};
+
+LocaleSlot& slot()
+{
+    veneer::EngineContext* engine = veneer::EngineContext::current();
+    if (!engine)
+        throw WalletCoreError(QStringLiteral("wallet language used outside an engine"));
+    return engine->singleton<LocaleSlot>("wallet.locale");
+}
+
+} // namespace
+
+LanguageNotifier::LanguageNotifier()
+    : value_(LanguageUtil::getLanguageLocale(QStringLiteral("zh")))
+{
+}
+
+void LanguageNotifier::setValue(const QString& locale)
+{
+    if (locale == value_)
+        return;
+    value_ = locale;
+    emit changed(locale);
+}
+
+namespace WalletLocale {
+
+LanguageNotifier& languageNotifier()
+{
+    return slot().notifier;
+}
+
+QString getCurrentLanguage()
+{
+    const QString language = slot().language;
+    return language.isEmpty() ? QStringLiteral("en") : LanguageUtil::baseLanguage(language);
+}
+
+void setCurrentLanguage(const QString& language)
+{
+    slot().language = language;
+}
+
+QString getCurrentLangString()
+{
+    return LanguageUtil::getLanguageKey(getCurrentLanguage());
+}
+
+} // namespace WalletLocale

@@ -1,0 +1,29 @@
+#pragma once
+// The wallet's current language and its locale notifier, one pair per engine.
+// The root app and the translation lookup listen to the notifier. Main thread.
+#include <QObject>
+#include <QString>
+
+class LanguageNotifier : public QObject {
+    Q_OBJECT
+public:
+    // Starts at the locale of the table's "zh" row.
+    LanguageNotifier();
+    QString value() const { return value_; }
+    void setValue(const QString& locale);
+
+signals:
+    void changed(const QString& locale);
+
+private:
+    QString value_;
+};
+
+namespace WalletLocale {
+// The current engine's notifier and language (English when unset).
+LanguageNotifier& languageNotifier();
+QString getCurrentLanguage();
+void setCurrentLanguage(const QString& language);
+// The table key of the current language ("zh_CN" when it has no row).
+QString getCurrentLangString();
+} // namespace WalletLocale

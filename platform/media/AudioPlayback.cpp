@@ -1,0 +1,190 @@
+#include "media/AudioPlayback.h"
+
+#include "os/Config.h"
+#include "os/Log.h"
+
+#include <QAudioFormat>
+#include <QAudioOutput>
+#include <QAudioSource>
+#include <QBuffer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace media {
+namespace {
+
+AudioPlayer::Factory& playerFactory()
+{
+    static AudioPlayer::Factory factory;
+    return factory;
+}
+
+class QtAudioPlayer : public AudioPlayer {
+public:
+    QtAudioPlayer()
+    {
+        player_.setAudioOutput(&output_);
+        connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                emit finished(true);
+        });
+        connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
+            Log::warn(QStringLiteral("【AudioPlayer】%1").arg(text));
+            emit finished(false);
+        });
+    }
+    bool play(const QByteArray& wav) override
+    {
+        if (wav.isEmpty())
+            return false;
+        player_.stop();
+        buffer_.close();
+        buffer_.setData(wav);
+        buffer_.open(QIODevice::ReadOnly);
+        player_.setSourceDevice(&buffer_, QUrl(QStringLiteral("voice.wav")));
+        player_.play();
+        return true;
+    }
+    void stop() override { player_.stop(); }
+    bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
+
+private:
+    QMediaPlayer player_;
+    QAudioOutput output_;
+    QBuffer buffer_;
+};
+
+QAudioFormat voiceFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(8000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+// The configured file stands for the microphone: its samples are what a
+// recording of any length gets.
+class FileRecorder : public AudioRecorder {
+public:
+    explicit FileRecorder(QString path)
+        : path_(std::move(path))
+    {
+    }
+    bool start() override
+    {
+        recording_ = true;
+        return true;
+    }
+    bool stopInto(const QString& path) override
+    {
+        recording_ = false;
+        QFile in(path_);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray pcm = in.readAll();
+        if (pcm.startsWith("RIFF") && pcm.size() > 44)
+            pcm = pcm.mid(44);
+        return !pcm.isEmpty() && write(path, pcm);
+    }
+    void cancel() override { recording_ = false; }
+    bool isRecording() const override { return recording_; }
+
+    static bool write(const QString& path, const QByteArray& pcm)
+    {
+        QSaveFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(cafFileOfPcm(pcm)) >= 0 && out.commit();
+    }
+
+private:
+    QString path_;
+    bool recording_ = false;
+};
+
+class MicrophoneRecorder : public AudioRecorder {
+public:
+    bool start() override
+    {
+        pcm_.clear();
+        source_ = std::make_unique<QAudioSource>(QMediaDevices::defaultAudioInput(), voiceFormat());
+        device_ = source_->start();
+        if (!device_)
+            return false;
+        connect(device_, &QIODevice::readyRead, this, [this] { pcm_.append(device_->readAll()); });
+        return true;
+    }
+    bool stopInto(const QString& path) override
+    {
+        if (source_) {
+            if (device_)
+                pcm_.append(device_->readAll());
+            source_->stop();
+            source_.reset();
+            device_ = nullptr;
+        }
+        return !pcm_.isEmpty() && FileRecorder::write(path, pcm_);
+    }
+    void cancel() override
+    {
+        if (source_)
+            source_->stop();
+        source_.reset();
+        device_ = nullptr;
+        pcm_.clear();
+    }
+    bool isRecording() const override { return source_ != nullptr; }
+
+private:
+    std::unique_ptr<QAudioSource> source_;
+    QIODevice* device_ = nullptr;
+    QByteArray pcm_;
+};
+
+QByteArray chunk(const char* type, const QByteArray& body)
+{
+    char size[8];
+    qToBigEndian(quint64(body.size()), size);
+    return QByteArray(type, 4) + QByteArray(size, 8) + body;
+}
+
+} // namespace
+
+std::unique_ptr<AudioPlayer> AudioPlayer::create()
+{
+    if (playerFactory())
+        return playerFactory()();
+    return std::make_unique<QtAudioPlayer>();
+}
+
+void AudioPlayer::setFactory(Factory factory)
+{
+    playerFactory() = std::move(factory);
+}
+
+std::unique_ptr<AudioRecorder> AudioRecorder::create()
+{
+    const QString file = Config::instance().string(QStringLiteral("media.microphoneFile"));
+    if (!file.isEmpty() || QMediaDevices::defaultAudioInput().isNull())
+        return std::make_unique<FileRecorder>(file);
+    return std::make_unique<MicrophoneRecorder>();
+}
+
+QByteArray cafFileOfPcm(const QByteArray& pcm)
+{
+    // The description: 8000 Hz linear PCM, 2 bytes a packet, 1 frame a packet, 1 channel, 16 bits.
+    QByteArray desc(32, '\0');
+    qToBigEndian(8000.0, desc.data());
+    desc.replace(8, 4, "lpcm");
+    qToBigEndian(quint32(2), desc.data() + 12); // signed integer samples, little-endian
+    qToBigEndian(quint32(2), desc.data() + 16);
+    qToBigEndian(quint32(1), desc.data() + 20);
+    qToBigEndian(quint32(1), desc.data() + 24);
+    qToBigEndian(quint32(16), desc.data() + 28);
+    return QByteArray("caff\0\1\0\0", 8) + chunk("desc", desc) + chunk("free", QByteArray(16, '\0'))
+        + chunk("data", pcm);
+}
+
+} // namespace media

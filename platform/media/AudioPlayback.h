@@ -1,0 +1,49 @@
+#pragma once
+// Playing a sound from bytes in memory (WAV), and recording the microphone as
+// 8000 Hz mono 16-bit PCM into a CAF file. The microphone is the device's
+// default input through Qt Multimedia, or, where there is none and in tests,
+// the PCM or WAV file named by "media.microphoneFile". Main thread only.
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace media {
+
+class AudioPlayer : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<std::unique_ptr<AudioPlayer>()>;
+    using QObject::QObject;
+    // The platform's player, or the one a test installed.
+    static std::unique_ptr<AudioPlayer> create();
+    static void setFactory(Factory factory);
+
+    // False when the bytes cannot be played.
+    virtual bool play(const QByteArray& wav) = 0;
+    virtual void stop() = 0;
+    virtual bool isPlaying() const = 0;
+
+signals:
+    // Playback ended by itself (ok) or on a decoding error.
+    void finished(bool ok);
+};
+
+class AudioRecorder : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    static std::unique_ptr<AudioRecorder> create();
+
+    virtual bool start() = 0;
+    // Stops and writes the samples as a CAF file at path; false when nothing
+    // was recorded or the file cannot be written.
+    virtual bool stopInto(const QString& path) = 0;
+    virtual void cancel() = 0;
+    virtual bool isRecording() const = 0;
+};
+
+// The CAF layout the voice converter reads: "caff", "desc", "free", "data".
+QByteArray cafFileOfPcm(const QByteArray& pcm);
+
+} // namespace media

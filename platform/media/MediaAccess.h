@@ -1,0 +1,29 @@
+#pragma once
+// The device's access rights for the camera and the photo library. There is no
+// permission prompt on this machine: the answers come from the configuration
+// ("media.cameraAccess", "media.photoAccess"), granted unless set otherwise,
+// and tests change them.
+namespace media {
+
+enum class PhotoAccess {
+    Full,
+    Limited,
+    DeniedBefore, // refused at an earlier request
+    DeniedNow,    // refused at this very request (the system's first prompt)
+};
+
+bool cameraAccess();
+PhotoAccess photoAccess();
+
+} // namespace media
+
+#include <QImage>
+#include <QString>
+
+namespace media {
+// The photo album: a folder ("media.albumDir", else the user's pictures folder).
+QString albumDir();
+// Saves the picture as a new PNG in the album; false without photo access or
+// when the file cannot be written.
+bool saveToAlbum(const QImage& image);
+} // namespace media

@@ -1,0 +1,60 @@
+#include "media/QrCode.h"
+
+#include <QPainter>
+#include <qrencode.h>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+namespace media {
+
+QImage makeQrImage(const QString& text, int side)
+{
+    if (side <= 0)
+        return {};
+    const QByteArray bytes = text.toUtf8();
+    QRcode* code = QRcode_encodeData(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
+                                     QR_ECLEVEL_H);
+    if (!code)
+        return {};
+    const int modules = code->width;
+    // A quiet zone of four modules on each side, as readers expect.
+    const int total = modules + 8;
+    const int scale = std::max(1, side / total);
+    const int drawn = total * scale;
+    QImage image(std::max(side, drawn), std::max(side, drawn), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int offset = (image.width() - drawn) / 2 + 4 * scale;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int y = 0; y < modules; ++y) {
+        for (int x = 0; x < modules; ++x) {
+            if (code->data[y * modules + x] & 1)
+                painter.fillRect(offset + x * scale, offset + y * scale, scale, scale, Qt::black);
+        }
+    }
+    painter.end();
+    QRcode_free(code);
+    return image;
+}
+
+QList<DecodedCode> decodeQrCodes(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                          int(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    QList<DecodedCode> found;
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
+        if (!result.isValid())
+            continue;
+        found.append({ QString::fromStdString(result.text()), picture });
+    }
+    return found;
+}
+
+} // namespace media

@@ -1,0 +1,23 @@
+#pragma once
+// QR symbols: made from text (its UTF-8 bytes) and read back from pictures.
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace media {
+
+// The text as a QR symbol at error-correction level H, black modules on white,
+// scaled without smoothing to the largest whole module size that fits `side`
+// pixels (centred on a white square of that side). Null for an empty side or
+// when the text does not fit a symbol.
+QImage makeQrImage(const QString& text, int side);
+
+struct DecodedCode {
+    QString text;
+    QImage image; // the picture the code was read from
+};
+
+// Every QR code found in the picture, in the reader's order; empty when none.
+QList<DecodedCode> decodeQrCodes(const QImage& picture);
+
+} // namespace media

@@ -1,0 +1,86 @@
+#pragma once
+// The wallet back end on loopback, for tests and scripts/run: the signed form
+// POSTs of the wallet (banners, dapp directory, transaction lists, coin
+// rates, address registration and the four static tables). It checks each
+// request's signature with the shared secret (strict mode answers a bad one
+// with code "401" and nothing else) and can answer badly on purpose: HTTP 500,
+// code 0, a body that is not JSON, HTTP 429, or late.
+#include "httpfake/HttpServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QUrlQuery>
+
+namespace fakewallet {
+
+class FakeWalletBackend {
+public:
+    static inline const QString kBanners = QStringLiteral("/api/banner/list");
+    static inline const QString kDapps = QStringLiteral("/api/find/list");
+    static inline const QString kTxList = QStringLiteral("/api/transaction/list");
+    static inline const QString kRates = QStringLiteral("/api/rate/list");
+    static inline const QString kSaveAddress = QStringLiteral("/api/transaction/saveUserAddress");
+    static inline const QString kStaticTables = QStringLiteral("/api/config/list");
+
+    enum class Answer { Normal, Http500, CodeZero, NotJson, TooManyRequests };
+
+    FakeWalletBackend(fakehttp::HttpServer& server, QString secret);
+
+    // Refuse requests whose signature does not match (on by default).
+    void setStrict(bool strict) { strict_ = strict; }
+    // The next `times` requests on path answer this way (-1: until changed).
+    void setAnswer(const QString& path, Answer answer, int times = -1);
+    // Answers on path (every path when empty) come ms late.
+    void setSlow(const QString& path, int ms) { server_.setDelayMs(path, ms); }
+
+    // The "data" of the static tables reply ({"1": coins, "2": chains, ...}).
+    void setStaticTables(const QJsonObject& data) { staticTables_ = data; }
+    void setBanners(const QJsonArray& banners) { banners_ = banners; }
+    void setDappData(const QJsonValue& data) { dapps_ = data; }
+    // Transaction entries for an address on a back-end chain id.
+    void setTransactions(const QString& scnId, const QString& address, const QJsonArray& entries);
+    // Coin id to rate object; snakeCase serves them under "coin_rate".
+    void setRates(const QJsonObject& rates, bool snakeCase = false);
+
+    // The forms of accepted saveUserAddress requests, in order.
+    QList<QUrlQuery> savedAddresses() const { return saved_; }
+    // Requests refused or noticed for a bad signature.
+    int badSignatures() const { return badSignatures_; }
+    // The decoded form of the last request on path.
+    QUrlQuery lastForm(const QString& path) const { return lastForms_.value(path); }
+
+    // Upper-case hex MD5 of the sorted "k=v" pairs (without "sign") joined by
+    // "&", followed by the secret.
+    static QString signatureOf(const QUrlQuery& form, const QString& secret);
+    // A small set of tables: an EVM chain (scn id "11", network id as given,
+    // node rpcUrl), a Tron chain, one coin and its association on the EVM
+    // chain (contract as given) and two currencies. Chains use camel-case
+    // keys and the rest snake-case keys, as the real back end mixes them.
+    static QJsonObject sampleTables(const QString& rpcUrl, qint64 networkId, const QString& tokenContract);
+
+private:
+    fakehttp::Response handle(const QString& path, const fakehttp::Request& request);
+    fakehttp::Response answer(const QString& path, const QJsonValue& data);
+
+    fakehttp::HttpServer& server_;
+    QString secret_;
+    bool strict_ = true;
+    struct Rule {
+        Answer answer = Answer::Normal;
+        int times = -1;
+    };
+    QHash<QString, Rule> rules_;
+    QJsonObject staticTables_;
+    QJsonArray banners_;
+    QJsonValue dapps_;
+    QHash<QString, QJsonArray> transactions_;
+    QJsonObject rates_;
+    bool snakeRates_ = false;
+    QList<QUrlQuery> saved_;
+    int badSignatures_ = 0;
+    QHash<QString, QUrlQuery> lastForms_;
+};
+
+} // namespace fakewallet

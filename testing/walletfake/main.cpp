@@ -1,0 +1,51 @@
+// tolvana-fake-wallet: the wallet back end on loopback, for scripts/run.
+// Prints its base URL once it listens; can merge it into a TOLVANA_CONFIG file.
+#include "FakeWalletBackend.h"
+#include "httpfake/ConfigOut.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Loopback fake of the wallet back end");
+    parser.addHelpOption();
+    QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
+    QCommandLineOption secretOption("secret", "The request signing secret (the app's wallet.backend.signSecret).", "secret");
+    QCommandLineOption rpcOption("rpc", "Node URL put into the sample chain table.", "url", "http://127.0.0.1:8545");
+    QCommandLineOption configOption("config-out", "Merge the wallet back-end URLs into this JSON file (for TOLVANA_CONFIG).", "file");
+    parser.addOption(portOption);
+    parser.addOption(secretOption);
+    parser.addOption(rpcOption);
+    parser.addOption(configOption);
+    parser.process(app);
+
+    fakehttp::HttpServer server;
+    fakewallet::FakeWalletBackend backend(server, parser.value(secretOption));
+    backend.setStrict(parser.isSet(secretOption));
+    backend.setStaticTables(fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, QString()));
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535 || !server.listen(quint16(port))) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+        return 1;
+    }
+    std::printf("wallet back end at %s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    if (parser.isSet(configOption)) {
+        const bool written = fakehttp::mergeConfigFile(parser.value(configOption), [&server](QJsonObject& config) {
+            config.insert("wallet.backend.testBaseUrl", server.baseUrl());
+            config.insert("wallet.backend.releaseBaseUrl", server.baseUrl());
+        });
+        if (!written) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(configOption)));
+            return 2;
+        }
+    }
+    return app.exec();
+}
