@@ -123,13 +123,18 @@ void VoiceRoomAudioPlayerBar::claimSharedOwnership()
         self->notify();
         self->scheduleSilenceWatchdog(self->hlsUrl_, self->operationSerial_);
     };
-    shared_->ownerForceReinit = [self]() -> QCoro::Task<void> {
-        if (!self || self->disposed_ || !self->ownsSharedPlayback() || self->hlsUrl_.isEmpty())
-            co_return;
-        Log::info(kTag + QStringLiteral("reinit after network recovery"));
-        const int op = self->beginOperation(false);
-        co_await self->rebuildForStall(op, self->hlsUrl_);
-    };
+    shared_->ownerForceReinit = [self] { return reinitAfterRecovery(self); };
+}
+
+// Static with its argument copied into the frame: the hook that starts it may
+// be replaced by another bar while it waits.
+QCoro::Task<void> VoiceRoomAudioPlayerBar::reinitAfterRecovery(QPointer<VoiceRoomAudioPlayerBar> bar)
+{
+    if (!bar || bar->disposed_ || !bar->ownsSharedPlayback() || bar->hlsUrl_.isEmpty())
+        co_return;
+    Log::info(kTag + QStringLiteral("reinit after network recovery"));
+    const int op = bar->beginOperation(false);
+    co_await bar->rebuildForStall(op, bar->hlsUrl_);
 }
 
 bool VoiceRoomAudioPlayerBar::isOperationCurrent(int op, const QString& url) const

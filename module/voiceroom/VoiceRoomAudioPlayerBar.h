@@ -58,6 +58,7 @@ private:
     QCoro::Task<void> initPlayer(QString url);
     QCoro::Task<bool> startAudioOnlyPlayback(QString url, int op, bool allowReuseExisting);
     QCoro::Task<void> rebuildForStall(int op, QString url);
+    static QCoro::Task<void> reinitAfterRecovery(QPointer<VoiceRoomAudioPlayerBar> bar);
     void scheduleRetry(int op);
     void scheduleBufferWatchdog(const QString& url, int op);
     void scheduleSilenceWatchdog(const QString& url, int op);

@@ -242,19 +242,22 @@ void VoiceRoomPageState::_startSpeakerHeartbeat()
     const QString id = meetingId();
     if (id.isEmpty())
         return;
-    auto beat = [this, id]() -> QCoro::Task<void> {
-        QPointer<VoiceRoomPageState> self(this);
-        const bool alive = co_await api_->heartbeatSeat(id, userId_);
-        if (!self || !mounted_ || alive)
-            co_return;
-        if (_isSpeaker() && !_isHost()) {
-            _stopSpeakerHeartbeat();
-            co_await _leaveSeat();
-        }
-    };
-    speakerHeartbeatTimer_.setCallback([beat] { beat(); });
+    speakerHeartbeatTimer_.setCallback([this, id] { speakerHeartbeat(id); });
     speakerHeartbeatTimer_.start(15000, true);
-    beat();
+    speakerHeartbeat(id);
+}
+
+// A member, not a capturing lambda: the coroutine outlives the call that starts it.
+QCoro::Task<void> VoiceRoomPageState::speakerHeartbeat(QString id)
+{
+    QPointer<VoiceRoomPageState> self(this);
+    const bool alive = co_await api_->heartbeatSeat(id, userId_);
+    if (!self || !mounted_ || alive)
+        co_return;
+    if (_isSpeaker() && !_isHost()) {
+        _stopSpeakerHeartbeat();
+        co_await _leaveSeat();
+    }
 }
 
 QCoro::Task<void> VoiceRoomPageState::_handleSilentConferaExit()

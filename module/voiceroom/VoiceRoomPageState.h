@@ -235,6 +235,7 @@ private:
     // Stops the seat heartbeat and hangs the conference audio up when on;
     // false when the page went meanwhile.
     QCoro::Task<bool> leaveConferenceAudio(bool clearConnecting);
+    QCoro::Task<void> speakerHeartbeat(QString id);
     void recordNotice(VoiceRoomMessage notice, bool userNotice);
     VoiceRoomMessage localLine(const QString& userId, const QString& nickname, const QString& avatar, const QString& content);
     QString mailFor(const QString& userId) const;

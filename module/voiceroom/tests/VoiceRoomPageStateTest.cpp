@@ -100,13 +100,19 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
     ann->native.answers.insert(QStringLiteral("hangUpVoiceRoom"), true);
     ann->page->onConferenceJoined();
     EXPECT_TRUE(ann->page->speakerHeartbeatRunning());
+    // The first heartbeat goes at once; it must be answered before the seat goes,
+    // or its refusal would take the guest off quietly first.
+    ASSERT_TRUE(runUntil([&] { return server.requestsTo(QStringLiteral("POST"), QStringLiteral("/voice-rooms/r1/seat/ann/heartbeat")).size() == 1; }));
+    testsupport::drainEvents(20);
 
     // The host frees the seat: the guest hangs up, is told, and falls back to listening.
     ASSERT_TRUE(QCoro::waitFor(host->page->api().leaveSeat(QStringLiteral("r1"), QStringLiteral("ann"), QStringLiteral("host"))));
     ASSERT_TRUE(runUntil([&] { return ann->messages.contains(QStringLiteral("你已被移出麦位")); }));
     // A load that left before the removal may answer after it; the reload the event asked for settles it.
-    time.advance(1);
-    ASSERT_TRUE(runUntil([&] { return !ann->page->_snapshotLoading && !ann->page->_snapshotReloadPending && ann->page->_isListener(); }));
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(10);
+        return !ann->page->_snapshotLoading && !ann->page->_snapshotReloadPending && ann->page->_isListener();
+    }));
     EXPECT_FALSE(ann->page->_conferenceAudioOn);
     EXPECT_EQ(ann->native.count(QStringLiteral("hangUpVoiceRoom")), 1);
     EXPECT_FALSE(ann->page->speakerHeartbeatRunning());
