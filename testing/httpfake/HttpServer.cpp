@@ -76,6 +76,11 @@ void HttpServer::onReadyRead(QTcpSocket* socket)
 {
     if (!buffers_.contains(socket))
         return;
+    if (taker_ && buffers_.value(socket).isEmpty() && taker_(socket, socket->peek(512))) {
+        buffers_.remove(socket);
+        socket->disconnect(this);
+        return;
+    }
     QByteArray& buffer = buffers_[socket];
     buffer += socket->readAll();
     if (buffer.size() > kMaxRequestBytes) {
@@ -113,6 +118,7 @@ void HttpServer::onReadyRead(QTcpSocket* socket)
         buffer.remove(0, headerEnd + 4 + length);
 
         const QByteArray target = requestLine[1];
+        request.target = target;
         const qsizetype q = target.indexOf('?');
         request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(q < 0 ? target : target.left(q)));
         if (q >= 0)
@@ -159,7 +165,9 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
 
     const bool keepAlive = request.header("connection").toLower() != "close";
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
-    const Response response = handler == routes_.constEnd() ? Response::text("not found", 404) : (*handler)(request);
+    const Response response = handler != routes_.constEnd() ? (*handler)(request)
+        : fallback_                                           ? fallback_(request)
+                                                              : Response::text("not found", 404);
     emit requestHandled(request.path);
     if (response.failure == Failure::Drop) {
         buffers_.remove(socket);

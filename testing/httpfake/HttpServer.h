@@ -24,6 +24,7 @@ struct Request {
     QUrlQuery query;
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
+    QByteArray target; // the request target as sent, still percent-encoded
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };
@@ -70,6 +71,11 @@ public:
     QString baseUrl() const;
 
     void route(const QByteArray& method, const QString& path, Handler handler);
+    // Answers the requests that no route matches (404 without one).
+    void setFallback(Handler handler) { fallback_ = std::move(handler); }
+    // Offered every new connection with its first bytes (peeked, not read);
+    // returning true hands the socket over (a WebSocket upgrade, say).
+    void setConnectionTaker(std::function<bool(QTcpSocket*, const QByteArray&)> taker) { taker_ = std::move(taker); }
 
     // Applies to requests on path (every path when empty) from now on; times < 0
     // means until changed, otherwise only the next `times` requests fail.
@@ -101,6 +107,8 @@ private:
 
     QTcpServer server_;
     QHash<QString, Handler> routes_; // "METHOD path"
+    Handler fallback_;
+    std::function<bool(QTcpSocket*, const QByteArray&)> taker_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, int> delays_;
     QHash<QTcpSocket*, QByteArray> buffers_;

@@ -1,0 +1,538 @@
+#include "MeetingApiService.h"
+
+#include "VoiceRoomJson.h"
+
+#include "os/Config.h"
+#include "os/Log.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace voiceroom {
+namespace {
+
+const QByteArray kGet("GET");
+const QByteArray kPost("POST");
+const QByteArray kPut("PUT");
+const QByteArray kDelete("DELETE");
+
+const QString kApiTag = QStringLiteral("【MeetingAPI】");
+const QString kRoomTag = QStringLiteral("【VoiceRoom】");
+
+QByteArray compact(const QJsonObject& body)
+{
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject object(std::initializer_list<std::pair<QString, QJsonValue>> entries)
+{
+    QJsonObject json;
+    for (const auto& [key, value] : entries)
+        json.insert(key, value);
+    return json;
+}
+
+bool succeeded(const std::optional<QJsonObject>& reply)
+{
+    return reply && reply->value(QStringLiteral("success")) == QJsonValue(true);
+}
+
+QJsonObject dataOf(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("data")).toObject();
+}
+
+std::optional<QString> errorText(const std::optional<QJsonObject>& reply)
+{
+    if (!reply)
+        return std::nullopt;
+    const QJsonValue error = reply->value(QStringLiteral("error"));
+    if (error.isString() && !error.toString().isEmpty())
+        return error.toString();
+    return std::nullopt;
+}
+
+qint64 dataInteger(const std::optional<QJsonObject>& reply, const char* key, qint64 fallback)
+{
+    if (!reply)
+        return fallback;
+    const QJsonValue value = dataOf(*reply).value(QLatin1String(key));
+    if (!value.isDouble())
+        return fallback;
+    return qint64(value.toDouble());
+}
+
+} // namespace
+
+MeetingApiService::MeetingApiService(QString baseUrl, QObject* parent)
+    : QObject(parent)
+    , baseUrl_(baseUrl.isEmpty() ? configuredBaseUrl() : std::move(baseUrl))
+{
+}
+
+MeetingApiService::~MeetingApiService()
+{
+    *alive_ = false;
+}
+
+QString MeetingApiService::configuredBaseUrl()
+{
+    return Config::instance().string(QStringLiteral("meeting.apiBaseUrl"), QStringLiteral("https://meeting.tolvana.app/api"));
+}
+
+QString MeetingApiService::seg(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QNetworkAccessManager* MeetingApiService::client()
+{
+    if (!client_) {
+        client_ = std::make_shared<QNetworkAccessManager>();
+        client_->setTransferTimeout(kTimeoutMs);
+    }
+    return client_.get();
+}
+
+void MeetingApiService::_resetClient()
+{
+    if (!client_)
+        return;
+    const auto replies = client_->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+    client_.reset();
+}
+
+void MeetingApiService::dispose()
+{
+    client_.reset();
+}
+
+std::optional<QJsonObject> MeetingApiService::Raw::object() const
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(QByteArray method, QString path, std::optional<QByteArray> body,
+                                                            int timeoutMs)
+{
+    client();
+    // Requests hold the client, so that dropping it without force lets them finish.
+    std::shared_ptr<QNetworkAccessManager> manager = client_;
+    QNetworkRequest request(QUrl(baseUrl_ + path));
+    request.setTransferTimeout(timeoutMs);
+    if (body)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));
+    if (!token_.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+    QNetworkReply* reply = manager->sendCustomRequest(request, method, body.value_or(QByteArray()));
+    co_await reply;
+    Raw raw;
+    raw.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    raw.body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError && raw.status == 0) {
+        raw.transportError = true;
+        raw.handshakeFailed = reply->error() == QNetworkReply::SslHandshakeFailedError;
+        raw.error = reply->errorString();
+    }
+    reply->deleteLater();
+    co_return raw;
+}
+
+QCoro::Task<std::optional<QJsonObject>> MeetingApiService::frame(QByteArray method, QString path,
+                                                                std::optional<QJsonObject> body, bool retry)
+{
+    auto alive = alive_;
+    const QString label = kApiTag + QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    std::optional<QByteArray> bytes;
+    if (body)
+        bytes = compact(*body);
+    const Raw raw = co_await send(method, path, bytes, kTimeoutMs);
+    if (raw.handshakeFailed) {
+        Log::warn(label + QStringLiteral(" HandshakeException（stale conn），") + (retry ? QStringLiteral("已放弃") : QStringLiteral("重试中"))
+                  + QStringLiteral("... ") + raw.error);
+        if (retry || !*alive)
+            co_return std::nullopt;
+        _resetClient();
+        co_return co_await frame(method, path, body, true);
+    }
+    if (raw.transportError) {
+        Log::warn(label + QStringLiteral(" 失败: ") + raw.error);
+        co_return std::nullopt;
+    }
+    const std::optional<QJsonObject> decoded = raw.object();
+    const bool wanted = method == "GET" ? true : method == "POST" ? (raw.status == 200 || raw.status == 201) : raw.status == 200;
+    if (!wanted)
+        co_return std::nullopt;
+    if (!decoded) {
+        // A GET whose failing status carries no object is simply absent.
+        if (raw.status == 200 || (method == "POST" && raw.status == 201))
+            Log::warn(label + QStringLiteral(" 失败: body is not a JSON object"));
+        co_return std::nullopt;
+    }
+    co_return decoded;
+}
+
+QCoro::Task<std::optional<QJsonObject>> MeetingApiService::_get(QString path, bool retry)
+{
+    co_return co_await frame(kGet, std::move(path), std::nullopt, retry);
+}
+
+QCoro::Task<std::optional<QJsonObject>> MeetingApiService::_post(QString path, QJsonObject body, bool retry)
+{
+    co_return co_await frame(kPost, std::move(path), std::move(body), retry);
+}
+
+QCoro::Task<std::optional<QJsonObject>> MeetingApiService::_delete(QString path, bool retry)
+{
+    co_return co_await frame(kDelete, std::move(path), std::nullopt, retry);
+}
+
+QCoro::Task<SnapshotResult> MeetingApiService::getVoiceRoomSnapshot(QString meetingId, QString userId)
+{
+    const std::optional<QJsonObject> reply =
+        co_await _get(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/snapshot?user_id=") + seg(userId));
+    SnapshotResult result;
+    if (!succeeded(reply) || !reply->contains(QStringLiteral("data")) || reply->value(QStringLiteral("data")).isNull())
+        co_return result;
+    const QJsonValue data = reply->value(QStringLiteral("data"));
+    if (!data.isObject()) {
+        result.error = QStringLiteral("\"data\" is not an object");
+        co_return result;
+    }
+    result.snapshot = VoiceRoomSnapshot::fromJson(data.toObject(), &result.error);
+    co_return result;
+}
+
+QCoro::Task<void> MeetingApiService::joinAsListener(QString meetingId, QString userId, QString avatar, QString nickname)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId},
+                                                  {QStringLiteral("nickname"), nickname},
+                                                  {QStringLiteral("avatar"), avatar}});
+    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/listener/join"),
+                                  compact(requestBody),
+                                  kTimeoutMs);
+    if (raw.transportError)
+        Log::warn(kRoomTag + QStringLiteral("joinAsListener 失败: ") + raw.error);
+}
+
+QCoro::Task<void> MeetingApiService::leaveAsListener(QString meetingId, QString userId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId}});
+    const Raw raw = co_await send(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/listener/leave"),
+                                  compact(requestBody), kTimeoutMs);
+    if (raw.transportError)
+        Log::warn(kRoomTag + QStringLiteral("leaveAsListener 失败: ") + raw.error);
+}
+
+QCoro::Task<bool> MeetingApiService::flagCall(QByteArray method, QString path, QJsonObject body, QString operation)
+{
+    const Raw raw = co_await send(method, path, compact(body), kTimeoutMs);
+    if (raw.transportError) {
+        Log::warn(kRoomTag + operation + QStringLiteral(" 失败: ") + raw.error);
+        co_return false;
+    }
+    co_return raw.status == 200 && succeeded(raw.object());
+}
+
+QCoro::Task<bool> MeetingApiService::leaveSeat(QString meetingId, QString seatUserId, QString operatorId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("operator_id"), operatorId}});
+    co_return co_await flagCall(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId),
+                                requestBody, QStringLiteral("leaveSeat"));
+}
+
+QCoro::Task<bool> MeetingApiService::muteSeat(QString meetingId, QString seatUserId, QString operatorId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("operator_id"), operatorId}});
+    co_return co_await flagCall(kPut,
+                                QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId) + QStringLiteral("/mute"),
+                                requestBody, QStringLiteral("muteSeat"));
+}
+
+QCoro::Task<bool> MeetingApiService::unmuteSeat(QString meetingId, QString seatUserId, QString operatorId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("operator_id"), operatorId}});
+    co_return co_await flagCall(kPut,
+                                QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId) + QStringLiteral("/unmute"),
+                                requestBody, QStringLiteral("unmuteSeat"));
+}
+
+QCoro::Task<void> MeetingApiService::reportDominantSpeaker(QString meetingId, QString userId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("userId"), userId}});
+    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/dominant-speaker"),
+                                  compact(requestBody), kTimeoutMs);
+    if (raw.transportError)
+        Log::warn(kRoomTag + QStringLiteral("reportDominantSpeaker 失败（忽略）: ") + raw.error);
+}
+
+QCoro::Task<bool> MeetingApiService::stopStream(QString meetingId, QString hostId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    const auto reply = co_await _post(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/stop"),
+                                      requestBody);
+    co_return succeeded(reply);
+}
+
+QCoro::Task<std::optional<UserCoinWalletInfo>> MeetingApiService::fetchUserCoins(QString userId)
+{
+    const Raw raw = co_await send(kGet, QStringLiteral("/voice-rooms/coins/") + seg(userId), std::nullopt, kShortTimeoutMs);
+    if (raw.transportError) {
+        Log::warn(kRoomTag + QStringLiteral("fetchUserCoins 失败: ") + raw.error);
+        co_return std::nullopt;
+    }
+    if (raw.status != 200)
+        co_return std::nullopt;
+    const std::optional<QJsonObject> reply = raw.object();
+    if (!reply) {
+        Log::warn(kRoomTag + QStringLiteral("fetchUserCoins 失败: body is not a JSON object"));
+        co_return std::nullopt;
+    }
+    if (!succeeded(reply))
+        co_return std::nullopt;
+    const QJsonValue data = reply->value(QStringLiteral("data"));
+    if (!data.isUndefined() && !data.isNull() && !data.isObject()) {
+        Log::warn(kRoomTag + QStringLiteral("fetchUserCoins 失败: \"data\" is not a map"));
+        co_return std::nullopt;
+    }
+    QString error;
+    std::optional<UserCoinWalletInfo> wallet = UserCoinWalletInfo::fromJson(data.toObject(), &error);
+    if (!wallet)
+        Log::warn(kRoomTag + QStringLiteral("fetchUserCoins 失败: ") + error);
+    co_return wallet;
+}
+
+QCoro::Task<QList<MeetingInfo>> MeetingApiService::fetchMeetings(QString userId)
+{
+    const QString path = userId.trimmed().isEmpty() ? QStringLiteral("/meetings") : QStringLiteral("/meetings?user_id=") + seg(userId);
+    const auto reply = co_await _get(path);
+    QList<MeetingInfo> meetings;
+    if (!succeeded(reply))
+        co_return meetings;
+    for (const QJsonValue& element : reply->value(QStringLiteral("data")).toArray()) {
+        if (std::optional<MeetingInfo> meeting = MeetingInfo::fromJson(element.toObject()))
+            meetings.append(*meeting);
+    }
+    co_return meetings;
+}
+
+QCoro::Task<MeetingFetchResult> MeetingApiService::fetchMeetingDetail(QString meetingId)
+{
+    const auto reply = co_await _get(QStringLiteral("/meetings/") + seg(meetingId));
+    MeetingFetchResult result;
+    if (!reply) {
+        result.networkError = true;
+        co_return result;
+    }
+    const QJsonValue data = reply->value(QStringLiteral("data"));
+    if (succeeded(reply) && data.isObject())
+        result.data = MeetingInfo::fromJson(data.toObject());
+    co_return result;
+}
+
+QCoro::Task<bool> MeetingApiService::deleteMeeting(QString meetingId, QString hostId)
+{
+    co_return succeeded(co_await _delete(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("?host_id=") + seg(hostId)));
+}
+
+QCoro::Task<bool> MeetingApiService::joinMeeting(QString avatar, QString nickname, QString roomId, QString userId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("room_id"), roomId},
+                                               {QStringLiteral("user_id"), userId},
+                                               {QStringLiteral("nickname"), nickname},
+                                               {QStringLiteral("avatar"), avatar}});
+    co_return succeeded(co_await _post(QStringLiteral("/participants/join"),
+                                       requestBody));
+}
+
+QCoro::Task<QList<RecordingItem>> MeetingApiService::fetchRecordings(QString roomId)
+{
+    const auto reply = co_await _get(QStringLiteral("/recordings?room_id=") + seg(roomId) + QStringLiteral("&limit=20"));
+    QList<RecordingItem> items;
+    if (!succeeded(reply))
+        co_return items;
+    for (const QJsonValue& element : reply->value(QStringLiteral("data")).toArray())
+        items.append(RecordingItem::fromJson(element.toObject()));
+    co_return items;
+}
+
+QCoro::Task<std::optional<StreamStatus>> MeetingApiService::getStreamStatus(QString meetingId)
+{
+    const auto reply = co_await _get(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/status"));
+    if (!succeeded(reply))
+        co_return std::nullopt;
+    co_return StreamStatus{dataOf(*reply).value(QStringLiteral("is_live")) == QJsonValue(true)};
+}
+
+QCoro::Task<bool> MeetingApiService::requestSeat(QString meetingId, QString userId, QString nickname, QString avatar)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId},
+                                               {QStringLiteral("nickname"), nickname},
+                                               {QStringLiteral("avatar"), avatar}});
+    co_return succeeded(co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/request"),
+                                       requestBody));
+}
+
+QCoro::Task<bool> MeetingApiService::cancelSeatRequest(QString meetingId, QString userId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId}});
+    co_return co_await flagCall(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/request"),
+                                requestBody, QStringLiteral("cancelSeatRequest"));
+}
+
+QCoro::Task<bool> MeetingApiService::approveSeatRequest(QString meetingId, QString hostId, QString userId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("user_id"), userId}});
+    co_return succeeded(co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/approve"),
+                                       requestBody));
+}
+
+QCoro::Task<bool> MeetingApiService::rejectSeatRequest(QString meetingId, QString hostId, QString userId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("user_id"), userId}});
+    co_return succeeded(co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/reject"),
+                                       requestBody));
+}
+
+QCoro::Task<bool> MeetingApiService::heartbeatSeat(QString meetingId, QString userId)
+{
+    const Raw raw = co_await send(kPost,
+                                  QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(userId) + QStringLiteral("/heartbeat"),
+                                  QByteArray("{}"), kTimeoutMs);
+    if (raw.transportError) {
+        // An unreachable server must not take the seat away.
+        Log::warn(kRoomTag + QStringLiteral("heartbeatSeat 失败: ") + raw.error);
+        co_return true;
+    }
+    co_return raw.status == 200 && succeeded(raw.object());
+}
+
+QCoro::Task<std::optional<ConferaSyncResult>> MeetingApiService::syncConferaState(QString meetingId, QString hostId, QJsonArray participants)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("participants"), participants}});
+    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/confera-sync"),
+                                  compact(requestBody),
+                                  kTimeoutMs);
+    const std::optional<QJsonObject> reply = raw.object();
+    if (raw.transportError || raw.status != 200 || !succeeded(reply) || !reply->value(QStringLiteral("data")).isObject()) {
+        Log::warn(kRoomTag + QStringLiteral("syncConferaState 失败: ") + (raw.transportError ? raw.error : QString::number(raw.status)));
+        co_return std::nullopt;
+    }
+    ConferaSyncResult result;
+    const QJsonObject data = dataOf(*reply);
+    for (const QJsonValue& id : data.value(QStringLiteral("removed")).toArray())
+        result.removed.append(json::text(id));
+    for (const QJsonValue& id : data.value(QStringLiteral("intruders")).toArray())
+        result.intruders.append(json::text(id));
+    co_return result;
+}
+
+QCoro::Task<void> MeetingApiService::reportAudioLevels(QString meetingId, QJsonArray levels)
+{
+    if (levels.isEmpty())
+        co_return;
+    const QJsonObject requestBody = object({{QStringLiteral("levels"), levels}});
+    co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/audio-levels"),
+                  compact(requestBody), kTimeoutMs);
+}
+
+QCoro::Task<std::optional<MeetingError>> MeetingApiService::sendVoiceRoomMessage(QString meetingId, QString userId, QString nickname,
+                                                                                 QString avatar, QString content)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId},
+                                                  {QStringLiteral("nickname"), nickname},
+                                                  {QStringLiteral("avatar"), avatar},
+                                                  {QStringLiteral("content"), content}});
+    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/messages"),
+                                  compact(requestBody),
+                                  kShortTimeoutMs);
+    if (raw.transportError)
+        co_return MeetingError{raw.error};
+    if (raw.status == 200 || raw.status == 201)
+        co_return std::nullopt;
+    co_return MeetingError{errorText(raw.object()).value_or(QStringLiteral("发送失败，请稍后重试"))};
+}
+
+QCoro::Task<bool> MeetingApiService::clearVoiceRoomMessages(QString meetingId, QString hostId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    co_return co_await flagCall(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/messages"),
+                                requestBody, QStringLiteral("clearVoiceRoomMessages"));
+}
+
+QCoro::Task<bool> MeetingApiService::setVoiceRoomChatMuted(QString meetingId, QString hostId, bool muted)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("muted"), muted}});
+    co_return co_await flagCall(kPut, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/chat-permission"),
+                                requestBody,
+                                QStringLiteral("setVoiceRoomChatMuted"));
+}
+
+QCoro::Task<ClaimDailyCoinsResult> MeetingApiService::claimDailyCoins(QString userId)
+{
+    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/coins/") + seg(userId) + QStringLiteral("/claim-daily"),
+                                  std::nullopt, kShortTimeoutMs);
+    ClaimDailyCoinsResult result;
+    if (raw.transportError) {
+        Log::warn(kRoomTag + QStringLiteral("claimDailyCoins 失败: ") + raw.error);
+        result.error = raw.error;
+        co_return result;
+    }
+    const std::optional<QJsonObject> reply = raw.object();
+    if (raw.status == 200 && succeeded(reply)) {
+        result.success = true;
+        result.coins = dataInteger(reply, "coins", -1);
+    } else if (raw.status == 409) {
+        result.alreadyClaimed = true;
+        result.coins = dataInteger(reply, "coins", -1);
+        result.error = errorText(reply).value_or(QStringLiteral("今日已领取"));
+    } else {
+        result.error = errorText(reply).value_or(QStringLiteral("领取失败，请稍后重试"));
+    }
+    co_return result;
+}
+
+QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRequest gift)
+{
+    QJsonObject body = object({{QStringLiteral("user_id"), gift.userId},
+                               {QStringLiteral("nickname"), gift.nickname},
+                               {QStringLiteral("avatar"), gift.avatar},
+                               {QStringLiteral("gift_id"), gift.giftId},
+                               {QStringLiteral("gift_name"), gift.giftName},
+                               {QStringLiteral("count"), gift.count}});
+    if (!gift.receiverId.isEmpty())
+        body.insert(QStringLiteral("receiver_id"), gift.receiverId);
+    if (!gift.receiverNickname.isEmpty())
+        body.insert(QStringLiteral("receiver_nickname"), gift.receiverNickname);
+    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(gift.meetingId) + QStringLiteral("/gifts"), compact(body),
+                                  kShortTimeoutMs);
+    VoiceRoomGiftSendResult result;
+    const std::optional<QJsonObject> reply = raw.object();
+    if (!raw.transportError && raw.status == 200 && succeeded(reply)) {
+        result.success = true;
+        result.coins = dataInteger(reply, "coins", -1);
+        co_return result;
+    }
+    if (!raw.transportError && raw.status == 402) {
+        result.insufficientCoins = true;
+        result.coins = dataInteger(reply, "coins", -1);
+        result.required = dataInteger(reply, "required", 0);
+        result.error = errorText(reply).value_or(QStringLiteral("金币余额不足"));
+    } else {
+        result.error = raw.transportError ? raw.error : errorText(reply).value_or(QStringLiteral("送礼失败，请稍后重试"));
+    }
+    Log::warn(kRoomTag + QStringLiteral("sendGift 失败: ") + *result.error);
+    co_return result;
+}
+
+} // namespace voiceroom

@@ -1,0 +1,122 @@
+#pragma once
+// The REST client of the meeting server (meetings and voice rooms). One per
+// room page or meeting screen; main thread only. Results signal failure (none,
+// false, an empty list) and every failure is logged; nothing throws.
+//
+// Ids in paths and queries are percent-encoded, so an id cannot change which
+// resource a request names. When the owner gives it the user's token, every
+// request carries it ("Authorization: Bearer"), so that the server can tell
+// who acts rather than trust the ids in a body.
+#include "MeetingInfo.h"
+#include "VoiceRoomRecords.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace voiceroom {
+
+struct SnapshotResult {
+    std::optional<VoiceRoomSnapshot> snapshot; // none: no reply, or "success" not true
+    QString error;                             // set when the data could not be read
+};
+
+// A user-facing failure of the operations whose callers show the server's text.
+struct MeetingError {
+    QString message;
+};
+
+class MeetingApiService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTimeoutMs = 15000;
+    static constexpr int kShortTimeoutMs = 10000;
+
+    // baseUrl: the meeting server's API base ("https://host/api"); empty takes
+    // the configured "meeting.apiBaseUrl".
+    explicit MeetingApiService(QString baseUrl = {}, QObject* parent = nullptr);
+    ~MeetingApiService() override;
+
+    static QString configuredBaseUrl();
+    QString baseUrl() const { return baseUrl_; }
+    void setAuthToken(const QString& token) { token_ = token; }
+
+    // The shared HTTP client, made on first use.
+    QNetworkAccessManager* client();
+    // Drops the client by force: running requests fail, the next one makes a new client.
+    void _resetClient();
+    // Drops the client without force: running requests finish.
+    void dispose();
+
+    // The generic frame. _get: status 200, or any status whose body is an
+    // object; _post: 200 or 201; _delete: 200. One retry after a TLS handshake failure.
+    QCoro::Task<std::optional<QJsonObject>> _get(QString path, bool retry = false);
+    QCoro::Task<std::optional<QJsonObject>> _post(QString path, QJsonObject body, bool retry = false);
+    QCoro::Task<std::optional<QJsonObject>> _delete(QString path, bool retry = false);
+
+    // The room's own endpoints.
+    QCoro::Task<SnapshotResult> getVoiceRoomSnapshot(QString meetingId, QString userId);
+    QCoro::Task<void> joinAsListener(QString meetingId, QString userId, QString avatar, QString nickname);
+    QCoro::Task<void> leaveAsListener(QString meetingId, QString userId);
+    QCoro::Task<bool> leaveSeat(QString meetingId, QString seatUserId, QString operatorId);
+    QCoro::Task<bool> muteSeat(QString meetingId, QString seatUserId, QString operatorId);
+    QCoro::Task<bool> unmuteSeat(QString meetingId, QString seatUserId, QString operatorId);
+    QCoro::Task<void> reportDominantSpeaker(QString meetingId, QString userId);
+    QCoro::Task<bool> stopStream(QString meetingId, QString hostId);
+    QCoro::Task<std::optional<UserCoinWalletInfo>> fetchUserCoins(QString userId);
+
+    // Meetings, streams, seat requests, conference sync, chat and gifts.
+    QCoro::Task<QList<MeetingInfo>> fetchMeetings(QString userId);
+    QCoro::Task<MeetingFetchResult> fetchMeetingDetail(QString meetingId);
+    QCoro::Task<bool> deleteMeeting(QString meetingId, QString hostId);
+    QCoro::Task<bool> joinMeeting(QString avatar, QString nickname, QString roomId, QString userId);
+    QCoro::Task<QList<RecordingItem>> fetchRecordings(QString roomId);
+    QCoro::Task<std::optional<StreamStatus>> getStreamStatus(QString meetingId);
+    QCoro::Task<bool> requestSeat(QString meetingId, QString userId, QString nickname, QString avatar);
+    QCoro::Task<bool> cancelSeatRequest(QString meetingId, QString userId);
+    QCoro::Task<bool> approveSeatRequest(QString meetingId, QString hostId, QString userId);
+    QCoro::Task<bool> rejectSeatRequest(QString meetingId, QString hostId, QString userId);
+    QCoro::Task<bool> heartbeatSeat(QString meetingId, QString userId);
+    QCoro::Task<std::optional<ConferaSyncResult>> syncConferaState(QString meetingId, QString hostId, QJsonArray participants);
+    QCoro::Task<void> reportAudioLevels(QString meetingId, QJsonArray levels);
+    // No value on success; the error text to show otherwise.
+    QCoro::Task<std::optional<MeetingError>> sendVoiceRoomMessage(QString meetingId, QString userId, QString nickname,
+                                                                  QString avatar, QString content);
+    QCoro::Task<bool> clearVoiceRoomMessages(QString meetingId, QString hostId);
+    QCoro::Task<bool> setVoiceRoomChatMuted(QString meetingId, QString hostId, bool muted);
+    QCoro::Task<ClaimDailyCoinsResult> claimDailyCoins(QString userId);
+    struct GiftRequest {
+        QString meetingId, userId, nickname, avatar, giftId, giftName;
+        qint64 count = 1;
+        QString receiverId, receiverNickname;
+    };
+    // A result for success and for 402; an error for every other answer.
+    QCoro::Task<VoiceRoomGiftSendResult> sendVoiceRoomGift(GiftRequest request);
+
+    // Percent-encodes one path segment or query value.
+    static QString seg(const QString& value);
+
+private:
+    struct Raw {
+        int status = 0;
+        QByteArray body;
+        bool transportError = false;
+        bool handshakeFailed = false;
+        QString error;
+        std::optional<QJsonObject> object() const;
+    };
+    QCoro::Task<Raw> send(QByteArray method, QString path, std::optional<QByteArray> body, int timeoutMs);
+    QCoro::Task<std::optional<QJsonObject>> frame(QByteArray method, QString path, std::optional<QJsonObject> body, bool retry);
+    QCoro::Task<bool> flagCall(QByteArray method, QString path, QJsonObject body, QString operation);
+
+    QString baseUrl_;
+    QString token_;
+    std::shared_ptr<QNetworkAccessManager> client_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace voiceroom

@@ -1,0 +1,169 @@
+#include "MeetingInfo.h"
+
+#include "VoiceRoomJson.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <cmath>
+
+namespace voiceroom {
+namespace {
+
+using namespace json;
+
+// An integer, or a text holding one; anything else gives none.
+std::optional<qint64> strictInteger(const QJsonValue& value)
+{
+    if (isInteger(value))
+        return value.toInteger();
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
+        if (ok)
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+QJsonValue orNull(const std::optional<QString>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue orNull(const std::optional<qint64>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+std::optional<MeetingInfo> MeetingInfo::fromJson(const QJsonObject& json, QString* error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    MeetingInfo m;
+    QJsonValue id = json.value(QStringLiteral("meeting_id"));
+    if (id.isUndefined() || id.isNull())
+        id = json.value(QStringLiteral("id"));
+    m.meetingId = optionalText(id);
+    m.roomId = optionalText(json.value(QStringLiteral("room_id")));
+    QJsonValue name = json.value(QStringLiteral("name"));
+    if (name.isUndefined() || name.isNull())
+        name = json.value(QStringLiteral("meeting_name"));
+    m.name = optionalText(name);
+    m.description = optionalText(json.value(QStringLiteral("description")));
+    if (m.description && (m.description->isEmpty() || *m.description == QLatin1String("null")))
+        m.description.reset();
+    m.startTime = strictInteger(json.value(QStringLiteral("start_time")));
+    const QJsonValue duration = json.value(QStringLiteral("duration"));
+    m.duration = duration.isUndefined() ? std::optional<qint64>(60) : strictInteger(duration);
+    m.requirePassword = json.value(QStringLiteral("require_password")) == QJsonValue(true);
+    const QJsonValue snake = json.value(QStringLiteral("show_to_public"));
+    const QJsonValue camel = json.value(QStringLiteral("showToPublic"));
+    if (snake.isUndefined() && camel.isUndefined())
+        m.showToPublic = true;
+    else
+        m.showToPublic = snake == QJsonValue(true) || (snake.isDouble() && snake.toDouble() == 1.0) || camel == QJsonValue(true);
+    m.password = optionalText(json.value(QStringLiteral("password")));
+    m.hostId = optionalText(json.value(QStringLiteral("host_id")));
+    m.hostName = optionalText(json.value(QStringLiteral("host_name")));
+    m.hostAvatar = optionalText(json.value(QStringLiteral("host_avatar")));
+    const QJsonValue status = json.value(QStringLiteral("status"));
+    m.status = status.isUndefined() ? std::optional<qint64>(0) : strictInteger(status);
+    m.createTime = strictInteger(json.value(QStringLiteral("create_time")));
+    QList<QJsonObject> participants;
+    if (!objectList(json.value(QStringLiteral("participants")), QStringLiteral("participants"), &participants, error))
+        return std::nullopt;
+    for (const QJsonObject& p : participants)
+        m.participants.append({optionalText(p.value(QStringLiteral("nickname"))), optionalText(p.value(QStringLiteral("avatar"))),
+                               p.value(QStringLiteral("is_host")) == QJsonValue(true)});
+    m.liveStatus = optionalText(json.value(QStringLiteral("live_status")));
+    m.hlsStreamUrl = optionalText(json.value(QStringLiteral("hls_stream_url")));
+    m.streamKey = optionalText(json.value(QStringLiteral("stream_key")));
+    m.meetingType = text(json.value(QStringLiteral("meeting_type")), QStringLiteral("interactive"));
+    m.seatCount = strictInteger(json.value(QStringLiteral("seat_count"))).value_or(8);
+    m.roomMode = text(json.value(QStringLiteral("room_mode")), QStringLiteral("open"));
+    QList<QJsonObject> seats;
+    if (!objectList(json.value(QStringLiteral("seats")), QStringLiteral("seats"), &seats, error))
+        return std::nullopt;
+    for (const QJsonObject& seat : seats)
+        m.seats.append(VoiceRoomSeat::fromJson(seat));
+    return m;
+}
+
+QJsonObject MeetingInfo::toJson() const
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("meeting_id"), orNull(meetingId));
+    json.insert(QStringLiteral("room_id"), orNull(roomId));
+    json.insert(QStringLiteral("name"), orNull(name));
+    json.insert(QStringLiteral("description"), orNull(description));
+    json.insert(QStringLiteral("start_time"), orNull(startTime));
+    json.insert(QStringLiteral("duration"), orNull(duration));
+    json.insert(QStringLiteral("require_password"), requirePassword);
+    json.insert(QStringLiteral("show_to_public"), showToPublic);
+    json.insert(QStringLiteral("password"), orNull(password));
+    json.insert(QStringLiteral("host_id"), orNull(hostId));
+    json.insert(QStringLiteral("host_name"), orNull(hostName));
+    json.insert(QStringLiteral("host_avatar"), orNull(hostAvatar));
+    json.insert(QStringLiteral("status"), orNull(status));
+    json.insert(QStringLiteral("create_time"), orNull(createTime));
+    json.insert(QStringLiteral("live_status"), orNull(liveStatus));
+    json.insert(QStringLiteral("hls_stream_url"), orNull(hlsStreamUrl));
+    json.insert(QStringLiteral("stream_key"), orNull(streamKey));
+    json.insert(QStringLiteral("meeting_type"), meetingType);
+    json.insert(QStringLiteral("seat_count"), seatCount);
+    json.insert(QStringLiteral("room_mode"), roomMode);
+    return json;
+}
+
+int MeetingInfo::computedStatus(qint64 nowMs) const
+{
+    if (!startTime)
+        return int(status.value_or(0));
+    const qint64 minutes = duration.value_or(60);
+    if (nowMs < *startTime)
+        return 0;
+    if (nowMs > *startTime + minutes * 60'000)
+        return 2;
+    return 1;
+}
+
+qint64 MeetingInfo::secondsUntilStart(qint64 nowMs) const
+{
+    if (!startTime)
+        return 0;
+    return qint64(std::llround(double(*startTime - nowMs) / 1000.0));
+}
+
+qint64 MeetingInfo::secondsSinceStart(qint64 nowMs) const
+{
+    if (!startTime)
+        return 0;
+    return std::max<qint64>(0, qint64(std::llround(double(nowMs - *startTime) / 1000.0)));
+}
+
+RecordingItem RecordingItem::fromJson(const QJsonObject& json)
+{
+    return {text(json.value(QStringLiteral("recording_url"))), strictInteger(json.value(QStringLiteral("created_at")))};
+}
+
+QString RecordingItem::formattedTime() const
+{
+    if (!createdAt)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(*createdAt).toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+}
+
+StreamInfo StreamInfo::fromJson(const QJsonObject& json)
+{
+    StreamInfo info;
+    info.rtmpPushUrl = optionalText(json.value(QStringLiteral("rtmp_push_url")));
+    if (info.rtmpPushUrl && info.rtmpPushUrl->isEmpty())
+        info.rtmpPushUrl.reset();
+    info.hlsPlayUrl = text(json.value(QStringLiteral("hls_play_url")));
+    return info;
+}
+
+} // namespace voiceroom

@@ -1,0 +1,276 @@
+#pragma once
+// The state of one open voice room and everything that keeps it current: the
+// snapshot loads and the roles derived from them, the room WebSocket and its
+// events, the floating notices and chat system lines, the conference audio
+// sync with the native side, and the leaving of seats and the room. No
+// widgets: the room's screen draws from these fields and is told of every
+// change through changed(); texts for a snack bar arrive through message().
+//
+// Room events are taken only from the socket of this room: frames of an older
+// socket, and frames that name another meeting, are dropped. Reconnects back
+// off up to 30 s and stop after kMaxWsReconnectAttempts failures in a row
+// (the 12 s snapshot reload keeps the room current meanwhile); a return to
+// the foreground starts them again.
+#include "MeetingApiService.h"
+#include "MeetingInfo.h"
+#include "ValueNotifier.h"
+#include "VoiceRoomAudience.h"
+#include "VoiceRoomGift.h"
+#include "VoiceRoomGiftQueue.h"
+#include "VoiceRoomNative.h"
+#include "VoiceRoomRecords.h"
+
+#include "os/Timer.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class QWebSocket;
+
+namespace voiceroom {
+
+struct VoiceRoomConferaParticipantInfo {
+    QString participantId;
+    QString jwtId;
+    QString displayName;
+    QString name;
+    QString email;
+    bool audioMuted = false;
+
+    static VoiceRoomConferaParticipantInfo fromMap(const QVariantMap& map);
+    // Background-music and bridge bots, and participants with nothing but an id.
+    bool isSystemBot() const;
+};
+
+class VoiceRoomPageState : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kSnapshotIntervalMs = 12000;
+    static constexpr qint64 kDefaultHlsDelayMs = 15000;
+    static constexpr int kMaxWsReconnectAttempts = 10;
+    static constexpr qint64 kWsPingIntervalMs = 20000;
+    static constexpr qint64 kWsConnectTimeoutMs = 8000;
+
+    struct Args {
+        MeetingInfo meeting;
+        QString userId;
+        QString nickname;
+        QString avatar;
+        QString apiBaseUrl;  // empty: the configured one
+        QString authToken;   // sent to the meeting server when given
+    };
+
+    VoiceRoomPageState(Args args, VoiceRoomNative* native, VoiceRoomAudience* audience = nullptr, QObject* parent = nullptr);
+    ~VoiceRoomPageState() override;
+
+    // Start-up and disposal of the page (the room screen calls them).
+    void start();
+    void dispose();
+    bool mounted() const { return mounted_; }
+
+    // Roles, derived from the last snapshot on every use.
+    bool _isHost() const;
+    bool _isSpeaker() const;
+    bool _isListener() const { return !_isHost() && !_isSpeaker(); }
+    bool _isLive() const;
+    std::optional<VoiceRoomSeat> _mySeat() const;
+    QString _myId() const { return userId_; }
+    QString meetingId() const { return args_.meeting.meetingId.value_or(QString()); }
+
+    // Snapshot, seats and exit.
+    QCoro::Task<void> _loadSnapshot();
+    void _scheduleSnapshotRefresh(qint64 delayMs = 0);
+    QCoro::Task<void> _leaveSeat();
+    QCoro::Task<void> _exitVoiceRoom();
+    void _applyRankingFromSnapshot(ValueNotifier<QList<GiftRanking>>& ranking, const QList<GiftRanking>& rows);
+    void _addCoinsToRanking(ValueNotifier<QList<GiftRanking>>& ranking, const QString& userId, const QString& nickname,
+                            const QString& avatar, qint64 coins, bool isHost);
+    QCoro::Task<void> _refreshMyCoins(bool silent = false);
+    void _updateUserInfoCache(const VoiceRoomSnapshot& snapshot);
+    QString _resolveAvatarUrl(const QString& userId) const;
+    std::optional<QString> _tryResolveNicknameStrict(const QString& userId) const;
+    QList<VoiceRoomGiftRecipient> _buildGiftRecipients(const VoiceRoomSnapshot& snapshot) const;
+
+    // The room WebSocket.
+    std::optional<QUrl> _voiceRoomWsUri() const;
+    QCoro::Task<void> _connectVoiceRoomWs(bool force = false);
+    void _scheduleWsReconnect();
+    void _startWsHealthTimer();
+    void _stopWsHealthTimer();
+    QCoro::Task<void> _closeVoiceRoomWs();
+    void _handleVoiceRoomWsData(const QByteArray& frame);
+    static qint64 wsReconnectBaseDelay(int attempts);
+
+    // Notices and chat system lines.
+    void _injectSystemMessage(const QString& event, const QJsonValue& payload);
+    void _scheduleDeferredSystemMessage(const QString& userId, const QString& action);
+    void _appendSystemMessage(const QString& userId, const QString& nickname, const QString& action);
+    void _pushOverlaySystemMessage(const QString& text);
+    void _startSystemMsgCleanupTimer();
+    void _addChatSystemMessage(const QString& text);
+    static QString systemActionFor(const QString& event, const QJsonValue& payload);
+
+    // Conference audio.
+    QCoro::Task<void> _refreshConferaParticipants(bool force = false);
+    std::optional<QString> _userIdForPid(const QString& participantId) const;
+    void _applyDominantSpeaker(const QString& participantId);
+    void _startAudioDecayTimer();
+    void _stopAudioDecayTimer();
+    void _stopConferaSyncTimer() { conferaSyncTimer_.stop(); }
+    void _startSpeakerHeartbeat();
+    void _stopSpeakerHeartbeat() { speakerHeartbeatTimer_.stop(); }
+    QCoro::Task<void> _handleSilentConferaExit();
+    QCoro::Task<void> _syncMuteStateFromNative();
+    QCoro::Task<void> _toggleMuteSelf();
+    bool _canControlSelfMute() const { return _isHost() || _mySeat().has_value(); }
+    void _enterAudio(bool resetRetry = true);
+    QCoro::Task<void> _retryEnterAudioIfNeeded(QString message);
+    void _reportJoinIfListener();
+    void onAppResumed();
+    // The native side reports that this device joined the conference audio.
+    void onConferenceJoined();
+
+    // The audience player, page side.
+    void _stopAudiencePlayback();
+    QCoro::Task<void> _hardRebuildAudienceAudioPlayer(bool quickRecovery);
+    QCoro::Task<void> _destroyAudiencePlaybackBeforeExit();
+
+    // Page state read by the screen and by tests.
+    MeetingApiService& api() { return *api_; }
+    VoiceRoomGiftOverlayController& giftOverlayController() { return giftOverlayController_; }
+    ValueNotifier<qint64> _myCoins{-1};
+    ValueNotifier<bool> _dailyClaimable{true};
+    ValueNotifier<qint64> _coinRefreshTick{0};
+    ValueNotifier<qint64> _totalVisitors{0};
+    ValueNotifier<qint64> _totalGiftCoins{0};
+    ValueNotifier<QList<GiftRanking>> _sentRanking{{}};
+    ValueNotifier<QList<GiftRanking>> _receivedRanking{{}};
+
+    std::optional<VoiceRoomSnapshot> _snapshot;
+    bool _loading = true;
+    bool _snapshotLoading = false;
+    bool _snapshotReloadPending = false;
+    int _lastMessageCount = 0;
+    std::optional<QString> _myRequestStatus;
+    std::optional<QString> _lastLoggedHlsUrl;
+    std::optional<QString> _hlsUrl;
+    bool _stoppedByHost = false;
+    bool _liveHold = false;
+    bool _pendingHlsRebuild = false;
+    std::optional<QString> _bgColor;
+    std::optional<QString> _bgImage;
+    bool _hostOnline = true;
+    QHash<QString, QString> _nicknameCache;
+    QHash<QString, QString> _avatarCache;
+    bool _conferenceAudioOn = false;
+    bool _selfMuted = false;
+    bool _hostAudioConnecting = false;
+    bool _speakerAudioConnecting = false;
+    bool _roomStarting = false;
+    bool _autoStartStreamPending = false;
+    int _audioRetryCount = 0;
+    bool _audioRetryInFlight = false;
+    bool _audiencePlaying = false;
+    bool _audienceBuffering = false;
+    bool _audienceError = false;
+    bool _audienceQuickRecovery = false;
+    bool _audiencePlayerMounted = false;
+    bool _audiencePlaybackDestroyed = false;
+    bool _audienceRebuilding = false;
+    bool _hlsDelayMeasured = false;
+    int _audiencePlayerGeneration = 0;
+    qint64 _hlsDelayMs = kDefaultHlsDelayMs;
+    QHash<QString, double> _audioLevels;
+    bool _applyingSeat = false;
+    bool _stoppingStream = false;
+    bool _listenerJoinReported = false;
+    bool _listenerLeaveSent = false;
+
+    bool _wsConnected = false;
+    int _wsReconnectAttempts = 0;
+    std::optional<qint64> _wsLastMessageAt;
+
+    QList<VoiceRoomMessage> _systemNotices;
+    qint64 _nextLocalMessageId = -1;
+
+    QList<VoiceRoomConferaParticipantInfo> _conferaParticipants;
+    bool _refreshingParticipants = false;
+    int _emptyParticipantRefreshes = 0;
+    std::optional<QString> _pendingDominantPid;
+    std::optional<QString> _selfParticipantId;
+    QSet<QString> _joiningUserIds;
+
+    bool wsReconnectArmed() const { return wsReconnectTimer_.isActive(); }
+    qint64 wsReconnectDelay() const { return wsReconnectTimer_.interval(); }
+    bool systemNoticeCleanupRunning() const { return systemNoticeCleanupTimer_.isActive(); }
+    bool audioDecayRunning() const { return audioDecayTimer_.isActive(); }
+    bool speakerHeartbeatRunning() const { return speakerHeartbeatTimer_.isActive(); }
+
+signals:
+    void changed();
+    void message(const QString& text);
+    // The chat list should scroll to its end: always (true) or only when the
+    // reader is near it (false).
+    void scrollChatRequested(bool always);
+
+private:
+    void rebuild() { emit changed(); }
+    bool isSelfId(const QString& userId) const { return !userId.isEmpty() && userId == userId_; }
+    void afterDelay(qint64 ms, std::function<void()> fn);
+    void runForListeners(std::function<void()> fn);
+    void onWsClosed(quint64 generation, const QString& error);
+    void applyEvent(const QString& event, const QJsonValue& payload);
+    void applyStreamStatus(const QJsonObject& payload);
+    QCoro::Task<void> applySeatChanged(QJsonObject payload);
+    void applyGiftSent(const QJsonValue& payload);
+    QCoro::Task<void> approvedToSpeak();
+    QCoro::Task<void> removedFromSeat(bool showMessage);
+    // Stops the seat heartbeat and hangs the conference audio up when on;
+    // false when the page went meanwhile.
+    QCoro::Task<bool> leaveConferenceAudio(bool clearConnecting);
+    QCoro::Task<void> speakerHeartbeat(QString id);
+    void recordNotice(VoiceRoomMessage notice, bool userNotice);
+    VoiceRoomMessage localLine(const QString& userId, const QString& nickname, const QString& avatar, const QString& content);
+    QString mailFor(const QString& userId) const;
+    void nativeCall(const QString& method, const QVariant& arguments = {});
+    std::optional<QString> firstKnown(const QString& userId, bool avatar) const;
+    void resetAudienceFlags(bool destroyed);
+
+    Args args_;
+    QString userId_;
+    QString nickname_;
+    QString avatar_;
+    VoiceRoomNative* native_;
+    QPointer<QObject> audienceGuard_;
+    VoiceRoomAudience* audience_;
+    MeetingApiService* api_;
+    VoiceRoomGiftOverlayController giftOverlayController_;
+    bool mounted_ = true;
+    bool started_ = false;
+
+    Timer snapshotTimer_;
+    Timer snapshotRefreshTimer_;
+    Timer liveHoldTimer_;
+    Timer wsReconnectTimer_;
+    Timer wsHealthTimer_;
+    Timer wsPingTimer_;
+    Timer systemNoticeCleanupTimer_;
+    Timer audioDecayTimer_;
+    Timer audioJoinTimeout_;
+    Timer speakerHeartbeatTimer_;
+    Timer conferaSyncTimer_;
+
+    QWebSocket* ws_ = nullptr;
+    quint64 wsGeneration_ = 0;
+    bool wsPongPending_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace voiceroom

@@ -1,0 +1,217 @@
+// The audience player on a real live HLS stream: ffmpeg makes it at test time
+// from a test tone and picture, a loopback HTTP server serves its files.
+#include "RoomTestSupport.h"
+#include "httpfake/HttpServer.h"
+#include "voiceroom/VoiceRoomAudioPlayerBar.h"
+
+#include "harness/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace voiceroom;
+using testsupport::runUntil;
+
+namespace {
+
+// The room plays HLS through Qt Multimedia's FFmpeg backend; the backend is
+// chosen once per process, before the first player exists.
+const bool kFfmpegBackend = [] {
+    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return true;
+}();
+
+class LiveStream {
+public:
+    explicit LiveStream(const QString& dir)
+        : dir_(dir)
+    {
+        QDir().mkpath(dir_);
+    }
+    ~LiveStream()
+    {
+        if (ffmpeg_.state() != QProcess::NotRunning) {
+            ffmpeg_.kill();
+            ffmpeg_.waitForFinished(2000);
+        }
+    }
+    bool start()
+    {
+        ffmpeg_.setProgram(QStringLiteral("ffmpeg"));
+        ffmpeg_.setArguments({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
+                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=10"),
+                              QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("64k"),
+                              QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                              QStringLiteral("-g"), QStringLiteral("10"), QStringLiteral("-f"), QStringLiteral("hls"),
+                              QStringLiteral("-hls_time"), QStringLiteral("1"), QStringLiteral("-hls_list_size"), QStringLiteral("4"),
+                              QStringLiteral("-hls_flags"), QStringLiteral("delete_segments+omit_endlist"), dir_ + QStringLiteral("/live.m3u8")});
+        ffmpeg_.start();
+        return ffmpeg_.waitForStarted(3000);
+    }
+    // Serves the stream's folder; a file not written yet is a 404.
+    fakehttp::HttpServer::Handler handler()
+    {
+        return [this](const fakehttp::Request& request) {
+            const QString name = request.path.section(QLatin1Char('/'), -1);
+            QFile file(dir_ + QLatin1Char('/') + name);
+            if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+                ++notFound;
+                return fakehttp::Response::text("not found", 404);
+            }
+            const bool playlist = name.endsWith(QLatin1String(".m3u8"));
+            const QByteArray type = playlist ? "application/vnd.apple.mpegurl" : "video/mp2t";
+            if (!playlist)
+                ++segmentsServed;
+            return fakehttp::Response::make(200, file.readAll(), type);
+        };
+    }
+    std::atomic<int> notFound = 0;
+    std::atomic<int> segmentsServed = 0;
+
+private:
+    QString dir_;
+    QProcess ffmpeg_;
+};
+
+// The media backend opens streams on the main thread, so the server runs on its own.
+class ServerThread {
+public:
+    ServerThread()
+    {
+        context_.moveToThread(&thread_);
+        thread_.start();
+    }
+    ~ServerThread()
+    {
+        stop();
+        thread_.quit();
+        thread_.wait();
+    }
+    bool start(quint16 port, fakehttp::HttpServer::Handler handler)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            &context_,
+            [&] {
+                server_ = new fakehttp::HttpServer;
+                server_->setFallback(handler);
+                ok = server_->listen(port);
+                port_ = server_->port();
+            },
+            Qt::BlockingQueuedConnection);
+        return ok;
+    }
+    void stop()
+    {
+        QMetaObject::invokeMethod(
+            &context_,
+            [&] {
+                delete server_;
+                server_ = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    quint16 port() const { return port_; }
+
+private:
+    QThread thread_;
+    QObject context_;
+    fakehttp::HttpServer* server_ = nullptr;
+    quint16 port_ = 0;
+};
+
+VoiceRoomAudioPlayerBar::Timings quickTimings()
+{
+    VoiceRoomAudioPlayerBar::Timings t;
+    t.retryDelaysMs = {300, 300, 300, 500, 500, 500};
+    t.longRetryMs = 1000;
+    t.stallCheckMs = 250;
+    t.stallPlayingMs = 800;
+    t.stallBufferingMs = 3000;
+    t.silenceWatchdogMs = 3000;
+    t.bufferWatchdogMs = 4000;
+    return t;
+}
+
+} // namespace
+
+TEST(AudiencePlayer, PlaysTheLiveStreamAfterA404AndRecoversWhenTheServerReturns)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/install-deps installs it)";
+    ASSERT_TRUE(kFfmpegBackend);
+    LiveStream stream(testsupport::home() + QStringLiteral("/hls"));
+    ServerThread server;
+    ASSERT_TRUE(server.start(0, stream.handler()));
+    const quint16 port = server.port();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/hls/live.m3u8").arg(port);
+
+    roomtest::FakeNative native;
+    native.answers.insert(QStringLiteral("prepareLivePlaybackAudio"), true);
+    VoiceRoomAudioPlayback shared(&native);
+    QList<bool> playingStates;
+    bool everFailed = false;
+    // The playlist does not exist yet: the first start meets a 404.
+    VoiceRoomAudioPlayerBar bar(&shared, url, false, true,
+                                [&](bool playing, bool, bool error) {
+                                    playingStates.append(playing);
+                                    everFailed = everFailed || error;
+                                },
+                                quickTimings());
+    ASSERT_TRUE(runUntil([&] { return stream.notFound > 0; }, 3000));
+    ASSERT_TRUE(stream.start());
+    const bool played = runUntil([&] { return bar.isPlaying(); }, 8000);
+    if (!played && (bar.hasError() || bar.retryCount() > 0) && shared.player()->error() == QMediaPlayer::FormatError)
+        GTEST_SKIP() << "this machine's media backend cannot play HLS: " << shared.player()->errorString().toStdString();
+    ASSERT_TRUE(played) << shared.player()->errorString().toStdString();
+    EXPECT_GT(stream.segmentsServed, 0);
+    const qint64 position = shared.player()->position();
+    ASSERT_TRUE(runUntil([&] { return shared.player()->position() > position + 500; }, 3000)) << "the stream plays on";
+    EXPECT_TRUE(everFailed) << "the 404 before the stream was ready showed as an error first";
+    EXPECT_EQ(native.count(QStringLiteral("prepareLivePlaybackAudio")), 1) << "prepared once for the whole start";
+
+    // The server goes away: progress stops, the bar rebuilds and keeps retrying.
+    server.stop();
+    ASSERT_TRUE(runUntil([&] { return !bar.isPlaying() && (bar.weakNetwork() || bar.hasError()); }, 6000));
+    ASSERT_TRUE(server.start(port, stream.handler()));
+    const int served = stream.segmentsServed;
+    ASSERT_TRUE(runUntil([&] { return bar.isPlaying() && stream.segmentsServed > served; }, 10000))
+        << shared.player()->errorString().toStdString();
+    EXPECT_TRUE(bar.ownsSharedPlayback());
+}
+
+TEST(AudiencePlayer, ANewBarTakesOverAndTheOldOneStopsActing)
+{
+    roomtest::FakeNative native;
+    VoiceRoomAudioPlayback shared(&native);
+    VoiceRoomAudioPlayerBar::Timings t = quickTimings();
+    testsupport::VirtualTime time;
+    auto first = std::make_unique<VoiceRoomAudioPlayerBar>(&shared, QStringLiteral("http://127.0.0.1:1/a.m3u8"), false, false, nullptr, t);
+    EXPECT_TRUE(first->ownsSharedPlayback());
+    VoiceRoomAudioPlayerBar second(&shared, QStringLiteral("http://127.0.0.1:1/a.m3u8"), true, false, nullptr, t);
+    EXPECT_TRUE(second.ownsSharedPlayback());
+    EXPECT_FALSE(first->ownsSharedPlayback());
+    first.reset();
+    EXPECT_TRUE(second.ownsSharedPlayback()) << "a bar that no longer owns the playback leaves it alone when it goes";
+
+    struct Case {
+        const char* error;
+        bool recreate;
+    } cases[] = {{"TimeoutException", true}, {"PlatformException(x)", true}, {"Failed to set source", true}, {"404 Not Found", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VoiceRoomAudioPlayerBar::shouldHardRecreate(QString::fromLatin1(c.error)), c.recreate) << c.error;
+
+    // With no bar mounted, a network recovery only logs.
+    VoiceRoomAudioPlayback idle(&native);
+    testsupport::LogCapture log;
+    QCoro::waitFor(idle.forceReinitFromNetworkRecovery());
+    EXPECT_TRUE(log.contains(QStringLiteral("no active owner")));
+}

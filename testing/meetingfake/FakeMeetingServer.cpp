@@ -1,0 +1,538 @@
+#include "FakeMeetingServer.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace fakemeeting {
+namespace {
+
+using fakehttp::Request;
+using fakehttp::Response;
+
+Response envelope(const QJsonValue& data, int status = 200)
+{
+    QJsonObject body{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}};
+    return Response::json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+}
+
+Response failure(const QString& error, int status)
+{
+    QJsonObject body{{QStringLiteral("success"), false}, {QStringLiteral("error"), error}};
+    return Response::json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+}
+
+QString str(const QJsonObject& body, const char* key)
+{
+    return body.value(QLatin1String(key)).toVariant().toString();
+}
+
+} // namespace
+
+FakeMeetingServer::FakeMeetingServer(QObject* parent)
+    : QObject(parent)
+    , wsServer_(new QWebSocketServer(QStringLiteral("fake meeting"), QWebSocketServer::NonSecureMode, this))
+{
+    http_.setFallback([this](const Request& request) { return handle(request); });
+    http_.setConnectionTaker([this](QTcpSocket* socket, const QByteArray& head) { return takeConnection(socket, head); });
+    connect(wsServer_, &QWebSocketServer::newConnection, this, [this] {
+        while (QWebSocket* socket = wsServer_->nextPendingConnection())
+            onSocket(socket);
+    });
+}
+
+FakeMeetingServer::~FakeMeetingServer()
+{
+    close();
+}
+
+bool FakeMeetingServer::listen(quint16 port)
+{
+    return http_.listen(port);
+}
+
+void FakeMeetingServer::close()
+{
+    for (auto& list : sockets_) {
+        for (const QPointer<QWebSocket>& socket : list) {
+            if (socket)
+                socket->abort();
+        }
+    }
+    sockets_.clear();
+}
+
+QString FakeMeetingServer::apiBaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api").arg(port());
+}
+
+Room& FakeMeetingServer::createRoom(const QString& meetingId, const QString& hostId, const QString& hostName)
+{
+    Room& room = rooms_[meetingId];
+    room = Room();
+    room.meetingId = meetingId;
+    room.meetingName = meetingId;
+    room.roomId = QStringLiteral("room-") + meetingId;
+    room.hostId = hostId;
+    room.seats.append(seat(0, hostId, hostName.isEmpty() ? hostId : hostName, QStringLiteral("host")));
+    return room;
+}
+
+QJsonObject FakeMeetingServer::seat(int index, const QString& userId, const QString& nickname, const QString& role)
+{
+    return {{QStringLiteral("seat_index"), index},
+            {QStringLiteral("user_id"), userId},
+            {QStringLiteral("nickname"), nickname},
+            {QStringLiteral("avatar"), QString()},
+            {QStringLiteral("role"), role},
+            {QStringLiteral("is_muted"), false}};
+}
+
+QString FakeMeetingServer::issueToken(const QString& userId)
+{
+    const QString token = QStringLiteral("meeting-token-%1-%2").arg(userId).arg(++serial_);
+    tokens_.insert(token, userId);
+    return token;
+}
+
+void FakeMeetingServer::failNext(const QString& path, int status, const QByteArray& body, int times)
+{
+    failures_.insert(path, FailureRule{status, body, times});
+}
+
+QList<fakehttp::Request> FakeMeetingServer::requestsTo(const QString& method, const QString& path) const
+{
+    QList<fakehttp::Request> found;
+    for (const fakehttp::Request& request : http_.requests()) {
+        if (QString::fromLatin1(request.method) == method && request.path == QStringLiteral("/api") + path)
+            found.append(request);
+    }
+    return found;
+}
+
+std::optional<QString> FakeMeetingServer::actor(const Request& request, const QString& claimed, Response* refusal) const
+{
+    const QByteArray authorization = request.header("authorization");
+    if (authorization.startsWith("Bearer ")) {
+        const QString token = QString::fromUtf8(authorization.mid(7));
+        if (!tokens_.contains(token)) {
+            *refusal = failure(QStringLiteral("invalid token"), 401);
+            return std::nullopt;
+        }
+        const QString user = tokens_.value(token);
+        if (!claimed.isEmpty() && claimed != user) {
+            *refusal = failure(QStringLiteral("not allowed"), 403);
+            return std::nullopt;
+        }
+        return user;
+    }
+    if (requireToken_) {
+        *refusal = failure(QStringLiteral("login required"), 401);
+        return std::nullopt;
+    }
+    return claimed;
+}
+
+Response FakeMeetingServer::handle(const Request& request)
+{
+    // Segments are split before decoding, so an encoded "/" stays inside its id.
+    QByteArray target = request.target;
+    const qsizetype q = target.indexOf('?');
+    if (q >= 0)
+        target = target.left(q);
+    QStringList parts;
+    for (const QByteArray& part : target.split('/')) {
+        if (!part.isEmpty())
+            parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part)));
+    }
+    if (parts.value(0) != QLatin1String("api"))
+        return failure(QStringLiteral("not found"), 404);
+    parts.removeFirst();
+    const QString path = QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    calls_.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + path);
+
+    auto rule = failures_.find(path);
+    if (rule != failures_.end() && rule->times != 0) {
+        if (rule->times > 0)
+            --rule->times;
+        Response r = Response::json(rule->body, rule->status);
+        return r;
+    }
+
+    QJsonObject body;
+    if (!request.body.isEmpty()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(request.body);
+        if (!doc.isObject())
+            return failure(QStringLiteral("bad body"), 400);
+        body = doc.object();
+    }
+    if (parts.value(0) == QLatin1String("voice-rooms") && parts.value(1) == QLatin1String("coins"))
+        return handleCoins(request, parts);
+    if (parts.value(0) == QLatin1String("voice-rooms") && parts.size() >= 3)
+        return handleRoom(request, parts, body);
+    if (parts.value(0) == QLatin1String("meetings"))
+        return handleMeeting(request, parts, body);
+    return failure(QStringLiteral("not found"), 404);
+}
+
+QJsonObject FakeMeetingServer::snapshotJson(const Room& room, const QString& forUser) const
+{
+    auto array = [](const QList<QJsonObject>& objects) {
+        QJsonArray a;
+        for (const QJsonObject& o : objects)
+            a.append(o);
+        return a;
+    };
+    QJsonObject s{{QStringLiteral("meetingId"), room.meetingId},
+                  {QStringLiteral("meetingName"), room.meetingName},
+                  {QStringLiteral("hostId"), room.hostId},
+                  {QStringLiteral("seatCount"), 8},
+                  {QStringLiteral("roomMode"), QStringLiteral("open")},
+                  {QStringLiteral("liveStatus"), room.liveStatus},
+                  {QStringLiteral("chatMuted"), room.chatMuted},
+                  {QStringLiteral("hostOnline"), room.hostOnline},
+                  {QStringLiteral("seats"), array(room.seats)},
+                  {QStringLiteral("listeners"), array(room.listeners)},
+                  {QStringLiteral("messages"), array(room.messages)},
+                  {QStringLiteral("pendingRequests"), array(room.pendingRequests)},
+                  {QStringLiteral("giftSentRankings"), room.giftSentRankings},
+                  {QStringLiteral("giftReceivedRankings"), room.giftReceivedRankings},
+                  {QStringLiteral("totalVisitorCount"), room.totalVisitorCount},
+                  {QStringLiteral("totalGiftCoins"), room.totalGiftCoins}};
+    if (!room.hlsStreamUrl.isEmpty())
+        s.insert(QStringLiteral("hlsStreamUrl"), room.hlsStreamUrl);
+    if (!room.bgColor.isEmpty())
+        s.insert(QStringLiteral("bgColor"), room.bgColor);
+    if (!room.bgImage.isEmpty())
+        s.insert(QStringLiteral("bgImage"), room.bgImage);
+    if (room.requestStatus.contains(forUser))
+        s.insert(QStringLiteral("myRequestStatus"), room.requestStatus.value(forUser));
+    return s;
+}
+
+Response FakeMeetingServer::handleRoom(const Request& request, const QStringList& parts, const QJsonObject& body)
+{
+    const QString id = parts.value(1);
+    if (!rooms_.contains(id))
+        return failure(QStringLiteral("room not found"), 404);
+    Room& room = rooms_[id];
+    const QString what = parts.value(2);
+    const QByteArray method = request.method;
+    Response refusal;
+    auto seatOf = [&room](const QString& uid) {
+        for (int i = 0; i < room.seats.size(); ++i) {
+            if (room.seats[i].value(QStringLiteral("user_id")).toString() == uid)
+                return i;
+        }
+        return -1;
+    };
+
+    if (what == QLatin1String("snapshot") && method == "GET")
+        return envelope(snapshotJson(room, request.query.queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded)));
+
+    if (what == QLatin1String("listener") && parts.value(3) == QLatin1String("join") && method == "POST") {
+        const auto user = actor(request, str(body, "user_id"), &refusal);
+        if (!user)
+            return refusal;
+        room.listeners.removeIf([&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == *user; });
+        room.listeners.append({{QStringLiteral("user_id"), *user}, {QStringLiteral("nickname"), str(body, "nickname")},
+                               {QStringLiteral("avatar"), str(body, "avatar")}});
+        ++room.totalVisitorCount;
+        push(id, QStringLiteral("listener_joined"), QJsonObject{{QStringLiteral("userId"), *user}, {QStringLiteral("nickname"), str(body, "nickname")}});
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("listener") && parts.value(3) == QLatin1String("leave") && method == "DELETE") {
+        const auto user = actor(request, str(body, "user_id"), &refusal);
+        if (!user)
+            return refusal;
+        room.listeners.removeIf([&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == *user; });
+        push(id, QStringLiteral("listener_left"), QJsonObject{{QStringLiteral("userId"), *user}});
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("seat") && parts.value(3) == QLatin1String("request")) {
+        const auto user = actor(request, str(body, "user_id"), &refusal);
+        if (!user)
+            return refusal;
+        room.pendingRequests.removeIf([&](const QJsonObject& r) { return r.value(QStringLiteral("user_id")).toString() == *user; });
+        if (method == "POST") {
+            room.pendingRequests.append({{QStringLiteral("user_id"), *user}, {QStringLiteral("nickname"), str(body, "nickname")},
+                                         {QStringLiteral("avatar"), str(body, "avatar")}});
+            room.requestStatus.insert(*user, QStringLiteral("pending"));
+            push(id, QStringLiteral("seat_request"), QJsonObject{{QStringLiteral("userId"), *user}});
+        } else {
+            room.requestStatus.remove(*user);
+        }
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("seat") && (parts.value(3) == QLatin1String("approve") || parts.value(3) == QLatin1String("reject"))) {
+        const auto host = actor(request, str(body, "host_id"), &refusal);
+        if (!host)
+            return refusal;
+        if (*host != room.hostId)
+            return failure(QStringLiteral("only the host may do this"), 403);
+        const QString uid = str(body, "user_id");
+        QJsonObject requestEntry;
+        for (const QJsonObject& r : room.pendingRequests) {
+            if (r.value(QStringLiteral("user_id")).toString() == uid)
+                requestEntry = r;
+        }
+        room.pendingRequests.removeIf([&](const QJsonObject& r) { return r.value(QStringLiteral("user_id")).toString() == uid; });
+        if (parts.value(3) == QLatin1String("reject")) {
+            room.requestStatus.insert(uid, QStringLiteral("rejected"));
+            return envelope(QJsonObject());
+        }
+        room.requestStatus.remove(uid);
+        if (seatOf(uid) < 0) {
+            int index = 1;
+            for (bool taken = true; taken; ++index) {
+                taken = false;
+                for (const QJsonObject& s : room.seats)
+                    taken = taken || s.value(QStringLiteral("seat_index")).toInt() == index;
+                if (!taken)
+                    break;
+            }
+            const QString nickname = requestEntry.value(QStringLiteral("nickname")).toString();
+            room.seats.append(seat(index, uid, nickname));
+            room.listeners.removeIf([&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == uid; });
+            push(id, QStringLiteral("seat_changed"),
+                 QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("action"), QStringLiteral("approved")},
+                             {QStringLiteral("seatIndex"), index}, {QStringLiteral("nickname"), nickname},
+                             {QStringLiteral("role"), QStringLiteral("speaker")}});
+        }
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("seat") && parts.size() >= 4) {
+        const QString uid = parts.value(3);
+        const QString sub = parts.value(4);
+        if (sub == QLatin1String("heartbeat") && method == "POST") {
+            if (seatOf(uid) < 0)
+                return failure(QStringLiteral("no seat"), 404);
+            return envelope(QJsonObject());
+        }
+        const auto op = actor(request, str(body, "operator_id"), &refusal);
+        if (!op)
+            return refusal;
+        if (*op != uid && *op != room.hostId)
+            return failure(QStringLiteral("only the host may do this"), 403);
+        const int index = seatOf(uid);
+        if (index < 0)
+            return failure(QStringLiteral("no seat"), 404);
+        if ((sub == QLatin1String("mute") || sub == QLatin1String("unmute")) && method == "PUT") {
+            const bool muted = sub == QLatin1String("mute");
+            room.seats[index].insert(QStringLiteral("is_muted"), muted);
+            push(id, QStringLiteral("seat_mute_changed"), QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("muted"), muted}});
+            return envelope(QJsonObject());
+        }
+        if (sub.isEmpty() && method == "DELETE") {
+            room.seats.removeAt(index);
+            push(id, QStringLiteral("seat_changed"),
+                 QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("action"), *op == uid ? QStringLiteral("left") : QStringLiteral("kicked")}});
+            return envelope(QJsonObject());
+        }
+    }
+    if (what == QLatin1String("messages") && method == "POST") {
+        const auto user = actor(request, str(body, "user_id"), &refusal);
+        if (!user)
+            return refusal;
+        if (room.chatMuted && *user != room.hostId)
+            return failure(QStringLiteral("chat is muted"), 403);
+        const QJsonObject message{{QStringLiteral("id"), room.nextMessageId++},
+                                  {QStringLiteral("user_id"), *user},
+                                  {QStringLiteral("nickname"), str(body, "nickname")},
+                                  {QStringLiteral("avatar"), str(body, "avatar")},
+                                  {QStringLiteral("content"), str(body, "content")},
+                                  {QStringLiteral("created_at"), QDateTime::currentMSecsSinceEpoch()}};
+        room.messages.append(message);
+        push(id, QStringLiteral("new_message"), message);
+        return envelope(message, 201);
+    }
+    if (what == QLatin1String("gifts") && method == "POST") {
+        const auto user = actor(request, str(body, "user_id"), &refusal);
+        if (!user)
+            return refusal;
+        const qint64 count = body.value(QStringLiteral("count")).toInteger(1);
+        const qint64 price = body.value(QStringLiteral("price")).toInteger(1);
+        const qint64 cost = count * price;
+        if (coins(*user) < cost)
+            return Response::json(QJsonDocument(QJsonObject{{QStringLiteral("success"), false},
+                                                            {QStringLiteral("data"), QJsonObject{{QStringLiteral("coins"), coins(*user)},
+                                                                                                  {QStringLiteral("required"), cost}}}})
+                                      .toJson(QJsonDocument::Compact),
+                                  402);
+        coins_[*user] -= cost;
+        const QString receiver = str(body, "receiver_id");
+        if (!receiver.isEmpty())
+            coins_[receiver] += cost;
+        room.totalGiftCoins += cost;
+        push(id, QStringLiteral("gift_sent"),
+             QJsonObject{{QStringLiteral("id"), room.nextGiftId++},
+                         {QStringLiteral("userId"), *user},
+                         {QStringLiteral("nickname"), str(body, "nickname")},
+                         {QStringLiteral("receiverId"), receiver},
+                         {QStringLiteral("receiverNickname"), str(body, "receiver_nickname")},
+                         {QStringLiteral("giftId"), str(body, "gift_id")},
+                         {QStringLiteral("giftName"), str(body, "gift_name")},
+                         {QStringLiteral("count"), count},
+                         {QStringLiteral("ts"), QDateTime::currentMSecsSinceEpoch()},
+                         {QStringLiteral("coinCost"), cost},
+                         {QStringLiteral("totalGiftCoins"), room.totalGiftCoins},
+                         {QStringLiteral("totalVisitorCount"), room.totalVisitorCount}});
+        return envelope(QJsonObject{{QStringLiteral("coins"), coins(*user)}});
+    }
+    if (what == QLatin1String("dominant-speaker") || what == QLatin1String("audio-levels"))
+        return envelope(QJsonObject());
+    if (what == QLatin1String("confera-sync") && method == "POST") {
+        const auto host = actor(request, str(body, "host_id"), &refusal);
+        if (!host)
+            return refusal;
+        if (*host != room.hostId)
+            return failure(QStringLiteral("only the host may do this"), 403);
+        QJsonArray intruders;
+        for (const QJsonValue& p : body.value(QStringLiteral("participants")).toArray()) {
+            const QString uid = p.toObject().value(QStringLiteral("user_id")).toString();
+            if (seatOf(uid) < 0)
+                intruders.append(uid);
+        }
+        return envelope(QJsonObject{{QStringLiteral("removed"), QJsonArray()}, {QStringLiteral("intruders"), intruders}});
+    }
+    return failure(QStringLiteral("not found"), 404);
+}
+
+Response FakeMeetingServer::handleCoins(const Request& request, const QStringList& parts)
+{
+    const QString uid = parts.value(2);
+    if (parts.value(3) == QLatin1String("claim-daily") && request.method == "POST") {
+        coins_[uid] += 200;
+        return envelope(QJsonObject{{QStringLiteral("coins"), coins(uid)}});
+    }
+    if (request.method != "GET")
+        return failure(QStringLiteral("not found"), 404);
+    return envelope(QJsonObject{{QStringLiteral("coins"), coins(uid)}, {QStringLiteral("dailyClaimable"), true}});
+}
+
+Response FakeMeetingServer::handleMeeting(const Request& request, const QStringList& parts, const QJsonObject& body)
+{
+    const QString id = parts.value(1);
+    if (parts.size() == 1 && request.method == "GET") {
+        QJsonArray list;
+        for (const Room& room : std::as_const(rooms_))
+            list.append(QJsonObject{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("room_id"), room.roomId},
+                                    {QStringLiteral("name"), room.meetingName}, {QStringLiteral("host_id"), room.hostId},
+                                    {QStringLiteral("meeting_type"), QStringLiteral("voice_room")}});
+        return envelope(list);
+    }
+    if (!rooms_.contains(id))
+        return failure(QStringLiteral("meeting not found"), 404);
+    Room& room = rooms_[id];
+    if (parts.size() == 2 && request.method == "GET")
+        return envelope(QJsonObject{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("room_id"), room.roomId},
+                                    {QStringLiteral("name"), room.meetingName}, {QStringLiteral("host_id"), room.hostId},
+                                    {QStringLiteral("live_status"), room.liveStatus}, {QStringLiteral("hls_stream_url"), room.hlsStreamUrl},
+                                    {QStringLiteral("meeting_type"), QStringLiteral("voice_room")}});
+    if (parts.value(2) == QLatin1String("stream") && (parts.value(3) == QLatin1String("stop") || parts.value(3) == QLatin1String("start"))
+        && request.method == "POST") {
+        Response refusal;
+        const auto host = actor(request, str(body, "host_id"), &refusal);
+        if (!host)
+            return refusal;
+        if (*host != room.hostId)
+            return failure(QStringLiteral("only the host may do this"), 403);
+        const bool start = parts.value(3) == QLatin1String("start");
+        room.liveStatus = start ? QStringLiteral("live") : QStringLiteral("stopped");
+        QJsonObject payload{{QStringLiteral("liveStatus"), room.liveStatus}, {QStringLiteral("stoppedByHost"), !start}};
+        if (start)
+            payload.insert(QStringLiteral("hlsStreamUrl"), room.hlsStreamUrl);
+        push(id, QStringLiteral("stream_status_changed"), payload);
+        return envelope(QJsonObject{{QStringLiteral("hls_play_url"), room.hlsStreamUrl}});
+    }
+    if (parts.value(2) == QLatin1String("stream") && parts.value(3) == QLatin1String("status"))
+        return envelope(QJsonObject{{QStringLiteral("is_live"), room.liveStatus == QLatin1String("live")}});
+    return failure(QStringLiteral("not found"), 404);
+}
+
+bool FakeMeetingServer::takeConnection(QTcpSocket* socket, const QByteArray& head)
+{
+    if (!head.startsWith("GET /ws/"))
+        return false;
+    if (refuseSockets_) {
+        socket->abort();
+        return true;
+    }
+    // Handed over once the HTTP side has let go of the socket.
+    QPointer<QTcpSocket> guarded(socket);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded] {
+            if (!guarded)
+                return;
+            guarded->setParent(nullptr);
+            wsServer_->handleConnection(guarded);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void FakeMeetingServer::onSocket(QWebSocket* socket)
+{
+    socket->setParent(this);
+    const QUrl url = socket->requestUrl();
+    const QString prefix = QStringLiteral("/ws/voice-rooms/");
+    const QString path = url.path();
+    if (!path.startsWith(prefix)) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+        socket->deleteLater();
+        return;
+    }
+    const QString id = path.mid(prefix.size());
+    ++socketsOpened_;
+    sockets_[id].append(socket);
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    if (!silent_)
+        socket->sendTextMessage(QStringLiteral("{\"event\":\"connected\",\"payload\":{}}"));
+}
+
+void FakeMeetingServer::push(const QString& meetingId, const QString& event, const QJsonValue& payload)
+{
+    const QJsonObject frame{{QStringLiteral("event"), event}, {QStringLiteral("payload"), payload}};
+    pushRaw(meetingId, QJsonDocument(frame).toJson(QJsonDocument::Compact));
+}
+
+void FakeMeetingServer::pushRaw(const QString& meetingId, const QByteArray& frame, bool binary)
+{
+    if (silent_)
+        return;
+    for (const QPointer<QWebSocket>& socket : sockets_.value(meetingId)) {
+        if (!socket)
+            continue;
+        if (binary)
+            socket->sendBinaryMessage(frame);
+        else
+            socket->sendTextMessage(QString::fromUtf8(frame));
+    }
+}
+
+void FakeMeetingServer::closeSockets(const QString& meetingId)
+{
+    const auto list = sockets_.take(meetingId);
+    for (const QPointer<QWebSocket>& socket : list) {
+        if (socket)
+            socket->close();
+    }
+}
+
+int FakeMeetingServer::socketCount(const QString& meetingId) const
+{
+    int n = 0;
+    for (const QPointer<QWebSocket>& socket : sockets_.value(meetingId)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace fakemeeting

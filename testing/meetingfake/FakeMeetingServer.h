@@ -1,0 +1,129 @@
+#pragma once
+// The meeting server on loopback, for tests and scripts/run: the voice-room
+// REST routes under "/api" with the {"success", "data", "error"} envelope, and
+// the room WebSocket "/ws/voice-rooms/<id>?user_id=<uid>" on the same port.
+// Rooms are held in memory and scripted by the test; seat, mute, stream and
+// gift changes are pushed to the room's sockets as the real server would.
+//
+// Who acts is taken from the bearer token when one is sent (tokens come from
+// issueToken), and host actions (approve, reject, stop the stream, mute or
+// free another's seat) are refused with 403 unless the acting user hosts the
+// room. Failure switches: failNext answers a path with a chosen status and
+// body; the HTTP server's own switches drop, stall or delay; the socket side
+// can refuse connections, close them, go silent, or send raw frames.
+#include "httpfake/HttpServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace fakemeeting {
+
+struct Room {
+    QString meetingId;
+    QString meetingName;
+    QString hostId;
+    QString roomId;
+    QString liveStatus = QStringLiteral("idle");
+    QString hlsStreamUrl;
+    bool hostOnline = true;
+    bool chatMuted = false;
+    QString bgColor;
+    QString bgImage;
+    QList<QJsonObject> seats;     // snake_case seat objects
+    QList<QJsonObject> listeners; // {"user_id", "nickname", "avatar"}
+    QList<QJsonObject> messages;
+    QList<QJsonObject> pendingRequests;
+    QHash<QString, QString> requestStatus; // user id -> "pending"/"rejected"
+    QJsonArray giftSentRankings;
+    QJsonArray giftReceivedRankings;
+    qint64 totalVisitorCount = 0;
+    qint64 totalGiftCoins = 0;
+    int nextMessageId = 1;
+    int nextGiftId = 1;
+};
+
+class FakeMeetingServer : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeMeetingServer(QObject* parent = nullptr);
+    ~FakeMeetingServer() override;
+
+    bool listen(quint16 port = 0);
+    void close();
+    quint16 port() const { return http_.port(); }
+    // "http://127.0.0.1:<port>/api"
+    QString apiBaseUrl() const;
+    fakehttp::HttpServer& http() { return http_; }
+
+    // A room with its host on seat 0.
+    Room& createRoom(const QString& meetingId, const QString& hostId, const QString& hostName = QString());
+    Room& room(const QString& meetingId) { return rooms_[meetingId]; }
+    bool hasRoom(const QString& meetingId) const { return rooms_.contains(meetingId); }
+    static QJsonObject seat(int index, const QString& userId, const QString& nickname, const QString& role = QStringLiteral("speaker"));
+
+    // A token naming the user; requests that carry it act as that user.
+    QString issueToken(const QString& userId);
+    // Whether requests without a valid token are refused (401).
+    void setRequireToken(bool on) { requireToken_ = on; }
+
+    // The next `times` requests on path (below "/api", e.g. "/voice-rooms/r1/snapshot")
+    // get this status and body instead of their answer.
+    void failNext(const QString& path, int status, const QByteArray& body = {}, int times = 1);
+    // Coins of a user's wallet (the coin endpoint answers 200 with them).
+    void setCoins(const QString& userId, qint64 coins) { coins_[userId] = coins; }
+    qint64 coins(const QString& userId) const { return coins_.value(userId, 0); }
+
+    // The room socket.
+    void push(const QString& meetingId, const QString& event, const QJsonValue& payload);
+    void pushRaw(const QString& meetingId, const QByteArray& frame, bool binary = false);
+    void closeSockets(const QString& meetingId);
+    void setRefuseSockets(bool on) { refuseSockets_ = on; }
+    // Sends nothing (no events, no "connected") while on.
+    void setSilent(bool on) { silent_ = on; }
+    int socketCount(const QString& meetingId) const;
+    int socketsOpened() const { return socketsOpened_; }
+
+    // Requests seen, as "METHOD /path" below "/api".
+    QStringList calls() const { return calls_; }
+    QList<fakehttp::Request> requestsTo(const QString& method, const QString& path) const;
+
+private:
+    fakehttp::Response handle(const fakehttp::Request& request);
+    fakehttp::Response handleRoom(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
+    fakehttp::Response handleCoins(const fakehttp::Request& request, const QStringList& parts);
+    fakehttp::Response handleMeeting(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
+    QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
+    // The acting user: the token's, else the id the request names.
+    std::optional<QString> actor(const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
+    void onSocket(QWebSocket* socket);
+    bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
+
+    struct FailureRule {
+        int status = 0;
+        QByteArray body;
+        int times = 0;
+    };
+
+    fakehttp::HttpServer http_;
+    QWebSocketServer* wsServer_;
+    QHash<QString, Room> rooms_;
+    QHash<QString, QString> tokens_; // token -> user id
+    QHash<QString, qint64> coins_;
+    QHash<QString, FailureRule> failures_;
+    QHash<QString, QList<QPointer<QWebSocket>>> sockets_; // meeting id -> sockets
+    QStringList calls_;
+    bool requireToken_ = false;
+    bool refuseSockets_ = false;
+    bool silent_ = false;
+    int socketsOpened_ = 0;
+    int serial_ = 0;
+};
+
+} // namespace fakemeeting
