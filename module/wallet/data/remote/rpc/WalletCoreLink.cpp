@@ -68,6 +68,12 @@ QString WalletCoreLink::addressOfKey(const QByteArray& key, int coinType)
     return QString::fromUtf8(address.text);
 }
 
+bool WalletCoreLink::isValidAddress(const QString& address, int coinType)
+{
+    const QByteArray text = address.toUtf8();
+    return resolve<decltype(&TWAnyAddressIsValid)>("TWAnyAddressIsValid")(text.constData(), coinType);
+}
+
 QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
 {
     TvwcStatus status{};

@@ -1,0 +1,50 @@
+#pragma once
+// The address book's operations: list, add, edit and delete the saved
+// transfer destinations of one wallet. The state lives in the root app's one
+// notifier, shared by every screen that uses the address book. UI thread only.
+#include "wallet/context/HandlerToast.h"
+#include "wallet/context/addressbook/AddressBookRepository.h"
+#include "wallet/model/AccountBean.h"
+#include "wallet/model/ChainBean.h"
+#include "wallet/model/state/AddressBookList.h"
+
+#include <QObject>
+#include <memory>
+
+// The wallet-wide address book state; notifies its watchers on every change.
+class AddressBookNotifier : public QObject {
+    Q_OBJECT
+public:
+    const AddressBookList& state() const { return state_; }
+    void dispatch(const AddressBookAction& action);
+
+signals:
+    void changed();
+
+private:
+    AddressBookList state_;
+};
+
+class AddressBookHandler {
+public:
+    AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain, AccountBean account,
+                       std::shared_ptr<AddressBookRepository> repository, HandlerToast toast);
+
+    const AddressBookList& state() const { return store_->state(); }
+    QCoro::Task<void> refreshAddressBook();
+    // chain: the handler's chain when null.
+    QCoro::Task<bool> addAddress(QString address, QString name, std::shared_ptr<ChainBean> chain = {});
+    // Changes the entry itself as well as its row; no duplicate check on an edit.
+    QCoro::Task<bool> updateAddress(QString address, QString name, AddressBookBean& entry, std::shared_ptr<ChainBean> chain = {});
+    QCoro::Task<void> deleteAddress(qint64 addressBookId);
+
+    const std::shared_ptr<ChainBean>& chain() const { return chain_; }
+    const AccountBean& account() const { return account_; }
+
+private:
+    std::shared_ptr<AddressBookNotifier> store_;
+    std::shared_ptr<ChainBean> chain_;
+    AccountBean account_;
+    std::shared_ptr<AddressBookRepository> repository_;
+    HandlerToast toast_;
+};
