@@ -72,7 +72,7 @@ PrivacyPolicyPage::PrivacyPolicyPage(QWidget* parent)
     auto* text = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::body), scroll,
                                  Qt::AlignLeft | Qt::AlignTop, QStringLiteral("privacyPolicy.text"));
     text->setWordWrap(true);
-    text->setContentsMargins(16, 12, 16, 24);
+    text->setMargin(16);
     text->setText(policyText());
     scroll->setWidget(text);
     layout->addWidget(scroll, 1);

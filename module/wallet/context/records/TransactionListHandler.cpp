@@ -1,0 +1,44 @@
+#include "TransactionListHandler.h"
+
+#include "os/Log.h"
+
+#include <qcoro/qcorotask.h>
+
+TransactionListHandler::TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain,
+                                               AccountBean account, std::shared_ptr<TransactionHistoryRepository> repository)
+    : store_(std::move(store))
+    , chain_(std::move(chain))
+    , account_(std::move(account))
+    , repository_(std::move(repository))
+{
+}
+
+std::shared_ptr<TransactionListStore> TransactionListHandler::makeStore()
+{
+    return std::make_shared<TransactionListStore>(
+        [](const TransactionList& s, const TransactionListAction& a) { return reducer(s, a); }, TransactionList(), TransactionListInit());
+}
+
+QCoro::Task<void> TransactionListHandler::load()
+{
+    // The store outlives a load that finishes after the page went.
+    std::shared_ptr<TransactionListStore> store = store_;
+    try {
+        QList<TranBean> list = co_await repository_->loadAccountTransactions(account_);
+        store->dispatch(TransactionListTranList{std::move(list)});
+    } catch (const std::exception& e) {
+        Log::warn(QStringLiteral("transaction list load failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> TransactionListHandler::init()
+{
+    co_await load();
+    // Not awaited: a task left alone runs on to its end.
+    [[maybe_unused]] QCoro::Task<void> refresh = fetchOwnBalance();
+}
+
+QCoro::Task<void> TransactionListHandler::fetchOwnBalance()
+{
+    co_await load();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The records tab: every stored transaction of the home's wallet on all its
+// chains. Loads never fail towards the screen: the previous list stays.
+#include "wallet/context/ReducerStore.h"
+#include "wallet/context/records/TransactionHistoryRepository.h"
+#include "wallet/model/state/TransactionList.h"
+
+#include <memory>
+
+using TransactionListStore = ReducerStore<TransactionList, TransactionListAction>;
+
+class TransactionListHandler {
+public:
+    TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
+                           std::shared_ptr<TransactionHistoryRepository> repository);
+
+    static std::shared_ptr<TransactionListStore> makeStore();
+
+    const TransactionList& state() const { return store_->state(); }
+    // Loads and shows the list, then starts one more refresh without waiting for it.
+    QCoro::Task<void> init();
+    QCoro::Task<void> fetchOwnBalance();
+
+private:
+    QCoro::Task<void> load();
+
+    std::shared_ptr<TransactionListStore> store_;
+    std::shared_ptr<ChainBean> chain_;
+    AccountBean account_;
+    std::shared_ptr<TransactionHistoryRepository> repository_;
+};
