@@ -4,12 +4,22 @@
 
 #include <QCryptographicHash>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <qcoro/qcorofuture.h>
+#include <sodium.h>
 
 namespace {
 
 const QString kPrefix = QStringLiteral("v2$");
+const QString kArgonPrefix = QStringLiteral("$argon2id$");
+
+void requireSodium()
+{
+    if (sodium_init() < 0)
+        throw WalletCoreError(QStringLiteral("the password hashing library could not start"));
+}
 const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 QString newSalt()
@@ -49,11 +59,32 @@ QString PasswordHashCodec::hashWithSalt(const QString& password, const QString& 
 
 QString PasswordHashCodec::hashForStorage(const QString& password)
 {
-    return hashWithSalt(password, newSalt());
+    requireSodium();
+    QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    const int rc = crypto_pwhash_str_alg(out, utf8.constData(), size_t(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    if (rc != 0)
+        throw WalletCoreError(QStringLiteral("the password check value could not be made"));
+    return QString::fromLatin1(out);
+}
+
+bool PasswordHashCodec::isArgon2id(const QString& stored)
+{
+    return stored.startsWith(kArgonPrefix);
 }
 
 bool PasswordHashCodec::verify(const QString& password, const QString& stored)
 {
+    if (isArgon2id(stored)) {
+        requireSodium();
+        const QByteArray hash = stored.toLatin1();
+        QByteArray utf8 = password.toUtf8();
+        const bool ok = crypto_pwhash_str_verify(hash.constData(), utf8.constData(), size_t(utf8.size())) == 0;
+        sodium_memzero(utf8.data(), size_t(utf8.size()));
+        return ok;
+    }
     if (stored.startsWith(kPrefix)) {
         const QStringList parts = stored.split(QLatin1Char('$'));
         if (parts.size() != 3)
@@ -66,7 +97,12 @@ bool PasswordHashCodec::verify(const QString& password, const QString& stored)
 
 bool PasswordHashCodec::needsUpgrade(const QString& stored)
 {
-    return !stored.startsWith(kPrefix);
+    if (!isArgon2id(stored))
+        return true;
+    requireSodium();
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
 }
 
 std::optional<QString> PasswordHashCodec::upgradedHashIfNeeded(const QString& password, const QString& stored)
@@ -79,4 +115,22 @@ std::optional<QString> PasswordHashCodec::upgradedHashIfNeeded(const QString& pa
 QString PasswordHashCodec::legacyMd5(const QString& password)
 {
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QCoro::Task<QString> PasswordHashCodec::hashForStorageAsync(QString password)
+{
+    QFuture<QString> work = QtConcurrent::run([password] { return hashForStorage(password); });
+    co_return co_await work;
+}
+
+QCoro::Task<bool> PasswordHashCodec::verifyAsync(QString password, QString stored)
+{
+    QFuture<bool> work = QtConcurrent::run([password, stored] { return verify(password, stored); });
+    co_return co_await work;
+}
+
+QCoro::Task<std::optional<QString>> PasswordHashCodec::upgradedHashIfNeededAsync(QString password, QString stored)
+{
+    QFuture<std::optional<QString>> work = QtConcurrent::run([password, stored] { return upgradedHashIfNeeded(password, stored); });
+    co_return co_await work;
 }

@@ -145,11 +145,7 @@ TEST(PasswordHashCodecTest, StorageFormSaltsAndVerifies)
     const QString b = PasswordHashCodec::hashForStorage(QStringLiteral("pässword"));
     EXPECT_NE(a, b);
     for (const QString& h : {a, b}) {
-        const QStringList parts = h.split(QLatin1Char('$'));
-        ASSERT_EQ(parts.size(), 3);
-        EXPECT_EQ(parts[0], QStringLiteral("v2"));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z0-9]{16}$")).match(parts[1]).hasMatch()) << parts[1].toStdString();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(parts[2]).hasMatch());
+        EXPECT_TRUE(h.startsWith(QStringLiteral("$argon2id$"))) << h.toStdString();
         EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pässword"), h));
         EXPECT_FALSE(PasswordHashCodec::verify(QStringLiteral("password"), h));
         EXPECT_FALSE(PasswordHashCodec::needsUpgrade(h));
@@ -193,8 +189,15 @@ TEST(PasswordHashCodecTest, UpgradesOnlyAVerifiedLegacyValue)
     const QString md5Upper = PasswordHashCodec::legacyMd5(QStringLiteral("pw")).toUpper();
     const auto upgraded = PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("pw"), md5Upper);
     ASSERT_TRUE(upgraded);
-    EXPECT_TRUE(upgraded->startsWith(QStringLiteral("v2$")));
+    EXPECT_TRUE(upgraded->startsWith(QStringLiteral("$argon2id$")));
     EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pw"), *upgraded));
     EXPECT_FALSE(PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("wrong"), md5Upper));
     EXPECT_FALSE(PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("pw"), *upgraded));
+    // The salted chain of the previous release is verified and replaced too.
+    const QString chain = PasswordHashCodec::hashWithSalt(QStringLiteral("pw"), QStringLiteral("abcdefghij012345"));
+    EXPECT_TRUE(PasswordHashCodec::needsUpgrade(chain));
+    const auto fromChain = PasswordHashCodec::upgradedHashIfNeeded(QStringLiteral("pw"), chain);
+    ASSERT_TRUE(fromChain);
+    EXPECT_TRUE(PasswordHashCodec::isArgon2id(*fromChain));
+    EXPECT_FALSE(PasswordHashCodec::verify(QStringLiteral("pw"), QStringLiteral("$argon2id$garbage")));
 }

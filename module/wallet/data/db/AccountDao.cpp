@@ -13,9 +13,12 @@ QCoro::Task<qint64> AccountDao::addAccount(QString accountName, QString content,
         .setContent(protect(content))
         .setType(type)
         .setWalletType(walletType)
-        .setMpcKeyId(std::nullopt)
-        .setPwd(PasswordHashCodec::hashForStorage(password));
-    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
+        .setMpcKeyId(std::nullopt);
+    // The check value is slow to make on purpose: it is made on the worker, never on the UI thread.
+    auto work = attachedDatabase.run<qint64>([values, password](Connection& c) mutable {
+        values.setPwd(PasswordHashCodec::hashForStorage(password));
+        return insert(c, values);
+    });
     co_return co_await std::move(work);
 }
 

@@ -1,0 +1,133 @@
+#include "wallet/service/AccountService.h"
+
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/MarketService.h"
+
+#include "kit/Common.h"
+#include "os/Log.h"
+#include "veneer/EngineContext.h"
+#include "wallet/core/PasswordHashCodec.h"
+#include "wallet/core/SensitiveDataCodec.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/utils/AmountFormatter.h"
+#include "wallet/utils/SpUtil.h"
+
+AccountService::AccountService(DaoManager& daoManager, BalanceService& balanceService, CoinCatalog coins)
+    : daoManager_(daoManager), balanceService_(balanceService), coins_(std::move(coins))
+{
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        engine_ = engine->weak_from_this();
+}
+
+QCoro::Task<QList<AccountBean>> AccountService::loadAccounts()
+{
+    const QList<Account> rows = co_await daoManager_.accountDao().getAccountList();
+    const SensitiveDataCodec& codec = daoManager_.database().codec();
+    QList<AccountBean> out;
+    for (const Account& row : rows) {
+        const QList<AccountAddressData> addressRows = co_await daoManager_.accountAddressDao().getAAByAccountId(row.accountId());
+        auto addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
+        for (const AccountAddressData& a : addressRows)
+            addresses->append(AddressBean::fromTable(a, codec));
+        // Kept protected: decoded only when asked for.
+        AccountBean bean = AccountBean::fromTable(row.copyWithContent(QString()), addresses, codec);
+        bean.accountContent = codec.protectIfNeeded(row.content());
+        out << bean;
+    }
+    co_return out;
+}
+
+QString AccountService::revealContent(const AccountBean& account) const
+{
+    return daoManager_.database().codec().unprotectOrOriginal(account.accountContent);
+}
+
+QCoro::Task<void> AccountService::refreshAccount()
+{
+    accounts_ = co_await loadAccounts();
+    Log::info(QStringLiteral("初始化钱包 一共 ") + QString::number(accounts_.size()));
+}
+
+AccountBean* AccountService::find(qint64 accountId)
+{
+    for (AccountBean& a : accounts_)
+        if (a.accountId == accountId)
+            return &a;
+    return nullptr;
+}
+
+QCoro::Task<AccountBean> AccountService::getDefaultAccount()
+{
+    if (accounts_.isEmpty())
+        throw WalletCoreError(QStringLiteral("There is no wallet"));
+    const auto engine = engine_.lock();
+    const std::optional<QString> stored = co_await getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get());
+    if (stored && !stored->isEmpty()) {
+        if (AccountBean* account = find(kit::Common::safeParesInt(*stored)))
+            co_return *account;
+    }
+    const AccountBean first = accounts_.first();
+    co_await putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(first.accountId), engine.get());
+    co_return first;
+}
+
+QCoro::Task<bool> AccountService::checkPwd(qint64 accountId, QString password)
+{
+    const AccountBean* account = find(accountId);
+    if (!account)
+        throw WalletCoreError(QStringLiteral("Wallet %1 not found").arg(accountId));
+    const QString stored = account->accountPwd;
+    const bool ok = co_await PasswordHashCodec::verifyAsync(password, stored);
+    if (!ok)
+        co_return false;
+    if (PasswordHashCodec::needsUpgrade(stored)) {
+        const QString upgraded = co_await PasswordHashCodec::hashForStorageAsync(password);
+        if (AccountBean* again = find(accountId)) {
+            again->accountPwd = upgraded;
+            AccountsCompanion values;
+            values.setPwd(upgraded);
+            [](DaoManager& daos, qint64 id, AccountsCompanion values) -> QCoro::Task<void> {
+                try {
+                    co_await daos.accountDao().updateAccount(id, values);
+                } catch (const std::exception& e) {
+                    Log::warn(QStringLiteral("password check value upgrade failed: ") + QString::fromUtf8(e.what()));
+                }
+            }(daoManager_, accountId, values);
+        }
+    }
+    co_return true;
+}
+
+QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
+{
+    const QList<CoinRef> coins = coins_ ? coins_() : QList<CoinRef>();
+    for (AccountBean& account : accounts_) {
+        const QList<AssetBean> lines = co_await balanceService_.getCache(account.accountId, -1);
+        double total = 0.0;
+        for (const AssetBean& line : lines) {
+            const auto coin = std::find_if(coins.cbegin(), coins.cend(),
+                                           [&](const CoinRef& c) { return c.logicName.toLower() == line.name.toLower(); });
+            if (coin == coins.cend() || coin->coinId.isEmpty())
+                continue;
+            const QString valuation = marketService.getSymbolValution(coin->coinId, line.amount->detailFormatString());
+            total += kit::Common::safeParesDouble(valuation);
+        }
+        account.valuation = QString::number(total, 'f', 2);
+    }
+}
+
+QCoro::Task<void> AccountService::update(AccountBean account)
+{
+    AccountsCompanion values;
+    values.setAccountName(account.accountName).setPwd(account.accountPwd);
+    co_await daoManager_.accountDao().updateAccount(account.accountId, values);
+    co_await refreshAccount();
+}
+
+QCoro::Task<void> AccountService::deleteAccount(AccountBean account)
+{
+    co_await daoManager_.accountDao().deleteAccount(account.accountId);
+    co_await daoManager_.multiSignContractDao().deleteMultiSignAccountsByOwner(account.accountId);
+    co_await refreshAccount();
+}

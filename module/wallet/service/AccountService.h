@@ -1,0 +1,58 @@
+#pragma once
+// All wallets of the wallet database with their addresses: the default
+// wallet, password checks (an older check value is replaced on success),
+// each wallet's total value, and renames, password changes and deletions.
+// The wallets' secret material stays in its protected form in memory; it is
+// decoded on demand (revealContent) and the caller wipes the copy. Made by the
+// bootstrap; main thread only. Failures are WalletCoreError.
+#include "wallet/model/AccountBean.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class BalanceService;
+class DaoManager;
+class MarketService;
+class StaticTableCoin;
+
+namespace veneer {
+class EngineContext;
+}
+
+class AccountService {
+public:
+    struct CoinRef {
+        QString logicName;
+        QString coinId;
+    };
+    // The static coin table's (logic name, coin id) pairs, in table order.
+    using CoinCatalog = std::function<QList<CoinRef>()>;
+
+    AccountService(DaoManager& daoManager, BalanceService& balanceService, CoinCatalog coins = {});
+
+    QList<AccountBean>& accountList() { return accounts_; }
+    const QList<AccountBean>& accountList() const { return accounts_; }
+
+    QCoro::Task<void> refreshAccount();
+    QCoro::Task<AccountBean> getDefaultAccount();
+    // The hash work runs off the UI thread. An older stored form is replaced
+    // by a current one after a successful check, without waiting.
+    QCoro::Task<bool> checkPwd(qint64 accountId, QString password);
+    QCoro::Task<void> refreshValution(MarketService& marketService);
+    QCoro::Task<void> update(AccountBean account);
+    QCoro::Task<void> deleteAccount(AccountBean account);
+    // The wallet's secret material decoded (mnemonic entropy or key hex).
+    QString revealContent(const AccountBean& account) const;
+
+private:
+    QCoro::Task<QList<AccountBean>> loadAccounts();
+    AccountBean* find(qint64 accountId);
+
+    DaoManager& daoManager_;
+    BalanceService& balanceService_;
+    CoinCatalog coins_;
+    std::weak_ptr<veneer::EngineContext> engine_;
+    QList<AccountBean> accounts_;
+};

@@ -1,0 +1,165 @@
+#include "wallet/service/BalanceService.h"
+
+#include "wallet/service/ChainService.h"
+#include "wallet/service/WhenAll.h"
+
+#include "kit/Common.h"
+#include "os/Log.h"
+#include "wallet/core/AddressFormatter.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/utils/AmountFormatter.h"
+
+namespace {
+
+std::shared_ptr<ChainBean> requireChain(ChainService& chains, qint64 cId)
+{
+    std::shared_ptr<ChainBean> chain = chains.chainOf(cId);
+    if (!chain)
+        throw WalletCoreError(QStringLiteral("Chain %1 not found").arg(cId));
+    return chain;
+}
+
+std::shared_ptr<const AmountFormatter> amountOf(const QString& balance, int decimals)
+{
+    return std::make_shared<AmountFormatter>(AmountFormatter::of(kit::Common::safeParesBigInt(balance), decimals));
+}
+
+} // namespace
+
+QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 c_id, bool isFilter)
+{
+    const QList<Balance> rows = co_await daoManager_.balanceDao().getBalanceListByAccountId(accountId);
+    QList<AssetBean> lines;
+    if (rows.isEmpty()) {
+        const QList<AccountAddressData> addresses = co_await daoManager_.accountAddressDao().getAAByAccountId(accountId);
+        for (const AccountAddressData& a : addresses) {
+            const std::shared_ptr<ChainBean> chain = requireChain(chainService_, a.cId());
+            AssetBean line;
+            line.cId = a.cId();
+            line.aaId = a.aaId();
+            line.tokenId = -1;
+            line.logo = chain->chainIcon;
+            line.name = chain->chainName;
+            line.symbol = chain->symbol.toUpper();
+            line.amount = amountOf(QStringLiteral("0"), chain->decimals);
+            line.status = 1;
+            line.orderBy = 0;
+            lines << line;
+        }
+    }
+    for (const Balance& row : rows) {
+        if (row.tokenId() != -1 && row.tokenId() != 0)
+            continue;
+        const std::shared_ptr<ChainBean> chain = chainService_.chainOf(row.cId());
+        if (!chain)
+            continue; // later native rows are still listed
+        AssetBean line;
+        line.balanceId = row.balanceId();
+        line.cId = row.cId();
+        line.aaId = row.aaId();
+        line.tokenId = -1;
+        line.logo = chain->chainIcon;
+        line.name = chain->symbol;
+        line.symbol = chain->symbol.toUpper();
+        line.amount = amountOf(row.balance(), chain->decimals);
+        line.status = int(row.status());
+        line.orderBy = 0;
+        lines << line;
+    }
+    for (const Balance& row : rows) {
+        if (row.tokenId() == -1)
+            continue;
+        const Token token = co_await daoManager_.tokenDao().getToken(row.tokenId());
+        AssetBean line;
+        line.balanceId = row.balanceId();
+        line.cId = row.cId();
+        line.aaId = row.aaId();
+        line.tokenId = token.tokenId();
+        const QString logo = token.logoUrl();
+        if (logo.isEmpty() || logo == QLatin1String("1")) {
+            const std::shared_ptr<ChainBean> chain = requireChain(chainService_, row.cId());
+            const QString contract = chain->chainId == ChainBean::kEvm ? AddressFormatter::toEIP55(token.contractAddress()) : token.contractAddress();
+            line.logo = QString(chain->_iconUrl).replace(QStringLiteral("$address"), contract);
+        } else {
+            line.logo = logo;
+        }
+        line.name = token.tokenName();
+        line.symbol = token.tokenName().toUpper();
+        line.amount = amountOf(row.balance(), int(token.decimals()));
+        line.contractAddress = token.contractAddress();
+        line.status = int(row.status());
+        line.orderBy = token.orderBy();
+        line.coinId = token.coinId();
+        lines << line;
+    }
+    if (c_id != -1)
+        lines.removeIf([c_id](const AssetBean& l) { return l.cId != c_id; });
+    if (isFilter)
+        lines.removeIf([](const AssetBean& l) { return l.status != 1; });
+    co_return lines;
+}
+
+QCoro::Task<void> BalanceService::init()
+{
+    const QList<Account> accounts = co_await daoManager_.accountDao().getAccountList();
+    for (const Account& account : accounts)
+        co_await getCache(account.accountId(), -1, false);
+}
+
+QCoro::Task<void> BalanceService::updateAccountBalance(AccountBean account)
+{
+    try {
+        const QList<AccountAddressData> rows = co_await daoManager_.accountAddressDao().getAAByAccountId(account.accountId);
+        std::vector<QCoro::Task<void>> refreshes;
+        for (const AccountAddressData& row : rows)
+            refreshes.push_back(updateAddressBalance(row.aaId()));
+        co_await walletasync::whenAllVoid(std::move(refreshes));
+    } catch (const std::exception& e) {
+        Log::error(QStringLiteral("updateAccountBalance error: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> BalanceService::updateAddressBalance(qint64 aaId)
+{
+    const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(aaId);
+    if (row)
+        co_await chainService_.refreshChainBalanceByAddress(*row);
+}
+
+QCoro::Task<void> BalanceService::addCustomizeChain(Chain chain)
+{
+    std::shared_ptr<ChainBean> templateChain;
+    for (const auto& c : chainService_.ChainList())
+        if (c->chainId == ChainBean::kEvm) {
+            templateChain = c;
+            break;
+        }
+    if (!templateChain)
+        throw WalletCoreError(QStringLiteral("No EVM chain to copy addresses from"));
+    const QList<AccountAddressData> rows = co_await daoManager_.accountAddressDao().getAAByChainId(templateChain->cId);
+    QList<AccountAddressCompanion> copies;
+    for (const AccountAddressData& row : rows) {
+        AccountAddressCompanion c;
+        c.setPrivateKey(row.privateKey())
+            .setPublicKey(row.publicKey())
+            .setAddress(row.address())
+            .setAccountId(row.accountId())
+            .setPath(row.path())
+            .setCId(chain.cId())
+            .setKeyRef(std::nullopt)
+            .setMpcMetadata(std::nullopt)
+            .setRegisterApi(1)
+            .setStatus(1);
+        copies << c;
+    }
+    co_await daoManager_.accountAddressDao().insertAAList(copies);
+    const QList<AccountAddressData> added = co_await daoManager_.accountAddressDao().getAAByChainId(chain.cId());
+    QList<BalancesCompanion> balances;
+    for (const AccountAddressData& row : added) {
+        BalancesCompanion b;
+        b.setCId(chain.cId()).setTokenId(-1).setAaId(row.aaId()).setBalance(QStringLiteral("0")).setStatus(1);
+        balances << b;
+    }
+    co_await daoManager_.balanceDao().insertBalanceList(balances);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Turns a wallet's stored balance rows into the balance lines the wallet
+// screens list, starts the refresh of a wallet's balances from the chains and
+// gives a user-added network its address and balance rows. Keeps no balances
+// of its own. One per engine (balanceService()); main thread only.
+#include "wallet/model/AccountBean.h"
+#include "wallet/model/AssetBean.h"
+
+#include <QCoroTask>
+#include <QList>
+
+class Chain;
+class ChainService;
+class DaoManager;
+
+class BalanceService {
+public:
+    BalanceService(DaoManager& daoManager, ChainService& chainService) : daoManager_(daoManager), chainService_(chainService) {}
+
+    QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 c_id = -1, bool isFilter = true);
+    QCoro::Task<void> init();
+    // Never fails: the first failure is logged.
+    QCoro::Task<void> updateAccountBalance(AccountBean account);
+    QCoro::Task<void> updateAddressBalance(qint64 aaId);
+    QCoro::Task<void> addCustomizeChain(Chain chain);
+
+private:
+    DaoManager& daoManager_;
+    ChainService& chainService_;
+};
+
+// The account service's view of the balance lines.
+class BalanceServiceAccountBalanceReader {
+public:
+    explicit BalanceServiceAccountBalanceReader(BalanceService& balanceService) : balanceService_(balanceService) {}
+    QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 cId) { return balanceService_.getCache(accountId, cId); }
+
+private:
+    BalanceService& balanceService_;
+};

@@ -1,0 +1,106 @@
+#pragma once
+// The wallet's chain catalogue and the chain-side worker of the wallet core:
+// every usable chain row as a ChainBean by c_id, the static token catalogue
+// of each chain, the seeding of an empty chains table from the chain
+// configuration asset, the balance refresh of one address, token adding and
+// the signing entry points. One per engine (chainService()); main thread only.
+// Failures are WalletCoreError with an English message.
+#include "wallet/data/remote/rpc/Pair.h"
+#include "wallet/model/AssetBean.h"
+#include "wallet/model/ChainBean.h"
+#include "wallet/model/ContractInfo.h"
+#include "wallet/model/PrivateKey.h"
+#include "wallet/model/SymbolTranResult.h"
+#include "wallet/model/TokenBean.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AccountAddressData;
+class Chain;
+class DaoManager;
+class RpcService;
+class ServiceAPi;
+
+namespace veneer {
+class EngineContext;
+}
+
+class ChainService {
+public:
+    using BigInt = boost::multiprecision::cpp_int;
+    // Reads a packaged text asset by its path below the package ("assets/...").
+    using AssetLoader = std::function<QString(const QString& path)>;
+    using Toast = std::function<void(const QString& text)>;
+
+    struct Ports {
+        DaoManager& daoManager;
+        RpcService& rpcService;
+        ServiceAPi* api = nullptr;          // the transaction history; none: no history
+        std::function<bool()> isDebug;      // AppConfig.isDebug
+        AssetLoader loadAsset;              // the packaged chain configuration
+        Toast toast;                        // user texts (already the source text; translated by the toast)
+    };
+
+    explicit ChainService(Ports ports);
+
+    static QString configAssetPath(bool isDebug);
+
+    // Catalogue.
+    QCoro::Task<void> init();
+    QCoro::Task<void> addChainBean(Chain row);
+    QCoro::Task<void> updateChain(Chain row);
+    QCoro::Task<void> deleteChain(std::shared_ptr<ChainBean> chain);
+    const QList<std::shared_ptr<ChainBean>>& ChainList();
+    QCoro::Task<std::shared_ptr<ChainBean>> DefaultChain();
+    std::shared_ptr<ChainBean> chainOf(qint64 cId) const;
+    // The chain map in insertion order.
+    QList<std::shared_ptr<ChainBean>> chains() const;
+    QCoro::Task<void> initSpaceToken(QList<TokenBean> tokens);
+    QList<TokenBean> spaceTokens(qint64 cId) const;
+    QHash<qint64, int> chainFamilies() const;
+
+    // Balances and tokens.
+    QCoro::Task<void> refreshChainBalanceByAddress(AccountAddressData row);
+    QCoro::Task<QList<AssetBean>> refreshEVMChain(qint64 aaId, qint64 cId, QString address);
+    QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> getEVMTranList(qint64 networkId, QString address, qint64 fromBlock,
+                                                                           qint64 currentBlock);
+    static QList<TranBean> _expandTxScanRows(const SymbolTranResult& entry, const QString& address, qint64 currentBlock);
+    QCoro::Task<qint64> addToken(qint64 cId, QString contractAddress, QString decimals, qint64 orderBy, QString symbol,
+                                 std::optional<qint64> aaId = std::nullopt, std::optional<QString> name = std::nullopt,
+                                 bool needWarning = true);
+
+    // Signing without a plain transfer (dapps, WalletConnect, the bridge).
+    QCoro::Task<QString> signRawTransaction(qint64 cId, QVariantMap transaction, PrivateKey privateKey);
+    QCoro::Task<QString> sendSignTransaction(qint64 cId, PrivateKey privateKey, QVariantMap transaction);
+
+private:
+    AssetBean nativeLine(const ChainBean& chain, qint64 aaId, const BigInt& balance, qint64 orderBy) const;
+    QCoro::Task<QList<Chain>> seedFromAsset();
+    void putChain(const Chain& row);
+    void toast(const QString& text) const;
+
+    Ports ports_;
+    std::weak_ptr<veneer::EngineContext> engine_;
+    std::vector<std::pair<qint64, std::shared_ptr<ChainBean>>> chains_; // insertion order
+    QHash<qint64, QList<TokenBean>> tokenCatalog_;
+    std::optional<QList<std::shared_ptr<ChainBean>>> sorted_;
+};
+
+// The address service's way to start a balance refresh.
+class ChainServiceAddressBalanceRefresher {
+public:
+    explicit ChainServiceAddressBalanceRefresher(ChainService& chainService) : chainService_(chainService) {}
+    QCoro::Task<void> refresh(AccountAddressData row);
+
+private:
+    ChainService& chainService_;
+};

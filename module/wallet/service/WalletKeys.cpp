@@ -1,0 +1,162 @@
+#include "wallet/service/WalletKeys.h"
+
+#include "wallet/core/WalletCoreError.h"
+
+#include "walletcore/WalletCore.h"
+
+#include <dlfcn.h>
+#include <sodium.h>
+
+namespace {
+
+template <typename Fn>
+Fn resolve(const char* name)
+{
+    void* symbol = dlsym(RTLD_DEFAULT, name);
+    if (!symbol)
+        throw WalletCoreError(QStringLiteral("Wallet core function %1 is not available").arg(QLatin1String(name)));
+    return reinterpret_cast<Fn>(symbol);
+}
+#define WC(fn) resolve<decltype(&fn)>(#fn)
+
+void check(int32_t code, const TvwcStatus& status, const char* what)
+{
+    if (code != TVWC_OK)
+        throw WalletCoreError(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(status.message)));
+}
+
+struct Data {
+    TvwcData data{nullptr, 0};
+    ~Data()
+    {
+        if (data.bytes)
+            WC(tvwc_data_free)(&data);
+    }
+    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(data.bytes), qsizetype(data.size)); }
+};
+
+struct Text {
+    char* text = nullptr;
+    ~Text()
+    {
+        if (text)
+            WC(tvwc_string_free)(text);
+    }
+};
+
+struct Wallet {
+    TvwcHDWallet* wallet = nullptr;
+    ~Wallet()
+    {
+        if (wallet)
+            WC(tvwc_hdwallet_delete)(wallet);
+    }
+};
+
+const uint8_t* u8(const QByteArray& b)
+{
+    return reinterpret_cast<const uint8_t*>(b.constData());
+}
+
+} // namespace
+
+void WalletKeys::wipe(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        sodium_memzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
+
+void WalletKeys::wipe(QString& text)
+{
+    if (!text.isEmpty())
+        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.clear();
+}
+
+QByteArray WalletKeys::mnemonicToEntropy(const QString& mnemonic)
+{
+    QByteArray words = mnemonic.toUtf8();
+    TvwcStatus status{};
+    Data entropy;
+    const int32_t code = WC(tvwc_mnemonic_to_entropy)(words.constData(), &entropy.data, &status);
+    wipe(words);
+    check(code, status, "Reading the mnemonic");
+    return entropy.bytes();
+}
+
+QString WalletKeys::entropyToMnemonic(const QByteArray& entropy)
+{
+    TvwcStatus status{};
+    Text words;
+    check(WC(tvwc_mnemonic_from_entropy)(u8(entropy), size_t(entropy.size()), &words.text, &status), status, "Making the mnemonic");
+    QString out = QString::fromUtf8(words.text);
+    sodium_memzero(words.text, strlen(words.text));
+    return out;
+}
+
+QByteArray WalletKeys::getPrivateKey(const QString& mnemonic, int coinType, const QString& path)
+{
+    QByteArray words = mnemonic.toUtf8();
+    TvwcStatus status{};
+    Wallet wallet;
+    const int32_t created = WC(tvwc_hdwallet_create)(words.constData(), nullptr, &wallet.wallet, &status);
+    wipe(words);
+    check(created, status, "Reading the mnemonic");
+    Data key;
+    if (coinType == 1 || path == QLatin1String("m/44'/1'/0'/0/0")) {
+        check(WC(tvwc_hdwallet_key_for_derivation)(wallet.wallet, 0, kBitcoinTestnetDerivation, &key.data, &status), status,
+              "Deriving the key");
+    } else {
+        const QByteArray p = path.toUtf8();
+        check(WC(tvwc_hdwallet_key_for_path)(wallet.wallet, coinType, p.constData(), &key.data, &status), status, "Deriving the key");
+    }
+    return key.bytes();
+}
+
+QByteArray WalletKeys::publicKeyForCoin(const QByteArray& key, int coinType)
+{
+    TvwcStatus status{};
+    Data out;
+    check(WC(tvwc_public_key_for_coin)(u8(key), size_t(key.size()), coinType, &out.data, &status), status, "Deriving the public key");
+    return out.bytes();
+}
+
+QByteArray WalletKeys::publicKeyFromBytes(const QByteArray& bytes, int coinType)
+{
+    TvwcStatus status{};
+    Data out;
+    check(WC(tvwc_public_key_from_bytes)(u8(bytes), size_t(bytes.size()), coinType, &out.data, &status), status, "Reading the public key");
+    return out.bytes();
+}
+
+QString WalletKeys::getAddress(const QByteArray& privateKey, int coinType, const QByteArray& publicKey)
+{
+    TvwcStatus status{};
+    Text address;
+    if (coinType == 1) {
+        const QByteArray pub = publicKeyForCoin(privateKey, 0);
+        check(WC(tvwc_address_for_public_key)(u8(pub), size_t(pub.size()), 0, kBitcoinTestnetDerivation, &address.text, &status), status,
+              "Deriving the address");
+    } else {
+        const QByteArray pub = publicKey.isEmpty() ? publicKeyForCoin(privateKey, coinType) : publicKey;
+        check(WC(tvwc_address_for_public_key)(u8(pub), size_t(pub.size()), coinType, TVWC_DERIVATION_DEFAULT, &address.text, &status),
+              status, "Deriving the address");
+    }
+    return QString::fromUtf8(address.text);
+}
+
+bool WalletKeys::isValidKey(const QByteArray& key, int coinType)
+{
+    return WC(tvwc_private_key_is_valid)(u8(key), size_t(key.size()), coinType);
+}
+
+bool WalletKeys::supportsCoin(int coinType)
+{
+    // Asks the library with a fixed valid key: only an unknown coin is refused.
+    const QByteArray probe(32, '\x01');
+    TvwcStatus status{};
+    Data out;
+    const int32_t code = WC(tvwc_public_key_for_coin)(u8(probe), size_t(probe.size()), coinType, &out.data, &status);
+    return code != TVWC_ERROR_UNKNOWN_COIN;
+}

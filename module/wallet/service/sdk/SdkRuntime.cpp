@@ -1,0 +1,75 @@
+#include "wallet/service/sdk/SdkRuntime.h"
+
+#include "wallet/service/sdk/AppConfig.h"
+#include "wallet/service/sdk/EngineScope.h"
+#include "wallet/service/sdk/SdkBootstrap.h"
+
+#include "os/Log.h"
+#include "wallet/utils/NimboWalletAppBridge.h"
+#include "wallet/utils/SpUtil.h"
+#include "wallet/utils/WalletLocale.h"
+
+namespace {
+
+struct RuntimeSlot {
+    SdkRuntime::Presenter presenter;
+    std::shared_ptr<WalletDependencies> last;
+};
+
+RuntimeSlot& slot()
+{
+    return walletengine::current()->singleton<RuntimeSlot>("wallet.runtime");
+}
+
+} // namespace
+
+void SdkRuntime::setPresenter(Presenter presenter)
+{
+    slot().presenter = std::move(presenter);
+}
+
+std::shared_ptr<WalletDependencies> SdkRuntime::lastDependencies()
+{
+    return slot().last;
+}
+
+QCoro::Task<void> SdkRuntime::openWallet(QPointer<QWidget> context, QString appName, int environmentIndex, QString title)
+{
+    using walletengine::within;
+    const std::shared_ptr<veneer::EngineContext> strong = walletengine::current();
+    const std::weak_ptr<veneer::EngineContext> engine = strong;
+
+    auto core = within(engine, [] {
+        std::shared_ptr<NimboWalletAppBridge> bridge;
+        if (NimboWalletAppBridge* existing = appBridge())
+            bridge = std::make_shared<NimboWalletAppBridge>(*existing);
+        else
+            bridge = std::make_shared<NimboWalletAppBridge>();
+        return SdkBootstrap::initializeSdkCore(bridge);
+    });
+    co_await std::move(core);
+    auto build = within(engine, [] { return SdkBootstrap::createDependencies(); });
+    std::shared_ptr<WalletDependencies> deps = co_await std::move(build);
+    auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
+    const std::optional<QString> language = co_await std::move(persisted);
+    auto prefs = within(engine, [&] {
+        if (language && !language->isEmpty())
+            WalletLocale::setCurrentLanguage(*language);
+        setAppBridge(std::make_shared<NimboWalletAppBridge>());
+        WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(WalletLocale::getCurrentLanguage()));
+        AppConfig::applyRuntimeSettings(AppConfig::evnAt(environmentIndex));
+        AppConfig::applyPresentationSettings(appName, title);
+        slot().last = deps;
+        return putStringToLocalStorage(QStringLiteral("enterWeb3FromAppStartup"), QStringLiteral("0"), strong.get());
+    });
+    co_await std::move(prefs);
+    auto entered = within(engine, [&] { return putStringToLocalStorage(QStringLiteral("enterWeb3"), QStringLiteral("1"), strong.get()); });
+    co_await std::move(entered);
+    Presenter presenter = within(engine, [] { return slot().presenter; });
+    if (!presenter) {
+        Log::info(QStringLiteral("SdkRuntime.openWallet: no root app to present"));
+        co_return;
+    }
+    auto shown = within(engine, [&] { return presenter(context, deps); });
+    co_await std::move(shown);
+}

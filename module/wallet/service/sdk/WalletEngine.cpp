@@ -1,0 +1,195 @@
+#include "wallet/service/sdk/WalletEngine.h"
+
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/sdk/AppConfig.h"
+
+#include "chain_config_json.h"
+#include "debug_chain_config_json.h"
+
+#include "kit/Toast.h"
+#include "os/Config.h"
+#include "os/Keychain.h"
+#include "veneer/EngineContext.h"
+#include "wallet/core/SecureKeyManager.h"
+#include "wallet/core/SensitiveDataCodec.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/api/ServiceAPi.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/data/statictable/LocalStorageStaticTableTrashFlagStore.h"
+#include "wallet/data/statictable/ServiceApiStaticTableGateway.h"
+#include "wallet/data/statictable/StaticTableService.h"
+#include "wallet/utils/NimboWalletAppBridge.h"
+#include "wallet/utils/WalletI18n.h"
+#include "wallet/utils/WalletLocale.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The static-table synchronisation's view of the chain catalogue and nodes.
+class CatalogPort : public StaticTableTokenCatalog, public StaticTableTokenInfoResolver, public StaticTableRuntimeRefresher {
+public:
+    CatalogPort(ChainService& chains, RpcService& rpc, DaoManager& daos) : chains_(chains), rpc_(rpc), daos_(daos) {}
+    QHash<qint64, int> chainFamilies() const override { return chains_.chainFamilies(); }
+    QCoro::Task<qint64> addToken(qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) override
+    {
+        co_return co_await chains_.addToken(cId, contract, QString::number(decimals), order, symbol, std::nullopt, name);
+    }
+    void initSpaceToken(QList<TokenBean> tokens) override { chains_.initSpaceToken(std::move(tokens)); }
+    QCoro::Task<ContractInfo> getTokenInfo(qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol) override
+    {
+        co_return co_await rpc_.getTokenInfo(cId, contract, fallbackName, fallbackSymbol);
+    }
+    QCoro::Task<void> refreshRuntime() override
+    {
+        co_await chains_.init();
+        co_await rpc_.init(daos_);
+    }
+
+private:
+    ChainService& chains_;
+    RpcService& rpc_;
+    DaoManager& daos_;
+};
+
+struct Slot {
+    std::unique_ptr<WalletEngine> engine = std::make_unique<WalletEngine>();
+};
+
+} // namespace
+
+struct WalletEngine::Parts {
+    std::unique_ptr<SecureKeyManager> keys;
+    std::unique_ptr<SensitiveDataCodec> codec;
+    std::unique_ptr<DaoManager> daos;
+    std::unique_ptr<ServiceAPi> api;
+    std::unique_ptr<ChainService> chains;
+    std::unique_ptr<BalanceService> balances;
+    std::unique_ptr<CatalogPort> catalog;
+    std::unique_ptr<ServiceApiStaticTableGateway> gateway;
+    std::unique_ptr<LocalStorageStaticTableTrashFlagStore> trashFlag;
+    std::unique_ptr<StaticTableService> staticTables;
+};
+
+WalletEngine::WalletEngine() : parts_(std::make_unique<Parts>()) {}
+WalletEngine::~WalletEngine() = default;
+
+WalletEngine& WalletEngine::current()
+{
+    veneer::EngineContext* engine = veneer::EngineContext::current();
+    if (!engine)
+        throw WalletCoreError(QStringLiteral("wallet code ran outside an engine"));
+    return *engine->singleton<Slot>("wallet.engine").engine;
+}
+
+SecureKeyManager& WalletEngine::secureKeyManager()
+{
+    if (!parts_->keys)
+        parts_->keys = std::make_unique<SecureKeyManager>(&Keychain::standard());
+    return *parts_->keys;
+}
+
+SensitiveDataCodec& WalletEngine::codec()
+{
+    if (!parts_->codec)
+        parts_->codec = std::make_unique<SensitiveDataCodec>(secureKeyManager());
+    return *parts_->codec;
+}
+
+DaoManager& WalletEngine::daoManager()
+{
+    if (!parts_->daos)
+        parts_->daos = DaoManager::create(codec());
+    return *parts_->daos;
+}
+
+ServiceAPi& WalletEngine::api()
+{
+    if (!parts_->api) {
+        ServiceApiSettings settings = ServiceApiSettings::fromConfig();
+        if (!Config::instance().contains(QStringLiteral("wallet.env")))
+            settings.env = AppConfig::envName(AppConfig::env());
+        ServiceAPi::Dependencies deps;
+        deps.localeKey = [] {
+            requireAppBridge();
+            return WalletLocale::getCurrentLangString();
+        };
+        deps.staticChains = [this] { return staticTableService().chainList(); };
+        deps.chainOf = [this](qint64 cId) { return chainService().chainOf(cId); };
+        parts_->api = std::make_unique<ServiceAPi>(settings, deps);
+    }
+    return *parts_->api;
+}
+
+RpcService& WalletEngine::rpcService()
+{
+    return RpcService::shared();
+}
+
+ChainService::Toast WalletEngine::toast() const
+{
+    if (toast_)
+        return toast_;
+    std::weak_ptr<veneer::EngineContext> engine;
+    if (veneer::EngineContext* e = veneer::EngineContext::current())
+        engine = e->weak_from_this();
+    return [engine](const QString& text) {
+        const auto alive = engine.lock();
+        if (alive && alive->view()) {
+            veneer::EngineContext::Scope scope(alive.get());
+            kit::showToast(alive->view(), i18n(text));
+        }
+    };
+}
+
+ChainService& WalletEngine::chainService()
+{
+    if (!parts_->chains) {
+        ChainService::Ports ports{daoManager(), rpcService(), &api(), [] { return AppConfig::isDebug(); }, &WalletEngine::loadPackageAsset,
+                                  [this](const QString& text) { toast()(text); }};
+        parts_->chains = std::make_unique<ChainService>(std::move(ports));
+    }
+    return *parts_->chains;
+}
+
+BalanceService& WalletEngine::balanceService()
+{
+    if (!parts_->balances)
+        parts_->balances = std::make_unique<BalanceService>(daoManager(), chainService());
+    return *parts_->balances;
+}
+
+StaticTableService& WalletEngine::staticTableService()
+{
+    if (!parts_->staticTables) {
+        parts_->catalog = std::make_unique<CatalogPort>(chainService(), rpcService(), daoManager());
+        parts_->gateway = std::make_unique<ServiceApiStaticTableGateway>(api());
+        parts_->trashFlag = std::make_unique<LocalStorageStaticTableTrashFlagStore>();
+        parts_->staticTables = std::make_unique<StaticTableService>(
+            daoManager(), StaticTableService::Parts{*parts_->gateway, *parts_->catalog, *parts_->catalog, *parts_->trashFlag, parts_->catalog.get()});
+    }
+    return *parts_->staticTables;
+}
+
+QString WalletEngine::loadPackageAsset(const QString& path)
+{
+    const QString dir = Config::instance().string(QStringLiteral("wallet.assetDir"));
+    if (!dir.isEmpty()) {
+        QFile file(QDir(dir).filePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
+        return QString::fromUtf8(file.readAll());
+    }
+    if (path == QLatin1String("assets/json/chain/chain.json"))
+        return QString::fromUtf8(kChainConfigJson);
+    if (path == QLatin1String("assets/debug_json/chain/chain.json"))
+        return QString::fromUtf8(kDebugChainConfigJson);
+    throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
+}
+
+ChainService& chainService() { return WalletEngine::current().chainService(); }
+BalanceService& balanceService() { return WalletEngine::current().balanceService(); }
+StaticTableService& staticTableService() { return WalletEngine::current().staticTableService(); }
+DaoManager& daoManager() { return WalletEngine::current().daoManager(); }

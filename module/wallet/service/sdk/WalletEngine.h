@@ -1,0 +1,56 @@
+#pragma once
+// The wallet's per-engine core: the column key and codec, the wallet
+// database, the back-end client, the static tables and the engine-wide
+// services (chainService, rpcService, balanceService, staticTableService).
+// Each is made on first use inside its engine and lives as long as the
+// engine. Main thread only.
+#include "wallet/service/ChainService.h"
+
+#include <functional>
+#include <memory>
+
+class BalanceService;
+class DaoManager;
+class Keychain;
+class RpcService;
+class SecureKeyManager;
+class SensitiveDataCodec;
+class ServiceAPi;
+class StaticTableService;
+
+class WalletEngine {
+public:
+    WalletEngine();
+    ~WalletEngine();
+
+    // The current engine's core (made on first use there).
+    static WalletEngine& current();
+
+    SecureKeyManager& secureKeyManager();
+    SensitiveDataCodec& codec();
+    DaoManager& daoManager();
+    ServiceAPi& api();
+    RpcService& rpcService();
+    ChainService& chainService();
+    BalanceService& balanceService();
+    StaticTableService& staticTableService();
+
+    // The packaged text assets ("assets/json/chain/chain.json", ...). The
+    // configuration key "wallet.assetDir" names a folder that replaces them.
+    static QString loadPackageAsset(const QString& path);
+    // What services show to the user: a toast over the engine's view. Tests
+    // replace it to see the texts.
+    void setToast(ChainService::Toast toast) { toast_ = std::move(toast); }
+    ChainService::Toast toast() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    ChainService::Toast toast_;
+};
+
+// The engine-wide singletons by their names.
+ChainService& chainService();
+BalanceService& balanceService();
+StaticTableService& staticTableService();
+DaoManager& daoManager();

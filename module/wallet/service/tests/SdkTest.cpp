@@ -1,0 +1,254 @@
+#include "WalletServiceFixture.h"
+
+#include "wallet/service/AccountService.h"
+#include "wallet/service/sdk/AppConfig.h"
+#include "wallet/service/sdk/NimboWalletSdk.h"
+#include "wallet/service/sdk/SdkBootstrap.h"
+#include "wallet/service/sdk/SdkRuntime.h"
+#include "wallet/utils/SpUtil.h"
+
+#include <coroutine>
+#include <gtest/gtest.h>
+
+using evmtest::await;
+using evmtest::failureOf;
+using namespace wallettest;
+
+namespace {
+
+// A start that ends when the test opens it.
+struct Gate {
+    bool open = false;
+    std::vector<std::coroutine_handle<>> waiting;
+    void release()
+    {
+        open = true;
+        auto w = std::move(waiting);
+        for (auto h : w)
+            h.resume();
+    }
+    auto wait()
+    {
+        struct Awaiter {
+            Gate* gate;
+            bool await_ready() const { return gate->open; }
+            void await_suspend(std::coroutine_handle<> h) { gate->waiting.push_back(h); }
+            void await_resume() const {}
+        };
+        return Awaiter{this};
+    }
+};
+
+// Runs a task without waiting, noting how it ended.
+struct Pending {
+    bool done = false;
+    QString error;
+};
+void start(QCoro::Task<void> task, Pending* run)
+{
+    [](QCoro::Task<void> t, Pending* r) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+        } catch (const std::exception& e) {
+            r->error = QString::fromUtf8(e.what());
+        }
+        r->done = true;
+    }(std::move(task), run);
+}
+
+class SdkFacadeTest : public ::testing::Test {
+protected:
+    template <class F>
+    decltype(auto) in(F&& f)
+    {
+        veneer::EngineContext::Scope scope(engine.get());
+        return f();
+    }
+    void SetUp() override
+    {
+        in([this] {
+            QObject::connect(&NimboWalletSdk::lifecycle(), &NimboWalletLifecycle::changed, [this](NimboWalletLifecycleState s) { states << s; });
+            NimboWalletSdk::setCoreStart([this]() -> QCoro::Task<void> {
+                ++coreStarts;
+                if (!gateOpen)
+                    co_await gate.wait();
+                if (coreError)
+                    throw WalletCoreError(*coreError);
+            });
+            NimboWalletSdk::setOpener([this](QPointer<QWidget>, QString appName, int env, QString title) -> QCoro::Task<void> {
+                opened << QStringList{appName, QString::number(env), title};
+                if (openError)
+                    throw WalletCoreError(*openError);
+                co_return;
+            });
+        });
+    }
+    NimboWalletSdkException sdkFailure(QCoro::Task<void>&& task)
+    {
+        try {
+            await(std::move(task));
+        } catch (const NimboWalletSdkException& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no failure";
+        return NimboWalletSdkException({}, {}, false);
+    }
+
+    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    QList<NimboWalletLifecycleState> states;
+    int coreStarts = 0;
+    bool gateOpen = true;
+    Gate gate;
+    std::optional<QString> coreError;
+    std::optional<QString> openError;
+    QList<QStringList> opened;
+};
+
+using S = NimboWalletLifecycleState;
+
+} // namespace
+
+TEST_F(SdkFacadeTest, OpenWithoutInitializeStartsWithTheInitialConfiguration)
+{
+    await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    EXPECT_EQ(coreStarts, 1);
+    EXPECT_EQ(opened, (QList<QStringList>{{QString(), QStringLiteral("2"), QString()}}));
+    EXPECT_EQ(states, (QList<S>{S::initializing, S::initialized, S::opening, S::ready}));
+
+    // Initialize after a start only applies the configuration again.
+    NimboWalletConfig config = NimboWalletConfig::financeHome(QStringLiteral("Tolvana"));
+    config.environment = NimboWalletEnvironment::dev;
+    states.clear();
+    await(in([&] { return NimboWalletSdk::initialize(config); }));
+    EXPECT_EQ(coreStarts, 1);
+    EXPECT_EQ(states, QList<S>{S::initialized});
+    EXPECT_TRUE(in([] { return AppConfig::isDebug(); }));
+    EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("Tolvana"));
+    await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    EXPECT_EQ(opened.last(), (QStringList{QStringLiteral("Tolvana"), QStringLiteral("0"), QStringLiteral("Web3")}));
+}
+
+TEST_F(SdkFacadeTest, ConcurrentInitializeSharesOneStart)
+{
+    gateOpen = false;
+    Pending first, second;
+    in([&] {
+        start(NimboWalletSdk::initialize(NimboWalletConfig::initial()), &first);
+        start(NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("B"))), &second);
+    });
+    EXPECT_EQ(coreStarts, 1);
+    EXPECT_FALSE(first.done || second.done);
+    EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("B")) << "the second configuration is applied at once";
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return first.done && second.done; }));
+    EXPECT_TRUE(first.error.isEmpty());
+    EXPECT_TRUE(second.error.isEmpty());
+    EXPECT_TRUE(in([] { return NimboWalletSdk::started(); }));
+}
+
+TEST_F(SdkFacadeTest, FailuresCarryTheirCodes)
+{
+    struct Case {
+        std::optional<QString> core;
+        std::optional<QString> open;
+        QString code;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  keychain locked  "), {}, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("keychain locked")},
+        {QStringLiteral("   "), {}, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("SDK initialize failed")},
+        {{}, QStringLiteral("Unable to load chain configuration"), QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Unable to load chain configuration")},
+        {{}, QString(), QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Open wallet failed")},
+    };
+    for (const Case& c : cases) {
+        coreError = c.core;
+        openError = c.open;
+        states.clear();
+        const NimboWalletSdkException e = sdkFailure(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+        EXPECT_EQ(e.code, c.code);
+        EXPECT_EQ(e.message, c.message);
+        EXPECT_TRUE(e.recoverable);
+        EXPECT_EQ(states.last(), S::failed);
+    }
+    // A failed start leaves the flag unset: the next initialize starts again and succeeds.
+    coreError.reset();
+    openError.reset();
+    engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    SetUp();
+    coreError = QStringLiteral("boom");
+    EXPECT_EQ(sdkFailure(in([] { return NimboWalletSdk::initialize(NimboWalletConfig::initial()); })).code, QStringLiteral("SDK_INIT_FAILED"));
+    EXPECT_FALSE(in([] { return NimboWalletSdk::started(); }));
+    coreError.reset();
+    await(in([] { return NimboWalletSdk::initialize(NimboWalletConfig::initial()); }));
+    EXPECT_TRUE(in([] { return NimboWalletSdk::started(); }));
+    EXPECT_EQ(NimboWalletSdkException(QStringLiteral("C"), QStringLiteral("m"), true).toString(),
+              QStringLiteral("NimboWalletSdkException(code: C, recoverable: true, message: m)"));
+}
+
+TEST_F(SdkFacadeTest, WaitersOfAFailedStartSeeItsOwnError)
+{
+    gateOpen = false;
+    coreError = QStringLiteral("keychain locked");
+    Pending first, second;
+    in([&] {
+        start(NimboWalletSdk::initialize(NimboWalletConfig::initial()), &first);
+        start(NimboWalletSdk::initialize(NimboWalletConfig::initial()), &second);
+    });
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return first.done && second.done; }));
+    EXPECT_TRUE(first.error.startsWith(QStringLiteral("NimboWalletSdkException(code: SDK_INIT_FAILED"))) << first.error.toStdString();
+    EXPECT_EQ(second.error, QStringLiteral("keychain locked"));
+}
+
+namespace {
+
+class BootstrapTest : public WalletServiceTest {};
+
+} // namespace
+
+TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
+{
+    QStringList steps;
+    std::shared_ptr<WalletDependencies> presented;
+    int pops = 0;
+    in([&] {
+        SdkBootstrap::setTrace([&](const QString& step) { steps << step; });
+        SdkRuntime::setPresenter([&](QPointer<QWidget>, std::shared_ptr<WalletDependencies> deps) -> QCoro::Task<void> {
+            presented = deps;
+            ++pops; // the route ends at once, as if the user left
+            co_return;
+        });
+    });
+    await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    const QStringList order{QStringLiteral("chainService.init"),   QStringLiteral("staticTableService.init"),
+                            QStringLiteral("AccountService.refreshAccount"), QStringLiteral("AddressService"),
+                            QStringLiteral("MarketService.init"),  QStringLiteral("rpcService.init"),
+                            QStringLiteral("balanceService.init")};
+    EXPECT_EQ(steps, order);
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::ready);
+    EXPECT_EQ(in([] { return SdkBootstrap::resolvedChainService(); }), presented->chainService);
+    EXPECT_EQ(in([&] { return presented->chainService->chains().size(); }), 4) << "seeded from the configuration asset";
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("1"));
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3FromAppStartup"), engine.get()); })), QStringLiteral("0"));
+    EXPECT_FALSE(in([] { return AppConfig::webArchiveDir(); }).isEmpty());
+
+    // The services read through the root app's scope; outside it the provider fails.
+    brindle::ProviderScope scope;
+    scope.override(walletDependenciesProvider(), presented);
+    EXPECT_EQ(&accountServiceProvider(&scope), presented->accountService.get());
+    EXPECT_TRUE(failureOf([]() -> QCoro::Task<void> {
+                    chainServiceProvider(nullptr);
+                    co_return;
+                }())
+                    .startsWith(QStringLiteral("walletDependenciesProvider is not initialized.")));
+
+    // Opening again builds the services again on the same engine-wide ones.
+    steps.clear();
+    const auto first = presented;
+    await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    EXPECT_EQ(steps, order);
+    EXPECT_EQ(pops, 2);
+    EXPECT_EQ(presented->chainService, first->chainService);
+    EXPECT_NE(presented->accountService, first->accountService);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A wallet engine over real parts: the wallet database in the test's home
+// with a loaded column key, the back-end fake, and an anvil node (behind a
+// fault proxy) as the EVM chain of the chain configuration. Module calls run
+// inside the engine; their continuations run outside it, as in the app.
+#include "EvmTestNode.h"
+
+#include "os/Config.h"
+#include "os/Keychain.h"
+#include "os/Paths.h"
+#include "veneer/EngineContext.h"
+#include "wallet/core/SecureKeyManager.h"
+#include "wallet/service/sdk/WalletEngine.h"
+#include "wallet/utils/NimboWalletAppBridge.h"
+#include "walletfake/FakeWalletBackend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace wallettest {
+
+inline const QString kSecret = QStringLiteral("Mn4Bv7Cx1Za9Sd3Fg6Hj2Kl8Qw5Er0Ty4Ui7Op1As9Df3Gh6Jk2Lz8Xc5Vb0Nm4Q");
+inline const QString kColumnKey = QStringLiteral("Zm9yLXRlc3RzLW9ubHktMzJjaGFyc3h5");
+
+inline QJsonObject chainEntry(const QString& name, int family, const QString& networkId, const QString& rpcUrl,
+                              const QString& symbol, int decimals, const QString& path)
+{
+    return QJsonObject{{"name", name},       {"rpcURL", rpcUrl},     {"chainId", family}, {"symbol", symbol},
+                       {"decimals", decimals}, {"networkId", networkId}, {"bip44Path", path}, {"icon", name + QStringLiteral(".png")},
+                       {"iconURL", QStringLiteral("https://icons.test/$address.png")}};
+}
+
+class WalletServiceTest : public evmtest::EvmNodeTest {
+protected:
+    template <class F>
+    decltype(auto) in(F&& f)
+    {
+        veneer::EngineContext::Scope scope(engine.get());
+        return f();
+    }
+
+    void SetUp() override
+    {
+        EvmNodeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.listen());
+        Keychain::standard().set(SecureKeyManager::kKeychainEntry, kColumnKey);
+        Config& config = Config::instance();
+        config.set(QStringLiteral("wallet.env"), QStringLiteral("puv"));
+        config.set(QStringLiteral("wallet.backend.testBaseUrl"), server.baseUrl());
+        config.set(QStringLiteral("wallet.backend.signSecret"), kSecret);
+        config.set(QStringLiteral("wallet.assetDir"), Paths::home());
+        // Three EVM networks on the one node and a Tron row: the shape of a real table.
+        writeChainConfig(QJsonArray{
+            chainEntry(QStringLiteral("Anvil"), 60, QString::number(evmnode::AnvilNode::kChainId), proxy().url(), QStringLiteral("ETH"), 18,
+                       QStringLiteral("m/44'/60'/0'/0/0")),
+            chainEntry(QStringLiteral("Anvil B"), 60, QStringLiteral("56"), proxy().url(), QStringLiteral("BNB"), 18,
+                       QStringLiteral("m/44'/60'/0'/0/0")),
+            chainEntry(QStringLiteral("Anvil C"), 60, QStringLiteral("137"), proxy().url(), QStringLiteral("POL"), 18,
+                       QStringLiteral("m/44'/60'/0'/0/0")),
+            chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), QStringLiteral("http://127.0.0.1:1"), QStringLiteral("TRX"), 6,
+                       QStringLiteral("m/44'/195'/0'/0/0")),
+        });
+        in([this] {
+            WalletEngine::current().setToast([this](const QString& text) { toasts << text; });
+            WalletEngine::current().secureKeyManager().initializeNow();
+            setAppBridge(std::make_shared<NimboWalletAppBridge>());
+        });
+    }
+
+    void TearDown() override
+    {
+        for (const char* key : {"wallet.env", "wallet.backend.testBaseUrl", "wallet.backend.signSecret", "wallet.assetDir"})
+            Config::instance().set(QLatin1String(key), QVariant());
+    }
+
+    void writeChainConfig(const QJsonArray& chains, const QString& folder = QStringLiteral("json"))
+    {
+        const QString dir = QDir(Paths::home()).filePath(QStringLiteral("assets/") + folder + QStringLiteral("/chain"));
+        QDir().mkpath(dir);
+        QFile file(QDir(dir).filePath(QStringLiteral("chain.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(chains).toJson());
+    }
+
+    WalletEngine& core() { return in([] { return std::ref(WalletEngine::current()); }); }
+
+    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    fakehttp::HttpServer server;
+    fakewallet::FakeWalletBackend backend{server, kSecret};
+    QStringList toasts;
+};
+
+} // namespace wallettest

@@ -1,0 +1,356 @@
+#include "WalletServiceFixture.h"
+
+#include "wallet/core/PasswordHashCodec.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/service/AddressService.h"
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/ChainService.h"
+#include "wallet/service/WalletKeys.h"
+#include "wallet/utils/SpUtil.h"
+
+#include "harness/TestSupport.h"
+#include "kit/Common.h"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+using evmtest::await;
+using evmtest::failureOf;
+using namespace wallettest;
+
+namespace {
+
+// BIP-39's all-zero entropy; its addresses are published in many wallets' test vectors.
+const QString kAbandon = QStringLiteral("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
+const QString kAbandonEvm = QStringLiteral("0x9858EfFD232B4033E47d90003D41EC34EcaEda94");
+const QString kAbandonTron = QStringLiteral("TUEZSdKsoDHQMeZwihtdoBiN46zxhGWYdH");
+// The development node's published first account.
+const QString kNodeKey = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
+const QString kNodeAddress = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
+
+class ServicesTest : public WalletServiceTest {
+protected:
+    void SetUp() override
+    {
+        WalletServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        in([this] {
+            WalletEngine& c = WalletEngine::current();
+            refresher = std::make_unique<ChainServiceAddressBalanceRefresher>(c.chainService());
+            addresses = std::make_unique<AddressService>(
+                c.daoManager(), *refresher,
+                [this](QList<QPair<qint64, QString>> list) -> QCoro::Task<bool> {
+                    registered << list;
+                    co_return true;
+                },
+                [this](const QString& text) { toasts << text; });
+            accounts = std::make_unique<AccountService>(c.daoManager(), c.balanceService());
+        });
+    }
+
+    void startChains()
+    {
+        auto chains = in([] { return WalletEngine::current().chainService().init(); });
+        await(std::move(chains));
+        auto rpc = in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); });
+        await(std::move(rpc));
+    }
+
+    bool mnemonicWallet(const QString& words, const QString& password = QStringLiteral("pw-1"))
+    {
+        return await(in([&] { return addresses->setupFromMnemonic(words, QString(), password); }));
+    }
+
+    QList<QVariantList> rows(const QString& sql)
+    {
+        auto work = in([&] { return WalletEngine::current().daoManager().database().run<QList<QVariantList>>(
+                                 [sql](Connection& c) { return c.select(sql); }); });
+        return await(std::move(work));
+    }
+
+    qint64 cIdOf(const QString& name)
+    {
+        return rows(QStringLiteral("SELECT c_id FROM chains WHERE chain_name = '%1'").arg(name)).value(0).value(0).toLongLong();
+    }
+
+    std::unique_ptr<ChainServiceAddressBalanceRefresher> refresher;
+    std::unique_ptr<AddressService> addresses;
+    std::unique_ptr<AccountService> accounts;
+    QList<QPair<qint64, QString>> registered;
+};
+
+} // namespace
+
+TEST_F(ServicesTest, MnemonicWalletStoresEveryKnownChainWithOneEvmAddress)
+{
+    testsupport::LogCapture log;
+    QJsonArray config = QJsonDocument::fromJson([&] {
+        QFile f(QDir(Paths::home()).filePath(QStringLiteral("assets/json/chain/chain.json")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }()).array();
+    // A chain whose coin type the key library does not know is left out, not fatal.
+    config.append(chainEntry(QStringLiteral("Unknown"), 9999, QStringLiteral("9"), proxy().url(), QStringLiteral("UNK"), 8,
+                             QStringLiteral("m/44'/9999'/0'/0/0")));
+    writeChainConfig(config);
+    startChains();
+
+    ASSERT_TRUE(mnemonicWallet(kAbandon));
+    const auto stored = rows(QStringLiteral("SELECT c.chain_name, a.address, a.path, a.private_key FROM account_address a "
+                                            "JOIN chains c ON c.c_id = a.c_id ORDER BY a.aa_id"));
+    ASSERT_EQ(stored.size(), 4);
+    QStringList evm;
+    for (const QVariantList& row : stored) {
+        EXPECT_TRUE(row[3].toString().startsWith(QStringLiteral("enc:"))) << "keys are stored protected";
+        if (row[0].toString() == QLatin1String("TRON")) {
+            EXPECT_EQ(row[1].toString(), kAbandonTron);
+            EXPECT_EQ(row[2].toString(), QStringLiteral("m/44'/195'/0'/0/0"));
+        } else {
+            evm << row[1].toString();
+        }
+    }
+    EXPECT_EQ(evm, QStringList(3, kAbandonEvm));
+    EXPECT_TRUE(log.contains(QStringLiteral("coin type 9999 is not supported")));
+    for (const QString& line : log.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("abandon"))) << line.toStdString();
+
+    const auto account = rows(QStringLiteral("SELECT content, pwd, type, wallet_type FROM accounts"));
+    ASSERT_EQ(account.size(), 1);
+    EXPECT_TRUE(account[0][0].toString().startsWith(QStringLiteral("enc:")));
+    EXPECT_TRUE(PasswordHashCodec::isArgon2id(account[0][1].toString()));
+    EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pw-1"), account[0][1].toString()));
+    EXPECT_EQ(account[0][2].toInt(), 0);
+    EXPECT_EQ(account[0][3].toString(), QStringLiteral("eoa"));
+    EXPECT_EQ(registered.size(), 4);
+
+    // The account list keeps the entropy protected and decodes it on demand.
+    await(in([&] { return accounts->refreshAccount(); }));
+    ASSERT_EQ(accounts->accountList().size(), 1);
+    EXPECT_NE(accounts->accountList()[0].accountContent, QString(32, QLatin1Char('0')));
+    EXPECT_EQ(in([&] { return accounts->revealContent(accounts->accountList()[0]); }), QString(32, QLatin1Char('0')));
+
+    // The same words again, a broken checksum, and no password.
+    EXPECT_FALSE(mnemonicWallet(kAbandon));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("该钱包已导入")});
+    toasts.clear();
+    EXPECT_FALSE(mnemonicWallet(QString(kAbandon).replace(QStringLiteral("about"), QStringLiteral("abandon"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("setupFromMnemonic mnemonicToEntropy failed: ")));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(failureOf(in([&] { return addresses->setupFromMnemonic(evmnode::AnvilNode::kMnemonic, QString(), QString()); })),
+              QStringLiteral("A new wallet needs a password"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM accounts"))[0][0].toInt(), 1);
+}
+
+TEST_F(ServicesTest, PrivateKeyImportAndRefusals)
+{
+    startChains();
+    const QByteArray edKey = QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+    const QByteArray edPub = in([&] { return WalletKeys::publicKeyForCoin(edKey, 501); });
+    const auto jsonList = [](const QByteArray& bytes) {
+        QStringList parts;
+        for (char b : bytes)
+            parts << QString::number(quint8(b));
+        return QStringLiteral("[") + parts.join(QLatin1Char(',')) + QStringLiteral("]");
+    };
+    struct Case {
+        QString text;
+        int coin;
+        int size;      // 0: refused
+        QString toast;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0x") + kNodeKey, 60, 32, {}},
+        {kNodeKey.toUpper(), 60, 32, {}},
+        {QStringLiteral("[1,2,3]"), 60, 0, QStringLiteral("私钥长度错误")},
+        {kNodeKey.left(63), 60, 0, QStringLiteral("私钥格式错误")},          // odd hex holding "0": not Base58 either
+        {QStringLiteral("not a key!"), 60, 0, QStringLiteral("私钥格式错误")},
+        {QString(64, QLatin1Char('0')), 60, 0, QStringLiteral("私钥格式错误")}, // zero is no secp256k1 key
+        {QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFEBAAEDCE6AF48A03BBFD25E8CD0364141"), 60, 0, QStringLiteral("私钥格式错误")}, // the group order
+        {jsonList(edKey + edPub), 501, 64, {}},
+        {jsonList(edKey + QByteArray(32, '\x07')), 501, 0, QStringLiteral("私钥格式错误")}, // a public key of another key
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        const auto bytes = in([&] { return addresses->checkPk(c.text, c.coin); });
+        EXPECT_EQ(bytes ? int(bytes->size()) : 0, c.size) << c.text.toStdString();
+        EXPECT_EQ(toasts, c.toast.isEmpty() ? QStringList() : QStringList{c.toast}) << c.text.toStdString();
+    }
+    EXPECT_EQ(AddressService::normalisedKeyHex(QStringLiteral("0x") + kNodeKey.toUpper()), kNodeKey);
+
+    const TypeChain evm = in([] { return TypeChain::groupsOf(WalletEngine::current().chainService().chains()).first(); });
+    EXPECT_EQ(evm.name, QStringLiteral("EVM"));
+    ASSERT_EQ(evm.chains.size(), 3);
+    toasts.clear();
+    ASSERT_TRUE(await(in([&] { return addresses->setupFromPrivateKey(QStringLiteral("0x") + kNodeKey, QStringLiteral("imported"), QStringLiteral("pw"), evm); })));
+    const auto stored = rows(QStringLiteral("SELECT address, path FROM account_address"));
+    ASSERT_EQ(stored.size(), 3);
+    for (const QVariantList& row : stored) {
+        EXPECT_EQ(row[0].toString(), kNodeAddress);
+        EXPECT_TRUE(row[1].toString().isEmpty());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT type FROM accounts"))[0][0].toInt(), 1);
+    EXPECT_FALSE(await(in([&] { return addresses->setupFromPrivateKey(QStringLiteral("[1,2,3]"), QStringLiteral("x"), QStringLiteral("pw"), evm); })));
+}
+
+TEST_F(ServicesTest, PasswordChecksUpgradeOlderForms)
+{
+    startChains();
+    const QString md5 = PasswordHashCodec::legacyMd5(QStringLiteral("123456"));
+    auto add = in([&] {
+        return WalletEngine::current().daoManager().database().run<void>([md5](Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO accounts (account_name, content, type, wallet_type, pwd) VALUES ('old', 'x', 1, 'eoa', ?)"), {md5});
+        });
+    });
+    await(std::move(add));
+    await(in([&] { return accounts->refreshAccount(); }));
+    const qint64 id = accounts->accountList().at(0).accountId;
+    EXPECT_FALSE(await(in([&] { return accounts->checkPwd(id, QStringLiteral("654321")); })));
+    EXPECT_EQ(rows(QStringLiteral("SELECT pwd FROM accounts"))[0][0].toString(), md5);
+    EXPECT_TRUE(await(in([&] { return accounts->checkPwd(id, QStringLiteral("123456")); })));
+    ASSERT_TRUE(testsupport::runUntil([&] { return PasswordHashCodec::isArgon2id(rows(QStringLiteral("SELECT pwd FROM accounts"))[0][0].toString()); }));
+    EXPECT_TRUE(PasswordHashCodec::isArgon2id(accounts->accountList().at(0).accountPwd));
+    EXPECT_TRUE(await(in([&] { return accounts->checkPwd(id, QStringLiteral("123456")); })));
+
+    // A stored default that no longer exists falls back to the first wallet, which is stored.
+    await(in([&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QStringLiteral("999"), engine.get()); }));
+    EXPECT_EQ(await(in([&] { return accounts->getDefaultAccount(); })).accountId, id);
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get()); })), QString::number(id));
+}
+
+TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
+{
+    startChains();
+    ASSERT_TRUE(mnemonicWallet(QString::fromLatin1(evmnode::AnvilNode::kMnemonic)));
+    await(in([&] { return accounts->refreshAccount(); }));
+    const AccountBean account = accounts->accountList().at(0);
+    const qint64 anvil = cIdOf(QStringLiteral("Anvil"));
+    BalanceService& balances = core().balanceService();
+
+    await(in([&] { return balances.updateAccountBalance(account); }));
+    const QString onNode = QString::fromStdString(kit::Common::safeParesBigInt(nodeBalance(kNodeAddress)).str());
+    const auto stored = [&] {
+        return rows(QStringLiteral("SELECT b.balance FROM balances b JOIN account_address a ON a.aa_id = b.aa_id "
+                                   "WHERE b.token_id = -1 AND a.c_id = %1").arg(anvil)).value(0).value(0).toString();
+    };
+    EXPECT_EQ(stored(), onNode);
+    const QList<AssetBean> lines = await(in([&] { return balances.getCache(account.accountId, anvil); }));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].symbol, QStringLiteral("ETH"));
+    EXPECT_EQ(lines[0].name, QStringLiteral("ETH"));
+    EXPECT_EQ(lines[0].amount->value, kit::Common::safeParesBigInt(onNode));
+
+    // A node that answers nonsense must not wipe what was stored.
+    testsupport::LogCapture log;
+    proxy().setResult(QStringLiteral("eth_getBalance"), QStringLiteral("garbage"));
+    await(in([&] { return balances.updateAccountBalance(account); }));
+    EXPECT_EQ(stored(), onNode);
+    proxy().setResult(QStringLiteral("eth_getBalance"), QJsonValue::Undefined);
+
+    // Filtered and unfiltered reads, and every chain at once.
+    auto hide = in([&] { return WalletEngine::current().daoManager().database().run<void>([anvil](Connection& c) {
+        c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE c_id = ?"), {anvil});
+    }); });
+    await(std::move(hide));
+    EXPECT_TRUE(await(in([&] { return balances.getCache(account.accountId, anvil); })).isEmpty());
+    EXPECT_EQ(await(in([&] { return balances.getCache(account.accountId, anvil, false); })).size(), 1);
+}
+
+TEST_F(ServicesTest, WalletWithoutBalanceRowsListsPlaceholders)
+{
+    startChains();
+    const TypeChain tron = in([] { return TypeChain::groupsOf(WalletEngine::current().chainService().chains()).last(); });
+    EXPECT_EQ(tron.name, QStringLiteral("TRON"));
+    ASSERT_TRUE(await(in([&] { return addresses->setupFromPrivateKey(kNodeKey, QStringLiteral("t"), QStringLiteral("pw"), tron); })));
+    await(in([&] { return accounts->refreshAccount(); }));
+    // The Tron chain has no service in this build: its refresh fails and writes nothing.
+    const QList<AssetBean> lines = await(in([&] { return core().balanceService().getCache(accounts->accountList().at(0).accountId); }));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].name, QStringLiteral("TRON"));
+    EXPECT_EQ(lines[0].symbol, QStringLiteral("TRX"));
+    EXPECT_EQ(lines[0].amount->value, 0);
+    EXPECT_FALSE(lines[0].balanceId.has_value());
+}
+
+TEST_F(ServicesTest, ChainCatalogueSeedsOnceAndFollowsChanges)
+{
+    ChainService& chains = core().chainService();
+    startChains();
+    EXPECT_EQ(in([&] { return chains.chains().size(); }), 4);
+    const auto anvil = in([&] { return chains.chainOf(cIdOf(QStringLiteral("Anvil"))); });
+    ASSERT_TRUE(anvil);
+    EXPECT_EQ(anvil->networkId, evmnode::AnvilNode::kChainId);
+
+    // DefaultChain compares the stored family number with chainId.
+    EXPECT_EQ(await(in([&] { return chains.DefaultChain(); }))->cId, ChainBean::all()->cId);
+    await(in([&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QStringLiteral("195"), engine.get()); }));
+    EXPECT_EQ(await(in([&] { return chains.DefaultChain(); }))->chainName, QStringLiteral("TRON"));
+
+    // A table that holds rows is not seeded again, even from a broken asset.
+    writeChainConfig(QJsonArray{QJsonObject{{"name", "no decimals"}}});
+    await(in([&] { return chains.init(); }));
+    await(in([&] { return chains.deleteChain(anvil); }));
+    const auto listed = in([&] { return chains.ChainList(); });
+    EXPECT_EQ(listed.size(), 3);
+    EXPECT_FALSE(listed.contains(anvil));
+    EXPECT_EQ(rows(QStringLiteral("SELECT status FROM chains WHERE c_id = %1").arg(anvil->cId))[0][0].toInt(), -1);
+}
+
+TEST_F(ServicesTest, BrokenChainConfigurationFailsTheStart)
+{
+    testsupport::LogCapture log;
+    writeChainConfig(QJsonArray{QJsonObject{{"name", "no decimals"}, {"chainId", 60}}});
+    EXPECT_EQ(failureOf(in([] { return WalletEngine::current().chainService().init(); })), QStringLiteral("Unable to load chain configuration"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Failed to load chain.json from both paths: ")));
+    // The debug build reads its own asset path.
+    EXPECT_EQ(ChainService::configAssetPath(true), QStringLiteral("assets/debug_json/chain/chain.json"));
+    EXPECT_EQ(ChainService::configAssetPath(false), QStringLiteral("assets/json/chain/chain.json"));
+}
+
+TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
+{
+    const QString me = QStringLiteral("0xAbC0000000000000000000000000000000000001");
+    SymbolTranResult sent;
+    sent.hash = QStringLiteral("0xh1");
+    sent.from = me.toLower();
+    sent.to = QStringLiteral("0x00000000000000000000000000000000000000b0");
+    sent.contractAddress = QStringLiteral("0xc0");
+    sent.blockNumber = QStringLiteral("100");
+    sent.gasUsed = QStringLiteral("21000");
+    sent.gasPrice = QStringLiteral("3");
+    sent.value = QStringLiteral("5000");
+    sent.tokenDecimal = QStringLiteral("6");
+    struct Case {
+        SymbolTranResult entry;
+        qint64 current;
+        QList<int> types;
+        int status;
+    };
+    SymbolTranResult received = sent;
+    received.to = me;
+    SymbolTranResult failed = sent;
+    failed.isError = QStringLiteral("1");
+    const Case cases[] = {
+        {sent, 105, {1, 0}, 2},
+        {received, 112, {0}, 0},
+        {failed, 200, {1, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const QList<TranBean> beans = ChainService::_expandTxScanRows(c.entry, me, c.current);
+        QList<int> types;
+        for (const TranBean& b : beans) {
+            types << b.type;
+            EXPECT_EQ(b.status, c.status);
+        }
+        EXPECT_EQ(types, c.types);
+        if (beans.size() == 2) {
+            EXPECT_EQ(beans[0].amount, 63000);
+            EXPECT_EQ(beans[0].contract, QStringLiteral("coin"));
+            EXPECT_EQ(beans[0].to, QStringLiteral("0xc0"));
+        }
+        EXPECT_EQ(beans.last().decimals, 6);
+        EXPECT_EQ(beans.last().amount, 5000);
+    }
+}

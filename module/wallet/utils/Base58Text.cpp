@@ -1,0 +1,31 @@
+#include "wallet/utils/Base58Text.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <iterator>
+#include <vector>
+
+std::optional<QByteArray> decodeBase58(const QString& text)
+{
+    static const QString alphabet = QStringLiteral("123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz");
+    if (text.isEmpty())
+        return std::nullopt;
+    boost::multiprecision::cpp_int value = 0;
+    int leadingZeros = 0;
+    bool inPrefix = true;
+    for (const QChar ch : text) {
+        const qsizetype digit = alphabet.indexOf(ch);
+        if (digit < 0)
+            return std::nullopt;
+        if (inPrefix && digit == 0)
+            ++leadingZeros;
+        else
+            inPrefix = false;
+        value = value * 58 + int(digit);
+    }
+    std::vector<unsigned char> bytes;
+    if (value != 0)
+        boost::multiprecision::export_bits(value, std::back_inserter(bytes), 8);
+    QByteArray out(leadingZeros, '\0');
+    out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return out;
+}
