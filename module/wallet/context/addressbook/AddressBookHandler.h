@@ -7,16 +7,19 @@
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/state/AddressBookList.h"
+#include "wallet/service/feature/BrindleStore.h"
 
 #include <QObject>
 #include <memory>
 
-// The wallet-wide address book state; notifies its watchers on every change.
-class AddressBookNotifier : public QObject {
+// The wallet-wide address book state, one per opening of the wallet; a store
+// of its own, so the handler is written like the others. Notifies its
+// watchers on every change.
+class AddressBookNotifier : public QObject, public brindle::Store<AddressBookList, AddressBookAction> {
     Q_OBJECT
 public:
-    const AddressBookList& state() const { return state_; }
-    void dispatch(const AddressBookAction& action);
+    const AddressBookList& state() override { return state_; }
+    void dispatch(const AddressBookAction& action) override;
 
 signals:
     void changed();
@@ -30,7 +33,7 @@ public:
     AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain, AccountBean account,
                        std::shared_ptr<AddressBookRepository> repository, HandlerToast toast);
 
-    const AddressBookList& state() const { return store_->state(); }
+    const AddressBookList& state() { return store_->state(); }
     QCoro::Task<void> refreshAddressBook();
     // chain: the handler's chain when null.
     QCoro::Task<bool> addAddress(QString address, QString name, std::shared_ptr<ChainBean> chain = {});

@@ -1,5 +1,7 @@
 #include "DappBrowserHandler.h"
 
+#include "wallet/context/FeatureStore.h"
+
 DappBrowserHandler::DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, ChainList chainList, AccountBean account,
                                        std::shared_ptr<AddressBean> address)
     : store_(std::move(store))
@@ -9,10 +11,10 @@ DappBrowserHandler::DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, 
 {
 }
 
-std::shared_ptr<DappBrowserStore> DappBrowserHandler::makeStore(const QString& url, std::shared_ptr<ChainBean> chain)
+std::shared_ptr<DappBrowserStore> DappBrowserHandler::makeStore(const QString& url, std::shared_ptr<ChainBean> chain,
+                                                               brindle::RebuildScheduler* scheduler)
 {
-    return std::make_shared<DappBrowserStore>([](const DappBrowser& s, const DappBrowserAction& a) { return reducer(s, a); },
-                                              DappBrowser(), DappBrowserInit{url, url, std::move(chain)});
+    return makeFeatureStore<DappBrowser, DappBrowserAction>(DappBrowserInit{url, url, std::move(chain)}, scheduler);
 }
 
 std::shared_ptr<ChainBean> DappBrowserHandler::findEVMChain(qint64 networkId) const

@@ -1,14 +1,14 @@
 #pragma once
 // What one dapp browser page reads and changes: the chain it is connected
 // to, its title and its translation language. Nothing is stored.
-#include "wallet/context/ReducerStore.h"
+#include "wallet/service/feature/BrindleStore.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/state/DappBrowser.h"
 
 #include <functional>
 #include <memory>
 
-using DappBrowserStore = ReducerStore<DappBrowser, DappBrowserAction>;
+using DappBrowserStore = brindle::Store<DappBrowser, DappBrowserAction>;
 
 class DappBrowserHandler {
 public:
@@ -18,9 +18,10 @@ public:
     DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, ChainList chainList, AccountBean account,
                        std::shared_ptr<AddressBean> address);
     // The page's store: its address is also its first title.
-    static std::shared_ptr<DappBrowserStore> makeStore(const QString& url, std::shared_ptr<ChainBean> chain);
+    static std::shared_ptr<DappBrowserStore> makeStore(const QString& url, std::shared_ptr<ChainBean> chain,
+                                                       brindle::RebuildScheduler* scheduler = nullptr);
 
-    const DappBrowser& state() const { return store_->state(); }
+    const DappBrowser& state() { return store_->state(); }
     QList<std::shared_ptr<ChainBean>> getChainList() const { return chainList_(); }
     void changeChain(std::shared_ptr<ChainBean> chain) { store_->dispatch(DappBrowserChangeChain{std::move(chain)}); }
     // The first EVM chain of the catalogue with that network id, or null.

@@ -13,12 +13,6 @@ TransactionListHandler::TransactionListHandler(std::shared_ptr<TransactionListSt
 {
 }
 
-std::shared_ptr<TransactionListStore> TransactionListHandler::makeStore()
-{
-    return std::make_shared<TransactionListStore>(
-        [](const TransactionList& s, const TransactionListAction& a) { return reducer(s, a); }, TransactionList(), TransactionListInit());
-}
-
 QCoro::Task<void> TransactionListHandler::load()
 {
     // The store outlives a load that finishes after the page went.

@@ -1,22 +1,20 @@
 #pragma once
 // The records tab: every stored transaction of the home's wallet on all its
 // chains. Loads never fail towards the screen: the previous list stays.
-#include "wallet/context/ReducerStore.h"
+#include "wallet/service/feature/BrindleStore.h"
 #include "wallet/context/records/TransactionHistoryRepository.h"
 #include "wallet/model/state/TransactionList.h"
 
 #include <memory>
 
-using TransactionListStore = ReducerStore<TransactionList, TransactionListAction>;
+using TransactionListStore = brindle::Store<TransactionList, TransactionListAction>;
 
 class TransactionListHandler {
 public:
     TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
                            std::shared_ptr<TransactionHistoryRepository> repository);
 
-    static std::shared_ptr<TransactionListStore> makeStore();
-
-    const TransactionList& state() const { return store_->state(); }
+    const TransactionList& state() { return store_->state(); }
     // Loads and shows the list, then starts one more refresh without waiting for it.
     QCoro::Task<void> init();
     QCoro::Task<void> fetchOwnBalance();
