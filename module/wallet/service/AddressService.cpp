@@ -167,13 +167,15 @@ QCoro::Task<void> AddressService::afterCreate(QList<Created> created, QString wh
         const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(c.aaId);
         if (row) {
             // Not awaited: the new wallet is usable while its balances load.
-            [](ChainServiceAddressBalanceRefresher& refresher, AccountAddressData row, QString what) -> QCoro::Task<void> {
+            ++*background_;
+            [](ChainServiceAddressBalanceRefresher& refresher, AccountAddressData row, QString what, std::shared_ptr<int> count) -> QCoro::Task<void> {
                 try {
                     co_await refresher.refresh(row);
                 } catch (const std::exception& e) {
                     Log::warn(what + QStringLiteral(" balance refresh failed: ") + QString::fromUtf8(e.what()));
                 }
-            }(refresher_, *row, what);
+                --*count;
+            }(refresher_, *row, what, background_);
         }
         registered << qMakePair(c.cId, c.address);
     }

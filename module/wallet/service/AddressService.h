@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPair>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChainServiceAddressBalanceRefresher;
@@ -34,6 +35,8 @@ public:
     static bool isHex(const QString& text);
     // The key text as it is stored: 32 bytes in lower-case hex; none when the text is not a key.
     static std::optional<QString> normalisedKeyHex(const QString& text);
+    // Balance refreshes of new addresses still running in the background.
+    int backgroundRefreshes() const { return *background_; }
 
 private:
     struct Created {
@@ -56,4 +59,5 @@ private:
     ChainServiceAddressBalanceRefresher& refresher_;
     Registrar registerAddress_;
     Toast toast_;
+    std::shared_ptr<int> background_ = std::make_shared<int>(0);
 };

@@ -2,6 +2,7 @@
 
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/sdk/AppConfig.h"
+#include "wallet/service/sdk/EngineScope.h"
 
 #include "chain_config_json.h"
 #include "debug_chain_config_json.h"
@@ -31,7 +32,10 @@ namespace {
 // The static-table synchronisation's view of the chain catalogue and nodes.
 class CatalogPort : public StaticTableTokenCatalog, public StaticTableTokenInfoResolver, public StaticTableRuntimeRefresher {
 public:
-    CatalogPort(ChainService& chains, RpcService& rpc, DaoManager& daos) : chains_(chains), rpc_(rpc), daos_(daos) {}
+    CatalogPort(ChainService& chains, RpcService& rpc, DaoManager& daos)
+        : chains_(chains), rpc_(rpc), daos_(daos), engine_(walletengine::current())
+    {
+    }
     QHash<qint64, int> chainFamilies() const override { return chains_.chainFamilies(); }
     QCoro::Task<qint64> addToken(qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) override
     {
@@ -44,18 +48,22 @@ public:
     }
     QCoro::Task<void> refreshRuntime() override
     {
-        co_await chains_.init();
-        co_await rpc_.init(daos_);
+        // Called after the synchronisation's waits, outside the engine's dispatch.
+        auto chains = walletengine::within(engine_, [this] { return chains_.init(); });
+        co_await std::move(chains);
+        auto services = walletengine::within(engine_, [this] { return rpc_.init(daos_); });
+        co_await std::move(services);
     }
 
 private:
     ChainService& chains_;
     RpcService& rpc_;
     DaoManager& daos_;
+    std::weak_ptr<veneer::EngineContext> engine_;
 };
 
 struct Slot {
-    std::unique_ptr<WalletEngine> engine = std::make_unique<WalletEngine>();
+    std::unique_ptr<WalletEngine> engine;
 };
 
 } // namespace
@@ -71,6 +79,8 @@ struct WalletEngine::Parts {
     std::unique_ptr<ServiceApiStaticTableGateway> gateway;
     std::unique_ptr<LocalStorageStaticTableTrashFlagStore> trashFlag;
     std::unique_ptr<StaticTableService> staticTables;
+    RpcService* rpc = nullptr;
+    std::weak_ptr<veneer::EngineContext> engine;
 };
 
 WalletEngine::WalletEngine() : parts_(std::make_unique<Parts>()) {}
@@ -81,7 +91,18 @@ WalletEngine& WalletEngine::current()
     veneer::EngineContext* engine = veneer::EngineContext::current();
     if (!engine)
         throw WalletCoreError(QStringLiteral("wallet code ran outside an engine"));
-    return *engine->singleton<Slot>("wallet.engine").engine;
+    Slot& slot = engine->singleton<Slot>("wallet.engine");
+    if (!slot.engine) {
+        // Everything is made here, inside the engine: later calls may come from
+        // continuations that run outside it. Nothing here does input or output.
+        slot.engine = std::make_unique<WalletEngine>();
+        WalletEngine& e = *slot.engine;
+        e.parts_->engine = engine->weak_from_this();
+        e.parts_->rpc = &RpcService::shared();
+        e.staticTableService();
+        e.balanceService();
+    }
+    return *slot.engine;
 }
 
 SecureKeyManager& WalletEngine::secureKeyManager()
@@ -125,17 +146,14 @@ ServiceAPi& WalletEngine::api()
 
 RpcService& WalletEngine::rpcService()
 {
-    return RpcService::shared();
+    return *parts_->rpc;
 }
 
 ChainService::Toast WalletEngine::toast() const
 {
     if (toast_)
         return toast_;
-    std::weak_ptr<veneer::EngineContext> engine;
-    if (veneer::EngineContext* e = veneer::EngineContext::current())
-        engine = e->weak_from_this();
-    return [engine](const QString& text) {
+    return [engine = parts_->engine](const QString& text) {
         const auto alive = engine.lock();
         if (alive && alive->view()) {
             veneer::EngineContext::Scope scope(alive.get());

@@ -74,8 +74,7 @@ protected:
 
     void TearDown() override
     {
-        for (const char* key : {"wallet.env", "wallet.backend.testBaseUrl", "wallet.backend.signSecret", "wallet.assetDir"})
-            Config::instance().set(QLatin1String(key), QVariant());
+        Config::instance().reload();
     }
 
     void writeChainConfig(const QJsonArray& chains, const QString& folder = QStringLiteral("json"))

@@ -51,6 +51,14 @@ protected:
         });
     }
 
+    void TearDown() override
+    {
+        // New addresses refresh in the background; the engine must outlive that.
+        if (addresses)
+            EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
+        WalletServiceTest::TearDown();
+    }
+
     void startChains()
     {
         auto chains = in([] { return WalletEngine::current().chainService().init(); });
@@ -230,7 +238,10 @@ TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
     BalanceService& balances = core().balanceService();
 
     await(in([&] { return balances.updateAccountBalance(account); }));
-    const QString onNode = QString::fromStdString(kit::Common::safeParesBigInt(nodeBalance(kNodeAddress)).str());
+    // The node funds the accounts of its own mnemonic.
+    ASSERT_EQ(account.addresses->first()->address.toLower(), node().accounts().at(0).toLower());
+    const QString onNode = QString::fromStdString(kit::Common::safeParesBigInt(nodeBalance(node().accounts().at(0))).str());
+    ASSERT_NE(onNode, QStringLiteral("0"));
     const auto stored = [&] {
         return rows(QStringLiteral("SELECT b.balance FROM balances b JOIN account_address a ON a.aa_id = b.aa_id "
                                    "WHERE b.token_id = -1 AND a.c_id = %1").arg(anvil)).value(0).value(0).toString();
