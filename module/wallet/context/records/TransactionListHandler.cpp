@@ -13,26 +13,28 @@ TransactionListHandler::TransactionListHandler(std::shared_ptr<TransactionListSt
 {
 }
 
-QCoro::Task<void> TransactionListHandler::load()
+QCoro::Task<void> TransactionListHandler::load(std::shared_ptr<TransactionListStore> store,
+                                              std::shared_ptr<TransactionHistoryRepository> repository, AccountBean account,
+                                              std::shared_ptr<int> running)
 {
-    // The store outlives a load that finishes after the page went.
-    std::shared_ptr<TransactionListStore> store = store_;
+    ++*running;
     try {
-        QList<TranBean> list = co_await repository_->loadAccountTransactions(account_);
+        QList<TranBean> list = co_await repository->loadAccountTransactions(account);
         store->dispatch(TransactionListTranList{std::move(list)});
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("transaction list load failed: ") + QString::fromUtf8(e.what()));
     }
+    --*running;
 }
 
 QCoro::Task<void> TransactionListHandler::init()
 {
-    co_await load();
+    co_await load(store_, repository_, account_, running_);
     // Not awaited: a task left alone runs on to its end.
-    [[maybe_unused]] QCoro::Task<void> refresh = fetchOwnBalance();
+    [[maybe_unused]] QCoro::Task<void> refresh = load(store_, repository_, account_, running_);
 }
 
 QCoro::Task<void> TransactionListHandler::fetchOwnBalance()
 {
-    co_await load();
+    co_await load(store_, repository_, account_, running_);
 }

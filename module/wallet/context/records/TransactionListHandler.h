@@ -18,12 +18,18 @@ public:
     // Loads and shows the list, then starts one more refresh without waiting for it.
     QCoro::Task<void> init();
     QCoro::Task<void> fetchOwnBalance();
+    // Loads still running (init's second load runs on by itself).
+    int loadsRunning() const { return *running_; }
 
 private:
-    QCoro::Task<void> load();
+    // Holds what it uses, so that a load still running when the page (and
+    // this handler) went ends harmlessly.
+    static QCoro::Task<void> load(std::shared_ptr<TransactionListStore> store, std::shared_ptr<TransactionHistoryRepository> repository,
+                                  AccountBean account, std::shared_ptr<int> running);
 
     std::shared_ptr<TransactionListStore> store_;
     std::shared_ptr<ChainBean> chain_;
     AccountBean account_;
     std::shared_ptr<TransactionHistoryRepository> repository_;
+    std::shared_ptr<int> running_ = std::make_shared<int>(0);
 };

@@ -20,9 +20,6 @@ namespace handlertest {
 using evmtest::await;
 using namespace wallettest;
 
-// The development node's published first account.
-inline const QString kNodeKey = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
-inline const QString kNodeAddress = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
 
 class HandlerTest : public WalletServiceTest {
 protected:
@@ -43,6 +40,14 @@ protected:
         await(in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); }));
     }
 
+    void TearDown() override
+    {
+        // New addresses refresh in the background; the engine must outlive that.
+        if (addresses)
+            EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
+        WalletServiceTest::TearDown();
+    }
+
     ChainService& chains() { return core().chainService(); }
     std::shared_ptr<ChainBean> chainNamed(const QString& name)
     {
@@ -53,10 +58,11 @@ protected:
     }
     TypeChain evmGroup() { return TypeChain::groupsOf(chains().chains()).first(); }
 
-    // The node's funded key as a wallet named `name`, password "pw-123".
+    // The node's funded mnemonic as a wallet named `name`, password "pw-123".
     AccountBean nodeWallet(const QString& name = QStringLiteral("node"))
     {
-        EXPECT_TRUE(await(in([&] { return addresses->setupFromPrivateKey(kNodeKey, name, QStringLiteral("pw-123"), evmGroup()); })));
+        const QString words = QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+        EXPECT_TRUE(await(in([&] { return addresses->setupFromMnemonic(words, name, QStringLiteral("pw-123")); })));
         await(in([&] { return accounts->refreshAccount(); }));
         return accounts->accountList().last();
     }

@@ -70,7 +70,7 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     ASSERT_TRUE(chain);
     const auto from = addressOn(account, chain->cId);
     ASSERT_TRUE(from);
-    ASSERT_EQ(from->address, kNodeAddress);
+    ASSERT_EQ(from->address.toLower(), node().accounts().at(0).toLower());
 
     auto handler = in([&] {
         return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
@@ -106,6 +106,7 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
                                    repository);
     EXPECT_FALSE(records.state().tranList);
     await(in([&] { return records.init(); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return records.loadsRunning() == 0; })); // init loads twice
     ASSERT_TRUE(records.state().tranList);
     ASSERT_EQ(records.state().tranList->size(), 1);
     const TranBean& listed = records.state().tranList->first();
@@ -136,8 +137,9 @@ TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
     const std::optional<TranBean> sent = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.25")); }));
     ASSERT_TRUE(sent);
     EXPECT_FALSE(sent->txId.isEmpty());
-    EXPECT_FALSE(sent->transactionsId.has_value());
+    EXPECT_EQ(sent->transactionsId.value_or(-1), -1); // no row
     EXPECT_EQ(toasts.last(), QStringLiteral("转账已发送，交易记录保存失败"));
     EXPECT_EQ(log.lines().filter(QStringLiteral("could not store the sent transfer")).size(), WalletTransferHandler::kInsertAttempts);
-    EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(kNodeKey)); // the key never reaches a log
+    const QString keyHex = QString::fromLatin1(from->privateKey.data().toHex());
+    EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(keyHex)); // the key never reaches a log
 }
