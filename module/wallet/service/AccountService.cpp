@@ -29,7 +29,7 @@ QCoro::Task<QList<AccountBean>> AccountService::loadAccounts()
         const QList<AccountAddressData> addressRows = co_await daoManager_.accountAddressDao().getAAByAccountId(row.accountId());
         auto addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
         for (const AccountAddressData& a : addressRows)
-            addresses->append(AddressBean::fromTable(a, codec));
+            addresses->append(AddressBean::fromTable(a.copyWithPrivateKey(QString()), codec)); // keys on demand only
         // Kept protected: decoded only when asked for.
         AccountBean bean = AccountBean::fromTable(row.copyWithContent(QString()), addresses, codec);
         bean.accountContent = codec.protectIfNeeded(row.content());
@@ -41,6 +41,17 @@ QCoro::Task<QList<AccountBean>> AccountService::loadAccounts()
 QString AccountService::revealContent(const AccountBean& account) const
 {
     return daoManager_.database().codec().unprotectOrOriginal(account.accountContent);
+}
+
+QCoro::Task<PrivateKey> AccountService::privateKeyOf(qint64 aaId)
+{
+    const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(aaId);
+    if (!row)
+        co_return PrivateKey();
+    QString hex = daoManager_.database().codec().unprotectOrOriginal(row->privateKey());
+    PrivateKey key = PrivateKey::fromHex(hex);
+    hex.fill(QLatin1Char('0'));
+    co_return key;
 }
 
 QCoro::Task<void> AccountService::refreshAccount()

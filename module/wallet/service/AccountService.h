@@ -2,8 +2,9 @@
 // All wallets of the wallet database with their addresses: the default
 // wallet, password checks (an older check value is replaced on success),
 // each wallet's total value, and renames, password changes and deletions.
-// The wallets' secret material stays in its protected form in memory; it is
-// decoded on demand (revealContent) and the caller wipes the copy. Made by the
+// The wallets' secret material stays in its protected form in memory and the
+// addresses carry no signing key: both are decoded on demand (revealContent,
+// privateKeyOf) for signing, backup or export, and the caller drops them. Made by the
 // bootstrap; main thread only. Failures are WalletCoreError.
 #include "wallet/model/AccountBean.h"
 
@@ -45,6 +46,8 @@ public:
     QCoro::Task<void> deleteAccount(AccountBean account);
     // The wallet's secret material decoded (mnemonic entropy or key hex).
     QString revealContent(const AccountBean& account) const;
+    // The signing key of one address, read from its row and decoded; not valid when there is none.
+    QCoro::Task<PrivateKey> privateKeyOf(qint64 aaId);
 
 private:
     QCoro::Task<QList<AccountBean>> loadAccounts();

@@ -25,6 +25,22 @@ std::shared_ptr<const AmountFormatter> amountOf(const QString& balance, int deci
     return std::make_shared<AmountFormatter>(AmountFormatter::of(kit::Common::safeParesBigInt(balance), decimals));
 }
 
+// A line of the chain's own coin: the native line of a balance row, or the placeholder of an address without rows.
+AssetBean coinLine(const ChainBean& chain, qint64 aaId, const QString& name, const QString& balance, int status)
+{
+    AssetBean line;
+    line.cId = chain.cId;
+    line.aaId = aaId;
+    line.tokenId = -1;
+    line.logo = chain.chainIcon;
+    line.name = name;
+    line.symbol = chain.symbol.toUpper();
+    line.amount = amountOf(balance, chain.decimals);
+    line.status = status;
+    line.orderBy = 0;
+    return line;
+}
+
 } // namespace
 
 QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 c_id, bool isFilter)
@@ -35,17 +51,7 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         const QList<AccountAddressData> addresses = co_await daoManager_.accountAddressDao().getAAByAccountId(accountId);
         for (const AccountAddressData& a : addresses) {
             const std::shared_ptr<ChainBean> chain = requireChain(chainService_, a.cId());
-            AssetBean line;
-            line.cId = a.cId();
-            line.aaId = a.aaId();
-            line.tokenId = -1;
-            line.logo = chain->chainIcon;
-            line.name = chain->chainName;
-            line.symbol = chain->symbol.toUpper();
-            line.amount = amountOf(QStringLiteral("0"), chain->decimals);
-            line.status = 1;
-            line.orderBy = 0;
-            lines << line;
+            lines << coinLine(*chain, a.aaId(), chain->chainName, QStringLiteral("0"), 1);
         }
     }
     for (const Balance& row : rows) {
@@ -54,17 +60,8 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         const std::shared_ptr<ChainBean> chain = chainService_.chainOf(row.cId());
         if (!chain)
             continue; // later native rows are still listed
-        AssetBean line;
+        AssetBean line = coinLine(*chain, row.aaId(), chain->symbol, row.balance(), int(row.status()));
         line.balanceId = row.balanceId();
-        line.cId = row.cId();
-        line.aaId = row.aaId();
-        line.tokenId = -1;
-        line.logo = chain->chainIcon;
-        line.name = chain->symbol;
-        line.symbol = chain->symbol.toUpper();
-        line.amount = amountOf(row.balance(), chain->decimals);
-        line.status = int(row.status());
-        line.orderBy = 0;
         lines << line;
     }
     for (const Balance& row : rows) {

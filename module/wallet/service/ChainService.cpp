@@ -480,8 +480,14 @@ QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> ChainService::getEVMTran
 QList<TranBean> ChainService::_expandTxScanRows(const SymbolTranResult& entry, const QString& address, qint64 currentBlock)
 {
     const QString contract = text(entry.contractAddress);
-    if (contract.isEmpty())
-        return {TranBean::fromTxScan(entry, address)};
+    const int status = TransactionStatus::resolveSyncedStatus(currentBlock, text(entry.isError) == QLatin1String("1"),
+                                                              kit::Common::safeParesInt(text(entry.blockNumber)));
+    if (contract.isEmpty()) {
+        // A recent block is still confirming, for coin transfers as for tokens.
+        TranBean bean = TranBean::fromTxScan(entry, address);
+        bean.status = status;
+        return {bean};
+    }
     TranBean common;
     common.block = text(entry.blockHash);
     common.blockNum = text(entry.blockNumber);
@@ -490,8 +496,7 @@ QList<TranBean> ChainService::_expandTxScanRows(const SymbolTranResult& entry, c
     common.gasPrice = text(entry.gasPrice, QStringLiteral("0"));
     common.gasSymbol.clear();
     common.blockscan.clear();
-    common.status = TransactionStatus::resolveSyncedStatus(currentBlock, text(entry.isError) == QLatin1String("1"),
-                                                           kit::Common::safeParesInt(common.blockNum));
+    common.status = status;
     bool ok = false;
     const qint64 time = text(entry.timeStamp, QStringLiteral("0")).toLongLong(&ok);
     common.time = ok ? time : 0;

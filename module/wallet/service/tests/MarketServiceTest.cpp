@@ -5,6 +5,7 @@
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
 
+#include "harness/EngineTestSupport.h"
 #include "WalletDbTestSupport.h"
 #include "walletfake/FakeWalletBackend.h"
 
@@ -17,16 +18,8 @@ namespace {
 
 const QString kSecret = QStringLiteral("Mn4Bv7Cx1Za9Sd3Fg6Hj2Kl8Qw5Er0Ty4Ui7Op1As9Df3Gh6Jk2Lz8Xc5Vb0Nm4Q");
 
-class MarketServiceTest : public WalletDbTest {
+class MarketServiceTest : public WalletDbTest, protected wallettest::InEngine {
 protected:
-    // Module calls start inside the engine; their continuations and the
-    // timer's ticks run outside it, as in the app.
-    template <class F>
-    decltype(auto) in(F&& f)
-    {
-        veneer::EngineContext::Scope scope(engine.get());
-        return f();
-    }
     void SetUp() override
     {
         WalletDbTest::SetUp();
@@ -45,7 +38,6 @@ protected:
         return in([this] { return std::make_unique<MarketService>(manager(), *api); });
     }
 
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     fakehttp::HttpServer server;
     FakeWalletBackend backend{server, kSecret};
     std::unique_ptr<ServiceAPi> api;

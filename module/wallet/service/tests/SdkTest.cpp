@@ -1,8 +1,12 @@
 #include "WalletServiceFixture.h"
 
 #include "wallet/service/AccountService.h"
+#include "wallet/service/AddressService.h"
+#include "wallet/service/BalanceService.h"
+#include "kit/Common.h"
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
+#include "wallet/service/sdk/NimboWalletWcObserver.h"
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
@@ -56,14 +60,8 @@ void start(QCoro::Task<void> task, Pending* run)
     }(std::move(task), run);
 }
 
-class SdkFacadeTest : public ::testing::Test {
+class SdkFacadeTest : public ::testing::Test, protected InEngine {
 protected:
-    template <class F>
-    decltype(auto) in(F&& f)
-    {
-        veneer::EngineContext::Scope scope(engine.get());
-        return f();
-    }
     void SetUp() override
     {
         in([this] {
@@ -94,7 +92,6 @@ protected:
         return NimboWalletSdkException({}, {}, false);
     }
 
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     QList<NimboWalletLifecycleState> states;
     int coreStarts = 0;
     bool gateOpen = true;
@@ -243,6 +240,17 @@ TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
                 }())
                     .startsWith(QStringLiteral("walletDependenciesProvider is not initialized.")));
 
+    // The opened services work together: a wallet of the node's mnemonic shows the node's balance.
+    ASSERT_TRUE(await(in([&] { return presented->addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QString(), QStringLiteral("pw")); })));
+    ASSERT_TRUE(testsupport::runUntil([&] { return presented->addressService->backgroundRefreshes() == 0; }, 15000));
+    await(in([&] { return presented->accountService->refreshAccount(); }));
+    const AccountBean wallet = presented->accountService->accountList().at(0);
+    await(in([&] { return presented->balanceService->updateAccountBalance(wallet); }));
+    const QList<AssetBean> lines = await(in([&] { return presented->balanceService->getCache(wallet.accountId); }));
+    const auto funded = std::find_if(lines.cbegin(), lines.cend(), [](const AssetBean& l) { return l.amount->value > 0; });
+    ASSERT_NE(funded, lines.cend());
+    EXPECT_EQ(funded->amount->value, kit::Common::safeParesBigInt(nodeBalance(node().accounts().at(0))));
+
     // Opening again builds the services again on the same engine-wide ones.
     steps.clear();
     const auto first = presented;
@@ -251,4 +259,18 @@ TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
     EXPECT_EQ(pops, 2);
     EXPECT_EQ(presented->chainService, first->chainService);
     EXPECT_NE(presented->accountService, first->accountService);
+}
+
+TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
+{
+    QList<NimboWalletWcEvent> seen;
+    in([&] {
+        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::event, [&](const NimboWalletWcEvent& e) { seen << e; });
+        NimboWalletWcObserver::emitEvent({QStringLiteral("approved"), {}, {}});
+        NimboWalletWcObserver::stream().close();
+        NimboWalletWcObserver::emitEvent({QStringLiteral("late"), {}, {}});
+    });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].kind, QStringLiteral("approved"));
+    EXPECT_TRUE(seen[0].time.isValid());
 }

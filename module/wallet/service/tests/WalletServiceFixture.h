@@ -3,6 +3,7 @@
 // with a loaded column key, the back-end fake, and an anvil node (behind a
 // fault proxy) as the EVM chain of the chain configuration. Module calls run
 // inside the engine; their continuations run outside it, as in the app.
+#include "harness/EngineTestSupport.h"
 #include "EvmTestNode.h"
 
 #include "os/Config.h"
@@ -33,15 +34,8 @@ inline QJsonObject chainEntry(const QString& name, int family, const QString& ne
                        {"iconURL", QStringLiteral("https://icons.test/$address.png")}};
 }
 
-class WalletServiceTest : public evmtest::EvmNodeTest {
+class WalletServiceTest : public evmtest::EvmNodeTest, protected InEngine {
 protected:
-    template <class F>
-    decltype(auto) in(F&& f)
-    {
-        veneer::EngineContext::Scope scope(engine.get());
-        return f();
-    }
-
     void SetUp() override
     {
         EvmNodeTest::SetUp();
@@ -88,7 +82,6 @@ protected:
 
     WalletEngine& core() { return in([] { return std::ref(WalletEngine::current()); }); }
 
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     fakehttp::HttpServer server;
     fakewallet::FakeWalletBackend backend{server, kSecret};
     QStringList toasts;

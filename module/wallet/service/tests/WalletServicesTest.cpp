@@ -54,8 +54,9 @@ protected:
     void TearDown() override
     {
         // New addresses refresh in the background; the engine must outlive that.
-        if (addresses)
+        if (addresses) {
             EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
+        }
         WalletServiceTest::TearDown();
     }
 
@@ -139,6 +140,11 @@ TEST_F(ServicesTest, MnemonicWalletStoresEveryKnownChainWithOneEvmAddress)
     ASSERT_EQ(accounts->accountList().size(), 1);
     EXPECT_NE(accounts->accountList()[0].accountContent, QString(32, QLatin1Char('0')));
     EXPECT_EQ(in([&] { return accounts->revealContent(accounts->accountList()[0]); }), QString(32, QLatin1Char('0')));
+    const auto evmAddress = accounts->accountList()[0].addresses->first();
+    EXPECT_FALSE(evmAddress->privateKey.isValid()) << "keys are not held with the list";
+    const PrivateKey key = await(in([&] { return accounts->privateKeyOf(evmAddress->aaId); }));
+    ASSERT_TRUE(key.isValid());
+    EXPECT_EQ(in([&] { return WalletKeys::getAddress(key.data(), 60); }), kAbandonEvm);
 
     // The same words again, a broken checksum, and no password.
     EXPECT_FALSE(mnemonicWallet(kAbandon));
@@ -343,10 +349,14 @@ TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
     received.to = me;
     SymbolTranResult failed = sent;
     failed.isError = QStringLiteral("1");
+    SymbolTranResult coin = received;
+    coin.contractAddress.reset();
+    coin.blockHash = QStringLiteral("0xb");
     const Case cases[] = {
         {sent, 105, {1, 0}, 2},
         {received, 112, {0}, 0},
         {failed, 200, {1, 0}, 1},
+        {coin, 101, {0}, 2},
     };
     for (const Case& c : cases) {
         const QList<TranBean> beans = ChainService::_expandTxScanRows(c.entry, me, c.current);
@@ -361,7 +371,46 @@ TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
             EXPECT_EQ(beans[0].contract, QStringLiteral("coin"));
             EXPECT_EQ(beans[0].to, QStringLiteral("0xc0"));
         }
-        EXPECT_EQ(beans.last().decimals, 6);
         EXPECT_EQ(beans.last().amount, 5000);
+        if (c.entry.contractAddress) {
+            EXPECT_EQ(beans.last().decimals, 6);
+        }
     }
+}
+
+TEST_F(ServicesTest, AddingATokenReenablesATrackedOne)
+{
+    startChains();
+    ChainService& chains = core().chainService();
+    const qint64 anvil = cIdOf(QStringLiteral("Anvil"));
+    const QString contract = token();
+    const qint64 id = await(in([&] { return chains.addToken(anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), 7, QStringLiteral("Test Dollar")); }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT token_name, decimals, order_by FROM tokens WHERE token_id = %1").arg(id))[0],
+              (QVariantList{QStringLiteral("Test Dollar"), 6, 1}));
+    const auto status = [&] {
+        return rows(QStringLiteral("SELECT status FROM balances WHERE aa_id = 7 AND token_id = %1").arg(id)).value(0).value(0).toInt();
+    };
+    EXPECT_EQ(status(), 1);
+    auto hide = in([&] { return WalletEngine::current().daoManager().database().run<void>([](Connection& c) {
+        c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE aa_id = 7"));
+    }); });
+    await(std::move(hide));
+
+    struct Case {
+        std::optional<qint64> aaId;
+        bool warn;
+        QStringList toasts;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, {}},                            // only the id
+        {7, false, {}},                                      // silently shown again
+        {7, true, {QStringLiteral("当前代币已添加")}},       // shown again, and the user is told
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        EXPECT_EQ(await(in([&] { return chains.addToken(anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), c.aaId, std::nullopt, c.warn); })), id);
+        EXPECT_EQ(toasts, c.toasts);
+    }
+    EXPECT_EQ(status(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM tokens"))[0][0].toInt(), 1);
 }

@@ -1,3 +1,4 @@
+#include "harness/EngineTestSupport.h"
 #include "kit/Common.h"
 #include "os/UserDefaults.h"
 #include "shell/Navigator.h"
@@ -24,17 +25,7 @@ namespace {
 // Module code starts inside an engine; its continuations (after a load, a
 // query or a reply) run outside it, as in the app. The tests open the engine
 // only to start a call (in()).
-class WalletPreferencesTest : public ::testing::Test {
-protected:
-    template <class F>
-    decltype(auto) in(F&& f)
-    {
-        veneer::EngineContext::Scope scope(engine.get());
-        return f();
-    }
-
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
-};
+class WalletPreferencesTest : public ::testing::Test, protected wallettest::InEngine {};
 
 } // namespace
 

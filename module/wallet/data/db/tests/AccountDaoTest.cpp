@@ -28,7 +28,7 @@ TEST_F(WalletDbTest, AddAccountHashesProtectsAndFillsDefaults)
     EXPECT_FALSE(a.mpcKeyId());
     EXPECT_EQ(a.createdAt(), a.updatedAt());
     EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pw"), a.pwd()));
-    EXPECT_TRUE(list[1].pwd().startsWith(QStringLiteral("v2$")));
+    EXPECT_TRUE(PasswordHashCodec::isArgon2id(list[1].pwd()));
     EXPECT_NE(a.pwd(), list[1].pwd());
     EXPECT_EQ(list[1].accountId(), second);
     EXPECT_EQ(list[1].content(), QString());
