@@ -140,6 +140,8 @@ TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
     EXPECT_EQ(sent->transactionsId.value_or(-1), -1); // no row
     EXPECT_EQ(toasts.last(), QStringLiteral("转账已发送，交易记录保存失败"));
     EXPECT_EQ(log.lines().filter(QStringLiteral("could not store the sent transfer")).size(), WalletTransferHandler::kInsertAttempts);
-    const QString keyHex = QString::fromLatin1(from->privateKey.data().toHex());
+    const PrivateKey key = await(in([&] { return accounts->privateKeyOf(from->aaId); }));
+    const QString keyHex = QString::fromLatin1(key.data().toHex());
+    ASSERT_EQ(keyHex.size(), 64);
     EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(keyHex)); // the key never reaches a log
 }
