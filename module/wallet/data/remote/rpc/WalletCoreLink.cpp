@@ -74,6 +74,12 @@ bool WalletCoreLink::isValidAddress(const QString& address, int coinType)
     return resolve<decltype(&TWAnyAddressIsValid)>("TWAnyAddressIsValid")(text.constData(), coinType);
 }
 
+QString WalletCoreLink::mnemonicWord(int index)
+{
+    const char* word = resolve<decltype(&tvwc_mnemonic_word)>("tvwc_mnemonic_word")(index);
+    return word ? QString::fromLatin1(word) : QString();
+}
+
 QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
 {
     TvwcStatus status{};
