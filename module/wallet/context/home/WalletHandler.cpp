@@ -11,6 +11,7 @@
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/MarketService.h"
+#include "wallet/service/sdk/EngineScope.h"
 #include "wallet/utils/DecimalText.h"
 #include "wallet/utils/SpUtil.h"
 
@@ -55,14 +56,14 @@ QCoro::Task<void> WalletHandler::initialise(std::optional<AccountBean> account)
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
     if (!account) {
-        const std::optional<QString> type = co_await getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get());
+        const std::optional<QString> type = co_await walletengine::within(engine_, [&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); });
         account = co_await changeType(int(kit::Common::safeParesInt(type.value_or(QStringLiteral("0")))));
     }
     if (engine)
         currentOf(engine.get()).account = account;
     std::shared_ptr<ChainBean> chain = store->state().chain;
     if (!chain)
-        chain = co_await ports_.chainService.DefaultChain();
+        chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
     store->dispatch(InitialiseWallet{*account, chain});
     co_await fetchOwnBalance();
 }
@@ -72,7 +73,7 @@ QCoro::Task<void> WalletHandler::fetchHomeBanner()
     if (!ports_.api)
         co_return;
     std::shared_ptr<WalletStore> store = store_;
-    QList<BannerBean> banners = co_await ports_.api->getHomeBannerList();
+    QList<BannerBean> banners = co_await walletengine::within(engine_, [&] { return ports_.api->getHomeBannerList(); });
     store->dispatch(InitialiseHomeBanner{std::move(banners)});
 }
 
@@ -81,7 +82,7 @@ QCoro::Task<void> WalletHandler::initDapp()
     if (!ports_.api)
         co_return;
     std::shared_ptr<WalletStore> store = store_;
-    const std::optional<QJsonValue> answer = co_await ports_.api->getDappData();
+    const std::optional<QJsonValue> answer = co_await walletengine::within(engine_, [&] { return ports_.api->getDappData(); });
     if (answer)
         DappBean::fromJson(answer->toObject()); // read, not kept
     store->dispatch(InitialiseDapp());
@@ -98,7 +99,7 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
     bool ended = false;
     try {
         co_await fetchBalance();
-        co_await ports_.balanceService.updateAccountBalance(*store->state().account);
+        co_await walletengine::within(engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
         co_await fetchBalance();
         ended = true;
     } catch (const std::exception& e) {
@@ -115,8 +116,8 @@ QCoro::Task<void> WalletHandler::fetchBalance()
     std::shared_ptr<WalletStore> store = store_;
     const AccountBean account = store->state().account.value();
     const qint64 cId = store->state().chain ? store->state().chain->cId : -1;
-    QList<AssetBean> lines = co_await ports_.balanceService.getCache(account.accountId, cId);
-    const QList<StaticTableCoin> coins = ports_.coins ? ports_.coins() : QList<StaticTableCoin>();
+    QList<AssetBean> lines = co_await walletengine::within(engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
+    const QList<StaticTableCoin> coins = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
     DecimalText::BigInt totalCents = 0;
     for (AssetBean& line : lines) {
         auto coin = std::find_if(coins.begin(), coins.end(), [&](const StaticTableCoin& c) {
@@ -124,8 +125,10 @@ QCoro::Task<void> WalletHandler::fetchBalance()
         });
         if (coin == coins.end() || !coin->coinId)
             continue;
-        line.price = ports_.marketService.getSymbolPrice(*coin->coinId);
-        line.valuation = ports_.marketService.getSymbolValution(*coin->coinId, DecimalText::fixedText(line.amount->value, line.amount->decimals));
+        walletengine::within(engine_, [&] {
+            line.price = ports_.marketService.getSymbolPrice(*coin->coinId);
+            line.valuation = ports_.marketService.getSymbolValution(*coin->coinId, DecimalText::fixedText(line.amount->value, line.amount->decimals));
+        });
         totalCents += DecimalText::toUnits(line.valuation, 2).value_or(0);
     }
     std::stable_sort(lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
@@ -167,8 +170,8 @@ QCoro::Task<AccountBean> WalletHandler::changeType(int type)
 {
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
-    AccountBean account = co_await ports_.accountService.getDefaultAccount();
-    co_await putStringToLocalStorage(QStringLiteral("defaultType"), QString::number(type), engine.get());
+    AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultType"), QString::number(type), engine.get()); });
     store->dispatch(WalletChangeType{type});
     co_return account;
 }
@@ -184,7 +187,7 @@ QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account
     if (!account) {
         if (store->state().account && accounts.contains(*store->state().account))
             co_return true;
-        account = co_await ports_.accountService.getDefaultAccount();
+        account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
     }
     co_await changeAccount(*account);
     co_return true;
@@ -193,7 +196,7 @@ QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account
 QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 {
     auto engine = engine_.lock();
-    co_await putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get());
+    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get()); });
     store_->dispatch(WalletChangeAccount{account});
     // Not awaited: the new wallet's balances load on their own.
     [[maybe_unused]] QCoro::Task<void> start = initialise(account);
@@ -201,14 +204,14 @@ QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 
 QCoro::Task<QList<AccountBean>> WalletHandler::getAccountList()
 {
-    co_await ports_.accountService.refreshValution(ports_.marketService);
+    co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshValution(ports_.marketService); });
     co_return ports_.accountService.accountList();
 }
 
 QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)
 {
     auto engine = engine_.lock();
-    co_await putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get());
+    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get()); });
     store_->dispatch(WalletChangeChain{chain});
     co_await fetchOwnBalance();
 }
@@ -217,20 +220,20 @@ QCoro::Task<void> WalletHandler::checkChain()
 {
     if (getChainList().contains(state().chain))
         co_return;
-    std::shared_ptr<ChainBean> chain = co_await ports_.chainService.DefaultChain();
+    std::shared_ptr<ChainBean> chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
     co_await changeChain(chain);
 }
 
 QCoro::Task<void> WalletHandler::refreshAfterSettings()
 {
-    co_await ports_.accountService.refreshAccount();
-    AccountBean account = co_await ports_.accountService.getDefaultAccount();
+    co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshAccount(); });
+    AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
     co_await changeAccount(account);
 }
 
 QCoro::Task<void> WalletHandler::refreshMarketAndBalance()
 {
-    co_await ports_.marketService.refreshMarket();
+    co_await walletengine::within(engine_, [&] { return ports_.marketService.refreshMarket(); });
     co_await fetchOwnBalance();
 }
 
