@@ -1,0 +1,47 @@
+#include "CoinInfoHandler.h"
+
+#include "wallet/context/FeatureStore.h"
+#include "wallet/context/records/TransactionHistoryRepository.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/service/ChainService.h"
+
+namespace {
+
+std::shared_ptr<ChainBean> requireChain(ChainService& chainService, qint64 cId)
+{
+    std::shared_ptr<ChainBean> chain = chainService.chainOf(cId);
+    if (!chain)
+        throw WalletCoreError(QStringLiteral("Chain %1 not supported").arg(cId));
+    return chain;
+}
+
+} // namespace
+
+QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset)
+{
+    const std::shared_ptr<ChainBean> chain = requireChain(chainService_, address->cId);
+    QList<TranBean> list = co_await chain->getTranList(daoManager_, asset, *address);
+    co_return DefaultTransactionHistoryRepository::newestDistinct(std::move(list));
+}
+
+CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, AssetBean asset,
+                                 std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService)
+    : store_(std::move(store))
+    , address_(std::move(address))
+    , asset_(std::move(asset))
+    , repository_(std::move(repository))
+    , chainBean_(requireChain(chainService, address_->cId))
+{
+}
+
+std::shared_ptr<CoinInfoStore> CoinInfoHandler::makeStore(brindle::RebuildScheduler* scheduler)
+{
+    return makeFeatureStore<CoinInfo, CoinInfoAction>(CoinInfoInit(), scheduler);
+}
+
+QCoro::Task<void> CoinInfoHandler::fetchOwnBalance()
+{
+    std::shared_ptr<CoinInfoStore> store = store_;
+    QList<TranBean> list = co_await repository_->loadTransactions(address_, asset_);
+    store->dispatch(CoinInfoTranList{std::move(list)});
+}
