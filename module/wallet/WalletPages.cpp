@@ -21,9 +21,9 @@ void whitePage(QWidget* page)
     page->setAutoFillBackground(true);
 }
 
-QWidget* messagePage(const QString& name, const QString& title, const QString& message)
+// A white page named `name` with a top bar titled `title` and a centred message.
+void fillMessagePage(QWidget* page, const QString& name, const QString& title, const QString& message)
 {
-    auto* page = new QWidget;
     page->setObjectName(name);
     whitePage(page);
     auto* layout = new QVBoxLayout(page);
@@ -36,6 +36,12 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
     label->setText(message);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
+}
+
+QWidget* messagePage(const QString& name, const QString& title, const QString& message)
+{
+    auto* page = new QWidget;
+    fillMessagePage(page, name, title, message);
     return page;
 }
 
@@ -44,17 +50,7 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
 UnavailablePage::UnavailablePage(const QString& title, const QString& message, QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("unavailable"));
-    whitePage(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    kit::AppBarOptions bar;
-    bar.title = title;
-    layout->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), this,
-                                  Qt::AlignCenter, QStringLiteral("unavailable.message"));
-    label->setText(message);
-    layout->addWidget(label, 1);
+    fillMessagePage(this, QStringLiteral("unavailable"), title, message);
 }
 
 PrivacyPolicyPage::PrivacyPolicyPage(QWidget* parent)

@@ -21,6 +21,23 @@ AddressBookHandler::AddressBookHandler(std::shared_ptr<AddressBookNotifier> stor
 {
 }
 
+bool AddressBookHandler::valid(const QString& address, const QString& name, const ChainBean& chain, const QString& badAddress) const
+{
+    if (address.isEmpty()) {
+        toast_(QStringLiteral("请输入地址"));
+        return false;
+    }
+    if (name.isEmpty()) {
+        toast_(QStringLiteral("请输入备注"));
+        return false;
+    }
+    if (!WalletCoreLink::isValidAddress(address, int(chain.chainId))) {
+        toast_(badAddress);
+        return false;
+    }
+    return true;
+}
+
 QCoro::Task<void> AddressBookHandler::refreshAddressBook()
 {
     QList<AddressBookBean> entries = co_await repository_->getAddressBooks(account_.accountId);
@@ -31,18 +48,8 @@ QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, 
 {
     if (!chain)
         chain = chain_;
-    if (address.isEmpty()) {
-        toast_(QStringLiteral("请输入地址"));
+    if (!valid(address, name, *chain, QStringLiteral("转账地址格式输入错误")))
         co_return false;
-    }
-    if (name.isEmpty()) {
-        toast_(QStringLiteral("请输入备注"));
-        co_return false;
-    }
-    if (!WalletCoreLink::isValidAddress(address, int(chain->chainId))) {
-        toast_(QStringLiteral("转账地址格式输入错误"));
-        co_return false;
-    }
     // Awaited into locals: g++ 12 mis-resumes a co_await inside an if condition.
     const std::optional<AddressBookBean> sameAddress = co_await repository_->getAddressBookByAddress(address);
     if (sameAddress) {
@@ -63,18 +70,8 @@ QCoro::Task<bool> AddressBookHandler::updateAddress(QString address, QString nam
 {
     if (!chain)
         chain = chain_;
-    if (address.isEmpty()) {
-        toast_(QStringLiteral("请输入地址"));
+    if (!valid(address, name, *chain, QStringLiteral("转账地址输入错误")))
         co_return false;
-    }
-    if (name.isEmpty()) {
-        toast_(QStringLiteral("请输入备注"));
-        co_return false;
-    }
-    if (!WalletCoreLink::isValidAddress(address, int(chain->chainId))) {
-        toast_(QStringLiteral("转账地址输入错误"));
-        co_return false;
-    }
     entry.name = name;
     entry.address = address;
     co_await repository_->updateAddressBook(address, entry.addressBookId, name);

@@ -45,6 +45,9 @@ public:
     const AccountBean& account() const { return account_; }
 
 private:
+    // The checks an add and an edit share; a failing one shows its toast.
+    bool valid(const QString& address, const QString& name, const ChainBean& chain, const QString& badAddress) const;
+
     std::shared_ptr<AddressBookNotifier> store_;
     std::shared_ptr<ChainBean> chain_;
     AccountBean account_;

@@ -2,24 +2,13 @@
 
 #include "wallet/context/FeatureStore.h"
 #include "wallet/context/records/TransactionHistoryRepository.h"
+#include "wallet/context/token/TokenListHandler.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/service/ChainService.h"
 
-namespace {
-
-std::shared_ptr<ChainBean> requireChain(ChainService& chainService, qint64 cId)
-{
-    std::shared_ptr<ChainBean> chain = chainService.chainOf(cId);
-    if (!chain)
-        throw WalletCoreError(QStringLiteral("Chain %1 not supported").arg(cId));
-    return chain;
-}
-
-} // namespace
-
 QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset)
 {
-    const std::shared_ptr<ChainBean> chain = requireChain(chainService_, address->cId);
+    const std::shared_ptr<ChainBean> chain = DefaultTokenListRepository::requireChain(chainService_, address->cId);
     QList<TranBean> list = co_await chain->getTranList(daoManager_, asset, *address);
     co_return DefaultTransactionHistoryRepository::newestDistinct(std::move(list));
 }
@@ -30,7 +19,7 @@ CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shar
     , address_(std::move(address))
     , asset_(std::move(asset))
     , repository_(std::move(repository))
-    , chainBean_(requireChain(chainService, address_->cId))
+    , chainBean_(DefaultTokenListRepository::requireChain(chainService, address_->cId))
 {
 }
 

@@ -46,12 +46,17 @@ QCoro::Task<void> DefaultTokenListRepository::updateTokenVisibility(qint64 balan
     co_await daoManager_.balanceDao().updateBalanceStatus(balanceId, status);
 }
 
-QString DefaultTokenListRepository::resolveIconUrl(qint64 cId, const QString& contractAddress) const
+std::shared_ptr<ChainBean> DefaultTokenListRepository::requireChain(ChainService& chainService, qint64 cId)
 {
-    const std::shared_ptr<ChainBean> chain = chainService_.chainOf(cId);
+    std::shared_ptr<ChainBean> chain = chainService.chainOf(cId);
     if (!chain)
         throw WalletCoreError(QStringLiteral("Chain %1 not supported").arg(cId));
-    return chain->iconUrl(contractAddress);
+    return chain;
+}
+
+QString DefaultTokenListRepository::resolveIconUrl(qint64 cId, const QString& contractAddress) const
+{
+    return requireChain(chainService_, cId)->iconUrl(contractAddress);
 }
 
 TokenListHandler::TokenListHandler(std::shared_ptr<TokenListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,

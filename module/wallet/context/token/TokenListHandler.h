@@ -36,6 +36,8 @@ public:
     QCoro::Task<void> updateTokenVisibility(qint64 balanceId, int status) override;
     // The chain's icon address of a token (the chain must be in the catalogue).
     QString resolveIconUrl(qint64 cId, const QString& contractAddress) const;
+    // The catalogue's chain of a c_id; "Chain <c_id> not supported" when it has none.
+    static std::shared_ptr<ChainBean> requireChain(ChainService& chainService, qint64 cId);
 
 private:
     DaoManager& daoManager_;
