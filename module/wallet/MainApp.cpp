@@ -7,6 +7,7 @@
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/WalletPages.h"
 #include "wallet/WalletRoutes.h"
+#include "wallet/context/FeatureProviders.h"
 #include "wallet/context/HandlerToast.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/statictable/StaticTableService.h"
@@ -22,12 +23,6 @@
 #include <qcoro/qcorofuture.h>
 
 namespace {
-
-const brindle::HandlerProvider<WalletHandler>& walletHandlerProvider()
-{
-    static const brindle::HandlerProvider<WalletHandler> provider(QStringLiteral("walletHandlerProvider"));
-    return provider;
-}
 
 // Taps and timers run outside the engine's dispatch: the widget names the engine.
 void storeEnterWeb3(const QWidget* widget, const QString& value)
