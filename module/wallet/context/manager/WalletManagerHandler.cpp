@@ -25,8 +25,16 @@ std::shared_ptr<WalletManagerStore> WalletManagerHandler::makeStore(const Accoun
 QCoro::Task<void> WalletManagerHandler::refreshAccountList()
 {
     std::shared_ptr<WalletManagerStore> store = store_;
-    co_await walletengine::within(engine_, [&] { return accountService_.refreshAccount(); });
-    co_await walletengine::within(engine_, [&] { return accountService_.refreshValution(marketService_); });
+    std::shared_ptr<int> running = running_;
+    ++*running;
+    try {
+        co_await walletengine::within(engine_, [&] { return accountService_.refreshAccount(); });
+        co_await walletengine::within(engine_, [&] { return accountService_.refreshValution(marketService_); });
+    } catch (...) {
+        --*running;
+        throw;
+    }
+    --*running;
     store->dispatch(UpdateWalletList{accountService_.accountList()});
 }
 

@@ -26,6 +26,8 @@ public:
     // Multi-signature wallets are listed only while that feature is on; it is off.
     QCoro::Task<void> refreshMultiSignAccountList();
     QCoro::Task<void> refreshAllAccountList();
+    // Refreshes still running (the one the handler starts itself runs on its own).
+    int refreshesRunning() const { return *running_; }
 
     // The wallet the screens work on: the route's, later a new or imported one.
     std::optional<AccountBean> currentAccount;
@@ -35,4 +37,5 @@ private:
     AccountService& accountService_;
     MarketService& marketService_;
     std::weak_ptr<veneer::EngineContext> engine_;
+    std::shared_ptr<int> running_ = std::make_shared<int>(0);
 };

@@ -58,6 +58,7 @@ TEST_F(HandlerTest, WalletAndNetworkListsFollowTheServices)
     await(in([&] { return wallets->refreshAllAccountList(); }));
     EXPECT_EQ(wallets->state().accountList.first().accountName, QStringLiteral("first"));
     EXPECT_TRUE(wallets->state().multiSignAccountList.isEmpty());
+    EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; })) << "the handler's own first refresh ends too";
 
     ChainManagerHandler networks(ChainManagerHandler::makeStore(), chains());
     networks.refreshChainList();
