@@ -10,4 +10,5 @@ struct BannerBean {
 
     static BannerBean fromJson(const QJsonObject& object) { return BannerBean{object}; }
     QJsonObject toJson() const { return json; }
+    bool operator==(const BannerBean& other) const = default;
 };

@@ -20,7 +20,10 @@ std::optional<Decimal> parse(const QString& text)
     const auto m = pattern.match(text.trimmed());
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return std::nullopt;
-    const QString digits = m.captured(2) + m.captured(3);
+    QString digits = m.captured(2) + m.captured(3);
+    // A leading 0 would make the text octal to the big integer's reader.
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
     Decimal d;
     d.units = BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
     d.scale = int(m.captured(3).size()) - (m.captured(4).isEmpty() ? 0 : m.captured(4).toInt());
@@ -72,6 +75,20 @@ std::optional<QString> multiply(const QString& a, const QString& b, int places)
     const int shift = places - scale;
     const BigInt scaled = shift >= 0 ? BigInt(n * pow10(shift)) : roundDiv(n, pow10(-shift));
     return fixedText(scaled, places);
+}
+
+std::optional<BigInt> toUnits(const QString& text, int decimals)
+{
+    const std::optional<Decimal> d = parse(text);
+    if (!d || d->units < 0 || decimals < 0)
+        return std::nullopt;
+    const int shift = decimals - d->scale;
+    if (shift >= 0)
+        return d->units * pow10(shift);
+    const BigInt divisor = pow10(-shift);
+    if (d->units % divisor != 0)
+        return std::nullopt;
+    return d->units / divisor;
 }
 
 } // namespace DecimalText

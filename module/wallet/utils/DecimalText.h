@@ -18,4 +18,9 @@ QString fixedText(const BigInt& scaled, int places);
 // a × b rounded half away from zero to `places` decimals; none when either
 // text is not a decimal number.
 std::optional<QString> multiply(const QString& a, const QString& b, int places);
+// A non-negative decimal text in whole units as an integer count of
+// 10^-decimals, exactly ("8.2" with 6 decimals is 8200000). None for text that
+// is not a number, a negative one, or one with more fraction digits than the
+// unit holds (other than trailing zeros).
+std::optional<BigInt> toUnits(const QString& text, int decimals);
 } // namespace DecimalText

@@ -36,6 +36,14 @@ QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByAddress(
     co_return co_await std::move(work);
 }
 
+QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByName(QString addressBookName)
+{
+    auto work = attachedDatabase.run<std::optional<AddressBook>>([addressBookName](Connection& c) {
+        return firstOrNone<AddressBook>(c, QStringLiteral("WHERE address_book_name = ? ORDER BY address_book_id ASC"), {addressBookName});
+    });
+    co_return co_await std::move(work);
+}
+
 QCoro::Task<bool> AddressBookDao::deleteAddressBook(qint64 addressBookId)
 {
     auto work = attachedDatabase.run<bool>([addressBookId](Connection& c) {

@@ -14,5 +14,7 @@ public:
     QCoro::Task<bool> updateAddressBook(qint64 addressBookId, AddressBooksCompanion companion);
     // The oldest entry with the address, across all accounts and chains.
     QCoro::Task<std::optional<AddressBook>> getAddressBookByAddress(QString address);
+    // The oldest entry with the remark, across all accounts and chains.
+    QCoro::Task<std::optional<AddressBook>> getAddressBookByName(QString addressBookName);
     QCoro::Task<bool> deleteAddressBook(qint64 addressBookId);
 };

@@ -28,6 +28,18 @@ QString WalletCoreLink::addressOfKey(const QByteArray& key, int coinType)
     return QString::fromUtf8(address.text);
 }
 
+bool WalletCoreLink::isValidAddress(const QString& address, int coinType)
+{
+    const QByteArray text = address.toUtf8();
+    return resolve<decltype(&TWAnyAddressIsValid)>("TWAnyAddressIsValid")(text.constData(), coinType);
+}
+
+QString WalletCoreLink::mnemonicWord(int index)
+{
+    const char* word = resolve<decltype(&tvwc_mnemonic_word)>("tvwc_mnemonic_word")(index);
+    return word ? QString::fromLatin1(word) : QString();
+}
+
 QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
 {
     TvwcStatus status{};

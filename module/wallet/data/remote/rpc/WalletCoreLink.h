@@ -10,6 +10,11 @@ struct WalletCoreLink {
     static QByteArray privateKeyFromHex(const QString& hex);
     // The address of a private key for a coin type (EIP-55 for 60).
     static QString addressOfKey(const QByteArray& key, int coinType);
+    // Whether the text is an address of the coin type; false (never a throw)
+    // for text that is not one.
+    static bool isValidAddress(const QString& address, int coinType);
+    // Word `index` (0 to 2047) of the BIP-39 English list; empty outside it.
+    static QString mnemonicWord(int index);
     // A serialized SigningInput in, the serialized SigningOutput out.
     static QByteArray anySign(const QByteArray& input, int coinType);
     // JSON signing with a 32-byte key; the signer's text answer.

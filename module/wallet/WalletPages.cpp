@@ -1,0 +1,116 @@
+#include "WalletPages.h"
+
+#include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
+#include "wallet/generated/privacy_policy_txt.h"
+#include "wallet/utils/WalletI18n.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Wallet pages are white, as the wallet's theme has them.
+void whitePage(QWidget* page)
+{
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, kit::CTheme::defaultTheme().white());
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+}
+
+// A white page named `name` with a top bar titled `title` and a centred message.
+void fillMessagePage(QWidget* page, const QString& name, const QString& title, const QString& message)
+{
+    page->setObjectName(name);
+    whitePage(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    kit::AppBarOptions bar;
+    bar.title = title;
+    layout->addWidget(kit::BaseUIUtils::makeAppbar(page, bar));
+    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), page,
+                                  Qt::AlignCenter, name + QStringLiteral(".message"));
+    label->setText(message);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+}
+
+QWidget* messagePage(const QString& name, const QString& title, const QString& message)
+{
+    auto* page = new QWidget;
+    fillMessagePage(page, name, title, message);
+    return page;
+}
+
+} // namespace
+
+UnavailablePage::UnavailablePage(const QString& title, const QString& message, QWidget* parent)
+    : QWidget(parent)
+{
+    fillMessagePage(this, QStringLiteral("unavailable"), title, message);
+}
+
+PrivacyPolicyPage::PrivacyPolicyPage(QWidget* parent)
+    : TranslatedPage(parent)
+{
+    setObjectName(QStringLiteral("privacyPolicy"));
+    whitePage(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    retranslate();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("privacyPolicy.scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* text = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::body), scroll,
+                                 Qt::AlignLeft | Qt::AlignTop, QStringLiteral("privacyPolicy.text"));
+    text->setWordWrap(true);
+    text->setMargin(16);
+    text->setText(policyText());
+    scroll->setWidget(text);
+    layout->addWidget(scroll, 1);
+}
+
+QString PrivacyPolicyPage::policyText()
+{
+    return QString::fromUtf8(kPrivacyPolicyText).trimmed();
+}
+
+void PrivacyPolicyPage::retranslate()
+{
+    // The bar's title follows the language; the policy itself is shown as written.
+    kit::AppBarOptions bar;
+    bar.title = i18n(QStringLiteral("隐私政策"));
+    QWidget* next = kit::BaseUIUtils::makeAppbar(this, bar);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    if (bar_) {
+        layout->replaceWidget(bar_, next);
+        delete bar_;
+    } else {
+        layout->insertWidget(0, next);
+    }
+    bar_ = next;
+}
+
+QWidget* WalletPages::build(const WalletRoutePlan& plan)
+{
+    const QString name = pageName(plan.route.route);
+    QWidget* page = nullptr;
+    if (!plan.ok) {
+        page = messagePage(name, plan.route.route, plan.problem);
+        page->setProperty("routeError", true);
+    } else if (plan.route.screen == QLatin1String("UnavailablePage")) {
+        page = new UnavailablePage(plan.route.title, plan.route.message);
+    } else if (plan.route.screen == QLatin1String("PrivacyPolicyPage")) {
+        page = new PrivacyPolicyPage;
+    } else {
+        // A wallet screen not built yet: an empty page named after its route.
+        page = messagePage(name, plan.route.route, plan.route.route);
+    }
+    page->setProperty("walletRoute", plan.route.route);
+    page->setProperty("walletScreen", plan.route.screen);
+    return page;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The pages the wallet's routes build. The wallet screens themselves are not
+// part of this build yet: their routes show an empty page named after the
+// route. The unavailable page and the privacy policy are built here.
+#include "shell/TranslatedPage.h"
+#include "wallet/WalletRoutes.h"
+
+#include <QWidget>
+
+class QLabel;
+
+// A plain page with a top bar titled `title` and a centred message; both are
+// shown as given, untranslated.
+class UnavailablePage : public QWidget {
+public:
+    static constexpr const char* kDefaultMessage = "功能建设中";
+    UnavailablePage(const QString& title, const QString& message = QString::fromUtf8(kDefaultMessage), QWidget* parent = nullptr);
+};
+
+// The built-in privacy policy, shown unchanged.
+class PrivacyPolicyPage : public shell::TranslatedPage<QWidget> {
+public:
+    explicit PrivacyPolicyPage(QWidget* parent = nullptr);
+    static QString policyText();
+
+protected:
+    void retranslate() override;
+
+private:
+    QWidget* bar_ = nullptr;
+};
+
+struct WalletPages {
+    // The page of a planned route. Routes pushed with arguments of another
+    // shape show an error view naming the problem.
+    static QWidget* build(const WalletRoutePlan& plan);
+    // The object name of a route's page: "wallet" followed by the route
+    // ("wallet/" for the home, "wallet/transfer", ...).
+    static QString pageName(const QString& route) { return QStringLiteral("wallet") + route; }
+};

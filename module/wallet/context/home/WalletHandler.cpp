@@ -1,0 +1,248 @@
+#include "WalletHandler.h"
+
+#include "kit/Common.h"
+#include "os/Log.h"
+#include "veneer/EngineContext.h"
+#include "wallet/context/FeatureStore.h"
+#include "wallet/data/api/ServiceAPi.h"
+#include "wallet/data/statictable/StaticTableCoin.h"
+#include "wallet/model/DappBean.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/ChainService.h"
+#include "wallet/service/MarketService.h"
+#include "wallet/service/sdk/EngineScope.h"
+#include "wallet/utils/DecimalText.h"
+#include "wallet/utils/SpUtil.h"
+
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+struct CurrentAccount {
+    std::optional<AccountBean> account;
+};
+
+CurrentAccount& currentOf(veneer::EngineContext* engine)
+{
+    return engine->singleton<CurrentAccount>("wallet.currentAccount");
+}
+
+} // namespace
+
+WalletHandler::WalletHandler(std::shared_ptr<WalletStore> store, Ports ports)
+    : store_(std::move(store))
+    , ports_(std::move(ports))
+{
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        engine_ = engine->weak_from_this();
+}
+
+std::shared_ptr<WalletStore> WalletHandler::makeStore(brindle::RebuildScheduler* scheduler)
+{
+    return makeFeatureStore<Wallet, WalletAction>(WalletInit(), scheduler);
+}
+
+std::optional<AccountBean> WalletHandler::currentAccount(veneer::EngineContext* engine)
+{
+    if (!engine)
+        engine = veneer::EngineContext::current();
+    return engine ? currentOf(engine).account : std::nullopt;
+}
+
+QCoro::Task<void> WalletHandler::initialise(std::optional<AccountBean> account)
+{
+    std::shared_ptr<WalletStore> store = store_;
+    auto engine = engine_.lock();
+    if (!account) {
+        const std::optional<QString> type = co_await walletengine::within(engine_, [&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); });
+        account = co_await changeType(int(kit::Common::safeParesInt(type.value_or(QStringLiteral("0")))));
+    }
+    if (engine)
+        currentOf(engine.get()).account = account;
+    std::shared_ptr<ChainBean> chain = store->state().chain;
+    if (!chain)
+        chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
+    store->dispatch(InitialiseWallet{*account, chain});
+    co_await fetchOwnBalance();
+}
+
+QCoro::Task<void> WalletHandler::fetchHomeBanner()
+{
+    if (!ports_.api)
+        co_return;
+    std::shared_ptr<WalletStore> store = store_;
+    QList<BannerBean> banners = co_await walletengine::within(engine_, [&] { return ports_.api->getHomeBannerList(); });
+    store->dispatch(InitialiseHomeBanner{std::move(banners)});
+}
+
+QCoro::Task<void> WalletHandler::initDapp()
+{
+    if (!ports_.api)
+        co_return;
+    std::shared_ptr<WalletStore> store = store_;
+    const std::optional<QJsonValue> answer = co_await walletengine::within(engine_, [&] { return ports_.api->getDappData(); });
+    if (answer)
+        DappBean::fromJson(answer->toObject()); // read, not kept
+    store->dispatch(InitialiseDapp());
+}
+
+QCoro::Task<void> WalletHandler::fetchOwnBalance()
+{
+    std::shared_ptr<WalletStore> store = store_;
+    if (!store->state().account)
+        co_return;
+    if (!store->state().nftList.isEmpty())
+        store->dispatch(NFTUpdated{});
+    store->dispatch(UpdatingBalance());
+    bool ended = false;
+    try {
+        co_await fetchBalance();
+        co_await walletengine::within(engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
+        co_await fetchBalance();
+        ended = true;
+    } catch (const std::exception& e) {
+        Log::warn(QStringLiteral("wallet balance refresh failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!ended && store->state().loading) {
+        // The refresh ends either way: the lines shown stay, the spinner stops.
+        store->dispatch(BalanceUpdated{store->state().total_valuation.value_or(QStringLiteral("0.00")), store->state().balanceList});
+    }
+}
+
+QCoro::Task<void> WalletHandler::fetchBalance()
+{
+    std::shared_ptr<WalletStore> store = store_;
+    const AccountBean account = store->state().account.value();
+    const qint64 cId = store->state().chain ? store->state().chain->cId : -1;
+    QList<AssetBean> lines = co_await walletengine::within(engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
+    const QList<StaticTableCoin> coins = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
+    DecimalText::BigInt totalCents = 0;
+    for (AssetBean& line : lines) {
+        auto coin = std::find_if(coins.begin(), coins.end(), [&](const StaticTableCoin& c) {
+            return c.logicName && c.logicName->toLower() == line.name.toLower();
+        });
+        if (coin == coins.end() || !coin->coinId)
+            continue;
+        walletengine::within(engine_, [&] {
+            line.price = ports_.marketService.getSymbolPrice(*coin->coinId);
+            line.valuation = ports_.marketService.getSymbolValution(*coin->coinId, DecimalText::fixedText(line.amount->value, line.amount->decimals));
+        });
+        totalCents += DecimalText::toUnits(line.valuation, 2).value_or(0);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
+    store->dispatch(BalanceUpdated{DecimalText::fixedText(totalCents, 2), lines});
+}
+
+int WalletHandler::sortAsset(const AssetBean& a, const AssetBean& b) const
+{
+    if (a.isToken() != b.isToken())
+        return a.isToken() ? 1 : -1;
+    if (a.symbol == QLatin1String("USDT"))
+        return -1;
+    if (b.symbol == QLatin1String("USDT"))
+        return 1;
+    if (a.orderBy != b.orderBy)
+        return a.orderBy > b.orderBy ? -1 : 1;
+    const auto chainA = ports_.chainService.chainOf(a.cId);
+    const auto chainB = ports_.chainService.chainOf(b.cId);
+    if (chainA && chainB && chainA->orderBy != chainB->orderBy)
+        return chainA->orderBy < chainB->orderBy ? -1 : 1;
+    if (a.valuation != b.valuation) {
+        const double va = kit::Common::safeParesDouble(a.valuation);
+        const double vb = kit::Common::safeParesDouble(b.valuation);
+        if (va != vb)
+            return va > vb ? -1 : 1;
+    }
+    if (a.amount->formatString() != b.amount->formatString()) {
+        const double aa = kit::Common::safeParesDouble(a.amount->formatString(true));
+        const double ab = kit::Common::safeParesDouble(b.amount->formatString(true));
+        if (aa != ab)
+            return aa > ab ? -1 : 1;
+    }
+    const qint64 ia = a.balanceId.value_or(999);
+    const qint64 ib = b.balanceId.value_or(999);
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+
+QCoro::Task<AccountBean> WalletHandler::changeType(int type)
+{
+    std::shared_ptr<WalletStore> store = store_;
+    auto engine = engine_.lock();
+    AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultType"), QString::number(type), engine.get()); });
+    store->dispatch(WalletChangeType{type});
+    co_return account;
+}
+
+QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account)
+{
+    std::shared_ptr<WalletStore> store = store_;
+    if (store->state().type != 0)
+        co_return true;
+    const QList<AccountBean> accounts = co_await getAccountList();
+    if (accounts.isEmpty())
+        co_return false;
+    if (!account) {
+        if (store->state().account && accounts.contains(*store->state().account))
+            co_return true;
+        account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    }
+    co_await changeAccount(*account);
+    co_return true;
+}
+
+QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
+{
+    auto engine = engine_.lock();
+    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get()); });
+    store_->dispatch(WalletChangeAccount{account});
+    // Not awaited: the new wallet's balances load on their own.
+    [[maybe_unused]] QCoro::Task<void> start = initialise(account);
+}
+
+QCoro::Task<QList<AccountBean>> WalletHandler::getAccountList()
+{
+    co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshValution(ports_.marketService); });
+    co_return ports_.accountService.accountList();
+}
+
+QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)
+{
+    auto engine = engine_.lock();
+    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get()); });
+    store_->dispatch(WalletChangeChain{chain});
+    co_await fetchOwnBalance();
+}
+
+QCoro::Task<void> WalletHandler::checkChain()
+{
+    if (getChainList().contains(state().chain))
+        co_return;
+    std::shared_ptr<ChainBean> chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
+    co_await changeChain(chain);
+}
+
+QCoro::Task<void> WalletHandler::refreshAfterSettings()
+{
+    co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshAccount(); });
+    AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    co_await changeAccount(account);
+}
+
+QCoro::Task<void> WalletHandler::refreshMarketAndBalance()
+{
+    co_await walletengine::within(engine_, [&] { return ports_.marketService.refreshMarket(); });
+    co_await fetchOwnBalance();
+}
+
+QList<std::shared_ptr<ChainBean>> WalletHandler::getChainList() const
+{
+    return ports_.chainService.ChainList();
+}
+
+QString WalletHandler::marketMark() const
+{
+    return ports_.marketService.getMark();
+}

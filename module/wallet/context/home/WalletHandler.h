@@ -1,0 +1,69 @@
+#pragma once
+// The wallet home: which wallet is shown, the chain filter, the balance lines
+// with their prices, values and total, and the home banners. Remembers the
+// choices in the preferences "defaultType", "defaultAccount" and
+// "defaultChain", and keeps the engine's currentAccount for the other wallet
+// screens. UI thread only.
+#include "wallet/model/state/Wallet.h"
+#include "wallet/service/feature/BrindleStore.h"
+
+#include <QCoroTask>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AccountService;
+class BalanceService;
+class ChainService;
+class MarketService;
+class ServiceAPi;
+struct StaticTableCoin;
+namespace veneer {
+class EngineContext;
+}
+
+using WalletStore = brindle::Store<Wallet, WalletAction>;
+
+class WalletHandler {
+public:
+    struct Ports {
+        AccountService& accountService;
+        ChainService& chainService;
+        MarketService& marketService;
+        BalanceService& balanceService;
+        std::function<QList<StaticTableCoin>()> coins; // the static coin table
+        ServiceAPi* api = nullptr;                     // banners and dapps; none: nothing to load
+    };
+
+    WalletHandler(std::shared_ptr<WalletStore> store, Ports ports);
+    static std::shared_ptr<WalletStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
+
+    // The wallet last chosen by initialise in this engine.
+    static std::optional<AccountBean> currentAccount(veneer::EngineContext* engine = nullptr);
+
+    const Wallet& state() { return store_->state(); }
+    QCoro::Task<void> initialise(std::optional<AccountBean> account = std::nullopt);
+    QCoro::Task<void> fetchHomeBanner();
+    QCoro::Task<void> initDapp();
+    // Cached lines, then the chains' balances, then the refreshed lines;
+    // loading is cleared at the end, also when a step failed.
+    QCoro::Task<void> fetchOwnBalance();
+    QCoro::Task<void> fetchBalance();
+    int sortAsset(const AssetBean& a, const AssetBean& b) const;
+    QCoro::Task<AccountBean> changeType(int type);
+    QCoro::Task<bool> checkAccount(std::optional<AccountBean> account);
+    QCoro::Task<void> changeAccount(AccountBean account);
+    QCoro::Task<QList<AccountBean>> getAccountList();
+    QCoro::Task<void> changeChain(std::shared_ptr<ChainBean> chain);
+    QCoro::Task<void> checkChain();
+    QCoro::Task<void> refreshAfterSettings();
+    QCoro::Task<void> refreshMarketAndBalance();
+    QList<std::shared_ptr<ChainBean>> getChainList() const;
+    QString marketMark() const;
+    bool parseQrcode() const { return false; }
+
+private:
+    std::shared_ptr<WalletStore> store_;
+    Ports ports_;
+    std::weak_ptr<veneer::EngineContext> engine_;
+};

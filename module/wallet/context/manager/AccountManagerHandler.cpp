@@ -1,0 +1,89 @@
+#include "AccountManagerHandler.h"
+
+#include "wallet/context/FeatureStore.h"
+#include "wallet/core/PasswordHashCodec.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/service/sdk/EngineScope.h"
+
+#include <QRegularExpression>
+
+AccountManagerHandler::AccountManagerHandler(std::shared_ptr<AccountManagerStore> store, AccountService& accountService, HandlerToast toast)
+    : store_(std::move(store))
+    , accountService_(accountService)
+    , toast_(std::move(toast))
+{
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        engine_ = engine->weak_from_this();
+}
+
+std::shared_ptr<AccountManagerStore> AccountManagerHandler::makeStore(brindle::RebuildScheduler* scheduler)
+{
+    return makeFeatureStore<AccountManager, AccountManagerAction>(AccountManagerInit(), scheduler);
+}
+
+void AccountManagerHandler::updateAccount(const AccountBean& account)
+{
+    store_->dispatch(UpdateAccount{account});
+    store_->dispatch(UpdateAccountName{account.accountName});
+}
+
+QCoro::Task<bool> AccountManagerHandler::checkPwd(QString password)
+{
+    const qint64 accountId = state().accountBean.value().accountId;
+    const bool right = co_await walletengine::within(engine_, [&] { return accountService_.checkPwd(accountId, password); });
+    if (!right)
+        toast_(QStringLiteral("当前密码错误"));
+    co_return right;
+}
+
+QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
+{
+    static const QRegularExpression allowed(QStringLiteral("[a-zA-Z]|[\\x{4E00}-\\x{9FA5}]|[0-9]"));
+    if (!allowed.match(name).hasMatch()) {
+        toast_(QStringLiteral("备注只能输入中英文或数字"));
+        co_return false;
+    }
+    std::shared_ptr<AccountManagerStore> store = store_;
+    AccountBean copy = AccountBean::clone(store->state().accountBean.value());
+    copy.accountName = name;
+    store->dispatch(UpdateAccountName{name});
+    co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
+    toast_(QStringLiteral("修改成功"));
+    co_return true;
+}
+
+QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next, QString repeated)
+{
+    if (next.size() < 6) {
+        toast_(QStringLiteral("密码需必须为6-20位数字、字母或符号"));
+        co_return false;
+    }
+    if (repeated != next) {
+        toast_(QStringLiteral("两次输入的密码不一致"));
+        co_return false;
+    }
+    const bool right = co_await checkPwd(current);
+    if (!right)
+        co_return false;
+    std::shared_ptr<AccountManagerStore> store = store_;
+    AccountBean copy = AccountBean::clone(store->state().accountBean.value());
+    copy.accountPwd = co_await walletengine::within(engine_, [&] { return PasswordHashCodec::hashForStorageAsync(next); });
+    AccountBean held = store->state().accountBean.value();
+    held.accountPwd = copy.accountPwd;
+    store->dispatch(UpdateAccount{held});
+    co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
+    toast_(QStringLiteral("修改成功"));
+    co_return true;
+}
+
+QCoro::Task<bool> AccountManagerHandler::deleteAccount(QString password)
+{
+    // Checked here, not only on the screen: deleting is what the password guards.
+    const bool right = co_await checkPwd(password);
+    if (!right)
+        co_return false;
+    const AccountBean account = state().accountBean.value();
+    co_await walletengine::within(engine_, [&] { return accountService_.deleteAccount(account); });
+    co_await walletengine::within(engine_, [&] { return accountService_.refreshAccount(); });
+    co_return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The create, back-up and import flows: a new 12-word mnemonic, the create
+// screen's steps, the check of the three words the user picks, storing the
+// new wallet, imports from a mnemonic or a private key, and word hints while
+// a mnemonic is typed. Every new wallet gets a password. UI thread only.
+#include "wallet/context/HandlerToast.h"
+#include "wallet/model/AccountBean.h"
+#include "wallet/model/state/WalletSetup.h"
+#include "wallet/service/feature/BrindleStore.h"
+
+#include <QCoroTask>
+#include <memory>
+
+class AccountService;
+class AddressService;
+class ChainService;
+class DaoManager;
+
+using WalletSetupStore = brindle::Store<WalletSetup, WalletSetupAction>;
+
+class WalletSetupHandler {
+public:
+    // confirmMnemonic: the wallet could not be stored (the mnemonic stays on screen).
+    static constexpr int kStoreFailed = -2;
+
+    WalletSetupHandler(std::shared_ptr<WalletSetupStore> store, ChainService& chainService, AddressService& addressService,
+                       AccountService& accountService, DaoManager& daoManager, HandlerToast toast);
+    static std::shared_ptr<WalletSetupStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
+
+    const WalletSetup& state() { return store_->state(); }
+    void initChainList();
+    QString generateMnemonic();
+    QCoro::Task<void> initMnemonic(AccountBean account);
+    void goto_(WalletCreateSteps step) { store_->dispatch(WalletSetupChangeStep{step}); }
+    // Every new wallet asks for its own password.
+    bool needPwd() const { return true; }
+    void shuffleWords(const QString& mnemonic);
+    static QList<int> getRandomThree();
+    void removeShuffleWords(const QString& word);
+    void addShuffleWords(const QString& word);
+    QCoro::Task<int> confirmMnemonic(QString mnemonic);
+    AccountBean getLastAccount() const;
+    QCoro::Task<int> createMpcWallet(QString text);
+    bool vPwd(const QString& password);
+    bool commitNamePwd(const QString& password);
+    void changeTypeChain(const TypeChain& typeChain) { store_->dispatch(WalletSetupChangeTypeChain{typeChain}); }
+    static QStringList getTip(const QString& text);
+    static QString postWord(const QString& text, const QString& word);
+    QCoro::Task<int> importFromMnemonic(QString mnemonic, QString name, QString password);
+    QCoro::Task<int> importFromPrivateKey(QString privateKey, QString name, QString password, std::optional<TypeChain> network);
+
+    // The words of a text: split at single blanks, empty pieces dropped, the rest trimmed.
+    static QStringList wordsOf(const QString& text);
+    QString defaultWalletName() const;
+    const QList<int>& pickedPositions() const { return pickedPositions_; }
+    void setPickedPositions(QList<int> positions) { pickedPositions_ = std::move(positions); }
+
+private:
+    bool pickRight(const QStringList& picked);
+
+    std::shared_ptr<WalletSetupStore> store_;
+    ChainService& chainService_;
+    AddressService& addressService_;
+    AccountService& accountService_;
+    DaoManager& daoManager_;
+    HandlerToast toast_;
+    bool createOnConfirm_ = true;
+    bool isBackup_ = false;
+    QList<int> pickedPositions_;
+    QList<bool> pickResults_;
+};

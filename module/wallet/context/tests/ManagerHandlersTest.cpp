@@ -1,0 +1,69 @@
+#include "HandlerFixture.h"
+
+#include "wallet/context/manager/AccountManagerHandler.h"
+#include "wallet/context/manager/ChainManagerHandler.h"
+#include "wallet/context/manager/WalletManagerHandler.h"
+#include "wallet/service/MarketService.h"
+
+using namespace handlertest;
+
+TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
+{
+    nodeWallet(QStringLiteral("first"));
+    auto h = in([&] { return std::make_unique<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
+    h->updateAccount(accounts->accountList().first());
+    EXPECT_EQ(h->state().name, QStringLiteral("first"));
+
+    struct NameCase {
+        QString name;
+        bool ok;
+    } names[] = {{QString(), false}, {QStringLiteral("!!__"), false}, {QStringLiteral("-a-"), true}, {QStringLiteral("钱包"), true}};
+    for (const NameCase& c : names) {
+        toasts.clear();
+        EXPECT_EQ(await(in([&] { return h->changeName(c.name); })), c.ok) << c.name.toStdString();
+        EXPECT_EQ(toasts.value(0), c.ok ? QStringLiteral("修改成功") : QStringLiteral("备注只能输入中英文或数字"));
+    }
+    EXPECT_EQ(accounts->accountList().first().accountName, QStringLiteral("钱包"));
+
+    struct PwdCase {
+        QString current, next, repeated, toast;
+        bool ok;
+    } pwds[] = {
+        {QStringLiteral("pw-123"), QStringLiteral("12345"), QStringLiteral("54321"), QStringLiteral("密码需必须为6-20位数字、字母或符号"), false},
+        {QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123457"), QStringLiteral("两次输入的密码不一致"), false},
+        {QStringLiteral("wrong"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("当前密码错误"), false},
+        {QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("修改成功"), true},
+        {QStringLiteral("pw-123"), QStringLiteral("abcdef"), QStringLiteral("abcdef"), QStringLiteral("当前密码错误"), false}, // the old one is gone
+        {QStringLiteral("123456"), QStringLiteral("abcdef"), QStringLiteral("abcdef"), QStringLiteral("修改成功"), true},
+    };
+    for (const PwdCase& c : pwds) {
+        toasts.clear();
+        EXPECT_EQ(await(in([&] { return h->changePWD(c.current, c.next, c.repeated); })), c.ok) << c.toast.toStdString();
+        EXPECT_EQ(toasts.value(0), c.toast);
+    }
+
+    // Deleting takes the password in the handler itself.
+    EXPECT_FALSE(await(in([&] { return h->deleteAccount(QStringLiteral("123456")); })));
+    EXPECT_EQ(accounts->accountList().size(), 1);
+    EXPECT_TRUE(await(in([&] { return h->deleteAccount(QStringLiteral("abcdef")); })));
+    EXPECT_TRUE(accounts->accountList().isEmpty());
+}
+
+TEST_F(HandlerTest, WalletAndNetworkListsFollowTheServices)
+{
+    nodeWallet(QStringLiteral("first"));
+    MarketService market(core().daoManager(), core().api());
+    auto wallets = in([&] { return std::make_unique<WalletManagerHandler>(WalletManagerHandler::makeStore(*accounts), *accounts, market); });
+    EXPECT_EQ(wallets->state().accountList.size(), 1);
+    await(in([&] { return wallets->refreshAllAccountList(); }));
+    EXPECT_EQ(wallets->state().accountList.first().accountName, QStringLiteral("first"));
+    EXPECT_TRUE(wallets->state().multiSignAccountList.isEmpty());
+    EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; })) << "the handler's own first refresh ends too";
+
+    ChainManagerHandler networks(ChainManagerHandler::makeStore(), chains());
+    networks.refreshChainList();
+    const auto& list = networks.state().chainList;
+    ASSERT_EQ(list.size(), 4);
+    for (int i = 1; i < list.size(); ++i)
+        EXPECT_LT(list[i - 1]->cId, list[i]->cId);
+}

@@ -1,0 +1,147 @@
+#include "HandlerFixture.h"
+
+#include "wallet/context/records/TransactionListHandler.h"
+#include "wallet/context/transfer/WalletTransferHandler.h"
+#include "wallet/model/TranChainMetadataLookup.h"
+#include "wallet/context/FeatureStore.h"
+#include "wallet/utils/DecimalText.h"
+
+using namespace handlertest;
+
+namespace {
+
+const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+
+AssetBean nativeAsset(const ChainBean& chain, const AddressBean& address)
+{
+    AssetBean asset;
+    asset.cId = chain.cId;
+    asset.aaId = address.aaId;
+    asset.tokenId = -1;
+    asset.symbol = chain.symbol;
+    asset.name = chain.symbol;
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain.decimals));
+    return asset;
+}
+
+class ChainsLookup : public TranChainMetadataLookup {
+public:
+    explicit ChainsLookup(ChainService& chains) : chains_(chains) {}
+    std::shared_ptr<ChainBean> chainOf(qint64 cId) const override { return chains_.chainOf(cId); }
+
+private:
+    ChainService& chains_;
+};
+
+} // namespace
+
+TEST(DecimalTextUnits, ExactConversionTable)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+        const char* units; // nullptr: refused
+    } cases[] = {
+        {"1.5", 18, "1500000000000000000"},
+        {"8.2", 6, "8200000"},                 // a double gives 8199999
+        {"0.07", 18, "70000000000000000"},     // a double gives 7e16 + 8
+        {"0.1234567", 6, nullptr},             // more fraction digits than the unit holds
+        {"0.1234560", 6, "123456"},            // trailing zeros are no extra precision
+        {"100", 0, "100"},
+        {"", 6, nullptr},
+        {".", 6, nullptr},
+        {"-1", 6, nullptr},
+        {"1,5", 6, nullptr},
+        {"123456789012345678901234567890.123456789012345678", 18, "123456789012345678901234567890123456789012345678"},
+    };
+    for (const Case& c : cases) {
+        const auto got = DecimalText::toUnits(QString::fromUtf8(c.text), c.decimals);
+        if (!c.units)
+            EXPECT_FALSE(got) << c.text;
+        else
+            EXPECT_EQ(got ? got->str() : std::string("none"), std::string(c.units)) << c.text;
+    }
+}
+
+TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
+{
+    const AccountBean account = nodeWallet();
+    const auto chain = chainNamed(QStringLiteral("Anvil"));
+    ASSERT_TRUE(chain);
+    const auto from = addressOn(account, chain->cId);
+    ASSERT_TRUE(from);
+    ASSERT_EQ(from->address.toLower(), node().accounts().at(0).toLower());
+
+    auto handler = in([&] {
+        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
+                                                       core().rpcService(), core().daoManager(), recorder());
+    });
+    EXPECT_EQ(handler->state().step, WalletTransferStep::transfer); // the init action's start, not the record default
+    await(in([&] { return handler->refreshGas(); }));
+    EXPECT_GT(handler->state().gasLimit, 0);
+    EXPECT_GT(handler->gas().value, 0);
+
+    EXPECT_FALSE(await(in([&] { return handler->checkPwd(QStringLiteral("wrong")); })));
+    EXPECT_EQ(toasts.last(), QStringLiteral("密码错误"));
+    EXPECT_TRUE(await(in([&] { return handler->checkPwd(QStringLiteral("pw-123")); })));
+
+    // Refused before anything is sent: more decimals than the coin has.
+    EXPECT_FALSE(await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.0000000000000000001")); })));
+    EXPECT_EQ(handler->state().status, WalletTransferStatus::none);
+    EXPECT_FALSE(handler->state().errors->isEmpty());
+
+    const auto before = await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); }));
+    const std::optional<TranBean> sent = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("1.5")); }));
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->transactionsId.has_value());
+    EXPECT_EQ(sent->status, -1);
+    EXPECT_EQ(sent->amount, TranBean::BigInt("1500000000000000000"));
+    EXPECT_TRUE(handler->state().errors->isEmpty());
+    const auto after = await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); }));
+    EXPECT_EQ(after - before, TranBean::BigInt("1500000000000000000")); // anvil mines at once
+
+    // The pending row, as the records tab lists it.
+    auto repository = std::make_shared<DefaultTransactionHistoryRepository>(core().daoManager(), std::make_shared<ChainsLookup>(chains()));
+    TransactionListHandler records(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
+                                   repository);
+    EXPECT_FALSE(records.state().tranList);
+    await(in([&] { return records.init(); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return records.loadsRunning() == 0; })); // init loads twice
+    ASSERT_TRUE(records.state().tranList);
+    ASSERT_EQ(records.state().tranList->size(), 1);
+    const TranBean& listed = records.state().tranList->first();
+    EXPECT_EQ(listed.txId, sent->txId);
+    EXPECT_EQ(listed.contract, QStringLiteral("coin"));
+    EXPECT_EQ(listed.amount, TranBean::BigInt("1500000000000000000"));
+    EXPECT_EQ(listed.to, kRecipient);
+    EXPECT_EQ(listed.status, -1);
+}
+
+TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
+{
+    const AccountBean account = nodeWallet();
+    const auto chain = chainNamed(QStringLiteral("Anvil"));
+    const auto from = addressOn(account, chain->cId);
+    auto handler = in([&] {
+        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
+                                                       core().rpcService(), core().daoManager(), recorder());
+    });
+    // Every insert into the transactions table fails from now on.
+    await(in([&] {
+        return core().daoManager().database().run<int>([](Connection& c) {
+            c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+            return 0;
+        });
+    }));
+    testsupport::LogCapture log;
+    const std::optional<TranBean> sent = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.25")); }));
+    ASSERT_TRUE(sent);
+    EXPECT_FALSE(sent->txId.isEmpty());
+    EXPECT_EQ(sent->transactionsId.value_or(-1), -1); // no row
+    EXPECT_EQ(toasts.last(), QStringLiteral("转账已发送，交易记录保存失败"));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("could not store the sent transfer")).size(), WalletTransferHandler::kInsertAttempts);
+    const PrivateKey key = await(in([&] { return accounts->privateKeyOf(from->aaId); }));
+    const QString keyHex = QString::fromLatin1(key.data().toHex());
+    ASSERT_EQ(keyHex.size(), 64);
+    EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(keyHex)); // the key never reaches a log
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The coin page of one asset on one address: that coin's stored history,
+// newest first, each transaction once. UI thread only.
+#include "wallet/model/AddressBean.h"
+#include "wallet/model/AssetBean.h"
+#include "wallet/model/ChainBean.h"
+#include "wallet/model/state/CoinInfo.h"
+#include "wallet/service/feature/BrindleStore.h"
+
+#include <QCoroTask>
+#include <memory>
+
+class ChainService;
+class DaoManager;
+
+class CoinInfoRepository {
+public:
+    virtual ~CoinInfoRepository() = default;
+    virtual QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset) = 0;
+};
+
+class DefaultCoinInfoRepository : public CoinInfoRepository {
+public:
+    DefaultCoinInfoRepository(DaoManager& daoManager, ChainService& chainService) : daoManager_(daoManager), chainService_(chainService) {}
+    QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset) override;
+
+private:
+    DaoManager& daoManager_;
+    ChainService& chainService_;
+};
+
+using CoinInfoStore = brindle::Store<CoinInfo, CoinInfoAction>;
+
+class CoinInfoHandler {
+public:
+    // Fails when the address's chain is not in the catalogue.
+    CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, AssetBean asset,
+                    std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService);
+    static std::shared_ptr<CoinInfoStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
+
+    const CoinInfo& state() { return store_->state(); }
+    const std::shared_ptr<ChainBean>& chainBean() const { return chainBean_; }
+    const std::shared_ptr<AddressBean>& address() const { return address_; }
+    const AssetBean& asset() const { return asset_; }
+    QCoro::Task<void> fetchOwnBalance();
+
+private:
+    std::shared_ptr<CoinInfoStore> store_;
+    std::shared_ptr<AddressBean> address_;
+    AssetBean asset_;
+    std::shared_ptr<CoinInfoRepository> repository_;
+    std::shared_ptr<ChainBean> chainBean_;
+};

@@ -1,0 +1,174 @@
+#include "WalletTransferHandler.h"
+
+#include "os/Clock.h"
+#include "os/Log.h"
+#include "wallet/context/FeatureStore.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/utils/DecimalText.h"
+
+QCoro::Task<QList<qint64>> DaoWalletTransferDataSource::insertTransactionList(QList<TransactionsCompanion> rows)
+{
+    co_return co_await daoManager_.transactionDao().insertTransactionList(rows);
+}
+
+QCoro::Task<Balance> DaoWalletTransferDataSource::getBalanceCoinByCId(qint64 aaId, qint64 cId)
+{
+    co_return co_await daoManager_.balanceDao().getBalanceCoinByCId(aaId, cId);
+}
+
+WalletTransferHandler::WalletTransferHandler(std::shared_ptr<WalletTransferStore> store, std::shared_ptr<ChainBean> chain,
+                                             std::shared_ptr<AddressBean> address, AccountService& accountService,
+                                             RpcService& rpcService, DaoManager& daoManager, HandlerToast toast)
+    : store_(std::move(store))
+    , chain_(std::move(chain))
+    , address_(std::move(address))
+    , accountService_(accountService)
+    , rpcService_(rpcService)
+    , gasGateway_(rpcService)
+    , dataSource_(daoManager)
+    , toast_(std::move(toast))
+{
+}
+
+std::shared_ptr<WalletTransferStore> WalletTransferHandler::makeStore(std::optional<AssetBean> asset, brindle::RebuildScheduler* scheduler)
+{
+    return makeFeatureStore<WalletTransfer, WalletTransferAction>(WalletTransferInit{std::move(asset)}, scheduler);
+}
+
+QCoro::Task<void> WalletTransferHandler::refreshGas()
+{
+    const std::optional<AssetBean> asset = state().assetBean;
+    if (!asset)
+        co_return;
+    std::shared_ptr<WalletTransferStore> store = store_;
+    const std::optional<QString> contract = asset->isToken() ? std::optional(asset->contractAddress) : std::nullopt;
+    const Pair<BigInt, BigInt> gas = co_await gasGateway_.getTransferGas(chain_->cId, address_->address, BigInt(10000), contract);
+    store->dispatch(WalletTransferGas{gas.first, gas.second});
+}
+
+AmountFormatter WalletTransferHandler::gas()
+{
+    return AmountFormatter(6, chain_->decimals, state().gasLimit * state().gasPrice);
+}
+
+QCoro::Task<AmountFormatter> WalletTransferHandler::getConAsset()
+{
+    const Balance row = co_await dataSource_.getBalanceCoinByCId(address_->aaId, address_->cId);
+    const QString text = row.balance().trimmed();
+    BigInt value = 0;
+    if (!text.isEmpty() && text.toStdString().find_first_not_of("0123456789") == std::string::npos)
+        value = BigInt(text.toStdString());
+    co_return AmountFormatter(6, chain_->decimals, value);
+}
+
+QCoro::Task<bool> WalletTransferHandler::checkPwd(QString password)
+{
+    const bool right = co_await accountService_.checkPwd(address_->accountId, password);
+    if (!right)
+        toast_(QStringLiteral("密码错误"));
+    co_return right;
+}
+
+void WalletTransferHandler::updateTransferContext(std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
+                                                  std::shared_ptr<ChainBean> chain)
+{
+    chain_ = std::move(chain);
+    address_ = std::move(address);
+    if (asset)
+        store_->dispatch(WalletTransferTab{*asset});
+    if (state().assetBean) {
+        // Not awaited; a failing estimate keeps the last one.
+        [[maybe_unused]] QCoro::Task<void> estimate = refreshGas();
+    }
+}
+
+QCoro::Task<QList<qint64>> WalletTransferHandler::storeRows(QList<TransactionsCompanion> rows)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            co_return co_await dataSource_.insertTransactionList(rows);
+        } catch (const std::exception& e) {
+            Log::warn(QStringLiteral("WalletTransferHandler.transfer could not store the sent transfer (attempt %1): %2")
+                          .arg(attempt)
+                          .arg(QString::fromUtf8(e.what())));
+            if (attempt >= kInsertAttempts)
+                co_return QList<qint64>();
+        }
+    }
+}
+
+QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString recipient, QString amount)
+{
+    std::shared_ptr<WalletTransferStore> store = store_;
+    store->dispatch(WalletTransferStarted());
+    const std::optional<AssetBean> asset = store->state().assetBean;
+    const std::shared_ptr<ChainBean> chain = chain_;
+    const std::shared_ptr<AddressBean> from = address_;
+    if (!asset) {
+        store->dispatch(WalletTransferError{QStringLiteral("No asset to transfer")});
+        co_return std::nullopt;
+    }
+    const int decimals = asset->amount->decimals;
+    // Exact: the amount typed is the amount sent, never a double's neighbour.
+    const std::optional<BigInt> units = DecimalText::toUnits(amount, decimals);
+    if (!units) {
+        store->dispatch(WalletTransferError{QStringLiteral("Invalid amount \"%1\" for %2 decimals").arg(amount).arg(decimals)});
+        co_return std::nullopt;
+    }
+    QString txId;
+    try {
+        // Decoded for this transfer only; the address list holds no keys.
+        // (Not in a conditional expression: g++ 12 mis-resumes a co_await there.)
+        PrivateKey signing = from->privateKey;
+        if (!signing.isValid())
+            signing = co_await accountService_.privateKeyOf(from->aaId);
+        QByteArray key = signing.data();
+        QString keyHex = QString::fromLatin1(key.toHex());
+        key.fill('\0');
+        if (asset->isToken())
+            txId = co_await rpcService_.transferToken(from->cId, from->address, recipient, *units, asset->contractAddress, keyHex);
+        else
+            txId = co_await rpcService_.transferSymbol(from->cId, from->address, recipient, *units, keyHex);
+        keyHex.fill(QLatin1Char('0'));
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        Log::error(QStringLiteral("WalletTransferHandler.transfer failed: ") + error);
+        store->dispatch(WalletTransferError{error});
+        co_return std::nullopt;
+    }
+    if (txId.isEmpty())
+        co_return std::nullopt;
+
+    const qint64 now = Clock::current().nowMs() / 1000;
+    auto row = [&](const QString& value, int type, const QString& contract) {
+        TransactionsCompanion c;
+        c.setFromAddress(from->address).setToAddress(recipient).setAccountAddress(from->address).setTxId(txId)
+            .setBlock(QString()).setBlockNum(QString()).setAmount(value).setFee(QStringLiteral("0")).setGasPrice(QStringLiteral("0"))
+            .setStatus(-1).setTime(now).setType(type).setCId(chain->cId).setContractAddress(contract).setApprove(QString())
+            .setAaId(from->aaId).setPs(QString());
+        return c;
+    };
+    const QString amountText = QString::fromStdString(units->str());
+    QList<TransactionsCompanion> rows;
+    if (asset->isToken()) {
+        rows << row(QStringLiteral("0"), 1, QStringLiteral("coin")) << row(amountText, 0, asset->contractAddress);
+    } else {
+        rows << row(amountText, 0, QStringLiteral("coin"));
+    }
+    TranBean sent;
+    try {
+        sent = TranBean::fromTable(rows.last(), chain->symbol, chain->blockExplorerUrl, decimals);
+    } catch (const std::exception& e) {
+        Log::error(QStringLiteral("WalletTransferHandler.transfer failed: ") + QString::fromUtf8(e.what()));
+    }
+    sent.txId = txId;
+    const QList<qint64> ids = co_await storeRows(rows);
+    if (ids.isEmpty()) {
+        // The node has the transfer: saying it failed would invite paying twice.
+        toast_(QStringLiteral("转账已发送，交易记录保存失败"));
+        co_return sent;
+    }
+    sent.transactionsId = asset->isToken() && ids.size() >= 2 ? ids[1] : ids[0];
+    co_return sent;
+}
