@@ -187,12 +187,22 @@ void ChatViewController::didTapAvatar(int row)
 void ChatViewController::viewWillAppear(bool animated)
 {
     ChatRootViewController::viewWillAppear(animated);
+    // The screen draws its own title bar.
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(true);
     IMClientManager& im = IMClientManager::sharedInstance();
     im.setCurrentFrontChattingUserUID(toId());
     if (const auto alarms = im.getAlarmsProvider()) {
         alarms->resetFlagNum(kAlarmTypeFriend, toId(), 0, true);
         NotificationCenterFactory::refreshMainPageTotalUnread_POST();
     }
+}
+
+void ChatViewController::viewWillDisappear(bool animated)
+{
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false);
+    ChatRootViewController::viewWillDisappear(animated);
 }
 
 void ChatViewController::viewDidDisappear(bool animated)

@@ -29,6 +29,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void deallocImpl() override;
     void didTapAvatar(int row) override;
