@@ -1,5 +1,7 @@
 #include "chat/ChatRootViewController.h"
 
+#include "chat/face/FaceData.h"
+#include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
@@ -9,6 +11,7 @@
 #include "ui/Toast.h"
 
 #include <QFileInfo>
+#include <QLayout>
 #include <QListView>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -40,6 +43,11 @@ void ChatRootViewController::viewDidLoad()
     layout_.setIncomingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
     layout_.setOutgoingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
     layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage&) { return kImageBubble; });
+    layout_.bubbleSizeCalculator().setFaceLookup(
+        [](const QString& code) { return FaceDataProvider::shared().getFaceWithDesc(code) != nullptr; });
+    inputToolbar_ = new CVXMessagesInputToolbar(inputAreaContainer());
+    inputToolbar_->setFixedHeight(int(inputToolbar_->getPreferredDefaultHeight()));
+    inputAreaContainer()->layout()->addWidget(inputToolbar_);
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
 }
 

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <memory>
 
+class CVXMessagesInputToolbar;
+
 class ChatRootViewController : public MessagesViewController {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
     QString highlightOnceMsgFingerprint() const { return highlightFp_; }
     void setHighlightOnceMsgFingerprintValue(const QString& fp) { highlightFp_ = fp; }
     bool isRefreshing() const { return refreshing_; }
+    CVXMessagesInputToolbar* inputToolbar() const { return inputToolbar_; }
 
     // The chat's messages in display order, oldest first.
     QList<CVXMessage::Ptr> getChattingDatasList() const;
@@ -85,6 +88,7 @@ private:
     bool refreshing_ = false;
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
+    CVXMessagesInputToolbar* inputToolbar_ = nullptr;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;

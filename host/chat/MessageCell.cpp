@@ -1,12 +1,16 @@
 #include "chat/MessageCell.h"
 
+#include "chat/face/EmojiUtil.h"
 #include "ui/ListModel.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 constexpr double kAvatarGap = 6;
+constexpr double kTail = 6;
 constexpr double kAvatarRadius = 7;
 const QColor kLabelGrey(151, 156, 166);
 
@@ -49,7 +53,9 @@ MessageCellGeometry MessageCellGeometry::forRow(const MessageLayoutAttributes& a
     if (a.quoteContainerHeight > 0) {
         y += a.quoteContainerTopGap;
         const double quoteWidth = std::min(width - avatarSpace - 40, std::max(bubbleWidth, 180.0));
-        const double qx = outgoing ? g.messageBubbleContainer.right() - quoteWidth : g.messageBubbleContainer.left();
+        // Under the bubble's body, clear of its tail.
+        const double qx = outgoing ? g.messageBubbleContainer.right() - kTail - quoteWidth
+                                   : g.messageBubbleContainer.left() + kTail;
         g.quoteContainer = QRectF(qx, y, quoteWidth, a.quoteContainerHeight);
         if (a.quoteIconContainerWidth > 0)
             g.quoteIcon = QRectF(g.quoteContainer.right() - a.quoteIconContainerWidth, y + 3,
@@ -216,9 +222,27 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QMarginsF in = a.textViewTextContainerInsets;
         // The tail takes its share of the bubble on the sender's side.
         const QRectF text = g.bubble.adjusted(in.left() + 1, in.top() + 1, -in.right() - 1, -in.bottom() - 1);
-        p.setPen(Qt::black);
-        p.setFont(a.messageBubbleFont);
-        p.drawText(text, Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, MessageRows::bubbleText(*message));
+        const QString body = MessageRows::bubbleText(*message);
+        if (EmojiUtil::codePattern().match(body).hasMatch()) {
+            // Face codes are drawn as their pictures; the text stays plain.
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            QTextOption wrap = document.defaultTextOption();
+            wrap.setWrapMode(QTextOption::WrapAnywhere);
+            document.setDefaultTextOption(wrap);
+            document.setDefaultFont(a.messageBubbleFont);
+            document.setPlainText(body);
+            EmojiUtil::replaceEmoji(&document, a.messageBubbleFont);
+            document.setTextWidth(text.width() + 4);
+            p.save();
+            p.translate(text.topLeft());
+            document.drawContents(&p, QRectF(0, 0, text.width() + 4, text.height() + 4));
+            p.restore();
+        } else {
+            p.setPen(Qt::black);
+            p.setFont(a.messageBubbleFont);
+            p.drawText(text, Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, body);
+        }
     }
     const MessageQuoteRow quote = MessageRows::quoteRow(*message, chat);
     if (quote.shown && !g.quoteContainer.isEmpty()) {

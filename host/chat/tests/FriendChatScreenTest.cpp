@@ -93,7 +93,7 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Fay"));
     EXPECT_EQ(chat->titleLabel()->textFormat(), Qt::PlainText);
 
-    friendSays(QStringLiteral("<b>hi</b> 😀🎉 how are you?"));
+    friendSays(QStringLiteral("<b>hi</b> 😀[/smile][/grin] how are you?"));
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 1; }));
 
     bool sent = false;
