@@ -9,6 +9,7 @@
 //   LayoutMixedRows/N        N rows of mixed text and emoji laid out with an
 //                            empty size cache; baseline: one bare font
 //                            measure per row.                               time at 10,000 about 10x that at 1,000
+#include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "chat/MessagesLayout.h"
 #include "chat/MessageRows.h"
@@ -24,30 +25,12 @@
 #include <sqlite3.h>
 
 namespace {
-const QString kMe = QStringLiteral("900001");
+const QString kMe = imbench::kStoreUser;
 const char* const kRange = "SELECT senderId, senderDisplayName, date, text, finger_print_of_protocal, msgType, "
                            "quote_fp, quote_sender_uid, quote_sender_nick, quote_status, quote_content, quote_type "
                            "FROM chat_msg WHERE _id < ? ORDER BY _id DESC LIMIT 100";
 
-struct Store {
-    Store()
-    {
-        me->setUser_uid(kMe);
-        IMClientHooks::setLocalUserProvider([user = me] { return user; });
-        CVXMessage::setLoginUserIdSource([] { return kMe; });
-        MyDataBase::sharedInstance();
-    }
-    ~Store()
-    {
-        MyDataBase::waitForWrites();
-        QCoreApplication::processEvents();
-        IMClientHooks::setLocalUserProvider({});
-        CVXMessage::setLoginUserIdSource({});
-        MyDataBase::clean();
-    }
-    std::shared_ptr<UserEntity> me = std::make_shared<UserEntity>();
-    std::shared_ptr<MessagesProvider> provider = std::make_shared<MessagesProvider>();
-};
+using imbench::Store;
 
 QString mixedText(int n)
 {
@@ -105,52 +88,53 @@ void readRange(sqlite3_stmt* range, qint64 below)
 }
 } // namespace
 
-static void OpenChatLastPage(benchmark::State& state)
+// A chat of state.range(0) stored messages in both stores; times the system
+// step against a bare read of the 100 rows below rowid `below`.
+static void comparePage(benchmark::State& state, const char* name, int below,
+                        const std::function<void(Store&, const QString&, MessagesFlowLayout&)>& system,
+                        const std::function<void(Store&, const QString&)>& setup)
 {
     Store store;
     const int rows = int(state.range(0));
-    const QString peer = QStringLiteral("open-%1").arg(rows);
-    imbench::BareChatTable bare(QStringLiteral("bare-open.db"));
+    const QString peer = QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(rows);
+    imbench::BareChatTable bare(QStringLiteral("bare-%1.db").arg(QLatin1String(name)));
     fillChat(peer, rows, bare);
     sqlite3_stmt* range = nullptr;
     sqlite3_prepare_v2(bare.db(), kRange, -1, &range, nullptr);
     MessagesFlowLayout layout;
     imbench::compare(
-        state, [&] { readRange(range, rows + 1); },
+        state, [&] { readRange(range, rows + below); }, [&] { system(store, peer, layout); },
         [&] {
-            const auto list = store.provider->getMessages(peer);
-            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
-        },
-        [&] {
-            store.provider->clearMessages(peer);
+            setup(store, peer);
             layout.bubbleSizeCalculator().prepareForResettingLayout();
         });
     sqlite3_finalize(range);
+}
+
+static void OpenChatLastPage(benchmark::State& state)
+{
+    comparePage(
+        state, "open", 1,
+        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
+            const auto list = store.provider->getMessages(peer);
+            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
+        },
+        [](Store& store, const QString& peer) { store.provider->clearMessages(peer); });
 }
 BENCHMARK(OpenChatLastPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void OlderPageLaidOut(benchmark::State& state)
 {
-    Store store;
-    const int rows = int(state.range(0));
-    const QString peer = QStringLiteral("older-%1").arg(rows);
-    imbench::BareChatTable bare(QStringLiteral("bare-older.db"));
-    fillChat(peer, rows, bare);
-    sqlite3_stmt* range = nullptr;
-    sqlite3_prepare_v2(bare.db(), kRange, -1, &range, nullptr);
-    MessagesFlowLayout layout;
-    imbench::compare(
-        state, [&] { readRange(range, rows - 100 + 1); },
-        [&] {
+    comparePage(
+        state, "older", -100 + 1,
+        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
             const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
             benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
         },
-        [&] {
+        [](Store& store, const QString& peer) {
             store.provider->clearMessages(peer);
             store.provider->getMessages(peer);
-            layout.bubbleSizeCalculator().prepareForResettingLayout();
         });
-    sqlite3_finalize(range);
 }
 BENCHMARK(OlderPageLaidOut)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -269,22 +269,22 @@ int ChatRootViewController::rowOf(const CVXMessage& message) const
     return -1;
 }
 
-void ChatRootViewController::didTapMessageBubble(int row)
+CVXMessage::Ptr ChatRootViewController::messageAtRow(int row) const
 {
     const auto rows = getChattingDatasList();
-    if (row < 0 || row >= rows.size())
-        return;
-    if (rows.at(row)->msgType == kImage)
-        showChatImagesBrowser(rows.at(row), false);
+    return row >= 0 && row < rows.size() ? rows.at(row) : nullptr;
+}
+
+void ChatRootViewController::didTapMessageBubble(int row)
+{
+    if (const CVXMessage::Ptr m = messageAtRow(row); m && m->msgType == kImage)
+        showChatImagesBrowser(m, false);
 }
 
 void ChatRootViewController::didTapQuote(int row)
 {
-    const auto rows = getChattingDatasList();
-    if (row < 0 || row >= rows.size())
-        return;
-    if (rows.at(row)->quote_type == kImage)
-        showChatImagesBrowser(rows.at(row), true);
+    if (const CVXMessage::Ptr m = messageAtRow(row); m && m->quote_type == kImage)
+        showChatImagesBrowser(m, true);
 }
 
 void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& message, bool clickedTheQuote)

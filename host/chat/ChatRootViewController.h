@@ -34,6 +34,8 @@ public:
 
     // The chat's messages in display order, oldest first.
     QList<CVXMessage::Ptr> getChattingDatasList() const;
+    // The message of a row, or null outside the list.
+    CVXMessage::Ptr messageAtRow(int row) const;
     // Loads one page of older history (dropped while one is loading).
     void onLoadMoreHistory();
     // Scrolls to and marks the message of the highlight fingerprint; true when

@@ -175,10 +175,10 @@ QImage ChatViewController::avatarImageFor(const CVXMessage& message) const
 
 void ChatViewController::didTapAvatar(int row)
 {
-    const auto rows = getChattingDatasList();
-    if (row < 0 || row >= rows.size())
+    const CVXMessage::Ptr m = messageAtRow(row);
+    if (!m)
         return;
-    if (rows.at(row)->senderId == senderId())
+    if (m->senderId == senderId())
         ViewControllerFactory::goUserViewController(navigationController());
     else
         ViewControllerFactory::goChatInfoViewController(navigationController(), toId(), toName_);

@@ -4,6 +4,7 @@
 // the reader keeps the place, and the image browser opens the tapped image.
 #include "MessagingFixture.h"
 #include "chat/ChatViewController.h"
+#include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
 #include "im/client/IMClientManager.h"
@@ -16,7 +17,6 @@
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
-#include <QBuffer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
@@ -27,13 +27,7 @@
 namespace {
 QByteArray png(const QColor& color)
 {
-    QImage image(96, 96, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(color, 96);
 }
 
 class FriendChatScreen : public MessagingFixture {
