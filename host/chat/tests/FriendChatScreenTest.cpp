@@ -7,7 +7,10 @@
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/MessagesProvider.h"
@@ -206,4 +209,59 @@ TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMess
     EXPECT_EQ(chat->lastImagesBrowser().startIndex, 1);
     ASSERT_TRUE(chat->presentedViewController());
     EXPECT_EQ(chat->presentedViewController()->objectName(), QStringLiteral("chat.imageBrowser"));
+}
+
+TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNumber)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    for (int i = 0; i < 40; ++i)
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 40; }));
+    ASSERT_EQ(alarms()->getTotalFlagNum(), 40);
+
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(alarms()->getTotalFlagNum(), 0) << "opening the chat reads it";
+    EXPECT_EQ(IMClientManager::sharedInstance().currentFrontChattingUserUID(), kFriend);
+    EXPECT_TRUE(chat->isLastCellVisible()) << "the chat opens on its newest row";
+
+    // Scrolled up (history is not paged: the whole chat is loaded), a new
+    // message raises the balloon and leaves the rows where they are.
+    QListView* list = listOf(chat);
+    list->verticalScrollBar()->setValue(400);
+    const int offset = list->verticalScrollBar()->value();
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("while you read")), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getUnreadCount() == 1; }));
+    EXPECT_EQ(list->verticalScrollBar()->value(), offset);
+    EXPECT_TRUE(chat->unreadBalloon()->isVisible());
+    EXPECT_EQ(chat->unreadBalloon()->text(), QStringLiteral("1 条新消息"));
+    chat->unreadBalloon()->click();
+    EXPECT_TRUE(chat->isLastCellVisible());
+    EXPECT_EQ(chat->getUnreadCount(), 0);
+    EXPECT_FALSE(chat->unreadBalloon()->isVisible());
+
+    // The remark of another friend leaves the title; this friend's changes it.
+    auto other = std::make_shared<UserEntity>();
+    other->setUser_uid(kOtherFriend);
+    other->setNickname(QStringLiteral("Otto"));
+    NotificationCenterFactory::friendRemarkChanged_POST(other);
+    auto fayEntity = std::make_shared<UserEntity>();
+    fayEntity->setUser_uid(kFriend);
+    fayEntity->setNickname(QStringLiteral("Fay"));
+    fayEntity->setFriendRemark(QStringLiteral("Fay from work"));
+    settle();
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Fay"));
+    NotificationCenterFactory::friendRemarkChanged_POST(fayEntity);
+    settle();
+    EXPECT_EQ(chat->titleLabel()->text(), fayEntity->getNickNameWithRemark());
+
+    // Blocking someone else keeps the chat; blocking this friend closes it.
+    NotificationCenterFactory::blockUserComplete_POST(kOtherFriend);
+    settle();
+    EXPECT_EQ(nav->topViewController(), chat);
+    NotificationCenterFactory::blockUserComplete_POST(kFriend);
+    settle();
+    EXPECT_NE(nav->topViewController(), chat);
+    EXPECT_TRUE(IMClientManager::sharedInstance().currentFrontChattingUserUID().isEmpty());
 }
