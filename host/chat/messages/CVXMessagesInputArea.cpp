@@ -132,6 +132,9 @@ void CVXMessagesInputArea::place()
     faceBoard_->setGeometry(0, h, width(), kFaceBoardHeight);
     more_->setGeometry(0, h, width(), kmMoreMenuView::kHeight);
     const int total = areaHeight();
+    if (total == reportedHeight_)
+        return;
+    reportedHeight_ = total;
     setMinimumHeight(total);
     setMaximumHeight(total);
     if (heightChanged)

@@ -72,4 +72,5 @@ private:
     qreal toolbarHeight_ = 0;
     qreal contentHeight_ = 0;
     qreal topLimit_ = -1;
+    int reportedHeight_ = -1;
 };

@@ -10,18 +10,24 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
+#include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/tests/MessagingFixture.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/MessagesProvider.h"
+#include "screens/TargetChooseViewController.h"
 #include "screens/TargetEntity.h"
+#include "screens/TargetSourceFilterFactory.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 
 #include "harness/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -374,8 +380,22 @@ TEST_F(ChatInputMessaging, ForwardThroughTheTargetChooserGoesToTheOtherChatWitho
     CVXMessagesInputArea area;
     ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
     ASSERT_TRUE(input.quote4InputWrapper().doQuote(news)); // pending here, not carried by the forward
-    input.processTargetChooseComplete(
-        target(kOtherFriend, "Otto", 0), QVariant::fromValue(news), UserChooseCompleteDelegate::ForwardMessage);
+
+    // The router's target chooser offers the other chats; the open one is left out.
+    ApplicationWindow window;
+    auto* nav = new NavigationController(new ViewController);
+    window.setRootViewController(nav);
+    window.show();
+    input.chooseForwardTarget(nav, news);
+    auto* chooser = qobject_cast<TargetChooseViewController*>(nav->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    chooser->clickTab(TargetSource::Friend);
+    auto* list = chooser->view()->findChild<QListView*>(QStringLiteral("targetChoose.list"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 1; }));
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::DisplayRole).toString(), "Otto");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
+    chooser->doSave();
     ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
     const QJsonObject body = bodyOf(otto.messagesOfTypeu(3).first());
     EXPECT_EQ(body.value("m").toString(), "news [/cat]");
@@ -405,4 +425,36 @@ TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
     EXPECT_EQ(body.value("m").toString(), QStringLiteral("@Fay") + kMark + QStringLiteral(" and @Otto") + kMark + " look");
     EXPECT_EQ(body.value("at").toArray(), QJsonArray { kFriend }) << "a hand-typed mention mentions nobody";
     ASSERT_TRUE(testsupport::runUntil([&] { return input.atCache().items().isEmpty(); }));
+}
+
+TEST_F(ChatInputMessaging, MorePanelOpensTheRoutersChoosersAndACardReachesThePeer)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ApplicationWindow window;
+    auto* root = new ViewController;
+    auto* nav = new NavigationController(root);
+    window.setRootViewController(nav);
+    window.show();
+    CVXMessagesInputArea area;
+    ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
+    ChatMoreTargets targets(root, &input);
+
+    EXPECT_FALSE(targets.open(ChatMoreTargets::RedPacket, nav)) << "the screen's own item";
+    ASSERT_TRUE(targets.open(ChatMoreTargets::Location, nav));
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    nav->popToRootViewController(false);
+
+    ASSERT_TRUE(targets.open(ChatMoreTargets::UserCard, nav));
+    auto* chooser = qobject_cast<TargetChooseViewController*>(nav->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    auto* list = chooser->view()->findChild<QListView*>(QStringLiteral("targetChoose.list"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 1; }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
+    chooser->doSave();
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    const QJsonObject body = bodyOf(fay.messagesOfTypeu(3).first());
+    EXPECT_EQ(body.value("ty").toInt(), 7);
+    EXPECT_TRUE(body.value("m").toString().contains(kOtherFriend));
 }
