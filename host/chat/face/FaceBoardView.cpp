@@ -1,5 +1,8 @@
 #include "chat/face/FaceBoardView.h"
 
+#include "os/Timer.h"
+
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPainter>
@@ -51,6 +54,27 @@ int FacePageGeometry::hit(const QPointF& point, int faceCount) const
         if (cell(i).contains(point))
             found = i;
     return found;
+}
+
+QRectF FacePreviewGeometry::frame(const QRectF& r, const FaceBoardConfig& config)
+{
+    const qreal w = config.emojiPreviewSize.width();
+    const qreal h = config.emojiPreviewSize.height();
+    return QRectF(r.right() - w + (w - r.width()) / 2, r.bottom() - h, w, h);
+}
+
+QRectF FacePreviewGeometry::image(const FaceBoardConfig& config)
+{
+    const QMarginsF in = config.emojiImageViewEdgeInsets;
+    const qreal a = config.emojiPreviewSize.width() - in.left() - in.right();
+    return QRectF((config.emojiPreviewSize.width() - a) / 2, in.top(), a, a);
+}
+
+QRectF FacePreviewGeometry::label(const FaceBoardConfig& config)
+{
+    const QRectF img = image(config);
+    return QRectF(img.x(), img.bottom() + config.emojiImageViewEdgeInsets.bottom(), img.width(),
+        config.emojiPreviewDescLabel_h);
 }
 
 FaceBoardBands::FaceBoardBands(const QSizeF& board, const FaceBoardConfig& config)
@@ -118,6 +142,41 @@ void FaceBoardView::paintEvent(QPaintEvent*)
 FacePageView::FacePageView(FaceBoardView* board, const FaceBoardConfig& config)
     : QWidget(board), board_(board), config_(config)
 {
+    longPress_ = std::make_unique<Timer>([this] {
+        previewing_ = true;
+        updatePreview(lastAt_, false);
+    });
+}
+
+FacePageView::~FacePageView() = default;
+
+void FacePageView::updatePreview(const QPointF& point, bool ended)
+{
+    const int hit = FacePageGeometry(size(), config_).hit(point, faces_.size());
+    QWidget* window = this->window();
+    if (!preview_ && window != this) {
+        preview_ = new FacePreviewView(config_, window);
+        preview_->setObjectName(QStringLiteral("faceBoard.preview"));
+    }
+    if (!preview_)
+        return;
+    if (ended || hit < 0) {
+        preview_->hide();
+        return;
+    }
+    const QRectF cell = FacePageGeometry(size(), config_).cell(hit);
+    const QRectF inWindow(mapTo(window, cell.topLeft().toPoint()), cell.size());
+    preview_->setFace(faces_.at(hit));
+    preview_->setGeometry(FacePreviewGeometry::frame(inWindow, config_).toRect());
+    preview_->show();
+    preview_->raise();
+}
+
+void FacePageView::mouseMoveEvent(QMouseEvent* event)
+{
+    lastAt_ = event->position();
+    if (previewing_)
+        updatePreview(lastAt_, false);
 }
 
 void FacePageView::setFaces(const QList<FaceMeta>& faces)
@@ -164,11 +223,19 @@ void FacePageView::paintEvent(QPaintEvent*)
 
 void FacePageView::mousePressEvent(QMouseEvent* event)
 {
-    pressedAt_ = event->position();
+    pressedAt_ = lastAt_ = event->position();
+    previewing_ = false;
+    longPress_->start(kLongPressMs, false);
 }
 
 void FacePageView::mouseReleaseEvent(QMouseEvent* event)
 {
+    longPress_->stop();
+    if (previewing_) {
+        previewing_ = false;
+        updatePreview(event->position(), true);
+        return;
+    }
     const qreal dx = event->position().x() - pressedAt_.x();
     if (std::abs(dx) > width() / 4.0) {
         if (swiped)
@@ -203,4 +270,38 @@ void FacePageControl::paintEvent(QPaintEvent*)
         painter.setBrush(i == current_ ? config_.currentPageIndicatorTintColor : config_.pageIndicatorTintColor);
         painter.drawEllipse(QPointF(x, height() / 2.0), 3.5, 3.5);
     }
+}
+
+FacePreviewView::FacePreviewView(const FaceBoardConfig& config, QWidget* parent)
+    : QWidget(parent), config_(config)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void FacePreviewView::setFace(const FaceMeta& face)
+{
+    face_ = face;
+    update();
+}
+
+void FacePreviewView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(QPen(QColor(220, 220, 220), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    if (!face_.image.isNull())
+        painter.drawImage(FacePreviewGeometry::image(config_), face_.image);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    const QRectF label = FacePreviewGeometry::label(config_);
+    // Shrink the name until it fits the label's width.
+    while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(face_.displayName()) > label.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.setPen(config_.emojiPreviewDescLabelTextColor);
+    painter.drawText(label, Qt::AlignCenter, face_.displayName());
 }

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 
@@ -28,6 +29,10 @@ struct FaceBoardConfig {
     qreal pageViewMinLineSpace = 17;
     qreal pageViewMinColumnSpace = 5;
     bool tallScreen = true; // the main screen is at least 812 high
+    QSizeF emojiPreviewSize = QSizeF(90, 136);
+    QMarginsF emojiImageViewEdgeInsets = QMarginsF(25, 15, 25, 5); // left, top, right, bottom
+    qreal emojiPreviewDescLabel_h = 15;
+    QColor emojiPreviewDescLabelTextColor = QColor(153, 153, 153);
 
     // A new config; the tab bar is 64 high on screens at least 812 high, else 44.
     static FaceBoardConfig defaultConfig(int screenHeight);
@@ -53,6 +58,14 @@ private:
     FaceBoardConfig config_;
 };
 
+// The magnified face shown on a long press: centred over the cell, its
+// bottom level with the cell's bottom (both in window coordinates).
+struct FacePreviewGeometry {
+    static QRectF frame(const QRectF& cellInWindow, const FaceBoardConfig& config);
+    static QRectF image(const FaceBoardConfig& config);
+    static QRectF label(const FaceBoardConfig& config);
+};
+
 // The three bands of the board: pages on top, then the indicator, then the bar.
 struct FaceBoardBands {
     FaceBoardBands(const QSizeF& board, const FaceBoardConfig& config);
@@ -63,6 +76,8 @@ struct FaceBoardBands {
 
 class FacePageView;
 class FacePageControl;
+class FacePreviewView;
+class Timer;
 
 class FaceBoardView : public QWidget {
     Q_OBJECT
@@ -97,23 +112,47 @@ class FacePageView : public QWidget {
     Q_OBJECT
 public:
     FacePageView(FaceBoardView* board, const FaceBoardConfig& config);
+    ~FacePageView() override;
     void setFaces(const QList<FaceMeta>& faces);
     const QList<FaceMeta>& faces() const { return faces_; }
     // Taps the cell at the point as a finger would.
     void tapAt(const QPointF& point);
 
     std::function<void(int delta)> swiped;
+    // The long-press preview (made on first use, in the top-level window).
+    FacePreviewView* preview() const { return preview_; }
+    static constexpr int kLongPressMs = 250;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void updatePreview(const QPointF& point, bool ended);
     FaceBoardView* board_;
     FaceBoardConfig config_;
     QList<FaceMeta> faces_;
     QPointF pressedAt_;
+    QPointF lastAt_;
+    std::unique_ptr<Timer> longPress_;
+    bool previewing_ = false;
+    FacePreviewView* preview_ = nullptr;
+};
+
+class FacePreviewView : public QWidget {
+public:
+    FacePreviewView(const FaceBoardConfig& config, QWidget* parent);
+    void setFace(const FaceMeta& face);
+    const FaceMeta& face() const { return face_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FaceBoardConfig config_;
+    FaceMeta face_;
 };
 
 class FacePageControl : public QWidget {

@@ -5,6 +5,7 @@
 #include "harness/TestSupport.h"
 
 #include <QDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -151,4 +152,42 @@ TEST(FaceBoard, GeometryAndTaps)
     taps.clear();
     page->tapAt(geometry.cell(0).center());
     EXPECT_EQ(taps, QStringList { FaceDataProvider::shared().faces().at(27).desc });
+}
+
+TEST(FaceBoard, LongPressShowsTheMagnifiedFaceOverTheCell)
+{
+    EXPECT_EQ(FacePreviewGeometry::frame(QRectF(100, 200, 40, 40), FaceBoardConfig()), QRectF(75, 104, 90, 136));
+    EXPECT_EQ(FacePreviewGeometry::image(FaceBoardConfig()), QRectF(25, 15, 40, 40));
+    EXPECT_EQ(FacePreviewGeometry::label(FaceBoardConfig()), QRectF(25, 60, 40, 15));
+
+    testsupport::VirtualTime time;
+    auto config = FaceBoardConfig::defaultConfig(844);
+    config.emojiLineCount = 4;
+    QWidget phone;
+    phone.resize(390, 844);
+    FaceBoardView board(config, FaceDataProvider::shared().faces(), &phone);
+    board.setGeometry(0, 844 - 296, 390, 296);
+    phone.show();
+    QStringList taps;
+    board.clickedEmoji = [&](const FaceMeta& face) { taps << face.desc; };
+    auto* page = board.pageView();
+    const FacePageGeometry geometry(page->size(), config);
+    const QPoint onFace = geometry.cell(2).center().toPoint();
+
+    QTest::mousePress(page, Qt::LeftButton, {}, onFace);
+    time.advance(FacePageView::kLongPressMs);
+    ASSERT_NE(page->preview(), nullptr);
+    EXPECT_TRUE(page->preview()->isVisible());
+    EXPECT_EQ(page->preview()->face().desc, FaceDataProvider::shared().faces().at(2).desc);
+    const QRect cellInPhone(page->mapTo(&phone, geometry.cell(2).topLeft().toPoint()), geometry.cell(2).size().toSize());
+    EXPECT_EQ(page->preview()->geometry().bottom(), cellInPhone.bottom());
+    testsupport::screenshot(&phone, QStringLiteral("chat-face-preview"));
+
+    QTest::mouseMove(page, geometry.deleteKey().center().toPoint());
+    EXPECT_FALSE(page->preview()->isVisible()) << "the delete key has no preview";
+    QTest::mouseMove(page, onFace);
+    EXPECT_TRUE(page->preview()->isVisible());
+    QTest::mouseRelease(page, Qt::LeftButton, {}, onFace);
+    EXPECT_FALSE(page->preview()->isVisible());
+    EXPECT_TRUE(taps.isEmpty()) << "a long press is no tap";
 }
