@@ -1,7 +1,9 @@
 #include "chat/ChatRootViewController.h"
 
 #include "chat/face/FaceData.h"
-#include "chat/messages/views/CVXMessagesInputToolbar.h"
+#include "chat/chat_root/ChatTextInput.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
@@ -45,9 +47,18 @@ void ChatRootViewController::viewDidLoad()
     layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage&) { return kImageBubble; });
     layout_.bubbleSizeCalculator().setFaceLookup(
         [](const QString& code) { return FaceDataProvider::shared().getFaceWithDesc(code) != nullptr; });
-    inputToolbar_ = new CVXMessagesInputToolbar(inputAreaContainer());
-    inputToolbar_->setFixedHeight(int(inputToolbar_->getPreferredDefaultHeight()));
-    inputAreaContainer()->layout()->addWidget(inputToolbar_);
+    inputArea_ = new CVXMessagesInputArea(inputAreaContainer());
+    inputArea_->setObjectName(QStringLiteral("chat.input"));
+    inputArea_->setFixedHeight(inputArea_->areaHeight());
+    inputAreaContainer()->layout()->addWidget(inputArea_);
+    QPointer<ChatRootViewController> weak(this);
+    inputArea_->heightChanged = [weak](int height) {
+        if (!weak)
+            return;
+        weak->inputArea_->setFixedHeight(height);
+        if (weak->automaticallyScrollsToMostRecentMessage)
+            weak->scrollToBottomAnimated(false);
+    };
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
 }
 
@@ -58,6 +69,16 @@ ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
                                                        : QVariant(message->fingerPrintOfProtocal);
     row.set(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
     return row;
+}
+
+void ChatRootViewController::startTextInput()
+{
+    textInput_ = std::make_unique<ChatTextInput>(inputArea_, chat_.chatType, chat_.toId, toName_);
+    QPointer<ChatRootViewController> weak(this);
+    textInput_->didSendText = [weak](int) {
+        if (weak)
+            weak->finishSendingMessage();
+    };
 }
 
 void ChatRootViewController::bindMessages(const MessagesProvider::ListPtr& list,
@@ -337,6 +358,7 @@ void ChatRootViewController::viewWillDisappear(bool animated)
 void ChatRootViewController::deallocImpl()
 {
     unbindMessages();
+    textInput_.reset();
     if (provider_)
         provider_->trimWindow(chat_.toId);
 }

@@ -13,7 +13,8 @@
 #include <QSet>
 #include <memory>
 
-class CVXMessagesInputToolbar;
+class CVXMessagesInputArea;
+class ChatTextInput;
 
 class ChatRootViewController : public MessagesViewController {
     Q_OBJECT
@@ -30,7 +31,10 @@ public:
     QString highlightOnceMsgFingerprint() const { return highlightFp_; }
     void setHighlightOnceMsgFingerprintValue(const QString& fp) { highlightFp_ = fp; }
     bool isRefreshing() const { return refreshing_; }
-    CVXMessagesInputToolbar* inputToolbar() const { return inputToolbar_; }
+    CVXMessagesInputArea* inputArea() const { return inputArea_; }
+    // The text side of the chat (send, mentions, quotes, resend, forward);
+    // null until the chat is set.
+    ChatTextInput* textInput() const { return textInput_.get(); }
 
     // The chat's messages in display order, oldest first.
     QList<CVXMessage::Ptr> getChattingDatasList() const;
@@ -67,6 +71,8 @@ protected:
     // Binds the screen to the chat's list (a subclass calls it once its chat is set).
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);
     void unbindMessages();
+    // Starts the text side once the chat (type, id, name) is set.
+    void startTextInput();
     // Runs once when the screen is popped or dismissed.
     virtual void deallocImpl();
     // The avatar of a row's sender; a subclass loads them.
@@ -90,7 +96,8 @@ private:
     bool refreshing_ = false;
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
-    CVXMessagesInputToolbar* inputToolbar_ = nullptr;
+    CVXMessagesInputArea* inputArea_ = nullptr;
+    std::unique_ptr<ChatTextInput> textInput_;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;

@@ -1,5 +1,8 @@
 #include "chat/ChatViewController.h"
 
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/more/ChatMoreTargets.h"
+#include "chat/more/kmMoreMenuView.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -30,6 +33,7 @@ ChatViewController::ChatViewController(const QString& uid, const QString& nickna
 
 ChatViewController::~ChatViewController()
 {
+    moreTargets_.reset();
     NotificationCenterFactory::blockUserComplete_REMOVE(this);
     NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
 }
@@ -129,6 +133,38 @@ void ChatViewController::initToFriend()
     if (!provider)
         return;
     bindMessages(provider->getMessages(toId()), provider);
+    startTextInput();
+    initMoreContentView();
+}
+
+void ChatViewController::initMoreContentView()
+{
+    if (!textInput())
+        return;
+    moreTargets_ = std::make_unique<ChatMoreTargets>(this, textInput());
+    const std::pair<const char*, int> items[] = {
+        { "照片", ChatMoreTargets::Album },         { "拍照", ChatMoreTargets::Camera },
+        { "大文件", ChatMoreTargets::BigFile },     { "短视频", ChatMoreTargets::ShortVideo },
+        { "位置", ChatMoreTargets::Location },      { "个人名片", ChatMoreTargets::UserCard },
+        { "群名片", ChatMoreTargets::GroupCard },
+    };
+    QList<kmMoreMenuItem> menu;
+    for (const auto& [title, id] : items)
+        menu.append(kmMoreMenuItem { QIcon(), QIcon(), QString::fromUtf8(title), id });
+    kmMoreMenuView* panel = inputArea()->moreMenu();
+    panel->setShareMenuItems(menu);
+    QPointer<ChatViewController> weak(this);
+    panel->didSelecteMoreMenuItem = [weak](const kmMoreMenuItem& item, int) {
+        if (weak)
+            weak->didSelecteMoreMenuItem(item.actionId);
+    };
+}
+
+void ChatViewController::didSelecteMoreMenuItem(int actionId)
+{
+    if (!moreTargets_->open(actionId, navigationController()))
+        Toast::showText(QStringLiteral("此功能暂未开放，敬请关注！"), view());
+    inputArea()->hideBottomBox();
 }
 
 void ChatViewController::initAvatarImage()
@@ -213,6 +249,7 @@ void ChatViewController::viewDidDisappear(bool animated)
 
 void ChatViewController::deallocImpl()
 {
+    moreTargets_.reset();
     ChatRootViewController::deallocImpl();
     NotificationCenterFactory::blockUserComplete_REMOVE(this);
     NotificationCenterFactory::friendRemarkChanged_REMOVE(this);

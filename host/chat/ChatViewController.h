@@ -8,6 +8,7 @@
 #include "chat/ChatRootViewController.h"
 #include "screens/ChatScreen.h"
 
+class ChatMoreTargets;
 class QLabel;
 
 class ChatViewController : public ChatRootViewController, public ChatScreen {
@@ -39,6 +40,8 @@ private:
     void setupCustomNavBar();
     void initToFriend();
     void initAvatarImage();
+    void initMoreContentView();
+    void didSelecteMoreMenuItem(int actionId);
     void customNavBackTapped(bool animated);
     void customNavFriendInfoTapped();
 
@@ -47,5 +50,5 @@ private:
     QImage outgoingAvatar_;
     mutable QHash<QString, QImage> incomingAvatars_;
     mutable QSet<QString> avatarLoads_;
-    bool observing_ = false;
+    std::unique_ptr<ChatMoreTargets> moreTargets_;
 };

@@ -4,6 +4,7 @@
 // the reader keeps the place, and the image browser opens the tapped image.
 #include "MessagingFixture.h"
 #include "chat/ChatViewController.h"
+#include "chat/chat_root/ChatTextInput.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 QByteArray png(const QColor& color)
@@ -93,10 +95,16 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     friendSays(QStringLiteral("<b>hi</b> 😀[/smile][/grin] how are you?"));
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 1; }));
 
+    // Typed into the chat's composer and sent with the return key.
+    auto* composer = chat->view()->findChild<QTextEdit*>(QStringLiteral("inputToolbar.composer"));
+    ASSERT_TRUE(composer);
+    composer->setFocus();
+    QTest::keyClicks(composer, QStringLiteral("great, thanks "));
+    composer->insertPlainText(QStringLiteral("👍"));
+    QTest::keyClick(composer, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_TRUE(composer->toPlainText().isEmpty());
     bool sent = false;
-    MessageSender::sendPlainTextMessageAsync(kFriend, QStringLiteral("great, thanks 👍"), std::nullopt,
-        [&](const QVariant&, const QVariant&) { sent = true; });
-    ASSERT_TRUE(testsupport::runUntil([&] { return sent && fay.messagesOfTypeu(3).size() == 1; }));
     EXPECT_EQ(chat->messagesModel()->rowCount(), 2);
     const CVXMessage::Ptr mine = chat->getChattingDatasList().last();
 
@@ -264,4 +272,34 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
     settle();
     EXPECT_NE(nav->topViewController(), chat);
     EXPECT_TRUE(IMClientManager::sharedInstance().currentFrontChattingUserUID().isEmpty());
+}
+
+TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFriend)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    PeerClient& otto = peer(kOtherFriend);
+    auto failed = CVXMessage::createChatMsgEntity_OUTGO_TEXT(QStringLiteral("lost"), QStringLiteral("fp-lost"));
+    failed->sendStatus = 2;
+    messages()->putMessage(kFriend, failed);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("pass it on 😀")), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 2; }));
+
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat && chat->textInput());
+    EXPECT_EQ(MessageRows::statusLabel(*failed, chat->rowContext()).text, QStringLiteral("消息发送失败!"));
+    chat->textInput()->reSend(failed);
+    chat->textInput()->reSend(failed);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    settle();
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1) << "a resend never goes out twice";
+    EXPECT_EQ(chat->messagesModel()->rowCount(), int(messages()->getMessages(kFriend)->count()));
+
+    int code = -1;
+    const CVXMessage::Ptr incoming = chat->getChattingDatasList().at(1);
+    chat->textInput()->forward(incoming, 0, kOtherFriend, QStringLiteral("Otto"), [&](int c) { code = c; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_TRUE(QJsonDocument::fromJson(otto.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
+                    .object().value("m").toString().startsWith(QStringLiteral("pass it on")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return code == 0; }));
 }
