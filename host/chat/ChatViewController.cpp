@@ -6,6 +6,7 @@
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/client/QueryFriendInfoAsync.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
@@ -217,7 +218,7 @@ void ChatViewController::didTapAvatar(int row)
     if (m->senderId == senderId())
         ViewControllerFactory::goUserViewController(navigationController());
     else
-        ViewControllerFactory::goChatInfoViewController(navigationController(), toId(), toName_);
+        QueryFriendInfoAsync::gotoWatchUserInfo(toId(), nullptr, navigationController(), view(), this);
 }
 
 void ChatViewController::viewWillAppear(bool animated)
