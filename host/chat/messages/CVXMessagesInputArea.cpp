@@ -1,7 +1,9 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 
 #include "chat/face/FaceBoardView.h"
+#include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "os/Log.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "ui/ApplicationWindow.h"
@@ -58,6 +60,12 @@ CVXMessagesInputArea::CVXMessagesInputArea(QWidget* parent)
         composerContentChanged(composer()->document()->size().height());
     });
     contentHeight_ = composer()->document()->size().height();
+    keyboard_ = new CVXMessagesKeyboardController(composer(), this, this);
+    keyboard_->keyboardDidChangeFrame = [this](const QRectF& frame) {
+        keyboardDidChangeFrame(QRectF(mapTo(window(), frame.topLeft().toPoint()), frame.size()));
+    };
+    // Dragging the list closes the keyboard and whatever stands in its place.
+    keyboard_->gestureComplete = [this] { hideBottomBox(); };
     resize(ApplicationWindow::kWidth, areaHeight());
 }
 
@@ -77,9 +85,21 @@ void CVXMessagesInputArea::setInputView(InputView view)
     place();
 }
 
+void CVXMessagesInputArea::keyboardDidChangeFrame(const QRectF& frame)
+{
+    if (!composer()->hasFocus() && keyboardRaise_ == 0)
+        return;
+    const qreal h = KeyboardFollowing::overlap(window()->height(), 0, frame.top());
+    keyboardRaise_ = KeyboardFollowing::toolbarRaise(h, 0);
+    Log::debug(KeyboardFollowing::isHidden(h) ? QStringLiteral("【CVX-SW】本次软键盘变为隐藏！！！")
+                                              : QStringLiteral("【CVX-SW】本次软键盘变为打开！！！"));
+    Log::debug(QStringLiteral("【CVX-SW】键盘顶部=%1，工具栏抬高=%2").arg(frame.top()).arg(keyboardRaise_));
+    place();
+}
+
 int CVXMessagesInputArea::areaHeight() const
 {
-    int box = 0;
+    int box = inputView_ == InputView::Keyboard ? int(std::ceil(keyboardRaise_)) : 0;
     if (inputView_ == InputView::FaceBoard)
         box = kFaceBoardHeight;
     else if (inputView_ == InputView::MorePanel)

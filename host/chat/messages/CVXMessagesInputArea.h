@@ -8,6 +8,7 @@
 #include <functional>
 
 class CVXMessagesInputToolbar;
+class CVXMessagesKeyboardController;
 class CVXMessagesComposerTextView;
 class FaceBoardView;
 class kmMoreMenuView;
@@ -48,6 +49,12 @@ public:
     void adjustToolbarHeightByDelta(qreal dy);
     // The highest the toolbar may grow (the room above it); < 0 means no limit.
     void setToolbarTopLimit(qreal limit) { topLimit_ = limit; }
+    // The keyboard follower (the chat screen starts it when it appears and
+    // stops it when it goes) and how far the keyboard raises the toolbar.
+    CVXMessagesKeyboardController* keyboardController() const { return keyboard_; }
+    qreal keyboardRaise() const { return keyboardRaise_; }
+    // A keyboard frame in the window's coordinates; the list ends at the window's bottom.
+    void keyboardDidChangeFrame(const QRectF& frame);
     // Empties the composer after a send.
     void finishSendingMessage();
     int areaHeight() const;
@@ -72,5 +79,7 @@ private:
     qreal toolbarHeight_ = 0;
     qreal contentHeight_ = 0;
     qreal topLimit_ = -1;
+    qreal keyboardRaise_ = 0;
+    CVXMessagesKeyboardController* keyboard_ = nullptr;
     int reportedHeight_ = -1;
 };

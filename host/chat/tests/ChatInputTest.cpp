@@ -8,6 +8,7 @@
 #include "chat/face/EmojiUtil.h"
 #include "chat/face/FaceBoardView.h"
 #include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/more/ChatMoreTargets.h"
@@ -28,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -457,4 +459,89 @@ TEST_F(ChatInputMessaging, MorePanelOpensTheRoutersChoosersAndACardReachesThePee
     const QJsonObject body = bodyOf(fay.messagesOfTypeu(3).first());
     EXPECT_EQ(body.value("ty").toInt(), 7);
     EXPECT_TRUE(body.value("m").toString().contains(kOtherFriend));
+}
+
+TEST(ChatInput, TheToolbarFollowsTheKeyboardAndADragClosesTheBottomBox)
+{
+    struct Case { qreal keyboardTop; qreal raise; bool hidden; };
+    for (const Case c : { Case { 844, 0, true }, Case { 843.2, 0.8, true }, Case { 544, 300, false }, Case { 900, 0, true } }) {
+        const qreal h = KeyboardFollowing::overlap(844, 0, c.keyboardTop);
+        EXPECT_NEAR(KeyboardFollowing::toolbarRaise(h, 0), c.raise, 1e-9) << c.keyboardTop;
+        EXPECT_EQ(KeyboardFollowing::isHidden(h), c.hidden) << c.keyboardTop;
+    }
+    EXPECT_EQ(KeyboardFollowing::toolbarRaise(KeyboardFollowing::overlap(810, 34, 544), 34), 266);
+
+    QWidget phone;
+    phone.resize(390, 844);
+    auto* area = new CVXMessagesInputArea(&phone);
+    int reported = 0;
+    area->heightChanged = [&](int h) { reported = h; area->setGeometry(0, 844 - h, 390, h); };
+    phone.show();
+    auto* keyboard = area->keyboardController();
+    const QRectF panel(phone.mapToGlobal(QPoint(0, 544)), QSizeF(390, 300));
+
+    keyboard->keyboardDidShow(panel);
+    EXPECT_EQ(area->keyboardRaise(), 0) << "not listening";
+    keyboard->beginListeningForKeyboard();
+    keyboard->keyboardDidShow(panel);
+    EXPECT_EQ(area->keyboardRaise(), 0) << "the composer has no focus";
+
+    phone.activateWindow();
+    area->composer()->setFocus();
+    ASSERT_TRUE(testsupport::runUntil([&] { return area->composer()->hasFocus(); }));
+    keyboard->keyboardDidShow(panel);
+    EXPECT_TRUE(keyboard->keyboardIsVisible());
+    EXPECT_EQ(area->keyboardRaise(), 300);
+    EXPECT_EQ(reported, int(area->toolbarHeight()) + 300);
+    keyboard->keyboardDidHide(QRectF(phone.mapToGlobal(QPoint(0, 844)), QSizeF(390, 300)));
+    EXPECT_FALSE(keyboard->keyboardIsVisible());
+    EXPECT_EQ(area->keyboardRaise(), 0);
+    keyboard->keyboardDidHide(QRectF()); // no usable frame: ignored
+
+    area->inputToolbar()->rightBarButtonItem()->click();
+    EXPECT_EQ(area->inputView(), InputView::MorePanel);
+    keyboard->panEnded();
+    EXPECT_EQ(area->inputView(), InputView::Keyboard);
+    keyboard->endListeningForKeyboard();
+    EXPECT_FALSE(keyboard->isListening());
+}
+
+TEST(ChatInput, ComposerEditsAndPlaceholder)
+{
+    CVXMessagesComposerTextView composer;
+    struct Case { int location, length; QString after; int cursor; };
+    const Case cases[] = {
+        { 1, 2, "aed", 1 }, { 1, 0, "abced", 5 }, { -1, 1, "abced", 5 }, { 3, 3, "abced", 5 }, { 0, 5, "", 0 },
+    };
+    for (const Case& c : cases) {
+        composer.setPlainText(QStringLiteral("abced"));
+        composer.select(5, 0);
+        composer.deleteTextStr(c.location, c.length);
+        EXPECT_EQ(composer.toPlainText(), c.after) << c.location << "," << c.length;
+        EXPECT_EQ(composer.cursorLocation(), c.cursor) << c.location << "," << c.length;
+    }
+    composer.setPlainText(QStringLiteral("hello world"));
+    composer.select(6, 5);
+    composer.insertTextStr(QStringLiteral("you"));
+    EXPECT_EQ(composer.toPlainText(), "hello you");
+    EXPECT_EQ(composer.cursorLocation(), 9);
+    EXPECT_EQ(composer.selectionLength(), 0);
+
+    composer.setPlainText(QStringLiteral(" \n "));
+    EXPECT_FALSE(composer.hasText());
+    composer.setPlaceHolder(QStringLiteral("说点什么"));
+    composer.setPlaceHolder(QStringLiteral("说点什么"));
+    composer.setPlaceHolderTextColor(QColor(191, 193, 196));
+    EXPECT_EQ(composer.redrawCount(), 1) << "the same placeholder and colour again redraw nothing";
+
+    // A refused paste leaves the composer as it was.
+    composer.clear();
+    composer.shouldPaste = [] { return false; };
+    QMimeData data;
+    data.setText(QStringLiteral("pasted"));
+    composer.insertFromMimeDataForTesting(&data);
+    EXPECT_TRUE(composer.toPlainText().isEmpty());
+    composer.shouldPaste = nullptr;
+    composer.insertFromMimeDataForTesting(&data);
+    EXPECT_EQ(composer.toPlainText(), "pasted");
 }

@@ -38,6 +38,7 @@ public:
     void setPlaceHolderTextColor(const QColor& color);
     QColor placeHolderTextColor() const { return placeHolderColor_; }
     int redrawCount() const { return redraws_; }
+    void insertFromMimeDataForTesting(const QMimeData* source) { insertFromMimeData(source); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
