@@ -3,6 +3,7 @@
 #include "chat/face/FaceData.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PhotoBrowserViewController.h"
@@ -58,6 +59,22 @@ void ChatRootViewController::viewDidLoad()
         weak->inputArea_->setFixedHeight(height);
         if (weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(false);
+    };
+    // The on-screen keyboard raises the input area above it; a drag on the
+    // list puts it away with the bottom box.
+    keyboard_ = new CVXMessagesKeyboardController(inputArea_->composer(), view(), this);
+    keyboard_->keyboardDidChangeFrame = [weak](const QRectF& frame) {
+        if (!weak)
+            return;
+        QWidget* list = weak->collectionView();
+        const qreal listBottom = list->mapTo(weak->view(), QPointF(0, list->height())).y()
+            + weak->inputAreaContainer()->height();
+        const qreal raise = KeyboardFollowing::toolbarRaise(KeyboardFollowing::overlap(listBottom, 0, frame.top()), 0);
+        weak->inputAreaContainer()->layout()->setContentsMargins(0, 0, 0, int(raise));
+    };
+    keyboard_->gestureComplete = [weak] {
+        if (weak)
+            weak->inputArea_->hideBottomBox();
     };
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
 }
@@ -344,6 +361,24 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
     }
     viewer->setObjectName(QStringLiteral("chat.imageBrowser"));
     presentViewController(viewer, true);
+}
+
+void ChatRootViewController::viewDidAppear(bool animated)
+{
+    MessagesViewController::viewDidAppear(animated);
+    keyboard_->beginListeningForKeyboard();
+}
+
+void ChatRootViewController::viewDidDisappear(bool animated)
+{
+    keyboard_->endListeningForKeyboard();
+    inputArea_->hideBottomBox();
+    MessagesViewController::viewDidDisappear(animated);
+}
+
+void ChatRootViewController::listDragEnded()
+{
+    keyboard_->panEnded();
 }
 
 void ChatRootViewController::viewWillDisappear(bool animated)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CVXMessagesInputArea;
+class CVXMessagesKeyboardController;
 class ChatTextInput;
 
 class ChatRootViewController : public MessagesViewController {
@@ -62,7 +63,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void listDragEnded() override;
     void scrollViewDidScroll() override;
     void autoScrollsToMostRecentMessageForInit() override;
     void didTapMessageBubble(int row) override;
@@ -98,6 +102,7 @@ private:
     ChatImagesBrowser browser_;
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
+    CVXMessagesKeyboardController* keyboard_ = nullptr;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;

@@ -189,7 +189,12 @@ bool MessagesViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_ && event->type() == QEvent::Resize)
         placeBalloon();
-    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress)
+        pressAt_ = static_cast<QMouseEvent*>(event)->position();
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease
+        && (static_cast<QMouseEvent*>(event)->position() - pressAt_).manhattanLength() > kDragDistance) {
+        listDragEnded();
+    } else if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = list_->indexAt(mouse->position().toPoint());
         const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);

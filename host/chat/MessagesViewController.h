@@ -75,6 +75,8 @@ protected:
     virtual void didTapMessageBubble(int row) { Q_UNUSED(row); }
     virtual void didTapQuote(int row) { Q_UNUSED(row); }
     virtual void didTapCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
+    // A drag on the list ended (the keyboard and the bottom box close).
+    virtual void listDragEnded() {}
     // The list moved; the base resets the unread count at the bottom.
     virtual void scrollViewDidScroll();
     // Once when the screen shows: scroll to the newest row unless told to keep
@@ -101,4 +103,6 @@ private:
     ListModel* model_ = nullptr;
     MessageCellDelegate* delegate_ = nullptr;
     UnreadBalloon balloon_;
+    static constexpr int kDragDistance = 10;
+    QPointF pressAt_;
 };

@@ -5,6 +5,7 @@
 #include "MessagingFixture.h"
 #include "chat/ChatViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
+#include "chat/messages/CVXMessagesInputArea.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
@@ -246,6 +247,14 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
     EXPECT_EQ(chat->unreadBalloon()->text(), QStringLiteral("1 条新消息"));
     chat->unreadBalloon()->click();
     EXPECT_TRUE(chat->isLastCellVisible());
+
+    // A drag on the list puts the more panel away; a tap does not.
+    chat->inputArea()->setInputView(InputView::MorePanel);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(200, 300));
+    EXPECT_EQ(chat->inputArea()->inputView(), InputView::MorePanel);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(200, 300));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    EXPECT_EQ(chat->inputArea()->inputView(), InputView::Keyboard);
     EXPECT_EQ(chat->getUnreadCount(), 0);
     EXPECT_FALSE(chat->unreadBalloon()->isVisible());
 
