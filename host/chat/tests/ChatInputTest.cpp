@@ -14,6 +14,7 @@
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/client/IMClientManager.h"
+#include "im/core/ClientCoreSDK.h"
 #include "im/client/tests/MessagingFixture.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/MessagesProvider.h"
@@ -544,4 +545,32 @@ TEST(ChatInput, ComposerEditsAndPlaceholder)
     composer.shouldPaste = nullptr;
     composer.insertFromMimeDataForTesting(&data);
     EXPECT_EQ(composer.toPlainText(), "pasted");
+}
+
+TEST_F(ChatInputMessaging, AFailedSendShowsItsCodeAndStillEmptiesTheInputAndDropsTheQuote)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, "there?"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    CVXMessagesInputArea area;
+    ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
+    ASSERT_TRUE(input.quote4InputWrapper().doQuote(lastOf(kFriend)));
+
+    server->dropAll();
+    server->close();
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    QList<int> sent;
+    input.didSendText = [&](int code) { sent << code; };
+    area.inputToolbar()->leftBarButton2Item()->click();
+    input.clickedEmoji(*FaceDataProvider::shared().getFaceWithDesc(QStringLiteral("[/cat]")));
+    area.faceBoard()->findChild<QPushButton*>(QStringLiteral("faceBoard.send"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent.size() == 1; }));
+    EXPECT_EQ(sent, QList<int> { 2 });
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + ChatTextInput::kSendFailed.arg(2)));
+    EXPECT_TRUE(area.composer()->toPlainText().isEmpty());
+    EXPECT_FALSE(input.quote4InputWrapper().isQuoting());
+    const CVXMessage::Ptr failed = lastOf(kFriend);
+    EXPECT_EQ(failed->text, "[/cat]");
+    EXPECT_EQ(failed->sendStatus, 2);
 }
