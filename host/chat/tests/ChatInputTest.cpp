@@ -266,8 +266,10 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
     area.moreMenu()->showPage(1);
     EXPECT_EQ(area.moreMenu()->itemButton(8)->parentWidget()->geometry().topLeft(), QPoint(390 + 30, 13));
 
-    quote.cancelQuote();
+    toolbar->quoteCancelView()->click();
     EXPECT_EQ(toolbar->getPreferredDefaultHeight(), base);
+    EXPECT_EQ(area.toolbarHeight(), base);
+
     EXPECT_FALSE(quote.getQuoteMeta());
 }
 
