@@ -418,9 +418,16 @@ TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
+    const QString parent = FakeImServer::newFingerPrint();
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, "who's in?", parent), 44, true, parent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 1; }));
+    const auto list = groupMessages()->getMessages(kGroup);
+    const CVXMessage::Ptr question = list->get(0);
+
     CVXMessagesInputArea area;
     ChatTextInput input(&area, 2, kGroup, QStringLiteral("Team"));
     input.openMentionChooser = [](bool) { };
+    ASSERT_TRUE(input.quote4InputWrapper().doQuote(question));
     QTest::keyClicks(area.composer(), QStringLiteral("@"));
     input.processTargetChooseComplete(target(kFriend, "Fay"), false, UserChooseCompleteDelegate::MentionMember);
     area.composer()->insertTextStr(QStringLiteral(" and @Otto") + kMark + QStringLiteral(" look")); // typed by hand
@@ -429,6 +436,7 @@ TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
     const QJsonObject body = bodyOf(fay.messagesOfTypeu(45).first());
     EXPECT_EQ(body.value("m").toString(), QStringLiteral("@Fay") + kMark + QStringLiteral(" and @Otto") + kMark + " look");
     EXPECT_EQ(body.value("at").toArray(), QJsonArray { kFriend }) << "a hand-typed mention mentions nobody";
+    EXPECT_EQ(body.value("quote_fp").toString(), parent) << "a group quote names the parent fingerprint";
     ASSERT_TRUE(testsupport::runUntil([&] { return input.atCache().items().isEmpty(); }));
 }
 
