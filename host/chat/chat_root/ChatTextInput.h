@@ -7,14 +7,15 @@
 // another chat. The chat screen makes one per chat and wires its input area.
 #include "chat/chat_root/AtModel.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
+#include "chat/messages/CVXMessagesInputArea.h"
 #include "im/store/CVXMessage.h"
 #include "screens/UserChooseCompleteDelegate.h"
 
+#include <QPointer>
 #include <QSet>
 #include <functional>
 #include <memory>
 
-class CVXMessagesInputArea;
 class CVXMessagesComposerTextView;
 class FaceMeta;
 class NavigationController;
@@ -80,7 +81,7 @@ private:
     void sendText(const QString& text, int chatType, const QString& toId, const QString& toName,
         const std::optional<QuoteMeta>& quote, const QStringList& at, Done done);
 
-    CVXMessagesInputArea* area_;
+    QPointer<CVXMessagesInputArea> area_; // the screen's widget may go first
     int chatType_;
     QString toId_;
     QString toName_;

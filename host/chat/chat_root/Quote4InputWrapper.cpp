@@ -20,7 +20,13 @@ Quote4InputWrapper::Quote4InputWrapper(CVXMessagesInputToolbar* toolbar, int cha
         return provider && !fp.isEmpty() && provider->findMessageByFingerPrint(toId, fp) != nullptr;
     };
     if (toolbar_)
-        QObject::connect(toolbar_->quoteCancelView(), &QPushButton::clicked, toolbar_, [this] { cancelQuote(); });
+        cancelTap_ = QObject::connect(
+            toolbar_->quoteCancelView(), &QPushButton::clicked, toolbar_, [this] { cancelQuote(); });
+}
+
+Quote4InputWrapper::~Quote4InputWrapper()
+{
+    QObject::disconnect(cancelTap_);
 }
 
 QString Quote4InputWrapper::quoteLine(const QString& nick, const QString& preview)

@@ -3,12 +3,14 @@
 // makes the quote the next text message carries. A message that is not in
 // this chat is never quoted.
 #include "im/store/CVXMessage.h"
+#include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "im/store/QuoteMeta.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
-class CVXMessagesInputToolbar;
 
 class Quote4InputWrapper {
 public:
@@ -18,6 +20,9 @@ public:
     static inline const QString kUnknownContent = QStringLiteral("[未知内容]");
 
     Quote4InputWrapper(CVXMessagesInputToolbar* toolbar, int chatType, const QString& toId);
+    ~Quote4InputWrapper();
+    Quote4InputWrapper(const Quote4InputWrapper&) = delete;
+    Quote4InputWrapper& operator=(const Quote4InputWrapper&) = delete;
 
     // The toolbar grows (33) or shrinks (-33) by this much when the bar shows or hides.
     std::function<void(qreal delta)> toolbarHeightChanged;
@@ -41,7 +46,8 @@ public:
     static QString quoteLine(const QString& nick, const QString& preview);
 
 private:
-    CVXMessagesInputToolbar* toolbar_;
+    QPointer<CVXMessagesInputToolbar> toolbar_;
+    QMetaObject::Connection cancelTap_;
     int chatType_;
     QString toId_;
     CVXMessage::Ptr beQuoteMessage_;

@@ -14,6 +14,7 @@
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/client/IMClientManager.h"
+#include "im/core/ClientCoreSDK.h"
 #include "im/client/tests/MessagingFixture.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/MessagesProvider.h"
@@ -265,8 +266,10 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
     area.moreMenu()->showPage(1);
     EXPECT_EQ(area.moreMenu()->itemButton(8)->parentWidget()->geometry().topLeft(), QPoint(390 + 30, 13));
 
-    quote.cancelQuote();
+    toolbar->quoteCancelView()->click();
     EXPECT_EQ(toolbar->getPreferredDefaultHeight(), base);
+    EXPECT_EQ(area.toolbarHeight(), base);
+
     EXPECT_FALSE(quote.getQuoteMeta());
 }
 
@@ -415,9 +418,16 @@ TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
+    const QString parent = FakeImServer::newFingerPrint();
+    fay.sendCommonData("0", groupBody(kFriend, kGroup, "who's in?", parent), 44, true, parent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupMessages()->getMessages(kGroup)->count() == 1; }));
+    const auto list = groupMessages()->getMessages(kGroup);
+    const CVXMessage::Ptr question = list->get(0);
+
     CVXMessagesInputArea area;
     ChatTextInput input(&area, 2, kGroup, QStringLiteral("Team"));
     input.openMentionChooser = [](bool) { };
+    ASSERT_TRUE(input.quote4InputWrapper().doQuote(question));
     QTest::keyClicks(area.composer(), QStringLiteral("@"));
     input.processTargetChooseComplete(target(kFriend, "Fay"), false, UserChooseCompleteDelegate::MentionMember);
     area.composer()->insertTextStr(QStringLiteral(" and @Otto") + kMark + QStringLiteral(" look")); // typed by hand
@@ -426,6 +436,7 @@ TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
     const QJsonObject body = bodyOf(fay.messagesOfTypeu(45).first());
     EXPECT_EQ(body.value("m").toString(), QStringLiteral("@Fay") + kMark + QStringLiteral(" and @Otto") + kMark + " look");
     EXPECT_EQ(body.value("at").toArray(), QJsonArray { kFriend }) << "a hand-typed mention mentions nobody";
+    EXPECT_EQ(body.value("quote_fp").toString(), parent) << "a group quote names the parent fingerprint";
     ASSERT_TRUE(testsupport::runUntil([&] { return input.atCache().items().isEmpty(); }));
 }
 
@@ -544,4 +555,32 @@ TEST(ChatInput, ComposerEditsAndPlaceholder)
     composer.shouldPaste = nullptr;
     composer.insertFromMimeDataForTesting(&data);
     EXPECT_EQ(composer.toPlainText(), "pasted");
+}
+
+TEST_F(ChatInputMessaging, AFailedSendShowsItsCodeAndStillEmptiesTheInputAndDropsTheQuote)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, "there?"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    CVXMessagesInputArea area;
+    ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
+    ASSERT_TRUE(input.quote4InputWrapper().doQuote(lastOf(kFriend)));
+
+    server->dropAll();
+    server->close();
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    QList<int> sent;
+    input.didSendText = [&](int code) { sent << code; };
+    area.inputToolbar()->leftBarButton2Item()->click();
+    input.clickedEmoji(*FaceDataProvider::shared().getFaceWithDesc(QStringLiteral("[/cat]")));
+    area.faceBoard()->findChild<QPushButton*>(QStringLiteral("faceBoard.send"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent.size() == 1; }));
+    EXPECT_EQ(sent, QList<int> { 2 });
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + ChatTextInput::kSendFailed.arg(2)));
+    EXPECT_TRUE(area.composer()->toPlainText().isEmpty());
+    EXPECT_FALSE(input.quote4InputWrapper().isQuoting());
+    const CVXMessage::Ptr failed = lastOf(kFriend);
+    EXPECT_EQ(failed->text, "[/cat]");
+    EXPECT_EQ(failed->sendStatus, 2);
 }
