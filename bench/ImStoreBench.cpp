@@ -8,6 +8,7 @@
 //                         provider; baseline: a rowid range read.              target <= 3, same at every N
 //   MemoryPerChat         resident memory after 10,000 messages in one chat
 //                         less that after 1,000 (counter "growth_MB").         target <= 5
+#include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
@@ -23,28 +24,10 @@
 #include <unistd.h>
 
 namespace {
-const QString kMe = QStringLiteral("900001");
+const QString kMe = imbench::kStoreUser;
 
 // A logged-in user and a message provider over the real message database.
-struct Store {
-    Store()
-    {
-        me->setUser_uid(kMe);
-        IMClientHooks::setLocalUserProvider([user = me] { return user; });
-        CVXMessage::setLoginUserIdSource([] { return kMe; });
-        MyDataBase::sharedInstance();
-    }
-    ~Store()
-    {
-        MyDataBase::waitForWrites();
-        QCoreApplication::processEvents();
-        IMClientHooks::setLocalUserProvider({});
-        CVXMessage::setLoginUserIdSource({});
-        MyDataBase::clean();
-    }
-    std::shared_ptr<UserEntity> me = std::make_shared<UserEntity>();
-    std::shared_ptr<MessagesProvider> provider = std::make_shared<MessagesProvider>();
-};
+using imbench::Store;
 
 int nextMessage = 0;
 

@@ -7,6 +7,7 @@
 #include "im/base/AppHooks.h"
 #include "os/Log.h"
 #include "app/MainTabsViewController.h"
+#include "chat/ChatViewController.h"
 #include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -55,6 +56,7 @@ void wireScreens()
 {
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
+    ChatViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
     ScreenHostServices::setScannerOpener(
         [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {

@@ -1,5 +1,6 @@
 #include "companions/Avatar.h"
 
+#include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "os/Config.h"
@@ -18,13 +19,7 @@ namespace {
 
 QByteArray png()
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(Qt::red);
 }
 
 struct Pictures {

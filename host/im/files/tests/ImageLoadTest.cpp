@@ -1,6 +1,7 @@
 // Avatar, group-avatar and photo loads through the image cache, and plain file
 // downloads into a folder.
 #include "FilesTestSupport.h"
+#include "harness/ImageBytes.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/ImageCache.h"
 
@@ -11,13 +12,7 @@ using namespace filestest;
 namespace {
 QByteArray png(const QColor& color)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(color);
 }
 
 class ImageLoadTest : public FilesFixture {

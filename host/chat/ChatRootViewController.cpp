@@ -1,0 +1,399 @@
+#include "chat/ChatRootViewController.h"
+
+#include "chat/face/FaceData.h"
+#include "chat/chat_root/ChatTextInput.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/CVXMessagesKeyboardController.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "im/base/BasicTool.h"
+#include "im/base/PhotoBrowserViewController.h"
+#include "im/files/FileDownloadHelper.h"
+#include "im/files/SendImageHelper.h"
+#include "os/DispatchQueue.h"
+#include "ui/ListModel.h"
+#include "ui/Toast.h"
+
+#include <QFileInfo>
+#include <QLayout>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcChatRoot, "tolvana.chat.root")
+
+namespace {
+constexpr int kImage = 1;
+const QSizeF kImageBubble(140, 140);
+} // namespace
+
+ChatRootViewController::ChatRootViewController(QObject* parent)
+    : MessagesViewController(parent)
+{
+    chat_.chatType = -1;
+}
+
+ChatRootViewController::~ChatRootViewController()
+{
+    unbindMessages();
+}
+
+void ChatRootViewController::viewDidLoad()
+{
+    MessagesViewController::viewDidLoad();
+    setSenderId(BasicTool::getLocalUserUid());
+    setSenderDisplayName(QStringLiteral("我"));
+    layout_.setMinimumLineSpacing(15);
+    layout_.setIncomingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
+    layout_.setOutgoingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
+    layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage&) { return kImageBubble; });
+    layout_.bubbleSizeCalculator().setFaceLookup(
+        [](const QString& code) { return FaceDataProvider::shared().getFaceWithDesc(code) != nullptr; });
+    inputArea_ = new CVXMessagesInputArea(inputAreaContainer());
+    inputArea_->setObjectName(QStringLiteral("chat.input"));
+    inputArea_->setFixedHeight(inputArea_->areaHeight());
+    inputAreaContainer()->layout()->addWidget(inputArea_);
+    QPointer<ChatRootViewController> weak(this);
+    inputArea_->heightChanged = [weak](int height) {
+        if (!weak)
+            return;
+        weak->inputArea_->setFixedHeight(height);
+        if (weak->automaticallyScrollsToMostRecentMessage)
+            weak->scrollToBottomAnimated(false);
+    };
+    // The on-screen keyboard raises the input area above it; a drag on the
+    // list puts it away with the bottom box.
+    keyboard_ = new CVXMessagesKeyboardController(inputArea_->composer(), view(), this);
+    keyboard_->keyboardDidChangeFrame = [weak](const QRectF& frame) {
+        if (!weak)
+            return;
+        QWidget* list = weak->collectionView();
+        const qreal listBottom = list->mapTo(weak->view(), QPointF(0, list->height())).y()
+            + weak->inputAreaContainer()->height();
+        const qreal raise = KeyboardFollowing::toolbarRaise(KeyboardFollowing::overlap(listBottom, 0, frame.top()), 0);
+        weak->inputAreaContainer()->layout()->setContentsMargins(0, 0, 0, int(raise));
+    };
+    keyboard_->gestureComplete = [weak] {
+        if (weak)
+            weak->inputArea_->hideBottomBox();
+    };
+    collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
+}
+
+ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
+{
+    ListRow row;
+    row.key = message->fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message->messageHash()))
+                                                       : QVariant(message->fingerPrintOfProtocal);
+    row.set(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
+    return row;
+}
+
+void ChatRootViewController::startTextInput()
+{
+    textInput_ = std::make_unique<ChatTextInput>(inputArea_, chat_.chatType, chat_.toId, toName_);
+    QPointer<ChatRootViewController> weak(this);
+    textInput_->didSendText = [weak](int) {
+        if (weak)
+            weak->finishSendingMessage();
+    };
+}
+
+void ChatRootViewController::bindMessages(const MessagesProvider::ListPtr& list,
+                                          const std::shared_ptr<MessagesProvider>& provider)
+{
+    unbindMessages();
+    list_ = list;
+    provider_ = provider;
+    if (!list_)
+        return;
+    for (const CVXMessage::Ptr& m : list_->getDataList())
+        MessageRows::prepare(*m);
+    rebind();
+    QPointer<ChatRootViewController> weak(this);
+    follower_ = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype) {
+        if (weak)
+            weak->onListChanged(kind.toInt(), extra);
+    }));
+    list_->addObserver(follower_);
+}
+
+void ChatRootViewController::rebind()
+{
+    binding_.reset();
+    binding_ = std::make_unique<ObservableListBinding<CVXMessage::Ptr>>(*list_, messagesModel(), toRow);
+}
+
+void ChatRootViewController::unbindMessages()
+{
+    binding_.reset();
+    if (list_ && follower_)
+        list_->removeObserver(follower_);
+    follower_ = {};
+}
+
+QList<CVXMessage::Ptr> ChatRootViewController::getChattingDatasList() const
+{
+    return list_ ? list_->getDataList() : QList<CVXMessage::Ptr>();
+}
+
+void ChatRootViewController::onListChanged(int kind, const QVariant& extra)
+{
+    const CVXMessage::Ptr message = extra.value<CVXMessage::Ptr>();
+    if (message)
+        MessageRows::prepare(*message);
+    const bool added = kind == ChangeKind::Added;
+    const int rows = messagesModel()->rowCount();
+    collectionView()->doItemsLayout();
+    switch (ChatListFollow::decide(message.get(), added, rows, rows > 0 && isLastCellVisible())) {
+    case ChatListFollow::Action::ReloadKeepPlace:
+        finishReceivingMessageAnimated(true, true);
+        return;
+    case ChatListFollow::Action::ReloadAndScroll:
+        finishReceivingMessageAnimated(true);
+        break;
+    case ChatListFollow::Action::CountUnread:
+        addUnreadCount(1);
+        refreshCollectionView();
+        break;
+    case ChatListFollow::Action::Nothing:
+        return;
+    }
+    // A claim notice would refresh its packet here; red packets live elsewhere.
+}
+
+MessageRowMetrics ChatRootViewController::metricsFor(const CVXMessage& m) const
+{
+    MessageRowMetrics metrics;
+    metrics.cellTopLabelHeight = MessageRows::timeLabelHeight(m);
+    if (m.isControl())
+        return metrics;
+    metrics.cellNicknameLabelHeight = MessageRows::nicknameHeight(m, chat_);
+    metrics.cellBottomLabelHeight = MessageRows::statusHeight(m, chat_);
+    metrics.quoteContainerTopGap = MessageRows::quoteTopGap(m, chat_);
+    metrics.quoteContainerHeight = MessageRows::quoteHeight(m, chat_);
+    metrics.quoteIconContainerWidth = MessageRows::quoteIconWidth(m, chat_);
+    return metrics;
+}
+
+QImage ChatRootViewController::avatarFor(const CVXMessage& message) const
+{
+    return avatarImageFor(message);
+}
+
+QString ChatRootViewController::localImagePath(const QString& fileName)
+{
+    if (!ChatImagesBrowser::isPlainFileName(fileName))
+        return {};
+    const QString path = SendImageHelper::getSendPicSavedDirHasSlash() + fileName;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString ChatRootViewController::getImageMessageDownloadURL(const QString& fileName) const
+{
+    return SendImageHelper::getImageDownloadURL(fileName, false);
+}
+
+QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
+{
+    if (message.msgType != kImage)
+        return {};
+    const QString name = message.text;
+    if (const auto it = pictures_.constFind(name); it != pictures_.constEnd())
+        return *it;
+    if (!ChatImagesBrowser::isPlainFileName(name) || loading_.contains(name))
+        return {};
+    if (isOutgoingMessage(message)) {
+        const QString local = localImagePath(name);
+        if (!local.isEmpty()) {
+            QImage image(local);
+            if (!image.isNull()) {
+                pictures_.insert(name, image);
+                return image;
+            }
+        }
+    }
+    // One load at a time per picture; a failed one is tried again the next
+    // time the row shows.
+    loading_.insert(name);
+    QPointer<const ChatRootViewController> weak(this);
+    FileDownloadHelper::loadChattingImgWithURL(
+        SendImageHelper::getImageDownloadURL(QStringLiteral("th_") + name, false), QStringLiteral("chat-image"),
+        [weak, name](bool ok, const QImage& image) {
+            if (!weak)
+                return;
+            auto* self = const_cast<ChatRootViewController*>(weak.data());
+            self->loading_.remove(name);
+            if (ok && !image.isNull())
+                self->pictures_.insert(name, image);
+            else
+                self->pictures_.insert(name, QImage());
+            self->refreshCollectionView();
+        });
+    return pictures_.value(name);
+}
+
+void ChatRootViewController::scrollViewDidScroll()
+{
+    MessagesViewController::scrollViewDidScroll();
+    if (HistoryPaging::shouldLoad(contentOffset(), contentHeight(), collectionView()->viewport()->height(),
+                                  refreshing_))
+        onLoadMoreHistory();
+}
+
+void ChatRootViewController::onLoadMoreHistory()
+{
+    if (refreshing_) {
+        qCInfo(lcChatRoot) << "a page of history is loading; request dropped";
+        return;
+    }
+    if (!provider_ || !list_)
+        return;
+    refreshing_ = true;
+    QPointer<ChatRootViewController> weak(this);
+    provider_->loadMoreMessages(chat_.toId, QString(), true, [weak](bool) {
+        DispatchQueue::main().async([weak] {
+            if (weak)
+                weak->completeLoadMoreHistory();
+        });
+    });
+}
+
+void ChatRootViewController::completeLoadMoreHistory()
+{
+    QListView* view = collectionView();
+    view->doItemsLayout();
+    const double h0 = contentHeight();
+    const double y0 = contentOffset();
+    for (const CVXMessage::Ptr& m : list_->getDataList())
+        MessageRows::prepare(*m);
+    rebind();
+    view->doItemsLayout();
+    setContentOffset(HistoryPaging::keptOffset(y0, h0, contentHeight()));
+    refreshing_ = false;
+}
+
+void ChatRootViewController::autoScrollsToMostRecentMessageForInit()
+{
+    if (doHighlightOnceMessage())
+        return;
+    MessagesViewController::autoScrollsToMostRecentMessageForInit();
+}
+
+bool ChatRootViewController::doHighlightOnceMessage()
+{
+    const QString fp = highlightFp_;
+    if (fp.isEmpty() || chat_.toId.isEmpty() || !provider_) {
+        qCDebug(lcChatRoot) << "no message to highlight";
+        return false;
+    }
+    if (chat_.chatType < 0 || chat_.chatType > 2)
+        return false;
+    const auto found = provider_->findMessageByFingerPrintX(chat_.toId, fp);
+    if (!found || !found->message)
+        return false;
+    found->message->highlightOnce = true;
+    scrollToIndex(found->index, false);
+    refreshCollectionView();
+    highlightFp_.clear();
+    return true;
+}
+
+int ChatRootViewController::rowOf(const CVXMessage& message) const
+{
+    const auto rows = getChattingDatasList();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).get() == &message)
+            return i;
+    return -1;
+}
+
+CVXMessage::Ptr ChatRootViewController::messageAtRow(int row) const
+{
+    const auto rows = getChattingDatasList();
+    return row >= 0 && row < rows.size() ? rows.at(row) : nullptr;
+}
+
+void ChatRootViewController::didTapMessageBubble(int row)
+{
+    if (const CVXMessage::Ptr m = messageAtRow(row); m && m->msgType == kImage)
+        showChatImagesBrowser(m, false);
+}
+
+void ChatRootViewController::didTapQuote(int row)
+{
+    if (const CVXMessage::Ptr m = messageAtRow(row); m && m->quote_type == kImage)
+        showChatImagesBrowser(m, true);
+}
+
+void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& message, bool clickedTheQuote)
+{
+    if (!message)
+        return;
+    CVXMessage::Ptr chosen = message;
+    QString fileName = message->text;
+    if (clickedTheQuote) {
+        fileName = message->quote_content;
+        // Only a message of this chat: the quote names it by fingerprint.
+        const CVXMessage::Ptr quoted
+            = provider_ ? provider_->findMessageByFingerPrint(chat_.toId, message->quote_fp) : nullptr;
+        chosen = quoted ? quoted : message;
+        if (quoted && !quoted->text.isEmpty())
+            fileName = quoted->text;
+        else if (!quoted)
+            chosen = nullptr;
+    }
+    if (fileName.isEmpty() || !ChatImagesBrowser::isPlainFileName(fileName)) {
+        Toast::showText(QStringLiteral("无效的图片消息内容！"), view());
+        return;
+    }
+    browser_ = ChatImagesBrowser::make(
+        getChattingDatasList(), chosen, fileName, &ChatRootViewController::localImagePath,
+        [this](const QString& name) { return getImageMessageDownloadURL(name); });
+    PhotoBrowserViewController* viewer = nullptr;
+    if (!browser_.items.isEmpty()) {
+        const ChatImagesBrowser::Item& item = browser_.items.at(browser_.startIndex);
+        viewer = PhotoBrowserViewController::withURL(
+            item.localPath.isEmpty() ? QUrl(item.url) : QUrl::fromLocalFile(item.localPath));
+    } else {
+        const QString local = localImagePath(fileName);
+        viewer = PhotoBrowserViewController::withURL(local.isEmpty() ? QUrl(getImageMessageDownloadURL(fileName))
+                                                                     : QUrl::fromLocalFile(local));
+    }
+    viewer->setObjectName(QStringLiteral("chat.imageBrowser"));
+    presentViewController(viewer, true);
+}
+
+void ChatRootViewController::viewDidAppear(bool animated)
+{
+    MessagesViewController::viewDidAppear(animated);
+    keyboard_->beginListeningForKeyboard();
+}
+
+void ChatRootViewController::viewDidDisappear(bool animated)
+{
+    keyboard_->endListeningForKeyboard();
+    inputArea_->hideBottomBox();
+    MessagesViewController::viewDidDisappear(animated);
+}
+
+void ChatRootViewController::listDragEnded()
+{
+    keyboard_->panEnded();
+}
+
+void ChatRootViewController::viewWillDisappear(bool animated)
+{
+    MessagesViewController::viewWillDisappear(animated);
+    if (isBeingPoppedOrDismissed() && !deallocated_) {
+        deallocated_ = true;
+        deallocImpl();
+    }
+}
+
+void ChatRootViewController::deallocImpl()
+{
+    unbindMessages();
+    textInput_.reset();
+    if (provider_)
+        provider_->trimWindow(chat_.toId);
+}

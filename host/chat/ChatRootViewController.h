@@ -1,0 +1,109 @@
+#pragma once
+// The common base of the conversation screens: follows the chat's message list
+// held by its provider (the list model mirrors it row by row), pages older
+// history when the reader scrolls near the top while keeping the rows in
+// place, answers the row rules (time, nickname, status, quote), loads the
+// pictures of image rows, opens the image browser and highlights a message
+// named by its fingerprint once. A subclass sets the chat and binds the list.
+#include "chat/MessagesViewController.h"
+#include "im/base/ObservableListBinding.h"
+#include "im/providers/MessagesProvider.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+class CVXMessagesInputArea;
+class CVXMessagesKeyboardController;
+class ChatTextInput;
+
+class ChatRootViewController : public MessagesViewController {
+    Q_OBJECT
+public:
+    static constexpr double kChatAvatarSize = 34;
+    static constexpr double kChatAvatarCornerRadius = 7;
+
+    explicit ChatRootViewController(QObject* parent = nullptr);
+    ~ChatRootViewController() override;
+
+    int chatType() const { return chat_.chatType; }
+    QString toId() const { return chat_.toId; }
+    QString toName() const { return toName_; }
+    QString highlightOnceMsgFingerprint() const { return highlightFp_; }
+    void setHighlightOnceMsgFingerprintValue(const QString& fp) { highlightFp_ = fp; }
+    bool isRefreshing() const { return refreshing_; }
+    CVXMessagesInputArea* inputArea() const { return inputArea_; }
+    // The text side of the chat (send, mentions, quotes, resend, forward);
+    // null until the chat is set.
+    ChatTextInput* textInput() const { return textInput_.get(); }
+
+    // The chat's messages in display order, oldest first.
+    QList<CVXMessage::Ptr> getChattingDatasList() const;
+    // The message of a row, or null outside the list.
+    CVXMessage::Ptr messageAtRow(int row) const;
+    // Loads one page of older history (dropped while one is loading).
+    void onLoadMoreHistory();
+    // Scrolls to and marks the message of the highlight fingerprint; true when
+    // it did.
+    bool doHighlightOnceMessage();
+    // Opens the browser over the chat's loaded images at the message's image
+    // (or, from a quote row, the quoted image).
+    void showChatImagesBrowser(const CVXMessage::Ptr& message, bool clickedTheQuote);
+    // What the last browser opened with (for the forward action and tests).
+    const ChatImagesBrowser& lastImagesBrowser() const { return browser_; }
+
+    QString getImageMessageDownloadURL(const QString& fileName) const;
+    // The sent picture of that name on this device, or empty.
+    static QString localImagePath(const QString& fileName);
+
+    // MessageRowSource
+    MessageRowMetrics metricsFor(const CVXMessage& message) const override;
+    QImage avatarFor(const CVXMessage& message) const override;
+    QImage mediaImageFor(const CVXMessage& message) const override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void listDragEnded() override;
+    void scrollViewDidScroll() override;
+    void autoScrollsToMostRecentMessageForInit() override;
+    void didTapMessageBubble(int row) override;
+    void didTapQuote(int row) override;
+
+    // Binds the screen to the chat's list (a subclass calls it once its chat is set).
+    void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);
+    void unbindMessages();
+    // Starts the text side once the chat (type, id, name) is set.
+    void startTextInput();
+    // Runs once when the screen is popped or dismissed.
+    virtual void deallocImpl();
+    // The avatar of a row's sender; a subclass loads them.
+    virtual QImage avatarImageFor(const CVXMessage&) const { return {}; }
+    std::shared_ptr<MessagesProvider> provider() const { return provider_; }
+
+    QString toName_;
+
+private:
+    void onListChanged(int kind, const QVariant& extra);
+    void completeLoadMoreHistory();
+    void rebind();
+    static ListRow toRow(const CVXMessage::Ptr& message);
+    int rowOf(const CVXMessage& message) const;
+
+    MessagesProvider::ListPtr list_;
+    std::shared_ptr<MessagesProvider> provider_;
+    std::unique_ptr<ObservableListBinding<CVXMessage::Ptr>> binding_;
+    ObserverHandle follower_;
+    QString highlightFp_;
+    bool refreshing_ = false;
+    bool deallocated_ = false;
+    ChatImagesBrowser browser_;
+    CVXMessagesInputArea* inputArea_ = nullptr;
+    std::unique_ptr<ChatTextInput> textInput_;
+    CVXMessagesKeyboardController* keyboard_ = nullptr;
+    // Pictures of image rows by file name, and the loads running.
+    mutable QHash<QString, QImage> pictures_;
+    mutable QSet<QString> loading_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The one-to-one chat with a friend: binds the friend's message list of the
+// message provider, draws its own title bar (back, title, info), shows both
+// avatars, tells the IM core which chat is on screen and clears the chat's
+// unread number when shown. Follows a changed remark and closes when the
+// friend is blocked. Widgets: "chat.navBar", "chat.back", "chat.title",
+// "chat.info". Installed in the router as "ChatViewController".
+#include "chat/ChatRootViewController.h"
+#include "screens/ChatScreen.h"
+
+class ChatMoreTargets;
+class QLabel;
+
+class ChatViewController : public ChatRootViewController, public ChatScreen {
+    Q_OBJECT
+public:
+    ChatViewController(const QString& uid, const QString& nickname, QObject* parent = nullptr);
+    ~ChatViewController() override;
+
+    // Installs the maker of this screen in the router.
+    static void install();
+
+    Kind chatKind() const override { return Kind::Friend; }
+    QString chatTargetId() const override { return toId(); }
+    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
+
+    QLabel* titleLabel() const { return titleLabel_; }
+    QImage outgoingAvatarImage() const { return outgoingAvatar_; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void deallocImpl() override;
+    void didTapAvatar(int row) override;
+    QImage avatarImageFor(const CVXMessage& message) const override;
+
+private:
+    void setupCustomNavBar();
+    void initToFriend();
+    void initAvatarImage();
+    void initMoreContentView();
+    void didSelecteMoreMenuItem(int actionId);
+    void customNavBackTapped(bool animated);
+    void customNavFriendInfoTapped();
+
+    QWidget* navBar_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QImage outgoingAvatar_;
+    mutable QHash<QString, QImage> incomingAvatars_;
+    mutable QSet<QString> avatarLoads_;
+    std::unique_ptr<ChatMoreTargets> moreTargets_;
+};

@@ -1,0 +1,269 @@
+#include "chat/MessageCell.h"
+
+#include "chat/face/EmojiUtil.h"
+#include "ui/ListModel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+constexpr double kAvatarGap = 6;
+constexpr double kTail = 6;
+constexpr double kAvatarRadius = 7;
+const QColor kLabelGrey(151, 156, 166);
+
+QFont smallFont(int px, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+} // namespace
+
+MessageCellGeometry MessageCellGeometry::forRow(const MessageLayoutAttributes& a, bool outgoing, double rowWidth)
+{
+    MessageCellGeometry g;
+    const double x0 = MessagesFlowLayout::kSectionInset;
+    const double width = rowWidth - 2 * MessagesFlowLayout::kSectionInset;
+    double y = 0;
+    g.cellTopLabel = QRectF(x0, y, width, a.cellTopLabelHeight);
+    y += a.cellTopLabelHeight;
+    g.messageBubbleTopLabel = QRectF(x0, y, width, a.messageBubbleTopLabelHeight);
+    y += a.messageBubbleTopLabelHeight;
+    const QSizeF avatar = outgoing ? a.outgoingAvatarViewSize : a.incomingAvatarViewSize;
+    const double bubbleWidth = a.messageBubbleContainerViewWidth();
+    const double areaHeight = a.cellNicknameLabelHeight + a.bubbleHeight;
+    const double avatarSpace = avatar.isEmpty() ? 0 : avatar.width() + kAvatarGap;
+    if (outgoing) {
+        if (!avatar.isEmpty())
+            g.avatarContainer = QRectF(x0 + width - avatar.width(), y, avatar.width(), avatar.height());
+        g.messageBubbleContainer = QRectF(x0 + width - avatarSpace - bubbleWidth, y, bubbleWidth, areaHeight);
+    } else {
+        if (!avatar.isEmpty())
+            g.avatarContainer = QRectF(x0, y, avatar.width(), avatar.height());
+        g.messageBubbleContainer = QRectF(x0 + avatarSpace, y, bubbleWidth, areaHeight);
+    }
+    g.nicknameLabel = QRectF(g.messageBubbleContainer.topLeft(),
+                             QSizeF(width - avatarSpace, a.cellNicknameLabelHeight));
+    g.bubble = g.messageBubbleContainer.adjusted(0, a.cellNicknameLabelHeight, 0, 0);
+    y += areaHeight;
+    if (a.quoteContainerHeight > 0) {
+        y += a.quoteContainerTopGap;
+        const double quoteWidth = std::min(width - avatarSpace - 40, std::max(bubbleWidth, 180.0));
+        // Under the bubble's body, clear of its tail.
+        const double qx = outgoing ? g.messageBubbleContainer.right() - kTail - quoteWidth
+                                   : g.messageBubbleContainer.left() + kTail;
+        g.quoteContainer = QRectF(qx, y, quoteWidth, a.quoteContainerHeight);
+        if (a.quoteIconContainerWidth > 0)
+            g.quoteIcon = QRectF(g.quoteContainer.right() - a.quoteIconContainerWidth, y + 3,
+                                 a.quoteIconContainerWidth - 3, a.quoteContainerHeight - 6);
+        y += a.quoteContainerHeight;
+    } else {
+        y += a.quoteContainerTopGap;
+    }
+    g.cellBottomLabel = QRectF(x0 + (outgoing ? 0 : avatarSpace), y, width - avatarSpace, a.cellBottomLabelHeight);
+    return g;
+}
+
+MessageCellGeometry MessageCellGeometry::forNotice(const QSizeF& bubble, double cellTopLabelHeight, double rowWidth)
+{
+    MessageCellGeometry g;
+    g.cellTopLabel = QRectF(0, 0, rowWidth, cellTopLabelHeight);
+    g.bubble = QRectF((rowWidth - bubble.width()) / 2, cellTopLabelHeight, bubble.width(), bubble.height());
+    g.messageBubbleContainer = g.bubble;
+    return g;
+}
+
+MessageCellGeometry::Hit MessageCellGeometry::hitTest(const QPointF& p) const
+{
+    if (!avatarContainer.isEmpty() && avatarContainer.contains(p))
+        return Hit::Avatar;
+    if (messageBubbleContainer.contains(p))
+        return Hit::Bubble;
+    if (!quoteContainer.isEmpty() && quoteContainer.contains(p))
+        return Hit::Quote;
+    return Hit::Cell;
+}
+
+MessageCellDelegate::MessageCellDelegate(MessageRowSource& source, QObject* parent)
+    : CachedSizeDelegate(ListModel::KeyRole, parent)
+    , source_(source)
+{
+    const MessagesBubbleImageFactory factory;
+    outgoing_ = factory.outgoingMessagesBubbleImage();
+    incoming_ = factory.incomingMessagesBubbleImage();
+}
+
+CVXMessage::Ptr MessageCellDelegate::messageAt(const QModelIndex& index)
+{
+    return index.data(MessageRole).value<CVXMessage::Ptr>();
+}
+
+MessageCellGeometry MessageCellDelegate::geometryFor(const CVXMessage& message, double rowWidth) const
+{
+    MessagesFlowLayout& layout = source_.flowLayout();
+    layout.setListSize(QSizeF(rowWidth, layout.listSize().height()));
+    const MessageRowMetrics metrics = source_.metricsFor(message);
+    const MessageLayoutAttributes a = layout.attributesFor(message, source_.rowContext().senderId, metrics);
+    if (message.isControl())
+        return MessageCellGeometry::forNotice(QSizeF(a.messageBubbleContainerViewWidth(), a.bubbleHeight),
+                                              a.cellTopLabelHeight, rowWidth);
+    return MessageCellGeometry::forRow(a, message.senderId == source_.rowContext().senderId, rowWidth);
+}
+
+QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const CVXMessage::Ptr message = messageAt(index);
+    if (!message)
+        return QSize(rowWidth(option), 0);
+    MessagesFlowLayout& layout = source_.flowLayout();
+    layout.setListSize(QSizeF(rowWidth(option), layout.listSize().height()));
+    const MessageLayoutAttributes a
+        = layout.attributesFor(*message, source_.rowContext().senderId, source_.metricsFor(*message));
+    const QSizeF size = layout.sizeForItem(a);
+    return QSize(rowWidth(option), int(size.height() + layout.minimumLineSpacing()));
+}
+
+void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const
+{
+    QPainterPath clip;
+    clip.addRoundedRect(rect, kAvatarRadius, kAvatarRadius);
+    painter.save();
+    painter.setClipPath(clip);
+    const QImage image = source_.avatarFor(message);
+    if (!image.isNull()) {
+        // Aspect fill: the middle of the picture, scaled to cover the box.
+        const QSizeF scaled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
+        painter.drawImage(target, image);
+    } else {
+        painter.fillRect(rect, QColor(200, 205, 214));
+        painter.setPen(Qt::white);
+        painter.setFont(smallFont(int(rect.height() / 2), true));
+        const QString initial = message.senderDisplayName.left(1).toUpper();
+        painter.drawText(rect, Qt::AlignCenter, initial.isEmpty() ? QStringLiteral("?") : initial);
+    }
+    painter.restore();
+}
+
+void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const
+{
+    const MessageCellGeometry g = geometryFor(message, row.width());
+    painter.save();
+    painter.translate(row.topLeft());
+    const QString time = MessageRows::timeText(message);
+    if (!time.isEmpty()) {
+        painter.setPen(kLabelGrey);
+        painter.setFont(smallFont(12));
+        painter.drawText(g.cellTopLabel, Qt::AlignCenter, time);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(218, 222, 228));
+    painter.drawRoundedRect(g.bubble, 6, 6);
+    painter.setPen(QColor(110, 116, 128));
+    painter.setFont(MessagesBubblesSizeCalculator::noticeFont());
+    painter.drawText(g.bubble.adjusted(12, 5, -12, -5), Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop,
+                     MessagesBubblesSizeCalculator::noticeText(message));
+    painter.restore();
+}
+
+void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const CVXMessage::Ptr message = messageAt(index);
+    if (!message)
+        return;
+    const QRectF row = option.rect;
+    if (message->isControl()) {
+        paintNotice(*painter, row, *message);
+        return;
+    }
+    const MessageRowContext& chat = source_.rowContext();
+    const bool outgoing = message->senderId == chat.senderId;
+    const MessageCellGeometry g = geometryFor(*message, row.width());
+    const bool highlighted = (option.state & QStyle::State_Selected) || message->isHighlightOnce();
+    QPainter& p = *painter;
+    p.save();
+    p.translate(row.topLeft());
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QString time = MessageRows::timeText(*message);
+    if (!time.isEmpty()) {
+        p.setPen(kLabelGrey);
+        p.setFont(smallFont(12, true));
+        p.drawText(g.cellTopLabel, Qt::AlignCenter, time);
+    }
+    if (!g.avatarContainer.isEmpty())
+        paintAvatar(p, g.avatarContainer, *message);
+    const QString nick = MessageRows::nicknameText(*message, chat);
+    if (!nick.isEmpty()) {
+        p.setPen(kLabelGrey);
+        p.setFont(smallFont(12));
+        p.drawText(g.nicknameLabel, Qt::AlignLeft | Qt::AlignVCenter, nick);
+    }
+    if (message->isMediaMessage()) {
+        const QImage picture = source_.mediaImageFor(*message);
+        QPainterPath clip;
+        clip.addRoundedRect(g.bubble, 6, 6);
+        p.save();
+        p.setClipPath(clip);
+        if (picture.isNull())
+            p.fillRect(g.bubble, cvx::messageBubbleLightGrayColor());
+        else
+            p.drawImage(g.bubble, picture);
+        p.restore();
+    } else {
+        (outgoing ? outgoing_ : incoming_).paint(p, g.bubble, highlighted);
+        const MessageLayoutAttributes a = source_.flowLayout().attributesFor(*message, chat.senderId,
+                                                                             source_.metricsFor(*message));
+        const QMarginsF in = a.textViewTextContainerInsets;
+        // The tail takes its share of the bubble on the sender's side.
+        const QRectF text = g.bubble.adjusted(in.left() + 1, in.top() + 1, -in.right() - 1, -in.bottom() - 1);
+        const QString body = MessageRows::bubbleText(*message);
+        if (EmojiUtil::codePattern().match(body).hasMatch()) {
+            // Face codes are drawn as their pictures; the text stays plain.
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            QTextOption wrap = document.defaultTextOption();
+            wrap.setWrapMode(QTextOption::WrapAnywhere);
+            document.setDefaultTextOption(wrap);
+            document.setDefaultFont(a.messageBubbleFont);
+            document.setPlainText(body);
+            EmojiUtil::replaceEmoji(&document, a.messageBubbleFont);
+            document.setTextWidth(text.width() + 4);
+            p.save();
+            p.translate(text.topLeft());
+            document.drawContents(&p, QRectF(0, 0, text.width() + 4, text.height() + 4));
+            p.restore();
+        } else {
+            p.setPen(Qt::black);
+            p.setFont(a.messageBubbleFont);
+            p.drawText(text, Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, body);
+        }
+    }
+    const MessageQuoteRow quote = MessageRows::quoteRow(*message, chat);
+    if (quote.shown && !g.quoteContainer.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(232, 234, 238));
+        p.drawRoundedRect(g.quoteContainer, 4, 4);
+        if (!g.quoteIcon.isEmpty()) {
+            p.setBrush(QColor(200, 205, 214));
+            p.drawRoundedRect(g.quoteIcon, 3, 3);
+        }
+        p.setPen(QColor(110, 116, 128));
+        p.setFont(smallFont(12));
+        const QRectF textBox = g.quoteContainer.adjusted(8, 0, -(g.quoteIcon.isEmpty() ? 8 : g.quoteIcon.width() + 8), 0);
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
+    }
+    const MessageStatusLabel status = MessageRows::statusLabel(*message, chat);
+    if (!status.isEmpty()) {
+        p.setPen(status.color);
+        p.setFont(smallFont(11));
+        p.drawText(g.cellBottomLabel, (outgoing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, status.text);
+    }
+    p.restore();
+}

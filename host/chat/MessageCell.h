@@ -1,0 +1,72 @@
+#pragma once
+// One row of the message list, painted rather than built from widgets: the
+// geometry of its parts from the row record, where a tap lands, and the
+// delegate that measures (once per message and width) and paints the rows.
+#include "chat/ChatViewUtilities.h"
+#include "chat/MessageRows.h"
+#include "chat/MessagesLayout.h"
+#include "ui/CachedSizeDelegate.h"
+
+#include <QImage>
+#include <QRectF>
+#include <functional>
+
+// Where each part of a row lies, in the row's coordinates.
+struct MessageCellGeometry {
+    QRectF cellTopLabel;
+    QRectF messageBubbleTopLabel;
+    QRectF avatarContainer; // empty when the side shows no avatar
+    QRectF messageBubbleContainer; // the bubble area (nickname line included)
+    QRectF nicknameLabel;
+    QRectF bubble;          // the bubble itself, under the nickname line
+    QRectF quoteContainer;  // empty without a quote
+    QRectF quoteIcon;
+    QRectF cellBottomLabel;
+
+    enum class Hit { Avatar, Bubble, Quote, Cell };
+
+    static MessageCellGeometry forRow(const MessageLayoutAttributes& attributes, bool outgoing, double rowWidth);
+    // A system or revoke notice: one centred box.
+    static MessageCellGeometry forNotice(const QSizeF& bubble, double cellTopLabelHeight, double rowWidth);
+    // Avatar, then bubble area, then quote box: the first that holds the point.
+    Hit hitTest(const QPointF& point) const;
+};
+
+// What the list asks of the screen about a row (Part of the screen: it knows
+// the chat, the local user and the avatars).
+class MessageRowSource {
+public:
+    virtual ~MessageRowSource() = default;
+    virtual const MessageRowContext& rowContext() const = 0;
+    virtual MessagesFlowLayout& flowLayout() = 0;
+    virtual MessageRowMetrics metricsFor(const CVXMessage& message) const = 0;
+    // A null image paints the default avatar.
+    virtual QImage avatarFor(const CVXMessage& message) const = 0;
+    // The picture of a media bubble; null while it loads.
+    virtual QImage mediaImageFor(const CVXMessage& message) const = 0;
+};
+
+class MessageCellDelegate : public CachedSizeDelegate {
+    Q_OBJECT
+public:
+    static constexpr int MessageRole = Qt::UserRole + 1;
+
+    MessageCellDelegate(MessageRowSource& source, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The row's geometry for a row of the given width.
+    MessageCellGeometry geometryFor(const CVXMessage& message, double rowWidth) const;
+    // The message a row shows.
+    static CVXMessage::Ptr messageAt(const QModelIndex& index);
+
+protected:
+    QSize measure(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const;
+    void paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const;
+
+    MessageRowSource& source_;
+    MessagesBubbleImage outgoing_;
+    MessagesBubbleImage incoming_;
+};

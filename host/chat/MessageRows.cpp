@@ -1,0 +1,170 @@
+#include "chat/MessageRows.h"
+
+#include "im/base/TimeTool.h"
+#include "im/store/ContactMeta.h"
+
+namespace {
+constexpr int kText = 0;
+
+bool isClaimNotice(const QString& text)
+{
+    return text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包")) && text.contains(u'|');
+}
+
+bool quoteHasIcon(const CVXMessage& m)
+{
+    switch (m.quote_type) {
+    case 1: case 2: case 5: case 6: case 7: case 8:
+        return m.quote_status != 1;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool MessageRowContext::takesPart(const QString& uid) const
+{
+    if (isParticipant)
+        return isParticipant(uid);
+    return uid == senderId || (chatType != 2 && uid == toId);
+}
+
+QString MessageRows::unsupportedText(int msgType)
+{
+    return QStringLiteral("[暂不支持类型为\"%1\"的消息，请在Android端接收和查看]").arg(msgType);
+}
+
+void MessageRows::prepare(CVXMessage& message)
+{
+    if (message.msgType == 3 || message.msgType == 4 || message.msgType == 9)
+        message.text = unsupportedText(message.msgType);
+}
+
+QString MessageRows::timeText(const CVXMessage& message)
+{
+    if (!message.showTopTime)
+        return {};
+    return TimeTool::getTimeStringAutoShort2(message.date, true, true);
+}
+
+double MessageRows::timeLabelHeight(const CVXMessage& message)
+{
+    return message.showTopTime ? kTimeLabelHeight : 0;
+}
+
+QString MessageRows::nicknameText(const CVXMessage& message, const MessageRowContext& chat)
+{
+    if (chat.chatType != 2 || message.isControl() || message.senderId == chat.senderId)
+        return {};
+    return message.senderDisplayName;
+}
+
+double MessageRows::nicknameHeight(const CVXMessage& message, const MessageRowContext& chat)
+{
+    return nicknameText(message, chat).isEmpty() ? 0 : kNicknameHeight;
+}
+
+MessageStatusLabel MessageRows::statusLabel(const CVXMessage& message, const MessageRowContext& chat)
+{
+    if (message.isControl() || message.senderId != chat.senderId)
+        return {};
+    const QColor orange = QColor(242, 108, 79);
+    const QColor red = QColor(255, 0, 0);
+    if (message.isMediaMessage()) {
+        switch (message.sendStatusSecondary) {
+        case 1: return { QStringLiteral("文件处理中.."), orange };
+        case 2: return { QStringLiteral("文件上传中.."), orange };
+        case 4: return { QStringLiteral("文件上传失败!"), red };
+        default: break;
+        }
+    }
+    if (message.sendStatus == 2)
+        return { QStringLiteral("消息发送失败!"), red };
+    return {};
+}
+
+double MessageRows::statusHeight(const CVXMessage& message, const MessageRowContext& chat)
+{
+    return statusLabel(message, chat).isEmpty() ? 0 : kStatusHeight;
+}
+
+MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowContext& chat)
+{
+    // A quote is the peer's claim about a message of this chat; one that names
+    // a sender outside the chat is dropped rather than shown as if it were real.
+    if (m.msgType != kText || m.quote_content.isEmpty() || !chat.takesPart(m.quote_sender_uid))
+        return {};
+    MessageQuoteRow row;
+    row.shown = true;
+    if (m.quote_status == 1) {
+        row.text = QStringLiteral("引用内容已撤回");
+        return row;
+    }
+    QString preview = CVXMessage::parseMessageContentPreview(m.quote_content, m.quote_type);
+    if (preview.isEmpty())
+        preview = QStringLiteral("未知内容");
+    const QString nick = chat.quoteNick ? chat.quoteNick(m.quote_sender_uid, m.quote_sender_nick) : m.quote_sender_nick;
+    const QString prefix = nick.isEmpty() ? QString() : nick + QStringLiteral(": ");
+    const QString line = prefix + preview;
+    switch (m.quote_type) {
+    case 1:
+        row.icon = QStringLiteral("chatting_msg_item_quote_default");
+        row.text = prefix;
+        break;
+    case 2:
+        row.icon = QStringLiteral("chatting_msg_item_quote_voice");
+        row.text = line;
+        break;
+    case 5:
+        row.icon = QStringLiteral("file");
+        row.text = line;
+        break;
+    case 6:
+        row.icon = QStringLiteral("chatting_msg_item_quote_default");
+        row.showsPlay = true;
+        row.text = prefix;
+        break;
+    case 7: {
+        row.icon = QStringLiteral("chatting_msg_item_quote_default");
+        const auto card = ContactMeta::fromJSON(m.quote_content);
+        row.text = card && !card->nickName.isEmpty() ? QStringLiteral("%1 %2").arg(line, card->nickName)
+                                                     : QStringLiteral("%1 未知用户").arg(line);
+        break;
+    }
+    case 8:
+        row.icon = QStringLiteral("chatting_msg_item_quote_location");
+        row.text = line;
+        break;
+    case 9:
+        row.text = QStringLiteral("不支持的引用消息");
+        break;
+    default:
+        row.text = line;
+        break;
+    }
+    return row;
+}
+
+double MessageRows::quoteTopGap(const CVXMessage& m, const MessageRowContext& chat)
+{
+    return quoteRow(m, chat).shown ? kQuoteGap : 0;
+}
+
+double MessageRows::quoteHeight(const CVXMessage& m, const MessageRowContext& chat)
+{
+    if (!quoteRow(m, chat).shown)
+        return 0;
+    return quoteHasIcon(m) ? kQuoteHeightWithIcon : kQuoteHeight;
+}
+
+double MessageRows::quoteIconWidth(const CVXMessage& m, const MessageRowContext& chat)
+{
+    return quoteRow(m, chat).shown && quoteHasIcon(m) ? kQuoteIconWidth : 0;
+}
+
+QString MessageRows::bubbleText(const CVXMessage& message)
+{
+    if (isClaimNotice(message.text))
+        return message.text.section(u'|', 0, 0);
+    return message.text;
+}

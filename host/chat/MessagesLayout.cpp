@@ -1,0 +1,241 @@
+#include "chat/MessagesLayout.h"
+
+#include "im/store/RevokedMeta.h"
+
+#include <QFontMetricsF>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcChatLayout, "tolvana.chat.layout")
+
+namespace {
+constexpr int kSystemNotice = 90;
+constexpr int kRevokeNotice = 91;
+
+QRectF measure(const QFont& font, const QString& text, double width)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6),
+                                            Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
+    return QRectF(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
+}
+} // namespace
+
+double roundUpToWhole(double value)
+{
+    return double(std::ceil(float(value)));
+}
+
+void MessageLayoutAttributes::setMessageBubbleContainerViewWidth(double width)
+{
+    if (width <= 0) {
+        qCWarning(lcChatLayout) << "bubble container width" << width << "replaced by 320";
+        width = 320;
+    }
+    containerWidth_ = roundUpToWhole(width);
+}
+
+void MessageLayoutAttributes::roundUp()
+{
+    for (double* v : { &cellTopLabelHeight, &messageBubbleTopLabelHeight, &cellNicknameLabelHeight,
+                       &cellBottomLabelHeight, &quoteContainerTopGap, &quoteContainerHeight, &quoteIconContainerWidth,
+                       &bubbleHeight })
+        *v = roundUpToWhole(*v);
+    incomingAvatarViewSize = { roundUpToWhole(incomingAvatarViewSize.width()),
+                               roundUpToWhole(incomingAvatarViewSize.height()) };
+    outgoingAvatarViewSize = { roundUpToWhole(outgoingAvatarViewSize.width()),
+                               roundUpToWhole(outgoingAvatarViewSize.height()) };
+}
+
+MessagesBubblesSizeCalculator::MessagesBubblesSizeCalculator(int cacheLimit, unsigned minimumBubbleWidth,
+                                                             bool usesFixedWidthBubbles)
+    : cache_(cacheLimit)
+    , minimumBubbleWidth_(minimumBubbleWidth)
+    , usesFixedWidthBubbles_(usesFixedWidthBubbles)
+{
+}
+
+QString MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
+{
+    if (!message.fingerPrintOfProtocal.isEmpty())
+        return message.fingerPrintOfProtocal;
+    return QStringLiteral("#") + QString::number(quint64(message.messageHash()));
+}
+
+void MessagesBubblesSizeCalculator::prepareForResettingLayout()
+{
+    cache_.clear();
+}
+
+QFont MessagesBubblesSizeCalculator::noticeFont()
+{
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
+QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
+{
+    if (message.msgType == kRevokeNotice)
+        return CVXMessage::getMessageContentPreviewForRevoked(RevokedMeta::fromJSON(message.text));
+    const QString& text = message.text;
+    if (text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包")) && text.contains(u'|'))
+        return text.section(u'|', 0, 0);
+    return text;
+}
+
+QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) const
+{
+    if (text.isEmpty() || !faces_)
+        return text;
+    static const QRegularExpression pattern(QStringLiteral("\\[/\\w+\\]"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> known;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QString code = it.next().captured(0);
+        if (faces_(code))
+            known.insert(code);
+    }
+    QString out = text;
+    for (const QString& code : known)
+        out.replace(code, QStringLiteral("2b"), Qt::CaseInsensitive);
+    return out;
+}
+
+double MessagesBubblesSizeCalculator::textBubbleWidth(const MessagesFlowLayout& layout)
+{
+    if (!usesFixedWidthBubbles_)
+        return layout.itemWidth();
+    if (layoutWidthForFixedWidthBubbles_ <= 0) {
+        const int k = int(2 * MessagesFlowLayout::kSectionInset + additionalInset_);
+        layoutWidthForFixedWidthBubbles_ = std::min(layout.listSize().width() - k, layout.listSize().height() - k);
+    }
+    return layoutWidthForFixedWidthBubbles_;
+}
+
+QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
+                                                       const QString& senderId)
+{
+    const QString key = keyOf(message);
+    if (const QSizeF* cached = cache_.object(key))
+        return *cached;
+    ++measures_;
+    QSizeF size;
+    if (message.isMediaMessage()) {
+        size = mediaSize_ ? mediaSize_(message) : QSizeF(120, 120);
+    } else if (message.msgType == kSystemNotice || message.msgType == kRevokeNotice) {
+        const double w = textBubbleWidth(layout) - 24;
+        const QRectF box = measure(noticeFont(), noticeText(message), w);
+        size = QSizeF(std::max(1.0, box.width() + 24), box.height() + 10);
+    } else {
+        const QSizeF avatar = message.senderId == senderId ? layout.outgoingAvatarViewSize()
+                                                           : layout.incomingAvatarViewSize();
+        const QMarginsF container = layout.messageBubbleTextViewTextContainerInsets();
+        const QMarginsF frame = layout.messageBubbleTextViewFrameInsets();
+        const double h = container.left() + container.right() + frame.left() + frame.right() + 2;
+        const double maxWidth = textBubbleWidth(layout) - avatar.width() - layout.messageBubbleLeftRightMargin() - h;
+        const QRectF box = measure(layout.messageBubbleFont(), textForMeasuring(message.text), maxWidth);
+        const double width = std::max(box.width() + h, double(minimumBubbleWidth_)) + additionalInset_;
+        const double height = box.height() + container.top() + container.bottom() + frame.top() + frame.bottom()
+            + additionalInset_;
+        size = QSizeF(width, height);
+    }
+    cache_.insert(key, new QSizeF(size));
+    return size;
+}
+
+MessagesFlowLayout::MessagesFlowLayout(bool isPad)
+    : margin_(isPad ? 240 : 54)
+{
+    font_.setPixelSize(15);
+}
+
+void MessagesFlowLayout::setMessageBubbleFont(const QFont& font)
+{
+    if (font == font_)
+        return;
+    font_ = font;
+    invalidate();
+}
+
+void MessagesFlowLayout::setMessageBubbleLeftRightMargin(double margin)
+{
+    margin_ = std::ceil(margin);
+    invalidate();
+}
+
+void MessagesFlowLayout::setMessageBubbleTextViewTextContainerInsets(const QMarginsF& insets)
+{
+    if (insets == containerInsets_)
+        return;
+    containerInsets_ = insets;
+    invalidate();
+}
+
+void MessagesFlowLayout::setIncomingAvatarViewSize(const QSizeF& size)
+{
+    if (size == incomingAvatar_)
+        return;
+    incomingAvatar_ = size;
+    invalidate();
+}
+
+void MessagesFlowLayout::setOutgoingAvatarViewSize(const QSizeF& size)
+{
+    if (size == outgoingAvatar_)
+        return;
+    outgoingAvatar_ = size;
+    invalidate();
+}
+
+bool MessagesFlowLayout::shouldInvalidateLayoutForBoundsChange(const QSizeF& newSize) const
+{
+    return newSize.width() != listSize_.width();
+}
+
+bool MessagesFlowLayout::setListSize(const QSizeF& size)
+{
+    const bool widthChanged = shouldInvalidateLayoutForBoundsChange(size);
+    listSize_ = size;
+    if (widthChanged)
+        invalidate();
+    return widthChanged;
+}
+
+double MessagesFlowLayout::itemWidth() const
+{
+    return listSize_.width() - 2 * kSectionInset;
+}
+
+MessageLayoutAttributes MessagesFlowLayout::attributesFor(const CVXMessage& message, const QString& senderId,
+                                                          const MessageRowMetrics& metrics)
+{
+    const QSizeF bubble = calculator_.messageBubbleSize(message, *this, senderId);
+    MessageLayoutAttributes a;
+    a.setMessageBubbleContainerViewWidth(bubble.width());
+    a.bubbleHeight = bubble.height();
+    a.textViewFrameInsets = frameInsets_;
+    a.textViewTextContainerInsets = containerInsets_;
+    a.messageBubbleFont = font_;
+    a.incomingAvatarViewSize = incomingAvatar_;
+    a.outgoingAvatarViewSize = outgoingAvatar_;
+    a.cellTopLabelHeight = metrics.cellTopLabelHeight;
+    a.cellNicknameLabelHeight = metrics.cellNicknameLabelHeight;
+    a.messageBubbleTopLabelHeight = metrics.messageBubbleTopLabelHeight;
+    a.cellBottomLabelHeight = metrics.cellBottomLabelHeight;
+    a.quoteContainerTopGap = metrics.quoteContainerTopGap;
+    a.quoteContainerHeight = metrics.quoteContainerHeight;
+    a.quoteIconContainerWidth = metrics.quoteIconContainerWidth;
+    a.roundUp();
+    return a;
+}
+
+QSizeF MessagesFlowLayout::sizeForItem(const MessageLayoutAttributes& a) const
+{
+    const double height = a.bubbleHeight + a.cellTopLabelHeight + a.messageBubbleTopLabelHeight
+        + a.cellNicknameLabelHeight + a.cellBottomLabelHeight + a.quoteContainerTopGap + a.quoteContainerHeight;
+    return QSizeF(itemWidth(), roundUpToWhole(height));
+}

@@ -1,0 +1,213 @@
+#include "chat/MessagesViewController.h"
+
+#include "os/DispatchQueue.h"
+#include "ui/ListModel.h"
+
+#include <QEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+MessagesViewController::MessagesViewController(QObject* parent)
+    : ViewController(parent)
+{
+}
+
+MessagesViewController::~MessagesViewController() = default;
+
+QWidget* MessagesViewController::loadView()
+{
+    root_ = new QWidget;
+    root_->setObjectName(QStringLiteral("chat"));
+    root_->setAutoFillBackground(true);
+    QPalette palette = root_->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    root_->setPalette(palette);
+    column_ = new QVBoxLayout(root_);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    topExtra_ = new QWidget(root_);
+    topExtra_->setObjectName(QStringLiteral("chat.topExtra"));
+    topExtra_->setFixedHeight(0);
+    list_ = new QListView(root_);
+    list_->setObjectName(QStringLiteral("chat.messageList"));
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 247, 250); }"));
+    inputArea_ = new QWidget(root_);
+    inputArea_->setObjectName(QStringLiteral("chat.inputArea"));
+    auto* inputLayout = new QVBoxLayout(inputArea_);
+    inputLayout->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(topExtra_);
+    column_->addWidget(list_, 1);
+    column_->addWidget(inputArea_);
+    balloonButton_ = new QPushButton(root_);
+    balloonButton_->setObjectName(QStringLiteral("chat.unreadBalloon"));
+    balloonButton_->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: rgb(0, 120, 254); border-radius: 14px; padding: 4px 12px; }"));
+    balloonButton_->hide();
+    return root_;
+}
+
+void MessagesViewController::viewDidLoad()
+{
+    model_ = new ListModel(nullptr, this);
+    delegate_ = new MessageCellDelegate(*this, this);
+    delegate_->watch(model_);
+    list_->setModel(model_);
+    list_->setItemDelegate(delegate_);
+    list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
+    connect(balloonButton_, &QPushButton::clicked, this, [this] {
+        finishReceivingMessageAnimated(true);
+        resetUnreadCount();
+    });
+    setUnreadCount(0);
+}
+
+void MessagesViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    autoScrollsToMostRecentMessageForInit();
+}
+
+void MessagesViewController::autoScrollsToMostRecentMessageForInit()
+{
+    if (!automaticallyScrollsToMostRecentMessage)
+        return;
+    QPointer<MessagesViewController> weak(this);
+    DispatchQueue::main().async([weak] {
+        if (!weak)
+            return;
+        if (weak->automaticallyScrollsToMostRecentMessage_ignoreOnce)
+            weak->automaticallyScrollsToMostRecentMessage_ignoreOnce = false;
+        else
+            weak->scrollToBottomAnimated(false);
+    });
+}
+
+void MessagesViewController::finishSendingMessageAnimated(bool animated)
+{
+    refreshCollectionView();
+    if (automaticallyScrollsToMostRecentMessage)
+        scrollToBottomAnimated(animated);
+}
+
+void MessagesViewController::finishReceivingMessageAnimated(bool animated, bool forceDontScrollToBottom)
+{
+    refreshCollectionView();
+    if (!forceDontScrollToBottom && automaticallyScrollsToMostRecentMessage)
+        scrollToBottomAnimated(animated);
+}
+
+void MessagesViewController::refreshCollectionView()
+{
+    if (list_)
+        list_->viewport()->update();
+}
+
+void MessagesViewController::scrollToBottomAnimated(bool)
+{
+    if (!list_ || !model_ || model_->rowCount() == 0)
+        return;
+    list_->doItemsLayout();
+    list_->scrollToBottom();
+}
+
+void MessagesViewController::scrollToIndex(int row, bool)
+{
+    if (!list_ || !model_ || model_->rowCount() == 0)
+        return;
+    row = std::clamp(row, 0, model_->rowCount() - 1);
+    list_->doItemsLayout();
+    const QModelIndex index = model_->index(row);
+    const bool tall = list_->visualRect(index).height() > list_->viewport()->height();
+    list_->scrollTo(index, tall ? QAbstractItemView::PositionAtBottom : QAbstractItemView::PositionAtTop);
+}
+
+int MessagesViewController::getLastCellIndex() const
+{
+    return model_ ? model_->rowCount() - 1 : -1;
+}
+
+bool MessagesViewController::isLastCellVisible() const
+{
+    const int last = getLastCellIndex();
+    if (last < 0)
+        return false;
+    return list_->viewport()->rect().intersects(list_->visualRect(model_->index(last)));
+}
+
+void MessagesViewController::setUnreadCount(int count)
+{
+    balloon_.setUnreadCount(count);
+    if (!balloonButton_)
+        return;
+    balloonButton_->setText(balloon_.text());
+    balloonButton_->setVisible(!balloon_.isHidden());
+    placeBalloon();
+}
+
+void MessagesViewController::placeBalloon()
+{
+    if (!balloonButton_ || balloonButton_->isHidden())
+        return;
+    balloonButton_->adjustSize();
+    const QRect area = list_->geometry();
+    balloonButton_->move(area.right() - balloonButton_->width() - 12, area.bottom() - balloonButton_->height() - 12);
+    balloonButton_->raise();
+}
+
+double MessagesViewController::contentHeight() const
+{
+    const QScrollBar* bar = list_->verticalScrollBar();
+    return bar->maximum() + list_->viewport()->height();
+}
+
+double MessagesViewController::contentOffset() const
+{
+    return list_->verticalScrollBar()->value();
+}
+
+void MessagesViewController::setContentOffset(double y)
+{
+    list_->verticalScrollBar()->setValue(int(y));
+}
+
+void MessagesViewController::scrollViewDidScroll()
+{
+    if (UnreadBalloon::readsBottom(contentOffset(), list_->viewport()->height(), contentHeight()))
+        resetUnreadCount();
+}
+
+bool MessagesViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_ && event->type() == QEvent::Resize)
+        placeBalloon();
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress)
+        pressAt_ = static_cast<QMouseEvent*>(event)->position();
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease
+        && (static_cast<QMouseEvent*>(event)->position() - pressAt_).manhattanLength() > kDragDistance) {
+        listDragEnded();
+    } else if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+        const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);
+        if (message && !message->isControl()) {
+            const QRect rect = list_->visualRect(index);
+            const QPointF point = mouse->position() - QPointF(rect.topLeft());
+            switch (delegate_->geometryFor(*message, rect.width()).hitTest(point)) {
+            case MessageCellGeometry::Hit::Avatar: didTapAvatar(index.row()); break;
+            case MessageCellGeometry::Hit::Bubble: didTapMessageBubble(index.row()); break;
+            case MessageCellGeometry::Hit::Quote: didTapQuote(index.row()); break;
+            case MessageCellGeometry::Hit::Cell: didTapCell(index.row(), point); break;
+            }
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The base of every conversation screen: the message list (a list view over a
+// model of the chat's messages, painted by MessageCellDelegate), a strip above
+// it for the screen's own content, the place of the input area under it and
+// the balloon that counts messages that arrived while the reader was scrolled
+// up. It knows nothing of the IM protocol; subclasses supply the rows and act
+// on taps. Widgets: "chat.topExtra", "chat.messageList", "chat.inputArea",
+// "chat.unreadBalloon". Main thread only.
+#include "chat/ChatListRules.h"
+#include "chat/MessageCell.h"
+#include "ui/ViewController.h"
+
+#include <QPointer>
+
+class ListModel;
+class QListView;
+class QPushButton;
+class QVBoxLayout;
+
+class MessagesViewController : public ViewController, public MessageRowSource {
+    Q_OBJECT
+public:
+    explicit MessagesViewController(QObject* parent = nullptr);
+    ~MessagesViewController() override;
+
+    QString senderId() const { return chat_.senderId; }
+    void setSenderId(const QString& id) { chat_.senderId = id; }
+    QString senderDisplayName() const { return senderDisplayName_; }
+    void setSenderDisplayName(const QString& name) { senderDisplayName_ = name; }
+
+    bool automaticallyScrollsToMostRecentMessage = true;
+    bool automaticallyScrollsToMostRecentMessage_ignoreOnce = false;
+
+    QListView* collectionView() const { return list_; }
+    ListModel* messagesModel() const { return model_; }
+    MessageCellDelegate* cellDelegate() const { return delegate_; }
+    QWidget* topExtraContainer() const { return topExtra_; }
+    // Where the input area goes; empty until a screen puts one there.
+    QWidget* inputAreaContainer() const { return inputArea_; }
+
+    void finishSendingMessage() { finishSendingMessageAnimated(true); }
+    void finishSendingMessageAnimated(bool animated);
+    void finishReceivingMessage() { finishReceivingMessageAnimated(true); }
+    void finishReceivingMessageAnimated(bool animated, bool forceDontScrollToBottom = false);
+    // Redraws every row; sizes measured before stay (rows that changed were
+    // dropped from the cache when they changed).
+    void refreshCollectionView();
+    void scrollToBottomAnimated(bool animated);
+    void scrollToIndex(int row, bool animated);
+    int getLastCellIndex() const;
+    bool isLastCellVisible() const;
+    bool isOutgoingMessage(const CVXMessage& message) const { return message.senderId == chat_.senderId; }
+
+    void setUnreadCount(int count);
+    void resetUnreadCount() { setUnreadCount(0); }
+    int getUnreadCount() const { return balloon_.getUnreadCount(); }
+    void addUnreadCount(int count) { setUnreadCount(balloon_.getUnreadCount() + count); }
+    QPushButton* unreadBalloon() const { return balloonButton_; }
+
+    // MessageRowSource
+    const MessageRowContext& rowContext() const override { return chat_; }
+    MessagesFlowLayout& flowLayout() override { return layout_; }
+    MessageRowMetrics metricsFor(const CVXMessage&) const override { return {}; }
+    QImage avatarFor(const CVXMessage&) const override { return {}; }
+    QImage mediaImageFor(const CVXMessage&) const override { return {}; }
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Taps on a row, by the part they hit.
+    virtual void didTapAvatar(int row) { Q_UNUSED(row); }
+    virtual void didTapMessageBubble(int row) { Q_UNUSED(row); }
+    virtual void didTapQuote(int row) { Q_UNUSED(row); }
+    virtual void didTapCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
+    // A drag on the list ended (the keyboard and the bottom box close).
+    virtual void listDragEnded() {}
+    // The list moved; the base resets the unread count at the bottom.
+    virtual void scrollViewDidScroll();
+    // Once when the screen shows: scroll to the newest row unless told to keep
+    // the place once.
+    virtual void autoScrollsToMostRecentMessageForInit();
+    // The content height and offset of the list, in pixels.
+    double contentHeight() const;
+    double contentOffset() const;
+    void setContentOffset(double y);
+
+    MessageRowContext chat_;
+    QString senderDisplayName_;
+    MessagesFlowLayout layout_;
+
+private:
+    void placeBalloon();
+
+    QWidget* root_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* topExtra_ = nullptr;
+    QListView* list_ = nullptr;
+    QWidget* inputArea_ = nullptr;
+    QPushButton* balloonButton_ = nullptr;
+    ListModel* model_ = nullptr;
+    MessageCellDelegate* delegate_ = nullptr;
+    UnreadBalloon balloon_;
+    static constexpr int kDragDistance = 10;
+    QPointF pressAt_;
+};

@@ -1,0 +1,361 @@
+#include "chat/chat_root/ChatTextInput.h"
+
+#include "chat/face/EmojiUtil.h"
+#include "chat/face/FaceBoardView.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/messages/views/CVXMessagesInputToolbar.h"
+#include "im/base/GroupEntity.h"
+#include "im/client/ChatSendFlow.h"
+#include "im/client/GMessageSender.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/MessageSender.h"
+#include "im/client/TMessageSender.h"
+#include "im/core/Protocal.h"
+#include "im/store/ContactMeta.h"
+#include "os/Log.h"
+#include "screens/TargetSourceFilterFactory.h"
+#include "screens/ViewControllerFactory.h"
+
+namespace {
+
+int codeOf(const QVariant& second)
+{
+    bool ok = false;
+    const int code = second.toInt(&ok);
+    return ok ? code : 2;
+}
+
+ChatSendFlow::Family familyOf(int chatType)
+{
+    return chatType == 2 ? ChatSendFlow::Family::Group
+        : chatType == 1  ? ChatSendFlow::Family::Stranger
+                         : ChatSendFlow::Family::Friend;
+}
+
+} // namespace
+
+ChatTextInput::ChatTextInput(CVXMessagesInputArea* area, int chatType, const QString& toId, const QString& toName)
+    : area_(area), chatType_(chatType), toId_(toId), toName_(toName), atCache_(toId)
+{
+    quote_ = std::make_unique<Quote4InputWrapper>(area ? area->inputToolbar() : nullptr, chatType, toId);
+    if (!area_)
+        return;
+    quote_->toolbarHeightChanged = [area](qreal delta) { area->adjustToolbarHeightByDelta(delta); };
+    composer()->shouldChangeText = [this](int location, int length, const QString& replacement) {
+        return shouldChangeText(location, length, replacement);
+    };
+    composer()->didChange = [this] { textViewDidChange(); };
+    FaceBoardView* board = area_->faceBoard();
+    board->clickedEmoji = [this](const FaceMeta& face) { clickedEmoji(face); };
+    board->clickedDelete = [this] { clickedDelete(); };
+    board->clickedSend = [this] { clickedSend(); };
+}
+
+ChatTextInput::~ChatTextInput()
+{
+    *alive_ = false;
+    if (area_) {
+        composer()->shouldChangeText = nullptr;
+        composer()->didChange = nullptr;
+        area_->faceBoard()->clickedEmoji = nullptr;
+        area_->faceBoard()->clickedDelete = nullptr;
+        area_->faceBoard()->clickedSend = nullptr;
+    }
+}
+
+CVXMessagesComposerTextView* ChatTextInput::composer() const
+{
+    return area_ ? area_->composer() : nullptr;
+}
+
+bool ChatTextInput::mentionsEnabled() const
+{
+    return chatType_ == 2 && !GroupEntity::isWorldChat(toId_);
+}
+
+void ChatTextInput::didPressSendButtonInKeybord(const QString& text)
+{
+    if (text.isEmpty()) {
+        IMClientUi::current().showToastInfo(kEmptyText);
+        return;
+    }
+    IMClientUi::current().playMessageSentSound();
+    std::weak_ptr<bool> alive = alive_;
+    sendPlainTextMessage(text, [this, alive](int code) {
+        if (alive.expired())
+            return;
+        if (code != 0)
+            IMClientUi::current().showToastWarn(kSendFailed.arg(code));
+        quote_->cancelQuote();
+        if (!GroupEntity::isWorldChat(toId_))
+            atCache_.clean();
+        if (area_)
+            area_->finishSendingMessage();
+        if (didSendText)
+            didSendText(code);
+    });
+}
+
+void ChatTextInput::sendPlainTextMessage(const QString& text, Done done)
+{
+    QStringList at;
+    if (mentionsEnabled()) {
+        for (const QString& uid : atCache_.getAtUsers(text))
+            if (!isGroupMember || isGroupMember(uid))
+                at << uid;
+    }
+    sendText(text, chatType_, toId_, toName_, quote_->getQuoteMeta(), at, std::move(done));
+}
+
+void ChatTextInput::sendText(const QString& text, int chatType, const QString& toId, const QString& toName,
+    const std::optional<QuoteMeta>& quote, const QStringList& at, Done done)
+{
+    auto completion = [done = std::move(done)](const QVariant&, const QVariant& second) {
+        if (done)
+            done(codeOf(second));
+    };
+    switch (chatType) {
+    case 2:
+        GMessageSender::sendPlainTextMessageAsync(toId, text, at, quote, completion);
+        break;
+    case 1:
+        TMessageSender::sendPlainTextMessageAsync(toId, toName, text, quote, completion);
+        break;
+    case 0:
+        MessageSender::sendPlainTextMessageAsync(toId, text, quote, completion);
+        break;
+    default:
+        Log::warn(QStringLiteral("未知的聊天类型 %1，文本消息未发送").arg(chatType));
+        break;
+    }
+}
+
+bool ChatTextInput::shouldChangeText(int location, int length, const QString& replacement)
+{
+    if (replacement == QStringLiteral("\n")) {
+        const QString text = composer() ? composer()->composedText() : QString();
+        didPressSendButtonInKeybord(text);
+        return false;
+    }
+    if (!mentionsEnabled())
+        return true;
+    if (replacement == QStringLiteral("@")) {
+        mentionChooserOpen_ = true;
+        if (openMentionChooser)
+            openMentionChooser(false);
+        return true;
+    }
+    if (replacement.isEmpty() && length == 1 && composer()) {
+        const auto mention = atCache_.delRangeForAt(composer()->toPlainText(), location + 1, 0);
+        if (mention) {
+            composer()->deleteTextStr(mention->location, mention->length);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ChatTextInput::textViewDidChange()
+{
+    CVXMessagesComposerTextView* text = composer();
+    if (!text || text->hasMarkedText())
+        return;
+    const int cursor = text->cursorLocation();
+    const int before = text->length();
+    if (EmojiUtil::replaceEmoji(text->document(), text->font()) == 0)
+        return;
+    text->select(cursor + text->length() - before, 0);
+}
+
+void ChatTextInput::insertAtTarget(const QString& uid, const QString& name, bool insertAt)
+{
+    if (!composer())
+        return;
+    atCache_.addAtUser(uid, name, insertAt ? QStringLiteral("@") : QString(), composer());
+    composer()->setFocus();
+}
+
+void ChatTextInput::clickedEmoji(const FaceMeta& face)
+{
+    if (composer())
+        composer()->insertTextStr(face.desc);
+}
+
+void ChatTextInput::clickedSend()
+{
+    if (composer())
+        shouldChangeText(composer()->length(), 0, QStringLiteral("\n"));
+}
+
+void ChatTextInput::clickedDelete()
+{
+    CVXMessagesComposerTextView* text = composer();
+    if (!text)
+        return;
+    const int location = text->cursorLocation();
+    const int selected = text->selectionLength();
+    if (location == 0 && selected == 0)
+        return;
+    if (selected > 0) {
+        text->deleteTextStr(location, selected);
+        return;
+    }
+    const QString plain = text->toPlainText();
+    auto [start, count] = EmojiUtil::emojiRangeBefore(plain, location);
+    if (start < 0) {
+        start = location - 1;
+        count = 1;
+        // Never split a character outside the plain plane.
+        if (start > 0 && plain.at(start).isLowSurrogate() && plain.at(start - 1).isHighSurrogate()) {
+            --start;
+            ++count;
+        }
+        if (chatType_ == 2) {
+            if (const auto mention = atCache_.delRangeForAt(plain, location, 0)) {
+                start = mention->location;
+                count = mention->length;
+            }
+        }
+    }
+    text->deleteTextStr(start, count);
+}
+
+void ChatTextInput::processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj, int requestCode)
+{
+    if (!target)
+        return;
+    switch (requestCode) {
+    case MentionMember: {
+        // Only the answer of the chooser this chat opened, for a member of it.
+        if (!mentionsEnabled() || !mentionChooserOpen_ || (isGroupMember && !isGroupMember(target->targetId))) {
+            Log::warn(QStringLiteral("忽略不属于本群的@对象：%1").arg(target->targetId));
+            return;
+        }
+        mentionChooserOpen_ = false;
+        insertAtTarget(target->targetId, target->targetName, extraObj.toBool());
+        break;
+    }
+    case ForwardMessage: {
+        const auto message = extraObj.value<CVXMessage::Ptr>();
+        forward(message, target->targetChatType, target->targetId, target->targetName, [](int code) {
+            if (code == 0)
+                IMClientUi::current().showToastInfo(kForwardDone);
+        });
+        break;
+    }
+    case SendContactCard: {
+        const ContactMeta card = ContactMeta::initWith(
+            target->targetChatType == 2 ? 1 : 0, target->targetId, target->targetName, target->targetOtherInfo);
+        auto done = [](const QVariant&, const QVariant&) { };
+        if (chatType_ == 2)
+            GMessageSender::sendContactMessageAsync(toId_, card, done);
+        else if (chatType_ == 1)
+            TMessageSender::sendContactMessageAsync(toId_, toName_, card, done);
+        else
+            MessageSender::sendContactMessageAsync(toId_, card, done);
+        break;
+    }
+    default:
+        IMClientUi::current().showAlertWarn(kUnsupportedTarget.arg(requestCode));
+        break;
+    }
+}
+
+void ChatTextInput::chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message)
+{
+    TargetChooseRequest request;
+    request.supportedTargetSource = TargetSource::LatestChatting | TargetSource::Friend | TargetSource::Group;
+    request.latestChattingFilter
+        = TargetSourceFilterFactory::createTargetSourceFilterLatestChatting4MsgForward(chatType_, toId_);
+    request.friendFilter = TargetSourceFilterFactory::createTargetSourceFilterFriend4MsgForward(chatType_, toId_);
+    request.groupFilter = TargetSourceFilterFactory::createTargetSourceFilterGroup4MsgForward(chatType_, toId_);
+    request.extraObj = QVariant::fromValue(message);
+    request.requestCode = ForwardMessage;
+    request.delegate = this;
+    ViewControllerFactory::goTargetChooseViewController(nav, request);
+}
+
+void ChatTextInput::reSend(const CVXMessage::Ptr& message)
+{
+    reSend(false, message, chatType_, toId_, toName_, nullptr);
+}
+
+void ChatTextInput::forward(
+    const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName, Done done)
+{
+    reSend(true, message, chatType, toId, toName, std::move(done));
+}
+
+void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId,
+    const QString& toName, Done done)
+{
+    const QString word = forward ? kWordForward : kWordResend;
+    if (!message || (!forward && !message->isOutgoing())) {
+        IMClientUi::current().showAlertWarn(kIncomplete.arg(word));
+        return;
+    }
+    const QString originalFp = message->fingerPrintOfProtocal;
+    if (!forward) {
+        // A resend is for a message that failed: one delivered or still in
+        // flight would reach the peer twice, and so would a second resend.
+        if (message->sendStatus != 2 || resent_.contains(originalFp)) {
+            Log::warn(QStringLiteral("消息 %1 不需要重发（状态 %2）").arg(originalFp).arg(message->sendStatus));
+            return;
+        }
+        resent_.insert(originalFp);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    auto finish = [this, alive, forward, originalFp, done = std::move(done)](int code) {
+        if (!forward && code != 0 && !alive.expired())
+            resent_.remove(originalFp); // the resend failed too: it may be tried again
+        if (done)
+            done(code);
+    };
+    switch (message->msgType) {
+    case 0:
+        // A forwarded text carries no quote and no mentions of this chat; a
+        // resent one keeps the quote it had.
+        sendText(message->text, chatType, toId, toName,
+            forward || message->quote_fp.isEmpty() ? std::nullopt : std::optional<QuoteMeta>(message->quoteMeta()), {},
+            std::move(finish));
+        return;
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        break;
+    default:
+        IMClientUi::current().showAlertWarn(kUnsupportedKind.arg(word).arg(message->msgType));
+        return;
+    }
+    // The media of these kinds already lie on the server (a forward, or a
+    // resend after the upload): the same content goes out under a new
+    // fingerprint, as a new message of the target chat.
+    if (!forward && (message->msgType == 1 || message->msgType == 2 || message->msgType == 5 || message->msgType == 6)
+        && message->sendStatusSecondary != 0 && message->sendStatusSecondary != 3) {
+        resent_.remove(originalFp);
+        IMClientUi::current().showAlertWarn(kUnsupportedKind.arg(word).arg(message->msgType));
+        return;
+    }
+    ChatSendFlow::Request request;
+    request.family = familyOf(chatType);
+    request.msgType = message->msgType;
+    request.toId = toId;
+    request.toName = toName;
+    request.content = message->text;
+    request.fp = Protocal::genFingerPrint();
+    const int kind = message->msgType;
+    const QString content = message->text;
+    request.makeModel = [kind, content](const QString& fp) {
+        auto model = CVXMessage::createChatMsgEntity_OUTGO_TEXT(content, fp);
+        model->msgType = kind;
+        model->sendStatusSecondary = 0; // nothing to upload
+        return model;
+    };
+    ChatSendFlow::send(std::move(request), [finish = std::move(finish)](const QVariant&, const QVariant& second) {
+        finish(codeOf(second));
+    });
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The text side of a chat screen: sends the typed text with the pending quote
+// and, in groups, the mentioned members; watches every edit of the composer
+// (face codes become pictures, "@" opens the member chooser, one backspace
+// deletes a whole mention); serves the face board's keys; takes the results of
+// the target choosers; resends a failed message and forwards any message to
+// another chat. The chat screen makes one per chat and wires its input area.
+#include "chat/chat_root/AtModel.h"
+#include "chat/chat_root/Quote4InputWrapper.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "im/store/CVXMessage.h"
+#include "screens/UserChooseCompleteDelegate.h"
+
+#include <QPointer>
+#include <QSet>
+#include <functional>
+#include <memory>
+
+class CVXMessagesComposerTextView;
+class FaceMeta;
+class NavigationController;
+
+class ChatTextInput : public UserChooseCompleteDelegate {
+public:
+    static inline const QString kEmptyText = QStringLiteral("请输入要发送的文字！");
+    static inline const QString kSendFailed = QStringLiteral("聊天消息没有成功送出，原因是：code=%1");
+    static inline const QString kForwardDone = QStringLiteral("转发完成");
+    static inline const QString kWordForward = QStringLiteral("转发");
+    static inline const QString kWordResend = QStringLiteral("重发");
+    static inline const QString kIncomplete = QStringLiteral("数据不完整，无法进行消息%1！");
+    static inline const QString kUnsupportedKind = QStringLiteral("暂时不支持%1类型为 %2 的消息！");
+    static inline const QString kUnsupportedTarget = QStringLiteral("不支持的目标选择，requestCode=%1");
+
+    using Done = std::function<void(int code)>;
+
+    ChatTextInput(CVXMessagesInputArea* area, int chatType, const QString& toId, const QString& toName);
+    ~ChatTextInput() override;
+
+    int chatType() const { return chatType_; }
+    const QString& toId() const { return toId_; }
+    bool mentionsEnabled() const;
+    AtModel& atCache() { return atCache_; }
+    Quote4InputWrapper& quote4InputWrapper() { return *quote_; }
+    CVXMessagesComposerTextView* composer() const;
+
+    // Opens the group's member chooser (the flag: insert "@" before the name).
+    // The screen answers through processTargetChooseComplete with code 3.
+    std::function<void(bool insertAt)> openMentionChooser;
+    // Whether a chosen member belongs to the group; none accepts every member
+    // the chooser offered.
+    std::function<bool(const QString& uid)> isGroupMember;
+    // A text send reported back (the screen scrolls to the newest message).
+    std::function<void(int code)> didSendText;
+
+    // The send key: the text with face codes, empty or null for nothing.
+    void didPressSendButtonInKeybord(const QString& text);
+    void sendPlainTextMessage(const QString& text, Done done);
+    // Every edit of the composer is offered here first.
+    bool shouldChangeText(int location, int length, const QString& replacement);
+    void textViewDidChange();
+    // Mentions the member at the cursor (prefix "@" when insertAt).
+    void insertAtTarget(const QString& uid, const QString& name, bool insertAt);
+
+    // The face board's keys.
+    void clickedEmoji(const FaceMeta& face);
+    void clickedDelete();
+    void clickedSend();
+
+    void processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj, int requestCode) override;
+    // Opens the router's target chooser to forward the message.
+    void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
+
+    // Sends a failed outgoing message again to this chat; a delivered message,
+    // one in flight or one already resent is never sent twice.
+    void reSend(const CVXMessage::Ptr& message);
+    void forward(const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName, Done done);
+
+private:
+    void reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName,
+        Done done);
+    void sendText(const QString& text, int chatType, const QString& toId, const QString& toName,
+        const std::optional<QuoteMeta>& quote, const QStringList& at, Done done);
+
+    QPointer<CVXMessagesInputArea> area_; // the screen's widget may go first
+    int chatType_;
+    QString toId_;
+    QString toName_;
+    AtModel atCache_;
+    std::unique_ptr<Quote4InputWrapper> quote_;
+    bool mentionChooserOpen_ = false;
+    QSet<QString> resent_; // fingerprints resent from this screen
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

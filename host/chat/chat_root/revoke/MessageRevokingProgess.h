@@ -1,0 +1,26 @@
+#pragma once
+// "消息撤回中" while a revoke waits for the server's acknowledgement; after
+// 10 s without one the failure is shown. Only the awaited fingerprint hides it.
+#include "im/base/ProgressHUDTimmer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class MessageRevokingProgess : public ProgressHUDTimmer {
+public:
+    static inline const QString kText = QStringLiteral("消息撤回中");
+    static inline const QString kFailed = QStringLiteral("消息撤回失败，请稍后重试！");
+    static constexpr int kDelayMs = 10000;
+
+    explicit MessageRevokingProgess(QWidget* parent);
+    void show(const QString& fp);
+    // Unforced, only for the awaited fingerprint; true when it hid.
+    bool hide(bool forced, const QString& fp);
+    QString fpForMessage() const { return fpForMessage_; }
+    bool isWaiting() const { return waiting_; }
+
+private:
+    QPointer<QWidget> parent_;
+    QString fpForMessage_;
+    bool waiting_ = false;
+};

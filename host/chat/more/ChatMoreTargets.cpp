@@ -1,0 +1,71 @@
+#include "chat/more/ChatMoreTargets.h"
+
+#include "chat/chat_root/ChatTextInput.h"
+#include "im/store/LocationMeta.h"
+#include "screens/SWImagePickerWrapper.h"
+#include "screens/TargetSourceFilterFactory.h"
+#include "screens/ViewControllerFactory.h"
+
+ChatMoreTargets::ChatMoreTargets(ViewController* screen, ChatTextInput* input)
+    : screen_(screen), input_(input)
+{
+}
+
+ChatMoreTargets::~ChatMoreTargets() = default;
+
+bool ChatMoreTargets::open(int actionId, NavigationController* nav)
+{
+    switch (actionId) {
+    case Album:
+    case Camera:
+        if (!picker_)
+            picker_ = std::make_unique<SWImagePickerWrapper>(screen_, this);
+        if (actionId == Album)
+            picker_->takeAlbum(true);
+        else
+            picker_->takePhoto();
+        return true;
+    case Location:
+        ViewControllerFactory::goLocationChooseViewController(nav, this);
+        return true;
+    case UserCard:
+    case GroupCard: {
+        if (!input_)
+            return false;
+        TargetChooseRequest request;
+        const int chatType = input_->chatType();
+        const QString toId = input_->toId();
+        if (actionId == UserCard) {
+            request.supportedTargetSource = TargetSource::Friend;
+            request.friendFilter = TargetSourceFilterFactory::createTargetSourceFilter4UserContact(chatType, toId);
+        } else {
+            request.supportedTargetSource = TargetSource::Group;
+            request.groupFilter = TargetSourceFilterFactory::createTargetSourceFilter4GroupContact(chatType, toId);
+        }
+        request.requestCode = UserChooseCompleteDelegate::SendContactCard;
+        request.delegate = input_;
+        ViewControllerFactory::goTargetChooseViewController(nav, request);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ChatMoreTargets::processImagePickerComplete(const QImage& image, const QString&)
+{
+    if (sendImage && !image.isNull())
+        sendImage(image);
+}
+
+void ChatMoreTargets::processImagePickerCompleteArray(const QList<QImage>& images, const QString&)
+{
+    for (const QImage& image : images)
+        processImagePickerComplete(image, QString());
+}
+
+void ChatMoreTargets::processLocationChooseComplete(const LocationMeta& location)
+{
+    if (sendLocation)
+        sendLocation(location);
+}

@@ -1,0 +1,116 @@
+#include "chat/more/kmMoreMenuView.h"
+
+#include "os/Log.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QWheelEvent>
+
+QRectF MoreMenuLayout::itemFrame(int index) const
+{
+    const int page = index / itemsPerPage();
+    const qreal px = gapX();
+    return QRectF(page * screenWidth + px + (index % columns()) * (60 + px),
+        kGapY + ((index / columns()) - rows() * page) * (80 + kGapY), 60, 80);
+}
+
+kmMoreMenuView::kmMoreMenuView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("morePanel"));
+    strip_ = new QWidget(this);
+    strip_->setObjectName(QStringLiteral("morePanel.grid"));
+}
+
+void kmMoreMenuView::setShareMenuItems(const QList<kmMoreMenuItem>& items)
+{
+    items_ = items;
+    reloadData();
+}
+
+QPushButton* kmMoreMenuView::itemButton(int index) const
+{
+    return strip_->findChild<QPushButton*>(QStringLiteral("morePanel.item%1").arg(index));
+}
+
+void kmMoreMenuView::reloadData()
+{
+    if (items_.isEmpty())
+        return;
+    qDeleteAll(strip_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    const MoreMenuLayout layout { false, qMax(1, width()) };
+    for (int i = 0; i < items_.size(); ++i) {
+        const kmMoreMenuItem& item = items_.at(i);
+        auto* view = new QWidget(strip_);
+        view->setGeometry(layout.itemFrame(i).toRect());
+        auto* button = new QPushButton(view);
+        button->setObjectName(QStringLiteral("morePanel.item%1").arg(i));
+        button->setGeometry(0, 0, 60, 60);
+        button->setIcon(item.normalIconImage);
+        button->setIconSize(QSize(30, 30));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(248,250,253); border: 1px solid rgb(245,247,251); "
+                                             "border-radius: 12px; } QPushButton:pressed { background: rgb(231,233,236); }"));
+        if (!item.highlightIconImage.isNull()) {
+            QIcon icon = item.normalIconImage;
+            for (const QSize& size : item.highlightIconImage.availableSizes())
+                icon.addPixmap(item.highlightIconImage.pixmap(size), QIcon::Active);
+            button->setIcon(icon);
+        }
+        connect(button, &QPushButton::clicked, this, [this, i] { buttonPressed(i); });
+        auto* caption = new QLabel(item.title, view);
+        caption->setTextFormat(Qt::PlainText);
+        caption->setGeometry(0, 67, 60, 13);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setStyleSheet(QStringLiteral("color: rgb(99,99,99); font-size: 12px;"));
+        view->show();
+    }
+    pageCount_ = layout.pageCount(items_.size());
+    strip_->resize(layout.screenWidth * pageCount_, height() - kPageControlHeight);
+    showPage(qMin(currentPage_, pageCount_ - 1));
+}
+
+void kmMoreMenuView::showPage(int page)
+{
+    currentPage_ = qBound(0, page, qMax(0, pageCount_ - 1));
+    strip_->move(-currentPage_ * width(), 0);
+    update();
+}
+
+void kmMoreMenuView::buttonPressed(int tag)
+{
+    if (tag >= items_.size()) {
+        Log::warn(QStringLiteral("更多面板：点击的功能已不在列表中，tag=%1").arg(tag));
+        return;
+    }
+    if (didSelecteMoreMenuItem)
+        didSelecteMoreMenuItem(items_.at(tag), tag);
+}
+
+void kmMoreMenuView::resizeEvent(QResizeEvent*)
+{
+    reloadData();
+}
+
+void kmMoreMenuView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().x() ? event->angleDelta().x() : event->angleDelta().y();
+    if (delta != 0)
+        showPage(currentPage_ + (delta < 0 ? 1 : -1));
+}
+
+void kmMoreMenuView::paintEvent(QPaintEvent*)
+{
+    if (pageCount_ <= 1)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const qreal y = height() - kPageControlHeight / 2.0;
+    qreal x = (width() - 14.0 * pageCount_) / 2 + 7;
+    for (int i = 0; i < pageCount_; ++i, x += 14) {
+        painter.setBrush(i == currentPage_ ? QColor(122, 123, 123) : QColor(222, 222, 221));
+        painter.drawEllipse(QPointF(x, y), 3.5, 3.5);
+    }
+}

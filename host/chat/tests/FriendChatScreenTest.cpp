@@ -1,0 +1,314 @@
+// The friend chat against the loopback IM server, a real message database and
+// the file servlets: what the friend sends shows on this client's screen, what
+// this client sends reaches the friend, failures show, history pages in while
+// the reader keeps the place, and the image browser opens the tapped image.
+#include "MessagingFixture.h"
+#include "chat/ChatViewController.h"
+#include "chat/chat_root/ChatTextInput.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "harness/ImageBytes.h"
+#include "harness/TestSupport.h"
+#include "httpfake/FakeFileServlets.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserEntity.h"
+#include "im/client/IMClientManager.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/client/MessageSender.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/MessagesProvider.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/ListModel.h"
+#include "ui/NavigationController.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+QByteArray png(const QColor& color)
+{
+    return testsupport::pngBytes(color, 96);
+}
+
+class FriendChatScreen : public MessagingFixture {
+protected:
+    void SetUp() override
+    {
+        MessagingFixture::SetUp();
+        files = std::make_unique<fakehttp::FakeFileServlets>(*http, rest.get());
+        ChatViewController::install();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ViewControllerFactory::clearMakers();
+        // The servlets answer until the server is gone.
+        MessagingFixture::TearDown();
+        files.reset();
+    }
+
+    ChatViewController* openChat(const QString& highlight = {})
+    {
+        window = std::make_unique<ApplicationWindow>();
+        nav = new NavigationController(new ViewController);
+        window->setRootViewController(nav);
+        window->show();
+        ViewControllerFactory::goChatViewController(kFriend, QStringLiteral("Fay"), nav, false, highlight);
+        auto* chat = qobject_cast<ChatViewController*>(nav->topViewController());
+        settle();
+        return chat;
+    }
+
+    static QListView* listOf(ChatViewController* chat) { return chat->collectionView(); }
+
+    // The friend's text as it arrives on the wire.
+    void friendSays(const QString& body, const QJsonObject& extra = {})
+    {
+        QJsonObject root = QJsonDocument::fromJson(friendBody(kFriend, kMe, body).toUtf8()).object();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            root.insert(it.key(), it.value());
+        peer(kFriend).sendCommonData(kMe, QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)), 3);
+    }
+
+    std::unique_ptr<fakehttp::FakeFileServlets> files;
+    std::unique_ptr<ApplicationWindow> window;
+    NavigationController* nav = nullptr;
+};
+} // namespace
+
+TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    files->putBinary(QStringLiteral("th_beach.jpg"), png(QColor(40, 140, 220)));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QAbstractItemModelTester tester(chat->messagesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Fay"));
+    EXPECT_EQ(chat->titleLabel()->textFormat(), Qt::PlainText);
+
+    friendSays(QStringLiteral("<b>hi</b> 😀[/smile][/grin] how are you?"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 1; }));
+
+    // Typed into the chat's composer and sent with the return key.
+    auto* composer = chat->view()->findChild<QTextEdit*>(QStringLiteral("inputToolbar.composer"));
+    ASSERT_TRUE(composer);
+    composer->setFocus();
+    QTest::keyClicks(composer, QStringLiteral("great, thanks "));
+    composer->insertPlainText(QStringLiteral("👍"));
+    QTest::keyClick(composer, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_TRUE(composer->toPlainText().isEmpty());
+    bool sent = false;
+    EXPECT_EQ(chat->messagesModel()->rowCount(), 2);
+    const CVXMessage::Ptr mine = chat->getChattingDatasList().last();
+
+    // The friend quotes my message and mentions me; a second quote names a
+    // user who is not in this chat and is not shown as a quote.
+    QJsonObject quote { { "quote_fp", mine->fingerPrintOfProtocal }, { "quote_sender_uid", kMe },
+                        { "quote_sender_nick", QStringLiteral("我") }, { "quote_content", mine->text },
+                        { "quote_type", 0 } };
+    friendSays(QStringLiteral("@我 agreed"), quote);
+    quote.insert("quote_sender_uid", "499999");
+    friendSays(QStringLiteral("forged quote"), quote);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 4; }));
+    const auto rows = chat->getChattingDatasList();
+    EXPECT_TRUE(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).shown);
+    EXPECT_EQ(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).text,
+              QStringLiteral("我: great, thanks 👍"));
+    EXPECT_FALSE(MessageRows::quoteRow(*rows.at(3), chat->rowContext()).shown);
+
+    // An image from the friend: its thumbnail comes from the file servlet.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("beach.jpg"), 1), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 5; }));
+    chat->scrollToBottomAnimated(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaImageFor(*chat->getChattingDatasList().last()).isNull(); }));
+
+    // A send that fails while the link is down shows failed on its row.
+    server->dropAll();
+    server->close();
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    sent = false;
+    MessageSender::sendPlainTextMessageAsync(kFriend, QStringLiteral("are you there?"), std::nullopt,
+        [&](const QVariant&, const QVariant&) { sent = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent; }));
+    const CVXMessage::Ptr failed = chat->getChattingDatasList().last();
+    EXPECT_EQ(failed->sendStatus, 2);
+    EXPECT_EQ(MessageRows::statusLabel(*failed, chat->rowContext()).text, QStringLiteral("消息发送失败!"));
+    chat->scrollToBottomAnimated(false);
+    EXPECT_TRUE(chat->isLastCellVisible());
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat"));
+}
+
+TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
+{
+    loginMe();
+    // A long stored history: the chat opens on its newest page.
+    {
+        MessagesProvider::StoreBatch batch;
+        const auto provider = messages();
+        const QDateTime start = QDateTime::currentDateTime().addDays(-2);
+        for (int i = 0; i < 900; ++i) {
+            auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
+                QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), kFriend);
+            m->fingerPrintOfProtocal = QStringLiteral("old-%1").arg(i);
+            provider->saveHistory(kFriend, m);
+        }
+    }
+    settle();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; }));
+    const int firstPage = chat->messagesModel()->rowCount();
+    EXPECT_LE(firstPage, MessagesProvider::kWindowRows);
+    EXPECT_EQ(chat->getChattingDatasList().last()->text, QStringLiteral("old message 899"));
+
+    // Scroll near the top: one page arrives above and the row that was at the
+    // top of the view stays where it was on screen.
+    list->doItemsLayout();
+    list->verticalScrollBar()->setValue(150);
+    const QModelIndex topIndex = list->indexAt(QPoint(10, 10));
+    ASSERT_TRUE(topIndex.isValid());
+    // The model's row: the provider's list takes the page before the view does.
+    const QString topFp = chat->messagesModel()->rowAt(topIndex.row())->key.toString();
+    const int topY = list->visualRect(topIndex).top();
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > firstPage && !chat->isRefreshing(); }));
+    EXPECT_EQ(chat->messagesModel()->rowCount(), firstPage + 100);
+    int row = -1;
+    const auto rows = chat->getChattingDatasList();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)->fingerPrintOfProtocal == topFp)
+            row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(chat->messagesModel()->rowOfKey(topFp), row) << "the model mirrors the chat's list";
+    EXPECT_EQ(list->visualRect(chat->messagesModel()->index(row)).top(), topY);
+    EXPECT_EQ(rows.first()->text, QStringLiteral("old message %1").arg(900 - firstPage - 100));
+}
+
+TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMessage)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    for (int i = 0; i < 3; ++i) {
+        files->putBinary(QStringLiteral("th_p%1.jpg").arg(i), png(QColor(60 * i, 90, 160)));
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("p%1.jpg").arg(i), 1), 3);
+    }
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 3; }));
+    const QString secondFp = messages()->getMessages(kFriend)->get(1)->fingerPrintOfProtocal;
+    ChatViewController* chat = openChat(secondFp);
+    ASSERT_TRUE(chat);
+    EXPECT_TRUE(chat->highlightOnceMsgFingerprint().isEmpty()) << "the highlight is used once";
+    EXPECT_TRUE(chat->getChattingDatasList().at(1)->isHighlightOnce());
+
+    QListView* list = listOf(chat);
+    list->doItemsLayout();
+    const QModelIndex second = chat->messagesModel()->index(1);
+    list->scrollTo(second);
+    const QRect rect = list->visualRect(second);
+    const MessageCellGeometry g = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(1), rect.width());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.topLeft() + g.bubble.center().toPoint());
+    EXPECT_EQ(chat->lastImagesBrowser().items.size(), 3);
+    EXPECT_EQ(chat->lastImagesBrowser().startIndex, 1);
+    ASSERT_TRUE(chat->presentedViewController());
+    EXPECT_EQ(chat->presentedViewController()->objectName(), QStringLiteral("chat.imageBrowser"));
+}
+
+TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNumber)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    for (int i = 0; i < 40; ++i)
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 40; }));
+    ASSERT_EQ(alarms()->getTotalFlagNum(), 40);
+
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(alarms()->getTotalFlagNum(), 0) << "opening the chat reads it";
+    EXPECT_EQ(IMClientManager::sharedInstance().currentFrontChattingUserUID(), kFriend);
+    EXPECT_TRUE(chat->isLastCellVisible()) << "the chat opens on its newest row";
+
+    // Scrolled up (history is not paged: the whole chat is loaded), a new
+    // message raises the balloon and leaves the rows where they are.
+    QListView* list = listOf(chat);
+    list->verticalScrollBar()->setValue(400);
+    const int offset = list->verticalScrollBar()->value();
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("while you read")), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getUnreadCount() == 1; }));
+    EXPECT_EQ(list->verticalScrollBar()->value(), offset);
+    EXPECT_TRUE(chat->unreadBalloon()->isVisible());
+    EXPECT_EQ(chat->unreadBalloon()->text(), QStringLiteral("1 条新消息"));
+    chat->unreadBalloon()->click();
+    EXPECT_TRUE(chat->isLastCellVisible());
+
+    // A drag on the list puts the more panel away; a tap does not.
+    chat->inputArea()->setInputView(InputView::MorePanel);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(200, 300));
+    EXPECT_EQ(chat->inputArea()->inputView(), InputView::MorePanel);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(200, 300));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    EXPECT_EQ(chat->inputArea()->inputView(), InputView::Keyboard);
+    EXPECT_EQ(chat->getUnreadCount(), 0);
+    EXPECT_FALSE(chat->unreadBalloon()->isVisible());
+
+    // The remark of another friend leaves the title; this friend's changes it.
+    auto other = std::make_shared<UserEntity>();
+    other->setUser_uid(kOtherFriend);
+    other->setNickname(QStringLiteral("Otto"));
+    NotificationCenterFactory::friendRemarkChanged_POST(other);
+    auto fayEntity = std::make_shared<UserEntity>();
+    fayEntity->setUser_uid(kFriend);
+    fayEntity->setNickname(QStringLiteral("Fay"));
+    fayEntity->setFriendRemark(QStringLiteral("Fay from work"));
+    settle();
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Fay"));
+    NotificationCenterFactory::friendRemarkChanged_POST(fayEntity);
+    settle();
+    EXPECT_EQ(chat->titleLabel()->text(), fayEntity->getNickNameWithRemark());
+
+    // Blocking someone else keeps the chat; blocking this friend closes it.
+    NotificationCenterFactory::blockUserComplete_POST(kOtherFriend);
+    settle();
+    EXPECT_EQ(nav->topViewController(), chat);
+    NotificationCenterFactory::blockUserComplete_POST(kFriend);
+    settle();
+    EXPECT_NE(nav->topViewController(), chat);
+    EXPECT_TRUE(IMClientManager::sharedInstance().currentFrontChattingUserUID().isEmpty());
+}
+
+TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFriend)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    PeerClient& otto = peer(kOtherFriend);
+    auto failed = CVXMessage::createChatMsgEntity_OUTGO_TEXT(QStringLiteral("lost"), QStringLiteral("fp-lost"));
+    failed->sendStatus = 2;
+    messages()->putMessage(kFriend, failed);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("pass it on 😀")), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 2; }));
+
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat && chat->textInput());
+    EXPECT_EQ(MessageRows::statusLabel(*failed, chat->rowContext()).text, QStringLiteral("消息发送失败!"));
+    chat->textInput()->reSend(failed);
+    chat->textInput()->reSend(failed);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    settle();
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1) << "a resend never goes out twice";
+    EXPECT_EQ(chat->messagesModel()->rowCount(), int(messages()->getMessages(kFriend)->count()));
+
+    int code = -1;
+    const CVXMessage::Ptr incoming = chat->getChattingDatasList().at(1);
+    chat->textInput()->forward(incoming, 0, kOtherFriend, QStringLiteral("Otto"), [&](int c) { code = c; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_TRUE(QJsonDocument::fromJson(otto.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
+                    .object().value("m").toString().startsWith(QStringLiteral("pass it on")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return code == 0; }));
+}

@@ -1,0 +1,296 @@
+// The message list's decisions without a screen: bubble sizes and their
+// cache, the row rules, the row geometry and taps, the unread balloon, how the
+// list follows changes, paging and the image browser's items.
+#include "chat/ChatListRules.h"
+#include "chat/MessageCell.h"
+#include "chat/MessageRows.h"
+#include "chat/MessagesLayout.h"
+#include "harness/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kMe = QStringLiteral("400001");
+const QString kPeer = QStringLiteral("400002");
+const QDateTime kWhen = QDateTime::fromSecsSinceEpoch(1700000000);
+
+CVXMessage::Ptr text(const QString& from, const QString& body, const QString& fp = {})
+{
+    auto m = std::make_shared<CVXMessage>(from, QStringLiteral("Fay"), kWhen, body, 0);
+    m->fingerPrintOfProtocal = fp;
+    return m;
+}
+
+CVXMessage::Ptr image(const QString& name, const QString& fp)
+{
+    auto m = std::make_shared<CVXMessage>(kPeer, QStringLiteral("Fay"), kWhen, name, 1);
+    m->fingerPrintOfProtocal = fp;
+    return m;
+}
+
+MessageRowContext friendChat()
+{
+    MessageRowContext chat;
+    chat.chatType = 0;
+    chat.senderId = kMe;
+    chat.toId = kPeer;
+    return chat;
+}
+} // namespace
+
+TEST(BubbleSizes, AreMeasuredOncePerMessageAndWidth)
+{
+    MessagesFlowLayout layout;
+    MessagesBubblesSizeCalculator& calc = layout.bubbleSizeCalculator();
+    const auto a = text(kPeer, QStringLiteral("same words"));
+    const auto b = text(kPeer, QStringLiteral("same words"));
+    const QSizeF first = calc.messageBubbleSize(*a, layout, kMe);
+    EXPECT_EQ(calc.messageBubbleSize(*b, layout, kMe), first) << "same text, sender and date share one size";
+    EXPECT_EQ(calc.measureCount(), 1);
+
+    // Messages with their own fingerprints never share a size by a hash match.
+    calc.messageBubbleSize(*text(kPeer, QStringLiteral("same words"), QStringLiteral("fp-1")), layout, kMe);
+    calc.messageBubbleSize(*text(kPeer, QStringLiteral("same words"), QStringLiteral("fp-2")), layout, kMe);
+    EXPECT_EQ(calc.measureCount(), 3);
+
+    EXPECT_FALSE(layout.setListSize(QSizeF(layout.listSize().width(), 300))) << "a height change keeps the sizes";
+    calc.messageBubbleSize(*a, layout, kMe);
+    EXPECT_EQ(calc.measureCount(), 3);
+    EXPECT_TRUE(layout.setListSize(QSizeF(300, 300)));
+    EXPECT_EQ(calc.cachedCount(), 0) << "a width change drops every size";
+    const QSizeF narrower = calc.messageBubbleSize(*text(kPeer, QString(200, u'x')), layout, kMe);
+    EXPECT_LE(narrower.width(), 300 - 20 - 40 - 54 + 2);
+
+    // The cache keeps at most 200 sizes.
+    for (int i = 0; i < 250; ++i)
+        calc.messageBubbleSize(*text(kPeer, QStringLiteral("m"), QString::number(i)), layout, kMe);
+    EXPECT_EQ(calc.cachedCount(), 200);
+}
+
+TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
+{
+    MessagesFlowLayout layout;
+    MessagesBubblesSizeCalculator& calc = layout.bubbleSizeCalculator();
+    const QSizeF tiny = calc.messageBubbleSize(*text(kPeer, QStringLiteral("."), QStringLiteral("t")), layout, kMe);
+    EXPECT_GE(tiny.width(), cvx::kCompactBubbleWidth + 2);
+    EXPECT_EQ(calc.messageBubbleSize(*text(kPeer, QString(), QStringLiteral("e")), layout, kMe).width(),
+              cvx::kCompactBubbleWidth + 2) << "no text is measured as empty";
+
+    EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile]")), QStringLiteral("hi[/smile]"))
+        << "without faces, codes stay";
+    calc.setFaceLookup([](const QString& code) { return code.compare(QStringLiteral("[/smile]"), Qt::CaseInsensitive) == 0; });
+    EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile][/SMILE][/nope]")), QStringLiteral("hi2b2b[/nope]"));
+
+    auto notice = text(kPeer, QString(), QStringLiteral("n"));
+    notice->msgType = 90;
+    const QSizeF empty = calc.messageBubbleSize(*notice, layout, kMe);
+    EXPECT_EQ(empty.width(), 24);
+    EXPECT_GE(empty.height(), 10);
+    notice->text = QStringLiteral("Fay领取了1 USDT红包|rp-77");
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay领取了1 USDT红包"));
+
+    EXPECT_EQ(MessagesFlowLayout(false).messageBubbleLeftRightMargin(), 54);
+    EXPECT_EQ(MessagesFlowLayout(true).messageBubbleLeftRightMargin(), 240);
+
+    MessageLayoutAttributes attributes;
+    attributes.setMessageBubbleContainerViewWidth(0);
+    EXPECT_EQ(attributes.messageBubbleContainerViewWidth(), 320);
+    attributes.cellTopLabelHeight = 12.2;
+    attributes.roundUp();
+    EXPECT_EQ(attributes.cellTopLabelHeight, 13);
+}
+
+TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
+{
+    const MessageRowContext chat = friendChat();
+    auto mine = text(kMe, QStringLiteral("hi"), QStringLiteral("a"));
+    mine->sendStatus = 2;
+    EXPECT_EQ(MessageRows::statusLabel(*mine, chat).text, QStringLiteral("消息发送失败!"));
+    EXPECT_EQ(MessageRows::statusLabel(*mine, chat).color, QColor(255, 0, 0));
+    EXPECT_EQ(MessageRows::statusHeight(*mine, chat), 20);
+    mine->sendStatus = 1;
+    EXPECT_EQ(MessageRows::statusHeight(*mine, chat), 0);
+    auto upload = image(QStringLiteral("a.jpg"), QStringLiteral("u"));
+    upload->senderId = kMe;
+    const std::pair<int, const char*> uploads[] = { { 1, "文件处理中.." }, { 2, "文件上传中.." }, { 4, "文件上传失败!" } };
+    for (const auto& [state, label] : uploads) {
+        upload->sendStatusSecondary = state;
+        EXPECT_EQ(MessageRows::statusLabel(*upload, chat).text, QString::fromUtf8(label)) << state;
+    }
+    auto theirs = text(kPeer, QStringLiteral("yo"));
+    theirs->sendStatus = 2;
+    EXPECT_TRUE(MessageRows::statusLabel(*theirs, chat).isEmpty()) << "only own messages have a status";
+
+    theirs->showTopTime = true;
+    EXPECT_EQ(MessageRows::timeLabelHeight(*theirs), 34);
+    EXPECT_FALSE(MessageRows::timeText(*theirs).isEmpty());
+
+    // Nicknames: only others' messages in groups, with a name.
+    MessageRowContext group = chat;
+    group.chatType = 2;
+    group.toId = QStringLiteral("700001");
+    group.isParticipant = [](const QString&) { return true; };
+    EXPECT_EQ(MessageRows::nicknameHeight(*theirs, chat), 0);
+    EXPECT_EQ(MessageRows::nicknameHeight(*theirs, group), 17);
+    theirs->senderDisplayName.clear();
+    EXPECT_EQ(MessageRows::nicknameHeight(*theirs, group), 0);
+
+    struct QuoteCase {
+        const char* name;
+        int type;
+        int status;
+        QString sender;
+        bool shown;
+        double height;
+        double iconWidth;
+        QString text;
+    };
+    const QuoteCase quotes[] = {
+        { "text", 0, 0, kMe, true, 28, 0, QStringLiteral("我: older words") },
+        { "image", 1, 0, kPeer, true, 42, 35, QStringLiteral("Fay: ") },
+        { "revoked image", 1, 1, kPeer, true, 28, 0, QStringLiteral("引用内容已撤回") },
+        { "call record", 9, 0, kPeer, true, 28, 0, QStringLiteral("不支持的引用消息") },
+        { "someone outside the chat", 0, 0, QStringLiteral("499999"), false, 0, 0, QString() },
+    };
+    for (const QuoteCase& c : quotes) {
+        auto q = text(kPeer, QStringLiteral("reply"));
+        q->quote_fp = QStringLiteral("q1");
+        q->quote_type = c.type;
+        q->quote_status = c.status;
+        q->quote_sender_uid = c.sender;
+        q->quote_sender_nick = c.sender == kMe ? QStringLiteral("我") : QStringLiteral("Fay");
+        q->quote_content = c.type == 1 ? QStringLiteral("a.jpg") : QStringLiteral("older words");
+        const MessageQuoteRow row = MessageRows::quoteRow(*q, chat);
+        EXPECT_EQ(row.shown, c.shown) << c.name;
+        EXPECT_EQ(MessageRows::quoteHeight(*q, chat), c.height) << c.name;
+        EXPECT_EQ(MessageRows::quoteTopGap(*q, chat), c.shown ? 5 : 0) << c.name;
+        EXPECT_EQ(MessageRows::quoteIconWidth(*q, chat), c.iconWidth) << c.name;
+        EXPECT_EQ(row.text, c.text) << c.name;
+    }
+
+    auto gift = text(kPeer, QStringLiteral("{}"));
+    gift->msgType = 3;
+    MessageRows::prepare(*gift);
+    EXPECT_EQ(gift->text, QStringLiteral("[暂不支持类型为\"3\"的消息，请在Android端接收和查看]"));
+    EXPECT_FALSE(gift->media);
+}
+
+TEST(MessageCellGeometry, TapsFindAvatarBubbleQuoteOrTheRow)
+{
+    MessagesFlowLayout layout;
+    layout.setListSize(QSizeF(390, 600));
+    MessageRowMetrics metrics;
+    metrics.cellTopLabelHeight = 34;
+    metrics.quoteContainerTopGap = 5;
+    metrics.quoteContainerHeight = 28;
+    auto m = text(kPeer, QStringLiteral("hello"), QStringLiteral("g"));
+    const MessageLayoutAttributes a = layout.attributesFor(*m, kMe, metrics);
+    EXPECT_EQ(layout.sizeForItem(a).height(), a.bubbleHeight + 34 + 5 + 28);
+
+    const MessageCellGeometry in = MessageCellGeometry::forRow(a, false, 390);
+    const MessageCellGeometry out = MessageCellGeometry::forRow(a, true, 390);
+    EXPECT_LT(in.avatarContainer.left(), in.bubble.left()) << "incoming rows: avatar on the left";
+    EXPECT_GT(out.avatarContainer.left(), out.bubble.left()) << "outgoing rows: avatar on the right";
+    EXPECT_EQ(in.bubble.top(), 34);
+    using Hit = MessageCellGeometry::Hit;
+    const std::pair<QPointF, Hit> taps[] = {
+        { in.avatarContainer.center(), Hit::Avatar },
+        { in.bubble.center(), Hit::Bubble },
+        { in.quoteContainer.center(), Hit::Quote },
+        { QPointF(380, 5), Hit::Cell },
+    };
+    for (const auto& [point, hit] : taps)
+        EXPECT_EQ(in.hitTest(point), hit) << point.x() << "," << point.y();
+}
+
+TEST(ChatListRules, UnreadBalloonFollowingAndPaging)
+{
+    const std::tuple<int, bool, QString> counts[] = {
+        { -3, true, QStringLiteral("0 条新消息") },
+        { 1, false, QStringLiteral("1 条新消息") },
+        { 99, false, QStringLiteral("99 条新消息") },
+        { 100, false, QStringLiteral("99+ 条新消息") },
+        { 150, false, QStringLiteral("99+ 条新消息") },
+    };
+    for (const auto& [n, hidden, label] : counts) {
+        UnreadBalloon balloon;
+        balloon.setUnreadCount(n);
+        EXPECT_EQ(balloon.isHidden(), hidden) << n;
+        EXPECT_EQ(balloon.text(), label) << n;
+    }
+    UnreadBalloon balloon;
+    balloon.addUnreadCount(2);
+    balloon.addUnreadCount(1);
+    EXPECT_EQ(balloon.getUnreadCount(), 3);
+    EXPECT_TRUE(UnreadBalloon::readsBottom(880, 100, 1000));
+    EXPECT_FALSE(UnreadBalloon::readsBottom(870, 100, 1000));
+
+    CVXMessage::setLoginUserIdSource([] { return kMe; });
+    using A = ChatListFollow::Action;
+    const auto mine = text(kMe, QStringLiteral("x"));
+    const auto theirs = text(kPeer, QStringLiteral("y"));
+    struct Case { const CVXMessage* m; bool added; int rows; bool lastVisible; A action; };
+    const Case follows[] = {
+        { nullptr, false, 5, true, A::ReloadKeepPlace },
+        { mine.get(), true, 5, false, A::ReloadAndScroll },
+        { theirs.get(), true, 5, false, A::CountUnread },
+        { theirs.get(), false, 5, false, A::Nothing },
+        { theirs.get(), true, 1, false, A::ReloadAndScroll },
+        { theirs.get(), true, 5, true, A::ReloadAndScroll },
+    };
+    for (const Case& c : follows)
+        EXPECT_EQ(ChatListFollow::decide(c.m, c.added, c.rows, c.lastVisible), c.action) << c.rows << c.added;
+    CVXMessage::setLoginUserIdSource({});
+
+    auto claim = text(kPeer, QStringLiteral("Fay领取了1 USDT红包| rp-9 "));
+    claim->msgType = 90;
+    EXPECT_EQ(ChatListFollow::claimedRedPacketId(*claim), QStringLiteral("rp-9"));
+    claim->text = QStringLiteral("Fay领取了红包");
+    EXPECT_TRUE(ChatListFollow::claimedRedPacketId(*claim).isEmpty());
+
+    EXPECT_TRUE(HistoryPaging::shouldLoad(120, 2000, 600, false));
+    EXPECT_FALSE(HistoryPaging::shouldLoad(120, 2000, 600, true)) << "one page in flight";
+    EXPECT_FALSE(HistoryPaging::shouldLoad(0, 500, 600, false)) << "a list shorter than the view";
+    EXPECT_FALSE(HistoryPaging::shouldLoad(400, 2000, 600, false));
+    EXPECT_EQ(HistoryPaging::keptOffset(40, 2000, 3500), 1540);
+    EXPECT_EQ(HistoryPaging::keptOffset(40, 2000, 2000), 40);
+}
+
+TEST(ChatImagesBrowser, StartsAtTheTappedImageAmongTheChatsImages)
+{
+    QList<CVXMessage::Ptr> list;
+    for (int i = 0; i < 5; ++i) {
+        list << image(QStringLiteral("img%1.jpg").arg(i), QStringLiteral("fp%1").arg(i));
+        list << text(kPeer, QStringLiteral("between"));
+    }
+    list << image(QStringLiteral("../../etc/passwd"), QStringLiteral("evil"));
+    auto url = [](const QString& n) { return QStringLiteral("http://files/") + n; };
+    auto noLocal = [](const QString&) { return QString(); };
+
+    const auto third = ChatImagesBrowser::make(list, list.at(4), list.at(4)->text, noLocal, url);
+    ASSERT_EQ(third.items.size(), 5) << "a name that is not a plain file name is left out";
+    EXPECT_EQ(third.startIndex, 2);
+    EXPECT_EQ(third.items.at(4).url, QStringLiteral("http://files/img4.jpg"));
+
+    list << image(QStringLiteral("img1.jpg"), QStringLiteral("again"));
+    EXPECT_EQ(ChatImagesBrowser::make(list, nullptr, QStringLiteral("img1.jpg"), noLocal, url).startIndex, 5)
+        << "the later of two with one name";
+    EXPECT_EQ(ChatImagesBrowser::make(list, nullptr, QStringLiteral("gone.jpg"), noLocal, url).startIndex, 0);
+    EXPECT_FALSE(ChatImagesBrowser::isPlainFileName(QStringLiteral(".hidden")));
+    EXPECT_TRUE(ChatImagesBrowser::isPlainFileName(QStringLiteral("c0ffee_1.jpg")));
+}
+
+TEST(ChatViewUtilities, ColoursBubblesAndLabelInsets)
+{
+    const QColor dark = cvx::colorByDarkening(QColor::fromRgbF(0.2f, 0.5f, 0.9f, 0.5f), 0.3);
+    EXPECT_EQ(dark.redF(), 0.0f);
+    EXPECT_NEAR(dark.greenF(), 0.2, 0.01);
+    EXPECT_NEAR(dark.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(cvx::insetTextRect(QRectF(0, 0, 100, 30), QMarginsF(10, 5, 10, 5)), QRectF(10, 5, 90, 25));
+    const MessagesBubbleImageFactory factory;
+    EXPECT_EQ(factory.messagesBubbleImage(true, true).messageBubbleImage,
+              factory.incomingMessagesBubbleImage().messageBubbleImage);
+    EXPECT_TRUE(factory.incomingMessagesBubbleImage().incoming);
+    EXPECT_NE(factory.outgoingMessagesBubbleImage_light().messageBubbleImage,
+              factory.outgoingMessagesBubbleImage().messageBubbleImage);
+}
