@@ -17,7 +17,7 @@
 #include <memory>
 
 class CVXMessagesComposerTextView;
-class FaceMeta;
+struct FaceMeta;
 class NavigationController;
 
 class ChatTextInput : public UserChooseCompleteDelegate {

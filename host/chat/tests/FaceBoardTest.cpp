@@ -32,7 +32,7 @@ TEST(FaceData, ShippedListLoadsWithItsImages)
     }
     EXPECT_EQ(FaceDataProvider::shared().getFaceWithDesc(QStringLiteral("[/smile]"))->displayName(), "smile");
     EXPECT_EQ(FaceDataProvider::shared().getFaceWithDesc(QStringLiteral("[/Smile]")), nullptr);
-    EXPECT_EQ((FaceMeta { QStringLiteral("[/]") }).displayName(), QString());
+    EXPECT_EQ((FaceMeta { QStringLiteral("[/]"), {}, {} }).displayName(), QString());
 }
 
 TEST(FaceData, BrokenListsGiveNoFaces)
@@ -66,8 +66,8 @@ TEST(FaceData, PagesHoldAllButTheDeleteCell)
 TEST(EmojiUtil, KnownCodesBecomePicturesAndComeBackAsCodes)
 {
     FaceDataProvider faces;
-    faces.putFaces({ FaceMeta { QStringLiteral("[/a]") }, FaceMeta { QStringLiteral("[/smile]") },
-        FaceMeta { QStringLiteral("[/笑]") } });
+    faces.putFaces({ FaceMeta { QStringLiteral("[/a]"), {}, {} }, FaceMeta { QStringLiteral("[/smile]"), {}, {} },
+        FaceMeta { QStringLiteral("[/笑]"), {}, {} } });
     struct Case { QString text; int pictures; int length; };
     const Case cases[] = {
         { QStringLiteral("[/a][/b]"), 1, 5 },
