@@ -37,6 +37,19 @@ public:
     int settingsOpened = 0;
 };
 
+// Records what a host sends to its page.
+struct HostListener {
+    QStringList methods;
+    void listen(veneer::Engine* engine, const QString& channel)
+    {
+        veneer::MethodChannel(engine->context()->messenger(), channel)
+            .setMethodCallHandler([this](const veneer::MethodCall& c, veneer::MethodReply reply) {
+                methods << c.method;
+                reply.success();
+            });
+    }
+};
+
 class CompanionFixture : public MessagingFixture {
 protected:
     void SetUp() override;
