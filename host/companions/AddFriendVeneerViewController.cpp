@@ -14,14 +14,10 @@
 
 using veneer::MethodReply;
 
-namespace {
-const QColor kBackground = QColor::fromRgbF(0.929f, 0.929f, 0.929f);
-}
-
 AddFriendVeneerViewController* AddFriendVeneerViewController::create()
 {
     return new AddFriendVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                             QString::fromLatin1(kChannel), kBackground);
+                                             QString::fromLatin1(kChannel), listBackground());
 }
 
 void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)

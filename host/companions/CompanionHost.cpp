@@ -63,6 +63,16 @@ void CompanionHost::select(const TargetEntity& target, MethodReply& reply)
     answerAndClose(reply);
 }
 
+void CompanionHost::answerContext(MethodReply& reply, const QString& title, const QString& hint) const
+{
+    if (!selectionMode_) {
+        reply.success(QVariantMap { { QStringLiteral("selectionMode"), false } });
+        return;
+    }
+    reply.success(QVariantMap { { QStringLiteral("selectionMode"), true }, { QStringLiteral("title"), title },
+                                { QStringLiteral("hint"), hint } });
+}
+
 void CompanionHost::postNavigation(std::function<void()> action)
 {
     QPointer<CompanionHost> weak(this);

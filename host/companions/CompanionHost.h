@@ -29,6 +29,9 @@ public:
 
     ~CompanionHost() override;
 
+    // The light grey of the list screens (contacts, groups, requests, add friend).
+    static QColor listBackground() { return QColor::fromRgbF(0.929f, 0.929f, 0.929f); }
+
     QString channelName() const { return channelName_; }
     bool selectionMode() const { return selectionMode_; }
     int selectionChatType() const { return selectionChatType_; }
@@ -52,6 +55,8 @@ protected:
     // In selection mode: hands the target to onSelect, answers null, closes on
     // the next turn; otherwise only answers null.
     void select(const TargetEntity& target, veneer::MethodReply& reply);
+    // "getContext": {"selectionMode": false}, or in selection mode with the title and hint.
+    void answerContext(veneer::MethodReply& reply, const QString& title, const QString& hint) const;
 
     // Runs a screen change on the next main-queue turn, after the reply left,
     // and only while this host still exists.

@@ -19,7 +19,6 @@
 using veneer::MethodReply;
 
 namespace {
-const QColor kBackground = QColor::fromRgbF(0.929f, 0.929f, 0.929f);
 
 QVariantMap friendMap(const FriendCellDTO& cell)
 {
@@ -41,7 +40,7 @@ QVariantMap friendMap(const FriendCellDTO& cell)
 ContactsVeneerViewController* ContactsVeneerViewController::create()
 {
     return new ContactsVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                            QString::fromLatin1(kChannel), kBackground);
+                                            QString::fromLatin1(kChannel), listBackground());
 }
 
 ContactsVeneerViewController* ContactsVeneerViewController::createForSelection(int chatType, const QString& toId,
@@ -49,7 +48,7 @@ ContactsVeneerViewController* ContactsVeneerViewController::createForSelection(i
 {
     auto* host = new ContactsVeneerViewController(
         VeneerEngineManager::sharedInstance().createScopedEngineForEntryPoint(kEntryType),
-        QString::fromLatin1(kChannel), kBackground);
+        QString::fromLatin1(kChannel), listBackground());
     host->setSelection(chatType, toId, std::move(onSelect));
     return host;
 }
@@ -92,13 +91,7 @@ void ContactsVeneerViewController::addMethods(VeneerMethodTable& table)
         });
     });
     table.add(QStringLiteral("getContext"), [this](const QVariantMap&, MethodReply& reply) {
-        if (!selectionMode()) {
-            reply.success(QVariantMap { { QStringLiteral("selectionMode"), false } });
-            return;
-        }
-        reply.success(QVariantMap { { QStringLiteral("selectionMode"), true },
-                                    { QStringLiteral("title"), QStringLiteral("选择好友") },
-                                    { QStringLiteral("hint"), QStringLiteral("选择一个好友名片，发送到当前聊天中。") } });
+        answerContext(reply, QStringLiteral("选择好友"), QStringLiteral("选择一个好友名片，发送到当前聊天中。"));
     });
     table.add(QStringLiteral("getNewFriendCount"), [](const QVariantMap&, MethodReply& reply) {
         const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();

@@ -23,10 +23,6 @@
 
 using veneer::MethodReply;
 
-namespace {
-QString friendNotEmpty(const QString& v) { return CompanionHost::orEmpty(v); }
-} // namespace
-
 FriendInfoVeneerViewController* FriendInfoVeneerViewController::createWithFriendId(
     const QString& friendId, const QString& nickname, const QString& avatarUrl, const QString& sex,
     const QString& whatsUp, const QString& userDesc)
@@ -52,12 +48,12 @@ void FriendInfoVeneerViewController::addMethods(VeneerMethodTable& table)
 {
     table.add(QStringLiteral("getFriendInfo"), [this](const QVariantMap&, MethodReply& reply) {
         reply.success(QVariantMap {
-            { QStringLiteral("friendId"), friendNotEmpty(friendId_) },
-            { QStringLiteral("nickname"), friendNotEmpty(friendNickname_) },
-            { QStringLiteral("avatarUrl"), friendNotEmpty(friendAvatarUrl_) },
+            { QStringLiteral("friendId"), orEmpty(friendId_) },
+            { QStringLiteral("nickname"), orEmpty(friendNickname_) },
+            { QStringLiteral("avatarUrl"), orEmpty(friendAvatarUrl_) },
             { QStringLiteral("sex"), friendSex_.isEmpty() ? QStringLiteral("1") : friendSex_ },
-            { QStringLiteral("whatsUp"), friendNotEmpty(friendWhatsUp_) },
-            { QStringLiteral("userDesc"), friendNotEmpty(friendUserDesc_) },
+            { QStringLiteral("whatsUp"), orEmpty(friendWhatsUp_) },
+            { QStringLiteral("userDesc"), orEmpty(friendUserDesc_) },
         });
     });
     table.add(QStringLiteral("getFriendPhotos"), [this](const QVariantMap&, MethodReply& reply) { mediaList(0, reply); });

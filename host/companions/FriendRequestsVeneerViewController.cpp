@@ -17,15 +17,11 @@
 
 using veneer::MethodReply;
 
-namespace {
-const QColor kBackground = QColor::fromRgbF(0.929f, 0.929f, 0.929f);
-}
-
 FriendRequestsVeneerViewController* FriendRequestsVeneerViewController::create()
 {
     return new FriendRequestsVeneerViewController(
         VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
-        kBackground);
+        listBackground());
 }
 
 QString FriendRequestsVeneerViewController::formatTimestamp(qint64 ms, const QDateTime& now)

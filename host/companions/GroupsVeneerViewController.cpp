@@ -13,7 +13,6 @@
 using veneer::MethodReply;
 
 namespace {
-const QColor kBackground = QColor::fromRgbF(0.929f, 0.929f, 0.929f);
 
 struct GroupRow {
     std::shared_ptr<GroupEntity> group;
@@ -40,7 +39,7 @@ QVariantMap groupMap(const GroupRow& row)
 GroupsVeneerViewController* GroupsVeneerViewController::create()
 {
     return new GroupsVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                          QString::fromLatin1(kChannel), kBackground);
+                                          QString::fromLatin1(kChannel), listBackground());
 }
 
 GroupsVeneerViewController* GroupsVeneerViewController::createForSelection(int chatType, const QString& toId,
@@ -48,7 +47,7 @@ GroupsVeneerViewController* GroupsVeneerViewController::createForSelection(int c
 {
     auto* host = new GroupsVeneerViewController(
         VeneerEngineManager::sharedInstance().createScopedEngineForEntryPoint(kEntryType),
-        QString::fromLatin1(kChannel), kBackground);
+        QString::fromLatin1(kChannel), listBackground());
     host->setSelection(chatType, toId, std::move(onSelect));
     return host;
 }
@@ -84,13 +83,7 @@ void GroupsVeneerViewController::addMethods(VeneerMethodTable& table)
         });
     });
     table.add(QStringLiteral("getContext"), [this](const QVariantMap&, MethodReply& reply) {
-        if (!selectionMode()) {
-            reply.success(QVariantMap { { QStringLiteral("selectionMode"), false } });
-            return;
-        }
-        reply.success(QVariantMap { { QStringLiteral("selectionMode"), true },
-                                    { QStringLiteral("title"), QStringLiteral("选择群聊") },
-                                    { QStringLiteral("hint"), QStringLiteral("选择一个群名片，发送到当前聊天中。") } });
+        answerContext(reply, QStringLiteral("选择群聊"), QStringLiteral("选择一个群名片，发送到当前聊天中。"));
     });
     table.add(QStringLiteral("gotoGroupChat"), [this](const QVariantMap& args, MethodReply& reply) {
         reply.success();

@@ -8,6 +8,7 @@
 #include "companions/GroupsVeneerViewController.h"
 
 #include "im/base/UserEntity.h"
+#include "im/files/AvatarHelper.h"
 #include "os/Log.h"
 #include "ui/NavigationController.h"
 
@@ -56,9 +57,9 @@ void ViewControllerFactory::goFriendInfoViewController(NavigationController* nav
 {
     if (!user)
         return;
-    push(nav, FriendInfoVeneerViewController::createWithFriendId(user->user_uid(), user->nickname(),
-                                                                 QString(), user->user_sex(), user->whatsUp(),
-                                                                 user->userDesc()));
+    push(nav, FriendInfoVeneerViewController::createWithFriendId(
+                  user->user_uid(), user->nickname(), AvatarHelper::getUserAvatarDownloadURL(user->user_uid()),
+                  user->user_sex(), user->whatsUp(), user->userDesc()));
 }
 
 void ViewControllerFactory::goChatViewController(const QString& uid, const QString& nickname,
