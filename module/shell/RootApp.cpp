@@ -8,6 +8,7 @@
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
 
+#include "companions/CompanionHomes.h"
 #include "kit/ThemeColorData.h"
 
 #include "os/Config.h"
@@ -125,6 +126,8 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new LoginPage();
     if (spec.rootApp == QLatin1String("KycApp"))
         return new KycApp();
+    if (QWidget* page = companions::makeHome(spec.home))
+        return page;
     return new PlaceholderPage(spec.entry, spec.home);
 }
 

@@ -1,0 +1,180 @@
+#include "CompanionPage.h"
+
+#include "CompanionLook.h"
+
+#include "shell/ChannelRetry.h"
+#include "shell/Navigator.h"
+
+#include "api/HostCall.h"
+#include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
+#include "kit/Toast.h"
+#include "os/Log.h"
+#include "veneer/EngineContext.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace companions {
+
+CompanionPage::CompanionPage(const QString& screen, const QString& channel, Back back, QWidget* parent)
+    : TranslatedPage(parent)
+    , screen_(screen)
+    , channel_(QStringLiteral("com.oru.chat/") + channel)
+    , back_style_(back)
+{
+    setObjectName(screen);
+    engine_.attach(this);
+}
+
+CompanionPage::~CompanionPage() = default;
+
+veneer::MethodChannel CompanionPage::channel() const
+{
+    veneer::EngineContext* engine = engine_.get();
+    return veneer::MethodChannel(engine ? engine->messenger() : nullptr, channel_);
+}
+
+void CompanionPage::installHandler()
+{
+    veneer::EngineContext* engine = engine_.get();
+    if (!engine)
+        return;
+    channel().setMethodCallHandler([self = QPointer<CompanionPage>(this)](const veneer::MethodCall& call, veneer::MethodReply reply) {
+        if (!self) {
+            reply.success();
+            return;
+        }
+        self->onHostCall(call, reply);
+    });
+}
+
+void CompanionPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
+{
+    if (call.method == QLatin1String("onBackPressed")) {
+        if (back_style_ == Back::backAction) {
+            handleBack();
+            reply.success(true);
+        } else {
+            reply.success(popNavigator());
+        }
+        return;
+    }
+    reply.success();
+}
+
+bool CompanionPage::popNavigator()
+{
+    veneer::EngineContext* engine = engine_.get();
+    shell::Navigator* navigator = engine ? shell::ShellContext::navigator(*engine) : nullptr;
+    if (!navigator || !navigator->canPop())
+        return false;
+    navigator->pop();
+    return true;
+}
+
+void CompanionPage::handleBack()
+{
+    if (!engine_) {
+        popNavigator();
+        return;
+    }
+    channel().invokeMethod(QStringLiteral("close"));
+}
+
+QCoro::Task<veneer::MethodResponse> CompanionPage::ask(QString method, QVariant arguments, bool retry)
+{
+    const veneer::MethodChannel ch = channel();
+    if (!engine_)
+        co_return veneer::MethodResponse::error(QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("engine gone"));
+    // The retry waits on the engine's clock: it runs with the engine current.
+    QCoro::Task<veneer::MethodResponse> task = engine_.run([&] {
+        return retry ? shell::invokeMethodWithRetry(ch, method, arguments) : shellapi::callHost(ch, method, arguments);
+    });
+    co_return co_await std::move(task);
+}
+
+void CompanionPage::tell(const QString& method, const QVariant& arguments, const QString& failurePrefix)
+{
+    if (!engine_)
+        return;
+    channel().invokeMethod(method, arguments,
+                           [self = QPointer<CompanionPage>(this), failurePrefix](const veneer::MethodResponse& response) {
+                               if (self && !response.isSuccess() && !failurePrefix.isEmpty())
+                                   self->log(failurePrefix + errorText(response));
+                           });
+}
+
+void CompanionPage::log(const QString& line)
+{
+    logLines_.append(line);
+    Log::warn(line);
+}
+
+QString CompanionPage::errorText(const veneer::MethodResponse& response)
+{
+    return shellapi::describeFailure(response);
+}
+
+QWidget* CompanionPage::makeTitleBar(QList<QWidget*> actions)
+{
+    const kit::ThemeColorData& theme = kit::CTheme::of(this);
+    back_ = new QPushButton(QStringLiteral("‹"), this);
+    back_->setObjectName(screen_ + QStringLiteral(".back"));
+    back_->setFlat(true);
+    back_->setFixedSize(44, 44);
+    back_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title1) + QStringLiteral(" border: none;"));
+    connect(back_, &QPushButton::clicked, this, [this] { handleBack(); });
+    title_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 500), this, Qt::AlignCenter,
+                             screen_ + QStringLiteral(".title"));
+    kit::AppBarOptions options;
+    options.leading = back_;
+    options.leadingWidth = 80;
+    options.titleChild = title_;
+    options.actions = std::move(actions);
+    return kit::BaseUIUtils::makeAppbar(this, options);
+}
+
+QLineEdit* CompanionPage::makeSearchField(const QString& name)
+{
+    const kit::ThemeColorData& theme = kit::CTheme::of(this);
+    auto* field = new QLineEdit(this);
+    field->setObjectName(screen_ + QLatin1Char('.') + name);
+    field->setFixedHeight(36);
+    field->setClearButtonEnabled(true);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: %3px; padding: 0 12px; %4 }")
+                             .arg(kit::css(theme.inputFill()), kit::css(theme.mainText()))
+                             .arg(kit::Radius::indicator * 2)
+                             .arg(QStringLiteral("font-size: %1px;").arg(kit::FontSize::body)));
+    return field;
+}
+
+QPushButton* CompanionPage::makeButton(const QString& name, bool filled, int height)
+{
+    const kit::ThemeColorData& theme = kit::CTheme::of(this);
+    const QColor accent = CompanionLook::get().accent;
+    auto* button = new QPushButton(this);
+    button->setObjectName(screen_ + QLatin1Char('.') + name);
+    button->setFixedHeight(height);
+    button->setStyleSheet(
+        filled ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; font-size: %4px; font-weight: 600; }"
+                                " QPushButton:disabled { background: %5; }")
+                     .arg(kit::css(accent), kit::css(theme.white()))
+                     .arg(kit::Radius::box)
+                     .arg(kit::FontSize::headline)
+                     .arg(kit::css(theme.disabledFill()))
+               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; font-size: %5px; }")
+                     .arg(kit::css(theme.white()), kit::css(theme.secondaryText()), kit::css(theme.hairline()))
+                     .arg(kit::Radius::box)
+                     .arg(kit::FontSize::body));
+    return button;
+}
+
+void CompanionPage::showMessage(const QString& text, bool failure)
+{
+    kit::showToast(this, text, failure ? kit::ToastKind::error : kit::ToastKind::plain);
+}
+
+} // namespace companions

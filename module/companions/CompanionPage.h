@@ -1,0 +1,76 @@
+#pragma once
+// The frame every companion page is built on: the page's channel
+// ("com.oru.chat/<word>") with the page's own handler for the host's calls
+// (it replaces the entry's), "onBackPressed" answered pop-or-false or with the
+// back action, requests sent plain or with the channel retry, actions sent
+// without waiting, the back action ("close", or the page's variant), and the
+// title bar with its back arrow. Widgets are named "<screen>.<widget>".
+#include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
+
+#include "veneer/MethodCall.h"
+#include "veneer/MethodChannel.h"
+#include "veneer/MethodReply.h"
+#include "veneer/MethodResponse.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace companions {
+
+class CompanionPage : public shell::TranslatedPage<QWidget> {
+public:
+    enum class Back { popOrFalse, backAction };
+
+    CompanionPage(const QString& screen, const QString& channel, Back back, QWidget* parent = nullptr);
+    ~CompanionPage() override;
+
+    QString screen() const { return screen_; }
+    QString channelName() const { return channel_; }
+    // The console lines about failed loads and actions, as logged.
+    const QStringList& logLines() const { return logLines_; }
+
+protected:
+    // Replaces the entry's handler on the page's channel with this page's.
+    void installHandler();
+    // The page's answer to a host call; the base answers "onBackPressed" and
+    // gives null to every other method.
+    virtual void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply);
+    // The back action: asks the host to close the screen, without waiting.
+    virtual void handleBack();
+    // Pops this engine's navigator when it can.
+    bool popNavigator();
+
+    QCoro::Task<veneer::MethodResponse> ask(QString method, QVariant arguments = {}, bool retry = false);
+    // Sends without waiting; a failure is logged with the given prefix, or dropped when it is empty.
+    void tell(const QString& method, const QVariant& arguments = {}, const QString& failurePrefix = {});
+    void log(const QString& line);
+    // The error's text of a failed answer (code and message).
+    static QString errorText(const veneer::MethodResponse& response);
+
+    // The title bar: a back arrow ("<screen>.back") running handleBack, the
+    // centred title ("<screen>.title") and the given actions at the end.
+    QWidget* makeTitleBar(QList<QWidget*> actions = {});
+    QLineEdit* makeSearchField(const QString& name);
+    QPushButton* makeButton(const QString& name, bool filled, int height);
+    void showMessage(const QString& text, bool failure);
+
+    veneer::MethodChannel channel() const;
+
+    shell::EngineRef engine_ = shell::EngineRef::current();
+    QLabel* title_ = nullptr;
+    QPushButton* back_ = nullptr;
+
+private:
+    QString screen_;
+    QString channel_;
+    Back back_style_;
+    QStringList logLines_;
+};
+
+} // namespace companions

@@ -1,0 +1,90 @@
+#pragma once
+// The companion screens' lists: a painted row per item over a ListModel
+// (no widget per row). A row says its kind and carries its texts, avatar,
+// check state, badge, pill, tag and buttons as roles; the view reports a tap
+// with the part of the row it hit (the row, one of its buttons), so the page
+// decides what the tap does.
+#include "ui/CachedSizeDelegate.h"
+#include "ui/ListModel.h"
+
+#include <QListView>
+#include <memory>
+
+namespace companions {
+
+namespace Row {
+enum Role {
+    Kind = Qt::UserRole + 1,
+    Title,
+    Subtitle,
+    Detail,
+    AvatarUrl,
+    AvatarKey,
+    AvatarName,
+    AvatarGroup,
+    AvatarRadius,
+    AvatarSize,
+    PhonePalette,
+    Check, // -1 none, 0 empty ring, 1 ticked, 2 not selectable
+    Badge, // red count badge
+    Pill, // filled pill at the end
+    Tag, // small grey tag at the end
+    Buttons, // QStringList: first filled, second outlined
+    Dot, // 1 online (green), 2 unread (red)
+    Tint, // the selected row's pale background
+    Muted, // grey title
+    Chevron,
+    IconColor,
+    Height,
+    Id,
+};
+enum class Kinds { Person, Entry, Letter, Section, Footer, Hint, Banner, Empty };
+// What a tap hit.
+enum Part { RowPart = 0, FirstButton = 1, SecondButton = 2, AvatarPart = 3 };
+} // namespace Row
+
+// Rows the page keeps itself: the model is filled with setRows.
+class CompanionListModel : public ListModel {
+public:
+    explicit CompanionListModel(QObject* parent = nullptr);
+    void setRows(const QList<ListRow>& rows) { resetRows(rows); }
+};
+
+class CompanionRowDelegate : public CachedSizeDelegate {
+public:
+    explicit CompanionRowDelegate(QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int partAt(const QRect& rowRect, const QPoint& pos, const QModelIndex& index) const;
+
+protected:
+    QSize measure(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QList<QRectF> buttonRects(const QRect& rowRect, const QModelIndex& index) const;
+};
+
+class CompanionListView : public QListView {
+    Q_OBJECT
+public:
+    explicit CompanionListView(const QString& name, QWidget* parent = nullptr);
+    CompanionListModel* rows() const { return model_; }
+    CompanionRowDelegate* delegate() const { return delegate_; }
+    // Taps the row as a finger would (tests and keyboard use).
+    void tap(int row, int part = Row::RowPart);
+    QRect partRect(int row, int part) const;
+
+signals:
+    void tapped(int row, int part);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CompanionListModel* model_;
+    CompanionRowDelegate* delegate_;
+};
+
+// A row with the given kind and key.
+ListRow makeRow(const QString& key, Row::Kinds kind);
+
+} // namespace companions

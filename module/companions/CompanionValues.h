@@ -1,0 +1,46 @@
+#pragma once
+// How the companion pages read the host's values: a text is the value's text
+// form (a number as its decimal text), "" when absent or null; a flag is true
+// only for the boolean true; an absent list is empty.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace companions {
+
+inline QString textOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString("");
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+    }
+    return value.toString();
+}
+
+inline QString text(const QVariantMap& map, const QString& key)
+{
+    return textOf(map.value(key));
+}
+
+inline bool flag(const QVariantMap& map, const QString& key)
+{
+    const QVariant v = map.value(key);
+    return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+inline QVariantList list(const QVariantMap& map, const QString& key)
+{
+    return map.value(key).toList();
+}
+
+// Puts a number or a name into a text of the string table ("{0}").
+inline QString fill(QString text, const QString& value)
+{
+    return text.replace(QStringLiteral("{0}"), value);
+}
+
+} // namespace companions
