@@ -1,8 +1,7 @@
 #pragma once
 // The contact list's grouping: each friend under the index letter of its
 // display name (remark before nickname), letters in ascending order with "#"
-// last, rows sorted by the Mandarin reading of the name. Pure; safe on any
-// thread.
+// last, rows sorted by the name's pinyin key (HanziPinyin). Safe on any thread.
 #include "im/base/UserEntity.h"
 
 #include <QList>
@@ -21,6 +20,6 @@ struct FriendCellDTO {
 
     static QList<Section> fromUserInfos(const QList<std::shared_ptr<UserEntity>>& users);
     // "A" to "Z" from the first character's reading (Latin letters as they
-    // are), "#" for digits, symbols, emoji and empty names.
+    // are), "#" for digits, symbols, spaces, emoji and empty names.
     static QString indexLetter(const QString& name);
 };
