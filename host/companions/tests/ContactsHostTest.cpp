@@ -1,6 +1,8 @@
 #include "CompanionFixture.h"
 
+#include "companions/AddFriendVeneerViewController.h"
 #include "companions/ContactsVeneerViewController.h"
+#include "companions/GroupsVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
 #include "companions/FriendInfoVeneerViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
@@ -87,6 +89,13 @@ TEST_F(CompanionFixture, ContactsSelectionLeavesOutTheChatPartnerAndHandsTheChoi
     EXPECT_EQ(chosen[0].targetChatType, 0);
     EXPECT_TRUE(testsupport::runUntil([&] { return top() != contacts; })) << "closed after the choice";
 
+    // Left with the back button: no choice, and the chooser's own engine ends with it.
+    auto* leftAlone = show(ContactsVeneerViewController::createForSelection(0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
+    std::weak_ptr<veneer::Engine> scoped = leftAlone->sharedEngine();
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return scoped.expired(); }));
+    EXPECT_EQ(chosen.size(), 1);
+
     // From a group chat nobody is left out; a select with no arguments still chooses.
     auto* fromGroup = show(ContactsVeneerViewController::createForSelection(2, kGroup, {}));
     EXPECT_EQ(uids(call(fromGroup, "getFriends")).size(), 2);
@@ -94,19 +103,31 @@ TEST_F(CompanionFixture, ContactsSelectionLeavesOutTheChatPartnerAndHandsTheChoi
     EXPECT_TRUE(testsupport::runUntil([&] { return top() != fromGroup; }));
 }
 
-TEST_F(CompanionFixture, ContactsReloadOnEveryAppearanceContextFirst)
+TEST_F(CompanionFixture, ListHostsAskTheirPagesToReloadOnEveryAppearance)
 {
     login();
-    auto* contacts = ContactsVeneerViewController::create();
-    HostListener module;
-    module.listen(contacts->engine(), ContactsVeneerViewController::kChannel);
-    show(contacts);
-    ASSERT_TRUE(testsupport::runUntil([&] { return module.methods.size() == 2; }));
-    nav->pushViewController(new ViewController, false);
-    nav->popViewController(false);
-    ASSERT_TRUE(testsupport::runUntil([&] { return module.methods.size() == 4; }));
-    EXPECT_EQ(module.methods, (QStringList { "reloadContactsContext", "reloadContacts", "reloadContactsContext",
-                                             "reloadContacts" }));
+    const struct {
+        std::function<CompanionHost*()> make;
+        QStringList perAppearance;
+    } cases[] = {
+        { [] { return ContactsVeneerViewController::create(); }, { "reloadContactsContext", "reloadContacts" } },
+        { [] { return GroupsVeneerViewController::create(); }, { "reloadGroupsContext", "reloadGroups" } },
+        { [] { return FriendRequestsVeneerViewController::create(); }, { "reloadRequests" } },
+        { [] { return AddFriendVeneerViewController::create(); }, {} },
+        { [] { return CreateGroupVeneerViewController::createWithDefaultSelectedUid({}); }, {} },
+    };
+    for (const auto& c : cases) {
+        CompanionHost* host = c.make();
+        HostListener module;
+        module.listen(host->engine(), host->channelName());
+        show(host);
+        nav->pushViewController(new ViewController, false);
+        nav->popViewController(false);
+        settle();
+        EXPECT_EQ(module.methods, c.perAppearance + c.perAppearance) << host->channelName().toStdString();
+        nav->popViewController(false);
+        settle();
+    }
 }
 
 TEST_F(CompanionFixture, PhoneContactsWithPermissionAndTheInvitation)

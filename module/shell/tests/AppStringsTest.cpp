@@ -24,8 +24,9 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     InEngine e;
     const QStringList keys = shell::AppStrings::keys();
     // The finance, card, KYC, meeting and mine texts (336, and monthNames: 337
-    // properties) and the shell's own launch, login and KYC page texts (52).
-    EXPECT_EQ(keys.size(), 336 + 52);
+    // properties), the shell's own launch, login and KYC page texts (52) and
+    // the companion pages' texts (96).
+    EXPECT_EQ(keys.size(), 336 + 52 + 96);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
