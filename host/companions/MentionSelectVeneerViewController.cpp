@@ -5,6 +5,8 @@
 #include "app/VeneerEngineManager.h"
 #include "im/rest/HttpRestHelper.h"
 
+#include <utility>
+
 using veneer::MethodReply;
 
 MentionSelectVeneerViewController* MentionSelectVeneerViewController::createWithGroupId(const QString& gid,
@@ -42,8 +44,9 @@ void MentionSelectVeneerViewController::addMethods(VeneerMethodTable& table)
         reply.success();
     });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) {
+        // The page's choice goes to the caller once, however often it says close.
         if (!selectedUserId_.isNull() && completion_)
-            completion_(selectedUserId_, orEmpty(selectedUserName_));
+            std::exchange(completion_, {})(selectedUserId_, orEmpty(selectedUserName_));
         answerAndClose(reply);
     });
     table.add(QStringLiteral("cancel"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });

@@ -63,13 +63,11 @@ void TransferOwnerVeneerViewController::transferTo(const QString& userId, Method
             }
             HttpRestHelper::sharedInstance().submitTransferGroupToServer(
                 me, userId, name, gid,
-                [weak, reply, failed, userId](bool success, QString, RestOutcome) {
+                [weak, reply, failed](bool success, QString, RestOutcome) {
                     if (!success) {
                         failed();
                         return;
                     }
-                    if (weak && weak->groupInfo_)
-                        weak->groupInfo_->setG_owner_user_uid(userId);
                     reply.success();
                     if (weak)
                         weak->postNavigation([weak] { weak->closeHost(); });

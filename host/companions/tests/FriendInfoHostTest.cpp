@@ -3,7 +3,9 @@
 #include "companions/FriendInfoVeneerViewController.h"
 
 #include "im/base/NotificationCenterFactory.h"
+#include "im/base/AlarmDto.h"
 #include "im/providers/AlarmsProvider.h"
+#include "im/store/MsgBody4Guest.h"
 #include "im/providers/FriendsListProvider.h"
 #include "ui/AlertController.h"
 
@@ -61,6 +63,32 @@ TEST_F(FriendInfoHost, DeleteFriendRemovesTheRosterEntryAndClosesTheScreen)
     EXPECT_TRUE(roster()->isUserInRoster2(kOtherFriend));
     settle();
     EXPECT_EQ(top(), other);
+}
+
+TEST_F(FriendInfoHost, DeletingAFriendDropsOnlyAStrangerChatOfThatUser)
+{
+    login();
+    peer(kFriend).sendCommonData(kMe, friendBody(kFriend, kMe, "hi"), 3);
+    peer(kOtherFriend).sendCommonData(
+        "0", MsgBody4Guest::constructGuestChatMsgBody(0, kOtherFriend, "Otto", kMe, "psst").toJSON(), 42);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend) && alarms()->getAlarmDto(AlarmDto::StrangerChat, kOtherFriend);
+    }));
+    EXPECT_EQ(call(open(kFriend), "deleteFriend").value, QVariant(true));
+    EXPECT_TRUE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)) << "a friend chat row stays";
+    EXPECT_EQ(call(open(kOtherFriend), "deleteFriend").value, QVariant(true));
+    EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::StrangerChat, kOtherFriend));
+    EXPECT_EQ(storedCount(kOtherFriend), 0) << "with its messages";
+}
+
+TEST_F(FriendInfoHost, ClosingAPresentedProfileDismissesIt)
+{
+    login();
+    auto* info = FriendInfoVeneerViewController::createWithFriendId(kFriend, {}, {}, {}, {}, {});
+    nav->presentViewController(info, false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return info->isViewLoaded(); }));
+    EXPECT_EQ(call(info, "close").value, QVariant());
+    EXPECT_TRUE(testsupport::runUntil([&] { return !nav->presentedViewController(); }));
 }
 
 TEST_F(FriendInfoHost, MediaVoicesChatAndCalls)

@@ -141,8 +141,10 @@ TEST_F(GroupHosts, MentionHandsOverTheLastChoiceOnlyOnClose)
     call(mention, "selectMember", QVariantMap { { "userId", kFriend }, { "nickname", "Fay" } });
     call(mention, "selectMember", QVariantMap { { "userId", kOtherFriend }, { "nickname", "Otto" } });
     EXPECT_TRUE(chosen.isEmpty()) << "choosing does not close";
+    veneer::Engine* engine = mention->engine(); // cached: it outlives the host
     call(mention, "close");
-    EXPECT_EQ(chosen, QStringList { kOtherFriend + ":Otto" });
+    testsupport::callChannel(engine->context()->messenger(), MentionSelectVeneerViewController::kChannel, "close");
+    EXPECT_EQ(chosen, QStringList { kOtherFriend + ":Otto" }) << "handed over once";
     ASSERT_TRUE(testsupport::runUntil([&] { return top() != mention; }));
 
     auto* cancelled = open();
