@@ -6,7 +6,9 @@
 #include "companions/AddFriendVeneerViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
 
+#include "im/base/AlarmDto.h"
 #include "im/client/IMClientManager.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "im/store/CMDBody4AddFriendRequest.h"
 
@@ -70,6 +72,9 @@ TEST_F(CompanionFixture, FriendRequestsAreListedMarkedReadAndAnswered)
     request.desc = QStringLiteral("我是 Stan");
     stan.sendCommonData("0", request.toJSON(), 5);
     ASSERT_TRUE(testsupport::runUntil([&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
+    const auto requestRow = [&] { return alarms()->getAlarmDto(AlarmDto::FriendRequests, QString()); };
+    ASSERT_TRUE(requestRow());
+    EXPECT_NE(requestRow()->flagNum().toInt(), 0) << "the recent chats show the new request";
 
     auto* requests = show(FriendRequestsVeneerViewController::create());
     const QVariantList first = call(requests, "getRequests").value.toMap().value("requests").toList();
@@ -80,6 +85,7 @@ TEST_F(CompanionFixture, FriendRequestsAreListedMarkedReadAndAnswered)
     EXPECT_EQ(row.value("message"), "我是 Stan");
     EXPECT_EQ(row.value("isUnread"), true);
     EXPECT_EQ(IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount(), 0) << "fetching reads them";
+    EXPECT_EQ(requestRow()->flagNum().toInt(), 0);
     time.advance(1000);
     EXPECT_EQ(call(requests, "getRequests").value.toMap().value("requests").toList()[0].toMap().value("isUnread"), false);
 
