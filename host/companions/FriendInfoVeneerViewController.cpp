@@ -157,6 +157,12 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
         }
         reply.success(path);
     });
+    // The whole download may take a minute at most.
+    QPointer<QNetworkReply> running(download);
+    DispatchQueue::main().after(60000, [running] {
+        if (running && running->isRunning())
+            running->abort();
+    });
     // A page that goes before the download ends still gets its answer.
     connect(this, &QObject::destroyed, download, [reply] {
         reply.error(QStringLiteral("DOWNLOAD_FAILED"), QStringLiteral("closed"));

@@ -120,6 +120,18 @@ TEST_F(FriendInfoHost, MediaVoicesChatAndCalls)
     const QString missing = QString(url).replace("v%261.amr", "none.amr");
     EXPECT_EQ(call(info, "downloadVoiceFile", missing).code, "DOWNLOAD_FAILED");
 
+    // A server that never answers: the download gives up after a minute.
+    http->setFailure("/sparrowtalk-pro/BinaryDownloader", fakehttp::Failure::Stall);
+    std::optional<MethodResponse> stalled;
+    veneer::MethodChannel(info->engine()->context()->messenger(), FriendInfoVeneerViewController::kChannel)
+        .invokeMethod("downloadVoiceFile", url, [&](const MethodResponse& r) { stalled = r; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->requestCount("/sparrowtalk-pro/BinaryDownloader") == 3; }));
+    EXPECT_FALSE(stalled);
+    time.advance(60000);
+    ASSERT_TRUE(testsupport::runUntil([&] { return stalled.has_value(); }));
+    EXPECT_EQ(stalled->code, "DOWNLOAD_FAILED");
+    http->setFailure("/sparrowtalk-pro/BinaryDownloader", fakehttp::Failure::None);
+
     EXPECT_EQ(call(info, "openChat", QVariantMap { { "friendId", kFriend } }).value, QVariant());
     EXPECT_EQ(call(info, "openChat").value, QVariant()) << "no id: nothing opens";
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
