@@ -1,6 +1,14 @@
 #include "CompanionHomes.h"
 
+#include "AddFriendPage.h"
 #include "ContactsPage.h"
+#include "CreateGroupPage.h"
+#include "FriendInfoPageWrapper.h"
+#include "FriendRequestsPage.h"
+#include "GroupsPage.h"
+#include "MemberSelectPage.h"
+#include "MentionSelectPage.h"
+#include "TransferOwnerPage.h"
 
 namespace companions {
 
@@ -8,6 +16,22 @@ QWidget* makeHome(const QString& home)
 {
     if (home == QLatin1String("ContactsPage"))
         return new ContactsPage();
+    if (home == QLatin1String("GroupsPage"))
+        return new GroupsPage();
+    if (home == QLatin1String("CreateGroupPage"))
+        return new CreateGroupPage();
+    if (home == QLatin1String("TransferOwnerPage"))
+        return new TransferOwnerPage();
+    if (home == QLatin1String("MemberSelectPage"))
+        return new MemberSelectPage();
+    if (home == QLatin1String("MentionSelectPage"))
+        return new MentionSelectPage();
+    if (home == QLatin1String("FriendInfoPageWrapper"))
+        return new FriendInfoPageWrapper();
+    if (home == QLatin1String("FriendRequestsPage"))
+        return new FriendRequestsPage();
+    if (home == QLatin1String("AddFriendPage"))
+        return new AddFriendPage();
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace companions {
 
@@ -25,6 +26,9 @@ CompanionPage::CompanionPage(const QString& screen, const QString& channel, Back
     , channel_(QStringLiteral("com.oru.chat/") + channel)
     , back_style_(back)
 {
+    // A page made inside another (after a load) takes the engine of its parent.
+    if (parent)
+        engine_ = shell::EngineRef::of(parent);
     setObjectName(screen);
     engine_.attach(this);
 }
@@ -65,13 +69,28 @@ void CompanionPage::onHostCall(const veneer::MethodCall& call, veneer::MethodRep
     reply.success();
 }
 
-bool CompanionPage::popNavigator()
+void CompanionPage::showEvent(QShowEvent* event)
+{
+    TranslatedPage::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (shownOnce_)
+        onShownAgain();
+    shownOnce_ = true;
+}
+
+shell::Navigator* CompanionPage::navigator() const
 {
     veneer::EngineContext* engine = engine_.get();
-    shell::Navigator* navigator = engine ? shell::ShellContext::navigator(*engine) : nullptr;
-    if (!navigator || !navigator->canPop())
+    return engine ? shell::ShellContext::navigator(*engine) : nullptr;
+}
+
+bool CompanionPage::popNavigator(const QVariant& result)
+{
+    shell::Navigator* nav = navigator();
+    if (!nav || !nav->canPop())
         return false;
-    navigator->pop();
+    nav->pop(result);
     return true;
 }
 

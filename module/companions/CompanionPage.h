@@ -21,6 +21,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace shell {
+class Navigator;
+}
+
 namespace companions {
 
 class CompanionPage : public shell::TranslatedPage<QWidget> {
@@ -43,8 +47,12 @@ protected:
     virtual void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply);
     // The back action: asks the host to close the screen, without waiting.
     virtual void handleBack();
+    // The page is shown again after it was hidden (a cached engine's screen opened once more).
+    virtual void onShownAgain() {}
+    void showEvent(QShowEvent* event) override;
     // Pops this engine's navigator when it can.
-    bool popNavigator();
+    bool popNavigator(const QVariant& result = {});
+    shell::Navigator* navigator() const;
 
     QCoro::Task<veneer::MethodResponse> ask(QString method, QVariant arguments = {}, bool retry = false);
     // Sends without waiting; a failure is logged with the given prefix, or dropped when it is empty.
@@ -71,6 +79,7 @@ private:
     QString channel_;
     Back back_style_;
     QStringList logLines_;
+    bool shownOnce_ = false;
 };
 
 } // namespace companions

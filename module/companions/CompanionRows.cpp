@@ -225,7 +225,14 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         const int size = index.data(Row::AvatarSize).toInt();
         const QRectF avatar(x, r.top() + 10, size, size);
         const QString name = index.data(Row::AvatarName).toString();
-        if (index.data(Row::PhonePalette).toBool()) {
+        if (const QVariant initial = index.data(Row::Initial); initial.isValid()) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(look.accent);
+            p->drawEllipse(avatar);
+            p->setPen(theme.white());
+            p->setFont(sized(base, kit::FontSize::headline, QFont::Medium));
+            p->drawText(avatar, Qt::AlignCenter, initial.toString());
+        } else if (index.data(Row::PhonePalette).toBool()) {
             const QString letter = LetterAvatar::letter(name);
             const QList<QColor>& colors = look.phoneLetterColors;
             p->setPen(Qt::NoPen);
@@ -260,8 +267,10 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         pill(*p, rects.first(), QColor(), look.accent, look.accent, buttons.first(), sized(base, kit::FontSize::subhead));
         right = int(rects.first().left()) - 8;
     } else if (const QString pillText = index.data(Row::Pill).toString(); !pillText.isEmpty()) {
-        const QRectF pr(right - 52, r.center().y() - 13, 52, 26);
-        pill(*p, pr, look.selectPill, QColor(), theme.white(), pillText, sized(base, kit::FontSize::subhead));
+        const QFont f = sized(base, kit::FontSize::subhead);
+        const int w = std::max(52, QFontMetrics(f).horizontalAdvance(pillText) + 20);
+        const QRectF pr(right - w, r.center().y() - 13, w, 26);
+        pill(*p, pr, look.selectPill, QColor(), theme.white(), pillText, f);
         right = int(pr.left()) - 8;
     } else if (const QString tag = index.data(Row::Tag).toString(); !tag.isEmpty()) {
         const QFont f = sized(base, kit::FontSize::caption);

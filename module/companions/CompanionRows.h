@@ -36,6 +36,7 @@ enum Role {
     Chevron,
     IconColor,
     Height,
+    Initial, // drawn on the accent colour in place of the avatar
     Id,
 };
 enum class Kinds { Person, Entry, Letter, Section, Footer, Hint, Banner, Empty };

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QStringList>
 
 namespace companions {
 
@@ -35,6 +36,20 @@ inline bool flag(const QVariantMap& map, const QString& key)
 inline QVariantList list(const QVariantMap& map, const QString& key)
 {
     return map.value(key).toList();
+}
+
+// A map of one argument. Built outside co_await expressions: g++ 12
+// miscompiles initializer lists there.
+inline QVariantMap one(const QString& key, const QVariant& value)
+{
+    QVariantMap map;
+    map.insert(key, value);
+    return map;
+}
+
+inline QStringList texts(const QString& a, const QString& b)
+{
+    return QStringList { a, b };
 }
 
 // Puts a number or a name into a text of the string table ("{0}").

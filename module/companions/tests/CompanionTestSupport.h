@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>

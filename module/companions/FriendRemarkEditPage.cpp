@@ -1,0 +1,197 @@
+#include "FriendRemarkEditPage.h"
+
+#include "CompanionDialog.h"
+#include "CompanionLook.h"
+#include "CompanionValues.h"
+
+#include "shell/AppStrings.h"
+
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
+#include "kit/Toast.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace companions {
+namespace {
+
+QVariantMap saveArgs(const QString& id, const QString& remark, const QString& phone, const QString& desc)
+{
+    return { { QStringLiteral("friendId"), id }, { QStringLiteral("remark"), remark }, { QStringLiteral("mobileNum"), phone },
+             { QStringLiteral("moreDesc"), desc } };
+}
+
+} // namespace
+
+FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, QWidget* parent)
+    : CompanionPage(QStringLiteral("friendRemark"), QStringLiteral("friendinfo"), Back::popOrFalse, parent)
+    , friendId_(std::move(friendId))
+    , nickname_(std::move(nickname))
+{
+    const kit::ThemeColorData& theme = kit::CTheme::of(this);
+    setAutoFillBackground(true);
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("friendRemark.save"));
+    save_->setFlat(true);
+    save_->setStyleSheet(kit::textStyle(CompanionLook::get().accent, kit::FontSize::headline, 700) + QStringLiteral(" border: none;"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeTitleBar({ save_ }));
+    cancel_ = back_;
+    cancel_->setObjectName(QStringLiteral("friendRemark.cancel"));
+    cancel_->setFixedWidth(64);
+    cancel_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::headline) + QStringLiteral(" border: none;"));
+    auto* form = new QWidget(this);
+    auto* formColumn = new QVBoxLayout(form);
+    formColumn->setContentsMargins(16, 16, 16, 16);
+    formColumn->setSpacing(12);
+    const shell::AppStrings s = shell::S(this);
+    const auto section = [&](const QString& name, const QString& labelText, const QString& hint, int maxLength) {
+        auto* box = new kit::DecoratedBox(form);
+        box->setDecoration(kit::BoxDecoration { theme.white(), std::nullopt, 0, double(kit::Radius::box) });
+        auto* inner = new QVBoxLayout(box);
+        inner->setContentsMargins(14, 10, 14, 10);
+        QLabel* l = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::footnote), box, {},
+                                    QStringLiteral("friendRemark.") + name + QStringLiteral("Label"));
+        l->setText(labelText);
+        inner->addWidget(l);
+        auto* field = new QLineEdit(box);
+        field->setObjectName(QStringLiteral("friendRemark.") + name);
+        field->setMaxLength(maxLength);
+        field->setPlaceholderText(hint);
+        field->setFrame(false);
+        inner->addWidget(field);
+        formColumn->addWidget(box);
+        // Any change of the value, the cursor included, counts as an edit.
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!filling_)
+                dirty_ = true;
+            refresh();
+        });
+        connect(field, &QLineEdit::cursorPositionChanged, this, [this] {
+            if (!filling_ && !loading_)
+                dirty_ = true;
+        });
+        return field;
+    };
+    remark_ = section(QStringLiteral("remark"), s.remarkEditRemarkLabel(), s.remarkEditRemarkHint(), 20);
+    phone_ = section(QStringLiteral("phone"), s.remarkEditPhoneLabel(), s.remarkEditPhoneHint(), 20);
+    phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    desc_ = section(QStringLiteral("desc"), s.remarkEditDescLabel(), s.remarkEditDescHint(), 100);
+    clearAll_ = makeButton(QStringLiteral("clearAll"), false, 44);
+    clearAll_->setStyleSheet(kit::textStyle(theme.red(), kit::FontSize::callout)
+                             + QStringLiteral(" background: %1; border: none; border-radius: %2px;").arg(kit::css(theme.white())).arg(kit::Radius::box));
+    formColumn->addWidget(clearAll_);
+    formColumn->addStretch();
+    column->addWidget(form, 1);
+
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(clearAll_, &QPushButton::clicked, this, [this] {
+        remark_->clear();
+        phone_->clear();
+        desc_->clear();
+        dirty_ = true;
+        refresh();
+    });
+    retranslate();
+    loadRemark();
+}
+
+QCoro::Task<void> FriendRemarkEditPage::loadRemark()
+{
+    QPointer<FriendRemarkEditPage> self(this);
+    form()->setEnabled(false);
+    const veneer::MethodResponse r = co_await ask(QStringLiteral("getRemark"), one(QStringLiteral("friendId"), friendId_));
+    if (!self)
+        co_return;
+    if (r.isSuccess() && !r.value.isNull()) {
+        const QVariantMap m = r.value.toMap();
+        filling_ = true;
+        remark_->setText(text(m, "remark"));
+        phone_->setText(text(m, "mobileNum"));
+        desc_->setText(text(m, "moreDesc"));
+        filling_ = false;
+        dirty_ = false;
+    }
+    loading_ = false;
+    form()->setEnabled(true);
+    refresh();
+}
+
+QWidget* FriendRemarkEditPage::form() const
+{
+    return remark_->parentWidget()->parentWidget();
+}
+
+QCoro::Task<void> FriendRemarkEditPage::save()
+{
+    if (saving_)
+        co_return;
+    QPointer<FriendRemarkEditPage> self(this);
+    saving_ = true;
+    refresh();
+    const veneer::MethodResponse r = co_await ask(QStringLiteral("saveRemark"),
+                                                  saveArgs(friendId_, remark_->text().trimmed(), phone_->text().trimmed(),
+                                                           desc_->text().trimmed()));
+    if (!self)
+        co_return;
+    if (r.isSuccess() && r.value == QVariant(true)) {
+        popNavigator(true);
+        co_return;
+    }
+    const shell::AppStrings s = shell::S(this);
+    messages_.append(r.isSuccess() ? s.remarkEditSaveFailed() : s.remarkEditSaveError() + errorText(r));
+    showMessage(messages_.last(), true);
+    saving_ = false;
+    refresh();
+}
+
+QCoro::Task<bool> FriendRemarkEditPage::onWillPop()
+{
+    if (!dirty_)
+        co_return true;
+    const shell::AppStrings s = shell::S(this);
+    const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("friendRemark.leave"), s.remarkEditLeaveTitle(),
+                                                           s.remarkEditLeaveText(), nullptr,
+                                                           texts(s.remarkEditKeepEditing(), s.remarkEditDiscard()), 1,
+                                                           CompanionDialog::Style::sheet);
+    co_return choice == QVariant(1);
+}
+
+QCoro::Task<void> FriendRemarkEditPage::leave()
+{
+    QPointer<FriendRemarkEditPage> self(this);
+    const bool mayLeave = co_await onWillPop();
+    if (self && mayLeave)
+        popNavigator();
+}
+
+void FriendRemarkEditPage::handleBack()
+{
+    leave();
+}
+
+void FriendRemarkEditPage::retranslate()
+{
+    const shell::AppStrings s = shell::S(this);
+    title_->setText(fill(s.remarkEditTitle(), nickname_));
+    cancel_->setText(s.remarkEditCancel());
+    clearAll_->setText(s.remarkEditClearAll());
+    refresh();
+}
+
+void FriendRemarkEditPage::refresh()
+{
+    save_->setText(saving_ ? QString() : shell::S(this).remarkEditSave());
+    if (saving_)
+        kit::Progress::show(save_);
+    else
+        kit::Progress::hide(save_);
+    clearAll_->setVisible(!remark_->text().isEmpty() || !phone_->text().isEmpty() || !desc_->text().isEmpty());
+}
+
+} // namespace companions

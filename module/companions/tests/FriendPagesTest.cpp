@@ -1,0 +1,359 @@
+#include "CompanionTestSupport.h"
+
+#include "companions/AddFriendPage.h"
+#include "companions/FriendInfoPage.h"
+#include "companions/FriendInfoPageWrapper.h"
+#include "companions/FriendRemarkEditPage.h"
+#include "companions/FriendRequestsPage.h"
+#include "companions/MomentsFeed.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using companiontest::map;
+using companiontest::Screen;
+
+namespace {
+
+void answerError(shelltest::FakeHost& host, const QString& ch, const QString& method, const QString& code)
+{
+    host.serve(ch, method, [code](const QVariant&, veneer::MethodReply reply) { reply.error(code, "refused"); });
+}
+
+QVariantMap request(const QString& uid, const QString& nick, bool unread = false)
+{
+    return map({ { "userId", uid }, { "nickname", nick }, { "avatarUrl", "" }, { "message", "hi " + nick }, { "time", "10:20" },
+                 { "isUnread", unread } });
+}
+
+} // namespace
+
+TEST(FriendRequestsPage, AcceptAndDeclineRemoveEveryRowOfThatUser)
+{
+    QVariantList requests { request("u1", "Ann", true), request("u2", ""), request("u1", "Ann again") };
+    Screen run("friendRequestsMain", "friendrequests", "friendRequests", [&](shelltest::FakeHost& host, const QString& ch) {
+        host.serve(ch, "getRequests", [&](const QVariant&, veneer::MethodReply reply) { reply.success(map({ { "requests", requests } })); });
+        host.serveValue(ch, "acceptRequest", true);
+        host.serveValue(ch, "rejectRequest", QVariant());
+    });
+    auto* page = run.pageAs<companions::FriendRequestsPage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    EXPECT_EQ(run.rowTitles(), QStringList({ "Ann", "未知用户", "Ann again" }));
+    EXPECT_EQ(run.list()->model()->index(0, 0).data(companions::Row::Dot).toInt(), 2);
+    EXPECT_EQ(run.find<QLabel>("title")->text(), "新朋友");
+
+    run.tapRow(0, companions::Row::FirstButton);
+    ASSERT_TRUE(run.waitFor("acceptRequest"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->requests().size() == 1; }));
+    EXPECT_EQ(run.lastArgs("acceptRequest"), map({ { "userId", "u1" } }));
+    EXPECT_EQ(page->messages().last(), "已同意好友请求");
+
+    // A failed decline keeps the row and says why.
+    answerError(*run.host, run.channel, "rejectRequest", "E9");
+    run.tapRow(0, companions::Row::SecondButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->messages().size() == 2; }));
+    EXPECT_TRUE(page->messages().last().startsWith("操作失败: ")) << page->messages().last().toStdString();
+    EXPECT_EQ(page->requests().size(), 1);
+    run.host->serveValue(run.channel, "rejectRequest", QVariant());
+    run.tapRow(0, companions::Row::SecondButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->requests().isEmpty(); }));
+    EXPECT_EQ(page->messages().last(), "已拒绝好友请求");
+    EXPECT_TRUE(run.rowTitles().value(0).startsWith("暂无新的好友请求"));
+
+    // The host's reload answers true once the list is fresh.
+    requests = { request("u7", "Zed") };
+    const auto answer = run.host->call(run.channel, "reloadRequests");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value, QVariant(true));
+    EXPECT_EQ(run.rowTitles(), QStringList({ "Zed" }));
+    // A list that is not a list is logged; the rows stay.
+    requests = {};
+    run.host->serveValue(run.channel, "getRequests", map({ { "requests", "nope" } }));
+    run.host->call(run.channel, "reloadRequests");
+    EXPECT_EQ(run.rowTitles(), QStringList({ "Zed" }));
+    EXPECT_TRUE(page->logLines().last().startsWith("【好友请求】加载失败: "));
+}
+
+namespace {
+
+struct FoundUser {
+    QVariant found;
+};
+
+struct AddFriendRun : FoundUser, Screen {
+    explicit AddFriendRun(QVariant user)
+        : FoundUser { std::move(user) }
+        , Screen("addFriendMain", "addfriend", "addFriend",
+                 [&](shelltest::FakeHost& host, const QString& ch) {
+                     host.serve(ch, "searchUser", [this](const QVariant&, veneer::MethodReply reply) { reply.success(found); });
+                     host.serveValue(ch, "sendFriendRequest", true);
+                 })
+    {
+    }
+    companions::AddFriendPage* add() const { return pageAs<companions::AddFriendPage>(); }
+    QPushButton* dialogButton(int i) const
+    {
+        return engine->view()->findChild<QPushButton*>(QStringLiteral("addFriend.dialog.button") + QString::number(i));
+    }
+};
+
+} // namespace
+
+TEST(AddFriendPage, SearchesAndSendsARequestWithItsMessage)
+{
+    AddFriendRun run(map({ { "userId", "77" }, { "nickname", "Mia" }, { "avatarUrl", "" }, { "whatsUp", "hey" }, { "isFriend", false },
+                           { "isSelf", false }, { "isRequested", false } }));
+    EXPECT_EQ(run.add()->state(), "hint");
+    run.type("search", "   ");
+    run.click("searchButton");
+    EXPECT_EQ(run.count("searchUser"), 0);
+
+    run.type("search", "  mia@x.com ");
+    run.click("searchButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "result"; }));
+    EXPECT_EQ(run.lastArgs("searchUser"), map({ { "keyword", "mia@x.com" } }));
+    EXPECT_EQ(run.find<QLabel>("resultName")->text(), "Mia");
+    EXPECT_EQ(run.find<QLabel>("resultId")->text(), "ID: 77");
+    EXPECT_TRUE(run.find("add")->isVisible());
+
+    // Cancelling the dialog sends nothing.
+    run.click("add");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(0) != nullptr; }));
+    run.dialogButton(0)->click();
+    testsupport::drainEvents();
+    EXPECT_EQ(run.count("sendFriendRequest"), 0);
+
+    run.click("add");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(1) != nullptr; }));
+    auto* message = run.engine->view()->findChild<QLineEdit*>("addFriend.dialog.message");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->maxLength(), 60);
+    message->setText("  hello Mia  ");
+    run.dialogButton(1)->click();
+    ASSERT_TRUE(run.waitFor("sendFriendRequest"));
+    EXPECT_EQ(run.lastArgs("sendFriendRequest"), map({ { "userId", "77" }, { "message", "hello Mia" } }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->result()->isRequested; }));
+    EXPECT_EQ(run.add()->messages().last(), "好友请求已发送");
+    EXPECT_EQ(run.find<QLabel>("tip")->text(), "⌛ 已发送好友请求，等待对方同意");
+    EXPECT_FALSE(run.find("add")->isVisible());
+}
+
+TEST(AddFriendPage, ShowsWhyNothingWasFoundOrSent)
+{
+    AddFriendRun run { QVariant() };
+    run.type("search", "nobody");
+    run.click("searchButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "error"; }));
+    EXPECT_EQ(run.find<QLabel>("error")->text(), "未找到该用户，请确认 ID 或邮箱是否正确");
+    run.click("searchAgain");
+    EXPECT_EQ(run.add()->state(), "hint");
+    EXPECT_EQ(run.find<QLineEdit>("search")->text(), "nobody");
+
+    answerError(*run.host, run.channel, "searchUser", "E5");
+    run.click("searchButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "error"; }));
+    EXPECT_TRUE(run.find<QLabel>("error")->text().startsWith("搜索失败: ")) << run.find<QLabel>("error")->text().toStdString();
+
+    // Friend wins over pending, pending over the own account.
+    const QList<std::pair<QVariantMap, QString>> tips {
+        { map({ { "isFriend", true }, { "isRequested", true }, { "isSelf", true } }), "friend" },
+        { map({ { "isRequested", true }, { "isSelf", true } }), "pending" },
+        { map({ { "isSelf", true } }), "self" },
+        { map({ { "isFriend", "true" } }), "" },
+    };
+    for (const auto& [reply, tip] : tips)
+        EXPECT_EQ(companions::UserResult::fromMap(reply).tip(), tip);
+
+    // A failed request keeps the add button and says why; the host's reload clears the page.
+    run.host->serveValue(run.channel, "searchUser", map({ { "userId", "5" }, { "nickname", "Bo" } }));
+    run.click("searchButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "result"; }));
+    answerError(*run.host, run.channel, "sendFriendRequest", "E7");
+    run.click("add");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(1) != nullptr; }));
+    run.dialogButton(1)->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !run.add()->messages().isEmpty(); }));
+    EXPECT_TRUE(run.add()->messages().last().startsWith("发送失败: "));
+    EXPECT_TRUE(run.find("add")->isVisible());
+    EXPECT_EQ(run.host->call(run.channel, "reloadAddFriend")->value, QVariant(true));
+    EXPECT_EQ(run.add()->state(), "hint");
+    EXPECT_TRUE(run.find<QLineEdit>("search")->text().isEmpty());
+}
+
+namespace {
+
+// What the fake host keeps, made before the engine runs.
+struct FriendInfoState {
+    QVariantMap remark;
+    QVariantMap saved;
+    QVariant deleteAnswer = true;
+};
+
+struct FriendInfoRun : FriendInfoState, Screen {
+    explicit FriendInfoRun(QVariantMap stored, const QString& language = "zh")
+        : FriendInfoState { std::move(stored), {}, true }
+        , Screen("friendInfoMain", "friendinfo", "friendInfoWrapper",
+                 [&](shelltest::FakeHost& host, const QString& ch) {
+                     host.serveValue(ch, "getFriendInfo",
+                                     map({ { "friendId", "42" }, { "nickname", "Lin" }, { "avatarUrl", "" }, { "whatsUp", "on a trip" } }));
+                     host.serve(ch, "getRemark", [this](const QVariant&, veneer::MethodReply reply) { reply.success(remark); });
+                     host.serve(ch, "saveRemark", [this](const QVariant& args, veneer::MethodReply reply) {
+                         saved = args.toMap();
+                         remark = map({ { "remark", saved.value("remark") }, { "mobileNum", saved.value("mobileNum") },
+                                        { "moreDesc", saved.value("moreDesc") } });
+                         reply.success(true);
+                     });
+                     host.serveValue(ch, "getFriendPhotos",
+                                     QVariantList { map({ { "url", "" }, { "createTime", "1700000000" }, { "resourceId", "p1" } }) });
+                     host.serveValue(ch, "getFriendVoices", QVariantList {});
+                     host.serve(ch, "deleteFriend", [this](const QVariant&, veneer::MethodReply reply) { reply.success(deleteAnswer); });
+                     for (const char* m : { "openChat", "voiceCall", "videoCall", "close" })
+                         host.serveValue(ch, m, QVariant());
+                 },
+                 language)
+    {
+        EXPECT_TRUE(testsupport::runUntil([this] { return info() && !info()->isMediaLoading() && count("getRemark") >= 2; }));
+        testsupport::drainEvents();
+    }
+    companions::FriendInfoPage* info() const
+    {
+        auto* w = static_cast<companions::FriendInfoPageWrapper*>(page());
+        return w && !w->isLoading() ? w->page() : nullptr;
+    }
+    template <typename T = QWidget>
+    T* in(const QString& name) const { return engine->view()->findChild<T*>(name); }
+    void tap(const QString& name) const
+    {
+        QWidget* w = in(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+        testsupport::drainEvents();
+    }
+};
+
+} // namespace
+
+TEST(FriendInfoPage, ShowsTheCardAndTheRemarkDetails)
+{
+    FriendInfoRun run(map({ { "remark", "" }, { "mobileNum", "13900001111" }, { "moreDesc", "" } }));
+    EXPECT_EQ(run.in<QLabel>("friendInfo.name")->text(), "Lin");
+    EXPECT_FALSE(run.in("friendInfo.nicknameLine")->isVisible());
+    EXPECT_EQ(run.in<QLabel>("friendInfo.id")->text(), "ID: 42");
+    EXPECT_TRUE(run.in("friendInfo.remarkRow")->isVisible());
+    EXPECT_EQ(run.in<QLabel>("friendInfo.remarkValue")->text(), "未设置");
+    EXPECT_TRUE(run.in("friendInfo.phoneRow")->isVisible());
+    EXPECT_FALSE(run.in("friendInfo.descRow")->isVisible());
+    EXPECT_TRUE(run.in("friendInfo.noPhotos")->isHidden());
+    EXPECT_TRUE(run.in("friendInfo.thumb0"));
+    testsupport::screenshot(run.engine->view(), "companion-friend-info");
+
+    run.in<QPushButton>("friendInfo.message")->click();
+    ASSERT_TRUE(run.waitFor("openChat"));
+    EXPECT_EQ(run.lastArgs("openChat"), map({ { "friendId", "42" } }));
+    run.in<QPushButton>("friendInfo.back")->click();
+    EXPECT_TRUE(run.waitFor("close"));
+}
+
+TEST(FriendInfoPage, RemarkEditSavedAndShown)
+{
+    FriendInfoRun run(map({ { "remark", "" }, { "mobileNum", "" }, { "moreDesc", "" } }));
+    EXPECT_FALSE(run.in("friendInfo.remarkSection")->isVisible());
+    // The menu's first row opens the editor.
+    run.in<QPushButton>("friendInfo.more")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button0") != nullptr; }));
+    run.in<QPushButton>("friendInfo.menu.button0")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* e = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+        return e && !e->isLoading();
+    }));
+    auto* editor = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+    EXPECT_EQ(run.in<QLabel>("friendRemark.title")->text(), "Lin的备注");
+    EXPECT_FALSE(editor->isDirty());
+    EXPECT_FALSE(run.in("friendRemark.clearAll")->isVisible());
+    EXPECT_EQ(run.in<QLineEdit>("friendRemark.remark")->maxLength(), 20);
+    EXPECT_EQ(run.in<QLineEdit>("friendRemark.desc")->maxLength(), 100);
+
+    run.in<QLineEdit>("friendRemark.remark")->setText("  Lynn ");
+    run.in<QLineEdit>("friendRemark.phone")->setText("   ");
+    run.in<QLineEdit>("friendRemark.desc")->setText("met in Oslo");
+    EXPECT_TRUE(editor->isDirty());
+    run.in<QPushButton>("friendRemark.save")->click();
+    run.in<QPushButton>("friendRemark.save")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark") == nullptr; }));
+    EXPECT_EQ(run.count("saveRemark"), 1);
+    EXPECT_EQ(run.saved, map({ { "friendId", "42" }, { "remark", "Lynn" }, { "mobileNum", "" }, { "moreDesc", "met in Oslo" } }));
+    // The page reads the details again and shows what was saved.
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in<QLabel>("friendInfo.name")->text() == "Lynn"; }));
+    EXPECT_EQ(run.in<QLabel>("friendInfo.nicknameLine")->text(), "昵称: Lin");
+    EXPECT_TRUE(run.in("friendInfo.descRow")->isVisible());
+    EXPECT_EQ(run.in<QLabel>("friendInfo.descValue")->text(), "met in Oslo");
+
+    // Leaving with changes asks first; keep editing stays, discard leaves.
+    run.tap("friendInfo.remarkRow");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* e = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+        return e && !e->isLoading();
+    }));
+    run.in<QLineEdit>("friendRemark.remark")->setText("X");
+    EXPECT_EQ(run.host->call(run.channel, "onBackPressed")->value, QVariant(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark.leave.button0") != nullptr; }));
+    run.in<QPushButton>("friendRemark.leave.button0")->click();
+    testsupport::drainEvents();
+    EXPECT_TRUE(run.in("friendRemark"));
+    run.in<QPushButton>("friendRemark.cancel")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark.leave.button1") != nullptr; }));
+    run.in<QPushButton>("friendRemark.leave.button1")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark") == nullptr; }));
+    EXPECT_EQ(run.count("saveRemark"), 1);
+}
+
+TEST(FriendInfoPage, RemovingAFriendConfirmsAndShowsFailures)
+{
+    FriendInfoRun run(map({ { "remark", "Boss" } }), "en");
+    EXPECT_EQ(run.in<QLabel>("friendInfo.name")->text(), "Boss");
+    EXPECT_EQ(run.in<QLabel>("friendInfo.nicknameLine")->text(), "Nickname: Lin");
+    const auto remove = [&](bool confirm) {
+        run.in<QPushButton>("friendInfo.more")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button1") != nullptr; }));
+        run.in<QPushButton>("friendInfo.menu.button1")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.dialog.button1") != nullptr; }));
+        EXPECT_EQ(run.in<QLabel>("friendInfo.dialog.text")->text(), "Remove \"Lin\" from your friends? This cannot be undone.");
+        run.in<QPushButton>(confirm ? "friendInfo.dialog.button1" : "friendInfo.dialog.button0")->click();
+        testsupport::drainEvents();
+    };
+    remove(false);
+    EXPECT_EQ(run.count("deleteFriend"), 0);
+    run.deleteAnswer = false;
+    remove(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !run.info()->messages().isEmpty(); }));
+    EXPECT_EQ(run.info()->messages().last(), "Failed to remove friend. Please try again.");
+    answerError(*run.host, run.channel, "deleteFriend", "E3");
+    remove(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.info()->messages().size() == 2; }));
+    EXPECT_TRUE(run.info()->messages().last().startsWith("删除好友失败: "));
+    run.host->serveValue(run.channel, "deleteFriend", true);
+    remove(true);
+    EXPECT_EQ(run.count("deleteFriend"), 3);
+    EXPECT_EQ(run.info()->messages().size(), 2);
+}
+
+TEST(MomentsFeed, ReadsTimesAndOrdersNewestFirst)
+{
+    const QList<std::pair<QString, qint64>> times {
+        { "1700000000", 1700000000000LL }, { "1700000000000", 1700000000000LL }, { "", 0 }, { "null", 0 }, { "soon", 0 },
+        { "2024-03-07T10:00:00Z", QDateTime(QDate(2024, 3, 7), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch() },
+    };
+    for (const auto& [raw, ms] : times)
+        EXPECT_EQ(companions::MomentsFeed::parseMs(raw), ms) << raw.toStdString();
+    EXPECT_EQ(companions::MomentsFeed::inlineDate(QDateTime(QDate(2024, 3, 7), QTime(12, 0))), "3月7日");
+    EXPECT_EQ(companions::MomentsFeed::inlineDate(std::nullopt), "");
+    const QList<companions::MomentItem> feed = companions::MomentsFeed::build(
+        { map({ { "url", "a" }, { "createTime", "1700000000" } }), map({ { "url", "" }, { "createTime", "bad" } }) },
+        { map({ { "url", "v" }, { "createTime", "1800000000000" }, { "resourceId", 9 } }) });
+    ASSERT_EQ(feed.size(), 3);
+    EXPECT_EQ(feed[0].kind, "voice");
+    EXPECT_EQ(feed[0].key(), "9");
+    EXPECT_EQ(feed[2].dateLabel, "");
+    EXPECT_EQ(companions::MomentsFeed::photoUrls({ map({ { "url", "a" } }), map({ { "url", "" } }), map({ { "url", "a" } }) }),
+              QStringList({ "a", "a" }));
+}
