@@ -57,6 +57,12 @@ public:
     QStringList roster(const QString& uid) const { return rosters_.value(uid); }
     QStringList groupMembers(const QString& gid) const { return members_.value(gid); }
     QString groupOwner(const QString& gid) const;
+    void setRemark(const QString& uid, const QString& friendUid, const QString& remark, const QString& mobileNum = {},
+                   const QString& moreDesc = {})
+    {
+        remarks_.insert(uid + u'/' + friendUid,
+                        QJsonObject{{"remark", remark}, {"mobile_num", mobileNum}, {"more_desc", moreDesc}});
+    }
     // The remark record uid keeps about friendUid (remark, mobile_num, more_desc).
     QJsonObject remarkOf(const QString& uid, const QString& friendUid) const { return remarks_.value(uid + u'/' + friendUid); }
     // [count, resType] pairs of the count call; rows of the list call per type.
