@@ -145,7 +145,7 @@ TEST_F(CompanionPagesEndToEnd, FriendInfoPageShowsTheRemarkAndSavesAnEditedOne)
     save->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return rest->remarkOf(kMe, kFriend).value("remark").toString() == "小飞"; }));
     EXPECT_EQ(rest->remarkOf(kMe, kFriend).value("mobile_num").toString(), "5550199") << "the other fields kept";
-    EXPECT_EQ(roster()->getFriendInfoByUid2(kFriend)->friendRemark(), "小飞");
+    EXPECT_TRUE(testsupport::runUntil([&] { return roster()->getFriendInfoByUid2(kFriend)->friendRemark() == "小飞"; }));
     EXPECT_TRUE(testsupport::runUntil([&] { return remark->isVisible() && remark->text() == "小飞"; }))
         << "shown on the profile after the editor closed";
 }
