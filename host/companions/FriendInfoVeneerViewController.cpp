@@ -217,10 +217,11 @@ void FriendInfoVeneerViewController::deleteFriend(MethodReply reply)
                     roster->remove(index, uid, true);
                 roster->deleteFriendFromLocalDB(uid, CompanionRecords::localUid());
             }
+            // The answer leaves before the screen (and its engine) goes.
             DispatchQueue::main().async([weak, reply] {
                 reply.success(true);
                 if (weak)
-                    weak->closeHost();
+                    weak->postNavigation([weak] { weak->closeHost(); });
             });
         },
         nullptr);

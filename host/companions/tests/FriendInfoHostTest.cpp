@@ -55,7 +55,7 @@ TEST_F(FriendInfoHost, DeleteFriendRemovesTheRosterEntryAndClosesTheScreen)
     EXPECT_EQ(call(info, "deleteFriend").value, QVariant(true));
     EXPECT_FALSE(rest->roster(kMe).contains(kFriend));
     EXPECT_FALSE(roster()->isUserInRoster2(kFriend));
-    EXPECT_TRUE(testsupport::runUntil([&] { return top() != info; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "the profile closed";
 
     auto* other = open(kOtherFriend);
     rest->on(1008, 5, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
@@ -74,9 +74,12 @@ TEST_F(FriendInfoHost, DeletingAFriendDropsOnlyAStrangerChatOfThatUser)
     ASSERT_TRUE(testsupport::runUntil([&] {
         return alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend) && alarms()->getAlarmDto(AlarmDto::StrangerChat, kOtherFriend);
     }));
-    EXPECT_EQ(call(open(kFriend), "deleteFriend").value, QVariant(true));
+    const MethodResponse first = call(open(kFriend), "deleteFriend");
+    EXPECT_EQ(first.value, QVariant(true)) << first.code.toStdString() << " " << first.message.toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "the profile closed";
     EXPECT_TRUE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)) << "a friend chat row stays";
-    EXPECT_EQ(call(open(kOtherFriend), "deleteFriend").value, QVariant(true));
+    const MethodResponse second = call(open(kOtherFriend), "deleteFriend");
+    EXPECT_EQ(second.value, QVariant(true)) << second.code.toStdString() << " " << second.message.toStdString();
     EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::StrangerChat, kOtherFriend));
     EXPECT_EQ(storedCount(kOtherFriend), 0) << "with its messages";
 }
