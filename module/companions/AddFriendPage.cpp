@@ -58,10 +58,7 @@ AddFriendPage::AddFriendPage(QWidget* parent)
     : CompanionPage(QStringLiteral("addFriend"), QStringLiteral("addfriend"), Back::popOrFalse, parent)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
+    QVBoxLayout* column = startColumn();
     auto* strip = new kit::DecoratedBox(this);
     strip->setDecoration(kit::BoxDecoration { theme.white(), std::nullopt, 0, 0 });
     auto* searchRow = new QHBoxLayout(strip);

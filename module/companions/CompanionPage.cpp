@@ -1,6 +1,8 @@
 #include "CompanionPage.h"
 
+#include "Avatar.h"
 #include "CompanionLook.h"
+#include "CompanionRows.h"
 
 #include "shell/ChannelRetry.h"
 #include "shell/Navigator.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace companions {
 
@@ -168,6 +172,73 @@ QLineEdit* CompanionPage::makeSearchField(const QString& name)
                              .arg(kit::Radius::indicator * 2)
                              .arg(QStringLiteral("font-size: %1px;").arg(kit::FontSize::body)));
     return field;
+}
+
+QVBoxLayout* CompanionPage::startColumn(QList<QWidget*> actions)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeTitleBar(std::move(actions)));
+    return column;
+}
+
+QLineEdit* CompanionPage::addSearchStrip(QVBoxLayout* column)
+{
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 8, 12, 8);
+    QLineEdit* field = makeSearchField(QStringLiteral("search"));
+    row->addWidget(field);
+    column->addWidget(strip);
+    return field;
+}
+
+CompanionListView* CompanionPage::addList(QVBoxLayout* column)
+{
+    auto* list = new CompanionListView(screen_ + QStringLiteral(".list"), this);
+    column->addWidget(list, 1);
+    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list->viewport(), [list] { list->viewport()->update(); });
+    return list;
+}
+
+QCoro::Task<void> CompanionPage::loadSelectionContext()
+{
+    QPointer<CompanionPage> self(this);
+    const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
+    const std::optional<SelectionContext> context = r.isSuccess() ? SelectionContext::fromReply(r.value) : std::nullopt;
+    if (!self || !context)
+        co_return;
+    context_ = *context;
+    retranslate();
+}
+
+QCoro::Task<void> CompanionPage::refreshByPull(QCoro::Task<void> load)
+{
+    QPointer<CompanionPage> self(this);
+    auto* list = findChild<CompanionListView*>(screen_ + QStringLiteral(".list"));
+    ++refreshing_;
+    if (list)
+        showBusy(list, true);
+    co_await std::move(load);
+    if (!self)
+        co_return;
+    if (--refreshing_ == 0 && list)
+        showBusy(list, false);
+}
+
+void CompanionPage::showBusy(QWidget* widget, bool busy)
+{
+    if (busy && !kit::Progress::isShowing(widget))
+        kit::Progress::show(widget);
+    else if (!busy)
+        kit::Progress::hide(widget);
+}
+
+QCoro::Task<void> CompanionPage::answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value)
+{
+    co_await std::move(work);
+    reply.success(value);
 }
 
 QPushButton* CompanionPage::makeButton(const QString& name, bool filled, int height)

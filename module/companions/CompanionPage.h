@@ -5,6 +5,8 @@
 // back action, requests sent plain or with the channel retry, actions sent
 // without waiting, the back action ("close", or the page's variant), and the
 // title bar with its back arrow. Widgets are named "<screen>.<widget>".
+#include "CompanionValues.h"
+
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
 
@@ -20,12 +22,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace shell {
 class Navigator;
 }
 
 namespace companions {
+
+class CompanionListView;
 
 class CompanionPage : public shell::TranslatedPage<QWidget> {
 public:
@@ -38,6 +43,8 @@ public:
     QString channelName() const { return channel_; }
     // The console lines about failed loads and actions, as logged.
     const QStringList& logLines() const { return logLines_; }
+    // A pull-to-refresh is running.
+    bool isRefreshing() const { return refreshing_ > 0; }
 
 protected:
     // Replaces the entry's handler on the page's channel with this page's.
@@ -65,6 +72,21 @@ protected:
     // centred title ("<screen>.title") and the given actions at the end.
     QWidget* makeTitleBar(QList<QWidget*> actions = {});
     QLineEdit* makeSearchField(const QString& name);
+    // The page's column: the title bar (with the given actions) on top.
+    QVBoxLayout* startColumn(QList<QWidget*> actions = {});
+    // A search field "<screen>.search" on its strip, added to the column.
+    QLineEdit* addSearchStrip(QVBoxLayout* column);
+    // The page's list "<screen>.list", filling the column; it repaints when an avatar arrives.
+    CompanionListView* addList(QVBoxLayout* column);
+    // Asks "getContext" (contacts and groups); a map reply becomes the context and the texts follow it.
+    QCoro::Task<void> loadSelectionContext();
+    SelectionContext context_;
+    // A pull-to-refresh: the list's spinner shows until the load ends.
+    QCoro::Task<void> refreshByPull(QCoro::Task<void> load);
+    // The kit's spinner over a widget while busy.
+    static void showBusy(QWidget* widget, bool busy);
+    // Runs work, then answers the host's call with value.
+    static QCoro::Task<void> answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value);
     QPushButton* makeButton(const QString& name, bool filled, int height);
     void showMessage(const QString& text, bool failure);
 
@@ -80,6 +102,7 @@ private:
     Back back_style_;
     QStringList logLines_;
     bool shownOnce_ = false;
+    int refreshing_ = 0;
 };
 
 } // namespace companions

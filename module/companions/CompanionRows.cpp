@@ -82,6 +82,13 @@ ListRow makeRow(const QString& key, Row::Kinds kind)
     return row;
 }
 
+ListRow emptyRow(const QString& text)
+{
+    ListRow row = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
+    row.set(Row::Title, text);
+    return row;
+}
+
 CompanionListModel::CompanionListModel(QObject* parent)
     : ListModel(std::make_shared<NoRows>(), parent)
 {
@@ -360,9 +367,30 @@ void CompanionListView::tap(int row, int part)
         emit tapped(row, part);
 }
 
+void CompanionListView::mousePressEvent(QMouseEvent* event)
+{
+    QListView::mousePressEvent(event);
+    emit touched();
+    pulled_ = false;
+    pullFrom_ = verticalScrollBar()->value() == 0 ? std::optional(event->position()) : std::nullopt;
+}
+
+void CompanionListView::mouseMoveEvent(QMouseEvent* event)
+{
+    QListView::mouseMoveEvent(event);
+    if (pullFrom_ && !pulled_ && event->position().y() - pullFrom_->y() >= kPullDistance) {
+        pulled_ = true;
+        emit pulledToRefresh();
+    }
+}
+
 void CompanionListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QListView::mouseReleaseEvent(event);
+    pullFrom_.reset();
+    // A pull is no tap.
+    if (pulled_)
+        return;
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
     if (!index.isValid())

@@ -9,6 +9,7 @@
 
 #include <QListView>
 #include <memory>
+#include <optional>
 
 namespace companions {
 
@@ -74,18 +75,30 @@ public:
     void tap(int row, int part = Row::RowPart);
     QRect partRect(int row, int part) const;
 
+    // Pulling the list down from its top by this much asks for a refresh.
+    static constexpr int kPullDistance = 64;
+
 signals:
     void tapped(int row, int part);
+    // A finger went down on the list (the keyboard goes away).
+    void touched();
+    void pulledToRefresh();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CompanionListModel* model_;
     CompanionRowDelegate* delegate_;
+    std::optional<QPointF> pullFrom_;
+    bool pulled_ = false;
 };
 
 // A row with the given kind and key.
 ListRow makeRow(const QString& key, Row::Kinds kind);
+// The one row of an empty list: its text centred.
+ListRow emptyRow(const QString& text);
 
 } // namespace companions

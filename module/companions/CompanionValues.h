@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 #include <QStringList>
 
 namespace companions {
@@ -37,6 +38,21 @@ inline QVariantList list(const QVariantMap& map, const QString& key)
 {
     return map.value(key).toList();
 }
+
+// The context of the contacts and groups pages: the normal screen, or the
+// choice of one friend or group with its own title and hint.
+struct SelectionContext {
+    bool selectionMode = false;
+    QString title, hint;
+    // None when the host's reply is not a map.
+    static std::optional<SelectionContext> fromReply(const QVariant& value)
+    {
+        if (value.typeId() != QMetaType::QVariantMap)
+            return std::nullopt;
+        const QVariantMap m = value.toMap();
+        return SelectionContext { flag(m, "selectionMode"), text(m, "title"), text(m, "hint") };
+    }
+};
 
 // A map of one argument. Built outside co_await expressions: g++ 12
 // miscompiles initializer lists there.

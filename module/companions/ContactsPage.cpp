@@ -86,16 +86,8 @@ ListRow textRow(const QString& key, Row::Kinds kind, const QString& title, int h
 ContactsPage::ContactsPage(QWidget* parent)
     : CompanionPage(QStringLiteral("contacts"), QStringLiteral("contacts"), Back::popOrFalse, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
-    auto* searchStrip = new QWidget(this);
-    auto* searchRow = new QHBoxLayout(searchStrip);
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    search_ = makeSearchField(QStringLiteral("search"));
-    searchRow->addWidget(search_);
-    column->addWidget(searchStrip);
+    QVBoxLayout* column = startColumn();
+    search_ = addSearchStrip(column);
 
     auto* body = new QWidget(this);
     auto* bodyRow = new QHBoxLayout(body);
@@ -116,12 +108,17 @@ ContactsPage::ContactsPage(QWidget* parent)
 
     connect(search_, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int part) { onTapped(row, part); });
+    connect(list_, &CompanionListView::touched, search_, [this] { search_->clearFocus(); });
+    connect(list_, &CompanionListView::pulledToRefresh, this, [this] {
+        if (bodyState() == QLatin1String("main"))
+            refreshByPull(loadData());
+    });
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
 
     installHandler();
     retranslate();
-    loadContext();
+    loadSelectionContext();
     loadData();
 }
 
@@ -130,37 +127,17 @@ ContactsPage::~ContactsPage() = default;
 void ContactsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadContacts") || call.method == QLatin1String("reloadContactsContext")) {
-        const bool data = call.method == QLatin1String("reloadContacts");
-        [](QPointer<ContactsPage> self, bool data, veneer::MethodReply reply) -> QCoro::Task<void> {
-            if (data)
-                co_await self->loadData();
-            else
-                co_await self->loadContext();
-            reply.success();
-        }(this, data, reply);
+        answerAfter(call.method == QLatin1String("reloadContacts") ? loadData() : loadSelectionContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
-}
-
-QCoro::Task<void> ContactsPage::loadContext()
-{
-    QPointer<ContactsPage> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
-    if (!self || !r.isSuccess() || r.value.typeId() != QMetaType::QVariantMap)
-        co_return;
-    const QVariantMap m = r.value.toMap();
-    selectionMode_ = flag(m, "selectionMode");
-    selectionTitle_ = text(m, "title");
-    selectionHint_ = text(m, "hint");
-    retranslate();
 }
 
 QCoro::Task<void> ContactsPage::loadData()
 {
     QPointer<ContactsPage> self(this);
     // The mode known at this moment decides; at set-up the context has not arrived.
-    const bool selection = selectionMode_;
+    const bool selection = context_.selectionMode;
     QCoro::Task<void> friends = loadFriends();
     if (!selection) {
         QCoro::Task<void> count = loadNewFriendCount();
@@ -232,7 +209,7 @@ QString ContactsPage::bodyState() const
 {
     if (loading_)
         return QStringLiteral("loading");
-    if (selectionMode_)
+    if (context_.selectionMode)
         return QStringLiteral("selection");
     return searching_ ? QStringLiteral("search") : QStringLiteral("main");
 }
@@ -240,8 +217,8 @@ QString ContactsPage::bodyState() const
 void ContactsPage::retranslate()
 {
     const shell::AppStrings s = shell::S(this);
-    if (selectionMode_)
-        title_->setText(selectionTitle_.isEmpty() ? s.contactsSelectTitle() : selectionTitle_);
+    if (context_.selectionMode)
+        title_->setText(context_.title.isEmpty() ? s.contactsSelectTitle() : context_.title);
     else
         title_->setText(s.contactsTitle());
     search_->setPlaceholderText(s.companionSearch());
@@ -259,19 +236,15 @@ void ContactsPage::refresh()
         rowActions_.append({ action, i });
     };
     const QString state = bodyState();
-    if (state == QLatin1String("loading")) {
-        kit::Progress::show(list_);
-    } else {
-        kit::Progress::hide(list_);
-    }
+    showBusy(list_, state == QLatin1String("loading") || isRefreshing());
     const QString pill = state == QLatin1String("selection") ? s.companionSelect() : QString();
     if (state == QLatin1String("selection")) {
         const QList<ContactItem>& shown = directory_.shownFriends();
         if (shown.isEmpty()) {
             add(textRow("empty", Row::Kinds::Empty, s.contactsNoSelectable()));
         } else {
-            if (!selectionHint_.isEmpty())
-                add(textRow("hint", Row::Kinds::Hint, selectionHint_));
+            if (!context_.hint.isEmpty())
+                add(textRow("hint", Row::Kinds::Hint, context_.hint));
             for (int i = 0; i < shown.size(); ++i)
                 add(friendRow(shown.at(i), i, pill), "friend", i);
         }
@@ -343,7 +316,7 @@ void ContactsPage::onTapped(int row, int part)
         tell(kEntryMethods.at(i));
     } else if (action == QLatin1String("friend") && i >= 0 && i < directory_.shownFriends().size()) {
         const ContactItem& f = directory_.shownFriends().at(i);
-        if (selectionMode_)
+        if (context_.selectionMode)
             tell(QStringLiteral("selectFriend"), selectArgs(f));
         else
             tell(QStringLiteral("gotoFriendInfo"), friendInfoArgs(f));

@@ -25,7 +25,7 @@ public:
 
     const ContactsDirectory& directory() const { return directory_; }
     bool isLoading() const { return loading_; }
-    bool isSelectionMode() const { return selectionMode_; }
+    bool isSelectionMode() const { return context_.selectionMode; }
     bool isPermissionDenied() const { return denied_; }
     int newFriendCount() const { return newFriendCount_; }
     std::optional<QString> touchedLetter() const { return touched_; }
@@ -42,7 +42,6 @@ protected:
     void retranslate() override;
 
 private:
-    QCoro::Task<void> loadContext();
     QCoro::Task<void> loadData();
     QCoro::Task<void> loadFriends();
     QCoro::Task<void> loadNewFriendCount();
@@ -62,9 +61,7 @@ private:
     int newFriendCount_ = 0;
     bool loading_ = true;
     bool denied_ = false;
-    bool selectionMode_ = false;
     bool searching_ = false;
-    QString selectionTitle_, selectionHint_;
     std::optional<QString> touched_, current_;
     // What each list row stands for: ("entry", key), ("friend", index), ("phone", index), ("banner", "").
     QList<std::pair<QString, int>> rowActions_;

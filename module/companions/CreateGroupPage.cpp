@@ -30,27 +30,18 @@ CreateGroupPage::CreateGroupPage(QWidget* parent)
     : CompanionPage(QStringLiteral("createGroup"), QStringLiteral("creategroup"), Back::popOrFalse, parent)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
+    QVBoxLayout* column = startColumn();
     count_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::footnote), this, Qt::AlignCenter,
                              QStringLiteral("createGroup.count"));
     column->addWidget(count_);
-    auto* searchStrip = new QWidget(this);
-    auto* searchRow = new QHBoxLayout(searchStrip);
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    search_ = makeSearchField(QStringLiteral("search"));
-    searchRow->addWidget(search_);
-    column->addWidget(searchStrip);
+    search_ = addSearchStrip(column);
     strip_ = new QWidget(this);
     strip_->setObjectName(QStringLiteral("createGroup.chosen"));
     stripRow_ = new QHBoxLayout(strip_);
     stripRow_->setContentsMargins(12, 4, 12, 8);
     stripRow_->setSpacing(8);
     column->addWidget(strip_);
-    list_ = new CompanionListView(QStringLiteral("createGroup.list"), this);
-    column->addWidget(list_, 1);
+    list_ = addList(column);
     auto* bottom = new QWidget(this);
     auto* bottomRow = new QVBoxLayout(bottom);
     bottomRow->setContentsMargins(16, 8, 16, 8);
@@ -65,7 +56,6 @@ CreateGroupPage::CreateGroupPage(QWidget* parent)
             toggle(shown_.at(row).userId);
     });
     connect(create_, &QPushButton::clicked, this, [this] { createGroup(); });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
     loadFriends();
@@ -74,10 +64,7 @@ CreateGroupPage::CreateGroupPage(QWidget* parent)
 void CreateGroupPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadCreateGroup")) {
-        [](QPointer<CreateGroupPage> self, veneer::MethodReply reply) -> QCoro::Task<void> {
-            co_await self->reloadFromNative();
-            reply.success(true);
-        }(this, reply);
+        answerAfter(reloadFromNative(), reply, true);
         return;
     }
     CompanionPage::onHostCall(call, reply);
@@ -175,10 +162,7 @@ void CreateGroupPage::refresh()
     const QString n = QString::number(selection_.size());
     count_->setText(fill(s.createGroupSelected(), n));
     count_->setVisible(!selection_.isEmpty());
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    showBusy(list_, loading_);
 
     // The chosen strip: in the order of the friends list, only friends that are there.
     while (QLayoutItem* item = stripRow_->takeAt(0)) {
@@ -209,9 +193,7 @@ void CreateGroupPage::refresh()
     shown_ = filtered();
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, s.createGroupNoFriends());
-        rows.append(empty);
+        rows.append(emptyRow(s.createGroupNoFriends()));
     }
     for (int i = 0; i < shown_.size() && !loading_; ++i) {
         const GroupFriend& f = shown_.at(i);
@@ -236,10 +218,7 @@ void CreateGroupPage::refresh()
 
     create_->setEnabled(!selection_.isEmpty() && !creating_);
     create_->setText(creating_ ? QString() : selection_.isEmpty() ? s.createGroupPick() : fill(s.createGroupConfirm(), n));
-    if (creating_)
-        kit::Progress::show(create_);
-    else
-        kit::Progress::hide(create_);
+    showBusy(create_, creating_);
 }
 
 } // namespace companions

@@ -108,10 +108,11 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     id_ = label(profile, "id", theme.secondaryText(), kit::FontSize::subhead);
     whatsUp_ = label(profile, "whatsUp", theme.secondaryText(), kit::FontSize::subhead);
     whatsUp_->setWordWrap(true);
+    texts->setSpacing(4);
     for (QLabel* l : { name_, nicknameLine_, id_, whatsUp_ })
         texts->addWidget(l);
-    texts->addStretch();
     profileRow->addLayout(texts, 1);
+    profile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(profile);
 
     // The remark section.
@@ -163,7 +164,9 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     mediaLine->addWidget(thumbs_);
     noPhotos_ = label(mediaInner, "noPhotos", theme.secondaryText(), kit::FontSize::subhead);
     mediaLine->addWidget(noPhotos_);
-    mediaLine->addWidget(label(mediaInner, "mediaChevron", theme.secondaryText(), kit::FontSize::title3));
+    QLabel* chevron = label(mediaInner, "mediaChevron", theme.secondaryText(), kit::FontSize::title3);
+    chevron->setText(QStringLiteral("›"));
+    mediaLine->addWidget(chevron);
     auto* media = new kit::CellGestureDetector(mediaInner, [this] { openMoments(); }, content);
     media->setDecoration(kit::BoxDecoration { theme.white(), std::nullopt, 0, double(kit::Radius::box) });
     media->setObjectName(QStringLiteral("friendInfo.mediaRow"));
@@ -367,10 +370,7 @@ void FriendInfoPage::refresh()
         delete item->widget();
         delete item;
     }
-    if (mediaLoading_)
-        kit::Progress::show(thumbs_);
-    else
-        kit::Progress::hide(thumbs_);
+    showBusy(thumbs_, mediaLoading_);
     for (int i = 0; i < photos_.size() && i < kThumbs; ++i) {
         const QString url = photos_.at(i).toMap().value(QStringLiteral("url")).toString();
         auto* thumb = new CachedAvatar(42, 4, thumbs_);

@@ -54,9 +54,23 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent*) override { kit::CustomPop::pop(this); }
+    void mousePressEvent(QMouseEvent* event) override { pressX_ = event->position().x(); }
+    // A swipe pages through the photos; a tap closes the viewer.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const double dx = event->position().x() - pressX_;
+        if (std::abs(dx) < kSwipe) {
+            kit::CustomPop::pop(this);
+            return;
+        }
+        const int next = index_ + (dx < 0 ? 1 : -1);
+        if (next >= 0 && next < urls_.size())
+            show(next);
+    }
 
 private:
+    static constexpr double kSwipe = 40;
+    double pressX_ = 0;
     QStringList urls_;
     int index_;
     QLabel* counter_;
@@ -77,10 +91,7 @@ FriendMomentsPage::FriendMomentsPage(QString shownName, QString whatsUp, QString
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
     setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
+    QVBoxLayout* column = startColumn();
     auto* header = new kit::DecoratedBox(this);
     header->setDecoration(kit::BoxDecoration { theme.white(), std::nullopt, 0, 0 });
     auto* headerRow = new QHBoxLayout(header);
@@ -124,6 +135,7 @@ FriendMomentsPage::~FriendMomentsPage()
         player_->stop();
 }
 
+// The host program chose the media backend before any engine ran.
 QMediaPlayer* FriendMomentsPage::player()
 {
     if (!player_) {
@@ -187,9 +199,7 @@ void FriendMomentsPage::refresh()
     const shell::AppStrings s = shell::S(this);
     QList<ListRow> rows;
     if (feed_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, s.momentsEmpty());
-        rows.append(empty);
+        rows.append(emptyRow(s.momentsEmpty()));
     }
     for (int i = 0; i < feed_.size(); ++i) {
         const MomentItem& item = feed_.at(i);

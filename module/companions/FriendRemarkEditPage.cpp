@@ -37,10 +37,7 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
     save_->setObjectName(QStringLiteral("friendRemark.save"));
     save_->setFlat(true);
     save_->setStyleSheet(kit::textStyle(CompanionLook::get().accent, kit::FontSize::headline, 700) + QStringLiteral(" border: none;"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar({ save_ }));
+    QVBoxLayout* column = startColumn({ save_ });
     cancel_ = back_;
     cancel_->setObjectName(QStringLiteral("friendRemark.cancel"));
     cancel_->setFixedWidth(64);
@@ -187,10 +184,7 @@ void FriendRemarkEditPage::retranslate()
 void FriendRemarkEditPage::refresh()
 {
     save_->setText(saving_ ? QString() : shell::S(this).remarkEditSave());
-    if (saving_)
-        kit::Progress::show(save_);
-    else
-        kit::Progress::hide(save_);
+    showBusy(save_, saving_);
     clearAll_->setVisible(!remark_->text().isEmpty() || !phone_->text().isEmpty() || !desc_->text().isEmpty());
 }
 

@@ -21,18 +21,14 @@ RequestItem RequestItem::fromMap(const QVariantMap& m)
 FriendRequestsPage::FriendRequestsPage(QWidget* parent)
     : CompanionPage(QStringLiteral("friendRequests"), QStringLiteral("friendrequests"), Back::popOrFalse, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
-    list_ = new CompanionListView(QStringLiteral("friendRequests.list"), this);
-    column->addWidget(list_, 1);
+    QVBoxLayout* column = startColumn();
+    list_ = addList(column);
+    connect(list_, &CompanionListView::pulledToRefresh, this, [this] { refreshByPull(loadRequests()); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int part) {
         if (row < 0 || row >= requests_.size() || part == Row::RowPart || part == Row::AvatarPart)
             return;
         answer(requests_.at(row).userId, part == Row::FirstButton);
     });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
     loadRequests();
@@ -41,10 +37,7 @@ FriendRequestsPage::FriendRequestsPage(QWidget* parent)
 void FriendRequestsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadRequests")) {
-        [](QPointer<FriendRequestsPage> self, veneer::MethodReply reply) -> QCoro::Task<void> {
-            co_await self->loadRequests();
-            reply.success(true);
-        }(this, reply);
+        answerAfter(loadRequests(), reply, true);
         return;
     }
     CompanionPage::onHostCall(call, reply);
@@ -99,15 +92,10 @@ void FriendRequestsPage::retranslate()
 void FriendRequestsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    showBusy(list_, loading_ || isRefreshing());
     QList<ListRow> rows;
     if (!loading_ && requests_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, s.requestsEmpty() + QStringLiteral("\n") + s.requestsEmptyHint());
-        rows.append(empty);
+        rows.append(emptyRow(s.requestsEmpty() + QStringLiteral("\n") + s.requestsEmptyHint()));
     }
     for (int i = 0; i < requests_.size() && !loading_; ++i) {
         const RequestItem& r = requests_.at(i);

@@ -34,12 +34,8 @@ GroupsPage::GroupsPage(QWidget* parent)
     add_->setFlat(true);
     add_->setFixedSize(44, 44);
     add_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title1) + QStringLiteral(" border: none;"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar({ add_ }));
-    list_ = new CompanionListView(QStringLiteral("groups.list"), this);
-    column->addWidget(list_, 1);
+    QVBoxLayout* column = startColumn({ add_ });
+    list_ = addList(column);
     empty_ = new QWidget(this);
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch();
@@ -58,20 +54,20 @@ GroupsPage::GroupsPage(QWidget* parent)
     const auto create = [this] { tell(QStringLiteral("createGroup"), {}, QStringLiteral("创建群聊失败: ")); };
     connect(add_, &QPushButton::clicked, this, create);
     connect(emptyCreate_, &QPushButton::clicked, this, create);
+    connect(list_, &CompanionListView::pulledToRefresh, this, [this] { refreshByPull(loadGroups()); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int) {
         const int i = row - (hintRow_ ? 1 : 0);
         if (i < 0 || i >= groups_.size())
             return;
         const QVariantMap args { { QStringLiteral("groupId"), groups_.at(i).id }, { QStringLiteral("groupName"), groups_.at(i).name } };
-        if (selectionMode_)
+        if (context_.selectionMode)
             tell(QStringLiteral("selectGroup"), args, QStringLiteral("选择群聊失败: "));
         else
             tell(QStringLiteral("gotoGroupChat"), args, QStringLiteral("跳转群聊失败: "));
     });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
-    loadContext();
+    loadSelectionContext();
     loadGroups();
 }
 
@@ -83,26 +79,10 @@ void GroupsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply 
         return;
     }
     if (call.method == QLatin1String("reloadGroupsContext")) {
-        [](QPointer<GroupsPage> self, veneer::MethodReply reply) -> QCoro::Task<void> {
-            co_await self->loadContext();
-            reply.success();
-        }(this, reply);
+        answerAfter(loadSelectionContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
-}
-
-QCoro::Task<void> GroupsPage::loadContext()
-{
-    QPointer<GroupsPage> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("getContext"), {}, true);
-    if (!self || !r.isSuccess() || r.value.typeId() != QMetaType::QVariantMap)
-        co_return;
-    const QVariantMap m = r.value.toMap();
-    selectionMode_ = flag(m, "selectionMode");
-    selectionTitle_ = text(m, "title");
-    selectionHint_ = text(m, "hint");
-    retranslate();
 }
 
 QCoro::Task<void> GroupsPage::loadGroups()
@@ -129,7 +109,7 @@ QCoro::Task<void> GroupsPage::loadGroups()
 void GroupsPage::retranslate()
 {
     const shell::AppStrings s = shell::S(this);
-    title_->setText(selectionMode_ ? (selectionTitle_.isEmpty() ? s.groupsSelectTitle() : selectionTitle_) : s.groupsTitle());
+    title_->setText(context_.selectionMode ? (context_.title.isEmpty() ? s.groupsSelectTitle() : context_.title) : s.groupsTitle());
     add_->setToolTip(s.groupsCreate());
     emptyTitle_->setText(s.groupsEmpty());
     emptyText_->setText(s.groupsEmptyHint());
@@ -140,19 +120,16 @@ void GroupsPage::retranslate()
 void GroupsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
-    add_->setVisible(!selectionMode_);
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    add_->setVisible(!context_.selectionMode);
+    showBusy(list_, loading_ || isRefreshing());
     const bool empty = !loading_ && groups_.isEmpty();
     empty_->setVisible(empty);
     list_->setVisible(!empty);
     QList<ListRow> rows;
-    hintRow_ = selectionMode_ && !selectionHint_.isEmpty() && !groups_.isEmpty();
+    hintRow_ = context_.selectionMode && !context_.hint.isEmpty() && !groups_.isEmpty();
     if (hintRow_) {
         ListRow hint = makeRow(QStringLiteral("hint"), Row::Kinds::Hint);
-        hint.set(Row::Title, selectionHint_);
+        hint.set(Row::Title, context_.hint);
         rows.append(hint);
     }
     for (int i = 0; i < groups_.size() && !loading_; ++i) {
@@ -174,7 +151,7 @@ void GroupsPage::refresh()
         row.set(Row::AvatarSize, 48);
         row.set(Row::AvatarRadius, 8);
         row.set(Row::Height, 68);
-        if (selectionMode_)
+        if (context_.selectionMode)
             row.set(Row::Pill, s.companionSelect());
         else
             row.set(Row::Chevron, true);

@@ -18,14 +18,13 @@ class GroupsPage : public CompanionPage {
 public:
     explicit GroupsPage(QWidget* parent = nullptr);
     bool isLoading() const { return loading_; }
-    bool isSelectionMode() const { return selectionMode_; }
+    bool isSelectionMode() const { return context_.selectionMode; }
 
 protected:
     void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply) override;
     void retranslate() override;
 
 private:
-    QCoro::Task<void> loadContext();
     QCoro::Task<void> loadGroups();
     void refresh();
 
@@ -36,8 +35,6 @@ private:
     QPushButton* emptyCreate_ = nullptr;
     QList<GroupItem> groups_;
     bool loading_ = true;
-    bool selectionMode_ = false;
-    QString selectionTitle_, selectionHint_;
     bool hintRow_ = false;
 };
 

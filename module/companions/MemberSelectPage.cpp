@@ -49,18 +49,9 @@ MemberSelectPage::MemberSelectPage(QWidget* parent)
     : CompanionPage(QStringLiteral("memberSelect"), QStringLiteral("memberselect"), Back::backAction, parent)
 {
     topConfirm_ = makeButton(QStringLiteral("topConfirm"), true, 30);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar({ topConfirm_ }));
-    auto* searchStrip = new QWidget(this);
-    auto* searchRow = new QHBoxLayout(searchStrip);
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    search_ = makeSearchField(QStringLiteral("search"));
-    searchRow->addWidget(search_);
-    column->addWidget(searchStrip);
-    list_ = new CompanionListView(QStringLiteral("memberSelect.list"), this);
-    column->addWidget(list_, 1);
+    QVBoxLayout* column = startColumn({ topConfirm_ });
+    search_ = addSearchStrip(column);
+    list_ = addList(column);
     bottom_ = new QWidget(this);
     auto* bottomColumn = new QVBoxLayout(bottom_);
     bottomColumn->setContentsMargins(16, 8, 16, 8);
@@ -85,7 +76,6 @@ MemberSelectPage::MemberSelectPage(QWidget* parent)
     });
     connect(topConfirm_, &QPushButton::clicked, this, [this] { confirmInvite(); });
     connect(invite_, &QPushButton::clicked, this, [this] { confirmInvite(); });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
     loadFriendList();
@@ -172,15 +162,10 @@ void MemberSelectPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
     const QString n = QString::number(selection_.size());
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    showBusy(list_, loading_);
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, search_->text().trimmed().isEmpty() ? s.memberSelectNoFriends() : s.memberSelectNoMatch());
-        rows.append(empty);
+        rows.append(emptyRow(search_->text().trimmed().isEmpty() ? s.memberSelectNoFriends() : s.memberSelectNoMatch()));
     }
     for (int i = 0; i < shown_.size() && !loading_; ++i) {
         const InviteFriend& f = shown_.at(i);
@@ -229,10 +214,7 @@ void MemberSelectPage::refresh()
     topConfirm_->setText(sending_ ? QString() : fill(s.memberSelectConfirm(), n));
     invite_->setText(sending_ ? QString() : fill(s.memberSelectInvite(), n));
     for (QPushButton* b : { topConfirm_, invite_ }) {
-        if (sending_)
-            kit::Progress::show(b);
-        else
-            kit::Progress::hide(b);
+        showBusy(b, sending_);
     }
 }
 

@@ -18,24 +18,14 @@ namespace companions {
 MentionSelectPage::MentionSelectPage(QWidget* parent)
     : CompanionPage(QStringLiteral("mentionSelect"), QStringLiteral("mentionselect"), Back::backAction, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
-    auto* searchStrip = new QWidget(this);
-    auto* searchRow = new QHBoxLayout(searchStrip);
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    search_ = makeSearchField(QStringLiteral("search"));
-    searchRow->addWidget(search_);
-    column->addWidget(searchStrip);
-    list_ = new CompanionListView(QStringLiteral("mentionSelect.list"), this);
-    column->addWidget(list_, 1);
+    QVBoxLayout* column = startColumn();
+    search_ = addSearchStrip(column);
+    list_ = addList(column);
     connect(search_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int) {
         if (row >= 0 && row < shown_.size())
             selectMember(shown_.at(row));
     });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
     loadMembers();
@@ -102,17 +92,12 @@ void MentionSelectPage::retranslate()
 
 void MentionSelectPage::refresh()
 {
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    showBusy(list_, loading_);
     search_->parentWidget()->setVisible(!loading_);
     shown_ = GroupMember::filtered(members_, search_->text());
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, shell::S(this).mentionNothing());
-        rows.append(empty);
+        rows.append(emptyRow(shell::S(this).mentionNothing()));
     }
     for (int i = 0; i < shown_.size() && !loading_; ++i) {
         const GroupMember& m = shown_.at(i);

@@ -21,18 +21,9 @@ namespace companions {
 TransferOwnerPage::TransferOwnerPage(QWidget* parent)
     : CompanionPage(QStringLiteral("transferOwner"), QStringLiteral("transferowner"), Back::backAction, parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makeTitleBar());
-    auto* searchStrip = new QWidget(this);
-    auto* searchRow = new QHBoxLayout(searchStrip);
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    search_ = makeSearchField(QStringLiteral("search"));
-    searchRow->addWidget(search_);
-    column->addWidget(searchStrip);
-    list_ = new CompanionListView(QStringLiteral("transferOwner.list"), this);
-    column->addWidget(list_, 1);
+    QVBoxLayout* column = startColumn();
+    search_ = addSearchStrip(column);
+    list_ = addList(column);
     auto* bottom = new QWidget(this);
     auto* bottomRow = new QVBoxLayout(bottom);
     bottomRow->setContentsMargins(16, 8, 16, 8);
@@ -53,7 +44,6 @@ TransferOwnerPage::TransferOwnerPage(QWidget* parent)
         refresh();
     });
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
     installHandler();
     retranslate();
     loadMembers();
@@ -140,16 +130,11 @@ void TransferOwnerPage::retranslate()
 void TransferOwnerPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
-    if (loading_)
-        kit::Progress::show(list_);
-    else
-        kit::Progress::hide(list_);
+    showBusy(list_, loading_);
     shown_ = GroupMember::filtered(members_, search_->text());
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {
-        ListRow empty = makeRow(QStringLiteral("empty"), Row::Kinds::Empty);
-        empty.set(Row::Title, s.transferEmpty());
-        rows.append(empty);
+        rows.append(emptyRow(s.transferEmpty()));
     }
     for (int i = 0; i < shown_.size() && !loading_; ++i)
         rows.append(shown_.at(i).row(i, chosen_ == shown_.at(i).userId ? 1 : 0));
@@ -157,10 +142,7 @@ void TransferOwnerPage::refresh()
     confirm_->parentWidget()->setVisible(chosen_.has_value());
     confirm_->setText(submitting_ ? QString() : s.transferConfirm());
     confirm_->setEnabled(!submitting_);
-    if (submitting_)
-        kit::Progress::show(confirm_);
-    else
-        kit::Progress::hide(confirm_);
+    showBusy(confirm_, submitting_);
 }
 
 } // namespace companions

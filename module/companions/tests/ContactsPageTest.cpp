@@ -6,6 +6,8 @@
 
 #include "shell/ShellContext.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using companions::ContactsDirectory;
@@ -207,4 +209,22 @@ TEST(ContactsPage, AFailedLoadIsLoggedAndReloadsAnswerWhenDone)
     EXPECT_EQ(run.host->call(run.channel, "onBackPressed")->value, QVariant(false));
     run.click("back");
     EXPECT_TRUE(run.waitFor("close"));
+}
+
+TEST(ContactsPage, PullingTheListDownLoadsAgain)
+{
+    ContactsRun run(hostFriends({ "Bob" }));
+    const int friendsAsked = run.count("getFriends");
+    run.find<QLineEdit>("search")->setFocus();
+    QWidget* viewport = run.list()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 20 + companions::CompanionListView::kPullDistance + 1), QPointF(),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 20 + companions::CompanionListView::kPullDistance + 1));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.count("getFriends") == friendsAsked + 1 && !run.contacts()->isRefreshing(); }));
+    EXPECT_EQ(run.count("getPhoneContacts"), 2);
+    EXPECT_FALSE(run.find<QLineEdit>("search")->hasFocus());
+    // The pull was no tap on the first entry.
+    EXPECT_EQ(run.count("gotoFriendRequests"), 0);
 }

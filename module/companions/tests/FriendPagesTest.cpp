@@ -6,6 +6,7 @@
 #include "companions/FriendRemarkEditPage.h"
 #include "companions/FriendRequestsPage.h"
 #include "companions/MomentsFeed.h"
+#include "im/base/MediaBackend.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -335,6 +336,32 @@ TEST(FriendInfoPage, RemovingAFriendConfirmsAndShowsFailures)
     remove(true);
     EXPECT_EQ(run.count("deleteFriend"), 3);
     EXPECT_EQ(run.info()->messages().size(), 2);
+}
+
+TEST(FriendMomentsPage, OpensFromTheMediaRowAndFetchesAVoiceBeforePlayingIt)
+{
+    // The host program picks the media backend at its start; this test process is the host.
+    MediaBackend::ensure();
+    FriendInfoRun run(map({ { "remark", "" } }));
+    run.host->serveValue(run.channel, "getFriendVoices",
+                         QVariantList { map({ { "url", "http://127.0.0.1:1/v.amr" }, { "createTime", "1800000000" }, { "resourceId", "v1" } }) });
+    run.host->serve(run.channel, "downloadVoiceFile", [](const QVariant&, veneer::MethodReply reply) { reply.error("E4", "offline"); });
+    // A fresh page after the host's reload reads the voices too.
+    run.host->call(run.channel, "reloadFriendInfo");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.info() && !run.info()->isMediaLoading() && run.info()->voices().size() == 1; }));
+    run.tap("friendInfo.mediaRow");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendMoments") != nullptr; }));
+    auto* moments = run.in<QListView>("friendMoments.list");
+    ASSERT_TRUE(moments);
+    ASSERT_EQ(moments->model()->rowCount(), 2);
+    // Newest first: the voice, then the photo.
+    EXPECT_TRUE(moments->model()->index(0, 0).data(companions::Row::Pill).toString().endsWith("语音介绍"));
+    static_cast<companions::CompanionListView*>(moments)->tap(0);
+    ASSERT_TRUE(run.waitFor("downloadVoiceFile"));
+    const auto calls = run.host->calls(run.channel);
+    EXPECT_EQ(calls.last().arguments, QVariant("http://127.0.0.1:1/v.amr"));
+    EXPECT_EQ(run.host->call(run.channel, "onBackPressed")->value, QVariant(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendMoments") == nullptr; }));
 }
 
 TEST(MomentsFeed, ReadsTimesAndOrdersNewestFirst)

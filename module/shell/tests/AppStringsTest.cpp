@@ -25,7 +25,7 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     const QStringList keys = shell::AppStrings::keys();
     // The finance, card, KYC, meeting and mine texts (336, and monthNames: 337
     // properties), the shell's own launch, login and KYC page texts (52) and
-    // the companion pages' texts (115).
+    // the companion pages' texts (96 in four languages, 19 Chinese only).
     EXPECT_EQ(keys.size(), 336 + 52 + 115);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };

@@ -72,15 +72,16 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
         EXPECT_EQ(app->languageRebuilds(), spec.languageChannel && spec.languageProvider ? 1 : 0) << spec.entry.toStdString();
         languageChannels += spec.languageChannel;
         languageLoads += spec.languageLoad;
-        // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home,
-        // except the member choosers, whose pages take the back as their own back action.
-        static const QStringList choosers { "memberSelectMain", "mentionSelectMain", "transferOwnerMain" };
+        // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home;
+        // the companion pages whose back is their close action answer true.
+        const QStringList backActionHomes { QStringLiteral("TransferOwnerPage"), QStringLiteral("MemberSelectPage"),
+                                            QStringLiteral("MentionSelectPage") };
         for (const QString& channel : spec.channels) {
             const auto back = host.call(channel, QStringLiteral("onBackPressed"));
             ASSERT_TRUE(back.has_value() && back->isSuccess()) << spec.entry.toStdString() << " " << channel.toStdString();
             const QVariant expected = spec.entry == QLatin1String("launchMain") ? QVariant()
-                : choosers.contains(spec.entry)                                 ? QVariant(true)
-                                                                                : QVariant(false);
+                                      : backActionHomes.contains(spec.home)    ? QVariant(true)
+                                                                               : QVariant(false);
             EXPECT_EQ(back->value, expected) << spec.entry.toStdString();
         }
     }
