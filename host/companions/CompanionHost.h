@@ -3,7 +3,12 @@
 // one channel to its page with a method table, the answers of the pattern
 // (null at once, then the screen change on the next main-queue turn), the
 // selection state of the choosers and an idempotent close. Main thread only;
-// list answers are built on the global queue from a snapshot taken here.
+// list answers are built on the global queue from a snapshot of the IM stores
+// taken on the main thread (cloned records), so the builder never reads a
+// list the IM core is changing. Every call is answered, also when the server
+// cannot be reached (each host says how). A second host on a cached engine
+// still on the stack replaces the first one's channel handler; nothing guards
+// against it.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
 

@@ -2,7 +2,10 @@
 // The friend-info screen's host ("com.oru.chat/friendinfo", entry type 9, its
 // own engine per opening): the friend's card fixed at creation, the friend's
 // photos and voice introductions, the cached voice download, the remark, the
-// deletion of the friend and the way into the chat.
+// deletion of the friend and the way into the chat. "downloadVoiceFile" takes
+// the address itself as its argument and answers "DOWNLOAD_FAILED" also for
+// an HTTP error status (nothing is cached then) and after a minute without
+// the whole file. After a deletion the screen closes once the answer left.
 #include "companions/CompanionHost.h"
 
 class QNetworkAccessManager;

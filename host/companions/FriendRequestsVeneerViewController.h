@@ -2,7 +2,8 @@
 // The friend-requests screen's host ("com.oru.chat/friendrequests", entry
 // type 18): fetches the requests received (which marks them all read) and
 // sends the acceptance or refusal of one. Only a requester of the last
-// successful fetch can be answered; any other uid is answered 0, unsent.
+// successful fetch can be answered; any other uid is answered 0, unsent. An
+// unreachable server answers an empty list and marks nothing read.
 #include "companions/CompanionHost.h"
 
 #include "im/base/UserEntity.h"

@@ -2,8 +2,9 @@
 // The owner-transfer screen's host ("com.oru.chat/transferowner", entry type
 // 14): the group's members but the local user, and the transfer to one of
 // them. Only the owner's transfer is sent (the server checks it again); a
-// refused or unreachable transfer answers "FAILED" "转让群主失败". The
-// page's "close" after a transfer that already closed the screen does nothing.
+// refused or unreachable transfer answers "FAILED" "转让群主失败"; an
+// unreachable member list answers {"members": []}. The page's "close" after a
+// transfer that already closed the screen does nothing.
 #include "companions/CompanionHost.h"
 
 #include "im/base/GroupEntity.h"
