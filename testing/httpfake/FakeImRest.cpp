@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <algorithm>
 
+#include <algorithm>
+
 namespace fakehttp {
 
 namespace {
@@ -121,11 +123,36 @@ void FakeImRest::addGroup(const QJsonObject& group, const QStringList& memberUid
 
 void FakeImRest::addOfflineMessage(const QString& toUid, const QJsonObject& message) { offline_[toUid].append(message); }
 
-void FakeImRest::addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs)
+void FakeImRest::addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting)
 {
+    QJsonArray& pending = friendRequests_[toUid];
+    for (int i = 0; i < pending.size(); ++i)
+        if (text(pending.at(i).toObject().value("user_uid")) == fromUid)
+            pending.removeAt(i--);
     QJsonObject requester = publicUser(fromUid);
     requester.insert("ex10", QString::number(timeMs));
-    friendRequests_[toUid].prepend(requester);
+    if (!greeting.isEmpty())
+        requester.insert("ex1", greeting);
+    pending.prepend(requester);
+}
+
+bool FakeImRest::answerFriendRequest(const QString& toUid, const QString& fromUid, bool accept)
+{
+    QJsonArray& pending = friendRequests_[toUid];
+    for (int i = 0; i < pending.size(); ++i) {
+        if (text(pending.at(i).toObject().value("user_uid")) != fromUid)
+            continue;
+        pending.removeAt(i);
+        if (accept)
+            addFriends(toUid, fromUid);
+        return true;
+    }
+    return false;
+}
+
+QString FakeImRest::groupOwner(const QString& gid) const
+{
+    return text(groups_.value(gid).value("g_owner_user_uid"));
 }
 
 void FakeImRest::setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs)
@@ -279,8 +306,16 @@ RestReply FakeImRest::answer(const RestCall& call)
     }
     if (key == "1008/2/7") {
         QJsonArray list;
-        for (const QString& uid : rosters_.value(actor))
-            list.append(publicUser(uid));
+        for (const QString& uid : rosters_.value(actor)) {
+            QJsonObject u = publicUser(uid);
+            const QJsonObject remark = remarks_.value(actor + u'/' + uid);
+            if (!remark.isEmpty()) {
+                u.insert("friendRemark", remark.value("remark"));
+                u.insert("friendMobileNum", remark.value("mobile_num"));
+                u.insert("friendMoreDesc", remark.value("more_desc"));
+            }
+            list.append(u);
+        }
         return RestReply::ok(compact(list));
     }
     if (key == "1008/3/8") {
@@ -346,6 +381,22 @@ RestReply FakeImRest::answer(const RestCall& call)
                  uids);
         return RestReply::ok(compact(groupFor(gid, actor)));
     }
+    if (key == "1008/2/8") {
+        const QString friendUid = text(data.value("friend_user_uid"));
+        if (!rosters_.value(actor).contains(friendUid))
+            return RestReply::refused(QStringLiteral("not a friend"));
+        remarks_.insert(actor + u'/' + friendUid,
+                        QJsonObject{{"remark", data.value("remark")}, {"mobile_num", data.value("mobile_num")},
+                                    {"more_desc", data.value("more_desc")}});
+        return RestReply::ok(QStringLiteral("1"));
+    }
+    if (key == "1008/5/7") {
+        const QString friendUid = text(data.value("friend_uid"));
+        rosters_[actor].removeAll(friendUid);
+        rosters_[friendUid].removeAll(actor);
+        remarks_.remove(actor + u'/' + friendUid);
+        return RestReply::ok(QStringLiteral("1"));
+    }
     if (key.startsWith("1016/24/")) {
         const QString gid = text(data.value(data.contains("g_id") ? "g_id" : data.contains("invite_to_gid") ? "invite_to_gid" : "gid"));
         if (!groups_.contains(gid))
@@ -357,6 +408,30 @@ RestReply FakeImRest::answer(const RestCall& call)
             return RestReply::refused(QStringLiteral("not a member"));
         if (key == "1016/24/8")
             groups_[gid].insert("g_name", data.value("group_name"));
+        // Rows of [gid, uid, nickname].
+        QStringList named;
+        for (const QJsonValue& row : QJsonDocument::fromJson(text(data.value("members")).toUtf8()).array())
+            named.append(row.toArray().at(1).toString());
+        if (key == "1016/24/23") {
+            // Anyone may leave; only the owner removes others.
+            const bool others = std::any_of(named.cbegin(), named.cend(), [&](const QString& u) { return u != actor; });
+            if (others && text(groups_.value(gid).value("g_owner_user_uid")) != actor)
+                return RestReply::refused(QStringLiteral("owner only"));
+            for (const QString& uid : named)
+                members_[gid].removeAll(uid);
+        }
+        if (key == "1016/24/24") {
+            for (const QString& uid : named)
+                if (users_.contains(uid) && !members_.value(gid).contains(uid))
+                    members_[gid].append(uid);
+        }
+        if (key == "1016/24/25") {
+            const QString newOwner = text(data.value("new_owner_uid"));
+            if (!members_.value(gid).contains(newOwner))
+                return RestReply::refused(QStringLiteral("not a member"));
+            groups_[gid].insert("g_owner_user_uid", newOwner);
+            groups_[gid].insert("g_owner_name", data.value("new_owner_nickname"));
+        }
         if (key == "1016/24/26") {
             groups_.remove(gid);
             members_.remove(gid);

@@ -50,7 +50,21 @@ public:
     void addFriends(const QString& uid, const QString& otherUid);
     void addGroup(const QJsonObject& group, const QStringList& memberUids);
     void addOfflineMessage(const QString& toUid, const QJsonObject& message);
-    void addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs);
+    void addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting = {});
+    // The answer of toUid to a pending request of fromUid: an acceptance makes
+    // them friends. False (nothing changes) when no such request is pending.
+    bool answerFriendRequest(const QString& toUid, const QString& fromUid, bool accept);
+    QStringList roster(const QString& uid) const { return rosters_.value(uid); }
+    QStringList groupMembers(const QString& gid) const { return members_.value(gid); }
+    QString groupOwner(const QString& gid) const;
+    void setRemark(const QString& uid, const QString& friendUid, const QString& remark, const QString& mobileNum = {},
+                   const QString& moreDesc = {})
+    {
+        remarks_.insert(uid + u'/' + friendUid,
+                        QJsonObject{{"remark", remark}, {"mobile_num", mobileNum}, {"more_desc", moreDesc}});
+    }
+    // The remark record uid keeps about friendUid (remark, mobile_num, more_desc).
+    QJsonObject remarkOf(const QString& uid, const QString& friendUid) const { return remarks_.value(uid + u'/' + friendUid); }
     // [count, resType] pairs of the count call; rows of the list call per type.
     void setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs);
     void setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows);
@@ -94,6 +108,7 @@ private:
     QHash<QString, QStringList> members_;        // gid -> uids
     QHash<QString, QJsonArray> offline_;         // uid -> messages
     QHash<QString, QJsonArray> friendRequests_;  // uid -> requesters, newest first
+    QHash<QString, QJsonObject> remarks_;        // "uid/friend" -> remark record
     QHash<QString, QJsonArray> mediaCounts_;
     QHash<QString, QJsonArray> mediaRows_;       // "uid/type" -> rows
     QHash<QString, QJsonObject> packets_;

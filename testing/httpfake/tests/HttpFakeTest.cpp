@@ -231,3 +231,53 @@ TEST(HttpFake, MalformedRequestsGetA400AndTheServerKeepsServing)
     ASSERT_TRUE(testsupport::runUntil([&] { return fine->done; }));
     EXPECT_EQ(fine->body, "fine");
 }
+
+TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    for (const char* uid : {"400001", "400002", "400003", "400009"})
+        rest.addUser(QJsonObject{{"user_uid", uid}, {"nickname", uid}}, QStringLiteral("tok-") + uid);
+    rest.addGroup(QJsonObject{{"g_id", "700001"}, {"g_owner_user_uid", "400001"}}, {"400001", "400002", "400003"});
+    QNetworkAccessManager nam;
+    const QString url = server.baseUrl() + FakeImRest::kPath;
+    const auto json = [](const QJsonValue& v) {
+        return QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                             : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    };
+    const auto removal = [&](const char* by, const char* who) {
+        return json(QJsonObject{{"del_opr_uid", by}, {"gid", "700001"},
+                                {"members", json(QJsonArray{QJsonArray{"700001", who, ""}})}});
+    };
+    const auto transfer = [&](const char* by, const char* to) {
+        return json(QJsonObject{{"old_owner_uid", by}, {"new_owner_uid", to}, {"g_id", "700001"}});
+    };
+
+    struct Case {
+        const char* name;
+        const char* token;
+        int action;
+        int job;
+        QString newData;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a non-member lists the members", "tok-400009", 9, 25, "700001", false},
+        {"a member lists the members", "tok-400002", 9, 25, "700001", true},
+        {"a member removes another", "tok-400002", 23, 24, removal("400002", "400003"), false},
+        {"a member transfers", "tok-400002", 25, 24, transfer("400002", "400003"), false},
+        {"the owner transfers to a non-member", "tok-400001", 25, 24, transfer("400001", "400009"), false},
+        {"a member leaves", "tok-400003", 23, 24, removal("400003", "400003"), true},
+        {"the owner transfers to a member", "tok-400001", 25, 24, transfer("400001", "400002"), true},
+        {"the former owner removes a member", "tok-400001", 23, 24, removal("400001", "400002"), false},
+        {"the new owner removes the former", "tok-400002", 23, 24, removal("400002", "400001"), true},
+    };
+    for (const Case& c : cases) {
+        auto r = post(nam, url, envelope(1016, c.job, c.action, c.token, c.newData));
+        ASSERT_TRUE(testsupport::runUntil([&] { return r->done; }));
+        EXPECT_EQ(QJsonDocument::fromJson(r->body).object().value("success").toBool(), c.allowed) << c.name;
+    }
+    EXPECT_EQ(rest.groupOwner("700001"), "400002");
+    EXPECT_EQ(rest.groupMembers("700001"), QStringList{"400002"});
+}

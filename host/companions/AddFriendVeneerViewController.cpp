@@ -1,0 +1,68 @@
+#include "companions/AddFriendVeneerViewController.h"
+
+#include "companions/CompanionRecords.h"
+#include "companions/FriendReqSendViewController.h"
+
+#include "app/VeneerEngineManager.h"
+#include "im/base/BasicTool.h"
+#include "im/client/IMClientManager.h"
+#include "im/files/AvatarHelper.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/rest/HttpRestHelper.h"
+
+#include <QPointer>
+
+using veneer::MethodReply;
+
+AddFriendVeneerViewController* AddFriendVeneerViewController::create()
+{
+    return new AddFriendVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
+                                             QString::fromLatin1(kChannel), listBackground());
+}
+
+void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
+{
+    table.add(QStringLiteral("searchUser"), [this](const QVariantMap& args, MethodReply& reply) {
+        const QString keyword = text(args, QStringLiteral("keyword"));
+        const bool byMail = BasicTool::isValidEmail(keyword);
+        QPointer<AddFriendVeneerViewController> weak(this);
+        HttpRestHelper::sharedInstance().submitGetFriendInfoToServer(
+            byMail, byMail ? keyword : QStringLiteral(""), byMail ? QStringLiteral("") : keyword,
+            [weak, reply](bool success, std::shared_ptr<UserEntity> user, RestOutcome) {
+                if (!weak)
+                    return;
+                if (!success || !user || user->user_uid().isEmpty()) {
+                    reply.success(QVariant());
+                    return;
+                }
+                const QString uid = user->user_uid();
+                const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+                reply.success(QVariantMap {
+                    { QStringLiteral("userId"), uid },
+                    { QStringLiteral("nickname"), orEmpty(user->nickname()) },
+                    { QStringLiteral("avatarUrl"), orEmpty(AvatarHelper::getUserAvatarDownloadURL(uid)) },
+                    { QStringLiteral("whatsUp"), orEmpty(user->whatsUp()) },
+                    { QStringLiteral("isFriend"), roster && roster->isUserInRoster2(uid) },
+                    { QStringLiteral("isSelf"), uid == CompanionRecords::localUid() },
+                    { QStringLiteral("isRequested"), false },
+                });
+            },
+            nullptr);
+    });
+    table.add(QStringLiteral("sendFriendRequest"), [this](const QVariantMap& args, MethodReply& reply) {
+        const QString uid = text(args, QStringLiteral("userId"));
+        const auto me = IMClientManager::sharedInstance().localUserInfo();
+        const int maxFriend = me ? me->maxFriend().toInt() : 0;
+        QPointer<AddFriendVeneerViewController> weak(this);
+        FriendReqSendViewController::sendAddFriendRequest(
+            uid, uid, maxFriend, text(args, QStringLiteral("message")), nullptr,
+            [weak, reply] {
+                if (weak)
+                    reply.success(true);
+            },
+            [reply](const QString& reason) { reply.error(QStringLiteral("FRIEND_REQUEST_REFUSED"), reason); });
+        if (uid.isEmpty())
+            reply.error(QStringLiteral("FRIEND_REQUEST_REFUSED"), QStringLiteral(""));
+    });
+    table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+}

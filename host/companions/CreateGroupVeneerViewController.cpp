@@ -1,0 +1,88 @@
+#include "companions/CreateGroupVeneerViewController.h"
+
+#include "companions/CompanionRecords.h"
+#include "companions/ViewControllerFactory.h"
+
+#include "app/VeneerEngineManager.h"
+#include "im/base/GroupMemberEntity.h"
+#include "im/client/IMClientManager.h"
+#include "im/files/AvatarHelper.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/rest/HttpRestHelper.h"
+
+#include <QPointer>
+
+using veneer::MethodReply;
+
+CreateGroupVeneerViewController* CreateGroupVeneerViewController::createWithDefaultSelectedUid(const QString& uid)
+{
+    auto* host = new CreateGroupVeneerViewController(
+        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
+        Qt::white);
+    host->defaultSelectedUid_ = uid;
+    return host;
+}
+
+void CreateGroupVeneerViewController::addMethods(VeneerMethodTable& table)
+{
+    table.add(QStringLiteral("getFriends"), [this](const QVariantMap&, MethodReply& reply) {
+        const QList<std::shared_ptr<UserEntity>> roster = CompanionRecords::rosterSnapshot();
+        const QString preselected = orEmpty(defaultSelectedUid_);
+        answerLater(reply, [roster, preselected] {
+            QVariantList friends;
+            for (const auto& u : roster)
+                friends << QVariantMap {
+                    { QStringLiteral("userId"), orEmpty(u->user_uid()) },
+                    { QStringLiteral("nickname"), orEmpty(u->nickname()) },
+                    { QStringLiteral("avatarUrl"), orEmpty(AvatarHelper::getUserAvatarDownloadURL(u->user_uid())) },
+                };
+            return QVariant(QVariantMap { { QStringLiteral("friends"), friends },
+                                          { QStringLiteral("defaultSelectedUid"), preselected } });
+        });
+    });
+    table.add(QStringLiteral("createGroup"),
+              [this](const QVariantMap& args, MethodReply& reply) { createGroup(args, reply); });
+    table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+}
+
+void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, MethodReply reply)
+{
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    QList<std::shared_ptr<GroupMemberEntity>> members;
+    for (const QVariant& v : args.value(QStringLiteral("selectedUserIds")).toList()) {
+        auto member = std::make_shared<GroupMemberEntity>();
+        const QString uid = v.toString();
+        member->setUser_uid(uid);
+        const auto user = roster ? roster->getFriendInfoByUid2(uid) : nullptr;
+        member->setNickname(user ? orEmpty(user->nickname()) : QStringLiteral(""));
+        member->setUserAvatarFileName(user ? orEmpty(user->userAvatarFileName()) : QStringLiteral(""));
+        members << member;
+    }
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    if (me && !members.isEmpty()) {
+        auto self = std::make_shared<GroupMemberEntity>();
+        self->setUser_uid(me->user_uid());
+        self->setNickname(me->nickname());
+        self->setUserAvatarFileName(me->userAvatarFileName());
+        members << self;
+    }
+    QPointer<CreateGroupVeneerViewController> weak(this);
+    HttpRestHelper::sharedInstance().submitCreateGroupToServer(
+        me ? me->user_uid() : QString(), me ? me->nickname() : QString(), members,
+        [weak, reply](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
+            if (!success || !group || group->g_id().isEmpty()) {
+                reply.error(QStringLiteral("CREATE_GROUP_FAILED"), QStringLiteral("建群失败，请稍后重试"));
+                return;
+            }
+            if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
+                groups->putGroup(group);
+            reply.success(true);
+            if (weak)
+                weak->postNavigation([weak, group] {
+                    ViewControllerFactory::goGroupChattingViewController(weak->navigationController(), group->g_id(),
+                                                                         group->g_name(), false, false, {});
+                });
+        },
+        nullptr);
+}

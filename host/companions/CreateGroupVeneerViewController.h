@@ -1,0 +1,27 @@
+#pragma once
+// The create-group screen's host ("com.oru.chat/creategroup", entry type 20):
+// the roster with an optional preselected friend, and the group creation with
+// the ticked friends and the local user last; on success the new group's chat
+// opens above this screen. A failed or unreachable server answers
+// "CREATE_GROUP_FAILED".
+#include "companions/CompanionHost.h"
+
+class CreateGroupVeneerViewController : public CompanionHost {
+    Q_OBJECT
+public:
+    static constexpr int kEntryType = 20;
+    static constexpr const char* kChannel = "com.oru.chat/creategroup";
+
+    // A null uid preselects nobody.
+    static CreateGroupVeneerViewController* createWithDefaultSelectedUid(const QString& uid);
+    QString defaultSelectedUid() const { return defaultSelectedUid_; }
+
+protected:
+    void addMethods(VeneerMethodTable& table) override;
+
+private:
+    using CompanionHost::CompanionHost;
+    void createGroup(const QVariantMap& args, veneer::MethodReply reply);
+
+    QString defaultSelectedUid_;
+};

@@ -1,0 +1,54 @@
+#include "companions/MentionSelectVeneerViewController.h"
+
+#include "companions/CompanionRecords.h"
+
+#include "app/VeneerEngineManager.h"
+#include "im/rest/HttpRestHelper.h"
+
+#include <utility>
+
+using veneer::MethodReply;
+
+MentionSelectVeneerViewController* MentionSelectVeneerViewController::createWithGroupId(const QString& gid,
+                                                                                        bool needInsertAt,
+                                                                                        Completion completion)
+{
+    auto* host = new MentionSelectVeneerViewController(
+        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
+        Qt::white);
+    host->gid_ = gid;
+    host->needInsertAt_ = needInsertAt;
+    host->completion_ = std::move(completion);
+    return host;
+}
+
+void MentionSelectVeneerViewController::viewDidAppear(bool animated)
+{
+    CompanionHost::viewDidAppear(animated);
+    send(QStringLiteral("reload"));
+}
+
+void MentionSelectVeneerViewController::addMethods(VeneerMethodTable& table)
+{
+    table.add(QStringLiteral("getGroupMembers"), [this](const QVariantMap&, MethodReply& reply) {
+        HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
+            gid_,
+            [reply](bool, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+                reply.success(QVariantMap { { QStringLiteral("members"), CompanionRecords::memberRows(members) } });
+            },
+            nullptr);
+    });
+    table.add(QStringLiteral("selectMember"), [this](const QVariantMap& args, MethodReply& reply) {
+        selectedUserId_ = args.value(QStringLiteral("userId")).toString();
+        selectedUserName_ = args.value(QStringLiteral("nickname")).toString();
+        reply.success();
+    });
+    table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) {
+        // The page's choice goes to the caller once, however often it says close.
+        if (!selectedUserId_.isNull() && completion_)
+            std::exchange(completion_, {})(selectedUserId_, orEmpty(selectedUserName_));
+        answerAndClose(reply);
+    });
+    table.add(QStringLiteral("cancel"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+    table.add(QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+}

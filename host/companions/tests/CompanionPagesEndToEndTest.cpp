@@ -1,0 +1,233 @@
+// The module's own companion pages, run at their entry points in the real
+// module library, against the hosts and the loopback fakes.
+#include "CompanionFixture.h"
+
+#include "companions/AddFriendVeneerViewController.h"
+#include "companions/ContactsVeneerViewController.h"
+#include "companions/CreateGroupVeneerViewController.h"
+#include "companions/FriendInfoVeneerViewController.h"
+#include "companions/MentionSelectVeneerViewController.h"
+#include "companions/TransferOwnerVeneerViewController.h"
+
+#include "im/client/IMClientManager.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "os/Config.h"
+#include "os/Paths.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QFileInfo>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+// Every text a list row holds, row by row (the page's row roles are its own).
+QStringList rowTexts(QAbstractItemModel* model)
+{
+    QStringList texts;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int role = Qt::UserRole; role < Qt::UserRole + 40; ++role) {
+            const QVariant v = model->index(r, 0).data(role);
+            if (v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+                row << v.toString();
+        }
+        texts << row.join('|');
+    }
+    return texts;
+}
+
+int rowWith(QAbstractItemModel* model, const QString& text)
+{
+    const QStringList rows = rowTexts(model);
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].split('|').contains(text))
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class CompanionPagesEndToEnd : public CompanionFixture {
+protected:
+    void SetUp() override
+    {
+        CompanionFixture::SetUp();
+        if (!QFileInfo::exists(QDir(Paths::bundle()).filePath("libApp.so")))
+            GTEST_SKIP() << "the module library is not part of this build";
+        Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("App"));
+    }
+};
+
+TEST_F(CompanionPagesEndToEnd, ContactsPageShowsTheRosterByLetterAndOpensAFriend)
+{
+    rest->addUser({ { "user_uid", "400005" }, { "nickname", "张伟" } }, "tok-400005");
+    rest->addUser({ { "user_uid", "400006" }, { "nickname", "42club" } }, "tok-400006");
+    rest->addUser({ { "user_uid", "400007" }, { "nickname", "安娜" } }, "tok-400007");
+    for (const char* uid : { "400005", "400006", "400007" })
+        rest->addFriends(kMe, uid);
+    login(5);
+    IMClientManager::sharedInstance().getFriendsReqProvider()->setUnreadCount(2, false);
+
+    auto* host = show(ContactsVeneerViewController::create());
+    QWidget* page = host->view()->findChild<QWidget*>("contacts");
+    ASSERT_TRUE(page) << "the module's contacts page runs in the host's engine";
+    auto* list = page->findChild<QListView*>("contacts.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowWith(list->model(), "42club") >= 0; }));
+    QStringList order;
+    for (const char* name : { "安娜", "Fay", "Otto", "张伟", "42club" })
+        order << QString::number(rowWith(list->model(), QString::fromUtf8(name)));
+    QStringList sorted = order;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(order, sorted) << rowTexts(list->model()).join(" / ").toStdString();
+    EXPECT_LT(rowWith(list->model(), "Z"), rowWith(list->model(), "张伟")) << "the letter row above its friends";
+    testsupport::screenshot(host->view(), "companions-contacts");
+
+    const int fay = rowWith(list->model(), "Fay");
+    list->scrollTo(list->model()->index(fay, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(fay, 0)).center());
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<FriendInfoVeneerViewController*>(top()); }));
+    auto* info = static_cast<FriendInfoVeneerViewController*>(top());
+    EXPECT_EQ(info->friendId(), kFriend);
+}
+
+namespace {
+
+QListView* listOf(QWidget* root, const QString& name) { return root->findChild<QListView*>(name); }
+
+void tapRow(QListView* list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+template <typename W>
+W* waitFor(QWidget* root, const QString& name)
+{
+    W* found = nullptr;
+    testsupport::runUntil([&] {
+        found = root->findChild<W*>(name);
+        return found && found->isVisible();
+    });
+    return found;
+}
+
+} // namespace
+
+TEST_F(CompanionPagesEndToEnd, FriendInfoPageShowsTheRemarkAndSavesAnEditedOne)
+{
+    rest->setRemark(kMe, kFriend, "老飞", "5550199");
+    login();
+    auto* host = show(FriendInfoVeneerViewController::createWithFriendId(kFriend, "Fay", {}, "0", "on the road", {}));
+    auto* remark = waitFor<QLabel>(host->view(), "friendInfo.remarkValue");
+    ASSERT_TRUE(remark);
+    ASSERT_TRUE(testsupport::runUntil([&] { return remark->text() == "老飞"; }));
+    testsupport::screenshot(host->view(), "companions-friend-info");
+
+    auto* row = host->view()->findChild<QWidget*>("friendInfo.remarkRow");
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    auto* field = waitFor<QLineEdit>(host->view(), "friendRemark.remark");
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(testsupport::runUntil([&] { return field->text() == "老飞"; })) << "the editor reads the saved remark";
+    field->setText("小飞");
+    auto* save = host->view()->findChild<QAbstractButton*>("friendRemark.save");
+    ASSERT_TRUE(save);
+    save->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->remarkOf(kMe, kFriend).value("remark").toString() == "小飞"; }));
+    EXPECT_EQ(rest->remarkOf(kMe, kFriend).value("mobile_num").toString(), "5550199") << "the other fields kept";
+    EXPECT_TRUE(testsupport::runUntil([&] { return roster()->getFriendInfoByUid2(kFriend)->friendRemark() == "小飞"; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return remark->isVisible() && remark->text() == "小飞"; }))
+        << "shown on the profile after the editor closed";
+}
+
+TEST_F(CompanionPagesEndToEnd, CreateGroupPageCreatesTheGroupWithTheTickedFriends)
+{
+    login();
+    auto* host = show(CreateGroupVeneerViewController::createWithDefaultSelectedUid(kFriend));
+    QListView* list = listOf(host->view(), "createGroup.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowWith(list->model(), "Otto") >= 0; }));
+    tapRow(list, rowWith(list->model(), "Otto"));
+    auto* create = host->view()->findChild<QAbstractButton*>("createGroup.create");
+    ASSERT_TRUE(create);
+    ASSERT_TRUE(testsupport::runUntil([&] { return create->isEnabled(); }));
+    testsupport::screenshot(host->view(), "companions-create-group");
+    create->click();
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
+    const QJsonArray sent = QJsonDocument::fromJson(
+        rest->lastCall(1016, 24, 7)->newData.toObject().value("members").toString().toUtf8()).array();
+    QStringList ids;
+    for (const QJsonValue& m : sent)
+        ids << m.toObject().value("user_uid").toString();
+    EXPECT_EQ(ids, (QStringList { kFriend, kOtherFriend, kMe })) << "the preselected friend, the ticked one, the local user";
+    EXPECT_TRUE(opened.first().startsWith("group:g"));
+}
+
+TEST_F(CompanionPagesEndToEnd, AddFriendPageSendsARequestThatReachesTheOtherUser)
+{
+    login();
+    PeerClient& stan = peer(kStranger);
+    auto* host = show(AddFriendVeneerViewController::create());
+    auto* search = waitFor<QLineEdit>(host->view(), "addFriend.search");
+    ASSERT_TRUE(search);
+    search->setText(kStranger);
+    host->view()->findChild<QAbstractButton*>("addFriend.searchButton")->click();
+    auto* add = waitFor<QAbstractButton>(host->view(), "addFriend.add");
+    ASSERT_TRUE(add);
+    add->click();
+    auto* message = waitFor<QLineEdit>(host->view(), "addFriend.dialog.message");
+    ASSERT_TRUE(message);
+    message->setText("hello from Me");
+    host->view()->findChild<QAbstractButton*>("addFriend.dialog.button1")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !rest->roster(kStranger).contains(kMe) && rest->callCount(1008, 3, 8) > 0; }));
+}
+
+TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)
+{
+    rest->addGroup({ { "g_id", "700002" }, { "g_name", "Mine" }, { "g_owner_user_uid", kMe } }, { kMe, kFriend, kOtherFriend });
+    login();
+    ASSERT_TRUE(testsupport::runUntil([&] { return groups()->size() == 2; }));
+    auto* below = new ViewController;
+    nav->pushViewController(below, false);
+
+    auto* transfer = show(TransferOwnerVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid("700002")));
+    QListView* members = listOf(transfer->view(), "transferOwner.list");
+    ASSERT_TRUE(members);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowWith(members->model(), "Otto") >= 0; }));
+    EXPECT_LT(rowWith(members->model(), "Me"), 0) << "never the local user";
+    tapRow(members, rowWith(members->model(), "Otto"));
+    auto* choose = transfer->view()->findChild<QAbstractButton*>("transferOwner.confirm");
+    ASSERT_TRUE(choose);
+    ASSERT_TRUE(testsupport::runUntil([&] { return choose->isEnabled(); }));
+    choose->click();
+    auto* confirm = waitFor<QAbstractButton>(transfer->view(), "transferOwner.dialog.button1");
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->groupOwner("700002") == kOtherFriend; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return top() == below; }));
+    settle();
+    EXPECT_EQ(top(), below) << "the page's own close takes nothing more";
+
+    QStringList chosen;
+    auto* mention = show(MentionSelectVeneerViewController::createWithGroupId(
+        "700002", true, [&](const QString& id, const QString& name) { chosen << id + ':' + name; }));
+    QListView* list = listOf(mention->view(), "mentionSelect.list");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowWith(list->model(), "Fay") >= 0; }));
+    tapRow(list, rowWith(list->model(), "Fay"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chosen.isEmpty(); }));
+    EXPECT_EQ(chosen, QStringList { kFriend + ":Fay" });
+    EXPECT_TRUE(testsupport::runUntil([&] { return top() == below; }));
+}
