@@ -6,6 +6,9 @@
 //                            read of the same rows.                         target <= 3
 //   OlderPageLaidOut/100000  the 100 messages before the oldest shown, read
 //                            and laid out; baseline: the same rowid range.   target <= 3
+//   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
+//                            the same with no text shaped before (a chat
+//                            opened for the first time since start).    reported
 //   LayoutMixedRows/N        N rows of mixed text and emoji laid out with an
 //                            empty size cache; baseline: one bare font
 //                            measure per row.                               time at 10,000 about 10x that at 1,000
@@ -123,6 +126,21 @@ static void OpenChatLastPage(benchmark::State& state)
 }
 BENCHMARK(OpenChatLastPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+static void OpenChatLastPageCold(benchmark::State& state)
+{
+    comparePage(
+        state, "open-cold", 1,
+        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
+            const auto list = store.provider->getMessages(peer);
+            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
+        },
+        [](Store& store, const QString& peer) {
+            store.provider->clearMessages(peer);
+            MessagesBubblesSizeCalculator::forgetShapedText();
+        });
+}
+BENCHMARK(OpenChatLastPageCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 static void OlderPageLaidOut(benchmark::State& state)
 {
     comparePage(
@@ -137,6 +155,22 @@ static void OlderPageLaidOut(benchmark::State& state)
         });
 }
 BENCHMARK(OlderPageLaidOut)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void OlderPageLaidOutCold(benchmark::State& state)
+{
+    comparePage(
+        state, "older-cold", -100 + 1,
+        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
+            const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
+            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
+        },
+        [](Store& store, const QString& peer) {
+            store.provider->clearMessages(peer);
+            store.provider->getMessages(peer);
+            MessagesBubblesSizeCalculator::forgetShapedText();
+        });
+}
+BENCHMARK(OlderPageLaidOutCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void LayoutMixedRows(benchmark::State& state)
 {
@@ -155,7 +189,10 @@ static void LayoutMixedRows(benchmark::State& state)
                 benchmark::DoNotOptimize(metrics.boundingRect(QRectF(0, 0, 240, 1e6), Qt::TextWrapAnywhere, m->text));
         },
         [&] { benchmark::DoNotOptimize(layOut(layout, rows, 0, count)); },
-        [&] { layout.bubbleSizeCalculator().prepareForResettingLayout(); });
+        [&] {
+            layout.bubbleSizeCalculator().prepareForResettingLayout();
+            MessagesBubblesSizeCalculator::forgetShapedText();
+        });
     state.counters["rows"] = count;
 }
 BENCHMARK(LayoutMixedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -14,12 +14,41 @@ namespace {
 constexpr int kSystemNotice = 90;
 constexpr int kRevokeNotice = 91;
 
+// Shaping wrapped text (emoji above all) is the dearest step of laying out a
+// row, and its result depends only on the font, the width and the text. Boxes
+// are kept across layouts and screens, so a chat opened again, a page read
+// again or a text sent twice is not shaped again. Main thread only, as the
+// layout is; thread-local so a second thread could never share it.
+constexpr int kShapedBoxes = 4000;
+thread_local QCache<QString, QRectF> shapedBoxes(kShapedBoxes);
+thread_local int shapedCount = 0;
+
 QRectF measure(const QFont& font, const QString& text, double width)
 {
+    width = std::max(1.0, width);
+    // A page asks with one or two fonts; their keys are spelled out once.
+    thread_local QFont lastFont;
+    thread_local QString lastFontKey = lastFont.key();
+    if (!(font == lastFont)) {
+        lastFont = font;
+        lastFontKey = font.key();
+    }
+    QString key;
+    key.reserve(lastFontKey.size() + text.size() + 24);
+    key += lastFontKey;
+    key += QChar(0x1f);
+    key += QString::number(width, 'g', 17);
+    key += QChar(0x1f);
+    key += text;
+    if (const QRectF* box = shapedBoxes.object(key))
+        return *box;
+    ++shapedCount;
     const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6),
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e6),
                                             Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
-    return QRectF(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
+    const QRectF whole(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
+    shapedBoxes.insert(key, new QRectF(whole));
+    return whole;
 }
 } // namespace
 
@@ -67,6 +96,16 @@ QString MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
 void MessagesBubblesSizeCalculator::prepareForResettingLayout()
 {
     cache_.clear();
+}
+
+int MessagesBubblesSizeCalculator::shapedTextCount()
+{
+    return shapedCount;
+}
+
+void MessagesBubblesSizeCalculator::forgetShapedText()
+{
+    shapedBoxes.clear();
 }
 
 QFont MessagesBubblesSizeCalculator::noticeFont()
