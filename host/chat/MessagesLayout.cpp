@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <deque>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcChatLayout, "tolvana.chat.layout")
@@ -19,35 +20,46 @@ constexpr int kRevokeNotice = 91;
 // are kept across layouts and screens, so a chat opened again, a page read
 // again or a text sent twice is not shaped again. Main thread only, as the
 // layout is; thread-local so a second thread could never share it.
+// Boxes are grouped by font and width, so a look-up hashes the text itself
+// (shared, not copied); the few groups a screen uses are kept, the oldest
+// dropped first.
 constexpr int kShapedBoxes = 4000;
-thread_local QCache<QString, QRectF> shapedBoxes(kShapedBoxes);
+constexpr int kShapedGroups = 8;
+
+struct ShapedGroup {
+    QFont font;
+    double width = 0;
+    QCache<QString, QRectF> boxes { kShapedBoxes };
+};
+
+thread_local std::deque<ShapedGroup> shapedGroups;
 thread_local int shapedCount = 0;
+
+QCache<QString, QRectF>& shapedBoxesFor(const QFont& font, double width)
+{
+    for (ShapedGroup& group : shapedGroups)
+        if (group.width == width && group.font == font)
+            return group.boxes;
+    if (shapedGroups.size() >= kShapedGroups)
+        shapedGroups.pop_front();
+    ShapedGroup& group = shapedGroups.emplace_back();
+    group.font = font;
+    group.width = width;
+    return group.boxes;
+}
 
 QRectF measure(const QFont& font, const QString& text, double width)
 {
     width = std::max(1.0, width);
-    // A page asks with one or two fonts; their keys are spelled out once.
-    thread_local QFont lastFont;
-    thread_local QString lastFontKey = lastFont.key();
-    if (!(font == lastFont)) {
-        lastFont = font;
-        lastFontKey = font.key();
-    }
-    QString key;
-    key.reserve(lastFontKey.size() + text.size() + 24);
-    key += lastFontKey;
-    key += QChar(0x1f);
-    key += QString::number(width, 'g', 17);
-    key += QChar(0x1f);
-    key += text;
-    if (const QRectF* box = shapedBoxes.object(key))
+    QCache<QString, QRectF>& boxes = shapedBoxesFor(font, width);
+    if (const QRectF* box = boxes.object(text))
         return *box;
     ++shapedCount;
     const QFontMetricsF metrics(font);
     const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e6),
                                             Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
     const QRectF whole(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
-    shapedBoxes.insert(key, new QRectF(whole));
+    boxes.insert(text, new QRectF(whole));
     return whole;
 }
 } // namespace
@@ -105,7 +117,7 @@ int MessagesBubblesSizeCalculator::shapedTextCount()
 
 void MessagesBubblesSizeCalculator::forgetShapedText()
 {
-    shapedBoxes.clear();
+    shapedGroups.clear();
 }
 
 QFont MessagesBubblesSizeCalculator::noticeFont()
