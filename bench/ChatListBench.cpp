@@ -114,61 +114,60 @@ static void comparePage(benchmark::State& state, const char* name, int below,
     sqlite3_finalize(range);
 }
 
-static void OpenChatLastPage(benchmark::State& state)
+// A cold run also forgets every shaped text, as a chat opened for the first
+// time since start finds it.
+static void openLastPage(benchmark::State& state, const char* name, bool cold)
 {
     comparePage(
-        state, "open", 1,
+        state, name, 1,
         [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
             const auto list = store.provider->getMessages(peer);
             benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
         },
-        [](Store& store, const QString& peer) { store.provider->clearMessages(peer); });
+        [cold](Store& store, const QString& peer) {
+            store.provider->clearMessages(peer);
+            if (cold)
+                MessagesBubblesSizeCalculator::forgetShapedText();
+        });
+}
+
+static void olderPage(benchmark::State& state, const char* name, bool cold)
+{
+    comparePage(
+        state, name, -100 + 1,
+        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
+            const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
+            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
+        },
+        [cold](Store& store, const QString& peer) {
+            store.provider->clearMessages(peer);
+            store.provider->getMessages(peer);
+            if (cold)
+                MessagesBubblesSizeCalculator::forgetShapedText();
+        });
+}
+
+static void OpenChatLastPage(benchmark::State& state)
+{
+    openLastPage(state, "open", false);
 }
 BENCHMARK(OpenChatLastPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void OpenChatLastPageCold(benchmark::State& state)
 {
-    comparePage(
-        state, "open-cold", 1,
-        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
-            const auto list = store.provider->getMessages(peer);
-            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
-        },
-        [](Store& store, const QString& peer) {
-            store.provider->clearMessages(peer);
-            MessagesBubblesSizeCalculator::forgetShapedText();
-        });
+    openLastPage(state, "open-cold", true);
 }
 BENCHMARK(OpenChatLastPageCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void OlderPageLaidOut(benchmark::State& state)
 {
-    comparePage(
-        state, "older", -100 + 1,
-        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
-            const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
-            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
-        },
-        [](Store& store, const QString& peer) {
-            store.provider->clearMessages(peer);
-            store.provider->getMessages(peer);
-        });
+    olderPage(state, "older", false);
 }
 BENCHMARK(OlderPageLaidOut)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void OlderPageLaidOutCold(benchmark::State& state)
 {
-    comparePage(
-        state, "older-cold", -100 + 1,
-        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
-            const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
-            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
-        },
-        [](Store& store, const QString& peer) {
-            store.provider->clearMessages(peer);
-            store.provider->getMessages(peer);
-            MessagesBubblesSizeCalculator::forgetShapedText();
-        });
+    olderPage(state, "older-cold", true);
 }
 BENCHMARK(OlderPageLaidOutCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
