@@ -6,6 +6,9 @@
 //                            read of the same rows.                         target <= 3
 //   OlderPageLaidOut/100000  the 100 messages before the oldest shown, read
 //                            and laid out; baseline: the same rowid range.   target <= 3
+//   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
+//                            the same with no text shaped before (a chat
+//                            opened for the first time since start).    reported
 //   LayoutMixedRows/N        N rows of mixed text and emoji laid out with an
 //                            empty size cache; baseline: one bare font
 //                            measure per row.                               time at 10,000 about 10x that at 1,000
@@ -111,32 +114,62 @@ static void comparePage(benchmark::State& state, const char* name, int below,
     sqlite3_finalize(range);
 }
 
-static void OpenChatLastPage(benchmark::State& state)
+// A cold run also forgets every shaped text, as a chat opened for the first
+// time since start finds it.
+static void openLastPage(benchmark::State& state, const char* name, bool cold)
 {
     comparePage(
-        state, "open", 1,
+        state, name, 1,
         [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
             const auto list = store.provider->getMessages(peer);
             benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
         },
-        [](Store& store, const QString& peer) { store.provider->clearMessages(peer); });
+        [cold](Store& store, const QString& peer) {
+            store.provider->clearMessages(peer);
+            if (cold)
+                MessagesBubblesSizeCalculator::forgetShapedText();
+        });
 }
-BENCHMARK(OpenChatLastPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-static void OlderPageLaidOut(benchmark::State& state)
+static void olderPage(benchmark::State& state, const char* name, bool cold)
 {
     comparePage(
-        state, "older", -100 + 1,
+        state, name, -100 + 1,
         [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
             const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
             benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
         },
-        [](Store& store, const QString& peer) {
+        [cold](Store& store, const QString& peer) {
             store.provider->clearMessages(peer);
             store.provider->getMessages(peer);
+            if (cold)
+                MessagesBubblesSizeCalculator::forgetShapedText();
         });
 }
+
+static void OpenChatLastPage(benchmark::State& state)
+{
+    openLastPage(state, "open", false);
+}
+BENCHMARK(OpenChatLastPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void OpenChatLastPageCold(benchmark::State& state)
+{
+    openLastPage(state, "open-cold", true);
+}
+BENCHMARK(OpenChatLastPageCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void OlderPageLaidOut(benchmark::State& state)
+{
+    olderPage(state, "older", false);
+}
 BENCHMARK(OlderPageLaidOut)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void OlderPageLaidOutCold(benchmark::State& state)
+{
+    olderPage(state, "older-cold", true);
+}
+BENCHMARK(OlderPageLaidOutCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void LayoutMixedRows(benchmark::State& state)
 {
@@ -155,7 +188,10 @@ static void LayoutMixedRows(benchmark::State& state)
                 benchmark::DoNotOptimize(metrics.boundingRect(QRectF(0, 0, 240, 1e6), Qt::TextWrapAnywhere, m->text));
         },
         [&] { benchmark::DoNotOptimize(layOut(layout, rows, 0, count)); },
-        [&] { layout.bubbleSizeCalculator().prepareForResettingLayout(); });
+        [&] {
+            layout.bubbleSizeCalculator().prepareForResettingLayout();
+            MessagesBubblesSizeCalculator::forgetShapedText();
+        });
     state.counters["rows"] = count;
 }
 BENCHMARK(LayoutMixedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <deque>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcChatLayout, "tolvana.chat.layout")
@@ -14,12 +15,52 @@ namespace {
 constexpr int kSystemNotice = 90;
 constexpr int kRevokeNotice = 91;
 
+// Shaping wrapped text (emoji above all) is the dearest step of laying out a
+// row, and its result depends only on the font, the width and the text. Boxes
+// are kept across layouts and screens, so a chat opened again, a page read
+// again or a text sent twice is not shaped again. Main thread only, as the
+// layout is; thread-local so a second thread could never share it.
+// Boxes are grouped by font and width, so a look-up hashes the text itself
+// (shared, not copied); the few groups a screen uses are kept, the oldest
+// dropped first.
+constexpr int kShapedBoxes = 4000;
+constexpr int kShapedGroups = 8;
+
+struct ShapedGroup {
+    QFont font;
+    double width = 0;
+    QCache<QString, QRectF> boxes { kShapedBoxes };
+};
+
+thread_local std::deque<ShapedGroup> shapedGroups;
+thread_local int shapedCount = 0;
+
+QCache<QString, QRectF>& shapedBoxesFor(const QFont& font, double width)
+{
+    for (ShapedGroup& group : shapedGroups)
+        if (group.width == width && group.font == font)
+            return group.boxes;
+    if (shapedGroups.size() >= kShapedGroups)
+        shapedGroups.pop_front();
+    ShapedGroup& group = shapedGroups.emplace_back();
+    group.font = font;
+    group.width = width;
+    return group.boxes;
+}
+
 QRectF measure(const QFont& font, const QString& text, double width)
 {
+    width = std::max(1.0, width);
+    QCache<QString, QRectF>& boxes = shapedBoxesFor(font, width);
+    if (const QRectF* box = boxes.object(text))
+        return *box;
+    ++shapedCount;
     const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6),
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e6),
                                             Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
-    return QRectF(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
+    const QRectF whole(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
+    boxes.insert(text, new QRectF(whole));
+    return whole;
 }
 } // namespace
 
@@ -67,6 +108,16 @@ QString MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
 void MessagesBubblesSizeCalculator::prepareForResettingLayout()
 {
     cache_.clear();
+}
+
+int MessagesBubblesSizeCalculator::shapedTextCount()
+{
+    return shapedCount;
+}
+
+void MessagesBubblesSizeCalculator::forgetShapedText()
+{
+    shapedGroups.clear();
 }
 
 QFont MessagesBubblesSizeCalculator::noticeFont()

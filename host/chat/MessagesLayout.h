@@ -82,6 +82,11 @@ public:
     int additionalInset() const { return additionalInset_; }
     int cachedCount() const { return cache_.count(); }
     int measureCount() const { return measures_; }
+    // Texts shaped on this thread so far, and dropping the shaped boxes every
+    // calculator shares (kept per font, width and text, so they outlive a
+    // reset; a changed font or width is a new key).
+    static int shapedTextCount();
+    static void forgetShapedText();
 
     // The text as it is measured: each known face code counts as two letters.
     QString textForMeasuring(const QString& text) const;

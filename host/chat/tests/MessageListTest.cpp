@@ -67,6 +67,37 @@ TEST(BubbleSizes, AreMeasuredOncePerMessageAndWidth)
     EXPECT_EQ(calc.cachedCount(), 200);
 }
 
+TEST(BubbleSizes, ShapedTextOutlivesALayoutButNotAWidthOrFont)
+{
+    MessagesBubblesSizeCalculator::forgetShapedText();
+    const auto m = text(kPeer, QStringLiteral("see you at the station 😀 and then a longer tail that wraps 🎉🎉"));
+    MessagesFlowLayout first;
+    const QSizeF fresh = first.bubbleSizeCalculator().messageBubbleSize(*m, first, kMe);
+    const int shaped = MessagesBubblesSizeCalculator::shapedTextCount();
+
+    // Another screen (or this one after a reset) shows the same text: no new
+    // shaping, and exactly the size a fresh measure gives.
+    MessagesFlowLayout again;
+    EXPECT_EQ(again.bubbleSizeCalculator().messageBubbleSize(*m, again, kMe), fresh);
+    EXPECT_EQ(MessagesBubblesSizeCalculator::shapedTextCount(), shaped);
+
+    // A narrower list or a bigger font is measured anew, never served the old box.
+    MessagesFlowLayout narrow;
+    narrow.setListSize(QSizeF(200, 600));
+    const QSizeF narrowSize = narrow.bubbleSizeCalculator().messageBubbleSize(*m, narrow, kMe);
+    EXPECT_GT(narrowSize.height(), fresh.height());
+    MessagesFlowLayout big;
+    QFont font = big.messageBubbleFont();
+    font.setPixelSize(30);
+    big.setMessageBubbleFont(font);
+    EXPECT_GT(big.bubbleSizeCalculator().messageBubbleSize(*m, big, kMe).height(), fresh.height());
+    EXPECT_EQ(MessagesBubblesSizeCalculator::shapedTextCount(), shaped + 2);
+
+    MessagesBubblesSizeCalculator::forgetShapedText();
+    MessagesFlowLayout cold;
+    EXPECT_EQ(cold.bubbleSizeCalculator().messageBubbleSize(*m, cold, kMe), fresh);
+}
+
 TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
 {
     MessagesFlowLayout layout;
