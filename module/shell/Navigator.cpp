@@ -77,6 +77,24 @@ bool Navigator::canPop() const
     return !overlays_.empty() || pages_.size() > 1;
 }
 
+void Navigator::setBackGuard(QWidget* page, BackGuard guard)
+{
+    for (Route& route : pages_)
+        if (route.page == page)
+            route.guard = std::move(guard);
+}
+
+bool Navigator::maybePop()
+{
+    if (overlays_.empty() && !pages_.empty() && pages_.back().guard) {
+        // Copied: the guard may push or pop, which moves the route.
+        const BackGuard guard = pages_.back().guard;
+        if (!guard())
+            return true;
+    }
+    return pop();
+}
+
 QWidget* Navigator::top() const
 {
     if (!overlays_.empty())
