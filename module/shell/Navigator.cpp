@@ -2,6 +2,9 @@
 
 #include "ShellContext.h"
 
+#include <QApplication>
+#include <QEvent>
+
 namespace shell {
 
 Navigator::Navigator(QWidget* home, QWidget* parent)
@@ -35,7 +38,7 @@ void Navigator::push(QWidget* page, ResultCallback onPop)
 {
     stack_->addWidget(page);
     stack_->setCurrentWidget(page);
-    pages_.push_back({ page, std::move(onPop) });
+    pages_.push_back({ page, std::move(onPop), {} });
 }
 
 void Navigator::present(QWidget* overlay, ResultCallback onClose)
@@ -44,7 +47,7 @@ void Navigator::present(QWidget* overlay, ResultCallback onClose)
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();
-    overlays_.push_back({ overlay, std::move(onClose) });
+    overlays_.push_back({ overlay, std::move(onClose), {} });
 }
 
 bool Navigator::pop(const QVariant& result)
@@ -108,6 +111,16 @@ QList<QWidget*> Navigator::pages() const
     for (const Route& route : pages_)
         out.append(route.page.data());
     return out;
+}
+
+void Navigator::retranslatePages()
+{
+    for (const Route& route : pages_) {
+        if (!route.page)
+            continue;
+        QEvent event(QEvent::LanguageChange);
+        QApplication::sendEvent(route.page, &event);
+    }
 }
 
 void Navigator::resizeEvent(QResizeEvent* event)

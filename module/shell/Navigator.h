@@ -44,6 +44,8 @@ public:
     QWidget* top() const;
     QWidget* home() const { return pages_.empty() ? nullptr : pages_.front().page.data(); }
     QList<QWidget*> pages() const;
+    // Passes a language change on to every page (QEvent::LanguageChange).
+    void retranslatePages();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -20,7 +20,6 @@
 #include "wallet/utils/WalletLocale.h"
 #include "wallet/WalletTheme.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QPromise>
@@ -67,12 +66,7 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
 void MainApp::rebuildForLanguage()
 {
     ++languageRebuilds_;
-    for (QWidget* page : navigator_->pages()) {
-        if (!page)
-            continue;
-        QEvent event(QEvent::LanguageChange);
-        QApplication::sendEvent(page, &event);
-    }
+    navigator_->retranslatePages();
 }
 
 MainApp::~MainApp() = default;
