@@ -27,8 +27,20 @@ QColor SubmitButton::fillColor() const
 {
     const ThemeColorData& theme = CTheme::of(this);
     if (!style_.onTap)
-        return theme.disabledFill();
+        return disabledColor_ ? *disabledColor_ : theme.disabledFill();
     return style_.color ? *style_.color : theme.buttonFill();
+}
+
+void SubmitButton::setDisabledColor(const QColor& color)
+{
+    disabledColor_ = color;
+    update();
+}
+
+void SubmitButton::setBorderWidth(double width)
+{
+    borderWidth_ = width;
+    update();
 }
 
 void SubmitButton::resizeEvent(QResizeEvent* event)
@@ -63,7 +75,7 @@ void SubmitButton::paintEvent(QPaintEvent*)
     box.addRoundedRect(r, style_.radius, style_.radius);
     painter.fillPath(box, fillColor());
     if (style_.showBorder) {
-        painter.setPen(QPen(style_.borderColor, 1.5));
+        painter.setPen(QPen(style_.borderColor, borderWidth_));
         painter.drawPath(box);
     }
     QFont f = font();

@@ -33,6 +33,11 @@ public:
 
     const SubmitButtonStyle& style() const { return style_; }
     QColor fillColor() const;
+    // The fill without a tap callback (the theme's disabled fill until set).
+    void setDisabledColor(const QColor& color);
+    // The border's width when shown (1.5 until set).
+    void setBorderWidth(double width);
+    double borderWidth() const { return borderWidth_; }
     int shownTitleSize() const { return shownSize_; }
     QString shownTitle() const { return shownTitle_; }
 
@@ -44,6 +49,8 @@ private:
     void fitTitle();
 
     SubmitButtonStyle style_;
+    std::optional<QColor> disabledColor_;
+    double borderWidth_ = 1.5;
     int shownSize_ = 16;
     QString shownTitle_;
 };

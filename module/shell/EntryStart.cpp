@@ -29,10 +29,7 @@ void setupSystemUi(bool loginStyle)
 bool popRootNavigator()
 {
     Navigator* navigator = ShellContext::navigator();
-    if (!navigator || !navigator->canPop())
-        return false;
-    navigator->pop();
-    return true;
+    return navigator && navigator->maybePop();
 }
 
 void setupMethodChannel(const QString& channel)

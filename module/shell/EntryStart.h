@@ -19,7 +19,8 @@ QCoro::Task<void> startEntry(veneer::EngineContext* context, QString entry);
 void setupSystemUi(bool loginStyle);
 void setupMethodChannel(const QString& channel);
 void setupLanguageSyncChannel();
-// The "onBackPressed" answer: pops the root navigator when it can.
+// The "onBackPressed" answer: the root navigator's system back (a page's
+// guard may refuse it); false when nothing could be popped.
 bool popRootNavigator();
 
 } // namespace shell

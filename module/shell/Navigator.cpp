@@ -2,6 +2,9 @@
 
 #include "ShellContext.h"
 
+#include <QApplication>
+#include <QEvent>
+
 namespace shell {
 
 Navigator::Navigator(QWidget* home, QWidget* parent)
@@ -35,7 +38,7 @@ void Navigator::push(QWidget* page, ResultCallback onPop)
 {
     stack_->addWidget(page);
     stack_->setCurrentWidget(page);
-    pages_.push_back({ page, std::move(onPop) });
+    pages_.push_back({ page, std::move(onPop), {} });
 }
 
 void Navigator::present(QWidget* overlay, ResultCallback onClose)
@@ -44,7 +47,7 @@ void Navigator::present(QWidget* overlay, ResultCallback onClose)
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();
-    overlays_.push_back({ overlay, std::move(onClose) });
+    overlays_.push_back({ overlay, std::move(onClose), {} });
 }
 
 bool Navigator::pop(const QVariant& result)
@@ -77,6 +80,24 @@ bool Navigator::canPop() const
     return !overlays_.empty() || pages_.size() > 1;
 }
 
+void Navigator::setBackGuard(QWidget* page, BackGuard guard)
+{
+    for (Route& route : pages_)
+        if (route.page == page)
+            route.guard = std::move(guard);
+}
+
+bool Navigator::maybePop()
+{
+    if (overlays_.empty() && !pages_.empty() && pages_.back().guard) {
+        // Copied: the guard may push or pop, which moves the route.
+        const BackGuard guard = pages_.back().guard;
+        if (!guard())
+            return true;
+    }
+    return pop();
+}
+
 QWidget* Navigator::top() const
 {
     if (!overlays_.empty())
@@ -90,6 +111,16 @@ QList<QWidget*> Navigator::pages() const
     for (const Route& route : pages_)
         out.append(route.page.data());
     return out;
+}
+
+void Navigator::retranslatePages()
+{
+    for (const Route& route : pages_) {
+        if (!route.page)
+            continue;
+        QEvent event(QEvent::LanguageChange);
+        QApplication::sendEvent(route.page, &event);
+    }
 }
 
 void Navigator::resizeEvent(QResizeEvent* event)

@@ -19,6 +19,8 @@ namespace shell {
 class Navigator : public QWidget {
 public:
     using ResultCallback = std::function<void(const QVariant& result)>;
+    // Decides a system back on its page: true lets the navigator pop the page.
+    using BackGuard = std::function<bool()>;
 
     explicit Navigator(QWidget* home, QWidget* parent = nullptr);
     ~Navigator() override;
@@ -30,11 +32,20 @@ public:
     // there is nothing to close.
     bool pop(const QVariant& result = {});
     bool canPop() const;
+    // A page that decides the system back itself (or refuses it); none for
+    // pages that pop as usual.
+    void setBackGuard(QWidget* page, BackGuard guard);
+    // The system back: closes the top overlay, else asks the top page's guard
+    // and pops it when allowed. True when the back was handled here (popped
+    // or refused by a guard); false when there is nothing to pop.
+    bool maybePop();
     int depth() const { return int(pages_.size()); }
     int overlayCount() const { return int(overlays_.size()); }
     QWidget* top() const;
     QWidget* home() const { return pages_.empty() ? nullptr : pages_.front().page.data(); }
     QList<QWidget*> pages() const;
+    // Passes a language change on to every page (QEvent::LanguageChange).
+    void retranslatePages();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +54,7 @@ private:
     struct Route {
         QPointer<QWidget> page;
         ResultCallback onPop;
+        BackGuard guard;
     };
 
     QStackedLayout* stack_;

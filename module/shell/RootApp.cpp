@@ -134,12 +134,7 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
 void RootApp::rebuildForLanguage()
 {
     ++rebuilds_;
-    for (QWidget* page : navigator_->pages()) {
-        if (!page)
-            continue;
-        QEvent event(QEvent::LanguageChange);
-        QApplication::sendEvent(page, &event);
-    }
+    navigator_->retranslatePages();
 }
 
 } // namespace shell

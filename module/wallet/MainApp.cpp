@@ -1,5 +1,6 @@
 #include "MainApp.h"
 
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "shell/ShellContext.h"
 #include "os/Log.h"
@@ -16,6 +17,8 @@
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/SpUtil.h"
+#include "wallet/utils/WalletLocale.h"
+#include "wallet/WalletTheme.h"
 
 #include <QScreen>
 #include <QVBoxLayout>
@@ -38,6 +41,9 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     , dependencies_(std::move(dependencies))
 {
     setObjectName(QStringLiteral("walletApp"));
+    // Taps and timers on the wallet's pages find this engine without it being current.
+    shell::EngineRef::current().attach(this);
+    WalletTheme::apply(this);
     auto scope = std::make_shared<brindle::ProviderScope>();
     scope->override(walletDependenciesProvider(), dependencies_);
     scope_ = scope;
@@ -47,10 +53,20 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     layout->addWidget(navigator_);
     // "/welcome" opens over "/", so that its end reveals the home.
     QPointer<shell::Navigator> navigator = navigator_;
-    navigator_->push(new WalletIntroScreen(WalletIntroScreen::Kind::welcome, [navigator] {
+    auto* welcome = new WalletIntroScreen(WalletIntroScreen::Kind::welcome, [navigator] {
         if (navigator)
             navigator->pop();
-    }));
+    });
+    navigator_->push(welcome);
+    navigator_->setBackGuard(welcome, [] { return false; });
+    // The locale lives with the wallet's pages: each one sets its texts again.
+    connect(&WalletLocale::languageNotifier(), &LanguageNotifier::changed, this, [this] { rebuildForLanguage(); });
+}
+
+void MainApp::rebuildForLanguage()
+{
+    ++languageRebuilds_;
+    navigator_->retranslatePages();
 }
 
 MainApp::~MainApp() = default;
@@ -65,8 +81,10 @@ QWidget* MainApp::buildHome()
     ScreenMetrics& metrics = screenMetrics();
     if (QScreen* screen = this->screen(); screen && !metrics.set) {
         const QSize size = screen->size();
-        if (size.height() > size.width())
-            metrics = ScreenMetrics{true, size.width(), size.height(), 0, 0};
+        if (size.height() > size.width()) {
+            const kit::ScreenMetrics insets = kit::ScreenMetrics::of(this);
+            metrics = ScreenMetrics{true, size.width(), size.height(), insets.topInset, insets.bottomInset};
+        }
     }
     const WalletRoutePlan plan = *WalletRoutes::plan(QString::fromLatin1(WalletRoutes::kHome));
     if (dependencies_->accountService->accountList().isEmpty()) {
@@ -128,6 +146,7 @@ void MainApp::exitWallet()
     shell::Navigator* old = navigator_;
     homeProvider_ = nullptr;
     navigator_ = new shell::Navigator(exit, this);
+    navigator_->setBackGuard(exit, [] { return false; });
     layout()->replaceWidget(old, navigator_);
     old->deleteLater();
 }
@@ -149,6 +168,13 @@ void MainApp::install()
             if (watched)
                 emit watched->left();
             popped->finish();
+        });
+        // The system back never pops the wallet off the finance home: it goes
+        // to the wallet's own navigator, whose pages may refuse it too.
+        root->setBackGuard(app, [watched] {
+            if (watched)
+                watched->navigator()->maybePop();
+            return false;
         });
         co_await gone;
     });

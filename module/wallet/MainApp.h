@@ -38,15 +38,19 @@ public:
     void exitWallet();
     WalletHandler* homeHandler() const;
     static ScreenMetrics& screenMetrics();
+    // Language changes passed on to the wallet's pages.
+    int languageRebuilds() const { return languageRebuilds_; }
 
 signals:
     void left();
 
 private:
     QWidget* buildHome();
+    void rebuildForLanguage();
 
     std::shared_ptr<WalletDependencies> dependencies_;
     std::shared_ptr<const brindle::ProviderScope> scope_;
     QPointer<shell::Navigator> navigator_;
     QWidget* homeProvider_ = nullptr;
+    int languageRebuilds_ = 0;
 };

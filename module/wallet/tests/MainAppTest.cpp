@@ -2,7 +2,10 @@
 
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
+#include "kit/SubmitButton.h"
+#include "shell/EntryStart.h"
 #include "wallet/MainApp.h"
+#include "wallet/WalletTheme.h"
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/service/AccountService.h"
@@ -10,6 +13,9 @@
 #include "wallet/service/sdk/NimboWalletSdk.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
+#include "wallet/utils/WalletLocale.h"
+
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +49,19 @@ protected:
         return qobject_cast<MainApp*>(root->top());
     }
 
+    // Leaves through the exit screen and waits for the opening to end.
+    void leave(MainApp* app, bool& finished)
+    {
+        app->exitWallet();
+        EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
+        EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000)) << "and ends the opening";
+    }
+    // The host's back press, as the entry channel answers it.
+    bool systemBack()
+    {
+        return in([] { return shell::popRootNavigator(); });
+    }
+
     QWidget* home = new QWidget;
     shell::Navigator* root = new shell::Navigator(home);
     std::unique_ptr<shell::Navigator> owner{root};
@@ -68,4 +87,80 @@ TEST_F(MainAppTest, WelcomeThenIntroThenExitLeavesTheWallet)
     EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
     ASSERT_TRUE(testsupport::runUntil([&] { return finished; }, 4000)) << "and ends the opening";
     EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("0"));
+}
+
+TEST_F(MainAppTest, SystemBackStaysInTheWalletAndTheIntroScreensRefuseIt)
+{
+    bool finished = false;
+    MainApp* app = open(finished);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->font().family(), QString::fromLatin1(WalletTheme::kFontFamily));
+    EXPECT_TRUE(systemBack()) << "the wallet handles the back";
+    EXPECT_EQ(app->navigator()->depth(), 2) << "the welcome screen refuses it";
+    EXPECT_EQ(root->depth(), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/nft_info")));
+    EXPECT_TRUE(systemBack());
+    EXPECT_EQ(app->navigator()->depth(), 1) << "a wallet page pops as usual";
+    EXPECT_TRUE(systemBack());
+    EXPECT_EQ(root->depth(), 2) << "the wallet's home does not leave the wallet";
+
+    app->exitWallet();
+    EXPECT_TRUE(systemBack());
+    EXPECT_TRUE(dynamic_cast<WalletIntroScreen*>(app->navigator()->top())) << "the exit screen refuses it";
+    EXPECT_EQ(root->depth(), 2);
+    EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000));
+    EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000));
+    EXPECT_FALSE(systemBack()) << "nothing left to pop on the finance home";
+}
+
+TEST_F(MainAppTest, LanguageChangeReachesTheWalletPages)
+{
+    bool finished = false;
+    MainApp* app = open(finished);
+    ASSERT_TRUE(app);
+    const QString before = in([] { return WalletLocale::languageNotifier().value(); });
+    const QString other = before == QLatin1String("ja") ? QStringLiteral("ko") : QStringLiteral("ja");
+    in([&] { WalletLocale::languageNotifier().setValue(other); });
+    EXPECT_EQ(app->languageRebuilds(), 1);
+    in([&] { WalletLocale::languageNotifier().setValue(other); });
+    EXPECT_EQ(app->languageRebuilds(), 1) << "an unchanged locale rebuilds nothing";
+    in([&] { WalletLocale::languageNotifier().setValue(before); });
+    EXPECT_EQ(app->languageRebuilds(), 2);
+    leave(app, finished);
+}
+
+TEST(WalletTheme, ButtonsTakeTheAccentAndTheWalletShape)
+{
+    QWidget page;
+    page.setObjectName(QStringLiteral("walletTheme"));
+    page.resize(390, 220);
+    auto* column = new QVBoxLayout(&page);
+    const auto tap = [] {};
+    auto* filled = WalletTheme::filledButton(&page, QStringLiteral("确认"), tap);
+    auto* disabled = WalletTheme::filledButton(&page, QStringLiteral("确认"), {});
+    auto* outlined = WalletTheme::outlinedButton(&page, QStringLiteral("取消"), tap);
+    filled->setObjectName(QStringLiteral("walletTheme.filled"));
+    disabled->setObjectName(QStringLiteral("walletTheme.disabled"));
+    outlined->setObjectName(QStringLiteral("walletTheme.outlined"));
+    for (QWidget* b : {static_cast<QWidget*>(filled), static_cast<QWidget*>(disabled), static_cast<QWidget*>(outlined)})
+        column->addWidget(b);
+    page.show();
+
+    const QColor accent = kit::CTheme::of(&page).accent();
+    EXPECT_EQ(accent.rgba(), 0xFF0978FEu);
+    EXPECT_EQ(filled->fillColor(), accent);
+    EXPECT_EQ(disabled->fillColor().alpha(), WalletTheme::kDisabledAlpha);
+    EXPECT_EQ(disabled->fillColor().rgb(), accent.rgb());
+    EXPECT_EQ(filled->style().textColor, kit::CTheme::of(&page).white());
+    EXPECT_EQ(outlined->style().borderColor, accent);
+    EXPECT_EQ(outlined->style().textColor, accent);
+    EXPECT_DOUBLE_EQ(outlined->borderWidth(), WalletTheme::kOutlineWidth);
+    for (const kit::SubmitButton* b : {filled, disabled, outlined}) {
+        EXPECT_EQ(b->style().titleSize, kit::FontSize::headline);
+        EXPECT_EQ(b->style().height, WalletTheme::kButtonHeight);
+        EXPECT_EQ(b->style().radius, WalletTheme::kButtonRadius);
+    }
+    EXPECT_FALSE(testsupport::screenshot(&page, QStringLiteral("wallet-theme-buttons")).isNull());
 }

@@ -1,5 +1,6 @@
 #include "HandlerFixture.h"
 
+#include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/context/manager/ChainManagerHandler.h"
 #include "wallet/context/manager/WalletManagerHandler.h"
@@ -66,4 +67,37 @@ TEST_F(HandlerTest, WalletAndNetworkListsFollowTheServices)
     ASSERT_EQ(list.size(), 4);
     for (int i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1]->cId, list[i]->cId);
+}
+
+TEST_F(HandlerTest, AddressBookHandlersAreSharedPerAccountAndChain)
+{
+    const auto evm = chainNamed(QStringLiteral("Anvil"));
+    ASSERT_TRUE(evm);
+    auto tron = std::make_shared<ChainBean>(*evm);
+    tron->cId = evm->cId + 1000;
+    tron->chainId = 195;
+    AccountBean first, second;
+    first.accountId = 1;
+    second.accountId = 2;
+    in([&] {
+        const auto a = addressBookHandlerProvider(first, evm);
+        // An equal pair made of other objects is the same member.
+        EXPECT_EQ(addressBookHandlerProvider(first, std::make_shared<ChainBean>(*evm)), a);
+        const auto b = addressBookHandlerProvider(second, evm);
+        const auto c = addressBookHandlerProvider(first, tron);
+        EXPECT_NE(a, b);
+        EXPECT_NE(a, c);
+        EXPECT_EQ(b->account().accountId, 2);
+        EXPECT_EQ(c->chain(), tron);
+        // One application-wide state behind every member.
+        EXPECT_EQ(&a->state(), &addressBookStateProvider()->state());
+        EXPECT_EQ(&b->state(), &c->state());
+    });
+    // Refused input reaches the user through the engine's toast.
+    toasts.clear();
+    EXPECT_FALSE(await(in([&] { return useAddressBook(evm, first).addAddress(QString(), QStringLiteral("x")); })));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("请输入地址")});
+    ASSERT_TRUE(await(in([&] { return useAddressBook(evm, second).addAddress(
+        QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"), QStringLiteral("friend")); })));
+    EXPECT_EQ(in([&] { return addressBookStateProvider()->state().addressList.size(); }), 1);
 }
