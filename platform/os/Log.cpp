@@ -2,17 +2,31 @@
 
 #include "Config.h"
 
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QWaitCondition>
 #include <cstdio>
 #include <atomic>
 #include <map>
+#include <memory>
 
 namespace {
+// A sink and the number of lines being handed to it right now: it is called
+// outside the lock, so removing it waits until those calls have returned.
+struct SinkEntry {
+    Log::Sink sink;
+    int active = 0;
+};
+// The entries whose calls the running thread is inside (a sink that removes
+// itself, or logs, must not wait for itself).
+thread_local QList<const SinkEntry*> callsOnThisThread;
+
 struct LogState {
     QMutex mutex;
-    std::map<int, Log::Sink> sinks;
+    QWaitCondition idle;
+    std::map<int, std::shared_ptr<SinkEntry>> sinks;
     int next = 1;
     bool console = true;
 };
@@ -52,19 +66,28 @@ void Log::write(Level level, const QString& line)
 {
     if (level == Level::Debug && !isDebugEnabled())
         return;
-    std::map<int, Sink> sinks;
+    QList<std::shared_ptr<SinkEntry>> sinks;
     bool console;
     {
         QMutexLocker lock(&state().mutex);
-        sinks = state().sinks;
+        for (const auto& [handle, entry] : state().sinks) {
+            ++entry->active;
+            sinks.append(entry);
+        }
         console = state().console;
     }
     if (console) {
         const QByteArray bytes = line.toUtf8();
         std::fprintf(stderr, "%s\n", bytes.constData());
     }
-    for (auto& [handle, sink] : sinks)
-        sink(level, line);
+    for (const auto& entry : std::as_const(sinks)) {
+        callsOnThisThread.append(entry.get());
+        entry->sink(level, line);
+        callsOnThisThread.removeLast();
+        QMutexLocker lock(&state().mutex);
+        if (--entry->active == 0)
+            state().idle.wakeAll();
+    }
 }
 
 QString Log::redact(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
@@ -85,14 +108,23 @@ int Log::addSink(Sink sink)
 {
     QMutexLocker lock(&state().mutex);
     const int handle = state().next++;
-    state().sinks.emplace(handle, std::move(sink));
+    state().sinks.emplace(handle, std::make_shared<SinkEntry>(SinkEntry{std::move(sink)}));
     return handle;
 }
 
 void Log::removeSink(int handle)
 {
     QMutexLocker lock(&state().mutex);
-    state().sinks.erase(handle);
+    const auto it = state().sinks.find(handle);
+    if (it == state().sinks.end())
+        return;
+    const std::shared_ptr<SinkEntry> entry = it->second;
+    state().sinks.erase(it);
+    // Another thread may be inside the sink with a line taken before the
+    // removal; what the sink writes to may go away as soon as this returns.
+    const int own = int(callsOnThisThread.count(entry.get()));
+    while (entry->active > own)
+        state().idle.wait(&state().mutex);
 }
 
 void Log::setConsoleEnabled(bool on)

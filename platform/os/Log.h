@@ -29,7 +29,9 @@ public:
     // yet given one), by its length, as personal data is logged.
     static QString id(const QString& id);
 
-    // Extra receivers of every line (tests capture the log with it). Returns a handle for removeSink.
+    // Extra receivers of every line (tests capture the log with it), called on
+    // the thread that logs. Returns a handle for removeSink, which returns only
+    // once no other thread is still inside the sink.
     static int addSink(Sink sink);
     static void removeSink(int handle);
     // Whether lines also go to the console (on by default).

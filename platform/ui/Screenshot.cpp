@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -29,7 +30,10 @@ bool Screenshot::saveViewAsPng(QWidget* view, const QString& path)
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!image.save(path, "PNG")) {
+    // Replaced whole, never written in place: another process reading or
+    // saving the same picture meanwhile sees the old or the new one entire.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
         Log::warn(QStringLiteral("[UI] screenshot: cannot write %1").arg(path));
         return false;
     }

@@ -46,13 +46,21 @@ void ChatBaseEventImpl::afterLinkSucess()
     const QString uid = me ? me->user_uid() : QString();
     if (!uid.isEmpty())
         UserDefaultsToolKits::saveLocalUserUid(uid);
+    // The offline pull sorts each sender into friend or stranger by the roster:
+    // it starts once the roster's answer is in, not in a race with it.
+    const quint64 session = manager.session();
+    auto pullOffline = [session] {
+        if (IMClientManager::sharedInstance().isCurrentSession(session))
+            QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
+    };
     if (auto roster = manager.getFriendsListProvider()) {
         roster->loadFriendsFromLocalDB(uid);
-        roster->refreshFriendsDataAsync({});
+        roster->refreshFriendsDataAsync([pullOffline](bool) { pullOffline(); });
+    } else {
+        pullOffline();
     }
     if (auto groups = manager.getGroupsProvider())
         groups->refreshGroupsList({});
-    QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
     QueryOfflineBeAddFriendsReqAsync::doIt(nullptr);
     syncLocalUserAvatar();
 }

@@ -51,6 +51,7 @@ void IMClientManager::initQuorvalink()
 {
     if (init_)
         return;
+    ++session_;
     Config& config = Config::instance();
     ConfigEntity::setServerIp(config.string(QStringLiteral("im.host")));
     ConfigEntity::setServerPort(int(config.integer(QStringLiteral("im.port"), 9903)));
@@ -105,6 +106,7 @@ void IMClientManager::releaseQuorvalink()
     core.releaseCore();
     linkCheck_.stop();
     init_ = false;
+    ++session_;
     core.setChatBaseEvent(nullptr);
     core.setChatMessageEvent(nullptr);
     core.setMessageQoSEvent(nullptr);

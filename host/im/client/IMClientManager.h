@@ -34,6 +34,11 @@ public:
     void releaseQuorvalink();
     void resetInitFlag() { init_ = false; }
     bool isInit() const { return init_; }
+    // Changes at every start and release: an answer to a request made before it belongs
+    // to a session that is over (a logout, maybe another account) and must
+    // not land in the stores of the next one.
+    quint64 session() const { return session_; }
+    bool isCurrentSession(quint64 session) const { return session == session_; }
     // Logout packet (when logged in), core release, a short pause, release.
     void doLogoutIMServer();
 
@@ -98,5 +103,6 @@ private:
 
     Timer linkCheck_;
     int loginRefusals_ = 0;
+    quint64 session_ = 0;
     NotificationCenter::Token reachabilityToken_ = 0;
 };

@@ -12,9 +12,13 @@
 void QueryOfflineBeAddFriendsReqAsync::doIt(QWidget* hudParentView)
 {
     const auto me = IMClientManager::sharedInstance().localUserInfo();
+    const quint64 session = IMClientManager::sharedInstance().session();
     HttpRestHelper::sharedInstance().submitGetOfflineAddFriendsReqToServer(
         me ? me->user_uid() : QString(),
-        [](bool ok, QList<std::shared_ptr<UserEntity>> requests, RestOutcome) {
+        [session](bool ok, QList<std::shared_ptr<UserEntity>> requests, RestOutcome) {
+            // The requests of a session that is over are not this one's to count.
+            if (!IMClientManager::sharedInstance().isCurrentSession(session))
+                return;
             if (!ok || requests.isEmpty() || !requests.first())
                 return;
             Log::info(

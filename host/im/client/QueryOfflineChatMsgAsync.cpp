@@ -22,9 +22,15 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     const QString uid = me ? me->user_uid() : QString();
     const bool withHud = hudParentView != nullptr;
+    const quint64 session = IMClientManager::sharedInstance().session();
     HttpRestHelper::sharedInstance().submitGetOfflineChatMessagesToServer(
         uid, friendUid,
-        [withHud](bool ok, QList<QVariantMap> rows, RestOutcome outcome) {
+        [withHud, session, uid](bool ok, QList<QVariantMap> rows, RestOutcome outcome) {
+            if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
+                Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】uid=%1的离线消息返回时已注销，本次结果丢弃.")
+                              .arg(Log::id(uid)));
+                return;
+            }
             if (outcome == RestOutcome::Transport)
                 return;
             if (!ok) {

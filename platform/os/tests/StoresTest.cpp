@@ -10,9 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 TEST(UserDefaults, KeepsKindsAcrossReopenAndAbsentDiffersFromFalse)
 {
@@ -241,4 +245,44 @@ TEST(Log, IdsStayAndAddressesInTheirPlaceShowOnlyTheLength)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Log::id(QString::fromUtf8(c.given)), QString::fromUtf8(c.logged)) << c.given;
+}
+
+TEST(Log, ASinkIsNotRemovedWhileAnotherThreadIsInsideIt)
+{
+    // What a sink writes to may be freed as soon as removeSink returns (a
+    // capture that ends while a worker thread logs): the removal must wait for
+    // a call already under way.
+    QSemaphore inside;
+    std::atomic<bool> removing{false};
+    std::atomic<bool> removed{false};
+    std::atomic<bool> removedWhileInside{false};
+    const int handle = Log::addSink([&](Log::Level, const QString& line) {
+        if (line != QStringLiteral("from the worker"))
+            return;
+        inside.release();
+        while (!removing.load())
+            QThread::yieldCurrentThread();
+        // Give a removal that does not wait every chance to finish first.
+        for (int i = 0; i < 2000 && !removed.load(); ++i)
+            QThread::yieldCurrentThread();
+        removedWhileInside = removed.load();
+    });
+    std::thread worker([] { Log::info(QStringLiteral("from the worker")); });
+    inside.acquire();
+    removing = true;
+    Log::removeSink(handle);
+    removed = true;
+    worker.join();
+    EXPECT_FALSE(removedWhileInside.load());
+
+    // A sink may remove itself without waiting for itself.
+    int own = 0;
+    int self = 0;
+    self = Log::addSink([&](Log::Level, const QString&) {
+        ++own;
+        Log::removeSink(self);
+    });
+    Log::info(QStringLiteral("once"));
+    Log::info(QStringLiteral("twice"));
+    EXPECT_EQ(own, 1);
 }

@@ -84,6 +84,8 @@ void MessagingFixture::TearDown()
     server.reset();
     rest.reset();
     http.reset();
+    // Queued stores finish in this test's home, and report here, not in the next test.
+    MyDataBase::waitForWrites();
     MyDataBase::clean();
     testsupport::drainEvents();
 }

@@ -10,6 +10,7 @@
 #include "im/client/IMClientManager.h"
 #include "im/client/MessageRevokingManager.h"
 #include "im/client/MessageSender.h"
+#include "im/client/QueryOfflineChatMsgAsync.h"
 #include "im/client/TMessageSender.h"
 #include "im/core/AutoReLoginDaemon.h"
 #include "im/core/ClientCoreSDK.h"
@@ -561,12 +562,42 @@ TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
     rest->addOfflineMessage(kMe,
         QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "msg_type", 0 },
             { "msg_content", "while you were away" }, { "history_time2", "1699999990000" }, { "msg_content2", fp } });
+    testsupport::LogCapture log;
     server->sendPresence(kMe, kFriend, true);
-    ASSERT_TRUE(testsupport::runUntil([&] { return rest->callCount(1008, 4, 8) == 2; }));
+    // Waits for the answer to be handled, not only asked for: an answer still
+    // on its way would land in whatever runs next.
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return log.lines().filter("请求返回了").filter("while you were away").size() == 1;
+    }));
     settle();
+    EXPECT_EQ(rest->callCount(1008, 4, 8), 2);
     EXPECT_EQ(messages()->getMessages(kFriend)->count(), 1);
     EXPECT_EQ(storedCount(kFriend), 1);
     EXPECT_TRUE(roster()->getFriendInfoByUid(kFriend)->isOnline());
+}
+
+TEST_F(MessagingFixture, AnOfflinePullAnsweredAfterALogoutIsDropped)
+{
+    rest->addOfflineMessage(kMe,
+        QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "friend_user_uid", kMe }, { "msg_type", 0 },
+            { "msg_content", "for the session that ended" }, { "history_time2", "1699999990000" },
+            { "msg_content2", FakeImServer::newFingerPrint() } });
+    testsupport::LogCapture log;
+    QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
+    // Logged out and in again (the same account) before the answer is in.
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto me = manager.localUserInfo();
+    manager.releaseQuorvalink();
+    manager.initQuorvalink();
+    manager.setLocalUserInfo(me);
+
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return log.contains("本次结果丢弃") || messages()->getMessages(kFriend)->count() > 0;
+    }));
+    settle();
+    EXPECT_EQ(messages()->getMessages(kFriend)->count(), 0);
+    EXPECT_EQ(storedCount(kFriend), 0);
+    EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend));
 }
 
 TEST_F(MessagingFixture, ALinkThatNeverCameUpIsRetriedUntilTheServerAnswers)

@@ -42,12 +42,17 @@ protected:
 
 TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotTheirFailures)
 {
+    QSemaphore running;
     QSemaphore release;
     DatabaseQueue& queue = MyDataBase::getDbQueue();
     queue.write([&](SqliteConnection&) {
+        running.release();
         release.acquire();
         return true;
     });
+    // The queue is busy only once it runs the first write; queued before that,
+    // the next ones could join the first write's own commit.
+    running.acquire();
     QList<int> outcomes;
     for (const QString fp : {"a", "b", "bad", "c"})
         queue.write(insert(fp), [&outcomes](bool stored) { outcomes << stored; });
