@@ -194,7 +194,8 @@ QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(QByteArray method, Q
     co_await reply;
     Raw raw;
     raw.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    raw.body = reply->readAll();
+    if (reply->isOpen()) // an aborted reply is closed
+        raw.body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError && raw.status == 0) {
         raw.transportError = true;
         raw.handshakeFailed = reply->error() == QNetworkReply::SslHandshakeFailedError;
