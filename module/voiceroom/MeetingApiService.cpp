@@ -6,14 +6,69 @@
 #include "os/Log.h"
 
 #include <QCoroNetworkReply>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace voiceroom {
 namespace {
+
+// A request may outlive the service that sent it (the leave a closing room
+// sends), but not the application: its client's network thread must be gone
+// before Qt tears down what that thread uses. Whatever is still on the way
+// when the application goes is cut off as a failure.
+std::vector<std::weak_ptr<QNetworkAccessManager>>& clientsInUse()
+{
+    static std::vector<std::weak_ptr<QNetworkAccessManager>> clients;
+    return clients;
+}
+
+bool& cutOffRegistered()
+{
+    static bool registered = false;
+    return registered;
+}
+
+void cutOffRequestsOnTheWay()
+{
+    cutOffRegistered() = false;
+    // Held here, so that a request's end cannot free its client in the middle
+    // of the abort; letting go afterwards joins each client's network thread.
+    std::vector<std::shared_ptr<QNetworkAccessManager>> held;
+    for (const std::weak_ptr<QNetworkAccessManager>& client : std::exchange(clientsInUse(), {})) {
+        if (std::shared_ptr<QNetworkAccessManager> alive = client.lock())
+            held.push_back(std::move(alive));
+    }
+    for (const std::shared_ptr<QNetworkAccessManager>& client : held) {
+        const auto replies = client->findChildren<QNetworkReply*>();
+        for (const QPointer<QNetworkReply> reply : replies) {
+            if (reply)
+                reply->abort();
+        }
+    }
+}
+
+void trackClient(const std::shared_ptr<QNetworkAccessManager>& client)
+{
+    if (!cutOffRegistered()) {
+        cutOffRegistered() = true;
+        qAddPostRoutine(cutOffRequestsOnTheWay);
+    }
+    std::vector<std::weak_ptr<QNetworkAccessManager>>& clients = clientsInUse();
+    std::erase_if(clients, [](const std::weak_ptr<QNetworkAccessManager>& c) { return c.expired(); });
+    for (const std::weak_ptr<QNetworkAccessManager>& c : clients) {
+        if (c.lock() == client)
+            return;
+    }
+    clients.push_back(client);
+}
 
 const QByteArray kGet("GET");
 const QByteArray kPost("POST");
@@ -94,6 +149,7 @@ QNetworkAccessManager* MeetingApiService::client()
     if (!client_) {
         client_ = std::make_shared<QNetworkAccessManager>();
         client_->setTransferTimeout(kTimeoutMs);
+        trackClient(client_);
     }
     return client_.get();
 }
@@ -138,7 +194,8 @@ QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(QByteArray method, Q
     co_await reply;
     Raw raw;
     raw.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    raw.body = reply->readAll();
+    if (reply->isOpen()) // an aborted reply is closed
+        raw.body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError && raw.status == 0) {
         raw.transportError = true;
         raw.handshakeFailed = reply->error() == QNetworkReply::SslHandshakeFailedError;

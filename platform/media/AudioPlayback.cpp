@@ -52,9 +52,11 @@ public:
     bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
 
 private:
-    QMediaPlayer player_;
+    // Declared before the player, so that they outlive it: the player reads
+    // the buffer and feeds the output from its own threads until it is gone.
     QAudioOutput output_;
     QBuffer buffer_;
+    QMediaPlayer player_;
 };
 
 QAudioFormat voiceFormat()

@@ -62,8 +62,9 @@ public:
     bool isRunning() const override { return running_; }
 
 private:
-    QMediaPlayer player_;
+    // The sink outlives the player, which hands it frames from its own threads.
     QVideoSink sink_;
+    QMediaPlayer player_;
     bool running_ = false;
 };
 
@@ -101,9 +102,10 @@ public:
     }
 
 private:
+    // The session goes first, while the camera and the sink it links still live.
+    QVideoSink sink_;
     QCamera camera_;
     QMediaCaptureSession session_;
-    QVideoSink sink_;
 };
 
 class SilentSource : public FrameSource {

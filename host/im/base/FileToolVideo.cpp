@@ -41,8 +41,9 @@ QImage FileTool::getVideoPreViewImage(const QUrl& fileUrl)
         // The media framework decodes asynchronously; wait here, bounded, for
         // the frame at time 0 (callers expect the picture as the result).
         MediaBackend::ensure();
-        QMediaPlayer player;
+        // The sink outlives the player, which hands it frames from its own threads.
         QVideoSink sink;
+        QMediaPlayer player;
         player.setVideoSink(&sink);
         QEventLoop loop;
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame& frame) {

@@ -6,6 +6,7 @@
 #include "os/Log.h"
 #include "os/Paths.h"
 
+#include <QCoreApplication>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -15,6 +16,16 @@ PromtHelper& PromtHelper::sharedInstance()
 {
     static PromtHelper* instance = new PromtHelper; // lives for the process
     return *instance;
+}
+
+void PromtHelper::releasePlayer()
+{
+    PromtHelper& helper = sharedInstance();
+    helper.releaseRegistered_ = false;
+    if (helper.avAudioPlayer_) {
+        helper.avAudioPlayer_->stop();
+        helper.avAudioPlayer_.reset();
+    }
 }
 
 void PromtHelper::scanQRPromt() { sw_playSoundFromCVXMessagesBundleWithName(sounds::scanQRPromt, QStringLiteral("wav")); }
@@ -45,6 +56,12 @@ void PromtHelper::sw_playSoundFromCVXMessagesBundleWithName(const QString& name,
         avAudioPlayer_.reset();
     }
     MediaBackend::ensure();
+    // The helper outlives the application; its sound must not, or the audio
+    // backend is left playing into a torn-down application at exit.
+    if (!releaseRegistered_) {
+        releaseRegistered_ = true;
+        qAddPostRoutine(releasePlayer);
+    }
     avAudioPlayer_ = std::make_unique<QSoundEffect>();
     avAudioPlayer_->setSource(url);
     avAudioPlayer_->play();

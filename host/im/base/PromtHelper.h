@@ -26,5 +26,8 @@ public:
 
 private:
     PromtHelper() = default;
+    // Stops and frees the sound while the application is still up.
+    static void releasePlayer();
     std::unique_ptr<QSoundEffect> avAudioPlayer_;
+    bool releaseRegistered_ = false;
 };

@@ -141,6 +141,15 @@ TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
     auto host = open(QStringLiteral("host"), QStringLiteral("Hostess"));
     auto listener = open(QStringLiteral("bo"), QStringLiteral("Bo"));
     ASSERT_TRUE(host->page->_isLive());
+    // The listener's arrival sets off snapshot loads; one still on the way when
+    // the stream stops would answer after the stop and replace what it left.
+    ASSERT_TRUE(runUntil([&] { return notices(*host).contains(QStringLiteral("Bo 进入了房间")) && listener->page->_listenerJoinReported; }));
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(10);
+        return !listener->page->_snapshotLoading && !listener->page->_snapshotReloadPending && !host->page->_snapshotLoading
+            && !host->page->_snapshotReloadPending;
+    }));
+    testsupport::drainEvents(20);
     bool done = false;
     [](VoiceRoomPageState* page, bool* flag) -> QCoro::Task<void> {
         co_await page->_exitVoiceRoom();
@@ -157,6 +166,7 @@ TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
     ASSERT_TRUE(runUntil([&] { return listener->page->_stoppedByHost; }));
     EXPECT_TRUE(listener->page->_liveHold);
     EXPECT_TRUE(listener->page->_isLive());
+    ASSERT_TRUE(listener->page->_snapshot && !listener->page->_snapshot->messages.isEmpty());
     EXPECT_EQ(listener->page->_snapshot->messages.last().content, "主持人已结束直播");
     EXPECT_LT(listener->page->_snapshot->messages.last().id, 0);
     time.advance(VoiceRoomPageState::kDefaultHlsDelayMs);
