@@ -138,6 +138,17 @@ std::optional<QString> FakeMeetingServer::actor(const Request& request, const QS
     return claimed;
 }
 
+std::optional<QString> FakeMeetingServer::hostActor(const Request& request, const QJsonObject& body, const Room& room,
+                                                    Response* refusal) const
+{
+    const auto host = actor(request, str(body, "host_id"), refusal);
+    if (host && *host != room.hostId) {
+        *refusal = failure(QStringLiteral("only the host may do this"), 403);
+        return std::nullopt;
+    }
+    return host;
+}
+
 Response FakeMeetingServer::handle(const Request& request)
 {
     // Segments are split before decoding, so an encoded "/" stays inside its id.
@@ -278,11 +289,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         return envelope(QJsonObject());
     }
     if (what == QLatin1String("seat") && (parts.value(3) == QLatin1String("approve") || parts.value(3) == QLatin1String("reject"))) {
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         const QString uid = str(body, "user_id");
         QJsonObject requestEntry;
         for (const QJsonObject& r : room.pendingRequests) {
@@ -393,11 +402,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         return envelope(QJsonObject{{QStringLiteral("coins"), coins(*user)}});
     }
     if (what == QLatin1String("background") && method == "PUT") {
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         if (body.contains(QStringLiteral("bg_color")))
             room.bgColor = str(body, "bg_color");
         room.bgImage = str(body, "bg_image");
@@ -411,11 +418,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
     if (what == QLatin1String("dominant-speaker") || what == QLatin1String("audio-levels"))
         return envelope(QJsonObject());
     if (what == QLatin1String("confera-sync") && method == "POST") {
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         QJsonArray intruders;
         for (const QJsonValue& p : body.value(QStringLiteral("participants")).toArray()) {
             const QString uid = p.toObject().value(QStringLiteral("user_id")).toString();
@@ -440,11 +445,9 @@ Response FakeMeetingServer::handleBgm(const Request& request, Room& room, const 
     if (request.method != "POST")
         return failure(QStringLiteral("not found"), 404);
     Response refusal;
-    const auto host = actor(request, str(body, "host_id"), &refusal);
+    const auto host = hostActor(request, body, room, &refusal);
     if (!host)
         return refusal;
-    if (*host != room.hostId)
-        return failure(QStringLiteral("only the host may do this"), 403);
     QJsonObject& bgm = room.bgm;
     if (action == QLatin1String("start")) {
         bgm = QJsonObject{{QStringLiteral("status"), QStringLiteral("playing")},
@@ -549,11 +552,9 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
     if (parts.value(2) == QLatin1String("stream") && (parts.value(3) == QLatin1String("stop") || parts.value(3) == QLatin1String("start"))
         && request.method == "POST") {
         Response refusal;
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         const bool start = parts.value(3) == QLatin1String("start");
         room.liveStatus = start ? QStringLiteral("live") : QStringLiteral("stopped");
         QJsonObject payload{{QStringLiteral("liveStatus"), room.liveStatus}, {QStringLiteral("stoppedByHost"), !start}};

@@ -113,6 +113,9 @@ private:
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
     // The acting user: the token's, else the id the request names.
     std::optional<QString> actor(const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
+    // The acting user when it is the room's host ("host_id" names the claim).
+    std::optional<QString> hostActor(const fakehttp::Request& request, const QJsonObject& body, const Room& room,
+                                     fakehttp::Response* refusal) const;
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
