@@ -2,11 +2,16 @@
 
 #include "VoiceRoomJson.h"
 
+#include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
 #include <QCoroNetworkReply>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -590,6 +595,222 @@ QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRe
     }
     Log::warn(kRoomTag + QStringLiteral("sendGift 失败: ") + *result.error);
     co_return result;
+}
+
+QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::createMeeting(CreateMeetingRequest meeting)
+{
+    QJsonObject body = object({{QStringLiteral("name"), meeting.name},
+                               {QStringLiteral("description"), meeting.description.value_or(QString())},
+                               {QStringLiteral("host_id"), meeting.hostId},
+                               {QStringLiteral("host_name"), meeting.hostName},
+                               {QStringLiteral("host_avatar"), meeting.hostAvatar},
+                               {QStringLiteral("start_time"), meeting.startTime},
+                               {QStringLiteral("duration"), meeting.duration},
+                               {QStringLiteral("require_password"), false},
+                               {QStringLiteral("password"), QString()},
+                               {QStringLiteral("show_to_public"), meeting.showToPublic},
+                               {QStringLiteral("meeting_type"), meeting.meetingType}});
+    if (!meeting.showToPublic && !meeting.invitees.isEmpty())
+        body.insert(QStringLiteral("invitees"), QJsonArray::fromStringList(meeting.invitees));
+    const auto reply = co_await _post(QStringLiteral("/meetings"), body);
+    if (!succeeded(reply) || !reply->value(QStringLiteral("data")).isObject())
+        co_return std::nullopt;
+    co_return MeetingInfo::fromJson(dataOf(*reply));
+}
+
+QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::quickCreateMeeting(QString hostAvatar, QString hostId, QString hostName)
+{
+    CreateMeetingRequest meeting;
+    meeting.name = hostName + QStringLiteral("的会议");
+    meeting.duration = 60;
+    meeting.hostId = hostId;
+    meeting.hostName = hostName;
+    meeting.hostAvatar = hostAvatar;
+    meeting.startTime = Clock::current().nowMs();
+    meeting.showToPublic = false;
+    co_return co_await createMeeting(std::move(meeting));
+}
+
+QCoro::Task<MeetingApiService::StreamStartResult> MeetingApiService::startStream(QString meetingId, QString hostId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    const Raw raw = co_await send(kPost, QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/start"),
+                                  compact(requestBody), 0);
+    StreamStartResult result;
+    if (raw.transportError) {
+        Log::warn(kApiTag + QStringLiteral("startStream 失败: ") + raw.error);
+        result.error = raw.error;
+        co_return result;
+    }
+    Log::info(kApiTag + QStringLiteral("startStream HTTP ") + QString::number(raw.status) + QStringLiteral(": ")
+              + QString::fromUtf8(raw.body));
+    const std::optional<QJsonObject> reply = raw.object();
+    if (raw.status == 200 && succeeded(reply)) {
+        result.info = StreamInfo::fromJson(dataOf(*reply));
+        Log::info(kApiTag + QStringLiteral("startStream hls_play_url=") + result.info->hlsPlayUrl);
+        co_return result;
+    }
+    result.error = errorText(reply).value_or(QStringLiteral("服务器返回错误 (HTTP %1)").arg(raw.status));
+    co_return result;
+}
+
+QCoro::Task<bool> MeetingApiService::updateVoiceRoomBackground(QString meetingId, QString hostId, std::optional<QString> bgColor,
+                                                              std::optional<QString> bgImage)
+{
+    QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    if (bgColor)
+        requestBody.insert(QStringLiteral("bg_color"), *bgColor);
+    requestBody.insert(QStringLiteral("bg_image"), bgImage ? QJsonValue(*bgImage) : QJsonValue(QJsonValue::Null));
+    co_return co_await flagCall(kPut, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/background"), requestBody,
+                                QStringLiteral("updateVoiceRoomBackground"));
+}
+
+QCoro::Task<std::optional<QString>> MeetingApiService::uploadVoiceRoomBgImage(QString filePath)
+{
+    const std::optional<MeetingUploadedMedia> media = co_await uploadMeetingMedia(std::move(filePath));
+    if (!media)
+        co_return std::nullopt;
+    co_return media->url;
+}
+
+QString MeetingApiService::_guessUploadMimeType(const QString& fileName)
+{
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".mp3", "audio/mpeg"},  {".m4a", "audio/x-m4a"},     {".aac", "audio/aac"},   {".wav", "audio/wav"},
+        {".ogg", "audio/ogg"},   {".mp4", "video/mp4"},       {".mov", "video/quicktime"}, {".m4v", "video/x-m4v"},
+        {".webm", "video/webm"}, {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"}, {".png", "image/png"},
+        {".webp", "image/webp"}, {".gif", "image/gif"},
+    };
+    const QString lower = fileName.toLower();
+    for (const auto& [ending, type] : kTypes) {
+        if (lower.endsWith(QLatin1String(ending)))
+            return QLatin1String(type);
+    }
+    return QStringLiteral("application/octet-stream");
+}
+
+QCoro::Task<std::optional<MeetingUploadedMedia>> MeetingApiService::uploadMeetingMedia(QString filePath)
+{
+    QString fileName = QFileInfo(filePath).fileName();
+    if (fileName.isEmpty())
+        fileName = QStringLiteral("media_") + QString::number(Clock::current().nowMs());
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        Log::warn(kApiTag + QStringLiteral("uploadMeetingMedia 失败: ") + file->errorString());
+        co_return std::nullopt;
+    }
+    // A quote or line break in the name would end the part's header early.
+    QString headerName = fileName;
+    headerName.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_');
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArray("form-data; name=\"file\"; filename=\"") + headerName.toUtf8() + '"');
+    part.setHeader(QNetworkRequest::ContentTypeHeader, _guessUploadMimeType(fileName).toUtf8());
+    part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    part.setBodyDevice(file.get());
+    file.release()->setParent(multi);
+    multi->append(part);
+
+    client();
+    std::shared_ptr<QNetworkAccessManager> manager = client_;
+    QNetworkRequest request(QUrl(baseUrl_ + QStringLiteral("/meeting/upload-media")));
+    if (!token_.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+    QNetworkReply* reply = manager->post(request, multi);
+    multi->setParent(reply);
+    co_await reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    const QString error = reply->errorString();
+    const bool transportError = reply->error() != QNetworkReply::NoError && status == 0;
+    reply->deleteLater();
+    if (transportError) {
+        Log::warn(kApiTag + QStringLiteral("uploadMeetingMedia 失败: ") + error);
+        co_return std::nullopt;
+    }
+    Log::info(kApiTag + QStringLiteral("uploadMeetingMedia HTTP ") + QString::number(status) + QStringLiteral(": ")
+              + QString::fromUtf8(body));
+    Raw raw;
+    raw.body = body;
+    const std::optional<QJsonObject> answer = raw.object();
+    if ((status != 200 && status != 201) || !succeeded(answer))
+        co_return std::nullopt;
+    co_return MeetingUploadedMedia::fromJson(*answer);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::bgmCall(QString meetingId, QString action, QJsonObject body)
+{
+    const QString path = QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/bgm/") + action;
+    std::optional<QJsonObject> reply;
+    if (action == QLatin1String("status"))
+        reply = co_await _get(path);
+    else
+        reply = co_await _post(path, body);
+    if (!succeeded(reply) || !reply->value(QStringLiteral("data")).isObject())
+        co_return std::nullopt;
+    co_return VoiceRoomBgmStatus::fromJson(dataOf(*reply));
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::startVoiceRoomBgm(QString hostId, QString meetingId,
+                                                                                   std::optional<QString> title, QString url,
+                                                                                   double volume)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId},
+                                       {QStringLiteral("url"), url},
+                                       {QStringLiteral("title"), title.value_or(QString())},
+                                       {QStringLiteral("volume"), volume}});
+    co_return co_await bgmCall(meetingId, QStringLiteral("start"), requestBody);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::pauseVoiceRoomBgm(QString meetingId, QString hostId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    co_return co_await bgmCall(meetingId, QStringLiteral("pause"), requestBody);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::resumeVoiceRoomBgm(QString meetingId, QString hostId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    co_return co_await bgmCall(meetingId, QStringLiteral("resume"), requestBody);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::stopVoiceRoomBgm(QString meetingId, QString hostId)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    co_return co_await bgmCall(meetingId, QStringLiteral("stop"), requestBody);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::seekVoiceRoomBgm(QString hostId, QString meetingId,
+                                                                                  double positionSeconds)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("position_seconds"), positionSeconds}});
+    co_return co_await bgmCall(meetingId, QStringLiteral("seek"), requestBody);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::updateVoiceRoomBgmVolume(QString hostId, QString meetingId,
+                                                                                          double volume)
+{
+    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("volume"), volume}});
+    co_return co_await bgmCall(meetingId, QStringLiteral("volume"), requestBody);
+}
+
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::getVoiceRoomBgmStatus(QString meetingId)
+{
+    co_return co_await bgmCall(meetingId, QStringLiteral("status"), QJsonObject());
+}
+
+QCoro::Task<std::optional<RechargeConfig>> MeetingApiService::fetchRechargeConfig()
+{
+    const Raw raw = co_await send(kGet, QStringLiteral("/voice-rooms/recharge-config"), std::nullopt, kShortTimeoutMs);
+    if (raw.transportError) {
+        Log::warn(kRoomTag + QStringLiteral("fetchRechargeConfig 失败: ") + raw.error);
+        co_return std::nullopt;
+    }
+    const std::optional<QJsonObject> reply = raw.object();
+    if (raw.status != 200 || !succeeded(reply))
+        co_return std::nullopt;
+    co_return RechargeConfig::fromJson(*reply);
 }
 
 } // namespace voiceroom

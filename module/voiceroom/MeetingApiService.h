@@ -97,6 +97,47 @@ public:
     // A result for success and for 402; an error for every other answer.
     QCoro::Task<VoiceRoomGiftSendResult> sendVoiceRoomGift(GiftRequest request);
 
+    struct CreateMeetingRequest {
+        QString name;
+        qint64 duration = 60; // minutes
+        QString hostId, hostName, hostAvatar;
+        qint64 startTime = 0; // ms since the epoch
+        bool showToPublic = true;
+        std::optional<QString> description;
+        QStringList invitees; // sent only for a private meeting
+        QString meetingType = QStringLiteral("interactive");
+    };
+    QCoro::Task<std::optional<MeetingInfo>> createMeeting(CreateMeetingRequest request);
+    // A private hour-long meeting named after the host, starting now.
+    QCoro::Task<std::optional<MeetingInfo>> quickCreateMeeting(QString hostAvatar, QString hostId, QString hostName);
+    struct StreamStartResult {
+        std::optional<StreamInfo> info; // set on success
+        QString error;                  // the text to show otherwise
+    };
+    QCoro::Task<StreamStartResult> startStream(QString meetingId, QString hostId);
+
+    // "bg_color" is sent only when given; "bg_image" always (null clears it).
+    QCoro::Task<bool> updateVoiceRoomBackground(QString meetingId, QString hostId, std::optional<QString> bgColor,
+                                                std::optional<QString> bgImage);
+    // The uploaded picture's address.
+    QCoro::Task<std::optional<QString>> uploadVoiceRoomBgImage(QString filePath);
+    // A multipart upload of the file, streamed from disk.
+    QCoro::Task<std::optional<MeetingUploadedMedia>> uploadMeetingMedia(QString filePath);
+    // Content type by the file name's ending, case-insensitive.
+    static QString _guessUploadMimeType(const QString& fileName);
+
+    // Background music, run by the host; each answers the music's new state.
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> startVoiceRoomBgm(QString hostId, QString meetingId, std::optional<QString> title,
+                                                                    QString url, double volume);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> pauseVoiceRoomBgm(QString meetingId, QString hostId);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> resumeVoiceRoomBgm(QString meetingId, QString hostId);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> stopVoiceRoomBgm(QString meetingId, QString hostId);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> seekVoiceRoomBgm(QString hostId, QString meetingId, double positionSeconds);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> updateVoiceRoomBgmVolume(QString hostId, QString meetingId, double volume);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> getVoiceRoomBgmStatus(QString meetingId);
+
+    QCoro::Task<std::optional<RechargeConfig>> fetchRechargeConfig();
+
     // Percent-encodes one path segment or query value.
     static QString seg(const QString& value);
 
@@ -111,6 +152,7 @@ private:
     };
     QCoro::Task<Raw> send(QByteArray method, QString path, std::optional<QByteArray> body, int timeoutMs);
     QCoro::Task<std::optional<QJsonObject>> frame(QByteArray method, QString path, std::optional<QJsonObject> body, bool retry);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> bgmCall(QString meetingId, QString action, QJsonObject body);
     QCoro::Task<bool> flagCall(QByteArray method, QString path, QJsonObject body, QString operation);
 
     QString baseUrl_;

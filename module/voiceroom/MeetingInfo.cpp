@@ -166,4 +166,29 @@ StreamInfo StreamInfo::fromJson(const QJsonObject& json)
     return info;
 }
 
+RechargeConfig RechargeConfig::fromJson(const QJsonObject& answer)
+{
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    const QJsonObject grant = data.value(QStringLiteral("dailyGrant")).toObject();
+    RechargeConfig config;
+    auto take = [](const QJsonObject& from, const char* key, QString& field) { field = text(from.value(QLatin1String(key)), field); };
+    take(data, "title", config.title);
+    take(data, "subtitle", config.subtitle);
+    take(data, "coinLabel", config.coinLabel);
+    take(data, "paymentDisabledHint", config.paymentDisabledHint);
+    take(grant, "description", config.description);
+    take(grant, "claimButton", config.claimButton);
+    take(grant, "claimedButton", config.claimedButton);
+    take(grant, "limitHint", config.limitHint);
+    const QJsonValue amount = grant.value(QStringLiteral("amount"));
+    if (amount.isDouble())
+        config.amount = qint64(amount.toDouble());
+    return config;
+}
+
+MeetingUploadedMedia MeetingUploadedMedia::fromJson(const QJsonObject& json)
+{
+    return {text(json.value(QStringLiteral("url"))), text(json.value(QStringLiteral("filename")))};
+}
+
 } // namespace voiceroom

@@ -94,6 +94,29 @@ struct MeetingFetchResult {
     bool networkError = false;
 };
 
+// Texts of the recharge sheet; every field has its own fallback.
+struct RechargeConfig {
+    QString title = QStringLiteral("金币充值");
+    QString subtitle;
+    QString coinLabel = QStringLiteral("金币");
+    qint64 amount = 200;
+    QString description = QStringLiteral("每日可领取免费金币");
+    QString claimButton = QStringLiteral("立即领取");
+    QString claimedButton = QStringLiteral("今日已领取");
+    QString limitHint = QStringLiteral("每日限领 1 次");
+    QString paymentDisabledHint;
+
+    // answer: the whole reply; the texts sit under "data".
+    static RechargeConfig fromJson(const QJsonObject& answer);
+};
+
+struct MeetingUploadedMedia {
+    QString url;
+    QString filename;
+    static MeetingUploadedMedia fromJson(const QJsonObject& json);
+    QString displayName() const { return filename.trimmed().isEmpty() ? url : filename; }
+};
+
 struct ConferaSyncResult {
     QStringList removed;
     QStringList intruders;

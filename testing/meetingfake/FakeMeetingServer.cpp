@@ -138,6 +138,17 @@ std::optional<QString> FakeMeetingServer::actor(const Request& request, const QS
     return claimed;
 }
 
+std::optional<QString> FakeMeetingServer::hostActor(const Request& request, const QJsonObject& body, const Room& room,
+                                                    Response* refusal) const
+{
+    const auto host = actor(request, str(body, "host_id"), refusal);
+    if (host && *host != room.hostId) {
+        *refusal = failure(QStringLiteral("only the host may do this"), 403);
+        return std::nullopt;
+    }
+    return host;
+}
+
 Response FakeMeetingServer::handle(const Request& request)
 {
     // Segments are split before decoding, so an encoded "/" stays inside its id.
@@ -164,6 +175,8 @@ Response FakeMeetingServer::handle(const Request& request)
         return r;
     }
 
+    if (path == QLatin1String("/meeting/upload-media") && request.method == "POST")
+        return handleUpload(request);
     QJsonObject body;
     if (!request.body.isEmpty()) {
         const QJsonDocument doc = QJsonDocument::fromJson(request.body);
@@ -173,6 +186,10 @@ Response FakeMeetingServer::handle(const Request& request)
     }
     if (parts.value(0) == QLatin1String("voice-rooms") && parts.value(1) == QLatin1String("coins"))
         return handleCoins(request, parts);
+    if (path == QLatin1String("/voice-rooms/recharge-config") && request.method == "GET")
+        return Response::json(QJsonDocument(rechargeConfig_).toJson(QJsonDocument::Compact), 200);
+    if (path == QLatin1String("/meetings") && request.method == "POST")
+        return createMeeting(request, body);
     if (parts.value(0) == QLatin1String("voice-rooms") && parts.size() >= 3)
         return handleRoom(request, parts, body);
     if (parts.value(0) == QLatin1String("meetings"))
@@ -210,6 +227,8 @@ QJsonObject FakeMeetingServer::snapshotJson(const Room& room, const QString& for
         s.insert(QStringLiteral("bgColor"), room.bgColor);
     if (!room.bgImage.isEmpty())
         s.insert(QStringLiteral("bgImage"), room.bgImage);
+    if (!room.bgm.isEmpty())
+        s.insert(QStringLiteral("bgm"), room.bgm);
     if (room.requestStatus.contains(forUser))
         s.insert(QStringLiteral("myRequestStatus"), room.requestStatus.value(forUser));
     return s;
@@ -270,11 +289,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         return envelope(QJsonObject());
     }
     if (what == QLatin1String("seat") && (parts.value(3) == QLatin1String("approve") || parts.value(3) == QLatin1String("reject"))) {
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         const QString uid = str(body, "user_id");
         QJsonObject requestEntry;
         for (const QJsonObject& r : room.pendingRequests) {
@@ -384,14 +401,26 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
                          {QStringLiteral("totalVisitorCount"), room.totalVisitorCount}});
         return envelope(QJsonObject{{QStringLiteral("coins"), coins(*user)}});
     }
+    if (what == QLatin1String("background") && method == "PUT") {
+        const auto host = hostActor(request, body, room, &refusal);
+        if (!host)
+            return refusal;
+        if (body.contains(QStringLiteral("bg_color")))
+            room.bgColor = str(body, "bg_color");
+        room.bgImage = str(body, "bg_image");
+        push(id, QStringLiteral("background_changed"),
+             QJsonObject{{QStringLiteral("bgColor"), room.bgColor.isEmpty() ? QJsonValue() : QJsonValue(room.bgColor)},
+                         {QStringLiteral("bgImage"), room.bgImage.isEmpty() ? QJsonValue() : QJsonValue(room.bgImage)}});
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("bgm"))
+        return handleBgm(request, room, parts.value(3), body);
     if (what == QLatin1String("dominant-speaker") || what == QLatin1String("audio-levels"))
         return envelope(QJsonObject());
     if (what == QLatin1String("confera-sync") && method == "POST") {
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         QJsonArray intruders;
         for (const QJsonValue& p : body.value(QStringLiteral("participants")).toArray()) {
             const QString uid = p.toObject().value(QStringLiteral("user_id")).toString();
@@ -401,6 +430,90 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         return envelope(QJsonObject{{QStringLiteral("removed"), QJsonArray()}, {QStringLiteral("intruders"), intruders}});
     }
     return failure(QStringLiteral("not found"), 404);
+}
+
+Response FakeMeetingServer::handleBgm(const Request& request, Room& room, const QString& action, const QJsonObject& body)
+{
+    auto state = [&room] {
+        QJsonObject bgm = room.bgm;
+        if (!bgm.contains(QStringLiteral("status")))
+            bgm.insert(QStringLiteral("status"), QStringLiteral("idle"));
+        return bgm;
+    };
+    if (action == QLatin1String("status") && request.method == "GET")
+        return envelope(state());
+    if (request.method != "POST")
+        return failure(QStringLiteral("not found"), 404);
+    Response refusal;
+    const auto host = hostActor(request, body, room, &refusal);
+    if (!host)
+        return refusal;
+    QJsonObject& bgm = room.bgm;
+    if (action == QLatin1String("start")) {
+        bgm = QJsonObject{{QStringLiteral("status"), QStringLiteral("playing")},
+                          {QStringLiteral("url"), str(body, "url")},
+                          {QStringLiteral("title"), str(body, "title")},
+                          {QStringLiteral("volume"), body.value(QStringLiteral("volume")).toDouble(0.35)},
+                          {QStringLiteral("startedBy"), *host},
+                          {QStringLiteral("startedAt"), QDateTime::currentMSecsSinceEpoch()},
+                          {QStringLiteral("currentTime"), 0.0},
+                          {QStringLiteral("seekable"), true},
+                          {QStringLiteral("active"), true}};
+    } else if (bgm.isEmpty() && action != QLatin1String("stop")) {
+        return failure(QStringLiteral("no music playing"), 409);
+    } else if (action == QLatin1String("pause") || action == QLatin1String("resume")) {
+        bgm.insert(QStringLiteral("status"), action == QLatin1String("pause") ? QStringLiteral("paused") : QStringLiteral("playing"));
+    } else if (action == QLatin1String("seek")) {
+        bgm.insert(QStringLiteral("currentTime"), body.value(QStringLiteral("position_seconds")).toDouble());
+    } else if (action == QLatin1String("volume")) {
+        bgm.insert(QStringLiteral("volume"), body.value(QStringLiteral("volume")).toDouble());
+    } else if (action == QLatin1String("stop")) {
+        bgm = QJsonObject();
+    } else {
+        return failure(QStringLiteral("not found"), 404);
+    }
+    push(room.meetingId, QStringLiteral("bgm_state_changed"), state());
+    return envelope(state());
+}
+
+Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObject& body)
+{
+    Response refusal;
+    const auto host = actor(request, str(body, "host_id"), &refusal);
+    if (!host)
+        return refusal;
+    if (host->isEmpty() || str(body, "name").isEmpty())
+        return failure(QStringLiteral("name and host required"), 400);
+    const QString id = QStringLiteral("m%1").arg(++serial_);
+    Room& room = createRoom(id, *host, str(body, "host_name"));
+    room.meetingName = str(body, "name");
+    QJsonObject record = body;
+    record.insert(QStringLiteral("meeting_id"), id);
+    record.insert(QStringLiteral("room_id"), room.roomId);
+    record.insert(QStringLiteral("host_id"), *host);
+    record.insert(QStringLiteral("status"), 0);
+    record.insert(QStringLiteral("create_time"), QDateTime::currentMSecsSinceEpoch());
+    room.record = record;
+    return envelope(record, 201);
+}
+
+Response FakeMeetingServer::handleUpload(const Request& request)
+{
+    const auto form = fakehttp::MultipartForm::parse(request.header("content-type"), request.body);
+    if (!form)
+        return failure(QStringLiteral("not multipart"), 400);
+    for (const fakehttp::FormPart& part : *form) {
+        if (part.name != QLatin1String("file") || !part.isFile)
+            continue;
+        uploads_.append(part);
+        const QString url = QStringLiteral("http://127.0.0.1:%1/media/%2/%3")
+                                .arg(port())
+                                .arg(uploads_.size())
+                                .arg(QString::fromLatin1(QUrl::toPercentEncoding(part.fileName)));
+        const QJsonObject answer{{QStringLiteral("success"), true}, {QStringLiteral("url"), url}, {QStringLiteral("filename"), part.fileName}};
+        return Response::json(QJsonDocument(answer).toJson(QJsonDocument::Compact), 201);
+    }
+    return failure(QStringLiteral("no file part"), 400);
 }
 
 Response FakeMeetingServer::handleCoins(const Request& request, const QStringList& parts)
@@ -429,6 +542,8 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
     if (!rooms_.contains(id))
         return failure(QStringLiteral("meeting not found"), 404);
     Room& room = rooms_[id];
+    if (parts.size() == 2 && request.method == "GET" && !room.record.isEmpty())
+        return envelope(room.record);
     if (parts.size() == 2 && request.method == "GET")
         return envelope(QJsonObject{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("room_id"), room.roomId},
                                     {QStringLiteral("name"), room.meetingName}, {QStringLiteral("host_id"), room.hostId},
@@ -437,11 +552,9 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
     if (parts.value(2) == QLatin1String("stream") && (parts.value(3) == QLatin1String("stop") || parts.value(3) == QLatin1String("start"))
         && request.method == "POST") {
         Response refusal;
-        const auto host = actor(request, str(body, "host_id"), &refusal);
+        const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
-        if (*host != room.hostId)
-            return failure(QStringLiteral("only the host may do this"), 403);
         const bool start = parts.value(3) == QLatin1String("start");
         room.liveStatus = start ? QStringLiteral("live") : QStringLiteral("stopped");
         QJsonObject payload{{QStringLiteral("liveStatus"), room.liveStatus}, {QStringLiteral("stoppedByHost"), !start}};

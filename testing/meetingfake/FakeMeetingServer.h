@@ -12,6 +12,7 @@
 // body; the HTTP server's own switches drop, stall or delay; the socket side
 // can refuse connections, close them, go silent, or send raw frames.
 #include "httpfake/HttpServer.h"
+#include "httpfake/MultipartForm.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -36,6 +37,8 @@ struct Room {
     bool chatMuted = false;
     QString bgColor;
     QString bgImage;
+    QJsonObject bgm;    // the music's state as the snapshot reports it; empty: idle
+    QJsonObject record; // the meeting as created, when made through the API
     QList<QJsonObject> seats;     // snake_case seat objects
     QList<QJsonObject> listeners; // {"user_id", "nickname", "avatar"}
     QList<QJsonObject> messages;
@@ -80,6 +83,11 @@ public:
     void setCoins(const QString& userId, qint64 coins) { coins_[userId] = coins; }
     qint64 coins(const QString& userId) const { return coins_.value(userId, 0); }
 
+    // The answer of the recharge-config route (the whole envelope).
+    void setRechargeConfig(const QJsonObject& answer) { rechargeConfig_ = answer; }
+    // Files received by the media upload, in order.
+    QList<fakehttp::FormPart> uploads() const { return uploads_; }
+
     // The room socket.
     void push(const QString& meetingId, const QString& event, const QJsonValue& payload);
     void pushRaw(const QString& meetingId, const QByteArray& frame, bool binary = false);
@@ -98,10 +106,16 @@ private:
     fakehttp::Response handle(const fakehttp::Request& request);
     fakehttp::Response handleRoom(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
     fakehttp::Response handleCoins(const fakehttp::Request& request, const QStringList& parts);
+    fakehttp::Response createMeeting(const fakehttp::Request& request, const QJsonObject& body);
+    fakehttp::Response handleBgm(const fakehttp::Request& request, Room& room, const QString& action, const QJsonObject& body);
+    fakehttp::Response handleUpload(const fakehttp::Request& request);
     fakehttp::Response handleMeeting(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
     // The acting user: the token's, else the id the request names.
     std::optional<QString> actor(const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
+    // The acting user when it is the room's host ("host_id" names the claim).
+    std::optional<QString> hostActor(const fakehttp::Request& request, const QJsonObject& body, const Room& room,
+                                     fakehttp::Response* refusal) const;
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -119,6 +133,8 @@ private:
     QHash<QString, FailureRule> failures_;
     QHash<QString, QList<QPointer<QWebSocket>>> sockets_; // meeting id -> sockets
     QStringList calls_;
+    QJsonObject rechargeConfig_{{QStringLiteral("success"), true}, {QStringLiteral("data"), QJsonObject()}};
+    QList<fakehttp::FormPart> uploads_;
     bool requireToken_ = false;
     bool refuseSockets_ = false;
     bool silent_ = false;

@@ -434,3 +434,21 @@ TEST_F(VoiceRoom, ListenersFollowTheStreamAndSpeakingLevelsWithTheHlsDelay)
     EXPECT_DOUBLE_EQ(page._audioLevels.value(QStringLiteral("host")), 1.0);
     EXPECT_EQ(page._audioLevels.size(), 1);
 }
+
+TEST(VoiceRoomNotices, EachEventAndSeatActionHasItsWording)
+{
+    struct Case {
+        const char* event;
+        const char* action;
+        const char* wording;
+    } cases[] = {
+        {"listener_joined", "", "进入了房间"}, {"listener_left", "", "离开了房间"}, {"seat_changed", "joined", "上麦了"},
+        {"seat_changed", "approved", "上麦了"}, {"seat_changed", "left", "下麦了"},   {"seat_changed", "kicked", ""},
+        {"seat_changed", "timeout", ""},       {"gift_sent", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + c.action);
+        const QJsonObject payload{{QStringLiteral("action"), QString::fromUtf8(c.action)}};
+        EXPECT_EQ(VoiceRoomPageState::systemActionFor(QString::fromUtf8(c.event), payload), QString::fromUtf8(c.wording));
+    }
+}
