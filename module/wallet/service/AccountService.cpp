@@ -113,8 +113,13 @@ QCoro::Task<bool> AccountService::checkPwd(qint64 accountId, QString password)
 QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
 {
     const QList<CoinRef> coins = coins_ ? coins_() : QList<CoinRef>();
-    for (AccountBean& account : accounts_) {
-        const QList<AssetBean> lines = co_await balanceService_.getCache(account.accountId, -1);
+    // A list refresh may replace accounts_ while this awaits, so no reference
+    // into it is held across an await: each wallet is looked up again by id.
+    QList<qint64> ids;
+    for (const AccountBean& account : std::as_const(accounts_))
+        ids << account.accountId;
+    for (const qint64 accountId : ids) {
+        const QList<AssetBean> lines = co_await balanceService_.getCache(accountId, -1);
         double total = 0.0;
         for (const AssetBean& line : lines) {
             const auto coin = std::find_if(coins.cbegin(), coins.cend(),
@@ -124,7 +129,8 @@ QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
             const QString valuation = marketService.getSymbolValution(coin->coinId, line.amount->detailFormatString());
             total += kit::Common::safeParesDouble(valuation);
         }
-        account.valuation = QString::number(total, 'f', 2);
+        if (AccountBean* account = find(accountId))
+            account->valuation = QString::number(total, 'f', 2);
     }
 }
 

@@ -24,18 +24,23 @@ std::shared_ptr<WalletManagerStore> WalletManagerHandler::makeStore(const Accoun
 
 QCoro::Task<void> WalletManagerHandler::refreshAccountList()
 {
+    // The handler may be gone when this resumes (its own first refresh is not
+    // awaited), so nothing after an await reaches it: everything is copied here.
     std::shared_ptr<WalletManagerStore> store = store_;
     std::shared_ptr<int> running = running_;
+    const std::weak_ptr<veneer::EngineContext> engine = engine_;
+    AccountService& accounts = accountService_;
+    MarketService& market = marketService_;
     ++*running;
     try {
-        co_await walletengine::within(engine_, [&] { return accountService_.refreshAccount(); });
-        co_await walletengine::within(engine_, [&] { return accountService_.refreshValution(marketService_); });
+        co_await walletengine::within(engine, [&] { return accounts.refreshAccount(); });
+        co_await walletengine::within(engine, [&] { return accounts.refreshValution(market); });
     } catch (...) {
         --*running;
         throw;
     }
     --*running;
-    store->dispatch(UpdateWalletList{accountService_.accountList()});
+    store->dispatch(UpdateWalletList{accounts.accountList()});
 }
 
 QCoro::Task<void> WalletManagerHandler::refreshMultiSignAccountList()
