@@ -7,6 +7,8 @@
 
 #include "wallet/utils/NimboWalletAppBridge.h"
 
+#include "os/DispatchQueue.h"
+
 #include <optional>
 
 namespace {
@@ -48,9 +50,11 @@ void finish(const std::shared_ptr<InFlight>& flight, std::exception_ptr error)
 {
     flight->done = true;
     flight->error = error;
+    // Those sharing the start resume on a later turn of the main queue: resumed
+    // here, one could end and free frames the finishing start still runs in.
     auto waiters = std::move(flight->waiters);
     for (auto& resume : waiters)
-        resume();
+        DispatchQueue::main().async(std::move(resume));
 }
 
 } // namespace
@@ -124,7 +128,10 @@ QCoro::Task<void> NimboWalletSdk::initialize(NimboWalletConfig config)
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
     if (std::shared_ptr<InFlight> flight = slot().inFlight) {
         _applyRuntimeConfig(config);
-        co_await WaitFor{flight};
+        // A named awaiter: g++ 12 may free a temporary in a co_await operand
+        // while the coroutine is suspended on it.
+        WaitFor sharedStart{flight};
+        co_await sharedStart;
         co_return;
     }
     std::shared_ptr<InFlight> flight;

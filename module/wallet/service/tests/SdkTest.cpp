@@ -66,18 +66,12 @@ protected:
     {
         in([this] {
             QObject::connect(&NimboWalletSdk::lifecycle(), &NimboWalletLifecycle::changed, [this](NimboWalletLifecycleState s) { states << s; });
-            NimboWalletSdk::setCoreStart([this]() -> QCoro::Task<void> {
-                ++coreStarts;
-                if (!gateOpen)
-                    co_await gate.wait();
-                if (coreError)
-                    throw WalletCoreError(*coreError);
-            });
-            NimboWalletSdk::setOpener([this](QPointer<QWidget>, QString appName, int env, QString title) -> QCoro::Task<void> {
-                opened << QStringList{appName, QString::number(env), title};
-                if (openError)
-                    throw WalletCoreError(*openError);
-                co_return;
+            // The coroutines take the fixture as a parameter: a capturing lambda
+            // coroutine reads its captures through the lambda object, which a
+            // caller may have destroyed while the coroutine waits.
+            NimboWalletSdk::setCoreStart([this] { return coreStart(this); });
+            NimboWalletSdk::setOpener([this](QPointer<QWidget>, QString appName, int env, QString title) {
+                return open(this, std::move(appName), env, std::move(title));
             });
         });
     }
@@ -93,6 +87,22 @@ protected:
     }
 
     QList<NimboWalletLifecycleState> states;
+    static QCoro::Task<void> coreStart(SdkFacadeTest* self)
+    {
+        ++self->coreStarts;
+        if (!self->gateOpen)
+            co_await self->gate.wait();
+        if (self->coreError)
+            throw WalletCoreError(*self->coreError);
+    }
+    static QCoro::Task<void> open(SdkFacadeTest* self, QString appName, int env, QString title)
+    {
+        self->opened << QStringList{appName, QString::number(env), title};
+        if (self->openError)
+            throw WalletCoreError(*self->openError);
+        co_return;
+    }
+
     int coreStarts = 0;
     bool gateOpen = true;
     Gate gate;
