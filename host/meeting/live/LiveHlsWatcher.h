@@ -5,13 +5,13 @@
 // The meeting host and the mine host each have one; they differ in their log
 // tag and in the texts of the alert. Main thread only.
 #include "live/PlayerItem.h"
+#include "live/VideoPlayerViewController.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class ViewController;
-class VideoPlayerViewController;
 class QLabel;
 class QToolButton;
 
