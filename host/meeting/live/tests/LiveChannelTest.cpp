@@ -2,9 +2,9 @@
 // publisher's start rules, and the live playback audio session, without a
 // server where none is needed.
 #include "LiveTestSupport.h"
-#include "live/LiveHlsWatcher.h"
-#include "live/LivePlaybackAudio.h"
-#include "live/LiveStreamHandoff.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LivePlaybackAudio.h"
+#include "meeting/live/LiveStreamHandoff.h"
 
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"

@@ -2,9 +2,9 @@
 // over HLS with the native player: the picture and the tone arrive.
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
-#include "live/LiveHlsWatcher.h"
-#include "live/LiveStreamHandoff.h"
-#include "live/VideoPlayerViewController.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LiveStreamHandoff.h"
+#include "meeting/live/VideoPlayerViewController.h"
 #include "rtmp/FlvEncoder.h"
 
 #include "harness/ChannelCall.h"
