@@ -24,23 +24,7 @@ public:
         QVariant value;
     };
 
-    class Builder {
-    public:
-        Builder& setServerURL(const QUrl& url);
-        Builder& setRoom(const QString& room);
-        Builder& setUserInfo(const ConferaMeetUserInfo& info);
-        Builder& setSubject(const QString& subject);
-        Builder& setToken(const QString& token);
-        Builder& setAudioMuted(bool muted);
-        Builder& setVideoMuted(bool muted);
-        Builder& setFeatureFlag(const QString& flag, bool value);
-        Builder& setConfigOverride(const QString& key, const QVariant& value);
-        ConferaMeetConferenceOptions build() const { return options_; }
-
-    private:
-        void record(Kind kind, const QString& key, const QVariant& value);
-        ConferaMeetConferenceOptions options_;
-    };
+    class Builder;
 
     QUrl serverURL() const { return serverURL_; }
     QString room() const { return room_; }
@@ -68,6 +52,24 @@ private:
     QVariantMap flags_;
     QVariantMap overrides_;
     QList<Entry> entries_;
+};
+
+class ConferaMeetConferenceOptions::Builder {
+public:
+    Builder& setServerURL(const QUrl& url);
+    Builder& setRoom(const QString& room);
+    Builder& setUserInfo(const ConferaMeetUserInfo& info);
+    Builder& setSubject(const QString& subject);
+    Builder& setToken(const QString& token);
+    Builder& setAudioMuted(bool muted);
+    Builder& setVideoMuted(bool muted);
+    Builder& setFeatureFlag(const QString& flag, bool value);
+    Builder& setConfigOverride(const QString& key, const QVariant& value);
+    ConferaMeetConferenceOptions build() const { return options_; }
+
+private:
+    void record(Kind kind, const QString& key, const QVariant& value);
+    ConferaMeetConferenceOptions options_;
 };
 
 } // namespace conference

@@ -11,6 +11,7 @@
 #include "conference/ConferaMeetConferenceOptions.h"
 #include "conference/ConferaMeetViewDelegate.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QVariantList>
 #include <QWidget>
@@ -24,10 +25,11 @@ class QPushButton;
 
 namespace media {
 class FrameSource;
-class AudioRecorder;
 }
 
 namespace conference {
+
+class MicrophoneTap;
 
 using ParticipantsCompletion = std::function<void(const QVariantList&)>;
 
@@ -106,7 +108,8 @@ private:
     int nextSeq_ = 1;
     QHash<int, ParticipantsCompletion> pendingLists_;
     std::unique_ptr<media::FrameSource> camera_;
-    std::unique_ptr<media::AudioRecorder> microphone_;
+    std::unique_ptr<MicrophoneTap> microphone_;
+    double lastLevel_ = -1;
 
     ParticipantModel* model_ = nullptr;
     QLabel* subjectLabel_ = nullptr;

@@ -1,5 +1,7 @@
 #include "FakeMeetingServer.h"
 
+#include "ConferenceToken.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -192,6 +194,8 @@ Response FakeMeetingServer::handle(const Request& request)
         return createMeeting(request, body);
     if (parts.value(0) == QLatin1String("voice-rooms") && parts.size() >= 3)
         return handleRoom(request, parts, body);
+    if (path == QLatin1String("/meetings/confera-token") && request.method == "POST")
+        return conferaToken(body);
     if (parts.value(0) == QLatin1String("meetings"))
         return handleMeeting(request, parts, body);
     return failure(QStringLiteral("not found"), 404);
@@ -526,6 +530,36 @@ Response FakeMeetingServer::handleCoins(const Request& request, const QStringLis
     if (request.method != "GET")
         return failure(QStringLiteral("not found"), 404);
     return envelope(QJsonObject{{QStringLiteral("coins"), coins(uid)}, {QStringLiteral("dailyClaimable"), true}});
+}
+
+Response FakeMeetingServer::conferaToken(const QJsonObject& body)
+{
+    if (!conferaTokenEnabled_)
+        return envelope(QJsonObject(), 200);
+    fakeconference::TokenClaims claims;
+    claims.room = str(body, "room_id");
+    claims.userId = str(body, "user_id");
+    claims.userName = str(body, "user_name");
+    claims.email = str(body, "user_email");
+    if (claims.room.isEmpty())
+        return failure(QStringLiteral("room_id required"), 400);
+    // Moderator only for the meeting's own host; a room no meeting names (a
+    // quick meeting) belongs to whoever asks for it as host.
+    auto clean = [](const QString& name) {
+        QString out;
+        for (QChar c : name.toLower())
+            if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                out.append(c);
+        return out;
+    };
+    bool moderator = body.value(QLatin1String("is_host")).toBool() && !claims.userId.isEmpty();
+    for (const Room& room : std::as_const(rooms_))
+        if (clean(room.roomId) == claims.room || clean(room.meetingId) == claims.room)
+            moderator = moderator && room.hostId == claims.userId;
+    claims.moderator = moderator;
+    const QByteArray secret = conferaTokenSecret_.isEmpty() ? QByteArray(fakeconference::kLoopbackTokenSecret)
+                                                            : conferaTokenSecret_;
+    return envelope(QJsonObject{{QStringLiteral("token"), fakeconference::signToken(claims, secret)}}, 200);
 }
 
 Response FakeMeetingServer::handleMeeting(const Request& request, const QStringList& parts, const QJsonObject& body)
