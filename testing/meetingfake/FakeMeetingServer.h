@@ -116,6 +116,11 @@ private:
     fakehttp::Response handleUpload(const fakehttp::Request& request);
     fakehttp::Response conferaToken(const QJsonObject& body);
     fakehttp::Response handleMeeting(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
+    // The meeting records the host's client reads: list and detail (never with
+    // the password), delete by the host only, and the participant join.
+    QJsonObject publicRecord(const Room& room) const;
+    fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
+    fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
     // The acting user: the token's, else the id the request names.
     std::optional<QString> actor(const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
