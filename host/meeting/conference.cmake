@@ -9,13 +9,15 @@ add_library(host_meeting_conference STATIC
   conference/ConferaMeetEventDelegate.h
   conference/ConferenceOptionsTable.cpp conference/ConferenceOptionsTable.h
   conference/ConferaMeetManager.cpp conference/ConferaMeetManager.h
-  conference/MeetingInputDialog.cpp conference/MeetingInputDialog.h
   conference/MeetingHelper.cpp conference/MeetingHelper.h
+  conference/VoiceRoomMiniCard.cpp conference/VoiceRoomMiniCard.h
+  conference/VoiceRoomMiniWindow.cpp conference/VoiceRoomMiniWindow.h
+  conference/VoiceRoomVeneerViewController.cpp conference/VoiceRoomVeneerViewController.h
 )
 target_include_directories(host_meeting_conference PUBLIC ${CMAKE_SOURCE_DIR}/host
   PRIVATE ${MEETING_CONFERENCE_GENERATED})
 target_link_libraries(host_meeting_conference PUBLIC host_app host_im_base host_im_files host_im_client
-  tolvana_conference tolvana_ui tolvana_os Qt6::Network)
+  tolvana_conference tolvana_media tolvana_ui tolvana_os Qt6::Network)
 
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/conference/tests/CMakeLists.txt)
   add_subdirectory(conference/tests)

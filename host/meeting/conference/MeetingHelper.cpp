@@ -4,7 +4,6 @@
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
 #include "meeting/conference/ConferaMeetManager.h"
-#include "meeting/conference/MeetingInputDialog.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -15,6 +14,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -368,31 +368,43 @@ QString MeetingHelper::getMeetingShareLink(const QString& roomName)
     return state().shareServer + QLatin1Char('/') + roomName;
 }
 
-void MeetingHelper::showCreateMeetingDialog(ViewController* screen)
+namespace {
+
+// An alert with one text field, a cancel button and a confirm button that hands
+// the field's text on.
+void showInputDialog(ViewController* screen, const QString& title, const QString& message,
+                     const QString& placeholder, Qt::InputMethodHints hints, const QString& confirmTitle,
+                     std::function<void(ViewController*, const QString&)> confirmed)
 {
     if (!screen)
         return;
     QPointer<ViewController> guard(screen);
-    auto* dialog = new MeetingInputDialog(
-        {QStringLiteral("创建会议"), QStringLiteral("请输入会议主题"), QStringLiteral("会议主题（可选）"),
-         QStringLiteral("取消"), QStringLiteral("创建")},
-        [guard](const QString& text) {
-            if (guard)
-                createAndJoinMeeting(guard, text);
-        });
-    screen->presentViewController(dialog, true);
+    auto* alert = new AlertController(title, message);
+    QLineEdit* field = alert->addTextField([&](QLineEdit* f) {
+        f->setPlaceholderText(placeholder);
+        f->setInputMethodHints(hints);
+    });
+    QPointer<QLineEdit> fieldGuard(field);
+    alert->addAction(AlertAction{QStringLiteral("取消"), AlertAction::Style::Cancel, {}});
+    alert->addAction(AlertAction{confirmTitle, AlertAction::Style::Default, [guard, fieldGuard, confirmed] {
+                                     if (guard)
+                                         confirmed(guard, fieldGuard ? fieldGuard->text() : QString());
+                                 }});
+    screen->presentViewController(alert, true);
+}
+
+} // namespace
+
+void MeetingHelper::showCreateMeetingDialog(ViewController* screen)
+{
+    showInputDialog(screen, QStringLiteral("创建会议"), QStringLiteral("请输入会议主题"),
+                    QStringLiteral("会议主题（可选）"), Qt::ImhNoAutoUppercase, QStringLiteral("创建"),
+                    [](ViewController* s, const QString& text) { createAndJoinMeeting(s, text); });
 }
 
 void MeetingHelper::showJoinMeetingDialog(ViewController* screen)
 {
-    if (!screen)
-        return;
-    QPointer<ViewController> guard(screen);
-    auto* dialog = new MeetingInputDialog({QStringLiteral("加入会议"), QStringLiteral("请输入会议ID"),
-                                           QStringLiteral("会议ID"), QStringLiteral("取消"), QStringLiteral("加入")},
-                                          [guard](const QString& text) {
-                                              if (guard)
-                                                  joinMeeting(guard, text);
-                                          });
-    screen->presentViewController(dialog, true);
+    showInputDialog(screen, QStringLiteral("加入会议"), QStringLiteral("请输入会议ID"), QStringLiteral("会议ID"),
+                    Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText, QStringLiteral("加入"),
+                    [](ViewController* s, const QString& text) { joinMeeting(s, text); });
 }
