@@ -54,6 +54,13 @@ FlvEncoder::FlvEncoder(const VideoCodecSettings& video, const AudioCodecSettings
     , audioSettings_(audio)
     , sink_(std::move(sink))
 {
+    // FFmpeg's own notes would fill the app's console at every push.
+    static const bool quiet = [] {
+        if (av_log_get_level() > AV_LOG_ERROR)
+            av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
 }
 
 FlvEncoder::~FlvEncoder()
@@ -249,6 +256,10 @@ bool FlvEncoder::encodeVideo(const QImage& frame, bool mirrored, qint64 ms)
     const uint8_t* planes[1] = {picture.constBits()};
     const int strides[1] = {int(picture.bytesPerLine())};
     sws_scale(scaler_, planes, strides, 0, picture.height(), videoFrame_->data, videoFrame_->linesize);
+    // FLV takes the first tag's time as the stream's zero and refuses any tag
+    // before it: the track that starts the stream starts at 0.
+    if (!started_)
+        ms = 0;
     videoFrame_->pts = ms;
     lastVideoPts_ = ms;
     return send(video_, videoStream_, videoFrame_);
@@ -314,7 +325,9 @@ bool FlvEncoder::drainAudio()
         if (av_frame_make_writable(audioFrame_) < 0)
             return false;
         av_audio_fifo_read(fifo_, reinterpret_cast<void**>(audioFrame_->data), frameSize);
-        audioFrame_->pts = audioPts_;
+        // The encoder's priming delay is taken out of its packets' times; added
+        // here, the track starts at 0 like the picture.
+        audioFrame_->pts = audioPts_ + audio_->initial_padding;
         audioPts_ += frameSize;
         if (!send(audio_, audioStream_, audioFrame_))
             return false;
@@ -338,6 +351,7 @@ bool FlvEncoder::send(AVCodecContext* codec, AVStream* stream, AVFrame* frame)
         av_packet_unref(packet_);
         if (written < 0)
             return false;
+        started_ = true;
     }
     return !failed_;
 }
