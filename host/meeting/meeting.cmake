@@ -28,4 +28,13 @@ target_link_libraries(host_meeting_list PUBLIC host_meeting_records host_meeting
   host_im_client host_im_files tolvana_ui Qt6::Widgets)
 set_target_properties(host_meeting_list PROPERTIES AUTOMOC ON)
 
+# The meeting screen host and its channel.
+add_library(host_meeting_host STATIC
+  ${meeting_dir}/MeetingMiniWindowView.cpp ${meeting_dir}/MeetingMiniWindowView.h
+  ${meeting_dir}/MeetingVeneerViewController.cpp ${meeting_dir}/MeetingVeneerViewController.h
+)
+target_link_libraries(host_meeting_host PUBLIC host_meeting_records host_meeting_conference host_meeting_live
+  host_app host_screens host_im_files tolvana_ui Qt6::Widgets)
+set_target_properties(host_meeting_host PROPERTIES AUTOMOC ON)
+
 add_subdirectory(${meeting_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/meeting-tests)

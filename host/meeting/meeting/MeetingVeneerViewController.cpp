@@ -1,0 +1,389 @@
+#include "meeting/meeting/MeetingVeneerViewController.h"
+
+#include "meeting/meeting/MeetingAPIManager.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
+#include "meeting/conference/VoiceRoomMiniCard.h"
+#include "meeting/conference/VoiceRoomVeneerViewController.h"
+
+#include "live/VideoPlayerViewController.h"
+#include "live/LiveHlsWatcher.h"
+#include "live/LivePlaybackAudio.h"
+#include "live/LiveStreamHandoff.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainTabsViewController.h"
+#include "im/base/UserEntity.h"
+#include "im/files/AvatarHelper.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/IdleTimer.h"
+#include "ui/NavigationController.h"
+
+#include <exception>
+
+namespace {
+const QString kTag = QStringLiteral("【会议Veneer】");
+
+void log(const QString& line)
+{
+    Log::info(kTag + line);
+}
+
+QString textArg(const QVariantMap& args, const char* key)
+{
+    return args.value(QLatin1String(key)).toString();
+}
+
+bool boolArg(const QVariantMap& args, const char* key, bool fallback)
+{
+    const QVariant v = args.value(QLatin1String(key));
+    return v.isValid() && !v.isNull() ? v.toBool() : fallback;
+}
+
+// The application delegate's window, where the mini window floats.
+ApplicationWindow* applicationWindow()
+{
+    if (AppDelegate* app = AppDelegate::sharedInstance(); app && app->window())
+        return app->window();
+    return ApplicationWindow::keyWindow();
+}
+} // namespace
+
+MeetingVeneerViewController* MeetingVeneerViewController::createDefault()
+{
+    return new MeetingVeneerViewController;
+}
+
+MeetingVeneerViewController::MeetingVeneerViewController(QObject* parent)
+    : BaseVeneerViewController(kEntryType, parent)
+{
+    live_ = new LiveStreamHandoff(LiveStreamHandoff::Variant::Meeting, this);
+    QPointer<MeetingVeneerViewController> self(this);
+    playbackAudio_ = new LivePlaybackAudio(kTag, [self](const QString& type, const QVariantMap& extra) {
+        if (!self)
+            return;
+        QVariantMap event = extra;
+        event.insert(QStringLiteral("type"), type);
+        self->sendVoiceRoomEvent(event);
+    }, this);
+    hlsWatcher_ = new LiveHlsWatcher(this, QStringLiteral("【HLS-会议】"), LiveHlsWatcher::Texts::Meeting, this);
+}
+
+MeetingVeneerViewController::~MeetingVeneerViewController()
+{
+    hideVoiceRoomMiniWindow();
+    playbackAudio_->unregisterLivePlaybackAudioSessionNotifications();
+    if (voiceRoomManager_) {
+        voiceRoomManager_->setDelegate(nullptr);
+        voiceRoomManager_->cleanup();
+    }
+}
+
+void MeetingVeneerViewController::install()
+{
+    ViewControllerFactory::setMaker(QStringLiteral("MeetingVeneerViewController"),
+                                    [](const ScreenArguments&) -> ViewController* { return createDefault(); });
+}
+
+void MeetingVeneerViewController::viewDidLoad()
+{
+    BaseVeneerViewController::viewDidLoad();
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+    setTitle(QStringLiteral("视频会议"));
+    if (veneer::BinaryMessenger* m = messenger())
+        live_->setupLiveEventChannel(m);
+    playbackAudio_->registerLivePlaybackAudioSessionNotifications();
+}
+
+bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
+{
+    const QString& m = call.method;
+    const QVariantMap args = call.arguments.toMap();
+    QPointer<MeetingVeneerViewController> self(this);
+    auto later = [self](std::function<void(MeetingVeneerViewController*)> work) {
+        DispatchQueue::main().async([self, work] {
+            if (self)
+                work(self);
+        });
+    };
+
+    if (m == QLatin1String("getUserInfo")) {
+        reply.success(handleGetUserInfo());
+    } else if (m == QLatin1String("launchMeeting")) {
+        handleLaunchMeeting(args, reply);
+    } else if (m == QLatin1String("deleteMeeting")) {
+        handleDeleteMeeting(args, reply);
+    } else if (m == QLatin1String("close")) {
+        handleClose(reply);
+    } else if (live_->handleMethodCall(call, reply)) {
+        // startLiveStream, stopLiveStream, flipCamera, muteLive, unmuteLive
+    } else if (m == QLatin1String("watchLiveStream")) {
+        const QString url = textArg(args, "hlsUrl");
+        const QString title = args.contains(QStringLiteral("title")) ? textArg(args, "title")
+                                                                      : QString::fromUtf8(LiveHlsWatcher::kDefaultTitle);
+        reply.success();
+        later([url, title](MeetingVeneerViewController* host) { host->hlsWatcher_->watchLiveStreamNative(url, title); });
+    } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
+        playbackAudio_->prepareLivePlaybackAudioSession();
+        reply.success(true);
+    } else if (m == QLatin1String("setAudioMuted")) {
+        const bool muted = args.value(QStringLiteral("muted")).toBool();
+        if (voiceRoomManager_) {
+            voiceRoomConferaMuted_ = muted;
+            voiceRoomManager_->setAudioMuted(muted);
+        } else {
+            log(QStringLiteral("setAudioMuted ignored: voiceRoomManager is nil"));
+        }
+        reply.success();
+    } else if (m == QLatin1String("getVoiceRoomMuteState")) {
+        reply.success(QVariantMap{{QStringLiteral("muted"), voiceRoomConferaMuted_}});
+    } else if (m == QLatin1String("openVoiceRoom")) {
+        reply.success();
+        later([args](MeetingVeneerViewController* host) { VoiceRoomVeneerViewController::openWithData(args, host); });
+    } else if (m == QLatin1String("isVoiceRoomActive")) {
+        reply.success(VoiceRoomVeneerViewController::isActive());
+    } else if (m == QLatin1String("showVoiceRoomMiniWindow")) {
+        const QString title = args.contains(QStringLiteral("title")) ? textArg(args, "title") : QStringLiteral("语音房间");
+        const bool isListener = boolArg(args, "isListener", false);
+        const bool nativeAudioActive = boolArg(args, "nativeAudioActive", false);
+        const bool isLive = boolArg(args, "isLive", false);
+        reply.success();
+        later([=](MeetingVeneerViewController* host) {
+            host->showVoiceRoomMiniWindowWithTitle(title, isListener, nativeAudioActive, isLive);
+        });
+    } else if (m == QLatin1String("hideVoiceRoomMiniWindow")) {
+        reply.success();
+        later([](MeetingVeneerViewController* host) { host->hideVoiceRoomMiniWindow(); });
+    } else if (m == QLatin1String("syncVoiceRoomSubPageState")) {
+        updateSubPageStateOnly(args.value(QStringLiteral("active")).toBool());
+        reply.success();
+    } else if (m == QLatin1String("getCurrentSubPageState")) {
+        reply.success(QVariantMap{{QStringLiteral("isInSubPage"), isInSubPage()}});
+    } else if (m == QLatin1String("refreshBottomNavigationForCurrentState")) {
+        reply.success();
+        later([](MeetingVeneerViewController* host) { host->refreshBottomNavFromMeetingContext(); });
+    } else if (m == QLatin1String("setKeepScreenOn")) {
+        reply.success();
+        later([](MeetingVeneerViewController*) { IdleTimer::setDisabled(true); });
+    } else if (m == QLatin1String("clearKeepScreenOn")) {
+        reply.success();
+        later([](MeetingVeneerViewController*) { IdleTimer::setDisabled(false); });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QVariantMap MeetingVeneerViewController::handleGetUserInfo() const
+{
+    QVariantMap info;
+    try {
+        const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+        if (!user)
+            return info;
+        const QString uid = user->user_uid();
+        if (!uid.isEmpty())
+            info.insert(QStringLiteral("uid"), uid);
+        info.insert(QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
+        if (!uid.isEmpty())
+            info.insert(QStringLiteral("avatar"), AvatarHelper::getUserAvatarDownloadURL(uid));
+        if (!user->user_mail().isEmpty())
+            info.insert(QStringLiteral("email"), user->user_mail());
+    } catch (const std::exception& e) {
+        Log::warn(kTag + QStringLiteral("获取用户信息失败: ") + QString::fromUtf8(e.what()));
+    }
+    return info;
+}
+
+ViewController* MeetingVeneerViewController::presentingScreen()
+{
+    if (NavigationController* nav = navigationController())
+        return nav;
+    return this;
+}
+
+void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
+{
+    const bool isHost = boolArg(args, "isHost", false);
+    const bool enableCamera = boolArg(args, "enableCamera", false);
+    const bool enableMic = boolArg(args, "enableMic", true);
+    const bool isObserver = boolArg(args, "isObserver", false);
+    const bool isVoiceRoomAudio = boolArg(args, "isVoiceRoomAudio", false);
+    const QString roomId = textArg(args, "roomId");
+    if (roomId.isEmpty()) {
+        reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间ID不能为空"));
+        return;
+    }
+    reply.success(true);
+    log(QStringLiteral("launchMeeting host=%1 camera=%2 mic=%3 observer=%4 voiceRoomAudio=%5")
+            .arg(isHost).arg(enableCamera).arg(enableMic).arg(isObserver).arg(isVoiceRoomAudio));
+    QPointer<MeetingVeneerViewController> self(this);
+    DispatchQueue::main().async([=] {
+        if (!self)
+            return;
+        ViewController* presenter = self->presentingScreen();
+        if (isVoiceRoomAudio)
+            self->joinVoiceRoomAudio(presenter, roomId, isHost);
+        else if (isObserver)
+            MeetingHelper::joinMeetingAsObserver(presenter, roomId);
+        else
+            MeetingHelper::joinMeeting(presenter, roomId, isHost, enableCamera, enableMic);
+    });
+}
+
+void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
+{
+    const QString meetingId = textArg(args, "meetingId");
+    if (meetingId.isEmpty()) {
+        reply.error(QStringLiteral("INVALID_ID"), QStringLiteral("会议ID不能为空"));
+        return;
+    }
+    const QString hostId = textArg(args, "hostId");
+    veneer::MethodReply pending = reply;
+    MeetingAPIManager::sharedInstance().deleteMeetingWithId(
+        meetingId, hostId.isEmpty() ? std::nullopt : std::optional<QString>(hostId),
+        [pending](bool success, const MeetingAPIManager::Error& error) {
+            if (!success)
+                log(QStringLiteral("删除会议失败: ") + (error ? error->localizedDescription : QString()));
+            pending.success(success);
+        });
+}
+
+void MeetingVeneerViewController::handleClose(veneer::MethodReply& reply)
+{
+    reply.success(true);
+    QPointer<MeetingVeneerViewController> self(this);
+    DispatchQueue::main().async([self] {
+        if (!self)
+            return;
+        if (NavigationController* nav = self->navigationController())
+            nav->popViewController(true);
+        else
+            self->dismissViewController(true);
+    });
+}
+
+void MeetingVeneerViewController::sendVoiceRoomEvent(const QVariantMap& event)
+{
+    if (veneer::MethodChannel* channel = methodChannel())
+        channel->invokeMethod(QStringLiteral("onVoiceRoomEvent"), event);
+}
+
+void MeetingVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
+{
+    releaseVoiceRoomManager();
+    voiceRoomConferaMuted_ = false;
+    auto* manager = new ConferaMeetManager(this);
+    manager->setDelegate(this);
+    voiceRoomManager_ = manager;
+    MeetingHelper::joinVoiceRoomWithManager(manager, presenter, roomId, isHost);
+}
+
+void MeetingVeneerViewController::releaseVoiceRoomManager()
+{
+    if (!voiceRoomManager_)
+        return;
+    ConferaMeetManager* manager = voiceRoomManager_;
+    voiceRoomManager_ = nullptr;
+    manager->setDelegate(nullptr);
+    manager->cleanup();
+    manager->deleteLater();
+}
+
+void MeetingVeneerViewController::onAudioMutedChanged(bool muted)
+{
+    voiceRoomConferaMuted_ = muted;
+    QPointer<MeetingVeneerViewController> self(this);
+    DispatchQueue::main().async([self, muted] {
+        if (self)
+            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
+    });
+}
+
+void MeetingVeneerViewController::onConferenceTerminated(const QString&)
+{
+    const bool muted = voiceRoomConferaMuted_;
+    QPointer<MeetingVeneerViewController> self(this);
+    QPointer<ConferaMeetManager> terminated = voiceRoomManager_;
+    DispatchQueue::main().async([self, muted, terminated] {
+        if (!self)
+            return;
+        self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
+        DispatchQueue::main().after(kVoiceRoomReleaseDelayMs, [self, terminated] {
+            // A newer voice-room join may have taken the slot meanwhile; only this one goes.
+            if (self && terminated && self->voiceRoomManager_ == terminated)
+                self->releaseVoiceRoomManager();
+        });
+    });
+}
+
+void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener,
+                                                                   bool nativeAudioActive, bool isLive)
+{
+    hideVoiceRoomMiniWindow();
+    ApplicationWindow* window = applicationWindow();
+    if (!window)
+        return;
+    VoiceRoomMiniCard card;
+    card.title = title;
+    card.isListener = isListener;
+    card.nativeAudioActive = nativeAudioActive;
+    card.isLive = isLive;
+    QWidget* content = window->contentView();
+    auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
+    // This window has no safe-area insets.
+    mini->move(VoiceRoomMiniCard::kLeft, VoiceRoomMiniCard::kTopBelowInset);
+    QPointer<MeetingVeneerViewController> self(this);
+    mini->onTap = [self] {
+        if (self)
+            self->voiceRoomMiniWindowTapped();
+    };
+    mini->onPan = [self](const QPoint& translation) {
+        if (self)
+            self->voiceRoomMiniWindowPanned(translation);
+    };
+    mini->show();
+    mini->raise();
+    voiceRoomMiniWindowView_ = mini;
+}
+
+void MeetingVeneerViewController::hideVoiceRoomMiniWindow()
+{
+    if (voiceRoomMiniWindowView_) {
+        voiceRoomMiniWindowView_->hide();
+        voiceRoomMiniWindowView_->deleteLater();
+        voiceRoomMiniWindowView_ = nullptr;
+    }
+}
+
+void MeetingVeneerViewController::voiceRoomMiniWindowTapped()
+{
+    hideVoiceRoomMiniWindow();
+    if (veneer::MethodChannel* channel = methodChannel())
+        channel->invokeMethod(QStringLiteral("miniWindowTapped"));
+}
+
+void MeetingVeneerViewController::voiceRoomMiniWindowPanned(const QPoint& translation)
+{
+    MeetingMiniWindowView* mini = voiceRoomMiniWindowView_;
+    QWidget* area = mini ? mini->parentWidget() : nullptr;
+    if (!mini || !area)
+        return;
+    mini->setGeometry(VoiceRoomMiniCard::dragged(mini->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
+}
+
+void MeetingVeneerViewController::refreshBottomNavFromMeetingContext()
+{
+    ApplicationWindow* window = applicationWindow();
+    if (!window)
+        return;
+    if (auto* tabs = qobject_cast<MainTabsViewController*>(window->rootViewController()))
+        tabs->refreshTabBarVisibilityForCurrentState();
+}
