@@ -54,6 +54,13 @@ FlvEncoder::FlvEncoder(const VideoCodecSettings& video, const AudioCodecSettings
     , audioSettings_(audio)
     , sink_(std::move(sink))
 {
+    // FFmpeg's own notes would fill the app's console at every push.
+    static const bool quiet = [] {
+        if (av_log_get_level() > AV_LOG_ERROR)
+            av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
 }
 
 FlvEncoder::~FlvEncoder()
@@ -128,6 +135,8 @@ bool FlvEncoder::openVideo(QString* error)
     }
     video_->gop_size = qMax(1, int(videoSettings_.maxKeyFrameIntervalDuration * fps));
     video_->keyint_min = video_->gop_size;
+    // A phone-sized picture needs few threads; the machine is shared.
+    video_->thread_count = 2;
     video_->max_b_frames = videoSettings_.allowFrameReordering.value_or(false) ? 2 : 0;
     QByteArray profile;
     int level = 0;
@@ -249,8 +258,19 @@ bool FlvEncoder::encodeVideo(const QImage& frame, bool mirrored, qint64 ms)
     const uint8_t* planes[1] = {picture.constBits()};
     const int strides[1] = {int(picture.bytesPerLine())};
     sws_scale(scaler_, planes, strides, 0, picture.height(), videoFrame_->data, videoFrame_->linesize);
+    // FLV takes the first tag's time as the stream's zero and refuses any tag
+    // before it: the track that starts the stream starts at 0.
+    if (!started_)
+        ms = 0;
     videoFrame_->pts = ms;
     lastVideoPts_ = ms;
+    // The key-frame interval is a time: a slow camera or a busy machine must
+    // not stretch it (the server cuts its segments at key frames).
+    const qint64 keyInterval = qint64(videoSettings_.maxKeyFrameIntervalDuration * 1000);
+    const bool key = lastKeyPts_ < 0 || ms - lastKeyPts_ >= keyInterval;
+    videoFrame_->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (key)
+        lastKeyPts_ = ms;
     return send(video_, videoStream_, videoFrame_);
 }
 
@@ -314,7 +334,9 @@ bool FlvEncoder::drainAudio()
         if (av_frame_make_writable(audioFrame_) < 0)
             return false;
         av_audio_fifo_read(fifo_, reinterpret_cast<void**>(audioFrame_->data), frameSize);
-        audioFrame_->pts = audioPts_;
+        // The encoder's priming delay is taken out of its packets' times; added
+        // here, the track starts at 0 like the picture.
+        audioFrame_->pts = audioPts_ + audio_->initial_padding;
         audioPts_ += frameSize;
         if (!send(audio_, audioStream_, audioFrame_))
             return false;
@@ -338,6 +360,7 @@ bool FlvEncoder::send(AVCodecContext* codec, AVStream* stream, AVFrame* frame)
         av_packet_unref(packet_);
         if (written < 0)
             return false;
+        started_ = true;
     }
     return !failed_;
 }

@@ -89,8 +89,10 @@ void StreamCore::tick()
     bool ok = frame_.isNull() || encoder_->encodeVideo(frame_, mirrored_, now);
     if (ok && encoder_->audioMs() < now - kAudioSlackMs)
         ok = encoder_->padSilence(now - kAudioSlackMs / 2);
-    if (!ok)
+    if (!ok) {
+        Log::warn(kTag + QStringLiteral("encoding stopped"));
         stopPublishing();
+    }
 }
 
 RtmpStream::RtmpStream(RtmpConnection* connection, QObject* parent)
