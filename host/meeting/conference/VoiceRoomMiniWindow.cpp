@@ -3,6 +3,7 @@
 #include "os/Log.h"
 
 #include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -43,6 +44,11 @@ VoiceRoomMiniWindow::VoiceRoomMiniWindow(const VoiceRoomMiniCard& card, int card
     setObjectName(QStringLiteral("voiceRoomMini"));
     setAttribute(Qt::WA_TranslucentBackground);
     resize(cardWidth, VoiceRoomMiniCard::kHeight);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 89));
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 6);
+    setGraphicsEffect(shadow);
 
     const int titleWidth = card_.titleWidth(cardWidth);
     titleLabel_ = new QLabel(this);

@@ -69,8 +69,9 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
             continue;
         }
         EXPECT_EQ(o.token().has_value(), c.attached);
-        if (c.attached)
+        if (c.attached) {
             EXPECT_EQ(*o.token(), "t") << "trimmed";
+        }
         for (const char* flag : {"recording.enabled", "ios.recording.enabled", "localrecording.enabled"})
             EXPECT_EQ(o.featureFlag(flag), c.recording) << flag;
         EXPECT_EQ(o.configOverride("recordingService.enabled").toBool(), c.recording);
@@ -290,4 +291,32 @@ TEST_F(ConferaMeetManagerTest, CommandsWithoutAConferenceDoNothing)
     manager.dismissForVoiceRoomMode();
     testsupport::drainEvents();
     EXPECT_TRUE(log.contains("showConferaUI: no voice-room window"));
+}
+
+TEST_F(ConferaMeetManagerTest, LocalRecordingEndsInAPreviewOverTheMeeting)
+{
+    RecordingDelegate d;
+    ConferaMeetManager manager;
+    manager.setDelegate(&d);
+    manager.startMeeting(window.rootViewController(), "rec", "Ann");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+    conference::ScreenRecorder& recorder = conference::ScreenRecorder::sharedRecorder();
+    manager.veskLocalRecordingStart();
+    EXPECT_TRUE(recorder.isRecording());
+    manager.veskLocalRecordingStop();
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController());
+    }));
+    auto* preview = qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController());
+    EXPECT_EQ(preview->presentingViewController(), manager.meetingViewController());
+    EXPECT_GE(preview->frameCount(), 1);
+    preview->finish();
+    ASSERT_TRUE(testsupport::runUntil([&] { return window.topMostViewController() == manager.meetingViewController(); }));
+
+    // Unavailable: nothing starts.
+    Config::instance().set("media.screenRecorder", false);
+    manager.veskLocalRecordingStart();
+    EXPECT_FALSE(recorder.isRecording());
+    Config::instance().set("media.screenRecorder", true);
 }

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace conferencetest;
 
@@ -197,4 +199,32 @@ TEST_F(ConferenceMeetingTest, AJoinTheServerRefusesEndsTheConference)
     EXPECT_TRUE(a.joined.isEmpty());
     ASSERT_TRUE(testsupport::runUntil([&] { return !managerA->meetingViewController(); }));
     EXPECT_EQ(windowA.topMostViewController(), windowA.rootViewController());
+}
+
+TEST_F(ConferenceMeetingTest, NonsenseFromTheConferenceServerNeverCrashes)
+{
+    // A server that answers the join with junk, then a real welcome, then a line without end.
+    QTcpServer rogue;
+    ASSERT_TRUE(rogue.listen(QHostAddress::LocalHost, 0));
+    QPointer<QTcpSocket> peer;
+    QObject::connect(&rogue, &QTcpServer::newConnection, &rogue, [&] {
+        peer = rogue.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [&] {
+            peer->readAll();
+            peer->write("not json\n[1,2]\n{\"ev\":42}\n{\"ev\":\"participants\",\"seq\":99,\"list\":{}}\n"
+                        "{\"ev\":\"joined\",\"participantId\":\"p1\",\"url\":\"x\"}\n"
+                        "{\"ev\":\"participantJoined\"}\n");
+        });
+    });
+    ConferaMeetManager::setServerUrl(QStringLiteral("http://127.0.0.1:%1").arg(rogue.serverPort()));
+    managerA = new ConferaMeetManager;
+    managerA->setDelegate(&a);
+    managerA->startMeeting(windowA.rootViewController(), "r", "Ann");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !a.joined.isEmpty() && !a.participants.isEmpty(); }));
+    EXPECT_EQ(a.participants.first().value("participantId"), QString(""));
+    EXPECT_EQ(a.participants.first().value("audioMuted"), true);
+
+    peer->write(QByteArray(2 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !a.terminated.isEmpty(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !managerA->conferaMeetView(); }));
 }

@@ -247,6 +247,31 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
     EXPECT_TRUE(media::AudioSession::sharedInstance().isActive());
 }
 
+TEST_F(VoiceRoomHostTest, ClosingTheRoomReleasesTheMicrophoneAndTheConference)
+{
+    VR* room = open(roomData("100"));
+    ask("launchMeeting", QVariantMap{{"roomId", "vr2"}, {"isVoiceRoomAudio", true}});
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("conferenceJoined"); }));
+    QPointer<conference::ConferaMeetView> view(room->voiceRoomManager()->conferaMeetView());
+    ASSERT_TRUE(view && view->isMicrophoneCapturing());
+    ASSERT_EQ(conference.members("vr2").size(), 1);
+
+    // A second audio launch replaces the conference: the old one is taken down first.
+    ask("launchMeeting", QVariantMap{{"roomId", "vr2"}, {"isVoiceRoomAudio", true}});
+    ASSERT_TRUE(testsupport::runUntil([&] { return !view; }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return room->voiceRoomManager() && room->voiceRoomManager()->conferaMeetView()
+            && room->voiceRoomManager()->conferaMeetView()->state() == conference::ConferaMeetView::State::Joined;
+    }));
+    view = room->voiceRoomManager()->conferaMeetView();
+
+    VR::closeIfActive();
+    EXPECT_FALSE(view && view->isMicrophoneCapturing());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !view && conference.members("vr2").isEmpty(); }));
+    for (const auto* v : conference::ConferaMeetView::allViews())
+        EXPECT_FALSE(v->isMicrophoneCapturing() || v->isCameraCapturing());
+}
+
 TEST_F(VoiceRoomHostTest, LaunchWithoutVoiceRoomAudioJoinsAMeetingWithTheCameraOff)
 {
     open(roomData("100"));
