@@ -5,7 +5,9 @@
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 #include "meeting/meeting/MeetingAPIManager.h"
 
+#include "app/AppDelegate.h"
 #include "app/VeneerContainerViewController.h"
+#include "meeting/conference/VoiceRoomMiniCard.h"
 #include "companions/FriendCellDTO.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
@@ -33,6 +35,13 @@ bool flagOf(const QVariantMap& args, const char* key, bool fallback)
     return value.isValid() && !value.isNull() ? value.toBool() : fallback;
 }
 
+ApplicationWindow* applicationWindow()
+{
+    if (AppDelegate* app = AppDelegate::sharedInstance(); app && app->window())
+        return app->window();
+    return ApplicationWindow::keyWindow();
+}
+
 } // namespace
 
 MineVeneerViewController* MineVeneerViewController::createDefault()
@@ -49,6 +58,7 @@ MineVeneerViewController::MineVeneerViewController(QObject* parent)
 
 MineVeneerViewController::~MineVeneerViewController()
 {
+    hideVoiceRoomMiniWindow();
     if (playbackAudio_)
         playbackAudio_->unregisterLivePlaybackAudioSessionNotifications();
     if (vrChannel_)
@@ -200,6 +210,19 @@ bool MineVeneerViewController::handleScreenCall(const veneer::MethodCall& call, 
         const bool keepOn = m == QLatin1String("setKeepScreenOn");
         reply.success();
         DispatchQueue::main().async([keepOn] { IdleTimer::setDisabled(keepOn); });
+    } else if (m == QLatin1String("showVoiceRoomMiniWindow")) {
+        const VoiceRoomMiniCard card = VoiceRoomMiniCard::fromArguments(args);
+        reply.success();
+        DispatchQueue::main().async([self, card] {
+            if (self)
+                self->showVoiceRoomMiniWindowWithTitle(card.title, card.isListener, card.nativeAudioActive, card.isLive);
+        });
+    } else if (m == QLatin1String("hideVoiceRoomMiniWindow")) {
+        reply.success();
+        DispatchQueue::main().async([self] {
+            if (self)
+                self->hideVoiceRoomMiniWindow();
+        });
     } else if (m == QLatin1String("switchToTab")) {
         const int index = args.value(QStringLiteral("index")).toInt();
         reply.success();
@@ -222,6 +245,63 @@ void MineVeneerViewController::switchToTab(int index)
     }
     if (tabs)
         tabs->setSelectedIndex(index);
+}
+
+void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener,
+                                                                bool nativeAudioActive, bool isLive)
+{
+    hideVoiceRoomMiniWindow();
+    ApplicationWindow* window = applicationWindow();
+    if (!window)
+        return;
+    VoiceRoomMiniCard card;
+    card.title = title;
+    card.isListener = isListener;
+    card.nativeAudioActive = nativeAudioActive;
+    card.isLive = isLive;
+    QWidget* content = window->contentView();
+    auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
+    mini->setObjectName(QStringLiteral("mine.voiceRoomMiniWindow"));
+    // The phone-sized window has no safe-area insets.
+    mini->move(VoiceRoomMiniCard::kLeft, VoiceRoomMiniCard::kTopBelowInset);
+    QPointer<MineVeneerViewController> self(this);
+    mini->onTap = [self] {
+        if (self)
+            self->voiceRoomMiniWindowTapped();
+    };
+    mini->onPan = [self](const QPoint& translation) {
+        if (self)
+            self->voiceRoomMiniWindowPanned(translation);
+    };
+    mini->show();
+    mini->raise();
+    voiceRoomMiniWindowView_ = mini;
+}
+
+void MineVeneerViewController::hideVoiceRoomMiniWindow()
+{
+    if (!voiceRoomMiniWindowView_)
+        return;
+    voiceRoomMiniWindowView_->hide();
+    voiceRoomMiniWindowView_->deleteLater();
+    voiceRoomMiniWindowView_ = nullptr;
+}
+
+void MineVeneerViewController::voiceRoomMiniWindowTapped()
+{
+    hideVoiceRoomMiniWindow();
+    switchToTab(kMineTabIndex);
+    if (vrChannel_)
+        vrChannel_->invokeMethod(QStringLiteral("miniWindowTapped"));
+}
+
+void MineVeneerViewController::voiceRoomMiniWindowPanned(const QPoint& translation)
+{
+    MeetingMiniWindowView* mini = voiceRoomMiniWindowView_;
+    QWidget* area = mini ? mini->parentWidget() : nullptr;
+    if (!mini || !area)
+        return;
+    mini->setGeometry(VoiceRoomMiniCard::dragged(mini->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
 }
 
 QVariantMap MineVeneerViewController::userInfo() const

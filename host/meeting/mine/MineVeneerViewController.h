@@ -12,6 +12,7 @@
 #include "meeting/live/LiveHlsWatcher.h"
 #include "meeting/live/LivePlaybackAudio.h"
 #include "meeting/live/LiveStreamHandoff.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
 
 #include "veneer/MethodChannel.h"
 
@@ -47,6 +48,11 @@ public:
     void prepareLivePlaybackAudioSession();
     void notifyVeneerLivePlaybackEvent(const QString& type, const QVariantMap& extra);
     void watchLiveStreamNative(const QString& hlsUrl, const QString& title);
+    void showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener, bool nativeAudioActive, bool isLive);
+    void hideVoiceRoomMiniWindow();
+    void voiceRoomMiniWindowTapped();
+    void voiceRoomMiniWindowPanned(const QPoint& translation);
+    MeetingMiniWindowView* voiceRoomMiniWindowView() const { return voiceRoomMiniWindowView_; }
 
     // ConferaMeetEventDelegate (any thread)
     void onConferenceJoined(const QString& url) override;
@@ -75,6 +81,7 @@ private:
     ViewController* presenter();
     void switchToTab(int index);
 
+    QPointer<MeetingMiniWindowView> voiceRoomMiniWindowView_;
     std::optional<veneer::MethodChannel> vrChannel_;
     std::unique_ptr<LiveStreamHandoff> live_;
     std::unique_ptr<LiveHlsWatcher> hls_;

@@ -3,6 +3,7 @@
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
 #include "meeting/mine/MineVeneerViewController.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
 #include "rtmp/FlvEncoder.h"
 
 #include "FakeMeetingServer.h"
@@ -46,8 +47,9 @@ protected:
         livetest::installCaptureFiles();
         host = MineVeneerViewController::createDefault();
         window.setRootViewController(host);
-        window.show();
+        window.makeKeyAndVisible();
         veneer::MethodChannel(module(), kMeeting).setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
+            calls.append(call.method);
             if (call.method == QLatin1String("onVoiceRoomEvent"))
                 voiceRoomEvents.append(call.arguments.toMap());
             reply.success();
@@ -69,6 +71,7 @@ protected:
     ApplicationWindow window;
     MineVeneerViewController* host = nullptr;
     QList<QVariantMap> voiceRoomEvents;
+    QStringList calls;
 };
 
 } // namespace
@@ -171,4 +174,76 @@ TEST_F(MineMeetingChannel, GoesLiveOnItsOwnEventChannelAndLetsTheCameraGoWithThe
     window.setRootViewController(new ViewController);
     testsupport::drainEvents();
     EXPECT_TRUE(runUntil([&] { return !publisher && !stream; }));
+}
+
+TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOrEnds)
+{
+    testsupport::VirtualTime time;
+    IMClientManager::sharedInstance().setLocalUserInfo(user(QStringLiteral("400071"), QStringLiteral("安")));
+    // Voice-room audio wins over the observer role; this user does not host the room.
+    EXPECT_EQ(ask(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QStringLiteral("vr1")},
+                                                               {QStringLiteral("isVoiceRoomAudio"), true},
+                                                               {QStringLiteral("isObserver"), true}})
+                  .value,
+              QVariant(true));
+    ASSERT_TRUE(runUntil([&] { return host->vrManager() != nullptr; }));
+    QPointer<ConferaMeetManager> first = host->vrManager();
+    EXPECT_TRUE(first->voiceRoomMode) << "audio only, its view kept off-screen";
+    ASSERT_TRUE(runUntil([&] { return !meeting.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings/confera-token")).isEmpty(); }));
+
+    testsupport::LogCapture log;
+    for (const char* method : {"muteVoiceRoomParticipant", "kickVoiceRoomParticipant"})
+        EXPECT_TRUE(ask(QString::fromLatin1(method), QVariantMap{{QStringLiteral("participantId"), QStringLiteral("p2")}}).isSuccess());
+    EXPECT_TRUE(ask(QStringLiteral("endConferenceForAll")).isSuccess());
+    EXPECT_EQ(log.lines().filter(QStringLiteral("not the voice room's host")).size(), 3);
+
+    EXPECT_TRUE(ask(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), true}}).isSuccess());
+    EXPECT_EQ(ask(QStringLiteral("getVoiceRoomMuteState")).value, QVariant(QVariantMap{{QStringLiteral("muted"), true}}));
+
+    // The conference's events, as the manager reports them from its own thread.
+    host->onParticipantJoinedWithInfo(QStringLiteral("p2"), QString(), QStringLiteral("b@tolvana.app"), QStringLiteral("贝"), true);
+    host->onDominantSpeakerChanged(QString());
+    host->onAudioLevelsChanged(QString());
+    host->onParticipantLeft(QStringLiteral("p2"));
+    host->onAudioMutedChanged(false);
+    host->onConferenceTerminated(QStringLiteral("vr1"));
+    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents.size() == 6; }));
+    EXPECT_EQ(voiceRoomEvents[0], (QVariantMap{{"type", "participantJoined"}, {"participantId", "p2"}, {"jwtId", ""},
+                                               {"email", "b@tolvana.app"}, {"displayName", "贝"}, {"audioMuted", true}}));
+    EXPECT_EQ(voiceRoomEvents[1], (QVariantMap{{"type", "dominantSpeakerChanged"}, {"userId", ""}}));
+    EXPECT_EQ(voiceRoomEvents[2], (QVariantMap{{"type", "audioLevelsChanged"}, {"levels", "[]"}}));
+    EXPECT_EQ(voiceRoomEvents[3], (QVariantMap{{"type", "participantLeft"}, {"participantId", "p2"}}));
+    EXPECT_EQ(voiceRoomEvents[5], (QVariantMap{{"type", "conferenceTerminated"}, {"muted", false}}));
+    time.advance(MineVeneerViewController::kReleaseDelayMs - 1);
+    EXPECT_EQ(host->vrManager(), first.data());
+    time.advance(1);
+    EXPECT_EQ(host->vrManager(), nullptr);
+
+    // A host's room: its commands go through.
+    EXPECT_TRUE(ask(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QStringLiteral("vr2")},
+                                                                 {QStringLiteral("isVoiceRoomAudio"), true},
+                                                                 {QStringLiteral("isHost"), true}})
+                    .isSuccess());
+    ASSERT_TRUE(runUntil([&] { return host->vrManager() != nullptr; }));
+    testsupport::LogCapture hostLog;
+    ask(QStringLiteral("kickVoiceRoomParticipant"), QVariantMap{{QStringLiteral("participantId"), QStringLiteral("p2")}});
+    EXPECT_FALSE(hostLog.contains(QStringLiteral("not the voice room's host")));
+}
+
+TEST_F(MineMeetingChannel, MiniWindowShowsOnceMovesInsideAndATapReturnsToTheMineTab)
+{
+    ask(QStringLiteral("showVoiceRoomMiniWindow"), QVariantMap{{QStringLiteral("isListener"), true}, {QStringLiteral("isLive"), true}});
+    ask(QStringLiteral("showVoiceRoomMiniWindow"), QVariantMap{{QStringLiteral("title"), QStringLiteral("夜谈")}});
+    ASSERT_TRUE(runUntil([&] { return host->voiceRoomMiniWindowView() && host->voiceRoomMiniWindowView()->card().title == QStringLiteral("夜谈"); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(window.contentView()->findChildren<MeetingMiniWindowView*>().size(), 1) << "a second show replaces the first";
+    MeetingMiniWindowView* mini = host->voiceRoomMiniWindowView();
+    EXPECT_EQ(mini->width(), 200);
+    host->voiceRoomMiniWindowPanned(QPoint(-500, 0));
+    EXPECT_EQ(mini->x(), 8) << "dragged past the left edge, it stays 8 inside";
+    testsupport::screenshot(&window, QStringLiteral("mine-voice-room-mini-window"));
+
+    host->voiceRoomMiniWindowTapped();
+    EXPECT_EQ(host->voiceRoomMiniWindowView(), nullptr);
+    EXPECT_TRUE(runUntil([&] { return calls.contains(QStringLiteral("miniWindowTapped")); })) << calls.join(QLatin1Char(' ')).toStdString();
 }
