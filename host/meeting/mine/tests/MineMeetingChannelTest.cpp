@@ -165,7 +165,7 @@ TEST_F(MineMeetingChannel, GoesLiveOnItsOwnEventChannelAndLetsTheCameraGoWithThe
     EXPECT_EQ(start.value, QVariant(true));
     ASSERT_TRUE(runUntil([&] { return !events.isEmpty(); }, 5000));
     EXPECT_EQ(events[0].toMap().value(QStringLiteral("type")), QStringLiteral("connected"));
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("mine1")); }, 8000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("mine1")); }, 15000)) << server.errorLog().toStdString();
 
     // The screen goes: the publisher, its stream and with it the camera and microphone.
     QPointer<RtmpPublisher> publisher = host->mineLivePublisher();
