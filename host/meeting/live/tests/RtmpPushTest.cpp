@@ -92,6 +92,11 @@ TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
     ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("second")); }, 15000)) << server.errorLog().toStdString();
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->isMirrored());
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->hasAudio());
+    // The server goes away: the connection reports its end, the report timer stops.
+    server.stop();
+    ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("disconnected")) == 1; }, 8000));
+    EXPECT_FALSE(publisher.bridge()->isBitrateTimerRunning());
+    EXPECT_NE(publisher.bridge()->rtmpStream(), nullptr) << "the stream stays until the next start or stop";
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("second")) || line.contains(QStringLiteral("first"))
                      || line.contains(QStringLiteral("127.0.0.1")))
