@@ -3,6 +3,7 @@
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
 #include "meeting/mine/MineVeneerViewController.h"
+#include "app/VeneerContainerViewController.h"
 #include "meeting/meeting/MeetingMiniWindowView.h"
 #include "rtmp/FlvEncoder.h"
 
@@ -276,4 +277,17 @@ TEST_F(MineMeetingChannel, FriendsComeInTheContactListsOrder)
     EXPECT_TRUE(first.value(QStringLiteral("avatarUrl")).toString().contains(QStringLiteral("user_uid=43")));
     EXPECT_EQ(friends[1].toMap().value(QStringLiteral("firstLetter")), QStringLiteral("Z"));
     provider->putFriends(QList<std::shared_ptr<UserEntity>>{});
+}
+
+TEST_F(MineMeetingChannel, TheMineTabTakesThisHostWhenTheProgramSaysSo)
+{
+    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
+                                                  [] { return MineVeneerViewController::createDefault(); });
+    std::unique_ptr<VeneerContainerViewController> tab(VeneerContainerViewController::mineContainer());
+    tab->view();
+    EXPECT_NE(qobject_cast<MineVeneerViewController*>(tab->veneerViewController()), nullptr);
+    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType, {});
+    std::unique_ptr<VeneerContainerViewController> plain(VeneerContainerViewController::mineContainer());
+    plain->view();
+    EXPECT_EQ(qobject_cast<MineVeneerViewController*>(plain->veneerViewController()), nullptr);
 }
