@@ -8,6 +8,7 @@
 #include "os/Log.h"
 #include "app/MainTabsViewController.h"
 #include "chat/ChatViewController.h"
+#include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -57,6 +58,7 @@ void wireScreens()
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
+    MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
     ScreenHostServices::setScannerOpener(
         [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {

@@ -246,6 +246,14 @@ void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, v
         return;
     }
     const QString hostId = textArg(args, "hostId");
+    // Only the meeting's host deletes it: a host id that is not the signed-in
+    // user's is refused here, before the server is asked.
+    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+    if (!hostId.isEmpty() && (!user || user->user_uid() != hostId)) {
+        log(QStringLiteral("删除会议被拒绝: 当前用户不是主持人"));
+        reply.success(false);
+        return;
+    }
     veneer::MethodReply pending = reply;
     MeetingAPIManager::sharedInstance().deleteMeetingWithId(
         meetingId, hostId.isEmpty() ? std::nullopt : std::optional<QString>(hostId),

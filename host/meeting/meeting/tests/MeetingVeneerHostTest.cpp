@@ -312,6 +312,8 @@ TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)
         EXPECT_EQ(r.value, QVariant(c.answer)) << c.name;
     }
     EXPECT_FALSE(server.hasRoom(made->meetingId()));
+    // Another user's host id never reaches the server.
+    EXPECT_EQ(server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/meetings/") + made->meetingId()).size(), 2);
 }
 
 TEST_F(MeetingHostTest, TheMiniWindowFloatsMovesInsideTheWindowAndReportsItsTap)
