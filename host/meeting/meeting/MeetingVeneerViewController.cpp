@@ -339,11 +339,7 @@ void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString
     ApplicationWindow* window = applicationWindow();
     if (!window)
         return;
-    VoiceRoomMiniCard card;
-    card.title = title;
-    card.isListener = isListener;
-    card.nativeAudioActive = nativeAudioActive;
-    card.isLive = isLive;
+    const VoiceRoomMiniCard card{title, isListener, nativeAudioActive, isLive, QString()};
     QWidget* content = window->contentView();
     auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
     // This window has no safe-area insets.
