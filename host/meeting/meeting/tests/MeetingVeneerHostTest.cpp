@@ -196,10 +196,25 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
     // Not served here: the base's not-implemented answer.
     EXPECT_EQ(call(QStringLiteral("getFriends")).kind, veneer::MethodResponse::Kind::NotImplemented);
 
+    // A push makes one publisher, a stop drops it; the host's end takes the
+    // publisher (and its camera and microphone) with it.
+    const QVariantMap push{{QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k1")}};
+    const veneer::MethodResponse started = call(QStringLiteral("startLiveStream"), push);
+    EXPECT_TRUE(started.isSuccess());
+    EXPECT_FALSE(started.value.isValid()) << "no value";
+    EXPECT_NE(host->liveStream()->rtmpPublisher(), nullptr);
+    EXPECT_TRUE(call(QStringLiteral("stopLiveStream")).isSuccess());
+    EXPECT_EQ(host->liveStream()->rtmpPublisher(), nullptr);
+    call(QStringLiteral("startLiveStream"), push);
+    QPointer<RtmpPublisher> publisher = host->liveStream()->rtmpPublisher();
+    ASSERT_TRUE(publisher);
+
     // Close: true at once, then the screen leaves its stack.
+    QPointer<MeetingVeneerViewController> closing = host;
     const veneer::MethodResponse closed = call(QStringLiteral("close"));
     EXPECT_EQ(closed.value, QVariant(true));
     EXPECT_TRUE(runUntil([&] { return nav->topViewController() != host; }));
+    EXPECT_TRUE(runUntil([&] { return closing.isNull() && publisher.isNull(); }));
 }
 
 TEST_F(MeetingHostTest, LaunchesConferencesInTheAskedRole)
