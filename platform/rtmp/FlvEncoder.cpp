@@ -135,6 +135,8 @@ bool FlvEncoder::openVideo(QString* error)
     }
     video_->gop_size = qMax(1, int(videoSettings_.maxKeyFrameIntervalDuration * fps));
     video_->keyint_min = video_->gop_size;
+    // A phone-sized picture needs few threads; the machine is shared.
+    video_->thread_count = 2;
     video_->max_b_frames = videoSettings_.allowFrameReordering.value_or(false) ? 2 : 0;
     QByteArray profile;
     int level = 0;
@@ -262,6 +264,13 @@ bool FlvEncoder::encodeVideo(const QImage& frame, bool mirrored, qint64 ms)
         ms = 0;
     videoFrame_->pts = ms;
     lastVideoPts_ = ms;
+    // The key-frame interval is a time: a slow camera or a busy machine must
+    // not stretch it (the server cuts its segments at key frames).
+    const qint64 keyInterval = qint64(videoSettings_.maxKeyFrameIntervalDuration * 1000);
+    const bool key = lastKeyPts_ < 0 || ms - lastKeyPts_ >= keyInterval;
+    videoFrame_->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (key)
+        lastKeyPts_ = ms;
     return send(video_, videoStream_, videoFrame_);
 }
 

@@ -70,6 +70,7 @@ private:
     int resamplerRate_ = 0;
     int resamplerChannels_ = 0;
     qint64 lastVideoPts_ = -1;
+    qint64 lastKeyPts_ = -1;
     // Whether a packet was written.
     bool started_ = false;
     // Samples queued or encoded since the start.

@@ -58,9 +58,9 @@ QList<const FakeConferenceServer::Member*> FakeConferenceServer::members(const Q
 {
     QList<const Member*> list;
     for (QTcpSocket* s : order_) {
-        const Member& m = members_[s];
-        if (!m.participantId.isEmpty() && m.room == room)
-            list.append(&m);
+        auto it = members_.constFind(s);
+        if (it != members_.constEnd() && !it->participantId.isEmpty() && it->room == room)
+            list.append(&*it);
     }
     return list;
 }

@@ -631,7 +631,20 @@ void ConferaMeetManager::participantLeft(const QVariantMap& data)
 void ConferaMeetManager::audioMutedChanged(const QVariantMap& data)
 {
     const QVariant value = data.value(QStringLiteral("muted"));
-    const bool muted = value.typeId() == QMetaType::Bool || value.canConvert<double>() ? value.toBool() : false;
+    bool muted = false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        muted = value.toBool();
+        break;
+    default:
+        break; // anything but a number counts as not muted
+    }
     log(QStringLiteral("audio muted ") + yesNo(muted));
     if (delegate_)
         delegate_->onAudioMutedChanged(muted);

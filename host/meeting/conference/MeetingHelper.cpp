@@ -70,10 +70,21 @@ Identity identity()
     return id;
 }
 
-// Fetches the token, then starts on the main queue.
-void tokenThenStart(const QString& roomName, const Identity& id, bool tokenAsHost, std::function<void()> start)
+// Asks for the token, then starts the manager's conference (the full start
+// form; the shorter ones only fill in a missing title and camera and
+// microphone on) on the main queue, while manager and screen still exist.
+void tokenThenStart(ConferaMeetManager* manager, ViewController* screen, const QString& roomName, bool tokenAsHost,
+                    const QString& title, bool camera, bool mic)
 {
-    MeetingHelper::prepareMeetingTokenForRoom(roomName, id.user, tokenAsHost, std::move(start));
+    const Identity id = identity();
+    QPointer<ConferaMeetManager> guardManager(manager);
+    QPointer<ViewController> guard(screen);
+    MeetingHelper::prepareMeetingTokenForRoom(roomName, id.user, tokenAsHost,
+                                              [guardManager, guard, roomName, id, title, camera, mic] {
+                                                  if (guardManager)
+                                                      guardManager->startMeeting(guard, roomName, title, id.displayName,
+                                                                                 id.email, id.avatar, camera, mic);
+                                              });
 }
 
 } // namespace
@@ -249,15 +260,9 @@ void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, b
     if (!checkRoomId(screen, roomId, &trimmed))
         return;
     const QString room = sanitizeRoomName(trimmed);
-    const Identity id = identity();
-    QPointer<ConferaMeetManager> manager = getOrCreateManager();
-    QPointer<ViewController> guard(screen);
     log(QStringLiteral("join room %1 host %2 camera %3 mic %4")
             .arg(room, yesNo(isHost), yesNo(enableCamera), yesNo(enableMic)));
-    tokenThenStart(room, id, isHost, [manager, guard, room, id, enableCamera, enableMic] {
-        if (manager)
-            manager->startMeeting(guard, room, QString(), id.displayName, id.email, id.avatar, enableCamera, enableMic);
-    });
+    tokenThenStart(getOrCreateManager(), screen, room, isHost, QString(), enableCamera, enableMic);
 }
 
 void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, bool enableCamera, bool enableMic)
@@ -272,14 +277,9 @@ void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId)
         return;
     const QString room = sanitizeRoomName(trimmed);
     const Identity id = identity();
-    QPointer<ConferaMeetManager> manager = getOrCreateManager();
-    QPointer<ViewController> guard(screen);
     log(QStringLiteral("join room %1 user %2 name %3 avatar %4 email %5")
             .arg(room, id.user ? Log::id(id.user->user_uid()) : QString(), id.displayName, id.avatar, id.email));
-    tokenThenStart(room, id, false, [manager, guard, room, id] {
-        if (manager)
-            manager->startMeeting(guard, room, id.displayName, id.email, id.avatar);
-    });
+    tokenThenStart(getOrCreateManager(), screen, room, false, QString(), true, true);
 }
 
 void MeetingHelper::joinMeetingAsObserver(ViewController* screen, const QString& roomId)
@@ -288,15 +288,10 @@ void MeetingHelper::joinMeetingAsObserver(ViewController* screen, const QString&
     if (!checkRoomId(screen, roomId, &trimmed))
         return;
     const QString room = sanitizeRoomName(trimmed);
-    const Identity id = identity();
-    QPointer<ConferaMeetManager> manager = getOrCreateManager();
+    ConferaMeetManager* manager = getOrCreateManager();
     manager->observerMode = true;
-    QPointer<ViewController> guard(screen);
     log(QStringLiteral("join as observer room ") + room);
-    tokenThenStart(room, id, false, [manager, guard, room, id] {
-        if (manager)
-            manager->startMeeting(guard, room, QString(), id.displayName, id.email, id.avatar, false, false);
-    });
+    tokenThenStart(manager, screen, room, false, QString(), false, false);
 }
 
 void MeetingHelper::joinVoiceRoomWithManager(ConferaMeetManager* manager, ViewController* screen,
@@ -304,29 +299,16 @@ void MeetingHelper::joinVoiceRoomWithManager(ConferaMeetManager* manager, ViewCo
 {
     if (!manager || roomId.isEmpty())
         return;
-    QString trimmed = roomId.trimmed();
-    const QString room = sanitizeRoomName(trimmed);
-    const Identity id = identity();
-    QPointer<ConferaMeetManager> guardManager(manager);
-    QPointer<ViewController> guard(screen);
+    const QString room = sanitizeRoomName(roomId.trimmed());
     log(QStringLiteral("voice room join room %1 host %2").arg(room, yesNo(isHost)));
-    tokenThenStart(room, id, isHost, [guardManager, guard, room, id] {
-        if (guardManager)
-            guardManager->startMeeting(guard, room, QString(), id.displayName, id.email, id.avatar, false, true);
-    });
+    tokenThenStart(manager, screen, room, isHost, QString(), false, true);
 }
 
 void MeetingHelper::quickStartMeeting(ViewController* screen, const QString& roomName)
 {
     const QString room = sanitizeRoomName(roomName);
-    const Identity id = identity();
-    QPointer<ConferaMeetManager> manager = getOrCreateManager();
-    QPointer<ViewController> guard(screen);
     log(QStringLiteral("quick meeting room ") + room);
-    tokenThenStart(room, id, false, [manager, guard, room, id] {
-        if (manager)
-            manager->startMeeting(guard, room, id.displayName, id.email, id.avatar);
-    });
+    tokenThenStart(getOrCreateManager(), screen, room, false, QString(), true, true);
 }
 
 void MeetingHelper::startQuickMeeting(ViewController* screen)
@@ -338,29 +320,16 @@ void MeetingHelper::startQuickMeeting(ViewController* screen)
 void MeetingHelper::createAndJoinMeeting(ViewController* screen, const QString& meetingSubject)
 {
     const QString room = sanitizeRoomName(meetingSubject) + generateRoomId();
-    const Identity id = identity();
-    QPointer<ConferaMeetManager> manager = getOrCreateManager();
-    QPointer<ViewController> guard(screen);
     log(QStringLiteral("create meeting room ") + room);
-    tokenThenStart(room, id, true, [manager, guard, room, id] {
-        if (manager)
-            manager->startMeeting(guard, room, id.displayName, id.email, id.avatar);
-    });
+    tokenThenStart(getOrCreateManager(), screen, room, true, QString(), true, true);
     DispatchQueue::main().after(1000, [room] { log(QStringLiteral("会议已创建 ") + room); });
 }
 
 void MeetingHelper::startGroupMeeting(ViewController* screen, const QString& groupId, const QString& groupName)
 {
     const QString room = QStringLiteral("group") + sanitizeRoomName(groupId);
-    const QString title = groupName + QStringLiteral("会议");
-    const Identity id = identity();
-    QPointer<ConferaMeetManager> manager = getOrCreateManager();
-    QPointer<ViewController> guard(screen);
     log(QStringLiteral("group meeting room ") + room);
-    tokenThenStart(room, id, true, [manager, guard, room, title, id] {
-        if (manager)
-            manager->startMeeting(guard, room, title, id.displayName, id.email, id.avatar);
-    });
+    tokenThenStart(getOrCreateManager(), screen, room, true, groupName + QStringLiteral("会议"), true, true);
 }
 
 QString MeetingHelper::getMeetingShareLink(const QString& roomName)

@@ -3,6 +3,7 @@
 #include "os/Log.h"
 
 #include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -43,19 +44,31 @@ VoiceRoomMiniWindow::VoiceRoomMiniWindow(const VoiceRoomMiniCard& card, int card
     setObjectName(QStringLiteral("voiceRoomMini"));
     setAttribute(Qt::WA_TranslucentBackground);
     resize(cardWidth, VoiceRoomMiniCard::kHeight);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 89));
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 6);
+    setGraphicsEffect(shadow);
 
     const int titleWidth = card_.titleWidth(cardWidth);
     titleLabel_ = new QLabel(this);
     titleLabel_->setObjectName(QStringLiteral("voiceRoomMini.title"));
     titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setGeometry(62, 12, titleWidth, 18);
-    titleLabel_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 13px;"));
+    QFont titleFont = titleLabel_->font();
+    titleFont.setPixelSize(13);
+    titleFont.setBold(true);
+    titleLabel_->setFont(titleFont);
+    titleLabel_->setStyleSheet(QStringLiteral("color: white;"));
     titleLabel_->setText(titleLabel_->fontMetrics().elidedText(card_.title, Qt::ElideRight, titleWidth));
     statusLabel_ = new QLabel(card_.statusText(), this);
     statusLabel_->setObjectName(QStringLiteral("voiceRoomMini.status"));
     statusLabel_->setTextFormat(Qt::PlainText);
     statusLabel_->setGeometry(62, 32, titleWidth, 16);
-    statusLabel_->setStyleSheet(QStringLiteral("color: #9AA7C7; font-size: 11px;"));
+    QFont statusFont = statusLabel_->font();
+    statusFont.setPixelSize(11);
+    statusLabel_->setFont(statusFont);
+    statusLabel_->setStyleSheet(QStringLiteral("color: #9AA7C7;"));
 
     if (card_.audioActive()) {
         // One endless clock drives the ring's pulse (0.8 s each way) and the

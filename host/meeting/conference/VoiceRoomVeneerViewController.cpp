@@ -261,6 +261,15 @@ void VoiceRoomVeneerViewController::sendEvent(const QVariantMap& event)
         channel->invokeMethod(QStringLiteral("onVoiceRoomEvent"), event);
 }
 
+void VoiceRoomVeneerViewController::sendEventOnMain(const QVariantMap& event)
+{
+    QPointer<VoiceRoomVeneerViewController> self(this);
+    DispatchQueue::main().async([self, event] {
+        if (self)
+            self->sendEvent(event);
+    });
+}
+
 bool VoiceRoomVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
 {
     const QString& m = call.method;
@@ -464,13 +473,8 @@ void VoiceRoomVeneerViewController::onConferenceJoined(const QString&)
 
 void VoiceRoomVeneerViewController::onConferenceTerminated(const QString&)
 {
-    const bool muted = voiceRoomConferaMuted_;
-    QPointer<VoiceRoomVeneerViewController> self(this);
-    DispatchQueue::main().async([self, muted] {
-        if (!self)
-            return;
-        self->sendEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
-    });
+    sendEventOnMain({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")},
+                     {QStringLiteral("muted"), voiceRoomConferaMuted_}});
     releaseManagerLater(false);
 }
 
@@ -485,54 +489,34 @@ void VoiceRoomVeneerViewController::onParticipantJoinedWithInfo(const QString& p
                             {QStringLiteral("displayName"), orEmpty(displayName)},
                             {QStringLiteral("name"), orEmpty(displayName)},
                             {QStringLiteral("audioMuted"), audioMuted}};
-    QPointer<VoiceRoomVeneerViewController> self(this);
-    DispatchQueue::main().async([self, event] {
-        if (self)
-            self->sendEvent(event);
-    });
+    sendEventOnMain(event);
 }
 
 void VoiceRoomVeneerViewController::onParticipantLeft(const QString& participantId)
 {
     const QVariantMap event{{QStringLiteral("type"), QStringLiteral("participantLeft")},
                             {QStringLiteral("participantId"), orEmpty(participantId)}};
-    QPointer<VoiceRoomVeneerViewController> self(this);
-    DispatchQueue::main().async([self, event] {
-        if (self)
-            self->sendEvent(event);
-    });
+    sendEventOnMain(event);
 }
 
 void VoiceRoomVeneerViewController::onAudioMutedChanged(bool muted)
 {
     voiceRoomConferaMuted_ = muted;
-    QPointer<VoiceRoomVeneerViewController> self(this);
-    DispatchQueue::main().async([self, muted] {
-        if (self)
-            self->sendEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
-    });
+    sendEventOnMain({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
 }
 
 void VoiceRoomVeneerViewController::onDominantSpeakerChanged(const QString& participantId)
 {
     const QVariantMap event{{QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged")},
                             {QStringLiteral("userId"), orEmpty(participantId)}};
-    QPointer<VoiceRoomVeneerViewController> self(this);
-    DispatchQueue::main().async([self, event] {
-        if (self)
-            self->sendEvent(event);
-    });
+    sendEventOnMain(event);
 }
 
 void VoiceRoomVeneerViewController::onAudioLevelsChanged(const QString& levelsJson)
 {
     const QVariantMap event{{QStringLiteral("type"), QStringLiteral("audioLevelsChanged")},
                             {QStringLiteral("levels"), orEmpty(levelsJson)}};
-    QPointer<VoiceRoomVeneerViewController> self(this);
-    DispatchQueue::main().async([self, event] {
-        if (self)
-            self->sendEvent(event);
-    });
+    sendEventOnMain(event);
 }
 
 // Mini window and audio session

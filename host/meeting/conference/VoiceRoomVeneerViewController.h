@@ -87,6 +87,8 @@ private:
     // Whether the local user hosts the room this screen was opened for.
     bool localUserHostsRoom() const;
     void sendEvent(const QVariantMap& event);
+    // From a conference callback: the event goes out from the main queue.
+    void sendEventOnMain(const QVariantMap& event);
     void releaseManagerLater(bool thenPrepareAudio);
 
     QPointer<ConferaMeetManager> voiceRoomManager_;

@@ -1,6 +1,6 @@
-#include "live/LiveHlsWatcher.h"
+#include "meeting/live/LiveHlsWatcher.h"
 
-#include "live/VideoPlayerViewController.h"
+#include "meeting/live/VideoPlayerViewController.h"
 
 #include "hls_error_texts.h"
 #include "os/DispatchQueue.h"

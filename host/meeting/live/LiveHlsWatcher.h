@@ -4,14 +4,14 @@
 // item's observations and explains playback failures in an alert ("直播加载失败").
 // The meeting host and the mine host each have one; they differ in their log
 // tag and in the texts of the alert. Main thread only.
-#include "live/PlayerItem.h"
+#include "meeting/live/PlayerItem.h"
+#include "meeting/live/VideoPlayerViewController.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class ViewController;
-class VideoPlayerViewController;
 class QLabel;
 class QToolButton;
 

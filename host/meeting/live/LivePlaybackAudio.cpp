@@ -1,4 +1,4 @@
-#include "live/LivePlaybackAudio.h"
+#include "meeting/live/LivePlaybackAudio.h"
 
 #include "media/AudioSession.h"
 #include "os/DispatchQueue.h"

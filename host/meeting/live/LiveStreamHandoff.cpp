@@ -1,4 +1,4 @@
-#include "live/LiveStreamHandoff.h"
+#include "meeting/live/LiveStreamHandoff.h"
 
 LiveStreamHandoff::LiveStreamHandoff(Variant variant, QObject* parent)
     : QObject(parent)

@@ -7,7 +7,7 @@
 // missing address, in their answers, and in whether "stopLiveStream" drops
 // the publisher. The host's camera and microphone go with this object.
 // Main thread only.
-#include "live/RtmpPublisher.h"
+#include "meeting/live/RtmpPublisher.h"
 
 #include "veneer/BinaryMessenger.h"
 #include "veneer/EventChannel.h"

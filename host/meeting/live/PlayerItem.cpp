@@ -1,4 +1,4 @@
-#include "live/PlayerItem.h"
+#include "meeting/live/PlayerItem.h"
 
 #include <QAudioOutput>
 #include <QAudioDevice>

@@ -1,4 +1,4 @@
-#include "live/RtmpPublisher.h"
+#include "meeting/live/RtmpPublisher.h"
 
 #include "media/CaptureDevice.h"
 #include "media/MediaAccess.h"

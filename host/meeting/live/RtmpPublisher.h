@@ -6,8 +6,8 @@
 // {"type": "disconnected"}, {"type": "failed", "message": text} and
 // {"type": "bitrate", "kbps": number}. Events reach the sink on the main
 // queue, only while a sink is set. Main thread only.
-#include "live/RtmpPushBridge.h"
-#include "live/RtmpPushBridgeDelegate.h"
+#include "meeting/live/RtmpPushBridge.h"
+#include "meeting/live/RtmpPushBridgeDelegate.h"
 
 #include <QObject>
 #include <QString>

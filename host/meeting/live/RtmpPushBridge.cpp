@@ -1,4 +1,4 @@
-#include "live/RtmpPushBridge.h"
+#include "meeting/live/RtmpPushBridge.h"
 
 #include "media/AudioSession.h"
 #include "media/CaptureDevice.h"

@@ -6,7 +6,7 @@
 // connection's status events into the calls of RtmpPushBridgeDelegate.
 // Main thread only; status events come on the connection's thread and are
 // moved to the main queue. The push address and key never reach the log.
-#include "live/RtmpPushBridgeDelegate.h"
+#include "meeting/live/RtmpPushBridgeDelegate.h"
 
 #include "os/Timer.h"
 #include "rtmp/RtmpConnection.h"

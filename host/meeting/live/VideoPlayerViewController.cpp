@@ -1,4 +1,4 @@
-#include "live/VideoPlayerViewController.h"
+#include "meeting/live/VideoPlayerViewController.h"
 
 #include <QPainter>
 #include <QResizeEvent>

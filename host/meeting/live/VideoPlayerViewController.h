@@ -3,7 +3,7 @@
 // view, black around it, and a content overlay view above it takes the
 // screen's own controls. The phone's playback controls, picture-in-picture and
 // seeking are switches that this player keeps off. Main thread only.
-#include "live/PlayerItem.h"
+#include "meeting/live/PlayerItem.h"
 
 #include "ui/ViewController.h"
 

@@ -2,9 +2,9 @@
 // over HLS with the native player: the picture and the tone arrive.
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
-#include "live/LiveHlsWatcher.h"
-#include "live/LiveStreamHandoff.h"
-#include "live/VideoPlayerViewController.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LiveStreamHandoff.h"
+#include "meeting/live/VideoPlayerViewController.h"
 #include "rtmp/FlvEncoder.h"
 
 #include "harness/ChannelCall.h"
@@ -139,6 +139,21 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     ASSERT_TRUE(runUntil([&] { return connectedCount() == 1; }, 5000)) << server.errorLog().toStdString();
     ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(key); }, 8000)) << server.errorLog().toStdString();
 
+    // While connected the module hears the stream's configured bit rate.
+    ASSERT_TRUE(runUntil([&] {
+        for (const QVariant& e : events)
+            if (e.toMap().value(QStringLiteral("type")) == QStringLiteral("bitrate"))
+                return true;
+        return false;
+    }, 3000));
+    for (const QVariant& e : events) {
+        const QVariantMap event = e.toMap();
+        if (event.value(QStringLiteral("type")) == QStringLiteral("bitrate")) {
+            EXPECT_EQ(event.value(QStringLiteral("kbps")).metaType().id(), QMetaType::Double);
+            EXPECT_EQ(event.value(QStringLiteral("kbps")).toDouble(), 2000.0);
+        }
+    }
+
     // The native watcher plays the same stream.
     LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
     watcher.watchLiveStreamNative(server.hlsUrl(key), QStringLiteral("周会直播"));
@@ -163,6 +178,15 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("LIVE  周会直播"));
     testsupport::screenshot(window.centralWidget() ? window.centralWidget() : &window, QStringLiteral("live-hls-watching"));
+
+    // The module stops listening: the push goes on, silently.
+    veneer::EventChannel(sides.module(), QString::fromLatin1(RtmpPublisher::kEventChannel)).cancel();
+    ASSERT_TRUE(runUntil([&] { return !handoff.hasLiveEventSink(); }));
+    EXPECT_FALSE(handoff.rtmpPublisher()->hasEventSink());
+    EXPECT_NE(handoff.rtmpPublisher()->bridge()->rtmpStream(), nullptr);
+    veneer::EventChannel(sides.module(), QString::fromLatin1(RtmpPublisher::kEventChannel))
+        .listen({}, [&](const QVariant& event) { events << event; });
+    ASSERT_TRUE(runUntil([&] { return handoff.rtmpPublisher()->hasEventSink(); }));
 
     // Stop: the publisher goes and the camera with it; the close button dismisses the player.
     auto stop = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("stopLiveStream"));

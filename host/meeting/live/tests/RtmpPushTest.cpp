@@ -1,7 +1,7 @@
 // The push bridge and publisher against nginx's RTMP module on loopback.
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
-#include "live/RtmpPublisher.h"
+#include "meeting/live/RtmpPublisher.h"
 #include "rtmp/FlvEncoder.h"
 
 #include "harness/TestSupport.h"
