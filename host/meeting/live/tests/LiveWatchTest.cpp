@@ -84,6 +84,7 @@ protected:
         window.setRootViewController(navigation);
         window.show();
     }
+    void TearDown() override { livetest::removeCaptureFiles(); }
     QString unavailable()
     {
         QString why;

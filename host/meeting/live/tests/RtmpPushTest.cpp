@@ -36,6 +36,7 @@ protected:
         media::AudioSession::sharedInstance().reset();
         livetest::installCaptureFiles();
     }
+    void TearDown() override { livetest::removeCaptureFiles(); }
     bool startServer()
     {
         QString why;
