@@ -7,10 +7,10 @@
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 
-#include "live/VideoPlayerViewController.h"
-#include "live/LiveHlsWatcher.h"
-#include "live/LivePlaybackAudio.h"
-#include "live/LiveStreamHandoff.h"
+#include "meeting/live/VideoPlayerViewController.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LivePlaybackAudio.h"
+#include "meeting/live/LiveStreamHandoff.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainTabsViewController.h"

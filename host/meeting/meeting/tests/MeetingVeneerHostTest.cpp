@@ -15,7 +15,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
-#include "live/LiveStreamHandoff.h"
+#include "meeting/live/LiveStreamHandoff.h"
 #include "os/Config.h"
 #include "os/Paths.h"
 #include "screens/ViewControllerFactory.h"
