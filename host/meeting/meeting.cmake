@@ -31,6 +31,7 @@ set_target_properties(host_meeting_list PROPERTIES AUTOMOC ON)
 
 # The meeting screen host and its channel.
 add_library(host_meeting_host STATIC
+  ${meeting_dir}/MeetingChannelActions.cpp ${meeting_dir}/MeetingChannelActions.h
   ${meeting_dir}/MeetingMiniWindowView.cpp ${meeting_dir}/MeetingMiniWindowView.h
   ${meeting_dir}/MeetingVeneerViewController.cpp ${meeting_dir}/MeetingVeneerViewController.h
 )
