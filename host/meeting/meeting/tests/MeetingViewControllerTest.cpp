@@ -16,6 +16,7 @@
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QRegularExpression>
 #include <QJsonDocument>
@@ -312,4 +313,25 @@ TEST_F(MeetingListScreenTest, OnlyTheHostIsOfferedDeletionAndTheServerChecksIt)
     ASSERT_EQ(deletes.size(), 2);
     EXPECT_EQ(deletes[1].query.queryItemValue(QStringLiteral("host_id")), "42");
     EXPECT_FALSE(server.hasRoom(mine->meetingId()));
+}
+
+TEST_F(MeetingListScreenTest, BarButtonsAndTheJoinActionOpenTheHelpersDialogsAndBackLeaves)
+{
+    show();
+    auto* bar = nav->navigationBar();
+    bar->findChild<QAbstractButton*>("navRightButton")->click();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->alertTitle(), "创建会议");
+    tapAction(topAlert(), 0); // "取消"
+    find<QToolButton>("meeting.joinMeeting")->click();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->alertTitle(), "加入会议");
+    tapAction(topAlert(), 0);
+    EXPECT_EQ(topAlert(), nullptr);
+
+    QPointer<MeetingViewController> leaving = screen;
+    bar->findChild<QAbstractButton*>("navLeftButton")->click();
+    EXPECT_NE(nav->topViewController(), leaving.data());
+    EXPECT_TRUE(runUntil([&] { return leaving.isNull(); }));
+    EXPECT_TRUE(MeetingAPIManager::sharedInstance().listeners().isEmpty()) << "the screen left the client's listeners";
 }
