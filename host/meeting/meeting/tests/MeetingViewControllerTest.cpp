@@ -5,7 +5,10 @@
 #include "meeting/meeting/MeetingRowDelegate.h"
 #include "meeting/meeting/MeetingViewController.h"
 
+#include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -37,6 +40,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
+        // Joins reach the loopback conference server, never the network.
+        ASSERT_TRUE(conference.listen());
+        ConferaMeetManager::setServerUrl(conference.serverUrl());
         Config::instance().set(QStringLiteral("meeting.apiBaseUrl"), server.apiBaseUrl());
         auto& api = MeetingAPIManager::sharedInstance();
         api.setMeetings({});
@@ -49,6 +55,7 @@ protected:
     void TearDown() override
     {
         delete window;
+        MeetingHelper::cleanupCurrentManager();
         testsupport::drainEvents();
         IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
         MeetingAPIManager::sharedInstance().setMeetings({});
@@ -110,6 +117,7 @@ protected:
 
     testsupport::VirtualTime time{QDateTime::currentMSecsSinceEpoch()};
     fakemeeting::FakeMeetingServer server;
+    fakeconference::FakeConferenceServer conference;
     ApplicationWindow* window = nullptr;
     NavigationController* nav = nullptr;
     MeetingViewController* screen = nullptr;
@@ -245,6 +253,10 @@ TEST_F(MeetingListScreenTest, JoinsFromARowTheDetailAndTheQuickActions)
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("room_id")).toString(),
               meeting->roomId().toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))));
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("is_host")), QJsonValue(false));
+    // The conference shows over the list; it ends before the next tap.
+    ASSERT_TRUE(runUntil([&] { return nav->presentedViewController() != nullptr; }));
+    MeetingHelper::cleanupCurrentManager();
+    ASSERT_TRUE(runUntil([&] { return nav->presentedViewController() == nullptr; }));
 
     // The card opens the details, which join too.
     tapRow(screen->ongoingTableView(), 0, false);
