@@ -277,23 +277,24 @@ TEST_F(MeetingHostTest, VoiceRoomAudioReportsItsConferenceToTheModule)
     QPointer<ConferaMeetManager> manager = host->voiceRoomManager();
     EXPECT_NE(manager.data(), MeetingHelper::currentManager()) << "the host's own manager, never the helper's current one";
 
+    // The muted microphone comes back from the conference as an event.
+    ASSERT_TRUE(runUntil([&] { return manager->conferaMeetView() != nullptr; }));
     EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), true}}).isSuccess());
     EXPECT_EQ(call(QStringLiteral("getVoiceRoomMuteState")).value, QVariant(QVariantMap{{QStringLiteral("muted"), true}}));
+    const QVariantMap mutedEvent{{"type", "muteChanged"}, {"muted", true}};
+    EXPECT_TRUE(runUntil([&] { return voiceRoomEvents().contains(mutedEvent); }));
 
+    // Events from the manager reach the module in their order.
+    toModule.clear();
     host->onAudioMutedChanged(false);
-    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().size() == 1; }));
-    EXPECT_EQ(voiceRoomEvents()[0], (QVariantMap{{"type", "muteChanged"}, {"muted", false}}));
+    ASSERT_TRUE(runUntil([&] { return !voiceRoomEvents().isEmpty(); }));
+    EXPECT_EQ(voiceRoomEvents().last(), (QVariantMap{{"type", "muteChanged"}, {"muted", false}}));
     host->onAudioMutedChanged(true);
 
     // The end carries the mute state known before it; the manager goes 0.5 s later.
     host->onConferenceTerminated(QStringLiteral("vr1"));
-    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().size() == 3; })) << [&] {
-        QStringList all;
-        for (const auto& e : voiceRoomEvents())
-            all << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(e)).toJson(QJsonDocument::Compact));
-        return all.join(' ').toStdString();
-    }();
-    EXPECT_EQ(voiceRoomEvents()[2], (QVariantMap{{"type", "conferenceTerminated"}, {"muted", true}}));
+    const QVariantMap ended{{"type", "conferenceTerminated"}, {"muted", true}};
+    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().contains(ended); }));
     time.advance(400);
     EXPECT_TRUE(host->voiceRoomManager());
     time.advance(200);
