@@ -12,6 +12,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -61,6 +62,7 @@ void wireScreens()
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
+    MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST
     VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,

@@ -25,14 +25,13 @@ if(EXISTS ${live_dir}/tests/CMakeLists.txt)
   add_subdirectory(${live_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/live-tests)
 endif()
 
-# What the hosts that serve the meeting channel do alike.
+# Small pieces of the hosts that serve the meeting channel.
 set(channel_dir ${CMAKE_CURRENT_SOURCE_DIR}/channel)
 add_library(host_meeting_channel STATIC
-  ${channel_dir}/MeetingChannelActions.cpp ${channel_dir}/MeetingChannelActions.h
+  ${channel_dir}/MeetingHostSupport.cpp ${channel_dir}/MeetingHostSupport.h
 )
 target_include_directories(host_meeting_channel PUBLIC ${CMAKE_SOURCE_DIR}/host)
-target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_host
-  host_app tolvana_veneer tolvana_ui)
+target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_host host_app tolvana_ui)
 
 # The Mine tab's screen host with the meeting and live channels of its engine.
 set(mine_dir ${CMAKE_CURRENT_SOURCE_DIR}/mine)

@@ -1,5 +1,7 @@
 #include "meeting/meeting/MeetingMiniWindowView.h"
 
+#include "meeting/meeting/MeetingLabels.h"
+
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -19,16 +21,8 @@ constexpr qint64 kWaveOffsetsMs[4] = {0, 150, 300, 450};
 
 QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold, const QColor& colour)
 {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = MeetingLabels::plainLabel(text, pixels, colour, bold, parent);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont f = l->font();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
     return l;
 }
 } // namespace

@@ -1,16 +1,16 @@
 #include "meeting/meeting/MeetingVeneerViewController.h"
 
-#include "meeting/meeting/MeetingAPIManager.h"
+#include "meeting/meeting/MeetingChannelActions.h"
 #include "meeting/meeting/MeetingMiniWindowView.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 
-#include "live/VideoPlayerViewController.h"
-#include "live/LiveHlsWatcher.h"
-#include "live/LivePlaybackAudio.h"
-#include "live/LiveStreamHandoff.h"
+#include "meeting/live/VideoPlayerViewController.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LivePlaybackAudio.h"
+#include "meeting/live/LiveStreamHandoff.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainTabsViewController.h"
@@ -36,12 +36,6 @@ void log(const QString& line)
 QString textArg(const QVariantMap& args, const char* key)
 {
     return args.value(QLatin1String(key)).toString();
-}
-
-bool boolArg(const QVariantMap& args, const char* key, bool fallback)
-{
-    const QVariant v = args.value(QLatin1String(key));
-    return v.isValid() && !v.isNull() ? v.toBool() : fallback;
 }
 
 // The application delegate's window, where the mini window floats.
@@ -119,7 +113,7 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
     } else if (m == QLatin1String("launchMeeting")) {
         handleLaunchMeeting(args, reply);
     } else if (m == QLatin1String("deleteMeeting")) {
-        handleDeleteMeeting(args, reply);
+        MeetingChannelActions::deleteMeeting(args, reply, kTag);
     } else if (m == QLatin1String("close")) {
         handleClose(reply);
     } else if (live_->handleMethodCall(call, reply)) {
@@ -150,13 +144,10 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
     } else if (m == QLatin1String("isVoiceRoomActive")) {
         reply.success(VoiceRoomVeneerViewController::isActive());
     } else if (m == QLatin1String("showVoiceRoomMiniWindow")) {
-        const QString title = args.contains(QStringLiteral("title")) ? textArg(args, "title") : QStringLiteral("语音房间");
-        const bool isListener = boolArg(args, "isListener", false);
-        const bool nativeAudioActive = boolArg(args, "nativeAudioActive", false);
-        const bool isLive = boolArg(args, "isLive", false);
+        const VoiceRoomMiniCard card = VoiceRoomMiniCard::fromArguments(args);
         reply.success();
-        later([=](MeetingVeneerViewController* host) {
-            host->showVoiceRoomMiniWindowWithTitle(title, isListener, nativeAudioActive, isLive);
+        later([card](MeetingVeneerViewController* host) {
+            host->showVoiceRoomMiniWindowWithTitle(card.title, card.isListener, card.nativeAudioActive, card.isLive);
         });
     } else if (m == QLatin1String("hideVoiceRoomMiniWindow")) {
         reply.success();
@@ -211,49 +202,23 @@ ViewController* MeetingVeneerViewController::presentingScreen()
 
 void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    const bool isHost = boolArg(args, "isHost", false);
-    const bool enableCamera = boolArg(args, "enableCamera", false);
-    const bool enableMic = boolArg(args, "enableMic", true);
-    const bool isObserver = boolArg(args, "isObserver", false);
-    const bool isVoiceRoomAudio = boolArg(args, "isVoiceRoomAudio", false);
-    const QString roomId = textArg(args, "roomId");
-    if (roomId.isEmpty()) {
-        reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间ID不能为空"));
+    const auto launch = MeetingChannelActions::readLaunch(args, reply);
+    if (!launch)
         return;
-    }
     reply.success(true);
     log(QStringLiteral("launchMeeting host=%1 camera=%2 mic=%3 observer=%4 voiceRoomAudio=%5")
-            .arg(isHost).arg(enableCamera).arg(enableMic).arg(isObserver).arg(isVoiceRoomAudio));
+            .arg(launch->isHost).arg(launch->enableCamera).arg(launch->enableMic).arg(launch->isObserver)
+            .arg(launch->isVoiceRoomAudio));
     QPointer<MeetingVeneerViewController> self(this);
-    DispatchQueue::main().async([=] {
+    DispatchQueue::main().async([self, launch] {
         if (!self)
             return;
-        ViewController* presenter = self->presentingScreen();
-        if (isVoiceRoomAudio)
-            self->joinVoiceRoomAudio(presenter, roomId, isHost);
-        else if (isObserver)
-            MeetingHelper::joinMeetingAsObserver(presenter, roomId);
-        else
-            MeetingHelper::joinMeeting(presenter, roomId, isHost, enableCamera, enableMic);
+        MeetingChannelActions::startLaunch(*launch, self->presentingScreen(),
+                                           [self](ViewController* presenter, const QString& roomId, bool isHost) {
+                                               if (self)
+                                                   self->joinVoiceRoomAudio(presenter, roomId, isHost);
+                                           });
     });
-}
-
-void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
-{
-    const QString meetingId = textArg(args, "meetingId");
-    if (meetingId.isEmpty()) {
-        reply.error(QStringLiteral("INVALID_ID"), QStringLiteral("会议ID不能为空"));
-        return;
-    }
-    const QString hostId = textArg(args, "hostId");
-    veneer::MethodReply pending = reply;
-    MeetingAPIManager::sharedInstance().deleteMeetingWithId(
-        meetingId, hostId.isEmpty() ? std::nullopt : std::optional<QString>(hostId),
-        [pending](bool success, const MeetingAPIManager::Error& error) {
-            if (!success)
-                log(QStringLiteral("删除会议失败: ") + (error ? error->localizedDescription : QString()));
-            pending.success(success);
-        });
 }
 
 void MeetingVeneerViewController::handleClose(veneer::MethodReply& reply)
@@ -331,11 +296,7 @@ void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString
     ApplicationWindow* window = applicationWindow();
     if (!window)
         return;
-    VoiceRoomMiniCard card;
-    card.title = title;
-    card.isListener = isListener;
-    card.nativeAudioActive = nativeAudioActive;
-    card.isLive = isLive;
+    const VoiceRoomMiniCard card{title, isListener, nativeAudioActive, isLive, QString()};
     QWidget* content = window->contentView();
     auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
     // This window has no safe-area insets.

@@ -15,13 +15,13 @@
 #include "app/BaseVeneerViewController.h"
 #include "meeting/conference/ConferaMeetEventDelegate.h"
 #include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
 
 #include <QPointer>
 
 class LiveHlsWatcher;
 class LivePlaybackAudio;
 class LiveStreamHandoff;
-class MeetingMiniWindowView;
 
 class MeetingVeneerViewController : public BaseVeneerViewController, public ConferaMeetEventDelegate {
     Q_OBJECT
@@ -61,7 +61,6 @@ protected:
 
 private:
     void handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply);
-    void handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply);
     void handleClose(veneer::MethodReply& reply);
     void sendVoiceRoomEvent(const QVariantMap& event);
     ViewController* presentingScreen();

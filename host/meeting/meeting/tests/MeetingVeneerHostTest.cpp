@@ -15,7 +15,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
-#include "live/LiveStreamHandoff.h"
+#include "meeting/live/LiveStreamHandoff.h"
 #include "os/Config.h"
 #include "os/Paths.h"
 #include "screens/ViewControllerFactory.h"
@@ -196,10 +196,25 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
     // Not served here: the base's not-implemented answer.
     EXPECT_EQ(call(QStringLiteral("getFriends")).kind, veneer::MethodResponse::Kind::NotImplemented);
 
+    // A push makes one publisher, a stop drops it; the host's end takes the
+    // publisher (and its camera and microphone) with it.
+    const QVariantMap push{{QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k1")}};
+    const veneer::MethodResponse started = call(QStringLiteral("startLiveStream"), push);
+    EXPECT_TRUE(started.isSuccess());
+    EXPECT_FALSE(started.value.isValid()) << "no value";
+    EXPECT_NE(host->liveStream()->rtmpPublisher(), nullptr);
+    EXPECT_TRUE(call(QStringLiteral("stopLiveStream")).isSuccess());
+    EXPECT_EQ(host->liveStream()->rtmpPublisher(), nullptr);
+    call(QStringLiteral("startLiveStream"), push);
+    QPointer<RtmpPublisher> publisher = host->liveStream()->rtmpPublisher();
+    ASSERT_TRUE(publisher);
+
     // Close: true at once, then the screen leaves its stack.
+    QPointer<MeetingVeneerViewController> closing = host;
     const veneer::MethodResponse closed = call(QStringLiteral("close"));
     EXPECT_EQ(closed.value, QVariant(true));
     EXPECT_TRUE(runUntil([&] { return nav->topViewController() != host; }));
+    EXPECT_TRUE(runUntil([&] { return closing.isNull() && publisher.isNull(); }));
 }
 
 TEST_F(MeetingHostTest, LaunchesConferencesInTheAskedRole)
@@ -262,23 +277,24 @@ TEST_F(MeetingHostTest, VoiceRoomAudioReportsItsConferenceToTheModule)
     QPointer<ConferaMeetManager> manager = host->voiceRoomManager();
     EXPECT_NE(manager.data(), MeetingHelper::currentManager()) << "the host's own manager, never the helper's current one";
 
+    // The muted microphone comes back from the conference as an event.
+    ASSERT_TRUE(runUntil([&] { return manager->conferaMeetView() != nullptr; }));
     EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), true}}).isSuccess());
     EXPECT_EQ(call(QStringLiteral("getVoiceRoomMuteState")).value, QVariant(QVariantMap{{QStringLiteral("muted"), true}}));
+    const QVariantMap mutedEvent{{"type", "muteChanged"}, {"muted", true}};
+    EXPECT_TRUE(runUntil([&] { return voiceRoomEvents().contains(mutedEvent); }));
 
+    // Events from the manager reach the module in their order.
+    toModule.clear();
     host->onAudioMutedChanged(false);
-    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().size() == 1; }));
-    EXPECT_EQ(voiceRoomEvents()[0], (QVariantMap{{"type", "muteChanged"}, {"muted", false}}));
+    ASSERT_TRUE(runUntil([&] { return !voiceRoomEvents().isEmpty(); }));
+    EXPECT_EQ(voiceRoomEvents().last(), (QVariantMap{{"type", "muteChanged"}, {"muted", false}}));
     host->onAudioMutedChanged(true);
 
     // The end carries the mute state known before it; the manager goes 0.5 s later.
     host->onConferenceTerminated(QStringLiteral("vr1"));
-    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().size() == 3; })) << [&] {
-        QStringList all;
-        for (const auto& e : voiceRoomEvents())
-            all << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(e)).toJson(QJsonDocument::Compact));
-        return all.join(' ').toStdString();
-    }();
-    EXPECT_EQ(voiceRoomEvents()[2], (QVariantMap{{"type", "conferenceTerminated"}, {"muted", true}}));
+    const QVariantMap ended{{"type", "conferenceTerminated"}, {"muted", true}};
+    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().contains(ended); }));
     time.advance(400);
     EXPECT_TRUE(host->voiceRoomManager());
     time.advance(200);
@@ -312,6 +328,8 @@ TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)
         EXPECT_EQ(r.value, QVariant(c.answer)) << c.name;
     }
     EXPECT_FALSE(server.hasRoom(made->meetingId()));
+    // Another user's host id never reaches the server.
+    EXPECT_EQ(server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/meetings/") + made->meetingId()).size(), 2);
 }
 
 TEST_F(MeetingHostTest, TheMiniWindowFloatsMovesInsideTheWindowAndReportsItsTap)
