@@ -1,11 +1,10 @@
 #include "meeting/mine/MineVeneerViewController.h"
 
+#include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
-#include "meeting/meeting/MeetingAPIManager.h"
 
-#include "app/AppDelegate.h"
 #include "app/VeneerContainerViewController.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "companions/FriendCellDTO.h"
@@ -23,23 +22,10 @@ namespace {
 
 const QString kTag = QString::fromUtf8(MineVeneerViewController::kLogTag);
 
-QString textOf(const QVariantMap& args, const char* key, const QString& fallback = QString())
+// The module gets texts, empty ones where the conference gives none.
+QString orEmpty(const QString& text)
 {
-    const QVariant value = args.value(QString::fromLatin1(key));
-    return value.isValid() && !value.isNull() ? value.toString() : fallback;
-}
-
-bool flagOf(const QVariantMap& args, const char* key, bool fallback)
-{
-    const QVariant value = args.value(QString::fromLatin1(key));
-    return value.isValid() && !value.isNull() ? value.toBool() : fallback;
-}
-
-ApplicationWindow* applicationWindow()
-{
-    if (AppDelegate* app = AppDelegate::sharedInstance(); app && app->window())
-        return app->window();
-    return ApplicationWindow::keyWindow();
+    return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
 } // namespace
@@ -125,7 +111,7 @@ void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call,
         reply.success(true);
     } else if (m == QLatin1String("watchLiveStream")) {
         reply.success(true);
-        watchLiveStreamNative(textOf(args, "hlsUrl"), textOf(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
+        watchLiveStreamNative(MeetingChannelActions::textArg(args, "hlsUrl"), MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
     } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
         reply.success(true);
         prepareLivePlaybackAudioSession();
@@ -140,7 +126,7 @@ bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& cal
     const QVariantMap args = call.arguments.toMap();
     if (m == QLatin1String("setAudioMuted")) {
         if (vrManager_) {
-            const bool muted = flagOf(args, "muted", false);
+            const bool muted = MeetingChannelActions::flagArg(args, "muted", false);
             vrConferaMuted_ = muted;
             vrManager_->setAudioMuted(muted);
         }
@@ -154,7 +140,7 @@ bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& cal
         }
         vrManager_->retrieveParticipantsInfo([reply](const QVariantList& participants) { reply.success(participants); });
     } else if (m == QLatin1String("muteVoiceRoomParticipant") || m == QLatin1String("kickVoiceRoomParticipant")) {
-        const QString participant = textOf(args, "participantId");
+        const QString participant = MeetingChannelActions::textArg(args, "participantId");
         if (vrManager_ && hostsVoiceRoom(m)) {
             if (m == QLatin1String("muteVoiceRoomParticipant"))
                 vrManager_->muteParticipant(participant);
@@ -194,7 +180,7 @@ bool MineVeneerViewController::handleScreenCall(const veneer::MethodCall& call, 
         // As the screen channel answers them.
         handleMethodCall(call, reply);
     } else if (m == QLatin1String("syncVoiceRoomSubPageState")) {
-        updateSubPageStateOnly(flagOf(args, "active", false));
+        updateSubPageStateOnly(MeetingChannelActions::flagArg(args, "active", false));
         reply.success();
     } else if (m == QLatin1String("getCurrentSubPageState")) {
         reply.success(QVariantMap{{QStringLiteral("isInSubPage"), isInSubPage()}});
@@ -240,7 +226,7 @@ void MineVeneerViewController::switchToTab(int index)
 {
     TabBarController* tabs = tabBarController();
     if (!tabs) {
-        if (ApplicationWindow* window = ApplicationWindow::keyWindow())
+        if (ApplicationWindow* window = MeetingChannelActions::applicationWindow())
             tabs = qobject_cast<TabBarController*>(window->rootViewController());
     }
     if (tabs)
@@ -251,39 +237,29 @@ void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& t
                                                                 bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
-    ApplicationWindow* window = applicationWindow();
-    if (!window)
-        return;
     VoiceRoomMiniCard card;
     card.title = title;
     card.isListener = isListener;
     card.nativeAudioActive = nativeAudioActive;
     card.isLive = isLive;
-    QWidget* content = window->contentView();
-    auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
-    mini->setObjectName(QStringLiteral("mine.voiceRoomMiniWindow"));
-    // The phone-sized window has no safe-area insets.
-    mini->move(VoiceRoomMiniCard::kLeft, VoiceRoomMiniCard::kTopBelowInset);
     QPointer<MineVeneerViewController> self(this);
-    mini->onTap = [self] {
-        if (self)
-            self->voiceRoomMiniWindowTapped();
-    };
-    mini->onPan = [self](const QPoint& translation) {
-        if (self)
-            self->voiceRoomMiniWindowPanned(translation);
-    };
-    mini->show();
-    mini->raise();
-    voiceRoomMiniWindowView_ = mini;
+    voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
+        card,
+        [self] {
+            if (self)
+                self->voiceRoomMiniWindowTapped();
+        },
+        [self](const QPoint& translation) {
+            if (self)
+                self->voiceRoomMiniWindowPanned(translation);
+        });
+    if (voiceRoomMiniWindowView_)
+        voiceRoomMiniWindowView_->setObjectName(QStringLiteral("mine.voiceRoomMiniWindow"));
 }
 
 void MineVeneerViewController::hideVoiceRoomMiniWindow()
 {
-    if (!voiceRoomMiniWindowView_)
-        return;
-    voiceRoomMiniWindowView_->hide();
-    voiceRoomMiniWindowView_->deleteLater();
+    MeetingChannelActions::hideMiniWindow(voiceRoomMiniWindowView_);
     voiceRoomMiniWindowView_ = nullptr;
 }
 
@@ -297,11 +273,7 @@ void MineVeneerViewController::voiceRoomMiniWindowTapped()
 
 void MineVeneerViewController::voiceRoomMiniWindowPanned(const QPoint& translation)
 {
-    MeetingMiniWindowView* mini = voiceRoomMiniWindowView_;
-    QWidget* area = mini ? mini->parentWidget() : nullptr;
-    if (!mini || !area)
-        return;
-    mini->setGeometry(VoiceRoomMiniCard::dragged(mini->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
+    MeetingChannelActions::panMiniWindow(voiceRoomMiniWindowView_, translation);
 }
 
 QVariantMap MineVeneerViewController::userInfo() const
@@ -352,45 +324,18 @@ void MineVeneerViewController::getFriends(veneer::MethodReply reply)
 
 void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    const QString roomId = textOf(args, "roomId");
-    if (roomId.isEmpty()) {
-        reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间ID不能为空"));
-        return;
-    }
-    const bool enableCamera = flagOf(args, "enableCamera", false);
-    const bool enableMic = flagOf(args, "enableMic", true);
-    const bool isHost = flagOf(args, "isHost", false);
-    const bool isObserver = flagOf(args, "isObserver", false);
-    const bool isVoiceRoomAudio = flagOf(args, "isVoiceRoomAudio", false);
-    reply.success(true);
     QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([self, roomId, enableCamera, enableMic, isHost, isObserver, isVoiceRoomAudio] {
-        if (!self)
-            return;
-        ViewController* from = self->presenter();
-        if (isVoiceRoomAudio)
-            self->joinVoiceRoomAudio(from, roomId, isHost);
-        else if (isObserver)
-            MeetingHelper::joinMeetingAsObserver(from, roomId);
-        else
-            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic);
-    });
+    MeetingChannelActions::launchMeeting(
+        args, reply, this, [self]() -> ViewController* { return self ? self->presenter() : nullptr; },
+        [self](ViewController* presenter, const QString& roomId, bool isHost) {
+            if (self)
+                self->joinVoiceRoomAudio(presenter, roomId, isHost);
+        });
 }
 
 void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    const QString meetingId = textOf(args, "meetingId");
-    if (meetingId.isEmpty()) {
-        reply.error(QStringLiteral("INVALID_ID"), QStringLiteral("会议ID不能为空"));
-        return;
-    }
-    const QVariant host = args.value(QStringLiteral("hostId"));
-    const std::optional<QString> hostId = host.isValid() && !host.isNull() ? std::optional<QString>(host.toString()) : std::nullopt;
-    MeetingAPIManager::sharedInstance().deleteMeetingWithId(meetingId, hostId, [reply](bool success, const MeetingAPIManager::Error& error) {
-        if (!success && error)
-            Log::warn(kTag + QStringLiteral("删除会议失败: ") + error->localizedDescription);
-        reply.success(success);
-    });
+    MeetingChannelActions::deleteMeeting(args, reply, kTag);
 }
 
 void MineVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
@@ -463,34 +408,30 @@ void MineVeneerViewController::onConferenceJoined(const QString&)
     });
 }
 
+void MineVeneerViewController::postVoiceRoomEvent(const QVariantMap& event)
+{
+    QPointer<MineVeneerViewController> self(this);
+    DispatchQueue::main().async([self, event] {
+        if (self)
+            self->sendVoiceRoomEvent(event);
+    });
+}
+
 void MineVeneerViewController::onAudioMutedChanged(bool muted)
 {
     vrConferaMuted_ = muted;
-    QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([self, muted] {
-        if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
-    });
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
 }
 
 void MineVeneerViewController::onDominantSpeakerChanged(const QString& participantId)
 {
-    QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([self, participantId] {
-        if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged")},
-                                      {QStringLiteral("userId"), participantId.isNull() ? QString(QLatin1String("")) : participantId}});
-    });
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged")}, {QStringLiteral("userId"), orEmpty(participantId)}});
 }
 
 void MineVeneerViewController::onAudioLevelsChanged(const QString& levels)
 {
-    QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([self, levels] {
-        if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("audioLevelsChanged")},
-                                      {QStringLiteral("levels"), levels.isEmpty() ? QStringLiteral("[]") : levels}});
-    });
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("audioLevelsChanged")},
+                        {QStringLiteral("levels"), levels.isEmpty() ? QStringLiteral("[]") : levels}});
 }
 
 void MineVeneerViewController::onConferenceTerminated(const QString&)
@@ -516,24 +457,15 @@ void MineVeneerViewController::onConferenceTerminated(const QString&)
 void MineVeneerViewController::onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId,
                                                            const QString& email, const QString& displayName, bool audioMuted)
 {
-    QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([=] {
-        if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantJoined")},
-                                      {QStringLiteral("participantId"), participantId.isNull() ? QString(QLatin1String("")) : participantId},
-                                      {QStringLiteral("jwtId"), jwtId.isNull() ? QString(QLatin1String("")) : jwtId},
-                                      {QStringLiteral("email"), email.isNull() ? QString(QLatin1String("")) : email},
-                                      {QStringLiteral("displayName"), displayName.isNull() ? QString(QLatin1String("")) : displayName},
-                                      {QStringLiteral("audioMuted"), audioMuted}});
-    });
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantJoined")},
+                        {QStringLiteral("participantId"), orEmpty(participantId)},
+                        {QStringLiteral("jwtId"), orEmpty(jwtId)},
+                        {QStringLiteral("email"), orEmpty(email)},
+                        {QStringLiteral("displayName"), orEmpty(displayName)},
+                        {QStringLiteral("audioMuted"), audioMuted}});
 }
 
 void MineVeneerViewController::onParticipantLeft(const QString& participantId)
 {
-    QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([self, participantId] {
-        if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantLeft")},
-                                      {QStringLiteral("participantId"), participantId.isNull() ? QString(QLatin1String("")) : participantId}});
-    });
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantLeft")}, {QStringLiteral("participantId"), orEmpty(participantId)}});
 }

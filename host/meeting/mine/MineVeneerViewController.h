@@ -78,6 +78,8 @@ private:
     // Host-only commands of the voice room run only for the room's host.
     bool hostsVoiceRoom(const QString& command) const;
     void sendVoiceRoomEvent(const QVariantMap& event);
+    // From any thread: sent on the main queue while the host lives.
+    void postVoiceRoomEvent(const QVariantMap& event);
     ViewController* presenter();
     void switchToTab(int index);
 

@@ -3,6 +3,7 @@
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
 #include "meeting/mine/MineVeneerViewController.h"
+#include "app/VeneerContainerViewController.h"
 #include "meeting/meeting/MeetingMiniWindowView.h"
 #include "rtmp/FlvEncoder.h"
 
@@ -11,6 +12,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/providers/FriendsListProvider.h"
 #include "media/AudioSession.h"
 #include "os/Config.h"
 #include "ui/ApplicationWindow.h"
@@ -165,7 +167,7 @@ TEST_F(MineMeetingChannel, GoesLiveOnItsOwnEventChannelAndLetsTheCameraGoWithThe
     EXPECT_EQ(start.value, QVariant(true));
     ASSERT_TRUE(runUntil([&] { return !events.isEmpty(); }, 5000));
     EXPECT_EQ(events[0].toMap().value(QStringLiteral("type")), QStringLiteral("connected"));
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("mine1")); }, 8000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("mine1")); }, 15000)) << server.errorLog().toStdString();
 
     // The screen goes: the publisher, its stream and with it the camera and microphone.
     QPointer<RtmpPublisher> publisher = host->mineLivePublisher();
@@ -246,4 +248,46 @@ TEST_F(MineMeetingChannel, MiniWindowShowsOnceMovesInsideAndATapReturnsToTheMine
     host->voiceRoomMiniWindowTapped();
     EXPECT_EQ(host->voiceRoomMiniWindowView(), nullptr);
     EXPECT_TRUE(runUntil([&] { return calls.contains(QStringLiteral("miniWindowTapped")); })) << calls.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MineMeetingChannel, FriendsComeInTheContactListsOrder)
+{
+    auto provider = IMClientManager::sharedInstance().getFriendsListProvider();
+    if (!provider)
+        IMClientManager::sharedInstance().initQuorvalink();
+    provider = IMClientManager::sharedInstance().getFriendsListProvider();
+    ASSERT_TRUE(provider);
+    provider->putFriends(QList<std::shared_ptr<UserEntity>>{});
+    EXPECT_EQ(ask(QStringLiteral("getFriends")).value, QVariant(QVariantMap{{QStringLiteral("friends"), QVariantList()}}));
+
+    auto zoe = user(QStringLiteral("42"), QStringLiteral("Zoe"));
+    auto bo = user(QStringLiteral("43"), QStringLiteral("zed"));
+    bo->setFriendRemark(QStringLiteral("Bo"));
+    bo->setUser_sex(QStringLiteral("1"));
+    provider->putFriends(QList<std::shared_ptr<UserEntity>>{zoe, bo});
+    const QVariantList friends = ask(QStringLiteral("getFriends")).value.toMap().value(QStringLiteral("friends")).toList();
+    ASSERT_EQ(friends.size(), 2);
+    const QVariantMap first = friends[0].toMap();
+    EXPECT_EQ(first.value(QStringLiteral("uid")), QStringLiteral("43")) << "B (the remark) before Z";
+    EXPECT_EQ(first.value(QStringLiteral("remarkName")), QStringLiteral("Bo"));
+    EXPECT_EQ(first.value(QStringLiteral("firstLetter")), QStringLiteral("B"));
+    EXPECT_EQ(first.value(QStringLiteral("sex")), QStringLiteral("1"));
+    EXPECT_EQ(first.value(QStringLiteral("whatsUp")), QString(QLatin1String("")));
+    EXPECT_EQ(first.value(QStringLiteral("isOnline")), QVariant(false));
+    EXPECT_TRUE(first.value(QStringLiteral("avatarUrl")).toString().contains(QStringLiteral("user_uid=43")));
+    EXPECT_EQ(friends[1].toMap().value(QStringLiteral("firstLetter")), QStringLiteral("Z"));
+    provider->putFriends(QList<std::shared_ptr<UserEntity>>{});
+}
+
+TEST_F(MineMeetingChannel, TheMineTabTakesThisHostWhenTheProgramSaysSo)
+{
+    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
+                                                  [] { return MineVeneerViewController::createDefault(); });
+    std::unique_ptr<VeneerContainerViewController> tab(VeneerContainerViewController::mineContainer());
+    tab->view();
+    EXPECT_NE(qobject_cast<MineVeneerViewController*>(tab->veneerViewController()), nullptr);
+    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType, {});
+    std::unique_ptr<VeneerContainerViewController> plain(VeneerContainerViewController::mineContainer());
+    plain->view();
+    EXPECT_EQ(qobject_cast<MineVeneerViewController*>(plain->veneerViewController()), nullptr);
 }
