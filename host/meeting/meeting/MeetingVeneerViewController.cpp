@@ -1,7 +1,7 @@
 #include "meeting/meeting/MeetingVeneerViewController.h"
 
-#include "meeting/meeting/MeetingChannelActions.h"
 #include "meeting/meeting/MeetingMiniWindowView.h"
+#include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
@@ -12,7 +12,6 @@
 #include "meeting/live/LivePlaybackAudio.h"
 #include "meeting/live/LiveStreamHandoff.h"
 
-#include "app/AppDelegate.h"
 #include "app/MainTabsViewController.h"
 #include "im/base/UserEntity.h"
 #include "im/files/AvatarHelper.h"
@@ -31,19 +30,6 @@ const QString kTag = QStringLiteral("【会议Veneer】");
 void log(const QString& line)
 {
     Log::info(kTag + line);
-}
-
-QString textArg(const QVariantMap& args, const char* key)
-{
-    return args.value(QLatin1String(key)).toString();
-}
-
-// The application delegate's window, where the mini window floats.
-ApplicationWindow* applicationWindow()
-{
-    if (AppDelegate* app = AppDelegate::sharedInstance(); app && app->window())
-        return app->window();
-    return ApplicationWindow::keyWindow();
 }
 } // namespace
 
@@ -113,15 +99,15 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
     } else if (m == QLatin1String("launchMeeting")) {
         handleLaunchMeeting(args, reply);
     } else if (m == QLatin1String("deleteMeeting")) {
-        MeetingChannelActions::deleteMeeting(args, reply, kTag);
+        handleDeleteMeeting(args, reply);
     } else if (m == QLatin1String("close")) {
         handleClose(reply);
     } else if (live_->handleMethodCall(call, reply)) {
         // startLiveStream, stopLiveStream, flipCamera, muteLive, unmuteLive
     } else if (m == QLatin1String("watchLiveStream")) {
-        const QString url = textArg(args, "hlsUrl");
-        const QString title = args.contains(QStringLiteral("title")) ? textArg(args, "title")
-                                                                      : QString::fromUtf8(LiveHlsWatcher::kDefaultTitle);
+        const QString url = MeetingChannelActions::textArg(args, "hlsUrl");
+        const QString title =
+            MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle));
         reply.success();
         later([url, title](MeetingVeneerViewController* host) { host->hlsWatcher_->watchLiveStreamNative(url, title); });
     } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
@@ -202,23 +188,28 @@ ViewController* MeetingVeneerViewController::presentingScreen()
 
 void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    const auto launch = MeetingChannelActions::readLaunch(args, reply);
-    if (!launch)
-        return;
-    reply.success(true);
-    log(QStringLiteral("launchMeeting host=%1 camera=%2 mic=%3 observer=%4 voiceRoomAudio=%5")
-            .arg(launch->isHost).arg(launch->enableCamera).arg(launch->enableMic).arg(launch->isObserver)
-            .arg(launch->isVoiceRoomAudio));
     QPointer<MeetingVeneerViewController> self(this);
-    DispatchQueue::main().async([self, launch] {
-        if (!self)
-            return;
-        MeetingChannelActions::startLaunch(*launch, self->presentingScreen(),
-                                           [self](ViewController* presenter, const QString& roomId, bool isHost) {
-                                               if (self)
-                                                   self->joinVoiceRoomAudio(presenter, roomId, isHost);
-                                           });
-    });
+    MeetingChannelActions::launchMeeting(
+        args, reply, this, [self]() -> ViewController* { return self ? self->presentingScreen() : nullptr; },
+        [self](ViewController* presenter, const QString& roomId, bool isHost) {
+            if (self)
+                self->joinVoiceRoomAudio(presenter, roomId, isHost);
+        });
+}
+
+void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
+{
+    // Only the meeting's host deletes it: a host id that is not the signed-in
+    // user's is refused here, before the server is asked.
+    const QString hostId = MeetingChannelActions::textArg(args, "hostId");
+    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+    if (!MeetingChannelActions::textArg(args, "meetingId").isEmpty() && !hostId.isEmpty()
+        && (!user || user->user_uid() != hostId)) {
+        log(QStringLiteral("删除会议被拒绝: 当前用户不是主持人"));
+        reply.success(false);
+        return;
+    }
+    MeetingChannelActions::deleteMeeting(args, reply, kTag);
 }
 
 void MeetingVeneerViewController::handleClose(veneer::MethodReply& reply)
@@ -293,35 +284,23 @@ void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString
                                                                    bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
-    ApplicationWindow* window = applicationWindow();
-    if (!window)
-        return;
-    const VoiceRoomMiniCard card{title, isListener, nativeAudioActive, isLive, QString()};
-    QWidget* content = window->contentView();
-    auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
-    // This window has no safe-area insets.
-    mini->move(VoiceRoomMiniCard::kLeft, VoiceRoomMiniCard::kTopBelowInset);
     QPointer<MeetingVeneerViewController> self(this);
-    mini->onTap = [self] {
-        if (self)
-            self->voiceRoomMiniWindowTapped();
-    };
-    mini->onPan = [self](const QPoint& translation) {
-        if (self)
-            self->voiceRoomMiniWindowPanned(translation);
-    };
-    mini->show();
-    mini->raise();
-    voiceRoomMiniWindowView_ = mini;
+    voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
+        VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
+        [self] {
+            if (self)
+                self->voiceRoomMiniWindowTapped();
+        },
+        [self](const QPoint& translation) {
+            if (self)
+                self->voiceRoomMiniWindowPanned(translation);
+        });
 }
 
 void MeetingVeneerViewController::hideVoiceRoomMiniWindow()
 {
-    if (voiceRoomMiniWindowView_) {
-        voiceRoomMiniWindowView_->hide();
-        voiceRoomMiniWindowView_->deleteLater();
-        voiceRoomMiniWindowView_ = nullptr;
-    }
+    MeetingChannelActions::hideMiniWindow(voiceRoomMiniWindowView_);
+    voiceRoomMiniWindowView_ = nullptr;
 }
 
 void MeetingVeneerViewController::voiceRoomMiniWindowTapped()
@@ -333,16 +312,12 @@ void MeetingVeneerViewController::voiceRoomMiniWindowTapped()
 
 void MeetingVeneerViewController::voiceRoomMiniWindowPanned(const QPoint& translation)
 {
-    MeetingMiniWindowView* mini = voiceRoomMiniWindowView_;
-    QWidget* area = mini ? mini->parentWidget() : nullptr;
-    if (!mini || !area)
-        return;
-    mini->setGeometry(VoiceRoomMiniCard::dragged(mini->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
+    MeetingChannelActions::panMiniWindow(voiceRoomMiniWindowView_, translation);
 }
 
 void MeetingVeneerViewController::refreshBottomNavFromMeetingContext()
 {
-    ApplicationWindow* window = applicationWindow();
+    ApplicationWindow* window = MeetingChannelActions::applicationWindow();
     if (!window)
         return;
     if (auto* tabs = qobject_cast<MainTabsViewController*>(window->rootViewController()))

@@ -61,6 +61,7 @@ protected:
 
 private:
     void handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply);
+    void handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply);
     void handleClose(veneer::MethodReply& reply);
     void sendVoiceRoomEvent(const QVariantMap& event);
     ViewController* presentingScreen();
