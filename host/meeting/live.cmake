@@ -25,13 +25,14 @@ if(EXISTS ${live_dir}/tests/CMakeLists.txt)
   add_subdirectory(${live_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/live-tests)
 endif()
 
-# Small pieces of the hosts that serve the meeting channel.
+# What the hosts that serve the meeting channel do alike.
 set(channel_dir ${CMAKE_CURRENT_SOURCE_DIR}/channel)
 add_library(host_meeting_channel STATIC
-  ${channel_dir}/MeetingHostSupport.cpp ${channel_dir}/MeetingHostSupport.h
+  ${channel_dir}/MeetingChannelActions.cpp ${channel_dir}/MeetingChannelActions.h
 )
 target_include_directories(host_meeting_channel PUBLIC ${CMAKE_SOURCE_DIR}/host)
-target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_host host_app tolvana_ui)
+target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_host
+  host_app tolvana_veneer tolvana_ui)
 
 # The Mine tab's screen host with the meeting and live channels of its engine.
 set(mine_dir ${CMAKE_CURRENT_SOURCE_DIR}/mine)

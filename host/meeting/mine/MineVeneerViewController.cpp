@@ -1,7 +1,6 @@
 #include "meeting/mine/MineVeneerViewController.h"
 
-#include "meeting/channel/MeetingHostSupport.h"
-#include "meeting/meeting/MeetingChannelActions.h"
+#include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
@@ -112,7 +111,7 @@ void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call,
         reply.success(true);
     } else if (m == QLatin1String("watchLiveStream")) {
         reply.success(true);
-        watchLiveStreamNative(MeetingHostSupport::textArg(args, "hlsUrl"), MeetingHostSupport::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
+        watchLiveStreamNative(MeetingChannelActions::textArg(args, "hlsUrl"), MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
     } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
         reply.success(true);
         prepareLivePlaybackAudioSession();
@@ -127,7 +126,7 @@ bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& cal
     const QVariantMap args = call.arguments.toMap();
     if (m == QLatin1String("setAudioMuted")) {
         if (vrManager_) {
-            const bool muted = MeetingHostSupport::flagArg(args, "muted", false);
+            const bool muted = MeetingChannelActions::flagArg(args, "muted", false);
             vrConferaMuted_ = muted;
             vrManager_->setAudioMuted(muted);
         }
@@ -141,7 +140,7 @@ bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& cal
         }
         vrManager_->retrieveParticipantsInfo([reply](const QVariantList& participants) { reply.success(participants); });
     } else if (m == QLatin1String("muteVoiceRoomParticipant") || m == QLatin1String("kickVoiceRoomParticipant")) {
-        const QString participant = MeetingHostSupport::textArg(args, "participantId");
+        const QString participant = MeetingChannelActions::textArg(args, "participantId");
         if (vrManager_ && hostsVoiceRoom(m)) {
             if (m == QLatin1String("muteVoiceRoomParticipant"))
                 vrManager_->muteParticipant(participant);
@@ -181,7 +180,7 @@ bool MineVeneerViewController::handleScreenCall(const veneer::MethodCall& call, 
         // As the screen channel answers them.
         handleMethodCall(call, reply);
     } else if (m == QLatin1String("syncVoiceRoomSubPageState")) {
-        updateSubPageStateOnly(MeetingHostSupport::flagArg(args, "active", false));
+        updateSubPageStateOnly(MeetingChannelActions::flagArg(args, "active", false));
         reply.success();
     } else if (m == QLatin1String("getCurrentSubPageState")) {
         reply.success(QVariantMap{{QStringLiteral("isInSubPage"), isInSubPage()}});
@@ -227,7 +226,7 @@ void MineVeneerViewController::switchToTab(int index)
 {
     TabBarController* tabs = tabBarController();
     if (!tabs) {
-        if (ApplicationWindow* window = MeetingHostSupport::applicationWindow())
+        if (ApplicationWindow* window = MeetingChannelActions::applicationWindow())
             tabs = qobject_cast<TabBarController*>(window->rootViewController());
     }
     if (tabs)
@@ -244,7 +243,7 @@ void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& t
     card.nativeAudioActive = nativeAudioActive;
     card.isLive = isLive;
     QPointer<MineVeneerViewController> self(this);
-    voiceRoomMiniWindowView_ = MeetingHostSupport::showMiniWindow(
+    voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
         card,
         [self] {
             if (self)
@@ -260,7 +259,7 @@ void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& t
 
 void MineVeneerViewController::hideVoiceRoomMiniWindow()
 {
-    MeetingHostSupport::hideMiniWindow(voiceRoomMiniWindowView_);
+    MeetingChannelActions::hideMiniWindow(voiceRoomMiniWindowView_);
     voiceRoomMiniWindowView_ = nullptr;
 }
 
@@ -274,7 +273,7 @@ void MineVeneerViewController::voiceRoomMiniWindowTapped()
 
 void MineVeneerViewController::voiceRoomMiniWindowPanned(const QPoint& translation)
 {
-    MeetingHostSupport::panMiniWindow(voiceRoomMiniWindowView_, translation);
+    MeetingChannelActions::panMiniWindow(voiceRoomMiniWindowView_, translation);
 }
 
 QVariantMap MineVeneerViewController::userInfo() const
@@ -325,20 +324,13 @@ void MineVeneerViewController::getFriends(veneer::MethodReply reply)
 
 void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    const std::optional<MeetingChannelActions::Launch> launch = MeetingChannelActions::readLaunch(args, reply);
-    if (!launch)
-        return;
-    reply.success(true);
     QPointer<MineVeneerViewController> self(this);
-    DispatchQueue::main().async([self, launch] {
-        if (!self)
-            return;
-        MeetingChannelActions::startLaunch(*launch, self->presenter(),
-                                           [self](ViewController* presenter, const QString& roomId, bool isHost) {
-                                               if (self)
-                                                   self->joinVoiceRoomAudio(presenter, roomId, isHost);
-                                           });
-    });
+    MeetingChannelActions::launchMeeting(
+        args, reply, this, [self]() -> ViewController* { return self ? self->presenter() : nullptr; },
+        [self](ViewController* presenter, const QString& roomId, bool isHost) {
+            if (self)
+                self->joinVoiceRoomAudio(presenter, roomId, isHost);
+        });
 }
 
 void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
