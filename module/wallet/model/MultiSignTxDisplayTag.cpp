@@ -2,22 +2,7 @@
 
 QString toString(MultiSignTxDisplayTag tag)
 {
-    const char* name = "none";
-    switch (tag) {
-    case MultiSignTxDisplayTag::none:
-        break;
-    case MultiSignTxDisplayTag::pendingSignatures:
-        name = "pendingSignatures";
-        break;
-    case MultiSignTxDisplayTag::pendingBroadcast:
-        name = "pendingBroadcast";
-        break;
-    case MultiSignTxDisplayTag::success:
-        name = "success";
-        break;
-    case MultiSignTxDisplayTag::failed:
-        name = "failed";
-        break;
-    }
-    return QStringLiteral("MultiSignTxDisplayTag.") + QLatin1String(name);
+    // In the order of the enumeration.
+    static constexpr const char* kNames[] = {"none", "pendingSignatures", "pendingBroadcast", "success", "failed"};
+    return QStringLiteral("MultiSignTxDisplayTag.") + QLatin1String(kNames[int(tag)]);
 }

@@ -558,28 +558,31 @@ WalletSigner& ChainService::_resolveSigner(const SignContext& context)
     return signerFactory_.forContext(context);
 }
 
+// The signer's tasks take what they need by value and the signer lives with
+// this service, so the sign calls hand their tasks on without awaiting them.
+
 QCoro::Task<QString> ChainService::signMessage(qint64 cId, QString message, PrivateKey privateKey)
 {
     SignContext context = _buildSignContext(std::move(privateKey), cId);
-    co_return co_await _resolveSigner(context).signMessage(cId, context, std::move(message));
+    return _resolveSigner(context).signMessage(cId, std::move(context), std::move(message));
 }
 
 QCoro::Task<QString> ChainService::signPersonMessage(qint64 cId, QString message, PrivateKey privateKey)
 {
     SignContext context = _buildSignContext(std::move(privateKey), cId);
-    co_return co_await _resolveSigner(context).signPersonalMessage(cId, context, std::move(message));
+    return _resolveSigner(context).signPersonalMessage(cId, std::move(context), std::move(message));
 }
 
 QCoro::Task<QString> ChainService::signRawTransaction(qint64 cId, QVariantMap transaction, PrivateKey privateKey)
 {
     SignContext context = _buildSignContext(std::move(privateKey), cId);
-    co_return co_await _resolveSigner(context).signRawTransaction(cId, context, std::move(transaction));
+    return _resolveSigner(context).signRawTransaction(cId, std::move(context), std::move(transaction));
 }
 
 QCoro::Task<QString> ChainService::sendSignTransaction(qint64 cId, PrivateKey privateKey, QVariantMap transaction)
 {
     SignContext context = _buildSignContext(std::move(privateKey), cId);
-    co_return co_await _resolveSigner(context).signTransaction(cId, context, std::move(transaction));
+    return _resolveSigner(context).signTransaction(cId, std::move(context), std::move(transaction));
 }
 
 QCoro::Task<void> ChainServiceAddressBalanceRefresher::refresh(AccountAddressData row)

@@ -15,6 +15,7 @@
 #include "kit/Common.h"
 
 #include <QCryptographicHash>
+#include <sodium.h>
 #include <gtest/gtest.h>
 
 using evmtest::await;
@@ -415,6 +416,19 @@ TEST_F(ServicesTest, MessageSignaturesMatchTheNodesOwnSigner)
     ASSERT_EQ(plain.size(), 130);
     EXPECT_EQ(plain.left(128), personal.left(128));
     EXPECT_EQ(plain.right(2).toInt(nullptr, 16) + 27, personal.right(2).toInt(nullptr, 16));
+
+    // On an ed25519 coin any bytes are signed as they are; libsodium checks
+    // the signature against the public key of the same 32-byte seed.
+    const QByteArray ed25519 = QByteArray::fromHex(await(in([&] { return chains.signMessage(501, hello, key); })).toLatin1());
+    ASSERT_EQ(ed25519.size(), crypto_sign_BYTES);
+    QByteArray seed = key.data();
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    ASSERT_EQ(crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData())), 0);
+    const QByteArray helloBytes("hello");
+    EXPECT_EQ(crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(ed25519.constData()),
+                                          reinterpret_cast<const unsigned char*>(helloBytes.constData()), size_t(helloBytes.size()), publicKey),
+              0);
 
     struct Refusal {
         const char* what;
