@@ -560,29 +560,31 @@ WalletSigner& ChainService::_resolveSigner(const SignContext& context)
 
 // The signer's tasks take what they need by value and the signer lives with
 // this service, so the sign calls hand their tasks on without awaiting them.
+template <typename Payload>
+QCoro::Task<QString> ChainService::sign(SignCall<Payload> call, qint64 cId, PrivateKey privateKey, Payload payload)
+{
+    SignContext context = _buildSignContext(std::move(privateKey), cId);
+    return (_resolveSigner(context).*call)(cId, std::move(context), std::move(payload));
+}
 
 QCoro::Task<QString> ChainService::signMessage(qint64 cId, QString message, PrivateKey privateKey)
 {
-    SignContext context = _buildSignContext(std::move(privateKey), cId);
-    return _resolveSigner(context).signMessage(cId, std::move(context), std::move(message));
+    return sign(&WalletSigner::signMessage, cId, std::move(privateKey), std::move(message));
 }
 
 QCoro::Task<QString> ChainService::signPersonMessage(qint64 cId, QString message, PrivateKey privateKey)
 {
-    SignContext context = _buildSignContext(std::move(privateKey), cId);
-    return _resolveSigner(context).signPersonalMessage(cId, std::move(context), std::move(message));
+    return sign(&WalletSigner::signPersonalMessage, cId, std::move(privateKey), std::move(message));
 }
 
 QCoro::Task<QString> ChainService::signRawTransaction(qint64 cId, QVariantMap transaction, PrivateKey privateKey)
 {
-    SignContext context = _buildSignContext(std::move(privateKey), cId);
-    return _resolveSigner(context).signRawTransaction(cId, std::move(context), std::move(transaction));
+    return sign(&WalletSigner::signRawTransaction, cId, std::move(privateKey), std::move(transaction));
 }
 
 QCoro::Task<QString> ChainService::sendSignTransaction(qint64 cId, PrivateKey privateKey, QVariantMap transaction)
 {
-    SignContext context = _buildSignContext(std::move(privateKey), cId);
-    return _resolveSigner(context).signTransaction(cId, std::move(context), std::move(transaction));
+    return sign(&WalletSigner::signTransaction, cId, std::move(privateKey), std::move(transaction));
 }
 
 QCoro::Task<void> ChainServiceAddressBalanceRefresher::refresh(AccountAddressData row)

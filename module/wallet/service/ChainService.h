@@ -87,10 +87,14 @@ public:
     QCoro::Task<QString> signRawTransaction(qint64 cId, QVariantMap transaction, PrivateKey privateKey);
     QCoro::Task<QString> sendSignTransaction(qint64 cId, PrivateKey privateKey, QVariantMap transaction);
 
+private:
     static SignContext _buildSignContext(PrivateKey privateKey, qint64 cId);
     WalletSigner& _resolveSigner(const SignContext& context);
+    template <typename Payload>
+    using SignCall = QCoro::Task<QString> (WalletSigner::*)(qint64, SignContext, Payload);
+    template <typename Payload>
+    QCoro::Task<QString> sign(SignCall<Payload> call, qint64 cId, PrivateKey privateKey, Payload payload);
 
-private:
     AssetBean nativeLine(const ChainBean& chain, qint64 aaId, const BigInt& balance, qint64 orderBy) const;
     QCoro::Task<QList<Chain>> seedFromAsset();
     void putChain(const Chain& row);
