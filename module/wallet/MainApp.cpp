@@ -2,6 +2,7 @@
 
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "shell/EntryStart.h"
 #include "shell/ShellContext.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -44,6 +45,9 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     // Taps and timers on the wallet's pages find this engine without it being current.
     shell::EngineRef::current().attach(this);
     WalletTheme::apply(this);
+    // The wallet's bars whatever the finance page set: a transparent status
+    // bar and a white navigation bar, both with dark icons.
+    shell::setupSystemUi(false);
     auto scope = std::make_shared<brindle::ProviderScope>();
     scope->override(walletDependenciesProvider(), dependencies_);
     scope_ = scope;

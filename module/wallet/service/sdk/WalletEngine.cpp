@@ -7,7 +7,7 @@
 #include "chain_config_json.h"
 #include "debug_chain_config_json.h"
 
-#include "kit/Toast.h"
+#include "wallet/utils/WalletToastHost.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "veneer/EngineContext.h"
@@ -157,7 +157,7 @@ ChainService::Toast WalletEngine::toast() const
         const auto alive = engine.lock();
         if (alive && alive->view()) {
             veneer::EngineContext::Scope scope(alive.get());
-            kit::showToast(alive->view(), i18n(text));
+            WalletToastHost::show(alive->view(), i18n(text));
         }
     };
 }
