@@ -9,6 +9,7 @@
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
+#include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
 #include "ui/Toast.h"
@@ -77,6 +78,9 @@ void ChatRootViewController::viewDidLoad()
             weak->inputArea_->hideBottomBox();
     };
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
+    QPalette grey = view()->palette();
+    grey.setColor(QPalette::Window, QColor(245, 245, 245));
+    view()->setPalette(grey);
 }
 
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
@@ -95,6 +99,11 @@ void ChatRootViewController::startTextInput()
     textInput_->didSendText = [weak](int) {
         if (weak)
             weak->finishSendingMessage();
+    };
+    textInput_->sendImageFile = [weak](const QString& fileName, int chatType, const QString& toId,
+                                    const QString& toName, bool forward, const QString& tag, ChatTextInput::Done done) {
+        if (weak)
+            weak->processImagePickerCompleteImpl(fileName, chatType, toId, toName, forward, tag, std::move(done));
     };
 }
 
@@ -351,9 +360,27 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
         [this](const QString& name) { return getImageMessageDownloadURL(name); });
     PhotoBrowserViewController* viewer = nullptr;
     if (!browser_.items.isEmpty()) {
-        const ChatImagesBrowser::Item& item = browser_.items.at(browser_.startIndex);
-        viewer = PhotoBrowserViewController::withURL(
-            item.localPath.isEmpty() ? QUrl(item.url) : QUrl::fromLocalFile(item.localPath));
+        QList<PhotoBrowserViewController::Item> items;
+        for (const ChatImagesBrowser::Item& item : std::as_const(browser_.items))
+            items.append({ item.localPath.isEmpty() ? QUrl(item.url) : QUrl::fromLocalFile(item.localPath),
+                pictures_.value(item.fileName) });
+        viewer = PhotoBrowserViewController::withItems(items, browser_.startIndex,
+            [](const QUrl& url, std::function<void(const QImage&)> done) {
+                FileDownloadHelper::loadChattingImgWithURL(url.toString(), QStringLiteral("查看图片消息"),
+                    [done](bool ok, const QImage& image) { done(ok ? image : QImage()); });
+            });
+        QPointer<ChatRootViewController> weak(this);
+        QPointer<PhotoBrowserViewController> shown(viewer);
+        viewer->addAction(QStringLiteral("chat.imageBrowser.save"), QStringLiteral("保存图片"), [shown](int) {
+            if (!shown)
+                return;
+            const bool saved = !shown->image().isNull() && media::saveToAlbum(shown->image());
+            BasicTool::showUserDefintToast(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), shown->view());
+        });
+        viewer->addAction(QStringLiteral("chat.imageBrowser.forward"), QStringLiteral("转发"), [weak](int index) {
+            if (weak)
+                weak->forwardBrowsedImage(index);
+        });
     } else {
         const QString local = localImagePath(fileName);
         viewer = PhotoBrowserViewController::withURL(local.isEmpty() ? QUrl(getImageMessageDownloadURL(fileName))
@@ -361,6 +388,16 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
     }
     viewer->setObjectName(QStringLiteral("chat.imageBrowser"));
     presentViewController(viewer, true);
+}
+
+void ChatRootViewController::forwardBrowsedImage(int index)
+{
+    if (index < 0 || index >= browser_.items.size() || !textInput_)
+        return;
+    const CVXMessage::Ptr message = browser_.items.at(index).message;
+    dismissViewController(false);
+    automaticallyScrollsToMostRecentMessage_ignoreOnce = true;
+    textInput_->chooseForwardTarget(navigationController(), message);
 }
 
 void ChatRootViewController::viewDidAppear(bool animated)

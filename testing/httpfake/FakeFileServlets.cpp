@@ -1,5 +1,7 @@
 #include "FakeFileServlets.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -13,6 +15,20 @@ const QStringList kChunkUploaders { "BigFileUploader", "ShortVideoUploader" };
 Response ok()
 {
     return Response::json(R"({"code":0})");
+}
+
+// What the IM server keeps beside an uploaded chat image for the list's rows.
+QByteArray thumbnailOf(const QByteArray& data)
+{
+    QImage image = QImage::fromData(data);
+    if (image.isNull())
+        return data;
+    if (image.width() > 200)
+        image = image.scaledToWidth(200, Qt::SmoothTransformation);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "JPEG", 75) ? out : data;
 }
 }
 
@@ -99,7 +115,19 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
         return Response::json(R"({"error":"one file part expected"})", 400);
     if (kChunkUploaders.contains(servlet))
         return chunk(servlet, u);
+    if (auto it = uploadFailures_.find(servlet); it != uploadFailures_.end() && it->second != 0) {
+        if (it->second > 0)
+            --it->second;
+        Response r = ok();
+        r.failure = it->first;
+        return r;
+    }
     uploads_.append(u);
+    if (servlet == QLatin1String("MsgImageUploader")) {
+        const QString name = u.fields.value("file_name", u.fileName);
+        binaries_.insert(name, { u.data, {} });
+        binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+    }
     return ok();
 }
 

@@ -321,6 +321,12 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
             std::move(finish));
         return;
     case 1:
+        if (sendImageFile) {
+            sendImageFile(message->text, chatType, toId, toName, forward,
+                forward ? QStringLiteral("图片消息转发") : QStringLiteral("图片消息重发"), std::move(finish));
+            return;
+        }
+        break;
     case 2:
     case 5:
     case 6:
