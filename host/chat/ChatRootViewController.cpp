@@ -25,6 +25,23 @@ Q_LOGGING_CATEGORY(lcChatRoot, "tolvana.chat.root")
 namespace {
 constexpr int kImage = 1;
 const QSizeF kImageBubble(140, 140);
+
+// The middle of the picture in the bubble's proportions, so that the bubble
+// fills without stretching it.
+QImage aspectFill(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    const double ratio = kImageBubble.width() / kImageBubble.height();
+    const int w = image.width();
+    const int h = image.height();
+    if (w > h * ratio) {
+        const int side = qRound(h * ratio);
+        return image.copy((w - side) / 2, 0, side, h);
+    }
+    const int side = qRound(w / ratio);
+    return image.copy(0, (h - side) / 2, w, side);
+}
 } // namespace
 
 ChatRootViewController::ChatRootViewController(QObject* parent)
@@ -214,7 +231,7 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     if (isOutgoingMessage(message)) {
         const QString local = localImagePath(name);
         if (!local.isEmpty()) {
-            QImage image(local);
+            const QImage image = aspectFill(QImage(local));
             if (!image.isNull()) {
                 pictures_.insert(name, image);
                 return image;
@@ -233,7 +250,7 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
             auto* self = const_cast<ChatRootViewController*>(weak.data());
             self->loading_.remove(name);
             if (ok && !image.isNull())
-                self->pictures_.insert(name, image);
+                self->pictures_.insert(name, aspectFill(image));
             else
                 self->pictures_.insert(name, QImage());
             self->refreshCollectionView();
