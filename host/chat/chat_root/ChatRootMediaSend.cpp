@@ -6,6 +6,7 @@
 #include "chat/ChatRootViewController.h"
 
 #include "im/client/ChatDataHelper.h"
+#include "im/client/ChatSendFlow.h"
 #include "im/client/GChatDataHelper.h"
 #include "im/client/GMessageSender.h"
 #include "im/client/IMClientUi.h"
@@ -21,13 +22,6 @@
 #include <QPointer>
 
 namespace {
-
-int codeOf(const QVariant& second)
-{
-    bool ok = false;
-    const int code = second.toInt(&ok);
-    return ok ? code : 2;
-}
 
 // Tells the chat's list that one of its messages changed (its upload or send
 // state), so that every screen on the chat redraws and re-measures that row.
@@ -141,7 +135,7 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
         message->sendStatusSecondary = 3;
         messageChanged(chatType, toId, message);
         auto completion = [=](const QVariant&, const QVariant& second) {
-            const int code = codeOf(second);
+            const int code = ChatSendFlow::resultCode(second);
             if (code != 0) {
                 IMClientUi::current().showToastWarn(kImageSendFailed.arg(code));
                 markFailed(chatType, toId, message);

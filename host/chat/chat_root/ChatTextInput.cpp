@@ -19,13 +19,6 @@
 
 namespace {
 
-int codeOf(const QVariant& second)
-{
-    bool ok = false;
-    const int code = second.toInt(&ok);
-    return ok ? code : 2;
-}
-
 ChatSendFlow::Family familyOf(int chatType)
 {
     return chatType == 2 ? ChatSendFlow::Family::Group
@@ -113,7 +106,7 @@ void ChatTextInput::sendText(const QString& text, int chatType, const QString& t
 {
     auto completion = [done = std::move(done)](const QVariant&, const QVariant& second) {
         if (done)
-            done(codeOf(second));
+            done(ChatSendFlow::resultCode(second));
     };
     switch (chatType) {
     case 2:
@@ -362,6 +355,6 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
         return model;
     };
     ChatSendFlow::send(std::move(request), [finish = std::move(finish)](const QVariant&, const QVariant& second) {
-        finish(codeOf(second));
+        finish(ChatSendFlow::resultCode(second));
     });
 }

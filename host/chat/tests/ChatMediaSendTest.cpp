@@ -17,7 +17,7 @@
 #include "im/files/SendImageHelper.h"
 #include "im/providers/MessagesProvider.h"
 #include "screens/SWImagePickerPlatform.h"
-#include "screens/TargetChooseViewController.h"
+#include "chat/tests/TargetChooserSteps.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -254,15 +254,8 @@ TEST_F(ChatImages, TheBrowserSwipesThroughTheChatsPicturesAndForwardsOneWithoutU
     browser->view()->findChild<QPushButton*>(QStringLiteral("chat.imageBrowser.forward"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !chat->presentedViewController(); }));
     EXPECT_TRUE(chat->automaticallyScrollsToMostRecentMessage_ignoreOnce);
-    auto* chooser = qobject_cast<TargetChooseViewController*>(nav->topViewController());
-    ASSERT_TRUE(chooser);
-    chooser->clickTab(TargetSource::Friend);
-    auto* list = chooser->view()->findChild<QListView*>(QStringLiteral("targetChoose.list"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 1; }));
-    EXPECT_EQ(list->model()->index(0, 0).data(Qt::DisplayRole).toString(), "Otto");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-        list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
-    chooser->doSave();
+    chooseOnlyTarget(qobject_cast<TargetChooseViewController*>(nav->topViewController()), TargetSource::Friend,
+        QStringLiteral("Otto"));
     ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
     const QJsonObject body = bodyOf(otto.messagesOfTypeu(3).first());
     EXPECT_EQ(body.value("ty").toInt(), 1);
