@@ -4,7 +4,8 @@
 // history when the reader scrolls near the top while keeping the rows in
 // place, answers the row rules (time, nickname, status, quote), loads the
 // pictures of image rows, opens the image browser and highlights a message
-// named by its fingerprint once. A subclass sets the chat and binds the list.
+// named by its fingerprint once. Sending media lives in
+// chat_root/ChatRootMediaSend.cpp. A subclass sets the chat and binds the list.
 #include "chat/MessagesViewController.h"
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
