@@ -57,7 +57,7 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     layout->addWidget(navigator_);
     // "/welcome" opens over "/", so that its end reveals the home.
     QPointer<shell::Navigator> navigator = navigator_;
-    auto* welcome = new WalletIntroScreen(WalletIntroScreen::Kind::welcome, [navigator] {
+    auto* welcome = new WelcomeScreen([navigator] {
         if (navigator)
             navigator->pop();
     });
@@ -141,7 +141,7 @@ void MainApp::exitWallet()
     storeEnterWeb3(this, QStringLiteral("0"));
     // The exit screen becomes the wallet's only route: its pop leaves the wallet.
     QPointer<MainApp> self(this);
-    auto* exit = new WalletIntroScreen(WalletIntroScreen::Kind::exit, [self] {
+    auto* exit = new ExitScreen([self] {
         if (!self)
             return;
         storeEnterWeb3(self, QStringLiteral("0"));

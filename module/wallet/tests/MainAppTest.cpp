@@ -78,7 +78,7 @@ TEST_F(MainAppTest, WelcomeThenIntroThenExitLeavesTheWallet)
     MainApp* app = open(finished);
     ASSERT_TRUE(app);
     EXPECT_EQ(app->navigator()->depth(), 2);
-    EXPECT_TRUE(dynamic_cast<WalletIntroScreen*>(app->navigator()->top())) << "the welcome screen opens over the home";
+    EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(app->navigator()->top())) << "the welcome screen opens over the home";
     EXPECT_EQ(app->navigator()->home()->property("walletScreen").toString(), QStringLiteral("IntroPage")) << "no wallet yet";
     EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "the welcome screen ends itself";
     testsupport::screenshot(app, QStringLiteral("wallet-root-intro"));
@@ -111,7 +111,7 @@ TEST_F(MainAppTest, SystemBackStaysInTheWalletAndTheIntroScreensRefuseIt)
 
     app->exitWallet();
     EXPECT_TRUE(systemBack());
-    EXPECT_TRUE(dynamic_cast<WalletIntroScreen*>(app->navigator()->top())) << "the exit screen refuses it";
+    EXPECT_TRUE(dynamic_cast<ExitScreen*>(app->navigator()->top())) << "the exit screen refuses it";
     EXPECT_EQ(root->depth(), 2);
     EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000));
     EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000));
