@@ -157,6 +157,18 @@ std::unique_ptr<FrameSource> FrameSource::fromFile(const QString& path, int inte
     return std::make_unique<SilentSource>();
 }
 
+std::unique_ptr<FrameSource> FrameSource::forCamera(const QByteArray& deviceId)
+{
+    for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
+        if (device.id() == deviceId)
+            return std::make_unique<CameraSource>(device);
+    }
+    const QCameraDevice device = QMediaDevices::defaultVideoInput();
+    if (!device.isNull())
+        return std::make_unique<CameraSource>(device);
+    return std::make_unique<SilentSource>();
+}
+
 std::unique_ptr<FrameSource> FrameSource::create()
 {
     const QString file = Config::instance().string(QStringLiteral("media.cameraFile"));

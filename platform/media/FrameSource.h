@@ -22,6 +22,8 @@ public:
     // A source over one image or video file (an image is sent again every
     // intervalMs of Clock::current() time while running).
     static std::unique_ptr<FrameSource> fromFile(const QString& path, int intervalMs = 100);
+    // The device camera with this id (the default one when no camera has it).
+    static std::unique_ptr<FrameSource> forCamera(const QByteArray& deviceId);
 
     virtual void start() = 0;
     virtual void stop() = 0;

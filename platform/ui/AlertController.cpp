@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,52 @@ AlertController::AlertController(const QString& title, const QString& message, S
     , message_(message)
 {
     setModalPresentationStyle(PresentationStyle::OverFullScreen);
+}
+
+AlertController::~AlertController()
+{
+    // Fields and the accessory are owned here until the view takes them.
+    for (const QPointer<QLineEdit>& field : std::as_const(textFields_)) {
+        if (field && !field->parent())
+            delete field;
+    }
+    if (accessoryView_ && !accessoryView_->parent())
+        delete accessoryView_;
+}
+
+QLineEdit* AlertController::addTextField(const std::function<void(QLineEdit*)>& configure)
+{
+    if (style_ != Style::Alert) {
+        Log::warn(QStringLiteral("[UI] alert: text fields are only for alerts"));
+        return nullptr;
+    }
+    if (isViewLoaded())
+        Log::warn(QStringLiteral("[UI] alert: a text field added after the alert was shown"));
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("alertTextField%1").arg(textFields_.size()));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #CCCCCC; border-radius: 5px;"
+                                        " padding: 4px 6px; font-size: 13px; color: #000000; }"));
+    if (configure)
+        configure(field);
+    textFields_.append(field);
+    return field;
+}
+
+QList<QLineEdit*> AlertController::textFields() const
+{
+    QList<QLineEdit*> fields;
+    for (const QPointer<QLineEdit>& field : textFields_) {
+        if (field)
+            fields.append(field);
+    }
+    return fields;
+}
+
+void AlertController::setAccessoryView(QWidget* view)
+{
+    if (accessoryView_ && !accessoryView_->parent())
+        delete accessoryView_;
+    accessoryView_ = view;
 }
 
 void AlertController::setMessage(const QString& message)
@@ -121,6 +168,20 @@ QWidget* AlertController::loadView()
     messageLabel_->setFont(mf);
     boxColumn->addWidget(messageLabel_);
     refreshTexts();
+
+    if (accessoryView_) {
+        accessoryView_->setParent(box);
+        boxColumn->addWidget(accessoryView_, 0, Qt::AlignHCenter);
+    }
+    for (const QPointer<QLineEdit>& field : std::as_const(textFields_)) {
+        if (!field)
+            continue;
+        field->setParent(box);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(16, 0, 16, 8);
+        row->addWidget(field);
+        boxColumn->addLayout(row);
+    }
 
     auto makeButton = [this](int index, QWidget* parent) {
         const AlertAction& action = actions_[index];

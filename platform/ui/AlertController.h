@@ -3,10 +3,16 @@
 // cancel, default and destructive actions. Present it on a parent with
 // presentViewController. A tap dismisses it, then runs the action's handler.
 // Action buttons are named "alertAction<N>" in the order the actions were added.
+// An alert may carry text fields ("alertTextField<N>", made when added so that
+// handlers can read them) and one accessory widget below the message.
 #include "ui/AlertAction.h"
 #include "ui/ViewController.h"
 
 #include <QList>
+#include <QPointer>
+#include <functional>
+
+class QLineEdit;
 
 class AlertController : public ViewController {
     Q_OBJECT
@@ -15,6 +21,7 @@ public:
 
     AlertController(const QString& title, const QString& message, Style style = Style::Alert,
         QObject* parent = nullptr);
+    ~AlertController() override;
 
     Style preferredStyle() const { return style_; }
     QString alertTitle() const { return alertTitle_; }
@@ -31,6 +38,14 @@ public:
     // Runs the action at index as a tap would: dismiss, then the handler.
     void triggerAction(int index);
 
+    // Adds a text field (alerts only) and lets the caller set it up.
+    QLineEdit* addTextField(const std::function<void(QLineEdit*)>& configure = {});
+    QList<QLineEdit*> textFields() const;
+    // A widget shown below the message (the alert takes it over); its own
+    // size is kept.
+    void setAccessoryView(QWidget* view);
+    QWidget* accessoryView() const { return accessoryView_; }
+
 protected:
     QWidget* loadView() override;
 
@@ -43,6 +58,8 @@ private:
     QString styledMessage_;
     QList<AlertAction> actions_;
     bool acted_ = false;
+    QList<QPointer<QLineEdit>> textFields_;
+    QPointer<QWidget> accessoryView_;
     class QLabel* titleLabel_ = nullptr;
     class QLabel* messageLabel_ = nullptr;
 };

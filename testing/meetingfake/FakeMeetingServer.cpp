@@ -1,5 +1,7 @@
 #include "FakeMeetingServer.h"
 
+#include "ConferenceToken.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -190,8 +192,12 @@ Response FakeMeetingServer::handle(const Request& request)
         return Response::json(QJsonDocument(rechargeConfig_).toJson(QJsonDocument::Compact), 200);
     if (path == QLatin1String("/meetings") && request.method == "POST")
         return createMeeting(request, body);
+    if (path == QLatin1String("/participants/join") && request.method == "POST")
+        return joinParticipant(request, body);
     if (parts.value(0) == QLatin1String("voice-rooms") && parts.size() >= 3)
         return handleRoom(request, parts, body);
+    if (path == QLatin1String("/meetings/confera-token") && request.method == "POST")
+        return conferaToken(body);
     if (parts.value(0) == QLatin1String("meetings"))
         return handleMeeting(request, parts, body);
     return failure(QStringLiteral("not found"), 404);
@@ -489,12 +495,13 @@ Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObj
     room.meetingName = str(body, "name");
     QJsonObject record = body;
     record.insert(QStringLiteral("meeting_id"), id);
+    record.insert(QStringLiteral("id"), id);
     record.insert(QStringLiteral("room_id"), room.roomId);
     record.insert(QStringLiteral("host_id"), *host);
     record.insert(QStringLiteral("status"), 0);
     record.insert(QStringLiteral("create_time"), QDateTime::currentMSecsSinceEpoch());
     room.record = record;
-    return envelope(record, 201);
+    return envelope(publicRecord(room), 201);
 }
 
 Response FakeMeetingServer::handleUpload(const Request& request)
@@ -528,22 +535,52 @@ Response FakeMeetingServer::handleCoins(const Request& request, const QStringLis
     return envelope(QJsonObject{{QStringLiteral("coins"), coins(uid)}, {QStringLiteral("dailyClaimable"), true}});
 }
 
+Response FakeMeetingServer::conferaToken(const QJsonObject& body)
+{
+    if (!conferaTokenEnabled_)
+        return envelope(QJsonObject(), 200);
+    fakeconference::TokenClaims claims;
+    claims.room = str(body, "room_id");
+    claims.userId = str(body, "user_id");
+    claims.userName = str(body, "user_name");
+    claims.email = str(body, "user_email");
+    if (claims.room.isEmpty())
+        return failure(QStringLiteral("room_id required"), 400);
+    // Moderator only for the meeting's own host; a room no meeting names (a
+    // quick meeting) belongs to whoever asks for it as host.
+    auto clean = [](const QString& name) {
+        QString out;
+        for (QChar c : name.toLower())
+            if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                out.append(c);
+        return out;
+    };
+    bool moderator = body.value(QLatin1String("is_host")).toBool() && !claims.userId.isEmpty();
+    for (const Room& room : std::as_const(rooms_))
+        if (clean(room.roomId) == claims.room || clean(room.meetingId) == claims.room)
+            moderator = moderator && room.hostId == claims.userId;
+    claims.moderator = moderator;
+    const QByteArray secret = conferaTokenSecret_.isEmpty() ? QByteArray(fakeconference::kLoopbackTokenSecret)
+                                                            : conferaTokenSecret_;
+    return envelope(QJsonObject{{QStringLiteral("token"), fakeconference::signToken(claims, secret)}}, 200);
+}
+
 Response FakeMeetingServer::handleMeeting(const Request& request, const QStringList& parts, const QJsonObject& body)
 {
     const QString id = parts.value(1);
     if (parts.size() == 1 && request.method == "GET") {
         QJsonArray list;
         for (const Room& room : std::as_const(rooms_))
-            list.append(QJsonObject{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("room_id"), room.roomId},
-                                    {QStringLiteral("name"), room.meetingName}, {QStringLiteral("host_id"), room.hostId},
-                                    {QStringLiteral("meeting_type"), QStringLiteral("voice_room")}});
+            list.append(publicRecord(room));
         return envelope(list);
     }
     if (!rooms_.contains(id))
         return failure(QStringLiteral("meeting not found"), 404);
     Room& room = rooms_[id];
+    if (parts.size() == 2 && request.method == "DELETE")
+        return deleteMeeting(request, room);
     if (parts.size() == 2 && request.method == "GET" && !room.record.isEmpty())
-        return envelope(room.record);
+        return envelope(publicRecord(room));
     if (parts.size() == 2 && request.method == "GET")
         return envelope(QJsonObject{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("room_id"), room.roomId},
                                     {QStringLiteral("name"), room.meetingName}, {QStringLiteral("host_id"), room.hostId},
@@ -566,6 +603,62 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
     if (parts.value(2) == QLatin1String("stream") && parts.value(3) == QLatin1String("status"))
         return envelope(QJsonObject{{QStringLiteral("is_live"), room.liveStatus == QLatin1String("live")}});
     return failure(QStringLiteral("not found"), 404);
+}
+
+QJsonObject FakeMeetingServer::publicRecord(const Room& room) const
+{
+    // Lists and details never carry a meeting's password.
+    QJsonObject record = room.record;
+    record.remove(QStringLiteral("password"));
+    const QJsonObject fixed{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("id"), room.meetingId},
+                            {QStringLiteral("room_id"), room.roomId}, {QStringLiteral("name"), room.meetingName},
+                            {QStringLiteral("host_id"), room.hostId}, {QStringLiteral("meeting_type"), QStringLiteral("voice_room")}};
+    for (auto it = fixed.begin(); it != fixed.end(); ++it) {
+        if (!record.contains(it.key()))
+            record.insert(it.key(), it.value());
+    }
+    return record;
+}
+
+Response FakeMeetingServer::deleteMeeting(const Request& request, Room& room)
+{
+    // Only the meeting's host may delete it: the token's user, else the claimed "host_id".
+    Response refusal;
+    const auto host = actor(request, request.query.queryItemValue(QStringLiteral("host_id"), QUrl::FullyDecoded), &refusal);
+    if (!host)
+        return refusal;
+    if (host->isEmpty() || *host != room.hostId)
+        return failure(QStringLiteral("only the host may delete the meeting"), 403);
+    const QString id = room.meetingId;
+    closeSockets(id);
+    rooms_.remove(id);
+    return envelope(QJsonValue());
+}
+
+Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonObject& body)
+{
+    Response refusal;
+    const auto user = actor(request, str(body, "user_id"), &refusal);
+    if (!user)
+        return refusal;
+    const QString roomId = str(body, "room_id");
+    for (Room& room : rooms_) {
+        if (room.roomId != roomId)
+            continue;
+        QJsonArray participants = room.record.value(QStringLiteral("participants")).toArray();
+        for (const QJsonValue& p : std::as_const(participants)) {
+            if (p.toObject().value(QStringLiteral("user_id")).toString() == *user)
+                return envelope(QJsonObject());
+        }
+        QJsonObject participant{{QStringLiteral("user_id"), *user}, {QStringLiteral("nickname"), str(body, "nickname")},
+                                {QStringLiteral("is_host"), *user == room.hostId ? 1 : 0}};
+        if (body.contains(QStringLiteral("avatar")))
+            participant.insert(QStringLiteral("avatar"), str(body, "avatar"));
+        participants.append(participant);
+        room.record.insert(QStringLiteral("participants"), participants);
+        return envelope(QJsonObject());
+    }
+    return failure(QStringLiteral("meeting not found"), 404);
 }
 
 bool FakeMeetingServer::takeConnection(QTcpSocket* socket, const QByteArray& head)

@@ -98,6 +98,11 @@ public:
     int socketCount(const QString& meetingId) const;
     int socketsOpened() const { return socketsOpened_; }
 
+    // The conference token route: tokens signed with the secret the conference
+    // server fake checks; while off the route answers without a token.
+    void setConferaTokenEnabled(bool on) { conferaTokenEnabled_ = on; }
+    void setConferaTokenSecret(const QByteArray& secret) { conferaTokenSecret_ = secret; }
+
     // Requests seen, as "METHOD /path" below "/api".
     QStringList calls() const { return calls_; }
     QList<fakehttp::Request> requestsTo(const QString& method, const QString& path) const;
@@ -109,7 +114,13 @@ private:
     fakehttp::Response createMeeting(const fakehttp::Request& request, const QJsonObject& body);
     fakehttp::Response handleBgm(const fakehttp::Request& request, Room& room, const QString& action, const QJsonObject& body);
     fakehttp::Response handleUpload(const fakehttp::Request& request);
+    fakehttp::Response conferaToken(const QJsonObject& body);
     fakehttp::Response handleMeeting(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
+    // The meeting records the host's client reads: list and detail (never with
+    // the password), delete by the host only, and the participant join.
+    QJsonObject publicRecord(const Room& room) const;
+    fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
+    fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
     // The acting user: the token's, else the id the request names.
     std::optional<QString> actor(const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
@@ -136,6 +147,8 @@ private:
     QJsonObject rechargeConfig_{{QStringLiteral("success"), true}, {QStringLiteral("data"), QJsonObject()}};
     QList<fakehttp::FormPart> uploads_;
     bool requireToken_ = false;
+    bool conferaTokenEnabled_ = true;
+    QByteArray conferaTokenSecret_;
     bool refuseSockets_ = false;
     bool silent_ = false;
     int socketsOpened_ = 0;

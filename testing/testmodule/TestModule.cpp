@@ -88,6 +88,7 @@ TEST_ENTRY(transferOwnerMain, true)
 TEST_ENTRY(mentionSelectMain, true)
 TEST_ENTRY(financeMain, false)
 TEST_ENTRY(launchMain, false)
+TEST_ENTRY(voiceRoomMain, false)
 
 extern "C" __attribute__((visibility("default"))) void failingMain(EngineContext*)
 {

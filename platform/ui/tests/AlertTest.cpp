@@ -5,6 +5,7 @@
 #include "ui/ApplicationWindow.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -84,4 +85,46 @@ TEST(Alert, TextsAndASecondCancelAction)
     loose.addAction({"OK", Kind::Default, [&] { ran = true; }});
     loose.view()->findChild<QPushButton*>("alertAction0")->click();
     EXPECT_TRUE(ran);
+}
+
+TEST(Alert, TextFieldsAndAnAccessoryLiveInTheAlertAndOutliveNoOne)
+{
+    QStringList log;
+    ApplicationWindow window;
+    auto* parent = new Recorder("P", &log);
+    window.setRootViewController(parent);
+    window.makeKeyAndVisible();
+
+    QPointer<AlertController> alert = new AlertController("预约会议", "请输入会议信息");
+    QLineEdit* topic = alert->addTextField([](QLineEdit* f) { f->setPlaceholderText("会议主题"); });
+    QLineEdit* minutes = alert->addTextField([](QLineEdit* f) { f->setText("60"); });
+    auto* accessory = new QWidget;
+    accessory->setFixedSize(270, 200);
+    alert->setAccessoryView(accessory);
+    EXPECT_EQ(alert->textFields(), (QList<QLineEdit*>{topic, minutes}));
+
+    QString read;
+    alert->addAction({"创建", Kind::Default, [&] { read = alert->textFields().value(1)->text(); }});
+    parent->presentViewController(alert);
+    auto* field = alert->view()->findChild<QLineEdit*>("alertTextField0");
+    ASSERT_EQ(field, topic);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->placeholderText(), "会议主题");
+    EXPECT_TRUE(accessory->isVisible());
+    minutes->setText("90");
+    alert->view()->findChild<QPushButton*>("alertAction0")->click();
+    EXPECT_EQ(read, "90") << "handlers read the fields";
+
+    // An alert never shown deletes what it was given; sheets take no fields.
+    QPointer<QLineEdit> unshown;
+    QPointer<QWidget> unshownAccessory = new QWidget;
+    {
+        AlertController a("t", "m");
+        unshown = a.addTextField();
+        a.setAccessoryView(unshownAccessory);
+        AlertController sheet("t", "m", AlertController::Style::ActionSheet);
+        EXPECT_EQ(sheet.addTextField(), nullptr);
+    }
+    EXPECT_FALSE(unshown);
+    EXPECT_FALSE(unshownAccessory);
 }

@@ -1,0 +1,24 @@
+# The conference side of the meeting bridge: the conference manager over the
+# conference SDK stand-in, the join helper, and the voice-room screen host with
+# its mini window.
+set(MEETING_CONFERENCE_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/conference/generated)
+tolvana_embed_json(${CMAKE_CURRENT_SOURCE_DIR}/conference/data/conference-options.json
+  ${MEETING_CONFERENCE_GENERATED}/conference_options_json.h kConferenceOptionsJson)
+
+add_library(host_meeting_conference STATIC
+  conference/ConferaMeetEventDelegate.h
+  conference/ConferenceOptionsTable.cpp conference/ConferenceOptionsTable.h
+  conference/ConferaMeetManager.cpp conference/ConferaMeetManager.h
+  conference/MeetingHelper.cpp conference/MeetingHelper.h
+  conference/VoiceRoomMiniCard.cpp conference/VoiceRoomMiniCard.h
+  conference/VoiceRoomMiniWindow.cpp conference/VoiceRoomMiniWindow.h
+  conference/VoiceRoomVeneerViewController.cpp conference/VoiceRoomVeneerViewController.h
+)
+target_include_directories(host_meeting_conference PUBLIC ${CMAKE_SOURCE_DIR}/host
+  PRIVATE ${MEETING_CONFERENCE_GENERATED})
+target_link_libraries(host_meeting_conference PUBLIC host_app host_im_base host_im_files host_im_client
+  tolvana_conference tolvana_media tolvana_ui tolvana_os Qt6::Network)
+
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/conference/tests/CMakeLists.txt)
+  add_subdirectory(conference/tests)
+endif()

@@ -1,0 +1,322 @@
+// The conference manager on its own: the token decision, the options it
+// builds, how it reads the conference's events, picture-in-picture and the
+// voice-room window.
+#include "ConferenceTestSupport.h"
+
+#include "conference/ConferaMeetView.h"
+#include "conference/PiPViewCoordinator.h"
+#include "meeting/conference/ConferenceOptionsTable.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/ViewController.h"
+#include "ui/WindowLevel.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace conferencetest;
+using Options = conference::ConferaMeetConferenceOptions;
+
+namespace {
+
+class ConferaMeetManagerTest : public ConferenceFixture {
+protected:
+    void SetUp() override
+    {
+        ConferenceFixture::SetUp();
+        window.setRootViewController(new ViewController);
+        window.makeKeyAndVisible();
+    }
+    ApplicationWindow window;
+};
+
+// Starts without a screen to present on: the options are built and nothing joins.
+Options optionsOf(ConferaMeetManager& manager, bool camera = true, bool mic = true)
+{
+    manager.startMeeting(nullptr, "room1", QString(), "Ann", "100@tolvana.app", "https://im/a.png", camera, mic);
+    return manager.lastOptions();
+}
+
+} // namespace
+
+TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
+{
+    struct Case {
+        int model;
+        std::optional<QString> token;
+        bool refused;
+        bool attached;
+        bool recording;
+    };
+    const QList<Case> cases{
+        {0, std::nullopt, false, false, true},   {0, QString("t"), false, true, true},
+        {1, std::nullopt, false, false, false},  {1, QString("  t \n"), false, true, true},
+        {1, QString("  \n"), false, false, false}, {2, std::nullopt, true, false, false},
+        {2, QString("t"), false, true, true},    {7, QString("t"), false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        ConferaMeetManager::setTokenModel(c.model);
+        ConferaMeetManager::setMeetingToken(c.token);
+        RecordingDelegate d;
+        ConferaMeetManager manager;
+        manager.setDelegate(&d);
+        const Options o = optionsOf(manager);
+        EXPECT_EQ(d.errors, c.refused ? QStringList{QString::fromUtf8(ConferaMeetManager::kTokenRequiredText)} : QStringList{});
+        if (c.refused) {
+            EXPECT_EQ(manager.conferaMeetView(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(o.token().has_value(), c.attached);
+        if (c.attached) {
+            EXPECT_EQ(*o.token(), "t") << "trimmed";
+        }
+        for (const char* flag : {"recording.enabled", "ios.recording.enabled", "localrecording.enabled"})
+            EXPECT_EQ(o.featureFlag(flag), c.recording) << flag;
+        EXPECT_EQ(o.configOverride("recordingService.enabled").toBool(), c.recording);
+        EXPECT_EQ(o.configOverride("localRecording.disable").toBool(), !c.recording);
+    }
+    ConferaMeetManager::setTokenModel(1);
+    ConferaMeetManager::setMeetingToken(std::nullopt);
+}
+
+TEST_F(ConferaMeetManagerTest, OptionsFollowTheTableAndTheObserverRows)
+{
+    Config::instance().set("conference.xmppHost", "meet.example");
+    Config::instance().set("conference.stunHost", "stun.example");
+    ConferaMeetManager manager;
+    const Options o = optionsOf(manager);
+    EXPECT_EQ(o.room(), "room1");
+    EXPECT_EQ(o.subject(), "room1") << "no title: the room names the meeting";
+    EXPECT_EQ(o.userInfo().displayName, "Ann");
+    EXPECT_EQ(o.userInfo().avatar, QUrl("https://im/a.png"));
+    EXPECT_EQ(o.serverURL(), QUrl(conference.serverUrl()));
+    EXPECT_FALSE(o.audioMuted());
+    EXPECT_FALSE(o.videoMuted());
+    const QVariantMap userData = o.configOverride("userData").toMap();
+    EXPECT_EQ(userData.value("avatarURL"), "https://im/a.png");
+    EXPECT_EQ(userData.value("email"), "100@tolvana.app");
+    EXPECT_EQ(o.configOverride("websocket"), "wss://meet.example/xmpp-websocket");
+    EXPECT_EQ(o.configOverride("bosh"), "https://meet.example/http-bind");
+    EXPECT_EQ(o.configOverride("p2p.stunServers").toList().value(0).toMap().value("urls"), "stun:stun.example:3478");
+    EXPECT_EQ(o.configOverride("constraints.video.width.max"), 1280);
+    EXPECT_EQ(o.configOverride("preferredCodec"), "VP8");
+    EXPECT_TRUE(o.featureFlag("whiteboard.enabled"));
+    EXPECT_TRUE(o.configOverride("whiteboard.enabled").toBool()) << "given both as flag and override";
+    EXPECT_FALSE(o.featureFlag("welcomepage.enabled", true));
+    EXPECT_TRUE(o.featureFlag("kick-out.enabled"));
+
+    // Order: fields, the user data, the table, the start state.
+    const QList<Options::Entry> entries = o.entries();
+    QStringList keys;
+    for (const Options::Entry& e : entries)
+        keys.append(e.key);
+    EXPECT_EQ(keys.mid(0, 5), (QStringList{"serverURL", "room", "userInfo", "subject", "userData"}));
+    EXPECT_EQ(keys.mid(5, ConferenceOptionsTable::main().size()).size(), ConferenceOptionsTable::main().size());
+    EXPECT_EQ(keys.value(5), "websocket");
+    EXPECT_EQ(keys.value(5 + ConferenceOptionsTable::main().size()), "audioMuted");
+    EXPECT_EQ(keys.mid(5 + ConferenceOptionsTable::main().size() + 2), QStringList{}) << "no token: nothing after";
+
+    // Forms: shorter ones start with camera and microphone on; a title names the meeting.
+    ConferaMeetManager titled;
+    titled.startMeeting(nullptr, "room2", "Weekly", "Ann", QString(), QString());
+    EXPECT_EQ(titled.lastOptions().subject(), "Weekly");
+    EXPECT_FALSE(titled.lastOptions().videoMuted());
+    EXPECT_EQ(titled.lastOptions().configOverride("userData").toMap().value("avatar"), QString(""));
+
+    // An observer joins silent, with the observer rows over the table, once.
+    ConferaMeetManager observer;
+    observer.observerMode = true;
+    const Options silent = optionsOf(observer);
+    EXPECT_FALSE(observer.observerMode);
+    EXPECT_TRUE(silent.audioMuted());
+    EXPECT_TRUE(silent.videoMuted());
+    EXPECT_FALSE(silent.featureFlag("audio-mute.enabled", true));
+    EXPECT_FALSE(silent.featureFlag("recording.enabled", true));
+    EXPECT_TRUE(silent.featureFlag("filmstrip.enabled"));
+    ConferaMeetManager plain;
+    EXPECT_FALSE(optionsOf(plain, false, true).audioMuted());
+    EXPECT_TRUE(plain.lastOptions().videoMuted());
+}
+
+TEST_F(ConferaMeetManagerTest, EventsAreReadWithTheirFallbacks)
+{
+    ConferaMeetManager manager;
+    RecordingDelegate d;
+    manager.setDelegate(&d);
+    manager.participantJoined({{"participantId", "p1"}, {"name", "Bob"}});
+    manager.participantJoined({{"participantId", "p2"}, {"displayName", "Cy"}, {"name", "x"}, {"audioMuted", false}});
+    ASSERT_EQ(d.participants.size(), 2);
+    EXPECT_EQ(d.participants[0].value("displayName"), "Bob");
+    EXPECT_EQ(d.participants[0].value("audioMuted"), true) << "unsaid counts as muted";
+    EXPECT_EQ(d.participants[0].value("jwtId"), QString(""));
+    EXPECT_EQ(d.participants[1].value("displayName"), "Cy");
+    EXPECT_EQ(d.participants[1].value("audioMuted"), false);
+
+    manager.audioMutedChanged({{"muted", 1}});
+    manager.audioMutedChanged({{"muted", "yes"}});
+    EXPECT_EQ(d.mutes, (QList<bool>{true, false}));
+
+    struct Level {
+        QVariant levels;
+        QString text;
+    };
+    for (const Level& l : QList<Level>{{QVariantMap{{"p1", 0.5}}, "{\"p1\":0.5}"},
+                                       {QVariantList{1, 2}, "[1,2]"},
+                                       {QString("[0.1]"), "[0.1]"},
+                                       {42, "[]"},
+                                       {QVariant(), "[]"}}) {
+        manager.audioLevelChanged({{"levels", l.levels}});
+        EXPECT_EQ(d.levels.last(), l.text);
+    }
+
+    // The recording notice: only "off" in "file" mode.
+    for (const auto& [status, mode] : QList<std::pair<QString, QString>>{{"off", "stream"}, {"on", "file"}})
+        manager.recordingStatusChanged({{"sessionData", QVariantMap{{"status", status}, {"mode", mode}}}});
+    testsupport::drainEvents();
+    EXPECT_EQ(window.topMostViewController(), window.rootViewController());
+    manager.recordingStatusChanged({{"sessionData", QVariantMap{{"status", "off"}, {"mode", "file"}}}});
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window.topMostViewController()); }));
+    auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
+    EXPECT_EQ(alert->alertTitle(), "录制已停止");
+    ASSERT_EQ(alert->actions().size(), 1);
+    EXPECT_EQ(alert->actions().first().title, "知道了");
+}
+
+TEST_F(ConferaMeetManagerTest, PictureInPictureFloatsAndRestoresFullScreen)
+{
+    RecordingDelegate d;
+    ConferaMeetManager manager;
+    manager.setDelegate(&d);
+    manager.startMeeting(window.rootViewController(), "pip", "Ann");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+    ViewController* meetingVC = manager.meetingViewController();
+    ASSERT_EQ(window.topMostViewController(), meetingVC);
+
+    manager.enterPictureInPicture({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+    EXPECT_EQ(window.topMostViewController(), window.rootViewController()) << "no longer presented";
+    EXPECT_EQ(meetingVC->parentViewController(), window.rootViewController());
+    QWidget* view = meetingVC->view();
+    EXPECT_EQ(view->size(), QSize(conference::PiPViewCoordinator::kCardWidth, conference::PiPViewCoordinator::kCardHeight));
+    EXPECT_GT(conference::ViewLayer::cornerRadius(view), 0);
+    EXPECT_FALSE(view->findChildren<conference::GestureRecognizer*>().isEmpty());
+    manager.enterPictureInPicture({}); // already floating: ignored
+
+    // A tap on the card restores it: full screen, no gestures, corners or border left.
+    QTest::mouseClick(view, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !manager.isInPiPMode(); }));
+    EXPECT_EQ(manager.pipViewCoordinator(), nullptr);
+    EXPECT_EQ(view->geometry(), window.contentView()->rect());
+    EXPECT_TRUE(view->findChildren<conference::GestureRecognizer*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(conference::ViewLayer::cornerRadius(view), 0);
+    EXPECT_EQ(conference::ViewLayer::borderWidth(view), 0);
+    EXPECT_FALSE(conference::ViewLayer::clipsToBounds(view));
+    EXPECT_EQ(meetingVC->parentViewController(), window.rootViewController()) << "stays a full-screen child";
+
+    // Floating again from the child, then the conference ends: all of it goes.
+    manager.enterPictureInPicture({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+    QPointer<ViewController> gone(meetingVC);
+    manager.endMeeting();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !gone; }));
+    EXPECT_FALSE(manager.isInPiPMode());
+    EXPECT_EQ(d.terminated.size(), 1);
+    EXPECT_TRUE(window.rootViewController()->childViewControllers().isEmpty());
+    manager.cleanup(); // again: harmless
+}
+
+TEST_F(ConferaMeetManagerTest, VoiceRoomModeRunsOffScreenAndShowsOnRequest)
+{
+    RecordingDelegate d;
+    ConferaMeetManager manager;
+    manager.setDelegate(&d);
+    manager.voiceRoomMode = true;
+    manager.startMeeting(window.rootViewController(), "vr", QString(), "Ann", QString(), QString(), false, true);
+    EXPECT_FALSE(manager.voiceRoomMode) << "one-shot";
+    ApplicationWindow* vr = manager.vrWindow();
+    ASSERT_TRUE(vr);
+    EXPECT_EQ(vr->geometry(), QRect(-10000, -10000, 1, 1));
+    EXPECT_EQ(WindowLevel::of(vr), WindowLevel::kNormal - 1);
+    EXPECT_TRUE(vr->isVisible()) << "not hidden: it keeps running behind everything";
+    EXPECT_EQ(window.topMostViewController(), window.rootViewController()) << "nothing presented";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+    EXPECT_FALSE(manager.conferaMeetView()->isCameraCapturing());
+    EXPECT_TRUE(manager.conferaMeetView()->isMicrophoneCapturing());
+
+    manager.showConferaUI();
+    ASSERT_TRUE(testsupport::runUntil([&] { return WindowLevel::of(vr) == WindowLevel::kNormal + 2; }));
+    EXPECT_TRUE(vr->isKeyWindow());
+    EXPECT_EQ(vr->geometry().size(), QSize(ApplicationWindow::kWidth, ApplicationWindow::kHeight));
+    QPushButton* close = vr->findChild<QPushButton*>("conferaMeet.closeButton");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->property("tag").toInt(), ConferaMeetManager::kCloseButtonTag);
+    EXPECT_EQ(close->geometry(), QRect(16, 50, 36, 36));
+
+    // Picture-in-picture while the room's screen is up only sends it back.
+    manager.enterPictureInPicture({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return WindowLevel::of(vr) == WindowLevel::kNormal - 1; }));
+    EXPECT_FALSE(manager.isInPiPMode());
+    EXPECT_TRUE(close->isHidden());
+    EXPECT_TRUE(window.isKeyWindow());
+
+    manager.showConferaUI();
+    ASSERT_TRUE(testsupport::runUntil([&] { return WindowLevel::of(vr) == WindowLevel::kNormal + 2; }));
+    close->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return WindowLevel::of(vr) == WindowLevel::kNormal - 1; }));
+
+    QPointer<ApplicationWindow> vrGuard(vr);
+    manager.cleanup();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !vrGuard; }));
+    EXPECT_EQ(manager.conferaMeetView(), nullptr);
+}
+
+TEST_F(ConferaMeetManagerTest, CommandsWithoutAConferenceDoNothing)
+{
+    ConferaMeetManager manager;
+    testsupport::LogCapture log;
+    bool answered = false;
+    manager.retrieveParticipantsInfo([&](const QVariantList& l) { answered = l.isEmpty(); });
+    EXPECT_TRUE(answered);
+    manager.muteParticipant("p1");
+    manager.kickParticipant("p1");
+    manager.endMeeting();
+    manager.endConferenceForAll(); // tried anyway: no conference to end
+    manager.setAudioMuted(true);
+    testsupport::drainEvents();
+    EXPECT_TRUE(log.contains("setAudioMuted YES ignored"));
+    manager.showConferaUI();
+    manager.hideConferaUI();
+    manager.dismissForVoiceRoomMode();
+    testsupport::drainEvents();
+    EXPECT_TRUE(log.contains("showConferaUI: no voice-room window"));
+}
+
+TEST_F(ConferaMeetManagerTest, LocalRecordingEndsInAPreviewOverTheMeeting)
+{
+    RecordingDelegate d;
+    ConferaMeetManager manager;
+    manager.setDelegate(&d);
+    manager.startMeeting(window.rootViewController(), "rec", "Ann");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+    conference::ScreenRecorder& recorder = conference::ScreenRecorder::sharedRecorder();
+    manager.veskLocalRecordingStart();
+    EXPECT_TRUE(recorder.isRecording());
+    manager.veskLocalRecordingStop();
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController());
+    }));
+    auto* preview = qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController());
+    EXPECT_EQ(preview->presentingViewController(), manager.meetingViewController());
+    EXPECT_GE(preview->frameCount(), 1);
+    preview->finish();
+    ASSERT_TRUE(testsupport::runUntil([&] { return window.topMostViewController() == manager.meetingViewController(); }));
+
+    // Unavailable: nothing starts.
+    Config::instance().set("media.screenRecorder", false);
+    manager.veskLocalRecordingStart();
+    EXPECT_FALSE(recorder.isRecording());
+    Config::instance().set("media.screenRecorder", true);
+}

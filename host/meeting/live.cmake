@@ -1,0 +1,26 @@
+# Live push and HLS watching: the RTMP push bridge and publisher, the live
+# event channel of the screen hosts, and the native HLS player with the live
+# playback audio session.
+set(live_dir ${CMAKE_CURRENT_SOURCE_DIR}/live)
+add_library(host_meeting_live STATIC
+  ${live_dir}/RtmpPushBridgeDelegate.h
+  ${live_dir}/RtmpPushBridge.cpp ${live_dir}/RtmpPushBridge.h
+  ${live_dir}/RtmpPublisher.cpp ${live_dir}/RtmpPublisher.h
+  ${live_dir}/LiveStreamHandoff.cpp ${live_dir}/LiveStreamHandoff.h
+  ${live_dir}/PlayerItem.cpp ${live_dir}/PlayerItem.h
+  ${live_dir}/VideoPlayerViewController.cpp ${live_dir}/VideoPlayerViewController.h
+  ${live_dir}/LiveHlsWatcher.cpp ${live_dir}/LiveHlsWatcher.h
+  ${live_dir}/LivePlaybackAudio.cpp ${live_dir}/LivePlaybackAudio.h
+  ${CMAKE_CURRENT_BINARY_DIR}/live-generated/hls_error_texts.h
+)
+tolvana_embed_json(${live_dir}/data/hls-error-texts.json
+  ${CMAKE_CURRENT_BINARY_DIR}/live-generated/hls_error_texts.h kHlsErrorTexts)
+target_include_directories(host_meeting_live PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/live-generated)
+target_include_directories(host_meeting_live PUBLIC ${CMAKE_SOURCE_DIR}/host)
+find_package(Qt6 REQUIRED COMPONENTS Multimedia)
+target_link_libraries(host_meeting_live PUBLIC tolvana_rtmp tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Multimedia Qt6::Network)
+set_target_properties(host_meeting_live PROPERTIES AUTOMOC ON)
+
+if(EXISTS ${live_dir}/tests/CMakeLists.txt)
+  add_subdirectory(${live_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/live-tests)
+endif()

@@ -1,0 +1,173 @@
+#include "meeting/live/PlayerItem.h"
+
+#include <QAudioOutput>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QVideoSink>
+
+PlayerItem::PlayerItem(const QUrl& url, QObject* parent)
+    : QObject(parent)
+    , url_(url)
+    , player_(new QMediaPlayer(this))
+    , sink_(new QVideoSink(this))
+{
+    // A machine without any sound device (a server, a test box) cannot take
+    // an audio output: the picture alone keeps the player's clock going.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        audio_ = new QAudioOutput(this);
+        player_->setAudioOutput(audio_);
+    }
+    player_->setVideoSink(sink_);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        switch (status) {
+        case QMediaPlayer::LoadedMedia:
+        case QMediaPlayer::BufferedMedia:
+            // The backend may still report a source it could not open as loaded.
+            if (!failing_)
+                setStatus(Status::ReadyToPlay);
+            break;
+        case QMediaPlayer::EndOfMedia:
+            emit didPlayToEnd();
+            break;
+        default:
+            break;
+        }
+        const bool likely = status == QMediaPlayer::BufferedMedia;
+        if (likely != likelyToKeepUp_) {
+            likelyToKeepUp_ = likely;
+            emit playbackLikelyToKeepUpChanged(likely);
+        }
+    });
+    connect(player_, &QMediaPlayer::bufferProgressChanged, this, [this](float) { emit loadedTimeRangesChanged(loadedSeconds()); });
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+        if (error == QMediaPlayer::NoError)
+            return;
+        failing_ = true;
+        const bool web = url_.scheme() == QLatin1String("http") || url_.scheme() == QLatin1String("https");
+        if (error == QMediaPlayer::ResourceError && web) {
+            // The media backend only says it could not open the address: the
+            // server says why.
+            probe(text);
+            return;
+        }
+        fail(errorFor(error, text));
+    });
+    // Loading starts once the caller had a chance to observe the item.
+    QMetaObject::invokeMethod(this, [this] { player_->setSource(url_); }, Qt::QueuedConnection);
+}
+
+PlayerItem::~PlayerItem()
+{
+    player_->stop();
+}
+
+void PlayerItem::fail(const PlayerError& error)
+{
+    error_ = error;
+    if (status_ == Status::ReadyToPlay)
+        emit failedToPlayToEnd(error_);
+    else
+        setStatus(Status::Failed);
+}
+
+void PlayerItem::probe(const QString& text)
+{
+    if (!network_)
+        network_ = new QNetworkAccessManager(this);
+    QNetworkRequest request(url_);
+    request.setTransferTimeout(kProbeTimeoutMs);
+    QNetworkReply* reply = network_->head(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, text] {
+        reply->deleteLater();
+        PlayerError result = errorFor(QMediaPlayer::ResourceError, text);
+        result.domain = QStringLiteral("NSURLErrorDomain");
+        switch (reply->error()) {
+        case QNetworkReply::ContentNotFoundError:
+            result.domain = QStringLiteral("CoreMediaErrorDomain");
+            result.code = -12938;
+            break;
+        case QNetworkReply::ConnectionRefusedError:
+            result.code = -1004;
+            break;
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            result.code = -1009;
+            break;
+        default:
+            result.domain = QStringLiteral("AVFoundationErrorDomain");
+            break;
+        }
+        result.details += QStringLiteral(" HTTP %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        fail(result);
+    });
+}
+
+void PlayerItem::setStatus(Status status)
+{
+    // A failed item stays failed.
+    if (status == status_ || status_ == Status::Failed)
+        return;
+    const Status before = status_;
+    status_ = status;
+    emit statusChanged(status, before);
+}
+
+double PlayerItem::loadedSeconds() const
+{
+    return (player_->position() + player_->bufferProgress() * 1000.0) / 1000.0;
+}
+
+void PlayerItem::setVolume(float volume)
+{
+    volume_ = volume;
+    if (audio_)
+        audio_->setVolume(volume);
+}
+
+void PlayerItem::play()
+{
+    player_->play();
+}
+
+void PlayerItem::pause()
+{
+    player_->pause();
+}
+
+bool PlayerItem::isPlaying() const
+{
+    return player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+PlayerError PlayerItem::errorFor(QMediaPlayer::Error error, const QString& text)
+{
+    PlayerError result;
+    result.description = text.isEmpty() ? QStringLiteral("The operation could not be completed") : text;
+    result.details = QStringLiteral("QMediaPlayer::Error %1").arg(int(error));
+    const QString lower = text.toLower();
+    if (lower.contains(QLatin1String("404")) || lower.contains(QLatin1String("not found"))) {
+        result.domain = QStringLiteral("CoreMediaErrorDomain");
+        result.code = -12938;
+    } else if (lower.contains(QLatin1String("no such file"))) {
+        result.domain = QStringLiteral("NSURLErrorDomain");
+        result.code = -1100;
+    } else if (lower.contains(QLatin1String("refused"))) {
+        result.domain = QStringLiteral("NSURLErrorDomain");
+        result.code = -1004;
+    } else if (lower.contains(QLatin1String("unreachable")) || lower.contains(QLatin1String("resolve"))
+               || error == QMediaPlayer::NetworkError) {
+        result.domain = QStringLiteral("NSURLErrorDomain");
+        result.code = -1009;
+    } else {
+        result.domain = QStringLiteral("AVFoundationErrorDomain");
+        result.code = -11800;
+    }
+    return result;
+}

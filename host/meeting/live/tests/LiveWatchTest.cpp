@@ -1,0 +1,231 @@
+// Going live to the loopback nginx RTMP server and watching the same stream
+// over HLS with the native player: the picture and the tone arrive.
+#include "LiveTestSupport.h"
+#include "NginxRtmpServer.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LiveStreamHandoff.h"
+#include "meeting/live/VideoPlayerViewController.h"
+#include "rtmp/FlvEncoder.h"
+
+#include "harness/ChannelCall.h"
+#include "harness/TestSupport.h"
+#include "media/AudioSession.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
+#include "veneer/Engine.h"
+#include "veneer/EngineContext.h"
+#include "veneer/MethodChannel.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testsupport::runUntil;
+
+namespace {
+
+// The hosts play HLS through Qt Multimedia's FFmpeg backend; the backend is
+// chosen once per process, before the first player exists.
+const bool kFfmpegBackend = [] {
+    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return true;
+}();
+
+// The engine's two sides without a module: the test plays the module.
+struct Sides {
+    veneer::Engine engine{QStringLiteral("live"), QStringLiteral("no-such-module")};
+    veneer::BinaryMessenger* host() { return engine.messenger(); }
+    veneer::BinaryMessenger* module() { return engine.context()->messenger(); }
+};
+
+// Strength of one frequency in 16-bit mono samples, relative to the signal.
+double toneShare(const QByteArray& pcm, int rate, int hz)
+{
+    const int n = int(pcm.size() / 2);
+    if (n == 0)
+        return 0;
+    double re = 0, im = 0, energy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double s = qFromLittleEndian<qint16>(pcm.constData() + 2 * i);
+        re += s * std::cos(2 * M_PI * hz * i / rate);
+        im += s * std::sin(2 * M_PI * hz * i / rate);
+        energy += s * s;
+    }
+    return energy > 0 ? (re * re + im * im) * 2 / (n * energy) : 0;
+}
+
+// The stream's sound as nginx serves it, decoded by ffmpeg: 8000 Hz mono.
+QByteArray hlsAudio(const QString& url)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                            QStringLiteral("-i"), url, QStringLiteral("-vn"), QStringLiteral("-t"), QStringLiteral("1"),
+                                            QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("8000"),
+                                            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(10000))
+        ffmpeg.kill();
+    return ffmpeg.readAllStandardOutput();
+}
+
+class LiveWatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kFfmpegBackend);
+        media::AudioSession::sharedInstance().reset();
+        livetest::installCaptureFiles();
+        host = new ViewController;
+        navigation = new NavigationController(host);
+        window.setRootViewController(navigation);
+        window.show();
+    }
+    QString unavailable()
+    {
+        QString why;
+        if (!rtmpserver::NginxRtmpServer::isAvailable(&why))
+            return why;
+        if (!rtmp::FlvEncoder::canEncode())
+            return QStringLiteral("this machine's libavcodec has no H.264 or AAC encoder");
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            return QStringLiteral("ffmpeg is not installed (scripts/install-deps installs it)");
+        return {};
+    }
+    ApplicationWindow window;
+    ViewController* host = nullptr;
+    NavigationController* navigation = nullptr;
+};
+
+} // namespace
+
+TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
+{
+    if (const QString why = unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    rtmpserver::NginxRtmpServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+
+    // The meeting host's side of the channels, played by the hand-off itself.
+    Sides sides;
+    LiveStreamHandoff handoff(LiveStreamHandoff::Variant::Meeting);
+    handoff.setupLiveEventChannel(sides.host());
+    veneer::MethodChannel(sides.host(), QStringLiteral("com.oru.chat/meeting"))
+        .setMethodCallHandler([&](const veneer::MethodCall& call, veneer::MethodReply reply) {
+            if (!handoff.handleMethodCall(call, reply))
+                reply.notImplemented();
+        });
+    QVariantList events;
+    veneer::EventChannel(sides.module(), QString::fromLatin1(RtmpPublisher::kEventChannel))
+        .listen({}, [&](const QVariant& event) { events << event; });
+    ASSERT_TRUE(runUntil([&] { return handoff.hasLiveEventSink(); }));
+    auto connectedCount = [&] {
+        int n = 0;
+        for (const QVariant& e : events)
+            n += e.toMap().value(QStringLiteral("type")) == QStringLiteral("connected");
+        return n;
+    };
+
+    const QString key = QStringLiteral("k7f3a9");
+    auto start = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("startLiveStream"),
+                                          QVariantMap{{QStringLiteral("rtmpUrl"), server.pushUrl(key)},
+                                                      {QStringLiteral("useFrontCamera"), true}});
+    ASSERT_TRUE(start && start->isSuccess());
+    EXPECT_FALSE(start->value.isValid()) << "answered with no value";
+    ASSERT_TRUE(runUntil([&] { return connectedCount() == 1; }, 5000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(key); }, 8000)) << server.errorLog().toStdString();
+
+    // While connected the module hears the stream's configured bit rate.
+    ASSERT_TRUE(runUntil([&] {
+        for (const QVariant& e : events)
+            if (e.toMap().value(QStringLiteral("type")) == QStringLiteral("bitrate"))
+                return true;
+        return false;
+    }, 3000));
+    for (const QVariant& e : events) {
+        const QVariantMap event = e.toMap();
+        if (event.value(QStringLiteral("type")) == QStringLiteral("bitrate")) {
+            EXPECT_EQ(event.value(QStringLiteral("kbps")).metaType().id(), QMetaType::Double);
+            EXPECT_EQ(event.value(QStringLiteral("kbps")).toDouble(), 2000.0);
+        }
+    }
+
+    // The native watcher plays the same stream.
+    LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
+    watcher.watchLiveStreamNative(server.hlsUrl(key), QStringLiteral("周会直播"));
+    ASSERT_TRUE(runUntil([&] { return watcher.player() != nullptr; }));
+    VideoPlayerViewController* player = watcher.player();
+    EXPECT_EQ(navigation->presentedViewController(), player);
+    const bool pictured = runUntil([&] { return !player->currentFrame().isNull(); }, 10000);
+    if (!pictured && player->item()->status() == PlayerItem::Status::Failed && player->item()->error().code == -11800)
+        GTEST_SKIP() << "this machine's media backend cannot play HLS: " << player->item()->error().description.toStdString();
+    ASSERT_TRUE(pictured) << player->item()->error().description.toStdString();
+    EXPECT_TRUE(player->item()->mediaPlayer()->hasAudio()) << "the stream has its sound track";
+    // The front camera is mirrored: the card's right half shows on the left.
+    const QImage frame = player->currentFrame().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(livetest::near(frame.pixelColor(frame.width() / 4, frame.height() / 2), livetest::kCardRight))
+        << frame.pixelColor(frame.width() / 4, frame.height() / 2).name().toStdString();
+    EXPECT_TRUE(livetest::near(frame.pixelColor(frame.width() * 3 / 4, frame.height() / 2), livetest::kCardLeft));
+    // The microphone's tone is what the stream sounds like.
+    const QByteArray sound = hlsAudio(server.hlsUrl(key));
+    EXPECT_GT(toneShare(sound, 8000, livetest::kToneHz), 0.5) << sound.size() << " bytes of sound";
+
+    auto* label = player->view()->findChild<QLabel*>(QStringLiteral("hlsPlayer.liveLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("LIVE  周会直播"));
+    testsupport::screenshot(window.centralWidget() ? window.centralWidget() : &window, QStringLiteral("live-hls-watching"));
+
+    // The module stops listening: the push goes on, silently.
+    veneer::EventChannel(sides.module(), QString::fromLatin1(RtmpPublisher::kEventChannel)).cancel();
+    ASSERT_TRUE(runUntil([&] { return !handoff.hasLiveEventSink(); }));
+    EXPECT_FALSE(handoff.rtmpPublisher()->hasEventSink());
+    EXPECT_NE(handoff.rtmpPublisher()->bridge()->rtmpStream(), nullptr);
+    veneer::EventChannel(sides.module(), QString::fromLatin1(RtmpPublisher::kEventChannel))
+        .listen({}, [&](const QVariant& event) { events << event; });
+    ASSERT_TRUE(runUntil([&] { return handoff.rtmpPublisher()->hasEventSink(); }));
+
+    // Stop: the publisher goes and the camera with it; the close button dismisses the player.
+    auto stop = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("stopLiveStream"));
+    ASSERT_TRUE(stop && stop->isSuccess());
+    EXPECT_EQ(handoff.rtmpPublisher(), nullptr);
+    player->view()->findChild<QToolButton*>(QStringLiteral("hlsPlayer.close"))->click();
+    EXPECT_TRUE(runUntil([&] { return navigation->presentedViewController() == nullptr; }));
+
+    // And live again under a new key.
+    const QString again = QStringLiteral("b2c4d6");
+    start = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("startLiveStream"),
+                                     QVariantMap{{QStringLiteral("rtmpUrl"), server.pushUrl(again)}});
+    ASSERT_TRUE(start && start->isSuccess());
+    ASSERT_TRUE(runUntil([&] { return connectedCount() == 2; }, 5000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(again); }, 8000)) << server.errorLog().toStdString();
+    EXPECT_FALSE(handoff.rtmpPublisher()->bridge()->isFront()) << "only rtmpUrl: the back camera";
+    EXPECT_TRUE(handoff.rtmpPublisher()->bridge()->rtmpStream()->hasAudio()) << "only rtmpUrl: the microphone on";
+}
+
+TEST_F(LiveWatch, AStreamNotThereYetShowsTheNotReadyAlert)
+{
+    if (const QString why = unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    rtmpserver::NginxRtmpServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
+    watcher.watchLiveStreamNative(server.hlsUrl(QStringLiteral("nobody")), QString());
+    ASSERT_TRUE(runUntil([&] { return watcher.player() != nullptr; }));
+    auto* label = watcher.player()->view()->findChild<QLabel*>(QStringLiteral("hlsPlayer.liveLabel"));
+    EXPECT_EQ(label->text(), QStringLiteral("LIVE"));
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());
+        return alert != nullptr;
+    }, 8000));
+    EXPECT_EQ(alert->alertTitle(), QStringLiteral("直播加载失败"));
+    EXPECT_TRUE(alert->message().startsWith(QStringLiteral("直播流尚未就绪（404）\n\n可能原因：\n")))
+        << alert->message().toStdString();
+    alert->triggerAction(0);
+    EXPECT_EQ(navigation->topMostPresentedViewController(), watcher.player()) << "the player stays behind the alert";
+}

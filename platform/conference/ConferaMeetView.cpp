@@ -1,0 +1,636 @@
+#include "conference/ConferaMeetView.h"
+
+#include "conference/ConferaMeetSdk.h"
+#include "conference/ConferenceWire.h"
+#include "media/FrameSource.h"
+#include "os/Config.h"
+#include "os/Log.h"
+#include "os/Timer.h"
+
+#include <QAbstractListModel>
+#include <QAudioSource>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTcpSocket>
+#include <QVBoxLayout>
+#include <QtEndian>
+#include <cmath>
+
+namespace conference {
+
+namespace {
+
+QList<ConferaMeetView*>& views()
+{
+    static QList<ConferaMeetView*> all;
+    return all;
+}
+
+QString str(const QJsonObject& o, const char* key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
+
+// The level of 16-bit little-endian PCM, 0 (silence) to 1.
+double levelOf(const QByteArray& pcm)
+{
+    const qsizetype n = pcm.size() / 2;
+    if (n == 0)
+        return 0;
+    double sum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double s = qFromLittleEndian<qint16>(pcm.constData() + 2 * i) / 32768.0;
+        sum += s * s;
+    }
+    return std::min(1.0, std::sqrt(sum / double(n)) * 2);
+}
+
+} // namespace
+
+// The microphone while the conference hears it: the device's default input, or
+// the PCM or WAV file named by "media.microphoneFile" played in a loop. Only the
+// level is kept; no sound is stored.
+class MicrophoneTap : public QObject {
+public:
+    static constexpr int kTickMs = 200;
+    static constexpr int kBytesPerTick = 8000 * 2 * kTickMs / 1000;
+
+    explicit MicrophoneTap(std::function<void(double)> onLevel)
+        : onLevel_(std::move(onLevel))
+    {
+        const QString file = Config::instance().string(QStringLiteral("media.microphoneFile"));
+        if (!file.isEmpty()) {
+            QFile in(file);
+            if (in.open(QIODevice::ReadOnly))
+                pcm_ = in.readAll();
+            if (pcm_.startsWith("RIFF") && pcm_.size() > 44)
+                pcm_ = pcm_.mid(44);
+            timer_.setCallback([this] { tick(); });
+            timer_.start(kTickMs, true);
+            return;
+        }
+        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        if (device.isNull())
+            return;
+        QAudioFormat format;
+        format.setSampleRate(8000);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        source_ = std::make_unique<QAudioSource>(device, format);
+        QIODevice* io = source_->start();
+        if (io)
+            connect(io, &QIODevice::readyRead, this, [this, io] { onLevel_(levelOf(io->readAll())); });
+    }
+    ~MicrophoneTap() override
+    {
+        if (source_)
+            source_->stop();
+    }
+
+private:
+    void tick()
+    {
+        if (pcm_.isEmpty()) {
+            onLevel_(0);
+            return;
+        }
+        if (offset_ >= pcm_.size())
+            offset_ = 0;
+        onLevel_(levelOf(pcm_.mid(offset_, kBytesPerTick)));
+        offset_ += kBytesPerTick;
+    }
+
+    std::function<void(double)> onLevel_;
+    QByteArray pcm_;
+    qsizetype offset_ = 0;
+    Timer timer_;
+    std::unique_ptr<QAudioSource> source_;
+};
+
+class ConferaMeetView::ParticipantModel : public QAbstractListModel {
+public:
+    enum Role { RecordRole = Qt::UserRole + 1, MutedRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows_.size())
+            return {};
+        const QVariantMap& r = rows_.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole: {
+            const QString name = r.value(QStringLiteral("displayName")).toString();
+            return name.isEmpty() ? r.value(QStringLiteral("participantId")) : name;
+        }
+        case MutedRole:
+            return r.value(QStringLiteral("audioMuted"), true);
+        case RecordRole:
+            return r;
+        default:
+            return {};
+        }
+    }
+    int find(const QString& id) const
+    {
+        for (int i = 0; i < rows_.size(); ++i)
+            if (rows_.at(i).value(QStringLiteral("participantId")).toString() == id)
+                return i;
+        return -1;
+    }
+    void upsert(const QVariantMap& record)
+    {
+        const int i = find(record.value(QStringLiteral("participantId")).toString());
+        if (i >= 0) {
+            rows_[i] = record;
+            emit dataChanged(index(i), index(i));
+            return;
+        }
+        beginInsertRows(QModelIndex(), int(rows_.size()), int(rows_.size()));
+        rows_.append(record);
+        endInsertRows();
+    }
+    void remove(const QString& id)
+    {
+        const int i = find(id);
+        if (i < 0)
+            return;
+        beginRemoveRows(QModelIndex(), i, i);
+        rows_.removeAt(i);
+        endRemoveRows();
+    }
+    void setMuted(const QString& id, bool muted)
+    {
+        const int i = find(id);
+        if (i < 0)
+            return;
+        rows_[i].insert(QStringLiteral("audioMuted"), muted);
+        emit dataChanged(index(i), index(i), {MutedRole});
+    }
+    void clear()
+    {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+    }
+    QVariantList records() const
+    {
+        QVariantList list;
+        for (const QVariantMap& r : rows_)
+            list.append(r);
+        return list;
+    }
+
+private:
+    QList<QVariantMap> rows_;
+};
+
+namespace {
+
+// A participant tile: a dark rounded square with the initial, the name and a
+// muted mark.
+class TileDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kSize = 110;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kSize, kSize}; }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(option.rect).adjusted(4, 4, -4, -4);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0x2A, 0x2D, 0x3A));
+        p->drawRoundedRect(r, 10, 10);
+        const QString name = index.data(Qt::DisplayRole).toString();
+        QFont big = p->font();
+        big.setPixelSize(34);
+        big.setBold(true);
+        p->setFont(big);
+        p->setPen(Qt::white);
+        p->drawText(r.adjusted(0, 0, 0, -22), Qt::AlignCenter, name.left(1).toUpper());
+        QFont small = p->font();
+        small.setPixelSize(12);
+        small.setBold(false);
+        p->setFont(small);
+        const QRectF nameRect(r.left() + 6, r.bottom() - 22, r.width() - 12, 18);
+        p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(name, Qt::ElideRight, int(nameRect.width()) - 16));
+        if (index.data(ParticipantModelMutedRole).toBool()) {
+            p->setBrush(QColor(0xE5, 0x48, 0x48));
+            p->setPen(Qt::NoPen);
+            p->drawEllipse(QPointF(r.right() - 12, r.bottom() - 13), 5, 5);
+        }
+        p->restore();
+    }
+    static constexpr int ParticipantModelMutedRole = Qt::UserRole + 2;
+};
+
+QPushButton* toolbarButton(QWidget* parent, const QString& name, const QString& text, const QString& color)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFixedSize(56, 56);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 28px; font-size: 13px; }")
+                         .arg(color));
+    return b;
+}
+
+} // namespace
+
+ConferaMeetView::ConferaMeetView(QWidget* parent)
+    : QWidget(parent)
+{
+    qRegisterMetaType<conference::ParticipantsCompletion>();
+    views().append(this);
+    setObjectName(QStringLiteral("conferaMeetView"));
+    buildUi();
+}
+
+ConferaMeetView::~ConferaMeetView()
+{
+    views().removeAll(this);
+    delegate_ = nullptr;
+    leave();
+}
+
+QList<ConferaMeetView*> ConferaMeetView::allViews()
+{
+    return views();
+}
+
+void ConferaMeetView::buildUi()
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#conferaMeetView { background: #111318; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 16, 12, 24);
+    column->setSpacing(12);
+
+    subjectLabel_ = new QLabel(this);
+    subjectLabel_->setObjectName(QStringLiteral("conferaMeetView.subject"));
+    subjectLabel_->setTextFormat(Qt::PlainText);
+    subjectLabel_->setAlignment(Qt::AlignCenter);
+    subjectLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: 600;"));
+    column->addWidget(subjectLabel_);
+
+    model_ = new ParticipantModel(this);
+    participantList_ = new QListView(this);
+    participantList_->setObjectName(QStringLiteral("conferaMeetView.participants"));
+    participantList_->setModel(model_);
+    participantList_->setItemDelegate(new TileDelegate(participantList_));
+    participantList_->setViewMode(QListView::IconMode);
+    participantList_->setUniformItemSizes(true);
+    participantList_->setResizeMode(QListView::Adjust);
+    participantList_->setMovement(QListView::Static);
+    participantList_->setFrameShape(QFrame::NoFrame);
+    participantList_->setStyleSheet(QStringLiteral("background: transparent;"));
+    column->addWidget(participantList_, 1);
+
+    localVideo_ = new QLabel(this);
+    localVideo_->setObjectName(QStringLiteral("conferaMeetView.localVideo"));
+    localVideo_->setFixedSize(96, 128);
+    localVideo_->setAlignment(Qt::AlignCenter);
+    localVideo_->setStyleSheet(QStringLiteral("background: #2A2D3A; color: #8A8FA3; border-radius: 8px; font-size: 11px;"));
+    auto* videoRow = new QHBoxLayout;
+    videoRow->addStretch();
+    videoRow->addWidget(localVideo_);
+    column->addLayout(videoRow);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(16);
+    toolbar->addStretch();
+    micButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.micButton"), QString(), QStringLiteral("#3A3D4A"));
+    cameraButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.cameraButton"), QString(), QStringLiteral("#3A3D4A"));
+    pipButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.pipButton"), QStringLiteral("PiP"), QStringLiteral("#3A3D4A"));
+    hangUpButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.hangUpButton"), QStringLiteral("✕"), QStringLiteral("#E54848"));
+    for (QPushButton* b : {micButton_, cameraButton_, pipButton_, hangUpButton_})
+        toolbar->addWidget(b);
+    toolbar->addStretch();
+    column->addLayout(toolbar);
+
+    connect(micButton_, &QPushButton::clicked, this, [this] { setAudioMuted(!audioMuted_); });
+    connect(cameraButton_, &QPushButton::clicked, this, [this] { setVideoMuted(!videoMuted_); });
+    connect(pipButton_, &QPushButton::clicked, this, [this] {
+        if (delegate_)
+            delegate_->enterPictureInPicture({});
+    });
+    connect(hangUpButton_, &QPushButton::clicked, this, [this] { hangUp(); });
+    updateToolbar();
+}
+
+void ConferaMeetView::updateToolbar()
+{
+    micButton_->setText(audioMuted_ ? QStringLiteral("Mic off") : QStringLiteral("Mic"));
+    cameraButton_->setText(videoMuted_ ? QStringLiteral("Cam off") : QStringLiteral("Cam"));
+    if (!camera_)
+        localVideo_->setText(videoMuted_ ? QStringLiteral("Camera off") : QString());
+}
+
+void ConferaMeetView::join(const ConferaMeetConferenceOptions& options)
+{
+    if (state_ != State::Idle)
+        return;
+    options_ = options;
+    audioMuted_ = options.audioMuted();
+    videoMuted_ = options.videoMuted();
+    subjectLabel_->setText(options.subject().isEmpty() ? options.room() : options.subject());
+    QUrl url = options.serverURL();
+    url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + options.room()
+                                                     : url.path() + QLatin1Char('/') + options.room());
+    url_ = url.toString();
+    state_ = State::Joining;
+    updateToolbar();
+    if (delegate_)
+        delegate_->conferenceWillJoin({{QStringLiteral("url"), url_}});
+
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::readyRead, this, &ConferaMeetView::onReadyRead);
+    connect(socket_, &QTcpSocket::disconnected, this, &ConferaMeetView::onDisconnected);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (state_ == State::Joining && socket_ && socket_->state() != QAbstractSocket::ConnectedState)
+            finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), QStringLiteral("connection failed")}}, true);
+    });
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        QJsonObject join{{QStringLiteral("op"), QStringLiteral("join")},
+                         {QStringLiteral("room"), options_.room()},
+                         {QStringLiteral("displayName"), options_.userInfo().displayName},
+                         {QStringLiteral("email"), options_.userInfo().email},
+                         {QStringLiteral("avatar"), options_.userInfo().avatar.toString()},
+                         {QStringLiteral("audioMuted"), audioMuted_},
+                         {QStringLiteral("videoMuted"), videoMuted_}};
+        if (options_.token())
+            join.insert(QStringLiteral("token"), *options_.token());
+        send(join);
+    });
+    const QUrl server = options.serverURL();
+    socket_->connectToHost(server.host(), quint16(server.port(443)));
+}
+
+void ConferaMeetView::send(const QJsonObject& object)
+{
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->write(wire::line(object));
+}
+
+void ConferaMeetView::onReadyRead()
+{
+    // A line longer than this is not ours: the connection is dropped.
+    constexpr qsizetype kMaxLine = 1 << 20;
+    buffer_.append(socket_->readAll());
+    qsizetype nl;
+    while (socket_ && (nl = buffer_.indexOf('\n')) >= 0) {
+        const QByteArray line = buffer_.left(nl);
+        buffer_.remove(0, nl + 1);
+        const QJsonDocument doc = QJsonDocument::fromJson(line);
+        if (!doc.isObject()) {
+            Log::warn(QStringLiteral("[ConferaMeetView] unreadable line from the conference server"));
+            continue;
+        }
+        handleEvent(doc.object());
+    }
+    if (buffer_.size() > kMaxLine) {
+        Log::warn(QStringLiteral("[ConferaMeetView] oversized line from the conference server"));
+        finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), QStringLiteral("protocol error")}}, true);
+    }
+}
+
+void ConferaMeetView::onDisconnected()
+{
+    if (state_ == State::Joining || state_ == State::Joined)
+        finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), QStringLiteral("connection lost")}}, true);
+}
+
+static QVariantMap participantRecord(const QJsonObject& e)
+{
+    QVariantMap r;
+    for (const char* key : {"participantId", "jwtId", "email", "displayName", "name", "avatar"})
+        if (e.contains(QLatin1String(key)))
+            r.insert(QLatin1String(key), e.value(QLatin1String(key)).toString());
+    if (e.contains(QLatin1String("audioMuted")))
+        r.insert(QStringLiteral("audioMuted"), e.value(QLatin1String("audioMuted")).toBool());
+    return r;
+}
+
+void ConferaMeetView::handleEvent(const QJsonObject& e)
+{
+    const QString ev = str(e, "ev");
+    QPointer<ConferaMeetView> self(this);
+    if (ev == QLatin1String("joined")) {
+        state_ = State::Joined;
+        participantId_ = str(e, "participantId");
+        isHost_ = e.value(QLatin1String("isHost")).toBool();
+        ConferaMeet::sharedInstance()->setActiveView(this);
+        updateCapture();
+        if (delegate_)
+            delegate_->conferenceJoined({{QStringLiteral("url"), url_}});
+    } else if (ev == QLatin1String("refused")) {
+        Log::warn(QStringLiteral("[ConferaMeetView] join refused: ") + str(e, "error"));
+        finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), str(e, "error")}}, true);
+    } else if (ev == QLatin1String("participantJoined")) {
+        const QVariantMap record = participantRecord(e);
+        model_->upsert(record);
+        if (delegate_)
+            delegate_->participantJoined(record);
+    } else if (ev == QLatin1String("participantLeft")) {
+        const QString id = str(e, "participantId");
+        model_->remove(id);
+        if (delegate_)
+            delegate_->participantLeft({{QStringLiteral("participantId"), id}});
+    } else if (ev == QLatin1String("audioMuted")) {
+        const QString id = str(e, "participantId");
+        const bool muted = e.value(QLatin1String("muted")).toBool();
+        if (id == participantId_) {
+            audioMuted_ = muted;
+            updateCapture();
+            updateToolbar();
+            if (delegate_)
+                delegate_->audioMutedChanged({{QStringLiteral("muted"), muted}});
+        } else {
+            model_->setMuted(id, muted);
+        }
+    } else if (ev == QLatin1String("videoMuted")) {
+        if (str(e, "participantId") == participantId_ && delegate_)
+            delegate_->videoMutedChanged({{QStringLiteral("muted"), e.value(QLatin1String("muted")).toBool()}});
+    } else if (ev == QLatin1String("dominantSpeaker")) {
+        if (delegate_)
+            delegate_->dominantSpeakerChanged({{QStringLiteral("participantId"), str(e, "participantId")}});
+    } else if (ev == QLatin1String("audioLevels")) {
+        if (delegate_)
+            delegate_->audioLevelChanged({{QStringLiteral("levels"), e.value(QLatin1String("levels")).toVariant()}});
+    } else if (ev == QLatin1String("participants")) {
+        const int seq = e.value(QLatin1String("seq")).toInt();
+        ParticipantsCompletion done = pendingLists_.take(seq);
+        if (done)
+            done(e.value(QLatin1String("list")).toArray().toVariantList());
+    } else if (ev == QLatin1String("chat")) {
+        if (delegate_)
+            delegate_->chatMessageReceived(e.toVariantMap());
+    } else if (ev == QLatin1String("commandRefused")) {
+        Log::warn(QStringLiteral("[ConferaMeetView] command refused: %1 (%2)").arg(str(e, "name"), str(e, "error")));
+    } else if (ev == QLatin1String("recordingStatus")) {
+        if (delegate_)
+            delegate_->recordingStatusChanged(
+                {{QStringLiteral("sessionData"), e.value(QLatin1String("sessionData")).toObject().toVariantMap()}});
+    } else if (ev == QLatin1String("kicked") || ev == QLatin1String("ended")) {
+        finish({{QStringLiteral("url"), url_}, {QStringLiteral("reason"), ev}}, true);
+    }
+}
+
+void ConferaMeetView::finish(const QVariantMap& data, bool tellDelegate)
+{
+    if (state_ == State::Ended || state_ == State::Idle)
+        return;
+    state_ = State::Ended;
+    if (socket_) {
+        QTcpSocket* s = socket_;
+        socket_ = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+    updateCapture();
+    model_->clear();
+    const auto pending = std::exchange(pendingLists_, {});
+    for (const ParticipantsCompletion& done : pending)
+        if (done)
+            done({});
+    QPointer<ConferaMeetView> self(this);
+    if (tellDelegate && delegate_) {
+        delegate_->conferenceTerminated(data);
+        if (self && delegate_)
+            delegate_->readyToClose({});
+    }
+}
+
+void ConferaMeetView::hangUp()
+{
+    send({{QStringLiteral("op"), QStringLiteral("leave")}});
+    if (socket_)
+        socket_->flush();
+    finish({{QStringLiteral("url"), url_}}, true);
+}
+
+void ConferaMeetView::leave()
+{
+    send({{QStringLiteral("op"), QStringLiteral("leave")}});
+    if (socket_)
+        socket_->flush();
+    finish({{QStringLiteral("url"), url_}}, false);
+}
+
+void ConferaMeetView::setAudioMuted(bool muted)
+{
+    if (state_ == State::Joined) {
+        // The conference answers with the new state, which the delegate hears.
+        send({{QStringLiteral("op"), QStringLiteral("mute")}, {QStringLiteral("muted"), muted}});
+        return;
+    }
+    audioMuted_ = muted;
+    updateToolbar();
+}
+
+void ConferaMeetView::setVideoMuted(bool muted)
+{
+    videoMuted_ = muted;
+    send({{QStringLiteral("op"), QStringLiteral("video")}, {QStringLiteral("muted"), muted}});
+    updateCapture();
+    updateToolbar();
+}
+
+void ConferaMeetView::sendChatMessage(const QString& message, const QString& to)
+{
+    QJsonObject chat{{QStringLiteral("op"), QStringLiteral("chat")}, {QStringLiteral("message"), message}};
+    if (!to.isEmpty())
+        chat.insert(QStringLiteral("to"), to);
+    send(chat);
+}
+
+void ConferaMeetView::endConference()
+{
+    sendCommand(QString::fromLatin1(wire::kEndConference), {});
+}
+
+void ConferaMeetView::retrieveParticipantsInfo(ParticipantsCompletion completion)
+{
+    if (state_ != State::Joined) {
+        if (completion)
+            completion({});
+        return;
+    }
+    const int seq = nextSeq_++;
+    pendingLists_.insert(seq, std::move(completion));
+    send({{QStringLiteral("op"), QStringLiteral("participants")}, {QStringLiteral("seq"), seq}});
+}
+
+void ConferaMeetView::sendCommand(const QString& name, const QVariantMap& body)
+{
+    send({{QStringLiteral("op"), QStringLiteral("command")},
+          {QStringLiteral("name"), name},
+          {QStringLiteral("body"), QJsonObject::fromVariantMap(body)}});
+}
+
+QVariantList ConferaMeetView::participants() const
+{
+    return model_->records();
+}
+
+bool ConferaMeetView::isCameraCapturing() const
+{
+    return camera_ && camera_->isRunning();
+}
+
+bool ConferaMeetView::isMicrophoneCapturing() const
+{
+    return microphone_ != nullptr;
+}
+
+void ConferaMeetView::updateCapture()
+{
+    const bool joined = state_ == State::Joined;
+    if (joined && !videoMuted_ && !camera_) {
+        camera_ = media::FrameSource::create();
+        connect(camera_.get(), &media::FrameSource::frameReady, this, [this](const QImage& frame) {
+            localVideo_->setPixmap(QPixmap::fromImage(
+                frame.scaled(localVideo_->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+        });
+        camera_->start();
+    } else if ((!joined || videoMuted_) && camera_) {
+        camera_->stop();
+        camera_.reset();
+        localVideo_->clear();
+    }
+    if (joined && !audioMuted_ && !microphone_) {
+        lastLevel_ = -1;
+        microphone_ = std::make_unique<MicrophoneTap>([this](double level) {
+            // Levels go out only when they move, to keep the line quiet.
+            if (std::abs(level - lastLevel_) < 0.05)
+                return;
+            lastLevel_ = level;
+            send({{QStringLiteral("op"), QStringLiteral("level")}, {QStringLiteral("level"), level}});
+        });
+    } else if ((!joined || audioMuted_) && microphone_) {
+        microphone_.reset();
+    }
+    updateToolbar();
+}
+
+void ConferaMeetView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (state_ == State::Joined)
+        ConferaMeet::sharedInstance()->setActiveView(this);
+}
+
+} // namespace conference

@@ -1,0 +1,70 @@
+#pragma once
+// Picture-in-picture for a conference view: shrinks the view to a small card
+// that floats, sticky, inside a container widget and can be dragged; a tap on
+// the card asks to restore, reported to the delegate as exitPictureInPicture.
+// The card's look (rounded corners, border, clipping) and its drag gesture are
+// left on the view for the owner to take back. Main thread only.
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class QWidget;
+
+namespace conference {
+
+class PiPViewCoordinatorDelegate {
+public:
+    virtual ~PiPViewCoordinatorDelegate() = default;
+    virtual void exitPictureInPicture() = 0;
+};
+
+// A gesture on a view: an event filter that the view owns as a child.
+class GestureRecognizer : public QObject {
+    Q_OBJECT
+public:
+    explicit GestureRecognizer(QWidget* view);
+};
+
+// The layer look of a view, kept as properties of the widget.
+struct ViewLayer {
+    static void setCornerRadius(QWidget* view, double radius);
+    static double cornerRadius(const QWidget* view);
+    static void setBorder(QWidget* view, double width, const QString& color);
+    static double borderWidth(const QWidget* view);
+    static QString borderColor(const QWidget* view);
+    static void setClipsToBounds(QWidget* view, bool clips);
+    static bool clipsToBounds(const QWidget* view);
+    static void setZPosition(QWidget* view, double z);
+};
+
+class PiPViewCoordinator : public QObject {
+    Q_OBJECT
+public:
+    enum Position { LowerRightCorner = 0, LowerLeftCorner, UpperRightCorner, UpperLeftCorner };
+    static constexpr int kCardWidth = 120;
+    static constexpr int kCardHeight = 200;
+    static constexpr int kMargin = 12;
+
+    explicit PiPViewCoordinator(QWidget* view, QObject* parent = nullptr);
+    ~PiPViewCoordinator() override;
+
+    void setDelegate(PiPViewCoordinatorDelegate* delegate) { delegate_ = delegate; }
+    void setInitialPositionInSuperview(Position position) { position_ = position; }
+    void configureAsStickyView(QWidget* container);
+    void enterPictureInPicture();
+    void exitPictureInPicture();
+    bool isInPictureInPicture() const { return inPiP_; }
+    QRect cardFrame() const;
+
+private:
+    friend class PanGesture;
+    void restoreRequested();
+
+    QPointer<QWidget> view_;
+    QPointer<QWidget> container_;
+    PiPViewCoordinatorDelegate* delegate_ = nullptr;
+    Position position_ = LowerRightCorner;
+    bool inPiP_ = false;
+};
+
+} // namespace conference

@@ -1,0 +1,231 @@
+#include "media/CaptureDevice.h"
+
+#include "os/Clock.h"
+#include "os/Config.h"
+#include "os/Log.h"
+#include "os/Timer.h"
+
+#include <QAudioSource>
+#include <QCameraDevice>
+#include <QFile>
+#include <QMediaDevices>
+#include <QtEndian>
+
+namespace media {
+namespace {
+
+const QString kTag = QStringLiteral("【CaptureDevice】");
+constexpr int kChunkMs = 20;
+
+// A file stands for the microphone: its samples are sent in real time, from
+// the start again when they run out.
+class FileAudioCapture : public AudioCapture {
+public:
+    explicit FileAudioCapture(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Log::warn(kTag + QStringLiteral("microphone file not readable"));
+            return;
+        }
+        pcm_ = file.readAll();
+        readWaveHeader();
+        // Whole frames only.
+        const int frame = 2 * channels_;
+        pcm_.truncate(pcm_.size() - pcm_.size() % frame);
+        timer_.setCallback([this] { emitDue(); });
+    }
+    void start() override
+    {
+        if (timer_.isActive())
+            return;
+        started_ = Clock::current().nowMs();
+        sentFrames_ = 0;
+        timer_.start(kChunkMs, true);
+    }
+    void stop() override { timer_.stop(); }
+    bool isRunning() const override { return timer_.isActive(); }
+    int sampleRate() const override { return rate_; }
+    int channelCount() const override { return channels_; }
+
+private:
+    // The 16-bit PCM of a RIFF WAVE file; anything else is taken as raw 8000 Hz mono.
+    void readWaveHeader()
+    {
+        if (!pcm_.startsWith("RIFF") || pcm_.size() < 12 || pcm_.mid(8, 4) != "WAVE")
+            return;
+        qsizetype at = 12;
+        while (at + 8 <= pcm_.size()) {
+            const QByteArray id = pcm_.mid(at, 4);
+            const quint32 size = qFromLittleEndian<quint32>(pcm_.constData() + at + 4);
+            const qsizetype body = at + 8;
+            if (id == "fmt " && size >= 16 && body + 16 <= pcm_.size()) {
+                channels_ = qMax<int>(1, qFromLittleEndian<quint16>(pcm_.constData() + body + 2));
+                rate_ = qMax<int>(1, int(qFromLittleEndian<quint32>(pcm_.constData() + body + 4)));
+            } else if (id == "data") {
+                pcm_ = pcm_.mid(body, qMin<qsizetype>(size, pcm_.size() - body));
+                return;
+            }
+            at = body + size + (size & 1);
+        }
+        pcm_.clear();
+    }
+    void emitDue()
+    {
+        const int frameBytes = 2 * channels_;
+        const qint64 frames = pcm_.size() / frameBytes;
+        if (frames == 0)
+            return;
+        const qint64 due = (Clock::current().nowMs() - started_) * rate_ / 1000 - sentFrames_;
+        if (due <= 0)
+            return;
+        QByteArray chunk;
+        chunk.reserve(due * frameBytes);
+        for (qint64 left = due; left > 0;) {
+            const qint64 at = (sentFrames_ + (due - left)) % frames;
+            const qint64 take = qMin(left, frames - at);
+            chunk.append(pcm_.constData() + at * frameBytes, take * frameBytes);
+            left -= take;
+        }
+        sentFrames_ += due;
+        emit samplesReady(chunk);
+    }
+
+    QByteArray pcm_;
+    int rate_ = 8000;
+    int channels_ = 1;
+    qint64 started_ = 0;
+    qint64 sentFrames_ = 0;
+    Timer timer_;
+};
+
+class DeviceAudioCapture : public AudioCapture {
+public:
+    explicit DeviceAudioCapture(const QAudioDevice& device)
+        : device_(device)
+    {
+        format_.setSampleRate(44100);
+        format_.setChannelCount(1);
+        format_.setSampleFormat(QAudioFormat::Int16);
+        if (!device_.isFormatSupported(format_)) {
+            const QAudioFormat preferred = device_.preferredFormat();
+            format_.setSampleRate(preferred.sampleRate());
+            format_.setChannelCount(qBound(1, preferred.channelCount(), 2));
+        }
+    }
+    void start() override
+    {
+        if (source_)
+            return;
+        source_ = std::make_unique<QAudioSource>(device_, format_);
+        io_ = source_->start();
+        if (!io_) {
+            source_.reset();
+            return;
+        }
+        connect(io_, &QIODevice::readyRead, this, [this] {
+            const QByteArray pcm = io_->readAll();
+            if (!pcm.isEmpty())
+                emit samplesReady(pcm);
+        });
+    }
+    void stop() override
+    {
+        if (source_)
+            source_->stop();
+        source_.reset();
+        io_ = nullptr;
+    }
+    bool isRunning() const override { return source_ != nullptr; }
+    int sampleRate() const override { return format_.sampleRate(); }
+    int channelCount() const override { return format_.channelCount(); }
+
+private:
+    QAudioDevice device_;
+    QAudioFormat format_;
+    std::unique_ptr<QAudioSource> source_;
+    QIODevice* io_ = nullptr;
+};
+
+QString cameraFile()
+{
+    return Config::instance().string(QStringLiteral("media.cameraFile"));
+}
+
+QString microphoneFile()
+{
+    return Config::instance().string(QStringLiteral("media.microphoneFile"));
+}
+
+} // namespace
+
+std::optional<CaptureDevice> cameraDevice(CameraPosition position)
+{
+    CaptureDevice device;
+    device.kind = CaptureDevice::Kind::Camera;
+    device.position = position;
+    const QString file = cameraFile();
+    if (!file.isEmpty()) {
+        device.file = file;
+        return device;
+    }
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    const QCameraDevice::Position wanted = position == CameraPosition::Front ? QCameraDevice::FrontFace : QCameraDevice::BackFace;
+    for (const QCameraDevice& camera : cameras) {
+        if (camera.position() == wanted) {
+            device.deviceId = camera.id();
+            return device;
+        }
+    }
+    // A computer's own camera has no side; it is the one that faces the user.
+    if (position == CameraPosition::Front) {
+        for (const QCameraDevice& camera : cameras) {
+            if (camera.position() == QCameraDevice::UnspecifiedPosition) {
+                device.deviceId = camera.id();
+                return device;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CaptureDevice> defaultAudioDevice()
+{
+    CaptureDevice device;
+    device.kind = CaptureDevice::Kind::Microphone;
+    const QString file = microphoneFile();
+    if (!file.isEmpty()) {
+        device.file = file;
+        return device;
+    }
+    const QAudioDevice input = QMediaDevices::defaultAudioInput();
+    if (input.isNull())
+        return std::nullopt;
+    device.deviceId = input.id();
+    return device;
+}
+
+std::unique_ptr<FrameSource> openCamera(const CaptureDevice& device)
+{
+    if (!device.file.isEmpty())
+        return FrameSource::fromFile(device.file);
+    return FrameSource::forCamera(device.deviceId);
+}
+
+std::unique_ptr<AudioCapture> openMicrophone(const CaptureDevice& device)
+{
+    if (!device.file.isEmpty())
+        return std::make_unique<FileAudioCapture>(device.file);
+    for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
+        if (input.id() == device.deviceId)
+            return std::make_unique<DeviceAudioCapture>(input);
+    }
+    return std::make_unique<DeviceAudioCapture>(QMediaDevices::defaultAudioInput());
+}
+
+bool microphoneAccess()
+{
+    return Config::instance().boolean(QStringLiteral("media.microphoneAccess"), true);
+}
+
+} // namespace media
