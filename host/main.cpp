@@ -7,7 +7,12 @@
 #include "im/base/AppHooks.h"
 #include "os/Log.h"
 #include "app/MainTabsViewController.h"
+#include "app/VeneerContainerViewController.h"
+#ifdef TOLVANA_HAS_MINE_HOST
+#include "meeting/mine/MineVeneerViewController.h"
+#endif
 #include "chat/ChatViewController.h"
+#include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -57,7 +62,12 @@ void wireScreens()
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
+    MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
+#ifdef TOLVANA_HAS_MINE_HOST
+    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
+                                                  [] { return MineVeneerViewController::createDefault(); });
+#endif
     ScreenHostServices::setScannerOpener(
         [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
             QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));

@@ -14,13 +14,22 @@
 #include "ui/TabBarController.h"
 
 #include <QTimer>
+#include <map>
 #include <QVBoxLayout>
 
 namespace {
 const QString kTag = QStringLiteral("【VeneerContainer】");
 
+std::map<int, VeneerContainerViewController::HostFactory>& hostFactories()
+{
+    static std::map<int, VeneerContainerViewController::HostFactory> factories;
+    return factories;
+}
+
 BaseVeneerViewController* createDefault(int type)
 {
+    if (const auto it = hostFactories().find(type); it != hostFactories().end() && it->second)
+        return it->second();
     switch (type) {
     case 0:
         return MallVeneerViewController::createDefault();
@@ -35,6 +44,11 @@ BaseVeneerViewController* createDefault(int type)
     }
 }
 } // namespace
+
+void VeneerContainerViewController::setHostFactory(int entryPoint, HostFactory factory)
+{
+    hostFactories()[entryPoint] = std::move(factory);
+}
 
 VeneerContainerViewController* VeneerContainerViewController::financeContainer()
 {

@@ -10,6 +10,7 @@
 #include "ui/ViewController.h"
 
 #include <QPointer>
+#include <functional>
 
 class QTimer;
 class TabBarController;
@@ -24,6 +25,10 @@ public:
     static VeneerContainerViewController* mallContainer();
     static VeneerContainerViewController* cloudContainer();
     static VeneerContainerViewController* mineContainer();
+    // Makes the screen host of a tab's entry type (a library above this one
+    // supplies the Mine host this way); without one the tab gets its default.
+    using HostFactory = std::function<BaseVeneerViewController*()>;
+    static void setHostFactory(int entryPoint, HostFactory factory);
 
     explicit VeneerContainerViewController(int entryPoint, QObject* parent = nullptr);
     ~VeneerContainerViewController() override;

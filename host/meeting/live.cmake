@@ -16,11 +16,33 @@ add_library(host_meeting_live STATIC
 tolvana_embed_json(${live_dir}/data/hls-error-texts.json
   ${CMAKE_CURRENT_BINARY_DIR}/live-generated/hls_error_texts.h kHlsErrorTexts)
 target_include_directories(host_meeting_live PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/live-generated)
-target_include_directories(host_meeting_live PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_include_directories(host_meeting_live PUBLIC ${CMAKE_SOURCE_DIR}/host ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 target_link_libraries(host_meeting_live PUBLIC tolvana_rtmp tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Multimedia Qt6::Network)
 set_target_properties(host_meeting_live PROPERTIES AUTOMOC ON)
 
 if(EXISTS ${live_dir}/tests/CMakeLists.txt)
   add_subdirectory(${live_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/live-tests)
+endif()
+
+# What the hosts that serve the meeting channel do alike.
+set(channel_dir ${CMAKE_CURRENT_SOURCE_DIR}/channel)
+add_library(host_meeting_channel STATIC
+  ${channel_dir}/MeetingChannelActions.cpp ${channel_dir}/MeetingChannelActions.h
+)
+target_include_directories(host_meeting_channel PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_host
+  host_app tolvana_veneer tolvana_ui)
+
+# The Mine tab's screen host with the meeting and live channels of its engine.
+set(mine_dir ${CMAKE_CURRENT_SOURCE_DIR}/mine)
+add_library(host_meeting_mine STATIC
+  ${mine_dir}/MineVeneerViewController.cpp ${mine_dir}/MineVeneerViewController.h
+)
+target_include_directories(host_meeting_mine PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_link_libraries(host_meeting_mine PUBLIC host_meeting_channel host_meeting_live host_meeting_conference host_meeting_records host_meeting_host
+  host_companions host_app host_im_client host_im_files tolvana_ui)
+set_target_properties(host_meeting_mine PROPERTIES AUTOMOC ON)
+if(EXISTS ${mine_dir}/tests/CMakeLists.txt)
+  add_subdirectory(${mine_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/mine-tests)
 endif()

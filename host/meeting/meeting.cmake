@@ -17,6 +17,7 @@ set(meeting_generated ${CMAKE_CURRENT_BINARY_DIR}/meeting-generated)
 tolvana_embed_json(${meeting_dir}/data/meeting-list-texts.json
   ${meeting_generated}/meeting/MeetingListTextsData.h kMeetingListTextsJson)
 add_library(host_meeting_list STATIC
+  ${meeting_dir}/MeetingLabels.cpp ${meeting_dir}/MeetingLabels.h
   ${meeting_dir}/MeetingListTexts.cpp ${meeting_dir}/MeetingListTexts.h
   ${meeting_dir}/MeetingListLogic.cpp ${meeting_dir}/MeetingListLogic.h
   ${meeting_dir}/MeetingListModel.cpp ${meeting_dir}/MeetingListModel.h
@@ -27,5 +28,17 @@ target_include_directories(host_meeting_list PRIVATE ${meeting_generated})
 target_link_libraries(host_meeting_list PUBLIC host_meeting_records host_meeting_conference host_screens
   host_im_client host_im_files tolvana_ui Qt6::Widgets)
 set_target_properties(host_meeting_list PROPERTIES AUTOMOC ON)
+
+# The meeting screen host and its channel.
+add_library(host_meeting_host STATIC
+  ${meeting_dir}/MeetingMiniWindowView.cpp ${meeting_dir}/MeetingMiniWindowView.h
+  ${meeting_dir}/MeetingVeneerViewController.cpp ${meeting_dir}/MeetingVeneerViewController.h
+)
+# The channel's shared actions use this library's mini window: the two static
+# libraries depend on each other.
+target_link_libraries(host_meeting_host PUBLIC host_meeting_list host_meeting_conference host_meeting_live
+  host_meeting_channel
+  host_app host_screens host_im_files tolvana_ui Qt6::Widgets)
+set_target_properties(host_meeting_host PROPERTIES AUTOMOC ON)
 
 add_subdirectory(${meeting_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/meeting-tests)

@@ -89,6 +89,7 @@ TEST_ENTRY(mentionSelectMain, true)
 TEST_ENTRY(financeMain, false)
 TEST_ENTRY(launchMain, false)
 TEST_ENTRY(voiceRoomMain, false)
+TEST_ENTRY(meetingMain, false)
 
 extern "C" __attribute__((visibility("default"))) void failingMain(EngineContext*)
 {

@@ -239,6 +239,33 @@ void MeetingAPIManager::send(const QByteArray& method, const QString& path, cons
     });
 }
 
+void MeetingAPIManager::completeMeetingReply(const Reply& reply, const QString& failedLog, const QString& parseLog,
+                                             const QString& fallback,
+                                             const std::function<void(const std::shared_ptr<MeetingInfo>&)>& onRecord,
+                                             const MeetingCompletion& completion)
+{
+    auto complete = [&completion](std::shared_ptr<MeetingInfo> meeting, Error error) {
+        if (completion)
+            onMain([completion, meeting, error] { completion(meeting, error); });
+    };
+    if (reply.transportError) {
+        Log::warn(kTag + failedLog.arg(reply.transportError->localizedDescription));
+        return complete(nullptr, reply.transportError);
+    }
+    const Envelope e = readEnvelope(reply.body);
+    if (e.unreadable) {
+        Log::warn(kTag + parseLog.arg(*e.unreadable));
+        return complete(nullptr, makeError(kParseFailed));
+    }
+    if (!e.success)
+        return complete(nullptr, refusal(e, fallback));
+    // A success whose data makes no record completes with neither.
+    auto meeting = MeetingInfo::meetingFromDictionary(e.data);
+    if (meeting)
+        onRecord(meeting);
+    complete(meeting, std::nullopt);
+}
+
 void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(ListCompletion completion)
 {
     if (state_->isLoading.exchange(true)) {
@@ -311,30 +338,16 @@ void MeetingAPIManager::createMeetingWithName(const QString& name, const std::op
 
     const auto state = state_;
     send("POST", QStringLiteral("/meetings"), {}, body, kWriteTimeoutMs, [state, completion](const Reply& reply) {
-        auto complete = [completion](std::shared_ptr<MeetingInfo> meeting, Error error) {
-            if (completion)
-                onMain([completion, meeting, error] { completion(meeting, error); });
-        };
-        if (reply.transportError) {
-            Log::warn(kTag + QStringLiteral("Failed to create meeting: %1").arg(reply.transportError->localizedDescription));
-            return complete(nullptr, reply.transportError);
-        }
-        const Envelope e = readEnvelope(reply.body);
-        if (e.unreadable) {
-            Log::warn(kTag + QStringLiteral("Failed to parse create response: %1").arg(*e.unreadable));
-            return complete(nullptr, makeError(kParseFailed));
-        }
-        if (!e.success)
-            return complete(nullptr, refusal(e, QStringLiteral("创建失败")));
-        auto meeting = MeetingInfo::meetingFromDictionary(e.data);
-        if (meeting) {
-            {
-                QMutexLocker locker(&state->cacheLock);
-                state->meetings.append(meeting);
-            }
-            notifyListeners(state->listeners);
-        }
-        complete(meeting, std::nullopt);
+        completeMeetingReply(reply, QStringLiteral("Failed to create meeting: %1"),
+                             QStringLiteral("Failed to parse create response: %1"), QStringLiteral("创建失败"),
+                             [state](const std::shared_ptr<MeetingInfo>& meeting) {
+                                 {
+                                     QMutexLocker locker(&state->cacheLock);
+                                     state->meetings.append(meeting);
+                                 }
+                                 notifyListeners(state->listeners);
+                             },
+                             completion);
     });
 }
 
@@ -352,32 +365,18 @@ void MeetingAPIManager::fetchMeetingDetailWithId(const QString& meetingId, Meeti
     const auto state = state_;
     send("GET", QStringLiteral("/meetings/") + percentEncoded(meetingId), {}, std::nullopt, 0,
          [state, meetingId, completion](const Reply& reply) {
-             auto complete = [completion](std::shared_ptr<MeetingInfo> meeting, Error error) {
-                 if (completion)
-                     onMain([completion, meeting, error] { completion(meeting, error); });
-             };
-             if (reply.transportError) {
-                 Log::warn(kTag + QStringLiteral("Failed to fetch meeting detail: %1").arg(reply.transportError->localizedDescription));
-                 return complete(nullptr, reply.transportError);
-             }
-             const Envelope e = readEnvelope(reply.body);
-             if (e.unreadable) {
-                 Log::warn(kTag + QStringLiteral("Failed to parse detail response: %1").arg(*e.unreadable));
-                 return complete(nullptr, makeError(kParseFailed));
-             }
-             if (!e.success)
-                 return complete(nullptr, refusal(e, QStringLiteral("获取失败")));
-             auto meeting = MeetingInfo::meetingFromDictionary(e.data);
-             if (meeting) {
-                 QMutexLocker locker(&state->cacheLock);
-                 auto it = std::find_if(state->meetings.begin(), state->meetings.end(),
-                                        [&](const auto& m) { return m->meetingId() == meetingId; });
-                 if (it != state->meetings.end())
-                     *it = meeting;
-                 else
-                     state->meetings.append(meeting);
-             }
-             complete(meeting, std::nullopt);
+             completeMeetingReply(reply, QStringLiteral("Failed to fetch meeting detail: %1"),
+                                  QStringLiteral("Failed to parse detail response: %1"), QStringLiteral("获取失败"),
+                                  [state, meetingId](const std::shared_ptr<MeetingInfo>& meeting) {
+                                      QMutexLocker locker(&state->cacheLock);
+                                      auto it = std::find_if(state->meetings.begin(), state->meetings.end(),
+                                                             [&](const auto& m) { return m->meetingId() == meetingId; });
+                                      if (it != state->meetings.end())
+                                          *it = meeting;
+                                      else
+                                          state->meetings.append(meeting);
+                                  },
+                                  completion);
          });
 }
 

@@ -97,6 +97,12 @@ private:
     void send(const QByteArray& method, const QString& path, const QByteArray& query,
               const std::optional<QJsonObject>& body, int timeoutMs, ReplyDone done);
 
+    // The reply of a create or detail: logged and completed on failure, else
+    // the record (when the data makes one) goes to onRecord before the completion.
+    static void completeMeetingReply(const Reply& reply, const QString& failedLog, const QString& parseLog,
+                                     const QString& fallback,
+                                     const std::function<void(const std::shared_ptr<MeetingInfo>&)>& onRecord,
+                                     const MeetingCompletion& completion);
     static void notifyListeners(const std::shared_ptr<MeetingChangeListener::Registration>& registration);
 
     std::shared_ptr<State> state_;

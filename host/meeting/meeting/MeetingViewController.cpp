@@ -1,6 +1,7 @@
 #include "meeting/meeting/MeetingViewController.h"
 
 #include "meeting/meeting/MeetingAPIManager.h"
+#include "meeting/meeting/MeetingLabels.h"
 #include "meeting/meeting/MeetingListModel.h"
 #include "meeting/meeting/MeetingListTexts.h"
 #include "meeting/meeting/MeetingRowDelegate.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using MeetingLabels::plainLabel;
 using MeetingListTexts::text;
 
 namespace {
@@ -111,20 +113,6 @@ QIcon circleIcon(Glyph glyph, const QColor& fill, int size = 48)
     p.drawEllipse(QRectF(0, 0, size, size));
     drawGlyph(p, glyph, QRectF(size * 0.22, size * 0.22, size * 0.56, size * 0.56), Qt::white);
     return QIcon(pixmap);
-}
-
-QLabel* plainLabel(const QString& text, int pixels, const QColor& colour, bool bold, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
 }
 
 void fillRounded(QWidget* widget, const QColor& colour)

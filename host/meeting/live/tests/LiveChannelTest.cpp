@@ -87,6 +87,7 @@ protected:
         AudioSession::sharedInstance().reset();
         livetest::installCaptureFiles();
     }
+    void TearDown() override { livetest::removeCaptureFiles(); }
 };
 
 } // namespace

@@ -57,6 +57,13 @@ inline void installCaptureFiles()
     Config::instance().set(QStringLiteral("media.microphoneFile"), wav);
 }
 
+// Back to the machine's own devices and access answers.
+inline void removeCaptureFiles()
+{
+    for (const char* key : {"media.cameraFile", "media.microphoneFile", "media.cameraAccess", "media.microphoneAccess"})
+        Config::instance().set(QString::fromLatin1(key), QVariant());
+}
+
 inline bool near(const QColor& a, const QColor& b, int tolerance = 60)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance;

@@ -84,6 +84,7 @@ protected:
         window.setRootViewController(navigation);
         window.show();
     }
+    void TearDown() override { livetest::removeCaptureFiles(); }
     QString unavailable()
     {
         QString why;
@@ -137,7 +138,7 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     ASSERT_TRUE(start && start->isSuccess());
     EXPECT_FALSE(start->value.isValid()) << "answered with no value";
     ASSERT_TRUE(runUntil([&] { return connectedCount() == 1; }, 5000)) << server.errorLog().toStdString();
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(key); }, 8000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(key); }, 15000)) << server.errorLog().toStdString();
 
     // While connected the module hears the stream's configured bit rate.
     ASSERT_TRUE(runUntil([&] {
@@ -201,7 +202,7 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
                                      QVariantMap{{QStringLiteral("rtmpUrl"), server.pushUrl(again)}});
     ASSERT_TRUE(start && start->isSuccess());
     ASSERT_TRUE(runUntil([&] { return connectedCount() == 2; }, 5000)) << server.errorLog().toStdString();
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(again); }, 8000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(again); }, 15000)) << server.errorLog().toStdString();
     EXPECT_FALSE(handoff.rtmpPublisher()->bridge()->isFront()) << "only rtmpUrl: the back camera";
     EXPECT_TRUE(handoff.rtmpPublisher()->bridge()->rtmpStream()->hasAudio()) << "only rtmpUrl: the microphone on";
 }

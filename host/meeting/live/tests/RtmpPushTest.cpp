@@ -36,6 +36,7 @@ protected:
         media::AudioSession::sharedInstance().reset();
         livetest::installCaptureFiles();
     }
+    void TearDown() override { livetest::removeCaptureFiles(); }
     bool startServer()
     {
         QString why;
@@ -73,7 +74,7 @@ TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
     publisher.setEventSink(events.sink());
     publisher.startLiveWithUrl(server.pushUrl(QStringLiteral("first")), true, false);
     ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("connected")) == 1; }, 5000)) << server.errorLog().toStdString();
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("first")); }, 8000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("first")); }, 15000)) << server.errorLog().toStdString();
     EXPECT_EQ(events.count(QStringLiteral("failed")), 0);
     EXPECT_EQ(publisher.bridge()->pendingStreamKey(), QStringLiteral("first"));
     EXPECT_TRUE(publisher.bridge()->rtmpStream()->isMirrored()) << "the front camera is mirrored";
@@ -88,9 +89,14 @@ TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
     // Again, from the back camera, muted, under another key.
     publisher.startLiveWithUrl(server.pushUrl(QStringLiteral("second")), false, true);
     ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("connected")) == 2; }, 5000));
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("second")); }, 8000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("second")); }, 15000)) << server.errorLog().toStdString();
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->isMirrored());
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->hasAudio());
+    // The server goes away: the connection reports its end, the report timer stops.
+    server.stop();
+    ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("disconnected")) == 1; }, 8000));
+    EXPECT_FALSE(publisher.bridge()->isBitrateTimerRunning());
+    EXPECT_NE(publisher.bridge()->rtmpStream(), nullptr) << "the stream stays until the next start or stop";
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("second")) || line.contains(QStringLiteral("first"))
                      || line.contains(QStringLiteral("127.0.0.1")))

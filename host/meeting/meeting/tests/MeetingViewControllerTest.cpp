@@ -5,7 +5,10 @@
 #include "meeting/meeting/MeetingRowDelegate.h"
 #include "meeting/meeting/MeetingViewController.h"
 
+#include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -16,6 +19,7 @@
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QRegularExpression>
 #include <QJsonDocument>
@@ -36,6 +40,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
+        // Joins reach the loopback conference server, never the network.
+        ASSERT_TRUE(conference.listen());
+        ConferaMeetManager::setServerUrl(conference.serverUrl());
         Config::instance().set(QStringLiteral("meeting.apiBaseUrl"), server.apiBaseUrl());
         auto& api = MeetingAPIManager::sharedInstance();
         api.setMeetings({});
@@ -48,6 +55,7 @@ protected:
     void TearDown() override
     {
         delete window;
+        MeetingHelper::cleanupCurrentManager();
         testsupport::drainEvents();
         IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
         MeetingAPIManager::sharedInstance().setMeetings({});
@@ -109,6 +117,7 @@ protected:
 
     testsupport::VirtualTime time{QDateTime::currentMSecsSinceEpoch()};
     fakemeeting::FakeMeetingServer server;
+    fakeconference::FakeConferenceServer conference;
     ApplicationWindow* window = nullptr;
     NavigationController* nav = nullptr;
     MeetingViewController* screen = nullptr;
@@ -244,6 +253,10 @@ TEST_F(MeetingListScreenTest, JoinsFromARowTheDetailAndTheQuickActions)
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("room_id")).toString(),
               meeting->roomId().toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))));
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("is_host")), QJsonValue(false));
+    // The conference shows over the list; it ends before the next tap.
+    ASSERT_TRUE(runUntil([&] { return nav->presentedViewController() != nullptr; }));
+    MeetingHelper::cleanupCurrentManager();
+    ASSERT_TRUE(runUntil([&] { return nav->presentedViewController() == nullptr; }));
 
     // The card opens the details, which join too.
     tapRow(screen->ongoingTableView(), 0, false);
@@ -312,4 +325,25 @@ TEST_F(MeetingListScreenTest, OnlyTheHostIsOfferedDeletionAndTheServerChecksIt)
     ASSERT_EQ(deletes.size(), 2);
     EXPECT_EQ(deletes[1].query.queryItemValue(QStringLiteral("host_id")), "42");
     EXPECT_FALSE(server.hasRoom(mine->meetingId()));
+}
+
+TEST_F(MeetingListScreenTest, BarButtonsAndTheJoinActionOpenTheHelpersDialogsAndBackLeaves)
+{
+    show();
+    auto* bar = nav->navigationBar();
+    bar->findChild<QAbstractButton*>("navRightButton")->click();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->alertTitle(), "创建会议");
+    tapAction(topAlert(), 0); // "取消"
+    find<QToolButton>("meeting.joinMeeting")->click();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->alertTitle(), "加入会议");
+    tapAction(topAlert(), 0);
+    EXPECT_EQ(topAlert(), nullptr);
+
+    QPointer<MeetingViewController> leaving = screen;
+    bar->findChild<QAbstractButton*>("navLeftButton")->click();
+    EXPECT_NE(nav->topViewController(), leaving.data());
+    EXPECT_TRUE(runUntil([&] { return leaving.isNull(); }));
+    EXPECT_TRUE(MeetingAPIManager::sharedInstance().listeners().isEmpty()) << "the screen left the client's listeners";
 }

@@ -1,0 +1,113 @@
+#include "meeting/channel/MeetingChannelActions.h"
+
+#include "meeting/conference/MeetingHelper.h"
+#include "meeting/meeting/MeetingAPIManager.h"
+
+#include "app/AppDelegate.h"
+#include "ui/ViewController.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "ui/ApplicationWindow.h"
+
+#include <QPointer>
+
+namespace MeetingChannelActions {
+QString textArg(const QVariantMap& args, const char* key, const QString& fallback)
+{
+    const QVariant value = args.value(QString::fromLatin1(key));
+    return value.isValid() && !value.isNull() ? value.toString() : fallback;
+}
+
+bool flagArg(const QVariantMap& args, const char* key, bool fallback)
+{
+    const QVariant value = args.value(QString::fromLatin1(key));
+    return value.isValid() && !value.isNull() ? value.toBool() : fallback;
+}
+
+ApplicationWindow* applicationWindow()
+{
+    if (AppDelegate* app = AppDelegate::sharedInstance(); app && app->window())
+        return app->window();
+    return ApplicationWindow::keyWindow();
+}
+
+void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,
+                   VoiceRoomJoinFn joinVoiceRoomAudio)
+{
+    const QString roomId = textArg(args, "roomId");
+    if (roomId.isEmpty()) {
+        reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间ID不能为空"));
+        return;
+    }
+    const bool enableCamera = flagArg(args, "enableCamera", false);
+    const bool enableMic = flagArg(args, "enableMic", true);
+    const bool isHost = flagArg(args, "isHost", false);
+    const bool isObserver = flagArg(args, "isObserver", false);
+    const bool isVoiceRoomAudio = flagArg(args, "isVoiceRoomAudio", false);
+    reply.success(true);
+    QPointer<QObject> alive(host);
+    DispatchQueue::main().async([=] {
+        if (!alive)
+            return;
+        ViewController* from = presenter();
+        if (isVoiceRoomAudio)
+            joinVoiceRoomAudio(from, roomId, isHost);
+        else if (isObserver)
+            MeetingHelper::joinMeetingAsObserver(from, roomId);
+        else
+            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic);
+    });
+}
+
+void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QString& logTag)
+{
+    const QString meetingId = textArg(args, "meetingId");
+    if (meetingId.isEmpty()) {
+        reply.error(QStringLiteral("INVALID_ID"), QStringLiteral("会议ID不能为空"));
+        return;
+    }
+    const QVariant host = args.value(QStringLiteral("hostId"));
+    const std::optional<QString> hostId =
+        host.isValid() && !host.isNull() ? std::optional<QString>(host.toString()) : std::nullopt;
+    MeetingAPIManager::sharedInstance().deleteMeetingWithId(
+        meetingId, hostId, [reply, logTag](bool success, const MeetingAPIManager::Error& error) {
+            if (!success && error)
+                Log::warn(logTag + QStringLiteral("删除会议失败: ") + error->localizedDescription);
+            reply.success(success);
+        });
+}
+
+MeetingMiniWindowView* showMiniWindow(const VoiceRoomMiniCard& card, std::function<void()> onTap,
+                                      std::function<void(const QPoint&)> onPan)
+{
+    ApplicationWindow* window = applicationWindow();
+    if (!window)
+        return nullptr;
+    QWidget* content = window->contentView();
+    auto* mini = new MeetingMiniWindowView(card, MeetingMiniWindowView::cardWidth(content->width()), content);
+    // The phone-sized window has no safe-area insets.
+    mini->move(VoiceRoomMiniCard::kLeft, VoiceRoomMiniCard::kTopBelowInset);
+    mini->onTap = std::move(onTap);
+    mini->onPan = std::move(onPan);
+    mini->show();
+    mini->raise();
+    return mini;
+}
+
+void panMiniWindow(MeetingMiniWindowView* card, const QPoint& translation)
+{
+    QWidget* area = card ? card->parentWidget() : nullptr;
+    if (!card || !area)
+        return;
+    card->setGeometry(VoiceRoomMiniCard::dragged(card->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
+}
+
+void hideMiniWindow(MeetingMiniWindowView* card)
+{
+    if (!card)
+        return;
+    card->hide();
+    card->deleteLater();
+}
+
+} // namespace MeetingChannelActions

@@ -1,0 +1,471 @@
+#include "meeting/mine/MineVeneerViewController.h"
+
+#include "meeting/channel/MeetingChannelActions.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
+#include "meeting/conference/VoiceRoomVeneerViewController.h"
+
+#include "app/VeneerContainerViewController.h"
+#include "meeting/conference/VoiceRoomMiniCard.h"
+#include "companions/FriendCellDTO.h"
+#include "im/client/IMClientManager.h"
+#include "im/files/AvatarHelper.h"
+#include "im/providers/FriendsListProvider.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/IdleTimer.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+
+namespace {
+
+const QString kTag = QString::fromUtf8(MineVeneerViewController::kLogTag);
+
+// The module gets texts, empty ones where the conference gives none.
+QString orEmpty(const QString& text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+} // namespace
+
+MineVeneerViewController* MineVeneerViewController::createDefault()
+{
+    auto* host = new MineVeneerViewController;
+    host->setupEmbeddedMeetingChannel();
+    return host;
+}
+
+MineVeneerViewController::MineVeneerViewController(QObject* parent)
+    : BaseVeneerViewController(kEntryType, parent)
+{
+}
+
+MineVeneerViewController::~MineVeneerViewController()
+{
+    hideVoiceRoomMiniWindow();
+    if (playbackAudio_)
+        playbackAudio_->unregisterLivePlaybackAudioSessionNotifications();
+    if (vrChannel_)
+        vrChannel_->setMethodCallHandler({});
+    if (vrManager_) {
+        vrManager_->setDelegate(nullptr);
+        vrManager_->cleanup();
+    }
+    // The live push ends and the camera and microphone are let go with the screen.
+    live_.reset();
+}
+
+void MineVeneerViewController::setupEmbeddedMeetingChannel()
+{
+    veneer::BinaryMessenger* messenger = this->messenger();
+    live_ = std::make_unique<LiveStreamHandoff>(LiveStreamHandoff::Variant::Mine);
+    hls_ = std::make_unique<LiveHlsWatcher>(this, kTag, LiveHlsWatcher::Texts::Mine);
+    QPointer<MineVeneerViewController> weak(this);
+    playbackAudio_ = std::make_unique<LivePlaybackAudio>(kTag, [weak](const QString& type, const QVariantMap& extra) {
+        if (weak)
+            weak->notifyVeneerLivePlaybackEvent(type, extra);
+    });
+    if (!messenger)
+        return;
+    live_->setupLiveEventChannel(messenger);
+    vrChannel_.emplace(messenger, QString::fromLatin1(kMeetingChannel));
+    vrChannel_->setMethodCallHandler([weak](const veneer::MethodCall& call, veneer::MethodReply reply) {
+        if (weak)
+            weak->handleMeetingCall(call, reply);
+        else
+            reply.notImplemented();
+    });
+}
+
+void MineVeneerViewController::viewDidLoad()
+{
+    BaseVeneerViewController::viewDidLoad();
+    if (playbackAudio_)
+        playbackAudio_->registerLivePlaybackAudioSessionNotifications();
+}
+
+ViewController* MineVeneerViewController::presenter()
+{
+    if (NavigationController* navigation = navigationController())
+        return navigation;
+    return this;
+}
+
+void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call, veneer::MethodReply reply)
+{
+    const QString& m = call.method;
+    const QVariantMap args = call.arguments.toMap();
+    if (live_ && live_->handleMethodCall(call, reply))
+        return;
+    if (m == QLatin1String("getUserInfo")) {
+        reply.success(userInfo());
+    } else if (m == QLatin1String("getFriends")) {
+        getFriends(reply);
+    } else if (m == QLatin1String("launchMeeting")) {
+        launchMeeting(args, reply);
+    } else if (m == QLatin1String("deleteMeeting")) {
+        deleteMeeting(args, reply);
+    } else if (m == QLatin1String("close")) {
+        reply.success(true);
+    } else if (m == QLatin1String("watchLiveStream")) {
+        reply.success(true);
+        watchLiveStreamNative(MeetingChannelActions::textArg(args, "hlsUrl"), MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
+    } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
+        reply.success(true);
+        prepareLivePlaybackAudioSession();
+    } else if (!handleVoiceRoomCall(call, reply) && !handleScreenCall(call, reply)) {
+        reply.notImplemented();
+    }
+}
+
+bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
+{
+    const QString& m = call.method;
+    const QVariantMap args = call.arguments.toMap();
+    if (m == QLatin1String("setAudioMuted")) {
+        if (vrManager_) {
+            const bool muted = MeetingChannelActions::flagArg(args, "muted", false);
+            vrConferaMuted_ = muted;
+            vrManager_->setAudioMuted(muted);
+        }
+        reply.success();
+    } else if (m == QLatin1String("getVoiceRoomMuteState")) {
+        reply.success(QVariantMap{{QStringLiteral("muted"), bool(vrConferaMuted_)}});
+    } else if (m == QLatin1String("getVoiceRoomParticipants")) {
+        if (!vrManager_) {
+            reply.success(QVariantList());
+            return true;
+        }
+        vrManager_->retrieveParticipantsInfo([reply](const QVariantList& participants) { reply.success(participants); });
+    } else if (m == QLatin1String("muteVoiceRoomParticipant") || m == QLatin1String("kickVoiceRoomParticipant")) {
+        const QString participant = MeetingChannelActions::textArg(args, "participantId");
+        if (vrManager_ && hostsVoiceRoom(m)) {
+            if (m == QLatin1String("muteVoiceRoomParticipant"))
+                vrManager_->muteParticipant(participant);
+            else
+                vrManager_->kickParticipant(participant);
+        }
+        reply.success();
+    } else if (m == QLatin1String("endConferenceForAll")) {
+        if (vrManager_ && hostsVoiceRoom(m))
+            vrManager_->endConferenceForAll();
+        reply.success();
+    } else if (m == QLatin1String("hangUpVoiceRoom")) {
+        if (vrManager_)
+            vrManager_->endMeeting();
+        reply.success();
+    } else if (m == QLatin1String("openVoiceRoom")) {
+        reply.success();
+        QPointer<MineVeneerViewController> self(this);
+        DispatchQueue::main().async([self, args] {
+            if (self)
+                VoiceRoomVeneerViewController::openWithData(args, self);
+        });
+    } else if (m == QLatin1String("isVoiceRoomActive")) {
+        reply.success(VoiceRoomVeneerViewController::isActive());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool MineVeneerViewController::handleScreenCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
+{
+    const QString& m = call.method;
+    const QVariantMap args = call.arguments.toMap();
+    QPointer<MineVeneerViewController> self(this);
+    if (m == QLatin1String("enterFullscreen") || m == QLatin1String("exitFullscreen")) {
+        // As the screen channel answers them.
+        handleMethodCall(call, reply);
+    } else if (m == QLatin1String("syncVoiceRoomSubPageState")) {
+        updateSubPageStateOnly(MeetingChannelActions::flagArg(args, "active", false));
+        reply.success();
+    } else if (m == QLatin1String("getCurrentSubPageState")) {
+        reply.success(QVariantMap{{QStringLiteral("isInSubPage"), isInSubPage()}});
+    } else if (m == QLatin1String("refreshBottomNavigationForCurrentState")) {
+        reply.success();
+        DispatchQueue::main().async([self] {
+            if (!self)
+                return;
+            if (auto* container = qobject_cast<VeneerContainerViewController*>(self->parentViewController()))
+                container->refreshTabBarVisibilityForCurrentState();
+        });
+    } else if (m == QLatin1String("setKeepScreenOn") || m == QLatin1String("clearKeepScreenOn")) {
+        const bool keepOn = m == QLatin1String("setKeepScreenOn");
+        reply.success();
+        DispatchQueue::main().async([keepOn] { IdleTimer::setDisabled(keepOn); });
+    } else if (m == QLatin1String("showVoiceRoomMiniWindow")) {
+        const VoiceRoomMiniCard card = VoiceRoomMiniCard::fromArguments(args);
+        reply.success();
+        DispatchQueue::main().async([self, card] {
+            if (self)
+                self->showVoiceRoomMiniWindowWithTitle(card.title, card.isListener, card.nativeAudioActive, card.isLive);
+        });
+    } else if (m == QLatin1String("hideVoiceRoomMiniWindow")) {
+        reply.success();
+        DispatchQueue::main().async([self] {
+            if (self)
+                self->hideVoiceRoomMiniWindow();
+        });
+    } else if (m == QLatin1String("switchToTab")) {
+        const int index = args.value(QStringLiteral("index")).toInt();
+        reply.success();
+        DispatchQueue::main().async([self, index] {
+            if (self)
+                self->switchToTab(index);
+        });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MineVeneerViewController::switchToTab(int index)
+{
+    TabBarController* tabs = tabBarController();
+    if (!tabs) {
+        if (ApplicationWindow* window = MeetingChannelActions::applicationWindow())
+            tabs = qobject_cast<TabBarController*>(window->rootViewController());
+    }
+    if (tabs)
+        tabs->setSelectedIndex(index);
+}
+
+void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener,
+                                                                bool nativeAudioActive, bool isLive)
+{
+    hideVoiceRoomMiniWindow();
+    VoiceRoomMiniCard card;
+    card.title = title;
+    card.isListener = isListener;
+    card.nativeAudioActive = nativeAudioActive;
+    card.isLive = isLive;
+    QPointer<MineVeneerViewController> self(this);
+    voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
+        card,
+        [self] {
+            if (self)
+                self->voiceRoomMiniWindowTapped();
+        },
+        [self](const QPoint& translation) {
+            if (self)
+                self->voiceRoomMiniWindowPanned(translation);
+        });
+    if (voiceRoomMiniWindowView_)
+        voiceRoomMiniWindowView_->setObjectName(QStringLiteral("mine.voiceRoomMiniWindow"));
+}
+
+void MineVeneerViewController::hideVoiceRoomMiniWindow()
+{
+    MeetingChannelActions::hideMiniWindow(voiceRoomMiniWindowView_);
+    voiceRoomMiniWindowView_ = nullptr;
+}
+
+void MineVeneerViewController::voiceRoomMiniWindowTapped()
+{
+    hideVoiceRoomMiniWindow();
+    switchToTab(kMineTabIndex);
+    if (vrChannel_)
+        vrChannel_->invokeMethod(QStringLiteral("miniWindowTapped"));
+}
+
+void MineVeneerViewController::voiceRoomMiniWindowPanned(const QPoint& translation)
+{
+    MeetingChannelActions::panMiniWindow(voiceRoomMiniWindowView_, translation);
+}
+
+QVariantMap MineVeneerViewController::userInfo() const
+{
+    QVariantMap info;
+    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+    if (!user)
+        return info;
+    const QString uid = user->user_uid();
+    if (!uid.isEmpty())
+        info.insert(QStringLiteral("uid"), uid);
+    info.insert(QStringLiteral("nickname"), MeetingHelper::getUserDisplayName(user));
+    if (!uid.isEmpty())
+        info.insert(QStringLiteral("avatar"), AvatarHelper::getUserAvatarDownloadURL(uid));
+    return info;
+}
+
+void MineVeneerViewController::getFriends(veneer::MethodReply reply)
+{
+    DispatchQueue::global().async([reply] {
+        QList<std::shared_ptr<UserEntity>> roster;
+        QVariantList friends;
+        if (auto provider = IMClientManager::sharedInstance().getFriendsListProvider())
+            roster = provider->getFriendsData().getDataList();
+        if (!roster.isEmpty()) {
+            for (const FriendCellDTO::Section& section : FriendCellDTO::fromUserInfos(roster)) {
+                for (const FriendCellDTO& row : section.rows) {
+                    if (!row.user)
+                        continue;
+                    const UserEntity& f = *row.user;
+                    friends.append(QVariantMap{
+                        {QStringLiteral("uid"), f.user_uid()},
+                        {QStringLiteral("nickname"), f.nickname()},
+                        {QStringLiteral("remarkName"), f.friendRemark()},
+                        {QStringLiteral("avatarUrl"), AvatarHelper::getUserAvatarDownloadURL(f.user_uid())},
+                        {QStringLiteral("firstLetter"), section.letter},
+                        {QStringLiteral("sex"), f.user_sex()},
+                        {QStringLiteral("whatsUp"), f.whatsUp()},
+                        {QStringLiteral("userDesc"), f.userDesc()},
+                        {QStringLiteral("isOnline"), f.isOnline()},
+                    });
+                }
+            }
+        }
+        DispatchQueue::main().async([reply, friends] { reply.success(QVariantMap{{QStringLiteral("friends"), friends}}); });
+    });
+}
+
+void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
+{
+    QPointer<MineVeneerViewController> self(this);
+    MeetingChannelActions::launchMeeting(
+        args, reply, this, [self]() -> ViewController* { return self ? self->presenter() : nullptr; },
+        [self](ViewController* presenter, const QString& roomId, bool isHost) {
+            if (self)
+                self->joinVoiceRoomAudio(presenter, roomId, isHost);
+        });
+}
+
+void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
+{
+    MeetingChannelActions::deleteMeeting(args, reply, kTag);
+}
+
+void MineVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
+{
+    if (vrManager_) {
+        vrManager_->setDelegate(nullptr);
+        vrManager_->cleanup();
+        vrManager_->deleteLater();
+        vrManager_ = nullptr;
+    }
+    vrConferaMuted_ = false;
+    vrIsHost_ = isHost;
+    auto* manager = new ConferaMeetManager(this);
+    manager->setDelegate(this);
+    manager->voiceRoomMode = true;
+    vrManager_ = manager;
+    MeetingHelper::joinVoiceRoomWithManager(manager, presenter, roomId, isHost);
+}
+
+bool MineVeneerViewController::hostsVoiceRoom(const QString& command) const
+{
+    if (vrIsHost_)
+        return true;
+    Log::warn(kTag + command + QStringLiteral(" ignored: not the voice room's host"));
+    return false;
+}
+
+void MineVeneerViewController::prepareLivePlaybackAudioSession()
+{
+    if (playbackAudio_)
+        playbackAudio_->prepareLivePlaybackAudioSession();
+}
+
+void MineVeneerViewController::watchLiveStreamNative(const QString& hlsUrl, const QString& title)
+{
+    if (hls_)
+        hls_->watchLiveStreamNative(hlsUrl, title);
+}
+
+void MineVeneerViewController::notifyVeneerLivePlaybackEvent(const QString& type, const QVariantMap& extra)
+{
+    QPointer<MineVeneerViewController> self(this);
+    DispatchQueue::main().async([self, type, extra] {
+        if (!self || type.isEmpty())
+            return;
+        QVariantMap event{{QStringLiteral("type"), type}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            event.insert(it.key(), it.value());
+        self->sendVoiceRoomEvent(event);
+    });
+}
+
+void MineVeneerViewController::sendVoiceRoomEvent(const QVariantMap& event)
+{
+    if (vrChannel_)
+        vrChannel_->invokeMethod(QStringLiteral("onVoiceRoomEvent"), event);
+}
+
+// Conference events: any thread in, main queue out.
+
+void MineVeneerViewController::onConferenceJoined(const QString&)
+{
+    QPointer<MineVeneerViewController> self(this);
+    DispatchQueue::main().async([self] {
+        if (!self)
+            return;
+        if (self->vrManager_)
+            self->vrManager_->dismissForVoiceRoomMode();
+        self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceJoined")}});
+    });
+}
+
+void MineVeneerViewController::postVoiceRoomEvent(const QVariantMap& event)
+{
+    QPointer<MineVeneerViewController> self(this);
+    DispatchQueue::main().async([self, event] {
+        if (self)
+            self->sendVoiceRoomEvent(event);
+    });
+}
+
+void MineVeneerViewController::onAudioMutedChanged(bool muted)
+{
+    vrConferaMuted_ = muted;
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
+}
+
+void MineVeneerViewController::onDominantSpeakerChanged(const QString& participantId)
+{
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged")}, {QStringLiteral("userId"), orEmpty(participantId)}});
+}
+
+void MineVeneerViewController::onAudioLevelsChanged(const QString& levels)
+{
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("audioLevelsChanged")},
+                        {QStringLiteral("levels"), levels.isEmpty() ? QStringLiteral("[]") : levels}});
+}
+
+void MineVeneerViewController::onConferenceTerminated(const QString&)
+{
+    const bool muted = vrConferaMuted_;
+    QPointer<MineVeneerViewController> self(this);
+    QPointer<ConferaMeetManager> ended = vrManager_;
+    DispatchQueue::main().async([self, muted, ended] {
+        if (!self)
+            return;
+        self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
+        DispatchQueue::main().after(kReleaseDelayMs, [self, ended] {
+            if (!self || !ended || self->vrManager_ != ended)
+                return;
+            self->vrManager_ = nullptr;
+            ended->setDelegate(nullptr);
+            ended->cleanup();
+            ended->deleteLater();
+        });
+    });
+}
+
+void MineVeneerViewController::onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId,
+                                                           const QString& email, const QString& displayName, bool audioMuted)
+{
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantJoined")},
+                        {QStringLiteral("participantId"), orEmpty(participantId)},
+                        {QStringLiteral("jwtId"), orEmpty(jwtId)},
+                        {QStringLiteral("email"), orEmpty(email)},
+                        {QStringLiteral("displayName"), orEmpty(displayName)},
+                        {QStringLiteral("audioMuted"), audioMuted}});
+}
+
+void MineVeneerViewController::onParticipantLeft(const QString& participantId)
+{
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantLeft")}, {QStringLiteral("participantId"), orEmpty(participantId)}});
+}
