@@ -9,6 +9,7 @@
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
+#include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
 #include "ui/Toast.h"
@@ -24,6 +25,23 @@ Q_LOGGING_CATEGORY(lcChatRoot, "tolvana.chat.root")
 namespace {
 constexpr int kImage = 1;
 const QSizeF kImageBubble(140, 140);
+
+// The middle of the picture in the bubble's proportions, so that the bubble
+// fills without stretching it.
+QImage aspectFill(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    const double ratio = kImageBubble.width() / kImageBubble.height();
+    const int w = image.width();
+    const int h = image.height();
+    if (w > h * ratio) {
+        const int side = qRound(h * ratio);
+        return image.copy((w - side) / 2, 0, side, h);
+    }
+    const int side = qRound(w / ratio);
+    return image.copy(0, (h - side) / 2, w, side);
+}
 } // namespace
 
 ChatRootViewController::ChatRootViewController(QObject* parent)
@@ -77,6 +95,9 @@ void ChatRootViewController::viewDidLoad()
             weak->inputArea_->hideBottomBox();
     };
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
+    QPalette grey = view()->palette();
+    grey.setColor(QPalette::Window, QColor(245, 245, 245));
+    view()->setPalette(grey);
 }
 
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
@@ -95,6 +116,11 @@ void ChatRootViewController::startTextInput()
     textInput_->didSendText = [weak](int) {
         if (weak)
             weak->finishSendingMessage();
+    };
+    textInput_->sendImageFile = [weak](const QString& fileName, int chatType, const QString& toId,
+                                    const QString& toName, bool forward, const QString& tag, ChatTextInput::Done done) {
+        if (weak)
+            weak->processImagePickerCompleteImpl(fileName, chatType, toId, toName, forward, tag, std::move(done));
     };
 }
 
@@ -205,7 +231,7 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     if (isOutgoingMessage(message)) {
         const QString local = localImagePath(name);
         if (!local.isEmpty()) {
-            QImage image(local);
+            const QImage image = aspectFill(QImage(local));
             if (!image.isNull()) {
                 pictures_.insert(name, image);
                 return image;
@@ -224,7 +250,7 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
             auto* self = const_cast<ChatRootViewController*>(weak.data());
             self->loading_.remove(name);
             if (ok && !image.isNull())
-                self->pictures_.insert(name, image);
+                self->pictures_.insert(name, aspectFill(image));
             else
                 self->pictures_.insert(name, QImage());
             self->refreshCollectionView();
@@ -351,9 +377,27 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
         [this](const QString& name) { return getImageMessageDownloadURL(name); });
     PhotoBrowserViewController* viewer = nullptr;
     if (!browser_.items.isEmpty()) {
-        const ChatImagesBrowser::Item& item = browser_.items.at(browser_.startIndex);
-        viewer = PhotoBrowserViewController::withURL(
-            item.localPath.isEmpty() ? QUrl(item.url) : QUrl::fromLocalFile(item.localPath));
+        QList<PhotoBrowserViewController::Item> items;
+        for (const ChatImagesBrowser::Item& item : std::as_const(browser_.items))
+            items.append({ item.localPath.isEmpty() ? QUrl(item.url) : QUrl::fromLocalFile(item.localPath),
+                pictures_.value(item.fileName) });
+        viewer = PhotoBrowserViewController::withItems(items, browser_.startIndex,
+            [](const QUrl& url, std::function<void(const QImage&)> done) {
+                FileDownloadHelper::loadChattingImgWithURL(url.toString(), QStringLiteral("查看图片消息"),
+                    [done](bool ok, const QImage& image) { done(ok ? image : QImage()); });
+            });
+        QPointer<ChatRootViewController> weak(this);
+        QPointer<PhotoBrowserViewController> shown(viewer);
+        viewer->addAction(QStringLiteral("chat.imageBrowser.save"), QStringLiteral("保存图片"), [shown](int) {
+            if (!shown)
+                return;
+            const bool saved = !shown->image().isNull() && media::saveToAlbum(shown->image());
+            BasicTool::showUserDefintToast(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), shown->view());
+        });
+        viewer->addAction(QStringLiteral("chat.imageBrowser.forward"), QStringLiteral("转发"), [weak](int index) {
+            if (weak)
+                weak->forwardBrowsedImage(index);
+        });
     } else {
         const QString local = localImagePath(fileName);
         viewer = PhotoBrowserViewController::withURL(local.isEmpty() ? QUrl(getImageMessageDownloadURL(fileName))
@@ -361,6 +405,16 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
     }
     viewer->setObjectName(QStringLiteral("chat.imageBrowser"));
     presentViewController(viewer, true);
+}
+
+void ChatRootViewController::forwardBrowsedImage(int index)
+{
+    if (index < 0 || index >= browser_.items.size() || !textInput_)
+        return;
+    const CVXMessage::Ptr message = browser_.items.at(index).message;
+    dismissViewController(false);
+    automaticallyScrollsToMostRecentMessage_ignoreOnce = true;
+    textInput_->chooseForwardTarget(navigationController(), message);
 }
 
 void ChatRootViewController::viewDidAppear(bool animated)

@@ -4,13 +4,15 @@
 // history when the reader scrolls near the top while keeping the rows in
 // place, answers the row rules (time, nickname, status, quote), loads the
 // pictures of image rows, opens the image browser and highlights a message
-// named by its fingerprint once. A subclass sets the chat and binds the list.
+// named by its fingerprint once. Sending media lives in
+// chat_root/ChatRootMediaSend.cpp. A subclass sets the chat and binds the list.
 #include "chat/MessagesViewController.h"
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 class CVXMessagesInputArea;
@@ -51,6 +53,27 @@ public:
     void showChatImagesBrowser(const CVXMessage::Ptr& message, bool clickedTheQuote);
     // What the last browser opened with (for the forward action and tests).
     const ChatImagesBrowser& lastImagesBrowser() const { return browser_; }
+    // The browser's forward of the picture at that index: closes the browser,
+    // keeps the list's place and opens the target chooser for its message.
+    void forwardBrowsedImage(int index);
+
+    // Media sending. A picked picture is prepared off the main thread (scaled,
+    // compressed, named by its MD5 in the send-image folder), then sent to this
+    // chat as processImagePickerCompleteImpl does.
+    using SendDone = std::function<void(int code)>;
+    static inline const QString kImageSendFailed = QStringLiteral("图片消息没有成功送出，原因是：code=%1");
+    // The code a send path reports when the upload failed (the packet never left).
+    static constexpr int kUploadFailedCode = -4;
+    void processImagePickerComplete(const QImage& image, const QString& tag);
+    void processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag);
+    // Sends the prepared picture of that name to a chat: the message shows at
+    // once with its upload state, the picture is uploaded (not when forwarded:
+    // the server holds it already), then the packet goes out. done, when
+    // given, hears the send's code (kUploadFailedCode for a failed upload).
+    void processImagePickerCompleteImpl(const QString& fileName, int chatType, const QString& toId,
+        const QString& toName, bool forForward, const QString& tag, SendDone done = {});
+    void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
+        const QString& toName, bool forForward, const QString& tag);
 
     QString getImageMessageDownloadURL(const QString& fileName) const;
     // The sent picture of that name on this device, or empty.
@@ -87,6 +110,9 @@ protected:
 
 private:
     void onListChanged(int kind, const QVariant& extra);
+    // One picture's message of the media send path, from its making to its send.
+    void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
+        bool forForward, const QString& tag, SendDone done);
     void completeLoadMoreHistory();
     void rebind();
     static ListRow toRow(const CVXMessage::Ptr& message);

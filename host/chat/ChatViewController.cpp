@@ -143,6 +143,15 @@ void ChatViewController::initMoreContentView()
     if (!textInput())
         return;
     moreTargets_ = std::make_unique<ChatMoreTargets>(this, textInput());
+    QPointer<ChatViewController> screen(this);
+    moreTargets_->sendImage = [screen](const QImage& image, const QString& tag) {
+        if (screen)
+            screen->processImagePickerComplete(image, tag);
+    };
+    moreTargets_->sendImages = [screen](const QList<QImage>& images, const QString& tag) {
+        if (screen)
+            screen->processImagePickerCompleteArray(images, tag);
+    };
     const std::pair<const char*, int> items[] = {
         { "照片", ChatMoreTargets::Album },         { "拍照", ChatMoreTargets::Camera },
         { "大文件", ChatMoreTargets::BigFile },     { "短视频", ChatMoreTargets::ShortVideo },

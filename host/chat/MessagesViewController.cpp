@@ -1,5 +1,7 @@
 #include "chat/MessagesViewController.h"
 
+#include "chat/messages/views/CVXMessagesLoadEarlierHeaderView.h"
+#include "chat/messages/views/CVXMessagesTypingIndicatorFooterView.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
 
@@ -42,8 +44,15 @@ QWidget* MessagesViewController::loadView()
     inputArea_->setObjectName(QStringLiteral("chat.inputArea"));
     auto* inputLayout = new QVBoxLayout(inputArea_);
     inputLayout->setContentsMargins(0, 0, 0, 0);
+    loadEarlierHeader_ = new CVXMessagesLoadEarlierHeaderView(root_);
+    loadEarlierHeader_->hide();
+    loadEarlierHeader_->didPressLoadButton = [this] { didTapLoadEarlierMessagesButton(); };
+    typingFooter_ = new CVXMessagesTypingIndicatorFooterView(root_);
+    typingFooter_->hide();
     column_->addWidget(topExtra_);
+    column_->addWidget(loadEarlierHeader_);
     column_->addWidget(list_, 1);
+    column_->addWidget(typingFooter_);
     column_->addWidget(inputArea_);
     balloonButton_ = new QPushButton(root_);
     balloonButton_->setObjectName(QStringLiteral("chat.unreadBalloon"));
@@ -100,9 +109,29 @@ void MessagesViewController::finishSendingMessageAnimated(bool animated)
 
 void MessagesViewController::finishReceivingMessageAnimated(bool animated, bool forceDontScrollToBottom)
 {
+    setShowTypingIndicator(false);
     refreshCollectionView();
     if (!forceDontScrollToBottom && automaticallyScrollsToMostRecentMessage)
         scrollToBottomAnimated(animated);
+}
+
+void MessagesViewController::setShowTypingIndicator(bool show)
+{
+    if (show == showTypingIndicator_)
+        return;
+    showTypingIndicator_ = show;
+    if (typingFooter_)
+        typingFooter_->setVisible(show);
+}
+
+void MessagesViewController::setShowLoadEarlierMessagesHeader(bool show)
+{
+    if (show == showLoadEarlierHeader_)
+        return;
+    showLoadEarlierHeader_ = show;
+    if (loadEarlierHeader_)
+        loadEarlierHeader_->setVisible(show);
+    refreshCollectionView();
 }
 
 void MessagesViewController::refreshCollectionView()

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+class CVXMessagesLoadEarlierHeaderView;
+class CVXMessagesTypingIndicatorFooterView;
 class ListModel;
 class QListView;
 class QPushButton;
@@ -57,6 +59,16 @@ public:
     void addUnreadCount(int count) { setUnreadCount(balloon_.getUnreadCount() + count); }
     QPushButton* unreadBalloon() const { return balloonButton_; }
 
+    // The load-earlier header above the list and the typing footer under it;
+    // both off at start (nothing in the app turns them on yet). They sit
+    // outside the rows, so no row is measured again when they change.
+    bool showTypingIndicator() const { return showTypingIndicator_; }
+    void setShowTypingIndicator(bool show);
+    bool showLoadEarlierMessagesHeader() const { return showLoadEarlierHeader_; }
+    void setShowLoadEarlierMessagesHeader(bool show);
+    CVXMessagesLoadEarlierHeaderView* loadEarlierHeader() const { return loadEarlierHeader_; }
+    CVXMessagesTypingIndicatorFooterView* typingIndicatorFooter() const { return typingFooter_; }
+
     // MessageRowSource
     const MessageRowContext& rowContext() const override { return chat_; }
     MessagesFlowLayout& flowLayout() override { return layout_; }
@@ -75,6 +87,7 @@ protected:
     virtual void didTapMessageBubble(int row) { Q_UNUSED(row); }
     virtual void didTapQuote(int row) { Q_UNUSED(row); }
     virtual void didTapCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
+    virtual void didTapLoadEarlierMessagesButton() {}
     // A drag on the list ended (the keyboard and the bottom box close).
     virtual void listDragEnded() {}
     // The list moved; the base resets the unread count at the bottom.
@@ -100,6 +113,10 @@ private:
     QListView* list_ = nullptr;
     QWidget* inputArea_ = nullptr;
     QPushButton* balloonButton_ = nullptr;
+    CVXMessagesLoadEarlierHeaderView* loadEarlierHeader_ = nullptr;
+    CVXMessagesTypingIndicatorFooterView* typingFooter_ = nullptr;
+    bool showTypingIndicator_ = false;
+    bool showLoadEarlierHeader_ = false;
     ListModel* model_ = nullptr;
     MessageCellDelegate* delegate_ = nullptr;
     UnreadBalloon balloon_;

@@ -24,6 +24,7 @@ struct SystemUiStyle {
     quint32 navigationBarColor = 0;
     bool navigationBarIconsDark = true;
     bool statusBarIconsDark = true;
+    quint32 statusBarColor = 0; // ARGB; 0: transparent, the screen shows through
 };
 
 // Haptic impacts the screens asked for ("light", "medium", "heavy", "selection");

@@ -2,6 +2,7 @@
 
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "shell/EntryStart.h"
 #include "shell/ShellContext.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -44,6 +45,9 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     // Taps and timers on the wallet's pages find this engine without it being current.
     shell::EngineRef::current().attach(this);
     WalletTheme::apply(this);
+    // The wallet's bars whatever the finance page set: a transparent status
+    // bar and a white navigation bar, both with dark icons.
+    shell::setupSystemUi(false);
     auto scope = std::make_shared<brindle::ProviderScope>();
     scope->override(walletDependenciesProvider(), dependencies_);
     scope_ = scope;
@@ -53,7 +57,7 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     layout->addWidget(navigator_);
     // "/welcome" opens over "/", so that its end reveals the home.
     QPointer<shell::Navigator> navigator = navigator_;
-    auto* welcome = new WalletIntroScreen(WalletIntroScreen::Kind::welcome, [navigator] {
+    auto* welcome = new WelcomeScreen([navigator] {
         if (navigator)
             navigator->pop();
     });
@@ -137,7 +141,7 @@ void MainApp::exitWallet()
     storeEnterWeb3(this, QStringLiteral("0"));
     // The exit screen becomes the wallet's only route: its pop leaves the wallet.
     QPointer<MainApp> self(this);
-    auto* exit = new WalletIntroScreen(WalletIntroScreen::Kind::exit, [self] {
+    auto* exit = new ExitScreen([self] {
         if (!self)
             return;
         storeEnterWeb3(self, QStringLiteral("0"));

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QPropertyAnimation;
@@ -44,4 +45,18 @@ private:
     QPointer<QPropertyAnimation> slide_;
     Timer revealTimer_;
     Timer endTimer_;
+};
+
+// The screen the wallet opens on; its end reveals the home route below it.
+class WelcomeScreen : public WalletIntroScreen {
+public:
+    explicit WelcomeScreen(std::function<void()> onEnd, QWidget* parent = nullptr)
+        : WalletIntroScreen(Kind::welcome, std::move(onEnd), parent) { }
+};
+
+// The screen that says goodbye; its end leaves the wallet.
+class ExitScreen : public WalletIntroScreen {
+public:
+    explicit ExitScreen(std::function<void()> onEnd, QWidget* parent = nullptr)
+        : WalletIntroScreen(Kind::exit, std::move(onEnd), parent) { }
 };

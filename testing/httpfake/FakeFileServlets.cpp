@@ -1,7 +1,11 @@
 #include "FakeFileServlets.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace fakehttp {
 
@@ -13,6 +17,35 @@ const QStringList kChunkUploaders { "BigFileUploader", "ShortVideoUploader" };
 Response ok()
 {
     return Response::json(R"({"code":0})");
+}
+
+// Counts down a planned failure (a negative count fails forever); the failing
+// reply, or none when no failure is due.
+template <typename Key>
+std::optional<Response> dueFailure(QHash<Key, QPair<Failure, int>>& planned, const Key& key)
+{
+    auto it = planned.find(key);
+    if (it == planned.end() || it->second == 0)
+        return std::nullopt;
+    if (it->second > 0)
+        --it->second;
+    Response r = ok();
+    r.failure = it->first;
+    return r;
+}
+
+// What the IM server keeps beside an uploaded chat image for the list's rows.
+QByteArray thumbnailOf(const QByteArray& data)
+{
+    QImage image = QImage::fromData(data);
+    if (image.isNull())
+        return data;
+    if (image.width() > 200)
+        image = image.scaledToWidth(200, Qt::SmoothTransformation);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "JPEG", 75) ? out : data;
 }
 }
 
@@ -99,7 +132,14 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
         return Response::json(R"({"error":"one file part expected"})", 400);
     if (kChunkUploaders.contains(servlet))
         return chunk(servlet, u);
+    if (auto failed = dueFailure(uploadFailures_, servlet))
+        return *failed;
     uploads_.append(u);
+    if (servlet == QLatin1String("MsgImageUploader")) {
+        const QString name = u.fields.value("file_name", u.fileName);
+        binaries_.insert(name, { u.data, {} });
+        binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+    }
     return ok();
 }
 
@@ -115,13 +155,8 @@ Response FakeFileServlets::chunk(const QString&, FileUpload& u)
     if (!okChunk || !okChunks || !okLength || n < 1 || n > chunks || md5.isEmpty())
         return Response::json(R"({"error":"bad chunk fields"})", 400);
 
-    if (auto it = chunkFailures_.find(n); it != chunkFailures_.end() && it->second != 0) {
-        if (it->second > 0)
-            --it->second;
-        Response r = ok();
-        r.failure = it->first;
-        return r;
-    }
+    if (auto failed = dueFailure(chunkFailures_, n))
+        return *failed;
     uploads_.append(u);
     arrivals_[md5].append(n);
     Partial& p = partials_[md5];

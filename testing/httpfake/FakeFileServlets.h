@@ -37,6 +37,8 @@ public:
     QList<FileUpload> uploads(const QString& servlet = {}) const;
     // The next `times` requests carrying this chunk number fail this way.
     void failChunk(int chunk, Failure failure, int times = 1);
+    // The next `times` uploads to a whole-file servlet fail this way.
+    void failUploads(const QString& servlet, Failure failure, int times = 1) { uploadFailures_.insert(servlet, { failure, times }); }
 
     // The whole file as the server holds it (empty until every chunk came).
     QByteArray bigFile(const QString& md5) const { return files_.value(md5); }
@@ -52,7 +54,9 @@ public:
     // A user's avatar, served by "UserAvatarDownloader" for user_uid.
     void setAvatar(const QString& uid, const QByteArray& image) { avatars_.insert(uid, image); }
     // A file served by "BinaryDownloader" for file_name (any action); when
-    // given, the reply suggests suggestedName as the file's name.
+    // given, the reply suggests suggestedName as the file's name. A chat image
+    // uploaded to "MsgImageUploader" is served the same way under its
+    // file_name, and its thumbnail (at most 200 wide) under "th_" + file_name.
     void putBinary(const QString& fileName, const QByteArray& content, const QString& suggestedName = {})
     {
         binaries_.insert(fileName, { content, suggestedName });
@@ -77,6 +81,7 @@ private:
     QHash<QString, QString> tokens_;
     QList<FileUpload> uploads_;
     QHash<int, QPair<Failure, int>> chunkFailures_;
+    QHash<QString, QPair<Failure, int>> uploadFailures_;
     QHash<QString, Partial> partials_;
     QHash<QString, QByteArray> files_;
     QHash<QString, QList<int>> arrivals_;

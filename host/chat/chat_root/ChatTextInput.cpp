@@ -19,13 +19,6 @@
 
 namespace {
 
-int codeOf(const QVariant& second)
-{
-    bool ok = false;
-    const int code = second.toInt(&ok);
-    return ok ? code : 2;
-}
-
 ChatSendFlow::Family familyOf(int chatType)
 {
     return chatType == 2 ? ChatSendFlow::Family::Group
@@ -113,7 +106,7 @@ void ChatTextInput::sendText(const QString& text, int chatType, const QString& t
 {
     auto completion = [done = std::move(done)](const QVariant&, const QVariant& second) {
         if (done)
-            done(codeOf(second));
+            done(ChatSendFlow::resultCode(second));
     };
     switch (chatType) {
     case 2:
@@ -321,6 +314,12 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
             std::move(finish));
         return;
     case 1:
+        if (sendImageFile) {
+            sendImageFile(message->text, chatType, toId, toName, forward,
+                forward ? QStringLiteral("图片消息转发") : QStringLiteral("图片消息重发"), std::move(finish));
+            return;
+        }
+        break;
     case 2:
     case 5:
     case 6:
@@ -356,6 +355,6 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
         return model;
     };
     ChatSendFlow::send(std::move(request), [finish = std::move(finish)](const QVariant&, const QVariant& second) {
-        finish(codeOf(second));
+        finish(ChatSendFlow::resultCode(second));
     });
 }

@@ -51,6 +51,11 @@ public:
     std::function<bool(const QString& uid)> isGroupMember;
     // A text send reported back (the screen scrolls to the newest message).
     std::function<void(int code)> didSendText;
+    // The chat's image send path, which resend and forward of an image go
+    // through (a resend uploads the picture again, a forward does not).
+    std::function<void(const QString& fileName, int chatType, const QString& toId, const QString& toName,
+        bool forward, const QString& tag, Done done)>
+        sendImageFile;
 
     // The send key: the text with face codes, empty or null for nothing.
     void didPressSendButtonInKeybord(const QString& text);

@@ -52,16 +52,16 @@ bool ChatMoreTargets::open(int actionId, NavigationController* nav)
     }
 }
 
-void ChatMoreTargets::processImagePickerComplete(const QImage& image, const QString&)
+void ChatMoreTargets::processImagePickerComplete(const QImage& image, const QString& tag)
 {
     if (sendImage && !image.isNull())
-        sendImage(image);
+        sendImage(image, tag);
 }
 
-void ChatMoreTargets::processImagePickerCompleteArray(const QList<QImage>& images, const QString&)
+void ChatMoreTargets::processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag)
 {
-    for (const QImage& image : images)
-        processImagePickerComplete(image, QString());
+    if (sendImages)
+        sendImages(images, tag);
 }
 
 void ChatMoreTargets::processLocationChooseComplete(const LocationMeta& location)

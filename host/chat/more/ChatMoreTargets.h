@@ -34,7 +34,10 @@ public:
     ChatMoreTargets(ViewController* screen, ChatTextInput* input);
     ~ChatMoreTargets() override;
 
-    std::function<void(const QImage& image)> sendImage;
+    // One picture (camera or album) and several from the album, with the
+    // picker's tag.
+    std::function<void(const QImage& image, const QString& tag)> sendImage;
+    std::function<void(const QList<QImage>& images, const QString& tag)> sendImages;
     std::function<void(const LocationMeta& location)> sendLocation;
 
     // Opens what the item stands for; false for an id this does not open

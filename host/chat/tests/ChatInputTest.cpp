@@ -13,6 +13,7 @@
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
+#include "chat/tests/TargetChooserSteps.h"
 #include "im/client/IMClientManager.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/client/tests/MessagingFixture.h"
@@ -392,15 +393,8 @@ TEST_F(ChatInputMessaging, ForwardThroughTheTargetChooserGoesToTheOtherChatWitho
     window.setRootViewController(nav);
     window.show();
     input.chooseForwardTarget(nav, news);
-    auto* chooser = qobject_cast<TargetChooseViewController*>(nav->topViewController());
-    ASSERT_NE(chooser, nullptr);
-    chooser->clickTab(TargetSource::Friend);
-    auto* list = chooser->view()->findChild<QListView*>(QStringLiteral("targetChoose.list"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 1; }));
-    EXPECT_EQ(list->model()->index(0, 0).data(Qt::DisplayRole).toString(), "Otto");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-        list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
-    chooser->doSave();
+    chooseOnlyTarget(qobject_cast<TargetChooseViewController*>(nav->topViewController()), TargetSource::Friend,
+        QStringLiteral("Otto"));
     ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
     const QJsonObject body = bodyOf(otto.messagesOfTypeu(3).first());
     EXPECT_EQ(body.value("m").toString(), "news [/cat]");

@@ -2,7 +2,7 @@
 // the file servlets: what the friend sends shows on this client's screen, what
 // this client sends reaches the friend, failures show, history pages in while
 // the reader keeps the place, and the image browser opens the tapped image.
-#include "MessagingFixture.h"
+#include "FriendChatFixture.h"
 #include "chat/ChatViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -30,57 +30,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-namespace {
-QByteArray png(const QColor& color)
-{
-    return testsupport::pngBytes(color, 96);
-}
-
-class FriendChatScreen : public MessagingFixture {
-protected:
-    void SetUp() override
-    {
-        MessagingFixture::SetUp();
-        files = std::make_unique<fakehttp::FakeFileServlets>(*http, rest.get());
-        ChatViewController::install();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ViewControllerFactory::clearMakers();
-        // The servlets answer until the server is gone.
-        MessagingFixture::TearDown();
-        files.reset();
-    }
-
-    ChatViewController* openChat(const QString& highlight = {})
-    {
-        window = std::make_unique<ApplicationWindow>();
-        nav = new NavigationController(new ViewController);
-        window->setRootViewController(nav);
-        window->show();
-        ViewControllerFactory::goChatViewController(kFriend, QStringLiteral("Fay"), nav, false, highlight);
-        auto* chat = qobject_cast<ChatViewController*>(nav->topViewController());
-        settle();
-        return chat;
-    }
-
-    static QListView* listOf(ChatViewController* chat) { return chat->collectionView(); }
-
-    // The friend's text as it arrives on the wire.
-    void friendSays(const QString& body, const QJsonObject& extra = {})
-    {
-        QJsonObject root = QJsonDocument::fromJson(friendBody(kFriend, kMe, body).toUtf8()).object();
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            root.insert(it.key(), it.value());
-        peer(kFriend).sendCommonData(kMe, QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)), 3);
-    }
-
-    std::unique_ptr<fakehttp::FakeFileServlets> files;
-    std::unique_ptr<ApplicationWindow> window;
-    NavigationController* nav = nullptr;
-};
-} // namespace
+using namespace friendchat;
 
 TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
 {

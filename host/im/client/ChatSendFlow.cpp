@@ -33,6 +33,13 @@ std::function<void()>& sentHook()
 }
 }
 
+int ChatSendFlow::resultCode(const QVariant& second)
+{
+    bool ok = false;
+    const int code = second.toInt(&ok);
+    return ok ? code : 2;
+}
+
 void ChatSendFlow::setSentHookForTesting(std::function<void()> hook)
 {
     sentHook() = std::move(hook);

@@ -37,6 +37,8 @@ public:
     };
 
     static void send(Request request, Completion completion);
+    // The code a completion carries as its second value (2 when it holds none).
+    static int resultCode(const QVariant& second);
     // Run on the background queue right after each packet was handed to the
     // core, before the outcome is reported (tests hold it to let the ACK win).
     static void setSentHookForTesting(std::function<void()> hook);

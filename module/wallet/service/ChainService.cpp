@@ -97,6 +97,7 @@ QString lpSymbol(const ContractInfo& contract)
 
 ChainService::ChainService(Ports ports)
     : ports_(std::move(ports))
+    , signerFactory_(ports_.rpcService)
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();
@@ -547,14 +548,43 @@ QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, 
     co_return found->tokenId();
 }
 
+SignContext ChainService::_buildSignContext(PrivateKey privateKey, qint64 cId)
+{
+    return SignContext{std::move(privateKey), cId, QStringLiteral("eoa")};
+}
+
+WalletSigner& ChainService::_resolveSigner(const SignContext& context)
+{
+    return signerFactory_.forContext(context);
+}
+
+// The signer's tasks take what they need by value and the signer lives with
+// this service, so the sign calls hand their tasks on without awaiting them.
+template <typename Payload>
+QCoro::Task<QString> ChainService::sign(SignCall<Payload> call, qint64 cId, PrivateKey privateKey, Payload payload)
+{
+    SignContext context = _buildSignContext(std::move(privateKey), cId);
+    return (_resolveSigner(context).*call)(cId, std::move(context), std::move(payload));
+}
+
+QCoro::Task<QString> ChainService::signMessage(qint64 cId, QString message, PrivateKey privateKey)
+{
+    return sign(&WalletSigner::signMessage, cId, std::move(privateKey), std::move(message));
+}
+
+QCoro::Task<QString> ChainService::signPersonMessage(qint64 cId, QString message, PrivateKey privateKey)
+{
+    return sign(&WalletSigner::signPersonalMessage, cId, std::move(privateKey), std::move(message));
+}
+
 QCoro::Task<QString> ChainService::signRawTransaction(qint64 cId, QVariantMap transaction, PrivateKey privateKey)
 {
-    co_return co_await ports_.rpcService.signRawTransaction(cId, std::move(transaction), std::move(privateKey));
+    return sign(&WalletSigner::signRawTransaction, cId, std::move(privateKey), std::move(transaction));
 }
 
 QCoro::Task<QString> ChainService::sendSignTransaction(qint64 cId, PrivateKey privateKey, QVariantMap transaction)
 {
-    co_return co_await ports_.rpcService.sendDappTransction(cId, std::move(transaction), std::move(privateKey));
+    return sign(&WalletSigner::signTransaction, cId, std::move(privateKey), std::move(transaction));
 }
 
 QCoro::Task<void> ChainServiceAddressBalanceRefresher::refresh(AccountAddressData row)

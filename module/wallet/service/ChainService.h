@@ -12,6 +12,7 @@
 #include "wallet/model/PrivateKey.h"
 #include "wallet/model/SymbolTranResult.h"
 #include "wallet/model/TokenBean.h"
+#include "wallet/service/signer/WalletSignerFactory.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -78,17 +79,29 @@ public:
                                  std::optional<qint64> aaId = std::nullopt, std::optional<QString> name = std::nullopt,
                                  bool needWarning = true);
 
-    // Signing without a plain transfer (dapps, WalletConnect, the bridge).
+    // Signing without a plain transfer (dapps, WalletConnect, the bridge),
+    // through the wallet's signer. Message signatures answer hex without "0x";
+    // their chain value is the coin type the dapp signs for.
+    QCoro::Task<QString> signMessage(qint64 cId, QString message, PrivateKey privateKey);
+    QCoro::Task<QString> signPersonMessage(qint64 cId, QString message, PrivateKey privateKey);
     QCoro::Task<QString> signRawTransaction(qint64 cId, QVariantMap transaction, PrivateKey privateKey);
     QCoro::Task<QString> sendSignTransaction(qint64 cId, PrivateKey privateKey, QVariantMap transaction);
 
 private:
+    static SignContext _buildSignContext(PrivateKey privateKey, qint64 cId);
+    WalletSigner& _resolveSigner(const SignContext& context);
+    template <typename Payload>
+    using SignCall = QCoro::Task<QString> (WalletSigner::*)(qint64, SignContext, Payload);
+    template <typename Payload>
+    QCoro::Task<QString> sign(SignCall<Payload> call, qint64 cId, PrivateKey privateKey, Payload payload);
+
     AssetBean nativeLine(const ChainBean& chain, qint64 aaId, const BigInt& balance, qint64 orderBy) const;
     QCoro::Task<QList<Chain>> seedFromAsset();
     void putChain(const Chain& row);
     void toast(const QString& text) const;
 
     Ports ports_;
+    WalletSignerFactory signerFactory_;
     std::weak_ptr<veneer::EngineContext> engine_;
     std::vector<std::pair<qint64, std::shared_ptr<ChainBean>>> chains_; // insertion order
     QHash<qint64, QList<TokenBean>> tokenCatalog_;

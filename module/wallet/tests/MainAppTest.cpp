@@ -14,6 +14,9 @@
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
+#include "wallet/utils/WalletToastHost.h"
+
+#include "ui/Toast.h"
 
 #include <QVBoxLayout>
 
@@ -75,7 +78,7 @@ TEST_F(MainAppTest, WelcomeThenIntroThenExitLeavesTheWallet)
     MainApp* app = open(finished);
     ASSERT_TRUE(app);
     EXPECT_EQ(app->navigator()->depth(), 2);
-    EXPECT_TRUE(dynamic_cast<WalletIntroScreen*>(app->navigator()->top())) << "the welcome screen opens over the home";
+    EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(app->navigator()->top())) << "the welcome screen opens over the home";
     EXPECT_EQ(app->navigator()->home()->property("walletScreen").toString(), QStringLiteral("IntroPage")) << "no wallet yet";
     EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "the welcome screen ends itself";
     testsupport::screenshot(app, QStringLiteral("wallet-root-intro"));
@@ -108,7 +111,7 @@ TEST_F(MainAppTest, SystemBackStaysInTheWalletAndTheIntroScreensRefuseIt)
 
     app->exitWallet();
     EXPECT_TRUE(systemBack());
-    EXPECT_TRUE(dynamic_cast<WalletIntroScreen*>(app->navigator()->top())) << "the exit screen refuses it";
+    EXPECT_TRUE(dynamic_cast<ExitScreen*>(app->navigator()->top())) << "the exit screen refuses it";
     EXPECT_EQ(root->depth(), 2);
     EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000));
     EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000));
@@ -128,6 +131,38 @@ TEST_F(MainAppTest, LanguageChangeReachesTheWalletPages)
     EXPECT_EQ(app->languageRebuilds(), 1) << "an unchanged locale rebuilds nothing";
     in([&] { WalletLocale::languageNotifier().setValue(before); });
     EXPECT_EQ(app->languageRebuilds(), 2);
+    leave(app, finished);
+}
+
+TEST_F(MainAppTest, ToastsAndSystemBarsTakeTheWalletsLook)
+{
+    // Whatever the finance page set before, the wallet's bars are its own.
+    in([] { shell::setupSystemUi(true); });
+    bool finished = false;
+    MainApp* app = open(finished);
+    ASSERT_TRUE(app);
+    const shell::SystemUiStyle bars = in([] { return shell::ShellContext::systemUi(); });
+    EXPECT_EQ(bars.statusBarColor, 0u) << "transparent status bar";
+    EXPECT_TRUE(bars.statusBarIconsDark);
+    EXPECT_EQ(bars.navigationBarColor, 0xFFFFFFFFu) << "white navigation bar";
+    EXPECT_TRUE(bars.navigationBarIconsDark);
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    Toast* toast = WalletToastHost::show(app->navigator()->top(), QStringLiteral("当前代币已添加"));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->parentWidget(), app->window());
+    EXPECT_EQ(toast->text(), QStringLiteral("当前代币已添加"));
+    EXPECT_EQ(toast->geometry().center(), app->window()->rect().center()) << "centred";
+    EXPECT_TRUE(toast->styleSheet().contains(QStringLiteral("rgba(0,0,0,222)"))) << "black at 87 %";
+    const QImage shot = testsupport::screenshot(app->window(), QStringLiteral("wallet-toast"));
+    ASSERT_FALSE(shot.isNull());
+    const QPoint inside = toast->geometry().topLeft() + QPoint(4, toast->height() / 2);
+    EXPECT_LT(qGray(shot.pixel(inside * shot.devicePixelRatio())), 60) << "a dark box over the white intro page";
+    // A second toast takes the place of the first.
+    Toast* next = WalletToastHost::show(app, QStringLiteral("请输入正确的地址"));
+    ASSERT_TRUE(next);
+    const QList<Toast*> toasts = app->window()->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(), [](Toast* t) { return t->isShowing(); }), 1);
     leave(app, finished);
 }
 

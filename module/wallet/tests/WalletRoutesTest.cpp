@@ -125,7 +125,7 @@ TEST(WalletRoutes, WelcomeRevealsThenEndsInVirtualTime)
     home->setObjectName(WalletPages::pageName(QStringLiteral("/")));
     shell::Navigator navigator(home);
     navigator.resize(390, 844);
-    auto* welcome = new WalletIntroScreen(WalletIntroScreen::Kind::welcome, [&] { navigator.pop(); });
+    auto* welcome = new WelcomeScreen([&] { navigator.pop(); });
     navigator.push(welcome);
     navigator.show();
     QPointer<WalletIntroScreen> alive(welcome);
@@ -160,7 +160,7 @@ TEST(WalletRoutes, PagesLook)
     EXPECT_EQ(empty->objectName(), QStringLiteral("wallet/receive"));
     testsupport::screenshot(empty.get(), QStringLiteral("wallet-route-placeholder"));
     testsupport::VirtualTime time;
-    WalletIntroScreen exit(WalletIntroScreen::Kind::exit, {});
+    ExitScreen exit({});
     exit.resize(390, 844);
     time.advance(300);
     testsupport::screenshot(&exit, QStringLiteral("wallet-exit"));

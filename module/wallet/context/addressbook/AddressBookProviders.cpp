@@ -1,5 +1,6 @@
 #include "AddressBookProviders.h"
 
+#include "wallet/context/RepositoryProviders.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
@@ -38,8 +39,7 @@ std::shared_ptr<AddressBookHandler> addressBookHandlerProvider(const AccountBean
     const QPair<qint64, qint64> key(account.accountId, chain->cId);
     std::shared_ptr<AddressBookHandler>& member = members.members[key];
     if (!member) {
-        auto repository = std::make_shared<DefaultAddressBookRepository>(daoManager());
-        member = std::make_shared<AddressBookHandler>(members.notifier, chain, account, std::move(repository),
+        member = std::make_shared<AddressBookHandler>(members.notifier, chain, account, addressBookRepositoryProvider(),
                                                        HandlerToast(WalletEngine::current().toast()));
     }
     return member;

@@ -2,6 +2,7 @@
 
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/DaoTranTokenLookup.h"
+#include "wallet/service/ChainService.h"
 
 #include <QHash>
 #include <algorithm>
@@ -83,4 +84,9 @@ QList<TranBean> DefaultTransactionHistoryRepository::preferTokenMovements(const 
             result << tokens;
     }
     return result;
+}
+
+std::shared_ptr<ChainBean> GlobalTransactionChainMetadataLookup::chainOf(qint64 cId) const
+{
+    return chainService_.chainOf(cId);
 }

@@ -10,7 +10,18 @@
 #include <QList>
 #include <memory>
 
+class ChainService;
 class DaoManager;
+
+// The chain of a stored transaction from the chain service's catalogue.
+class GlobalTransactionChainMetadataLookup : public TranChainMetadataLookup {
+public:
+    explicit GlobalTransactionChainMetadataLookup(ChainService& chainService) : chainService_(chainService) {}
+    std::shared_ptr<ChainBean> chainOf(qint64 cId) const override;
+
+private:
+    ChainService& chainService_;
+};
 
 class TransactionHistoryRepository {
 public:

@@ -20,33 +20,14 @@ namespace handlertest {
 using evmtest::await;
 using namespace wallettest;
 
-
-class HandlerTest : public WalletServiceTest {
+class HandlerTest : public WalletServicesHarness {
 protected:
     void SetUp() override
     {
-        WalletServiceTest::SetUp();
+        WalletServicesHarness::SetUp();
         if (HasFatalFailure())
             return;
-        in([this] {
-            WalletEngine& c = WalletEngine::current();
-            refresher = std::make_unique<ChainServiceAddressBalanceRefresher>(c.chainService());
-            addresses = std::make_unique<AddressService>(
-                c.daoManager(), *refresher, [](QList<QPair<qint64, QString>>) -> QCoro::Task<bool> { co_return true; },
-                [this](const QString& text) { toasts << text; });
-            accounts = std::make_unique<AccountService>(c.daoManager(), c.balanceService());
-        });
-        await(in([] { return WalletEngine::current().chainService().init(); }));
-        await(in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); }));
-    }
-
-    void TearDown() override
-    {
-        // New addresses refresh in the background; the engine must outlive that.
-        if (addresses) {
-            EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
-        }
-        WalletServiceTest::TearDown();
+        startChains();
     }
 
     ChainService& chains() { return core().chainService(); }
@@ -79,9 +60,6 @@ protected:
         return HandlerToast([this](const QString& t) { toasts << t; });
     }
 
-    std::unique_ptr<ChainServiceAddressBalanceRefresher> refresher;
-    std::unique_ptr<AddressService> addresses;
-    std::unique_ptr<AccountService> accounts;
 };
 
 } // namespace handlertest

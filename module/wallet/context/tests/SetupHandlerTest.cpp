@@ -166,3 +166,14 @@ TEST(SetupWords, HintsPostedWordsAndRandomPositions)
             EXPECT_TRUE(p >= 1 && p <= 12);
     }
 }
+
+TEST_F(SetupTest, MpcWalletsAreRefusedWhileTheFeatureIsOff)
+{
+    auto h = handler();
+    const int before = accounts->accountList().size();
+    EXPECT_EQ(await(in([&] { return h->createMpcWallet(QStringLiteral("mpc")); })), -1);
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("MPC功能未开启")});
+    EXPECT_FALSE(h->state().loading);
+    await(in([&] { return accounts->refreshAccount(); }));
+    EXPECT_EQ(accounts->accountList().size(), before) << "nothing is stored";
+}

@@ -1,5 +1,6 @@
 #include "HandlerFixture.h"
 
+#include "wallet/context/RepositoryProviders.h"
 #include "wallet/context/token/CoinInfoHandler.h"
 #include "wallet/context/token/TokenListHandler.h"
 #include "wallet/core/AddressFormatter.h"
@@ -10,7 +11,7 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
 {
     const AccountBean account = nodeWallet();
     const auto chain = chainNamed(QStringLiteral("Anvil"));
-    auto repository = std::make_shared<DefaultTokenListRepository>(core().daoManager(), chains());
+    auto repository = in([] { return tokenListRepositoryProvider(); });
     auto h = in([&] {
         return std::make_unique<TokenListHandler>(TokenListHandler::makeStore(), chain, account, repository, chains(), core().rpcService(),
                                                   recorder());
@@ -54,7 +55,7 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
     EXPECT_EQ(line.amount->value, AmountFormatter::BigInt("1000000000000000000000000000000"));
 
     // The coin page of the token: nothing stored yet, an empty history.
-    auto coins = std::make_shared<DefaultCoinInfoRepository>(core().daoManager(), chains());
+    auto coins = in([] { return coinInfoRepositoryProvider(); });
     CoinInfoHandler coin(CoinInfoHandler::makeStore(), addressOn(account, chain->cId), line, coins, chains());
     EXPECT_EQ(coin.chainBean(), chain);
     await(in([&] { return coin.fetchOwnBalance(); }));

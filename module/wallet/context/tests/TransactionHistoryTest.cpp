@@ -1,4 +1,5 @@
 #include "WalletDbTestSupport.h"
+#include "wallet/context/records/MultiSignTxPresentation.h"
 #include "wallet/context/records/TransactionHistoryRepository.h"
 
 using namespace walletdbtest;
@@ -100,4 +101,22 @@ TEST_F(HistoryTest, RowOfUnknownChainFailsTheLoad)
     AccountBean account;
     account.accountId = 1;
     EXPECT_ANY_THROW(await(repository.loadAccountTransactions(account)));
+}
+
+TEST(MultiSignTxPresentation, StatusAndBroadcastIdGiveTheTag)
+{
+    struct Case {
+        int status;
+        QString txId;
+        QString tag;
+    } cases[] = {
+        {-2, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.pendingSignatures")},
+        {-1, QStringLiteral("  "), QStringLiteral("MultiSignTxDisplayTag.pendingBroadcast")},
+        {-1, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.none")},
+        {0, QString(), QStringLiteral("MultiSignTxDisplayTag.success")},
+        {1, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.failed")},
+        {2, QString(), QStringLiteral("MultiSignTxDisplayTag.none")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toString(MultiSignTxPresentation::resolveTag(c.status, c.txId)), c.tag) << c.status << " " << c.txId.toStdString();
 }

@@ -2,7 +2,7 @@
 
 #include "wallet/context/records/TransactionListHandler.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
-#include "wallet/model/TranChainMetadataLookup.h"
+#include "wallet/context/RepositoryProviders.h"
 #include "wallet/context/FeatureStore.h"
 #include "wallet/utils/DecimalText.h"
 
@@ -23,15 +23,6 @@ AssetBean nativeAsset(const ChainBean& chain, const AddressBean& address)
     asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain.decimals));
     return asset;
 }
-
-class ChainsLookup : public TranChainMetadataLookup {
-public:
-    explicit ChainsLookup(ChainService& chains) : chains_(chains) {}
-    std::shared_ptr<ChainBean> chainOf(qint64 cId) const override { return chains_.chainOf(cId); }
-
-private:
-    ChainService& chains_;
-};
 
 } // namespace
 
@@ -101,7 +92,7 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     EXPECT_EQ(after - before, TranBean::BigInt("1500000000000000000")); // anvil mines at once
 
     // The pending row, as the records tab lists it.
-    auto repository = std::make_shared<DefaultTransactionHistoryRepository>(core().daoManager(), std::make_shared<ChainsLookup>(chains()));
+    auto repository = in([] { return transactionHistoryRepositoryProvider(); });
     TransactionListHandler records(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
                                    repository);
     EXPECT_FALSE(records.state().tranList);

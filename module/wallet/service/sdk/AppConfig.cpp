@@ -126,6 +126,5 @@ NimboWalletConfig NimboWalletConfig::financeHome(const QString& appName)
     c.walletConnectUrl = Config::instance().string(QStringLiteral("wallet.web.url"));
     if (!c.walletConnectUrl.isEmpty())
         c.walletConnectIcons << c.walletConnectUrl + QStringLiteral("/icon.png");
-    c.bridgeSwitchConfig.host = Config::instance().string(QStringLiteral("wallet.bridge.host"));
     return c;
 }

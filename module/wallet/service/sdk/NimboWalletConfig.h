@@ -1,20 +1,14 @@
 #pragma once
 // What the finance home hands to the wallet SDK. A value; the facade keeps the
 // last one given.
+#include "wallet/data/remote/bridge/BridgeApiSwitchConfig.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 enum class NimboWalletEnvironment { dev, puv, release };
-
-struct BridgeApiSwitchConfig {
-    QString provider = QStringLiteral("vesk");
-    QString host;
-    QStringList paths{QStringLiteral("/adc/html/crossChainBridge/10035.do"), QStringLiteral("/adc/html/crossChainBridge/10036.do"),
-                      QStringLiteral("/adc/html/crossChainBridge/10037.do"), QStringLiteral("/adc/html/crossChainBridge/10038.do")};
-    int sourceSystem = 1;
-};
 
 struct NimboWalletConfig {
     NimboWalletEnvironment environment = NimboWalletEnvironment::release;
@@ -25,7 +19,7 @@ struct NimboWalletConfig {
     std::optional<QString> optionalB;
     QString channel = QStringLiteral("1001");
     std::optional<QString> optionalC;
-    BridgeApiSwitchConfig bridgeSwitchConfig;
+    BridgeApiSwitchConfig bridgeSwitchConfig = BridgeApiSwitchConfig::configured();
     bool multiSignEnabled = false;
     bool mpcEnabled = false;
     bool nftEnabled = false;

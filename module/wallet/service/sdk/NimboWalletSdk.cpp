@@ -5,6 +5,7 @@
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 
+#include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 
 #include "os/DispatchQueue.h"
@@ -101,6 +102,7 @@ NimboWalletSdkException NimboWalletSdk::_wrapError(std::exception_ptr error, con
 void NimboWalletSdk::_applyRuntimeConfig(const NimboWalletConfig& config)
 {
     slot().config = config;
+    BridgeApiGateway::installSwitchConfig(config.bridgeSwitchConfig);
     AppConfig::applyPresentationSettings(config.appName, config.title.value_or(QString()));
     AppConfig::applyRuntimeSettings(AppConfig::evnAt(int(config.environment)));
     AppConfig::applyFeatureFlags(config);

@@ -4,10 +4,9 @@
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/EngineScope.h"
 
-#include "chain_config_json.h"
-#include "debug_chain_config_json.h"
+#include "wallet/service/PackagePrefixedAssetExtension.h"
 
-#include "kit/Toast.h"
+#include "wallet/utils/WalletToastHost.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "veneer/EngineContext.h"
@@ -24,8 +23,6 @@
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -157,7 +154,7 @@ ChainService::Toast WalletEngine::toast() const
         const auto alive = engine.lock();
         if (alive && alive->view()) {
             veneer::EngineContext::Scope scope(alive.get());
-            kit::showToast(alive->view(), i18n(text));
+            WalletToastHost::show(alive->view(), i18n(text));
         }
     };
 }
@@ -165,7 +162,7 @@ ChainService::Toast WalletEngine::toast() const
 ChainService& WalletEngine::chainService()
 {
     if (!parts_->chains) {
-        ChainService::Ports ports{daoManager(), rpcService(), &api(), [] { return AppConfig::isDebug(); }, &WalletEngine::loadPackageAsset,
+        ChainService::Ports ports{daoManager(), rpcService(), &api(), [] { return AppConfig::isDebug(); }, &PackagePrefixedAssetExtension::loadStringFromPackage,
                                   [this](const QString& text) { toast()(text); }};
         parts_->chains = std::make_unique<ChainService>(std::move(ports));
     }
@@ -189,22 +186,6 @@ StaticTableService& WalletEngine::staticTableService()
             daoManager(), StaticTableService::Parts{*parts_->gateway, *parts_->catalog, *parts_->catalog, *parts_->trashFlag, parts_->catalog.get()});
     }
     return *parts_->staticTables;
-}
-
-QString WalletEngine::loadPackageAsset(const QString& path)
-{
-    const QString dir = Config::instance().string(QStringLiteral("wallet.assetDir"));
-    if (!dir.isEmpty()) {
-        QFile file(QDir(dir).filePath(path));
-        if (!file.open(QIODevice::ReadOnly))
-            throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
-        return QString::fromUtf8(file.readAll());
-    }
-    if (path == QLatin1String("assets/json/chain/chain.json"))
-        return QString::fromUtf8(kChainConfigJson);
-    if (path == QLatin1String("assets/debug_json/chain/chain.json"))
-        return QString::fromUtf8(kDebugChainConfigJson);
-    throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
 }
 
 ChainService& chainService() { return WalletEngine::current().chainService(); }

@@ -35,9 +35,6 @@ public:
     BalanceService& balanceService();
     StaticTableService& staticTableService();
 
-    // The packaged text assets ("assets/json/chain/chain.json", ...). The
-    // configuration key "wallet.assetDir" names a folder that replaces them.
-    static QString loadPackageAsset(const QString& path);
     // What services show to the user: a toast over the engine's view. Tests
     // replace it to see the texts.
     void setToast(ChainService::Toast toast) { toast_ = std::move(toast); }

@@ -1,5 +1,6 @@
 #include "WalletServiceFixture.h"
 
+#include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/BalanceService.h"
@@ -133,6 +134,38 @@ TEST_F(SdkFacadeTest, OpenWithoutInitializeStartsWithTheInitialConfiguration)
     EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("Tolvana"));
     await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
     EXPECT_EQ(opened.last(), (QStringList{QStringLiteral("Tolvana"), QStringLiteral("0"), QStringLiteral("Web3")}));
+}
+
+TEST_F(SdkFacadeTest, EachInitializeInstallsTheBridgeSwitchConfiguration)
+{
+    struct ConfigBack {
+        ~ConfigBack() { Config::instance().reload(); }
+    } configBack;
+    Config::instance().set(QStringLiteral("wallet.bridge.host"), QStringLiteral("https://bridge.test"));
+    // The gateway starts with the configured Vesk options and nothing cached.
+    const BridgeApiSwitchConfig standard = in([] { return BridgeApiGateway::switchConfig(); });
+    EXPECT_EQ(standard.vesk.host, QStringLiteral("https://bridge.test"));
+    EXPECT_EQ(standard.vesk.configPath, QStringLiteral("/adc/html/crossChainBridge/10036.do"));
+    EXPECT_EQ(standard.vesk.sourceSystem, 1);
+    EXPECT_EQ(toString(standard.provider), QStringLiteral("BridgeApiProvider.vesk"));
+    EXPECT_TRUE(in([] { return BridgeApiGateway::isVesk() && !BridgeApiGateway::isLifi(); }));
+
+    const auto cacheOneRoute = [this] {
+        in([] { BridgeApiGateway::cacheVeskConfig(VeskBridgeConfigResponse{{VeskBridgeConfigItem{}}}); });
+    };
+    cacheOneRoute();
+    NimboWalletConfig config = NimboWalletConfig::financeHome(QStringLiteral("Tolvana"));
+    EXPECT_EQ(config.bridgeSwitchConfig, standard);
+    config.bridgeSwitchConfig.vesk.host = QStringLiteral("https://other-bridge.test");
+    await(in([&] { return NimboWalletSdk::initialize(config); }));
+    EXPECT_EQ(in([] { return BridgeApiGateway::switchConfig(); }), config.bridgeSwitchConfig);
+    EXPECT_FALSE(in([] { return BridgeApiGateway::cachedVeskConfig().has_value(); })) << "the cached configuration is dropped";
+
+    // Again after the start: installed again, the cache dropped again.
+    cacheOneRoute();
+    await(in([] { return NimboWalletSdk::initialize(NimboWalletConfig::initial()); }));
+    EXPECT_EQ(in([] { return BridgeApiGateway::switchConfig(); }), standard);
+    EXPECT_FALSE(in([] { return BridgeApiGateway::cachedVeskConfig().has_value(); }));
 }
 
 TEST_F(SdkFacadeTest, ConcurrentInitializeSharesOneStart)

@@ -11,9 +11,17 @@
 #include "os/Paths.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/SecureKeyManager.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/service/AddressService.h"
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/ChainService.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "walletfake/FakeWalletBackend.h"
+
+#include "harness/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +93,52 @@ protected:
     fakehttp::HttpServer server;
     fakewallet::FakeWalletBackend backend{server, kSecret};
     QStringList toasts;
+};
+
+// The engine above with the account and address services made as the
+// bootstrap makes them; the address registrations the back end would get are
+// recorded in `registered`.
+class WalletServicesHarness : public WalletServiceTest {
+protected:
+    void SetUp() override
+    {
+        WalletServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        in([this] {
+            WalletEngine& c = WalletEngine::current();
+            refresher = std::make_unique<ChainServiceAddressBalanceRefresher>(c.chainService());
+            addresses = std::make_unique<AddressService>(
+                c.daoManager(), *refresher,
+                [this](QList<QPair<qint64, QString>> list) -> QCoro::Task<bool> {
+                    registered << list;
+                    co_return true;
+                },
+                [this](const QString& text) { toasts << text; });
+            accounts = std::make_unique<AccountService>(c.daoManager(), c.balanceService());
+        });
+    }
+
+    void TearDown() override
+    {
+        // New addresses refresh in the background; the engine must outlive that.
+        if (addresses) {
+            EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
+        }
+        WalletServiceTest::TearDown();
+    }
+
+    // The chain catalogue and one chain service per chain row, as the bootstrap starts them.
+    void startChains()
+    {
+        evmtest::await(in([] { return WalletEngine::current().chainService().init(); }));
+        evmtest::await(in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); }));
+    }
+
+    std::unique_ptr<ChainServiceAddressBalanceRefresher> refresher;
+    std::unique_ptr<AddressService> addresses;
+    std::unique_ptr<AccountService> accounts;
+    QList<QPair<qint64, QString>> registered;
 };
 
 } // namespace wallettest

@@ -8,12 +8,14 @@
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/WalletKeys.h"
+#include "wallet/utils/HexUtils.h"
 #include "wallet/utils/SpUtil.h"
 
 #include "harness/TestSupport.h"
 #include "kit/Common.h"
 
 #include <QCryptographicHash>
+#include <sodium.h>
 #include <gtest/gtest.h>
 
 using evmtest::await;
@@ -30,44 +32,8 @@ const QString kAbandonTron = QStringLiteral("TUEZSdKsoDHQMeZwihtdoBiN46zxhGWYdH"
 const QString kNodeKey = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
 const QString kNodeAddress = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
 
-class ServicesTest : public WalletServiceTest {
+class ServicesTest : public WalletServicesHarness {
 protected:
-    void SetUp() override
-    {
-        WalletServiceTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        in([this] {
-            WalletEngine& c = WalletEngine::current();
-            refresher = std::make_unique<ChainServiceAddressBalanceRefresher>(c.chainService());
-            addresses = std::make_unique<AddressService>(
-                c.daoManager(), *refresher,
-                [this](QList<QPair<qint64, QString>> list) -> QCoro::Task<bool> {
-                    registered << list;
-                    co_return true;
-                },
-                [this](const QString& text) { toasts << text; });
-            accounts = std::make_unique<AccountService>(c.daoManager(), c.balanceService());
-        });
-    }
-
-    void TearDown() override
-    {
-        // New addresses refresh in the background; the engine must outlive that.
-        if (addresses) {
-            EXPECT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
-        }
-        WalletServiceTest::TearDown();
-    }
-
-    void startChains()
-    {
-        auto chains = in([] { return WalletEngine::current().chainService().init(); });
-        await(std::move(chains));
-        auto rpc = in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); });
-        await(std::move(rpc));
-    }
-
     bool mnemonicWallet(const QString& words, const QString& password = QStringLiteral("pw-1"))
     {
         return await(in([&] { return addresses->setupFromMnemonic(words, QString(), password); }));
@@ -84,11 +50,6 @@ protected:
     {
         return rows(QStringLiteral("SELECT c_id FROM chains WHERE chain_name = '%1'").arg(name)).value(0).value(0).toLongLong();
     }
-
-    std::unique_ptr<ChainServiceAddressBalanceRefresher> refresher;
-    std::unique_ptr<AddressService> addresses;
-    std::unique_ptr<AccountService> accounts;
-    QList<QPair<qint64, QString>> registered;
 };
 
 } // namespace
@@ -413,4 +374,111 @@ TEST_F(ServicesTest, AddingATokenReenablesATrackedOne)
     }
     EXPECT_EQ(status(), 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM tokens"))[0][0].toInt(), 1);
+}
+
+namespace {
+
+// Big-endian bytes of a quantity in Base64, as the EVM signing description carries numbers.
+QString quantityBase64(const QString& hexQuantity)
+{
+    QString digits = strip0x(hexQuantity);
+    if (digits.size() % 2)
+        digits.prepend(QLatin1Char('0'));
+    return QString::fromLatin1(QByteArray::fromHex(digits.toLatin1()).toBase64());
+}
+
+} // namespace
+
+TEST_F(ServicesTest, MessageSignaturesMatchTheNodesOwnSigner)
+{
+    startChains();
+    // The node signs for its unlocked accounts with the same deterministic
+    // nonces, so a correct personal signature is the node's, byte for byte.
+    const QString account = node().accounts().at(0);
+    const PrivateKey key = PrivateKey::fromHex(evmtest::keyHex(0));
+    ChainService& chains = core().chainService();
+    const QString hello = QStringLiteral("68656c6c6f"); // "hello": five bytes, length digits "5"
+    const QString fromNode = strip0x(node().rpc(QStringLiteral("eth_sign"), {account, QStringLiteral("0x") + hello}).toString());
+
+    const QString personal = await(in([&] { return chains.signPersonMessage(60, QStringLiteral("0x") + hello, key); }));
+    EXPECT_EQ(personal, fromNode.toLower());
+    ASSERT_EQ(personal.size(), 130);
+    EXPECT_TRUE(personal.endsWith(QLatin1String("1b")) || personal.endsWith(QLatin1String("1c")));
+    // Without "0x" the same bytes; a Solana dapp asking for it gets the EVM signature too.
+    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(60, hello, key); })), personal);
+    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(501, hello, key); })), personal);
+
+    // A plain message signature signs the bytes as given: over the node's own
+    // digest of the prefixed message it is the same r and s, with the bare recovery id.
+    const QString prefixed = QString::fromLatin1(QByteArray("\x19" "Ethereum Signed Message:\n5hello").toHex());
+    const QString digest = node().rpc(QStringLiteral("web3_sha3"), {QStringLiteral("0x") + prefixed}).toString();
+    const QString plain = await(in([&] { return chains.signMessage(60, digest, key); }));
+    ASSERT_EQ(plain.size(), 130);
+    EXPECT_EQ(plain.left(128), personal.left(128));
+    EXPECT_EQ(plain.right(2).toInt(nullptr, 16) + 27, personal.right(2).toInt(nullptr, 16));
+
+    // On an ed25519 coin any bytes are signed as they are; libsodium checks
+    // the signature against the public key of the same 32-byte seed.
+    const QByteArray ed25519 = QByteArray::fromHex(await(in([&] { return chains.signMessage(501, hello, key); })).toLatin1());
+    ASSERT_EQ(ed25519.size(), crypto_sign_BYTES);
+    QByteArray seed = key.data();
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    ASSERT_EQ(crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData())), 0);
+    const QByteArray helloBytes("hello");
+    EXPECT_EQ(crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(ed25519.constData()),
+                                          reinterpret_cast<const unsigned char*>(helloBytes.constData()), size_t(helloBytes.size()), publicKey),
+              0);
+
+    struct Refusal {
+        const char* what;
+        std::function<QCoro::Task<QString>()> sign;
+    };
+    const Refusal refusals[] = {
+        {"not hex", [&] { return chains.signPersonMessage(60, QStringLiteral("0xzz"), key); }},
+        {"odd length", [&] { return chains.signMessage(60, QStringLiteral("0x123"), key); }},
+        {"secp256k1 signs 32 bytes only", [&] { return chains.signMessage(60, hello, key); }},
+        {"no key", [&] { return chains.signPersonMessage(60, hello, PrivateKey()); }},
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_FALSE(failureOf(in(r.sign)).isEmpty()) << r.what;
+}
+
+TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
+{
+    startChains();
+    const qint64 anvil = cIdOf(QStringLiteral("Anvil"));
+    const QString from = node().accounts().at(3);
+    const PrivateKey key = PrivateKey::fromHex(evmtest::keyHex(3));
+    ChainService& chains = core().chainService();
+
+    // Signed without sending: the node mines the raw transaction we hand it.
+    const QString to = evmtest::freshAddress();
+    const QString nonce = node().rpc(QStringLiteral("eth_getTransactionCount"), {from, QStringLiteral("pending")}).toString();
+    const QString gasPrice = node().rpc(QStringLiteral("eth_gasPrice")).toString();
+    QVariantMap transfer{{QStringLiteral("amount"), quantityBase64(QStringLiteral("0x07"))}};
+    const QVariantMap description{{QStringLiteral("chainId"), quantityBase64(QString::number(evmnode::AnvilNode::kChainId, 16))},
+                                  {QStringLiteral("nonce"), quantityBase64(nonce)},
+                                  {QStringLiteral("gasPrice"), quantityBase64(gasPrice)},
+                                  {QStringLiteral("gasLimit"), quantityBase64(QStringLiteral("0x5208"))},
+                                  {QStringLiteral("toAddress"), to},
+                                  {QStringLiteral("transaction"), QVariantMap{{QStringLiteral("transfer"), transfer}}}};
+    proxy().clearMethods();
+    const QString raw = await(in([&] { return chains.signRawTransaction(anvil, description, key); }));
+    EXPECT_FALSE(proxy().methods().contains(QStringLiteral("eth_sendRawTransaction")));
+    const QString rawHash = node().rpc(QStringLiteral("eth_sendRawTransaction"), {raw}).toString();
+    ASSERT_TRUE(node().waitForReceipt(rawHash).isObject());
+    EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 7);
+
+    // Signed and sent: the answer is the mined transaction's id.
+    const QVariantMap request{{QStringLiteral("from"), from},
+                              {QStringLiteral("to"), to},
+                              {QStringLiteral("value"), QStringLiteral("0x5")},
+                              {QStringLiteral("data"), QStringLiteral("0x")}};
+    const QString sent = await(in([&] { return chains.sendSignTransaction(anvil, key, request); }));
+    ASSERT_TRUE(node().waitForReceipt(sent).isObject());
+    EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 12);
+
+    // The chain layer's refusals reach the caller unchanged.
+    EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(9999, key, request); })), QStringLiteral("Chain 9999 not supported"));
 }

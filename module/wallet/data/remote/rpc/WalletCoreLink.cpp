@@ -40,6 +40,17 @@ QString WalletCoreLink::mnemonicWord(int index)
     return word ? QString::fromLatin1(word) : QString();
 }
 
+QByteArray WalletCoreLink::signRaw(const QByteArray& key, const QByteArray& data, int coinType)
+{
+    TvwcStatus status{};
+    DataHolder signature;
+    check(resolve<decltype(&tvwc_sign_raw)>("tvwc_sign_raw")(reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()),
+                                                            reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
+                                                            coinType, &signature.data, &status),
+          status, "Signing");
+    return signature.bytes();
+}
+
 QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
 {
     TvwcStatus status{};

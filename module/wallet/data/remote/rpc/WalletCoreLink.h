@@ -15,6 +15,9 @@ struct WalletCoreLink {
     static bool isValidAddress(const QString& address, int coinType);
     // Word `index` (0 to 2047) of the BIP-39 English list; empty outside it.
     static QString mnemonicWord(int index);
+    // The bytes signed as they are on the coin type's curve: secp256k1 takes
+    // exactly 32 bytes and answers r, s and the recovery id (0 or 1).
+    static QByteArray signRaw(const QByteArray& key, const QByteArray& data, int coinType);
     // A serialized SigningInput in, the serialized SigningOutput out.
     static QByteArray anySign(const QByteArray& input, int coinType);
     // JSON signing with a 32-byte key; the signer's text answer.
