@@ -110,9 +110,10 @@ void RtmpPushBridge::startLiveWithUrl(const QString& url, bool useFront, bool mu
 
     const quint64 generation = ++generation_;
     QPointer<RtmpPushBridge> self(this);
-    listenerHandle_ = rtmpConnection_->addEventListener([this, self, generation](const rtmp::RtmpStatusEvent& event) {
-        // On the connection's thread: only the event is read here.
-        onRtmpStatus(event, generation);
+    // On the connection's thread the bridge itself is not touched: it may be
+    // going away on the main thread meanwhile.
+    listenerHandle_ = rtmpConnection_->addEventListener([self, generation](const rtmp::RtmpStatusEvent& event) {
+        onRtmpStatus(self, event, generation);
     });
     eventListenerAdded_ = true;
     rtmpConnection_->connect(target.connectionUrl);
@@ -120,14 +121,14 @@ void RtmpPushBridge::startLiveWithUrl(const QString& url, bool useFront, bool mu
     Log::info(kTag + QStringLiteral("连接中: %1 key=%2").arg(Log::redact(target.connectionUrl), Log::redact(target.streamKey)));
 }
 
-void RtmpPushBridge::onRtmpStatus(const rtmp::RtmpStatusEvent& event, quint64 generation)
+void RtmpPushBridge::onRtmpStatus(const QPointer<RtmpPushBridge>& self, const rtmp::RtmpStatusEvent& event,
+                                  quint64 generation)
 {
     const QVariant code = event.data.value(QStringLiteral("code"));
     if (event.data.isEmpty() || !code.canConvert<QString>() || code.toString().isEmpty())
         return;
     const QString text = code.toString();
     Log::info(kTag + QStringLiteral("rtmpStatus code=%1").arg(text));
-    QPointer<RtmpPushBridge> self(this);
     DispatchQueue::main().async([self, generation, text] {
         if (!self || generation != self->generation_)
             return;

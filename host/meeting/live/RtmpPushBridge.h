@@ -13,6 +13,7 @@
 #include "rtmp/RtmpStream.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class RtmpPushBridge : public QObject {
@@ -49,7 +50,7 @@ public:
 
 private:
     void teardown();
-    void onRtmpStatus(const rtmp::RtmpStatusEvent& event, quint64 generation);
+    static void onRtmpStatus(const QPointer<RtmpPushBridge>& self, const rtmp::RtmpStatusEvent& event, quint64 generation);
     void handleStatusCode(const QString& code);
     void reportBitrate();
     void stopBitrateTimer();

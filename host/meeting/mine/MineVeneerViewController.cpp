@@ -338,14 +338,20 @@ void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::Me
     MeetingChannelActions::deleteMeeting(args, reply, kTag);
 }
 
+void MineVeneerViewController::releaseVoiceRoomManager()
+{
+    ConferaMeetManager* manager = vrManager_;
+    vrManager_ = nullptr;
+    if (!manager)
+        return;
+    manager->setDelegate(nullptr);
+    manager->cleanup();
+    manager->deleteLater();
+}
+
 void MineVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
 {
-    if (vrManager_) {
-        vrManager_->setDelegate(nullptr);
-        vrManager_->cleanup();
-        vrManager_->deleteLater();
-        vrManager_ = nullptr;
-    }
+    releaseVoiceRoomManager();
     vrConferaMuted_ = false;
     vrIsHost_ = isHost;
     auto* manager = new ConferaMeetManager(this);
@@ -436,20 +442,14 @@ void MineVeneerViewController::onAudioLevelsChanged(const QString& levels)
 
 void MineVeneerViewController::onConferenceTerminated(const QString&)
 {
-    const bool muted = vrConferaMuted_;
+    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), bool(vrConferaMuted_)}});
     QPointer<MineVeneerViewController> self(this);
     QPointer<ConferaMeetManager> ended = vrManager_;
-    DispatchQueue::main().async([self, muted, ended] {
-        if (!self)
-            return;
-        self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
+    DispatchQueue::main().async([self, ended] {
         DispatchQueue::main().after(kReleaseDelayMs, [self, ended] {
-            if (!self || !ended || self->vrManager_ != ended)
-                return;
-            self->vrManager_ = nullptr;
-            ended->setDelegate(nullptr);
-            ended->cleanup();
-            ended->deleteLater();
+            // Only the conference that ended, not one joined since.
+            if (self && ended && self->vrManager_ == ended)
+                self->releaseVoiceRoomManager();
         });
     });
 }

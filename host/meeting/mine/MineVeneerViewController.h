@@ -82,6 +82,7 @@ private:
     void postVoiceRoomEvent(const QVariantMap& event);
     ViewController* presenter();
     void switchToTab(int index);
+    void releaseVoiceRoomManager();
 
     QPointer<MeetingMiniWindowView> voiceRoomMiniWindowView_;
     std::optional<veneer::MethodChannel> vrChannel_;

@@ -181,13 +181,17 @@ TEST_F(LiveChannel, OnlyTheLatestStartGoesOnAndAStopWithinHalfASecondPublishesNo
     time.advance(200);
     EXPECT_EQ(publisher.bridge()->rtmpStream(), nullptr);
 
-    // Two starts in a row: the second address is published.
+    // Two starts in a row: the second address is published. The audio session
+    // refuses its category: logged, and the start goes on.
+    AudioSession::sharedInstance().failNext(AudioSession::Step::Category, 1);
+    testsupport::LogCapture log;
     publisher.startLiveWithUrl(QStringLiteral("rtmp://127.0.0.1:%1/live/a").arg(port), false, false);
     publisher.startLiveWithUrl(QStringLiteral("rtmp://127.0.0.1:%1/live/b").arg(port), true, true);
     ASSERT_TRUE(runUntil([&] { return time.clock().pendingTimers() == 2; }));
     time.advance(RtmpPublisher::kStartDelayMs);
     ASSERT_NE(publisher.bridge()->rtmpStream(), nullptr);
     EXPECT_EQ(publisher.bridge()->pendingStreamKey(), QStringLiteral("b"));
+    EXPECT_TRUE(log.contains(QStringLiteral("[RtmpPushBridge] AVAudioSession error: ")));
     EXPECT_TRUE(publisher.bridge()->isFront());
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->hasAudio()) << "muted: no microphone attached";
     // Muting and unmuting swap the microphone of the running stream.
