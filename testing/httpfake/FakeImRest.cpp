@@ -207,6 +207,11 @@ void FakeImRest::on(int processor, int job, int action, Handler handler)
     scripted_.insert(tripleKey(processor, job, action), std::move(handler));
 }
 
+void FakeImRest::off(int processor, int job, int action)
+{
+    scripted_.remove(tripleKey(processor, job, action));
+}
+
 std::optional<RestCall> FakeImRest::lastCall(int processor, int job, int action) const
 {
     for (auto it = calls_.crbegin(); it != calls_.crend(); ++it)

@@ -77,6 +77,8 @@ public:
 
     // Replaces the answer of one call.
     void on(int processor, int job, int action, Handler handler);
+    // Gives the call its own answer back.
+    void off(int processor, int job, int action);
 
     // Bends every answer from now on, to see how clients take odd replies.
     enum class OddReply {

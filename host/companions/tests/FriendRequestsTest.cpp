@@ -101,12 +101,15 @@ TEST_F(CompanionFixture, ARefusedRequestMakesNoFriendsAndAFailedFetchMarksNothin
 {
     rest->addFriendRequest(kMe, kStranger, 1000, "hello");
     login();
-    IMClientManager::sharedInstance().getFriendsReqProvider()->setUnreadCount(1, false);
+    // The login fetches the waiting requests by itself; the failure below is
+    // for the page's own fetch, so that one has to be answered first.
+    ASSERT_TRUE(testsupport::runUntil([] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
     auto* requests = show(FriendRequestsVeneerViewController::create());
     EXPECT_EQ(call(requests, "rejectRequest", QVariantMap { { "userId", kStranger } }).value, QVariant(0))
         << "not fetched yet";
-    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Http500, 1);
+    rest->on(1008, 4, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
     EXPECT_EQ(call(requests, "getRequests").value, QVariant(QVariantMap { { "requests", QVariantList() } }));
+    rest->off(1008, 4, 7);
     EXPECT_EQ(IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount(), 1) << "nothing marked";
 
     EXPECT_EQ(call(requests, "getRequests").value.toMap().value("requests").toList().size(), 1);
