@@ -370,6 +370,7 @@ void ConferaMeetView::join(const ConferaMeetConferenceOptions& options)
                          {QStringLiteral("avatar"), options_.userInfo().avatar.toString()},
                          {QStringLiteral("audioMuted"), audioMuted_},
                          {QStringLiteral("videoMuted"), videoMuted_}};
+        joinedMuted_ = audioMuted_;
         if (options_.token())
             join.insert(QStringLiteral("token"), *options_.token());
         send(join);
@@ -435,6 +436,11 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
         updateCapture();
         if (delegate_)
             delegate_->conferenceJoined({{QStringLiteral("url"), url_}});
+        // A mute changed while joining went out after the join request, so the
+        // conference still has the old state: send it now, and the delegate
+        // hears the answer like any other change.
+        if (self && state_ == State::Joined && audioMuted_ != joinedMuted_)
+            send({{QStringLiteral("op"), QStringLiteral("mute")}, {QStringLiteral("muted"), audioMuted_}});
     } else if (ev == QLatin1String("refused")) {
         Log::warn(QStringLiteral("[ConferaMeetView] join refused: ") + str(e, "error"));
         finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), str(e, "error")}}, true);

@@ -104,6 +104,7 @@ private:
     QString url_;
     bool isHost_ = false;
     bool audioMuted_ = false;
+    bool joinedMuted_ = false; // the microphone state the join request carried
     bool videoMuted_ = false;
     int nextSeq_ = 1;
     QHash<int, ParticipantsCompletion> pendingLists_;
