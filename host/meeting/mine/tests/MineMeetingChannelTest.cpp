@@ -209,13 +209,23 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
     host->onParticipantLeft(QStringLiteral("p2"));
     host->onAudioMutedChanged(false);
     host->onConferenceTerminated(QStringLiteral("vr1"));
-    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents.size() == 6; }));
-    EXPECT_EQ(voiceRoomEvents[0], (QVariantMap{{"type", "participantJoined"}, {"participantId", "p2"}, {"jwtId", ""},
-                                               {"email", "b@tolvana.app"}, {"displayName", "贝"}, {"audioMuted", true}}));
-    EXPECT_EQ(voiceRoomEvents[1], (QVariantMap{{"type", "dominantSpeakerChanged"}, {"userId", ""}}));
-    EXPECT_EQ(voiceRoomEvents[2], (QVariantMap{{"type", "audioLevelsChanged"}, {"levels", "[]"}}));
-    EXPECT_EQ(voiceRoomEvents[3], (QVariantMap{{"type", "participantLeft"}, {"participantId", "p2"}}));
-    EXPECT_EQ(voiceRoomEvents[5], (QVariantMap{{"type", "conferenceTerminated"}, {"muted", false}}));
+    // The live conference reports its own changes too (its joining, the mute
+    // it was asked for), so the scripted ones are picked out by content.
+    const QList<QVariantMap> expected{
+        {{"type", "participantJoined"}, {"participantId", "p2"}, {"jwtId", ""}, {"email", "b@tolvana.app"}, {"displayName", "贝"}, {"audioMuted", true}},
+        {{"type", "dominantSpeakerChanged"}, {"userId", ""}},
+        {{"type", "audioLevelsChanged"}, {"levels", "[]"}},
+        {{"type", "participantLeft"}, {"participantId", "p2"}},
+        {{"type", "muteChanged"}, {"muted", false}},
+        {{"type", "conferenceTerminated"}, {"muted", false}},
+    };
+    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents.contains(expected.last()); }));
+    QList<QVariantMap> scripted;
+    for (const QVariantMap& event : voiceRoomEvents) {
+        if (expected.contains(event))
+            scripted << event;
+    }
+    EXPECT_EQ(scripted, expected);
     time.advance(MineVeneerViewController::kReleaseDelayMs - 1);
     EXPECT_EQ(host->vrManager(), first.data());
     time.advance(1);
