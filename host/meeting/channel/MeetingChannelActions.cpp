@@ -4,6 +4,7 @@
 #include "meeting/meeting/MeetingAPIManager.h"
 
 #include "app/AppDelegate.h"
+#include "im/base/UserEntity.h"
 #include "ui/ViewController.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -64,6 +65,15 @@ void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QS
     const QString meetingId = textArg(args, "meetingId");
     if (meetingId.isEmpty()) {
         reply.error(QStringLiteral("INVALID_ID"), QStringLiteral("会议ID不能为空"));
+        return;
+    }
+    // Only the meeting's host deletes it: a host id that is not the signed-in
+    // user's is refused here, before the server is asked.
+    const QString claimedHost = textArg(args, "hostId");
+    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+    if (!claimedHost.isEmpty() && (!user || user->user_uid() != claimedHost)) {
+        Log::info(logTag + QStringLiteral("删除会议被拒绝: 当前用户不是主持人"));
+        reply.success(false);
         return;
     }
     const QVariant host = args.value(QStringLiteral("hostId"));

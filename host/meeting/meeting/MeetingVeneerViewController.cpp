@@ -199,16 +199,6 @@ void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, v
 
 void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    // Only the meeting's host deletes it: a host id that is not the signed-in
-    // user's is refused here, before the server is asked.
-    const QString hostId = MeetingChannelActions::textArg(args, "hostId");
-    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
-    if (!MeetingChannelActions::textArg(args, "meetingId").isEmpty() && !hostId.isEmpty()
-        && (!user || user->user_uid() != hostId)) {
-        log(QStringLiteral("删除会议被拒绝: 当前用户不是主持人"));
-        reply.success(false);
-        return;
-    }
     MeetingChannelActions::deleteMeeting(args, reply, kTag);
 }
 

@@ -134,6 +134,13 @@ TEST_F(MineMeetingChannel, AnswersAndErrorsOfTheMineVariant)
                                                                {QStringLiteral("hostId"), QStringLiteral("400071")}})
                   .value,
               QVariant(true));
+    // Someone else's meeting is not this user's to delete, whatever the page says.
+    meeting.createRoom(QStringLiteral("m2"), QStringLiteral("7"));
+    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"), QVariantMap{{QStringLiteral("meetingId"), QStringLiteral("m2")},
+                                                               {QStringLiteral("hostId"), QStringLiteral("7")}})
+                  .value,
+              QVariant(false));
+    EXPECT_TRUE(meeting.hasRoom(QStringLiteral("m2")));
 }
 
 TEST_F(MineMeetingChannel, PlaybackAudioAndInterruptionsReachTheModule)
