@@ -13,7 +13,7 @@ QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(std::sh
     co_return DefaultTransactionHistoryRepository::newestDistinct(std::move(list));
 }
 
-CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, AssetBean asset,
+CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
                                  std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService)
     : store_(std::move(store))
     , address_(std::move(address))
@@ -31,6 +31,8 @@ std::shared_ptr<CoinInfoStore> CoinInfoHandler::makeStore(brindle::RebuildSchedu
 QCoro::Task<void> CoinInfoHandler::fetchOwnBalance()
 {
     std::shared_ptr<CoinInfoStore> store = store_;
-    QList<TranBean> list = co_await repository_->loadTransactions(address_, asset_);
+    QList<TranBean> list;
+    if (asset_)
+        list = co_await repository_->loadTransactions(address_, *asset_);
     store->dispatch(CoinInfoTranList{std::move(list)});
 }

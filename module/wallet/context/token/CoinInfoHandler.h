@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <memory>
+#include <optional>
 
 class ChainService;
 class DaoManager;
@@ -33,21 +34,22 @@ using CoinInfoStore = brindle::Store<CoinInfo, CoinInfoAction>;
 
 class CoinInfoHandler {
 public:
-    // Fails when the address's chain is not in the catalogue.
-    CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, AssetBean asset,
+    // Fails when the address's chain is not in the catalogue. Without an
+    // asset the page has no coin to show the history of: its list stays empty.
+    CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
                     std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService);
     static std::shared_ptr<CoinInfoStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
 
     const CoinInfo& state() { return store_->state(); }
     const std::shared_ptr<ChainBean>& chainBean() const { return chainBean_; }
     const std::shared_ptr<AddressBean>& address() const { return address_; }
-    const AssetBean& asset() const { return asset_; }
+    const std::optional<AssetBean>& asset() const { return asset_; }
     QCoro::Task<void> fetchOwnBalance();
 
 private:
     std::shared_ptr<CoinInfoStore> store_;
     std::shared_ptr<AddressBean> address_;
-    AssetBean asset_;
+    std::optional<AssetBean> asset_;
     std::shared_ptr<CoinInfoRepository> repository_;
     std::shared_ptr<ChainBean> chainBean_;
 };
