@@ -22,6 +22,7 @@ namespace brindle {
 template <class Handler>
 class BrindleHandlerProviderWidget : public QWidget {
 public:
+    using HandlerType = Handler;
     using Builder = std::function<QWidget*(const std::shared_ptr<const ProviderScope>& context, Handler& handler)>;
     // makeHandler gets the scheduler its store marks rebuilds on.
     using HandlerFactory = std::function<std::shared_ptr<Handler>(RebuildScheduler* scheduler)>;
