@@ -13,6 +13,7 @@
 #include "wallet/context/FeatureProviders.h"
 #include "wallet/context/HandlerToast.h"
 #include "wallet/context/Unobserved.h"
+#include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/home/WalletProvider.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/statictable/StaticTableService.h"
@@ -89,6 +90,8 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     shell::setupSystemUi(false);
     auto scope = std::make_shared<brindle::ProviderScope>();
     scope->override(walletDependenciesProvider(), dependencies_);
+    // The address book's state lives as long as this opening of the wallet.
+    scope->override(addressBookFamilyProvider(), std::make_shared<AddressBookFamily>());
     scope_ = scope;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "wallet/WalletTheme.h"
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/context/FeatureProviders.h"
+#include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/context/home/WalletProvider.h"
@@ -332,6 +333,8 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     ASSERT_TRUE(app->homeHandler());
     EXPECT_TRUE(testsupport::runUntil([&] { return app->homeHandler()->state().account.has_value(); }, 4000));
     EXPECT_TRUE(testsupport::runUntil([&] { return !app->homeHandler()->state().loading; }, 8000));
+
+    EXPECT_TRUE(in([&] { return addressBookStateProvider(app->scope().get()) != nullptr; })) << "the opening's address book";
 
     QWidget* welcome = push(QStringLiteral("/welcome"));
     EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(welcome));
