@@ -6,10 +6,20 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/service/ChainService.h"
 
+std::shared_ptr<ChainBean> GlobalCoinInfoChainLookup::getChain(qint64 cId) const
+{
+    return DefaultTokenListRepository::requireChain(chainService_, cId);
+}
+
+QCoro::Task<QList<TranBean>> ChainBeanCoinInfoTransactionLoader::loadTransactions(std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address)
+{
+    co_return co_await chain->getTranList(daoManager_, asset, address);
+}
+
 QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset)
 {
-    const std::shared_ptr<ChainBean> chain = DefaultTokenListRepository::requireChain(chainService_, address->cId);
-    QList<TranBean> list = co_await chain->getTranList(daoManager_, asset, *address);
+    const std::shared_ptr<ChainBean> chain = chains_.getChain(address->cId);
+    QList<TranBean> list = co_await loader_.loadTransactions(chain, asset, *address);
     co_return DefaultTransactionHistoryRepository::newestDistinct(std::move(list));
 }
 

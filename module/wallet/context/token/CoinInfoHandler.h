@@ -20,14 +20,37 @@ public:
     virtual QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset) = 0;
 };
 
-class DefaultCoinInfoRepository : public CoinInfoRepository {
+// The chain of a c_id from the chain catalogue; fails when there is none.
+class GlobalCoinInfoChainLookup {
 public:
-    DefaultCoinInfoRepository(DaoManager& daoManager, ChainService& chainService) : daoManager_(daoManager), chainService_(chainService) {}
-    QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset) override;
+    explicit GlobalCoinInfoChainLookup(ChainService& chainService) : chainService_(chainService) {}
+    std::shared_ptr<ChainBean> getChain(qint64 cId) const;
+
+private:
+    ChainService& chainService_;
+};
+
+// A chain's stored transactions of an asset on an address.
+class ChainBeanCoinInfoTransactionLoader {
+public:
+    explicit ChainBeanCoinInfoTransactionLoader(DaoManager& daoManager) : daoManager_(daoManager) {}
+    QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address);
 
 private:
     DaoManager& daoManager_;
-    ChainService& chainService_;
+};
+
+class DefaultCoinInfoRepository : public CoinInfoRepository {
+public:
+    DefaultCoinInfoRepository(GlobalCoinInfoChainLookup chains, ChainBeanCoinInfoTransactionLoader loader)
+        : chains_(std::move(chains)), loader_(std::move(loader))
+    {
+    }
+    QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset) override;
+
+private:
+    GlobalCoinInfoChainLookup chains_;
+    ChainBeanCoinInfoTransactionLoader loader_;
 };
 
 using CoinInfoStore = brindle::Store<CoinInfo, CoinInfoAction>;
