@@ -370,6 +370,7 @@ TEST_F(MainAppTest, OpeningWithoutANavigatorFails)
         ADD_FAILURE() << "nothing could be shown";
     } catch (const NimboWalletSdkException& e) {
         EXPECT_EQ(e.code, QStringLiteral("SDK_OPEN_WALLET_FAILED"));
+        EXPECT_TRUE(e.message.contains(QStringLiteral("no navigator"))) << e.message.toStdString();
     }
     EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::failed);
 }
