@@ -162,10 +162,10 @@ QWidget* MainApp::buildHomePage(QWidget* route)
         return WalletPages::build(plan);
     });
     // The home's start, once: not awaited, they run side by side.
-    provider->useEffectOnce([](WalletHandler& handler) {
-        [[maybe_unused]] QCoro::Task<void> a = logUnobserved(handler.initialise(), QStringLiteral("wallet home start"));
-        [[maybe_unused]] QCoro::Task<void> b = logUnobserved(handler.initDapp(), QStringLiteral("wallet dapp load"));
-        [[maybe_unused]] QCoro::Task<void> c = logUnobserved(handler.fetchHomeBanner(), QStringLiteral("wallet banner load"));
+    provider->useEffectOnce([](const std::shared_ptr<WalletHandler>& handler) {
+        [[maybe_unused]] QCoro::Task<void> a = logUnobserved(handler->initialise(), QStringLiteral("wallet home start"), handler);
+        [[maybe_unused]] QCoro::Task<void> b = logUnobserved(handler->initDapp(), QStringLiteral("wallet dapp load"), handler);
+        [[maybe_unused]] QCoro::Task<void> c = logUnobserved(handler->fetchHomeBanner(), QStringLiteral("wallet banner load"), handler);
     });
     provider->setObjectName(QStringLiteral("walletApp.home"));
     return provider;

@@ -37,30 +37,30 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
     if (route == QLatin1String("/create")) {
         auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
         // With a wallet: back that one up; without: a new mnemonic.
-        p->useEffectOnce([account = plan.account](WalletSetupHandler& h) {
+        p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletSetupHandler>& h) {
             if (account)
-                [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h.initMnemonic(*account), QStringLiteral("wallet back-up start"));
+                [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->initMnemonic(*account), QStringLiteral("wallet back-up start"), h);
             else
-                h.generateMnemonic();
+                h->generateMnemonic();
         });
         return p;
     }
     if (route == QLatin1String("/import")) {
         auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
-        p->useEffectOnce([](WalletSetupHandler& h) { h.initChainList(); });
+        p->useEffectOnce([](const std::shared_ptr<WalletSetupHandler>& h) { h->initChainList(); });
         return p;
     }
     if (route == QLatin1String("/transfer")) {
         auto* p = named(new WalletTransferProvider(scope, plan.chain, plan.asset, plan.address, pageOf<WalletTransferHandler>(plan)), plan);
-        p->useEffectOnce([](WalletTransferHandler& h) {
-            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h.refreshGas(), QStringLiteral("transfer fee estimate"));
+        p->useEffectOnce([](const std::shared_ptr<WalletTransferHandler>& h) {
+            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->refreshGas(), QStringLiteral("transfer fee estimate"), h);
         });
         return p;
     }
     if (route == QLatin1String("/coin_info")) {
         auto* p = named(new CoinInfoProvider(scope, plan.address, plan.asset, pageOf<CoinInfoHandler>(plan)), plan);
-        p->useEffectOnce([](CoinInfoHandler& h) {
-            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h.fetchOwnBalance(), QStringLiteral("coin history load"));
+        p->useEffectOnce([](const std::shared_ptr<CoinInfoHandler>& h) {
+            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->fetchOwnBalance(), QStringLiteral("coin history load"), h);
         });
         return p;
     }
@@ -68,20 +68,20 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         return named(new TokenListProvider(scope, plan.chain, *plan.account, pageOf<TokenListHandler>(plan)), plan);
     if (route == QLatin1String("/chain_manager")) {
         auto* p = named(new ChainManagerProvider(scope, pageOf<ChainManagerHandler>(plan)), plan);
-        p->useEffectOnce([](ChainManagerHandler& h) { h.refreshChainList(); });
+        p->useEffectOnce([](const std::shared_ptr<ChainManagerHandler>& h) { h->refreshChainList(); });
         return p;
     }
     if (route == QLatin1String("/wallet_manager")) {
         auto* p = named(new WalletManagerProvider(scope, pageOf<WalletManagerHandler>(plan)), plan);
-        p->useEffectOnce([account = plan.account](WalletManagerHandler& h) {
-            h.currentAccount = account;
-            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h.refreshAllAccountList(), QStringLiteral("wallet list refresh"));
+        p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletManagerHandler>& h) {
+            h->currentAccount = account;
+            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->refreshAllAccountList(), QStringLiteral("wallet list refresh"), h);
         });
         return p;
     }
     if (route == QLatin1String("/account_manager") || route == QLatin1String("/security")) {
         auto* p = named(new AccountManagerProvider(scope, pageOf<AccountManagerHandler>(plan)), plan);
-        p->useEffectOnce([account = *plan.account](AccountManagerHandler& h) { h.updateAccount(account); });
+        p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
         return p;
     }
     if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))

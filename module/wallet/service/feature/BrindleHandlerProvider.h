@@ -46,20 +46,21 @@ public:
 
     // The builder's effect with an empty key list: runs once, after the first
     // build (on the next turn of the event loop), in the engine the provider
-    // was made in. Nothing runs when the provider is gone by then.
-    void useEffectOnce(std::function<void(Handler&)> effect)
+    // was made in. Nothing runs when the provider is gone by then. The effect
+    // gets the handler shared, so that work it starts may keep it alive.
+    void useEffectOnce(std::function<void(const std::shared_ptr<Handler>&)> effect)
     {
         QTimer::singleShot(0, this, [this, effect = std::move(effect)] {
             ++effectRuns_;
             if (!inEngine_) {
-                effect(*handler_);
+                effect(handler_);
                 return;
             }
             const std::shared_ptr<veneer::EngineContext> engine = engine_.lock();
             if (!engine)
                 return; // the engine ended first
             veneer::EngineContext::Scope scope(engine.get());
-            effect(*handler_);
+            effect(handler_);
         });
     }
     int effectRuns() const { return effectRuns_; }
