@@ -5,6 +5,10 @@
 
 #include "veneer/EngineContext.h"
 
+#ifdef TOLVANA_WALLET_APP
+#include "wallet/MainApp.h"
+#endif
+
 #define SHELL_ENTRY(name)                                                                                              \
     APP_ENTRY_POINT void name(veneer::EngineContext* context)                                                          \
     {                                                                                                                  \
@@ -14,7 +18,15 @@
 SHELL_ENTRY(launchMain)
 SHELL_ENTRY(loginMain)
 SHELL_ENTRY(uboMain)
-SHELL_ENTRY(financeMain)
+// The finance engine hosts the wallet: its openings through the SDK show the
+// wallet's root app over the finance home.
+APP_ENTRY_POINT void financeMain(veneer::EngineContext* context)
+{
+#ifdef TOLVANA_WALLET_APP
+    MainApp::install();
+#endif
+    shell::startEntry(context, QStringLiteral("financeMain"));
+}
 SHELL_ENTRY(mineMain)
 SHELL_ENTRY(meetingMain)
 SHELL_ENTRY(voiceRoomMain)

@@ -8,18 +8,22 @@
 #include "veneer/EngineContext.h"
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/WalletPages.h"
+#include "wallet/WalletRouteProviders.h"
 #include "wallet/WalletRoutes.h"
 #include "wallet/context/FeatureProviders.h"
 #include "wallet/context/HandlerToast.h"
+#include "wallet/context/Unobserved.h"
+#include "wallet/context/addressbook/AddressBookProviders.h"
+#include "wallet/context/home/WalletProvider.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/service/AccountService.h"
-#include "wallet/service/feature/BrindleHandlerProvider.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
 #include "wallet/WalletTheme.h"
+#include "wallet/core/WalletCoreError.h"
 
 #include <QScreen>
 #include <QVBoxLayout>
@@ -37,6 +41,42 @@ void storeEnterWeb3(const QWidget* widget, const QString& value)
 
 } // namespace
 
+// The route "/": builds the intro page or the home on every build, and
+// records the screen metrics on every build (a new size is a new build).
+class HomeRoute : public QWidget {
+public:
+    HomeRoute(MainApp* app, QWidget* parent = nullptr) : QWidget(parent), app_(app)
+    {
+        setObjectName(QStringLiteral("walletApp.homeRoute"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        rebuild();
+    }
+    void rebuild()
+    {
+        QWidget* next = app_ ? app_->buildHomePage(this) : nullptr;
+        if (page_)
+            page_->deleteLater();
+        page_ = next;
+        if (next) {
+            layout()->addWidget(next);
+            setProperty("walletScreen", next->property("walletScreen"));
+        }
+    }
+    QWidget* page() const { return page_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        MainApp::recordScreenMetrics(this);
+    }
+
+private:
+    QPointer<MainApp> app_;
+    QPointer<QWidget> page_;
+};
+
 MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* parent)
     : QWidget(parent)
     , dependencies_(std::move(dependencies))
@@ -50,17 +90,17 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     shell::setupSystemUi(false);
     auto scope = std::make_shared<brindle::ProviderScope>();
     scope->override(walletDependenciesProvider(), dependencies_);
+    // The address book's state lives as long as this opening of the wallet.
+    scope->override(addressBookFamilyProvider(), std::make_shared<AddressBookFamily>());
     scope_ = scope;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    navigator_ = new shell::Navigator(buildHome(), this);
-    layout->addWidget(navigator_);
     // "/welcome" opens over "/", so that its end reveals the home.
-    QPointer<shell::Navigator> navigator = navigator_;
-    auto* welcome = new WelcomeScreen([navigator] {
-        if (navigator)
-            navigator->pop();
-    });
+    auto* home = new HomeRoute(this);
+    homeRoute_ = home;
+    navigator_ = new shell::Navigator(home, this);
+    layout->addWidget(navigator_);
+    QWidget* welcome = buildWelcome();
     navigator_->push(welcome);
     navigator_->setBackGuard(welcome, [] { return false; });
     // The locale lives with the wallet's pages: each one sets its texts again.
@@ -80,49 +120,85 @@ MainApp::ScreenMetrics& MainApp::screenMetrics()
     return veneer::EngineContext::current()->singleton<ScreenMetrics>("wallet.screenMetrics");
 }
 
-QWidget* MainApp::buildHome()
+void MainApp::recordScreenMetrics(const QWidget* page)
 {
-    ScreenMetrics& metrics = screenMetrics();
-    if (QScreen* screen = this->screen(); screen && !metrics.set) {
-        const QSize size = screen->size();
-        if (size.height() > size.width()) {
-            const kit::ScreenMetrics insets = kit::ScreenMetrics::of(this);
-            metrics = ScreenMetrics{true, size.width(), size.height(), insets.topInset, insets.bottomInset};
-        }
-    }
+    const shell::EngineRef engine = shell::EngineRef::of(page);
+    if (!engine)
+        return;
+    engine.run([page] {
+        ScreenMetrics& metrics = screenMetrics();
+        const QSize size = page->window()->size();
+        if (metrics.set || size.height() <= size.width())
+            return;
+        const kit::ScreenMetrics insets = kit::ScreenMetrics::of(page);
+        metrics = ScreenMetrics{true, size.width(), size.height(), insets.topInset, insets.bottomInset};
+    });
+}
+
+QWidget* MainApp::buildWelcome()
+{
+    QPointer<MainApp> self(this);
+    auto* welcome = new WelcomeScreen([self] {
+        if (self && self->navigator_)
+            self->navigator_->pop();
+    });
+    welcome->setProperty("walletRoute", QString::fromLatin1(WalletRoutes::kWelcome));
+    return welcome;
+}
+
+QWidget* MainApp::buildHomePage(QWidget* route)
+{
+    recordScreenMetrics(route);
     const WalletRoutePlan plan = *WalletRoutes::plan(QString::fromLatin1(WalletRoutes::kHome));
     if (dependencies_->accountService->accountList().isEmpty()) {
         WalletRoutePlan intro = plan;
         intro.route.screen = QStringLiteral("IntroPage");
         return WalletPages::build(intro);
     }
-    using Provider = brindle::BrindleHandlerProviderWidget<WalletHandler>;
-    std::shared_ptr<WalletDependencies> deps = dependencies_;
-    auto* provider = new Provider(
-        scope_, walletHandlerProvider(),
-        [deps](brindle::RebuildScheduler* scheduler) {
-            WalletHandler::Ports ports{*deps->accountService, *deps->chainService, *deps->marketService, *deps->balanceService,
-                                       [] { return staticTableService().coinCatalog(); }, &WalletEngine::current().api()};
-            auto handler = std::make_shared<WalletHandler>(WalletHandler::makeStore(scheduler), ports);
-            // The home's start, once: not awaited, they run side by side.
-            [[maybe_unused]] QCoro::Task<void> a = handler->initialise();
-            [[maybe_unused]] QCoro::Task<void> b = handler->initDapp();
-            [[maybe_unused]] QCoro::Task<void> c = handler->fetchHomeBanner();
-            return handler;
-        },
-        [plan, this](const std::shared_ptr<const brindle::ProviderScope>&, WalletHandler&) {
-            storeEnterWeb3(this, QStringLiteral("1"));
-            return WalletPages::build(plan);
-        });
+    QPointer<MainApp> self(this);
+    auto* provider = new WalletProvider(scope_, [plan, self](const std::shared_ptr<const brindle::ProviderScope>&, WalletHandler&) {
+        if (self)
+            storeEnterWeb3(self, QStringLiteral("1"));
+        return WalletPages::build(plan);
+    });
+    // The home's start, once: not awaited, they run side by side.
+    provider->useEffectOnce([](const std::shared_ptr<WalletHandler>& handler) {
+        [[maybe_unused]] QCoro::Task<void> a = logUnobserved(handler->initialise(), QStringLiteral("wallet home start"), handler);
+        [[maybe_unused]] QCoro::Task<void> b = logUnobserved(handler->initDapp(), QStringLiteral("wallet dapp load"), handler);
+        [[maybe_unused]] QCoro::Task<void> c = logUnobserved(handler->fetchHomeBanner(), QStringLiteral("wallet banner load"), handler);
+    });
     provider->setObjectName(QStringLiteral("walletApp.home"));
-    homeProvider_ = provider;
     return provider;
+}
+
+void MainApp::rebuildHome()
+{
+    auto* home = static_cast<HomeRoute*>(navigator_ ? navigator_->home() : nullptr);
+    if (!home || home != homeRoute_)
+        return;
+    // Asked from a screen's callback, outside the engine's dispatch: the home's provider reads its services.
+    const shell::EngineRef engine = shell::EngineRef::of(this);
+    if (engine)
+        engine.run([home] { home->rebuild(); });
 }
 
 WalletHandler* MainApp::homeHandler() const
 {
-    auto* provider = static_cast<brindle::BrindleHandlerProviderWidget<WalletHandler>*>(homeProvider_);
+    auto* home = static_cast<HomeRoute*>(homeRoute_.data());
+    auto* provider = home ? dynamic_cast<WalletProvider*>(home->page()) : nullptr;
     return provider ? &provider->handler() : nullptr;
+}
+
+QWidget* MainApp::buildRoute(const WalletRoutePlan& plan)
+{
+    const QString& route = plan.route.route;
+    if (route == QLatin1String(WalletRoutes::kWelcome))
+        return buildWelcome();
+    if (route == QLatin1String(WalletRoutes::kHome))
+        return new HomeRoute(this);
+    if (QWidget* provider = WalletRouteProviders::build(plan, scope_))
+        return provider;
+    return WalletPages::build(plan);
 }
 
 bool MainApp::pushNamed(const QString& route, const RouteArguments& arguments)
@@ -132,7 +208,12 @@ bool MainApp::pushNamed(const QString& route, const RouteArguments& arguments)
         Log::warn(QStringLiteral("wallet route not found: ") + route);
         return false;
     }
-    navigator_->push(WalletPages::build(*plan));
+    // Taps push outside the engine's dispatch: the routes' providers read its services.
+    const shell::EngineRef engine = shell::EngineRef::of(this);
+    QWidget* page = engine ? engine.run([&] { return buildRoute(*plan); }) : buildRoute(*plan);
+    navigator_->push(page);
+    if (route == QLatin1String(WalletRoutes::kWelcome))
+        navigator_->setBackGuard(page, [] { return false; });
     return true;
 }
 
@@ -148,7 +229,7 @@ void MainApp::exitWallet()
         kit::CustomPop::pop(self->navigator_->home());
     });
     shell::Navigator* old = navigator_;
-    homeProvider_ = nullptr;
+    homeRoute_ = nullptr;
     navigator_ = new shell::Navigator(exit, this);
     navigator_->setBackGuard(exit, [] { return false; });
     layout()->replaceWidget(old, navigator_);
@@ -159,10 +240,8 @@ void MainApp::install()
 {
     SdkRuntime::setPresenter([](QPointer<QWidget> context, std::shared_ptr<WalletDependencies> dependencies) -> QCoro::Task<void> {
         shell::Navigator* root = kit::CustomPop::rootNavigator(context);
-        if (!root) {
-            Log::warn(QStringLiteral("MainApp: no navigator to open the wallet on"));
-            co_return;
-        }
+        if (!root)
+            throw WalletCoreError(QStringLiteral("MainApp: no navigator to open the wallet on"));
         auto* app = new MainApp(std::move(dependencies));
         QPointer<MainApp> watched(app);
         auto popped = std::make_shared<QPromise<void>>();

@@ -6,6 +6,7 @@
 // wallet off the finance home. Main thread only.
 #include "shell/Navigator.h"
 #include "wallet/RouteArguments.h"
+#include "wallet/WalletRoutes.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QPointer>
@@ -34,10 +35,18 @@ public:
     shell::Navigator* navigator() const { return navigator_; }
     // Pushes a route of the table; false for a name the table does not have.
     bool pushNamed(const QString& route, const RouteArguments& arguments = {});
+    // The page a route of the table builds (a fresh one on every call).
+    QWidget* buildRoute(const WalletRoutePlan& plan);
+    // Builds the home at the bottom of the wallet's navigator again from its
+    // route: the intro page or the home, whichever the accounts call for now.
+    void rebuildHome();
     // Leaves through the exit screen in place of every wallet route.
     void exitWallet();
     WalletHandler* homeHandler() const;
     static ScreenMetrics& screenMetrics();
+    // The home route's record of the screen: the first portrait size and its
+    // insets; landscape sizes and later calls change nothing.
+    static void recordScreenMetrics(const QWidget* page);
     // Language changes passed on to the wallet's pages.
     int languageRebuilds() const { return languageRebuilds_; }
 
@@ -45,12 +54,14 @@ signals:
     void left();
 
 private:
-    QWidget* buildHome();
+    friend class HomeRoute;
+    QWidget* buildHomePage(QWidget* route);
+    QWidget* buildWelcome();
     void rebuildForLanguage();
 
     std::shared_ptr<WalletDependencies> dependencies_;
     std::shared_ptr<const brindle::ProviderScope> scope_;
     QPointer<shell::Navigator> navigator_;
-    QWidget* homeProvider_ = nullptr;
+    QPointer<QWidget> homeRoute_;
     int languageRebuilds_ = 0;
 };

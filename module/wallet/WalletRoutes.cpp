@@ -93,6 +93,23 @@ void readPageFour(Reader& r, WalletRoutePlan& p)
     take(r.need<AddressPtr>(3, "an AddressBean"), p.address);
 }
 
+// The text form of a single argument: texts as they are, numbers and flags
+// written out; none (or a value without a text form) gives "".
+QString textForm(const RouteArguments& a)
+{
+    if (const auto text = a.value<QString>())
+        return *text;
+    if (const auto n = a.value<qint64>())
+        return QString::number(*n);
+    if (const auto n = a.value<int>())
+        return QString::number(*n);
+    if (const auto d = a.value<double>())
+        return QString::number(*d);
+    if (const auto b = a.value<bool>())
+        return *b ? QStringLiteral("true") : QStringLiteral("false");
+    return QString();
+}
+
 void read(const QString& route, const RouteArguments& a, WalletRoutePlan& p)
 {
     Reader r(a, p);
@@ -152,7 +169,9 @@ void read(const QString& route, const RouteArguments& a, WalletRoutePlan& p)
     } else if (route == QLatin1String("/security")) {
         p.account = r.needSingle<AccountBean>("an AccountBean");
     } else if (route == QLatin1String("/wallet_create_success")) {
-        take(a.value<QString>(), p.text);
+        p.text = textForm(a);
+    } else if (route == QLatin1String("/select_type_chain")) {
+        p.typeChain = a.value<TypeChain>();
     } else if (route == QLatin1String("/select_coin")) {
         take(r.need<QList<qint64>>(0, "a list of integers"), p.integers);
         take(r.need<QList<MultiPtr>>(1, "a list of MutilChainAssetBean"), p.multiAssets);

@@ -9,6 +9,7 @@
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/MutilChainAssetBean.h"
+#include "wallet/service/TypeChain.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,7 @@ struct WalletRoutePlan {
     bool flag = false;
     int selectedIndex = -1;
     WalletHandler* walletHandler = nullptr;
+    std::optional<TypeChain> typeChain;
     RouteArguments arguments; // as pushed, for the screens that read them whole
 };
 

@@ -13,7 +13,7 @@ std::shared_ptr<AddressBookRepository> addressBookRepositoryProvider()
 
 std::shared_ptr<TokenListRepository> tokenListRepositoryProvider()
 {
-    return std::make_shared<DefaultTokenListRepository>(daoManager(), chainService());
+    return std::make_shared<DefaultTokenListRepository>(DaoTokenListDataSource(daoManager()), ChainServiceTokenIconUrlResolver(chainService()));
 }
 
 std::shared_ptr<TransactionHistoryRepository> transactionHistoryRepositoryProvider()
@@ -24,5 +24,5 @@ std::shared_ptr<TransactionHistoryRepository> transactionHistoryRepositoryProvid
 
 std::shared_ptr<CoinInfoRepository> coinInfoRepositoryProvider()
 {
-    return std::make_shared<DefaultCoinInfoRepository>(daoManager(), chainService());
+    return std::make_shared<DefaultCoinInfoRepository>(GlobalCoinInfoChainLookup(chainService()), ChainBeanCoinInfoTransactionLoader(daoManager()));
 }

@@ -1,9 +1,11 @@
 #include "wallet/model/ChainBean.h"
 
+#include "wallet/model/DaoChainTransactionLookup.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/model/AssetBean.h"
+#include "wallet/model/DaoChainTransactionLookup.h"
 #include "wallet/model/DaoTranTokenLookup.h"
 #include "wallet/model/TranChainMetadataLookup.h"
 #include "wallet/utils/WalletI18n.h"
@@ -55,17 +57,18 @@ QString ChainBean::toString() const
 
 QCoro::Task<QList<TranBean>> ChainBean::getTranList(DaoManager& daoManager, AssetBean asset, AddressBean address) const
 {
-    QList<Transaction> rows = co_await daoManager.transactionDao().getTransactionsList(address.aaId, address.cId, asset.contractAddress);
+    DaoChainTransactionLookup lookup(daoManager);
+    QList<Transaction> rows = co_await lookup.getTransactionsList(address.aaId, address.cId, asset.contractAddress);
     const bool anyCoin = std::any_of(rows.cbegin(), rows.cend(), [](const Transaction& r) { return r.contractAddress() == QLatin1String("coin"); });
     if (anyCoin)
         rows.removeIf([](const Transaction& r) { return r.contractAddress() != QLatin1String("coin"); });
-    const MapTranChainMetadataLookup lookup({{cId, std::make_shared<ChainBean>(*this)}});
+    const MapTranChainMetadataLookup chainLookup({{cId, std::make_shared<ChainBean>(*this)}});
     const auto tokenLookup = std::make_shared<DaoTranTokenLookup>(daoManager);
     QList<TranBean> beans;
     for (const Transaction& row : rows) {
         const QString contract = row.contractAddress() == QLatin1String("coin") ? QString() : row.contractAddress();
-        const std::optional<Token> token = co_await daoManager.tokenDao().getTokenByContractAddressAndChain(cId, contract);
-        TranBean bean = TranBean::fromTableResult(row, token ? int(token->decimals()) : asset.amount->decimals, &lookup);
+        const std::optional<Token> token = co_await lookup.getTokenByContractAddressAndChain(cId, contract);
+        TranBean bean = TranBean::fromTableResult(row, token ? int(token->decimals()) : asset.amount->decimals, &chainLookup);
         bean.tokenLookup = tokenLookup;
         beans.append(bean);
     }

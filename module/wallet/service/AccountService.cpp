@@ -14,28 +14,10 @@
 #include "wallet/utils/SpUtil.h"
 
 AccountService::AccountService(DaoManager& daoManager, BalanceService& balanceService, CoinCatalog coins)
-    : daoManager_(daoManager), balanceService_(balanceService), coins_(std::move(coins))
+    : daoManager_(daoManager), dataSource_(daoManager), balanceService_(balanceService), coins_(std::move(coins))
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();
-}
-
-QCoro::Task<QList<AccountBean>> AccountService::loadAccounts()
-{
-    const QList<Account> rows = co_await daoManager_.accountDao().getAccountList();
-    const SensitiveDataCodec& codec = daoManager_.database().codec();
-    QList<AccountBean> out;
-    for (const Account& row : rows) {
-        const QList<AccountAddressData> addressRows = co_await daoManager_.accountAddressDao().getAAByAccountId(row.accountId());
-        auto addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
-        for (const AccountAddressData& a : addressRows)
-            addresses->append(AddressBean::fromTable(a.copyWithPrivateKey(QString()), codec)); // keys on demand only
-        // Kept protected: decoded only when asked for.
-        AccountBean bean = AccountBean::fromTable(row.copyWithContent(QString()), addresses, codec);
-        bean.accountContent = codec.protectIfNeeded(row.content());
-        out << bean;
-    }
-    co_return out;
 }
 
 QString AccountService::revealContent(const AccountBean& account) const
@@ -56,7 +38,7 @@ QCoro::Task<PrivateKey> AccountService::privateKeyOf(qint64 aaId)
 
 QCoro::Task<void> AccountService::refreshAccount()
 {
-    accounts_ = co_await loadAccounts();
+    accounts_ = co_await dataSource_.loadAccounts();
     Log::info(QStringLiteral("初始化钱包 一共 ") + QString::number(accounts_.size()));
 }
 
@@ -89,22 +71,20 @@ QCoro::Task<bool> AccountService::checkPwd(qint64 accountId, QString password)
     if (!account)
         throw WalletCoreError(QStringLiteral("Wallet %1 not found").arg(accountId));
     const QString stored = account->accountPwd;
-    const bool ok = co_await PasswordHashCodec::verifyAsync(password, stored);
+    const bool ok = co_await DaoAccountServiceDataSource::verifyPassword(password, stored);
     if (!ok)
         co_return false;
     if (PasswordHashCodec::needsUpgrade(stored)) {
         const QString upgraded = co_await PasswordHashCodec::hashForStorageAsync(password);
         if (AccountBean* again = find(accountId)) {
             again->accountPwd = upgraded;
-            AccountsCompanion values;
-            values.setPwd(upgraded);
-            [](DaoManager& daos, qint64 id, AccountsCompanion values) -> QCoro::Task<void> {
+            [](DaoAccountServiceDataSource data, qint64 id, QString pwd) -> QCoro::Task<void> {
                 try {
-                    co_await daos.accountDao().updateAccount(id, values);
+                    co_await data.persistPasswordHashUpgrade(id, pwd);
                 } catch (const std::exception& e) {
                     Log::warn(QStringLiteral("password check value upgrade failed: ") + QString::fromUtf8(e.what()));
                 }
-            }(daoManager_, accountId, values);
+            }(dataSource_, accountId, upgraded);
         }
     }
     co_return true;
@@ -136,15 +116,13 @@ QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
 
 QCoro::Task<void> AccountService::update(AccountBean account)
 {
-    AccountsCompanion values;
-    values.setAccountName(account.accountName).setPwd(account.accountPwd);
-    co_await daoManager_.accountDao().updateAccount(account.accountId, values);
+    co_await dataSource_.updateAccount(account);
     co_await refreshAccount();
 }
 
 QCoro::Task<void> AccountService::deleteAccount(AccountBean account)
 {
-    co_await daoManager_.accountDao().deleteAccount(account.accountId);
-    co_await daoManager_.multiSignContractDao().deleteMultiSignAccountsByOwner(account.accountId);
+    co_await dataSource_.deleteAccount(account.accountId);
+    co_await dataSource_.deleteMultiSignAccountsByOwner(account.accountId);
     co_await refreshAccount();
 }

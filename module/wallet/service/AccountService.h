@@ -7,6 +7,7 @@
 // privateKeyOf) for signing, backup or export, and the caller drops them. Made by the
 // bootstrap; main thread only. Failures are WalletCoreError.
 #include "wallet/model/AccountBean.h"
+#include "wallet/service/DaoAccountServiceDataSource.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -50,10 +51,10 @@ public:
     QCoro::Task<PrivateKey> privateKeyOf(qint64 aaId);
 
 private:
-    QCoro::Task<QList<AccountBean>> loadAccounts();
     AccountBean* find(qint64 accountId);
 
     DaoManager& daoManager_;
+    DaoAccountServiceDataSource dataSource_;
     BalanceService& balanceService_;
     CoinCatalog coins_;
     std::weak_ptr<veneer::EngineContext> engine_;

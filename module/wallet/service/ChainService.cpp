@@ -97,6 +97,9 @@ QString lpSymbol(const ContractInfo& contract)
 
 ChainService::ChainService(Ports ports)
     : ports_(std::move(ports))
+    , refreshData_(ports_.daoManager)
+    , catalogData_(ports_.daoManager)
+    , configLoader_(ports_.loadAsset, ports_.isDebug)
     , signerFactory_(ports_.rpcService)
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
@@ -105,7 +108,7 @@ ChainService::ChainService(Ports ports)
 
 QString ChainService::configAssetPath(bool isDebug)
 {
-    return QStringLiteral("assets/") + (isDebug ? QStringLiteral("debug_") : QString()) + QStringLiteral("json/chain/chain.json");
+    return AssetChainConfigLoader::configAssetPath(isDebug);
 }
 
 void ChainService::toast(const QString& text) const
@@ -118,10 +121,9 @@ QCoro::Task<QList<Chain>> ChainService::seedFromAsset()
 {
     QList<ChainsCompanion> rows;
     try {
-        const bool debug = ports_.isDebug && ports_.isDebug();
-        if (!ports_.loadAsset)
+        QString json;
+        if (!configLoader_.load(json))
             throw WalletCoreError(QStringLiteral("no asset loader"));
-        const QString json = ports_.loadAsset(configAssetPath(debug));
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !doc.isArray())
@@ -135,13 +137,13 @@ QCoro::Task<QList<Chain>> ChainService::seedFromAsset()
         Log::error(QStringLiteral("Failed to load chain.json from both paths: ") + QString::fromUtf8(e.what()));
         throw WalletCoreError(QStringLiteral("Unable to load chain configuration"));
     }
-    co_await ports_.daoManager.chainDao().addChainList(rows);
-    co_return co_await ports_.daoManager.chainDao().getChainList();
+    co_await catalogData_.addChainList(rows);
+    co_return co_await catalogData_.getChainList();
 }
 
 QCoro::Task<void> ChainService::init()
 {
-    QList<Chain> rows = co_await ports_.daoManager.chainDao().getChainList();
+    QList<Chain> rows = co_await catalogData_.getChainList();
     if (rows.isEmpty())
         rows = co_await seedFromAsset();
     for (const Chain& row : rows)
@@ -175,9 +177,9 @@ QCoro::Task<void> ChainService::updateChain(Chain row)
 QCoro::Task<void> ChainService::deleteChain(std::shared_ptr<ChainBean> chain)
 {
     const qint64 cId = chain->cId;
-    co_await ports_.daoManager.chainDao().deleteChain(cId);
-    co_await ports_.daoManager.tokenDao().deleteTokenByCid(cId);
-    co_await ports_.daoManager.balanceDao().deleteAllByChain(cId);
+    co_await catalogData_.deleteChain(cId);
+    co_await catalogData_.deleteTokenByCid(cId);
+    co_await catalogData_.deleteAllByChain(cId);
     chains_.erase(std::remove_if(chains_.begin(), chains_.end(), [&](const auto& e) { return e.first == cId; }), chains_.end());
     sorted_.reset();
 }
@@ -274,8 +276,8 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
         Log::warn(QStringLiteral("chain not found for cId: ") + QString::number(cId));
         co_return;
     }
-    DaoManager& daos = ports_.daoManager;
-    const QList<Balance> balances = co_await daos.balanceDao().getBalanceListByCId(aaId, cId);
+    DaoChainRefreshDataSource& daos = refreshData_;
+    const QList<Balance> balances = co_await daos.getBalanceListByCId(aaId, cId);
     QHash<qint64, BigInt> stored;
     QHash<qint64, int> statuses;
     QList<qint64> tokenIds;
@@ -287,7 +289,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
         tokenIds << b.tokenId();
     }
     QList<TokenBean> tracked;
-    const QList<Token> tokenRows = co_await daos.tokenDao().getTokenListById(tokenIds);
+    const QList<Token> tokenRows = co_await daos.getTokenListById(tokenIds);
     for (const Token& t : tokenRows)
         tracked << TokenBean::fromTable(t, chain->iconUrl(t.contractAddress()), t.orderBy());
     for (const TokenBean& t : tokenCatalog_.value(cId))
@@ -354,7 +356,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
     const bool keepStatus = !(chain->chainId == kEvm || chain->chainId == kTron);
     std::vector<QCoro::Task<qint64>> writes;
     for (const AssetBean& line : lines) {
-        writes.push_back(daos.balanceDao().insertOrUpdateBalance(aaId, QString::fromStdString(line.amount->value.str()), cId,
+        writes.push_back(daos.insertOrUpdateBalance(aaId, QString::fromStdString(line.amount->value.str()), cId,
                                                                  keepStatus ? line.status : 1, line.tokenId));
     }
     co_await walletasync::whenAll(std::move(writes));
@@ -365,9 +367,9 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     const std::shared_ptr<ChainBean> chain = chainOf(cId);
     if (!chain)
         throw WalletCoreError(QStringLiteral("Chain %1 not found").arg(cId));
-    DaoManager& daos = ports_.daoManager;
+    DaoChainRefreshDataSource& daos = refreshData_;
     RpcService& rpc = ports_.rpcService;
-    const std::optional<Transaction> last = co_await daos.transactionDao().getLastTransactionsHistory(aaId, cId);
+    const std::optional<Transaction> last = co_await daos.getLastTransactionsHistory(aaId, cId);
     const qint64 currentBlock = co_await rpc.getBlockNumber(cId);
     qint64 lastBlock = last ? kit::Common::safeParesInt(last->blockNum()) : 0;
     if (lastBlock < 1) {
@@ -383,10 +385,10 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
             contracts << info;
     };
     QList<qint64> activeIds;
-    const QList<Balance> active = co_await daos.balanceDao().getActivityBalanceList(aaId);
+    const QList<Balance> active = co_await daos.getActivityBalanceList(aaId);
     for (const Balance& b : active)
         activeIds << b.tokenId();
-    const QList<Token> activeTokens = co_await daos.tokenDao().getTokenListById(activeIds);
+    const QList<Token> activeTokens = co_await daos.getTokenListById(activeIds);
     for (const Token& t : activeTokens)
         if (t.cId() == cId)
             addContract(ContractInfo::fromTokenDb(t));
@@ -422,7 +424,7 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         if (!amounts[i])
             continue;
         const ContractInfo& info = contracts[i];
-        const Token row = co_await daos.tokenDao().getToken(*info.tokenId);
+        const Token row = co_await daos.getToken(*info.tokenId);
         AssetBean line;
         line.cId = cId;
         line.aaId = aaId;
@@ -446,7 +448,7 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         return kit::Common::safeParesInt(a.blockNum) > kit::Common::safeParesInt(b.blockNum);
     });
     if (!beans.isEmpty())
-        co_await daos.transactionDao().insertTransactionListBatch(beans, address);
+        co_await daos.insertTransactionListBatch(beans, address);
     co_return lines;
 }
 
@@ -525,22 +527,22 @@ QList<TranBean> ChainService::_expandTxScanRows(const SymbolTranResult& entry, c
 QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, QString decimals, qint64 orderBy, QString symbol,
                                            std::optional<qint64> aaId, std::optional<QString> name, bool needWarning)
 {
-    DaoManager& daos = ports_.daoManager;
-    const std::optional<Token> found = co_await daos.tokenDao().getTokenByContractAddressAndChain(cId, contractAddress);
+    DaoChainRefreshDataSource& daos = refreshData_;
+    const std::optional<Token> found = co_await daos.getTokenByContractAddressAndChain(cId, contractAddress);
     if (!found) {
-        const qint64 id = co_await daos.tokenDao().insertToken(cId, contractAddress, int(kit::Common::safeParesInt(decimals)), int(orderBy),
+        const qint64 id = co_await daos.insertToken(cId, contractAddress, int(kit::Common::safeParesInt(decimals)), int(orderBy),
                                                                symbol, name ? *name : symbol);
         if (aaId)
-            co_await daos.balanceDao().insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, id);
+            co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, id);
         co_return id;
     }
     if (aaId) {
-        const QList<Balance> rows = co_await daos.balanceDao().getBalanceListByCId(*aaId, cId);
+        const QList<Balance> rows = co_await daos.getBalanceListByCId(*aaId, cId);
         const auto it = std::find_if(rows.cbegin(), rows.cend(), [&](const Balance& b) { return b.tokenId() == found->tokenId(); });
         if (it == rows.cend()) {
-            co_await daos.balanceDao().insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, found->tokenId());
+            co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, found->tokenId());
         } else {
-            co_await daos.balanceDao().updateBalanceStatus(it->balanceId(), 1);
+            co_await daos.updateBalanceStatus(it->balanceId(), 1);
             if (needWarning)
                 toast(QStringLiteral("当前代币已添加"));
         }

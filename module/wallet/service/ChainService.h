@@ -5,6 +5,9 @@
 // configuration asset, the balance refresh of one address, token adding and
 // the signing entry points. One per engine (chainService()); main thread only.
 // Failures are WalletCoreError with an English message.
+#include "wallet/service/AssetChainConfigLoader.h"
+#include "wallet/service/DaoChainCatalogDataSource.h"
+#include "wallet/service/DaoChainRefreshDataSource.h"
 #include "wallet/data/remote/rpc/Pair.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
@@ -101,6 +104,9 @@ private:
     void toast(const QString& text) const;
 
     Ports ports_;
+    DaoChainRefreshDataSource refreshData_;
+    DaoChainCatalogDataSource catalogData_;
+    AssetChainConfigLoader configLoader_;
     WalletSignerFactory signerFactory_;
     std::weak_ptr<veneer::EngineContext> engine_;
     std::vector<std::pair<qint64, std::shared_ptr<ChainBean>>> chains_; // insertion order

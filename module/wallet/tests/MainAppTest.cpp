@@ -7,7 +7,19 @@
 #include "wallet/MainApp.h"
 #include "wallet/WalletTheme.h"
 #include "wallet/WalletIntroScreen.h"
+#include "wallet/context/FeatureProviders.h"
+#include "wallet/context/addressbook/AddressBookProviders.h"
+#include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/context/home/WalletProvider.h"
+#include "wallet/context/manager/AccountManagerProvider.h"
+#include "wallet/context/manager/ChainManagerProvider.h"
+#include "wallet/context/manager/WalletManagerProvider.h"
+#include "wallet/context/setup/WalletSetupProvider.h"
+#include "wallet/context/token/CoinInfoProvider.h"
+#include "wallet/context/token/TokenListProvider.h"
+#include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/service/ChainService.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
@@ -30,14 +42,14 @@ namespace {
 class MainAppTest : public WalletServiceTest {
 protected:
     // Opens the wallet over a finance home and answers the root app once it is pushed.
-    MainApp* open(bool& finished)
+    MainApp* open(bool& finished, QSize size = QSize(390, 844))
     {
         in([&] {
             shell::EngineRef::current().attach(root);
             shell::ShellContext::setNavigator(root);
             MainApp::install();
         });
-        root->resize(390, 844);
+        root->resize(size);
         root->show();
         [](MainAppTest* self, bool* finished) -> QCoro::Task<void> {
             try {
@@ -63,6 +75,19 @@ protected:
     bool systemBack()
     {
         return in([] { return shell::popRootNavigator(); });
+    }
+
+    // The node's funded wallet, made through the opened wallet's services.
+    AccountBean nodeWallet(MainApp* app)
+    {
+        WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+        EXPECT_TRUE(await(in([&] {
+            return deps.addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QStringLiteral("node"),
+                                                         QStringLiteral("pw-123"));
+        })));
+        EXPECT_TRUE(testsupport::runUntil([&] { return deps.addressService->backgroundRefreshes() == 0; }, 15000));
+        await(in([&] { return deps.accountService->refreshAccount(); }));
+        return deps.accountService->accountList().at(0);
     }
 
     QWidget* home = new QWidget;
@@ -198,4 +223,154 @@ TEST(WalletTheme, ButtonsTakeTheAccentAndTheWalletShape)
         EXPECT_EQ(b->style().radius, WalletTheme::kButtonRadius);
     }
     EXPECT_FALSE(testsupport::screenshot(&page, QStringLiteral("wallet-theme-buttons")).isNull());
+}
+
+namespace {
+
+// What a provider route must give the page it builds: its own handler through
+// the feature's hook, and its start run once however often it builds.
+template <class Provider, class Hook>
+typename Provider::HandlerType* providerOf(QWidget* top, Hook hook, int effects)
+{
+    auto* provider = dynamic_cast<Provider*>(top);
+    if (!provider) {
+        ADD_FAILURE() << "no provider over " << top->objectName().toStdString();
+        return nullptr;
+    }
+    EXPECT_EQ(&hook(provider->scope().get()), &provider->handler()) << "the page's hook reads its provider's handler";
+    EXPECT_TRUE(provider->child() && provider->child()->property("walletRoute").isValid());
+    testsupport::drainEvents();
+    provider->build();
+    testsupport::drainEvents();
+    EXPECT_EQ(provider->effectRuns(), effects) << top->objectName().toStdString();
+    return &provider->handler();
+}
+
+} // namespace
+
+TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
+{
+    bool finished = false;
+    MainApp* app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    const AccountBean account = nodeWallet(app);
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+    std::shared_ptr<AddressBean> address;
+    std::shared_ptr<ChainBean> chain;
+    for (const auto& a : *account.addresses) {
+        chain = in([&] { return deps.chainService->chainOf(a->cId); });
+        if (chain && chain->chainId == ChainBean::kEvm && chain->networkId == evmnode::AnvilNode::kChainId) {
+            address = a;
+            break;
+        }
+    }
+    ASSERT_TRUE(address) << "the wallet's address on the node";
+    const auto push = [&](const QString& route, const RouteArguments& args = {}) {
+        EXPECT_TRUE(app->pushNamed(route, args));
+        return app->navigator()->top();
+    };
+
+    auto* setup = providerOf<WalletSetupProvider>(push(QStringLiteral("/create")), useWalletSetup, 1);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(WalletSetupHandler::wordsOf(setup->state().mnemonic.value_or(QString())).size(), 12) << "a new mnemonic";
+    auto* backup = providerOf<WalletSetupProvider>(push(QStringLiteral("/create"), RouteArguments::of(account)), useWalletSetup, 1);
+    ASSERT_TRUE(backup);
+    EXPECT_TRUE(testsupport::runUntil([&] { return backup->state().mnemonic.has_value(); }, 4000)) << "the wallet's own words";
+    EXPECT_EQ(backup->state().mnemonic, QString::fromLatin1(evmnode::AnvilNode::kMnemonic));
+    auto* import = providerOf<WalletSetupProvider>(push(QStringLiteral("/import")), useWalletSetup, 1);
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(import->state().chainList.isEmpty());
+
+    AssetBean native;
+    native.cId = chain->cId;
+    native.aaId = address->aaId;
+    native.tokenId = -1;
+    native.symbol = native.name = chain->symbol;
+    native.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain->decimals));
+    auto* transfer = providerOf<WalletTransferProvider>(
+        push(QStringLiteral("/transfer"), RouteArguments::list({chain, native, address})), useWalletTransfer, 1);
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->chain(), chain);
+    EXPECT_TRUE(testsupport::runUntil([&] { return transfer->state().gasPrice > 0; }, 4000)) << "the fee estimate";
+
+    auto* coin = providerOf<CoinInfoProvider>(push(QStringLiteral("/coin_info"), RouteArguments::list({account, nullptr, address})),
+                                              useCoinInfo, 1);
+    ASSERT_TRUE(coin);
+    EXPECT_FALSE(coin->asset().has_value()) << "a coin page without an asset";
+    providerOf<TokenListProvider>(push(QStringLiteral("/token_list"), RouteArguments::list({chain, account})), useTokenList, 0);
+
+    auto* networks = providerOf<ChainManagerProvider>(push(QStringLiteral("/chain_manager")), useChainManager, 1);
+    ASSERT_TRUE(networks);
+    EXPECT_EQ(networks->state().chainList.size(), deps.chainService->ChainList().size());
+    auto* wallets = providerOf<WalletManagerProvider>(
+        push(QStringLiteral("/wallet_manager"), RouteArguments::list({account, false, chain})), useWalletManager, 1);
+    ASSERT_TRUE(wallets);
+    EXPECT_EQ(wallets->currentAccount, account);
+    EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; }, 4000));
+    for (const QString& route : {QStringLiteral("/account_manager"), QStringLiteral("/security")}) {
+        const RouteArguments args = route == QLatin1String("/security") ? RouteArguments::of(account) : RouteArguments::list({account});
+        auto* one = providerOf<AccountManagerProvider>(push(route, args), useAccountManager, 1);
+        ASSERT_TRUE(one);
+        EXPECT_EQ(one->state().accountBean, account) << route.toStdString();
+    }
+    for (const QString& route : {QStringLiteral("/dapp_browser"), QStringLiteral("/global_browser")}) {
+        auto* dapp = providerOf<DappBrowserProvider>(
+            push(route, RouteArguments::list({QStringLiteral("https://dapp.example"), chain, account, address})), useDappBrowser, 0);
+        ASSERT_TRUE(dapp);
+        EXPECT_EQ(dapp->state().title, QStringLiteral("https://dapp.example"));
+    }
+
+    // "/" builds the home now that a wallet exists; so does the home at the bottom when rebuilt.
+    QWidget* pushedHome = push(QStringLiteral("/"));
+    auto* homeProvider = pushedHome->findChild<WalletProvider*>();
+    ASSERT_TRUE(homeProvider) << "the home over the new wallet";
+    EXPECT_EQ(&useWallet(homeProvider->scope().get()), &homeProvider->handler());
+    EXPECT_TRUE(testsupport::runUntil([&] { return homeProvider->handler().state().account.has_value(); }, 4000)) << "its start ran";
+    EXPECT_EQ(homeProvider->effectRuns(), 1);
+    EXPECT_EQ(app->homeHandler(), nullptr) << "the bottom home still shows the intro page";
+    app->rebuildHome();
+    ASSERT_TRUE(app->homeHandler());
+    EXPECT_TRUE(testsupport::runUntil([&] { return app->homeHandler()->state().account.has_value(); }, 4000));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !app->homeHandler()->state().loading; }, 8000));
+
+    EXPECT_TRUE(in([&] { return addressBookStateProvider(app->scope().get()) != nullptr; })) << "the opening's address book";
+
+    QWidget* welcome = push(QStringLiteral("/welcome"));
+    EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(welcome));
+    const int depth = app->navigator()->depth();
+    EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == depth - 1; }, 4000)) << "it ends itself";
+    leave(app, finished);
+}
+
+TEST_F(MainAppTest, ScreenMetricsComeFromTheFirstPortraitBuildOfTheHome)
+{
+    bool finished = false;
+    MainApp* app = open(finished, QSize(844, 390));
+    ASSERT_TRUE(app);
+    testsupport::drainEvents();
+    EXPECT_FALSE(in([] { return MainApp::screenMetrics().set; })) << "a landscape start records nothing";
+    root->resize(390, 844);
+    EXPECT_TRUE(testsupport::runUntil([&] { return in([] { return MainApp::screenMetrics().set; }); }, 4000));
+    const MainApp::ScreenMetrics first = in([] { return MainApp::screenMetrics(); });
+    EXPECT_EQ(first.width, 390);
+    EXPECT_EQ(first.height, 844);
+    root->resize(400, 900);
+    app->rebuildHome();
+    testsupport::drainEvents();
+    EXPECT_EQ(in([] { return MainApp::screenMetrics().width; }), 390) << "later builds keep the first values";
+    leave(app, finished);
+}
+
+TEST_F(MainAppTest, OpeningWithoutANavigatorFails)
+{
+    in([] { MainApp::install(); });
+    try {
+        await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+        ADD_FAILURE() << "nothing could be shown";
+    } catch (const NimboWalletSdkException& e) {
+        EXPECT_EQ(e.code, QStringLiteral("SDK_OPEN_WALLET_FAILED"));
+        EXPECT_TRUE(e.message.contains(QStringLiteral("no navigator"))) << e.message.toStdString();
+    }
+    EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::failed);
 }

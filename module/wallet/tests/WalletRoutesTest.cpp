@@ -95,6 +95,14 @@ TEST(WalletRoutes, ArgumentTable)
     EXPECT_EQ(p.text, QString());
     EXPECT_EQ(WalletRoutes::plan(QStringLiteral("/wallet_create_success"), RouteArguments::of(QStringLiteral("done")))->text,
               QStringLiteral("done"));
+    EXPECT_EQ(WalletRoutes::plan(QStringLiteral("/wallet_create_success"), RouteArguments::of(qint64(3)))->text, QStringLiteral("3"))
+        << "any argument by its text form";
+
+    // "/select_type_chain" takes a network group or none.
+    TypeChain group;
+    group.name = QStringLiteral("EVM");
+    EXPECT_EQ(WalletRoutes::plan(QStringLiteral("/select_type_chain"), RouteArguments::of(group))->typeChain, group);
+    EXPECT_FALSE(WalletRoutes::plan(QStringLiteral("/select_type_chain"))->typeChain.has_value());
 
     // "/coin_info" needs an account first; "/chain_node" a chain; "/add_chain" takes one or none.
     EXPECT_FALSE(WalletRoutes::plan(QStringLiteral("/coin_info"), RouteArguments::list({chain, asset, address}))->ok);

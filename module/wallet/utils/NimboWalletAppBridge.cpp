@@ -227,3 +227,8 @@ QCoro::Task<void> NimboWalletAppBridge::unitChange(std::function<void(QString)> 
     if (onChanged)
         onChanged(code);
 }
+
+QString NimboWalletAppBridge::currentLanguage() const
+{
+    return WalletLocale::getCurrentLanguage();
+}

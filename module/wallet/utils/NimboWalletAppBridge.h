@@ -27,6 +27,8 @@ public:
     explicit NimboWalletAppBridge(CurrencySource currencies = {}) : currencies_(std::move(currencies)) {}
 
     static QCoro::Task<std::optional<QString>> loadPersistedLanguage();
+    // The wallet's current language (the bridge keeps none of its own).
+    QString currentLanguage() const;
     // The stored unit as stored, "USD" when empty.
     QString readUnit() const;
     QList<CurrencyEntry> _getCurrenciesFromStaticTable() const;

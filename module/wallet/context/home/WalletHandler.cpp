@@ -4,6 +4,7 @@
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/FeatureStore.h"
+#include "wallet/context/Unobserved.h"
 #include "wallet/data/api/ServiceAPi.h"
 #include "wallet/data/statictable/StaticTableCoin.h"
 #include "wallet/model/DappBean.h"
@@ -96,22 +97,30 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
     if (!store->state().nftList.isEmpty())
         store->dispatch(NFTUpdated{});
     store->dispatch(UpdatingBalance());
-    bool ended = false;
+    std::exception_ptr failure;
     try {
-        co_await fetchBalance();
+        // The cached lines show at once; the spinner runs on while the chains are read.
+        co_await fetchBalanceLines(true);
         co_await walletengine::within(engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
-        co_await fetchBalance();
-        ended = true;
-    } catch (const std::exception& e) {
-        Log::warn(QStringLiteral("wallet balance refresh failed: ") + QString::fromUtf8(e.what()));
+        co_await fetchBalanceLines(false);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!ended && store->state().loading) {
-        // The refresh ends either way: the lines shown stay, the spinner stops.
-        store->dispatch(BalanceUpdated{store->state().total_valuation.value_or(QStringLiteral("0.00")), store->state().balanceList});
+    if (failure) {
+        // The refresh ends either way: the lines shown stay, the spinner stops,
+        // and the caller learns of the failure.
+        if (store->state().loading)
+            store->dispatch(BalanceUpdated{store->state().total_valuation.value_or(QStringLiteral("0.00")), store->state().balanceList});
+        std::rethrow_exception(failure);
     }
 }
 
 QCoro::Task<void> WalletHandler::fetchBalance()
+{
+    co_await fetchBalanceLines(false);
+}
+
+QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
 {
     std::shared_ptr<WalletStore> store = store_;
     const AccountBean account = store->state().account.value();
@@ -133,6 +142,8 @@ QCoro::Task<void> WalletHandler::fetchBalance()
     }
     std::stable_sort(lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
     store->dispatch(BalanceUpdated{DecimalText::fixedText(totalCents, 2), lines});
+    if (refreshGoesOn)
+        store->dispatch(UpdatingBalance());
 }
 
 int WalletHandler::sortAsset(const AssetBean& a, const AssetBean& b) const
@@ -198,8 +209,8 @@ QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
     auto engine = engine_.lock();
     co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get()); });
     store_->dispatch(WalletChangeAccount{account});
-    // Not awaited: the new wallet's balances load on their own.
-    [[maybe_unused]] QCoro::Task<void> start = initialise(account);
+    // Not awaited: the new wallet's balances load on their own; a failure there is logged.
+    [[maybe_unused]] QCoro::Task<void> start = logUnobserved(initialise(account), QStringLiteral("wallet home start"));
 }
 
 QCoro::Task<QList<AccountBean>> WalletHandler::getAccountList()

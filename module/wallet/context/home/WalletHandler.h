@@ -46,7 +46,8 @@ public:
     QCoro::Task<void> fetchHomeBanner();
     QCoro::Task<void> initDapp();
     // Cached lines, then the chains' balances, then the refreshed lines;
-    // loading is cleared at the end, also when a step failed.
+    // loading is true from the start to the end, and cleared also when a
+    // step failed (the failure then fails the refresh).
     QCoro::Task<void> fetchOwnBalance();
     QCoro::Task<void> fetchBalance();
     int sortAsset(const AssetBean& a, const AssetBean& b) const;
@@ -63,6 +64,9 @@ public:
     bool parseQrcode() const { return false; }
 
 private:
+    // The lines of the balance cache; loading stays on when the refresh goes on.
+    QCoro::Task<void> fetchBalanceLines(bool refreshGoesOn);
+
     std::shared_ptr<WalletStore> store_;
     Ports ports_;
     std::weak_ptr<veneer::EngineContext> engine_;

@@ -1,4 +1,9 @@
-#include "WalletServiceFixture.h"
+#include "HandlerFixture.h"
+
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/statictable/StaticTableCoin.h"
+#include "wallet/model/state/Wallet.h"
+#include "wallet/service/MarketService.h"
 
 #include "kit/Common.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -83,4 +88,59 @@ TEST(WalletHome, LoadingStartsAndEndsWithARefresh)
     EXPECT_TRUE(next.loading);
     EXPECT_FALSE(reducer(next, BalanceUpdated{QStringLiteral("0.00"), {}}).loading);
     EXPECT_EQ(reducer(empty, InitialiseDapp()), empty) << "an action the reducer does not handle keeps the state";
+}
+
+namespace {
+
+// The home's store, telling what the handler dispatched.
+class WatchedWalletStore : public WalletStore {
+public:
+    const Wallet& state() override { return inner->state(); }
+    void dispatch(const WalletAction& action) override { inner->dispatch(action); }
+    std::shared_ptr<WalletStore> inner = WalletHandler::makeStore();
+};
+
+class HomeRefresh : public handlertest::HandlerTest {};
+
+} // namespace
+
+TEST_F(HomeRefresh, LoadingLastsTheWholeRefreshAndEndsAlsoOnFailure)
+{
+    const AccountBean wallet = nodeWallet();
+    MarketService market(core().daoManager(), core().api());
+    auto store = std::make_shared<WatchedWalletStore>();
+    int coinReads = 0;
+    int failOnRead = 0;
+    QList<bool> loadingAtRead;
+    // The static coins are read once per reading of the lines: the second
+    // read comes after the chains were read.
+    const auto coins = [&]() -> QList<StaticTableCoin> {
+        ++coinReads;
+        loadingAtRead << store->state().loading;
+        if (coinReads == failOnRead)
+            throw WalletCoreError(QStringLiteral("coin table unreadable"));
+        return {};
+    };
+    WalletHandler::Ports ports{*accounts, chains(), market, core().balanceService(), coins, nullptr};
+    auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
+    store->dispatch(InitialiseWallet{wallet, ChainBean::all()});
+
+    await(in([&] { return home->fetchOwnBalance(); }));
+    EXPECT_EQ(loadingAtRead, (QList<bool>{true, true})) << "the spinner runs while the chains are read";
+    EXPECT_FALSE(home->state().loading) << "and stops when the refresh ends";
+    const QList<AssetBean> shown = home->state().balanceList;
+    ASSERT_FALSE(shown.isEmpty());
+
+    coinReads = 0;
+    failOnRead = 2;
+    loadingAtRead.clear();
+    try {
+        await(in([&] { return home->fetchOwnBalance(); }));
+        ADD_FAILURE() << "a failed refresh fails its caller";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("coin table unreadable"));
+    }
+    EXPECT_EQ(loadingAtRead, (QList<bool>{true, true}));
+    EXPECT_FALSE(home->state().loading) << "a failed refresh stops the spinner too";
+    EXPECT_EQ(home->state().balanceList.size(), shown.size()) << "the cached lines stay";
 }

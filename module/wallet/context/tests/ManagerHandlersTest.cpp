@@ -79,25 +79,43 @@ TEST_F(HandlerTest, AddressBookHandlersAreSharedPerAccountAndChain)
     AccountBean first, second;
     first.accountId = 1;
     second.accountId = 2;
+    // The root app's container of one opening, and of the next.
+    const auto container = [] {
+        auto scope = std::make_shared<brindle::ProviderScope>();
+        scope->override(addressBookFamilyProvider(), std::make_shared<AddressBookFamily>());
+        return scope;
+    };
+    const auto opening = container();
+    const auto next = container();
+    const brindle::ProviderScope screen(opening); // a screen's scope below the root app
     in([&] {
-        const auto a = addressBookHandlerProvider(first, evm);
+        const auto a = addressBookHandlerProvider(&screen, first, evm);
         // An equal pair made of other objects is the same member.
-        EXPECT_EQ(addressBookHandlerProvider(first, std::make_shared<ChainBean>(*evm)), a);
-        const auto b = addressBookHandlerProvider(second, evm);
-        const auto c = addressBookHandlerProvider(first, tron);
+        EXPECT_EQ(addressBookHandlerProvider(opening.get(), first, std::make_shared<ChainBean>(*evm)), a);
+        const auto b = addressBookHandlerProvider(opening.get(), second, evm);
+        const auto c = addressBookHandlerProvider(opening.get(), first, tron);
+        EXPECT_NE(addressBookHandlerProvider(next.get(), first, evm), a) << "each opening has its own";
+        EXPECT_NE(addressBookStateProvider(next.get()), addressBookStateProvider(opening.get()));
+        try {
+            addressBookStateProvider(nullptr);
+            ADD_FAILURE() << "outside the wallet's root app";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("addressBookStateProvider is not initialized."));
+        }
         EXPECT_NE(a, b);
         EXPECT_NE(a, c);
         EXPECT_EQ(b->account().accountId, 2);
         EXPECT_EQ(c->chain(), tron);
         // One application-wide state behind every member.
-        EXPECT_EQ(&a->state(), &addressBookStateProvider()->state());
+        EXPECT_EQ(&a->state(), &addressBookStateProvider(opening.get())->state());
         EXPECT_EQ(&b->state(), &c->state());
     });
     // Refused input reaches the user through the engine's toast.
     toasts.clear();
-    EXPECT_FALSE(await(in([&] { return useAddressBook(evm, first).addAddress(QString(), QStringLiteral("x")); })));
+    EXPECT_FALSE(await(in([&] { return useAddressBook(opening.get(), evm, first).addAddress(QString(), QStringLiteral("x")); })));
     EXPECT_EQ(toasts, QStringList{QStringLiteral("请输入地址")});
-    ASSERT_TRUE(await(in([&] { return useAddressBook(evm, second).addAddress(
+    ASSERT_TRUE(await(in([&] { return useAddressBook(opening.get(), evm, second).addAddress(
         QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"), QStringLiteral("friend")); })));
-    EXPECT_EQ(in([&] { return addressBookStateProvider()->state().addressList.size(); }), 1);
+    EXPECT_EQ(in([&] { return addressBookStateProvider(opening.get())->state().addressList.size(); }), 1);
+    EXPECT_TRUE(in([&] { return addressBookStateProvider(next.get())->state().addressList.isEmpty(); }));
 }

@@ -6,14 +6,24 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/service/ChainService.h"
 
+std::shared_ptr<ChainBean> GlobalCoinInfoChainLookup::getChain(qint64 cId) const
+{
+    return DefaultTokenListRepository::requireChain(chainService_, cId);
+}
+
+QCoro::Task<QList<TranBean>> ChainBeanCoinInfoTransactionLoader::loadTransactions(std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address)
+{
+    co_return co_await chain->getTranList(daoManager_, asset, address);
+}
+
 QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset)
 {
-    const std::shared_ptr<ChainBean> chain = DefaultTokenListRepository::requireChain(chainService_, address->cId);
-    QList<TranBean> list = co_await chain->getTranList(daoManager_, asset, *address);
+    const std::shared_ptr<ChainBean> chain = chains_.getChain(address->cId);
+    QList<TranBean> list = co_await loader_.loadTransactions(chain, asset, *address);
     co_return DefaultTransactionHistoryRepository::newestDistinct(std::move(list));
 }
 
-CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, AssetBean asset,
+CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
                                  std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService)
     : store_(std::move(store))
     , address_(std::move(address))
@@ -31,6 +41,8 @@ std::shared_ptr<CoinInfoStore> CoinInfoHandler::makeStore(brindle::RebuildSchedu
 QCoro::Task<void> CoinInfoHandler::fetchOwnBalance()
 {
     std::shared_ptr<CoinInfoStore> store = store_;
-    QList<TranBean> list = co_await repository_->loadTransactions(address_, asset_);
+    QList<TranBean> list;
+    if (asset_)
+        list = co_await repository_->loadTransactions(address_, *asset_);
     store->dispatch(CoinInfoTranList{std::move(list)});
 }

@@ -14,7 +14,7 @@ QCoro::Task<QList<TokenBalancePair>> DefaultTokenListRepository::loadTokenList(A
 {
     QList<Balance> balances;
     if (chain->cId == -1) {
-        balances = co_await daoManager_.balanceDao().getTokenBalanceListByAccountId(account.accountId);
+        balances = co_await dataSource_.getTokenBalanceListByAccountId(account.accountId);
     } else {
         std::shared_ptr<AddressBean> address;
         for (const auto& a : *account.addresses) {
@@ -25,25 +25,45 @@ QCoro::Task<QList<TokenBalancePair>> DefaultTokenListRepository::loadTokenList(A
         }
         if (!address)
             throw WalletCoreError(QStringLiteral("The wallet has no address on chain %1").arg(chain->cId));
-        balances = co_await daoManager_.balanceDao().getTokenBalanceList(address->aaId);
+        balances = co_await dataSource_.getTokenBalanceList(address->aaId);
     }
     QList<qint64> ids;
     for (const Balance& b : balances)
         ids << b.tokenId();
-    const QList<Token> tokens = co_await daoManager_.tokenDao().getTokenListById(ids);
+    const QList<Token> tokens = co_await dataSource_.getTokenListById(ids);
     QList<TokenBalancePair> pairs;
     for (const Balance& b : balances) {
         auto token = std::find_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.tokenId() == b.tokenId(); });
         if (token == tokens.end())
             throw WalletCoreError(QStringLiteral("Token %1 of balance %2 is missing").arg(b.tokenId()).arg(b.balanceId()));
-        pairs << TokenBalancePair{TokenBean::fromTable(*token, resolveIconUrl(token->cId(), token->contractAddress()), token->orderBy()), b};
+        pairs << TokenBalancePair{TokenBean::fromTable(*token, icons_.resolveIconUrl(token->cId(), token->contractAddress()), token->orderBy()), b};
     }
     co_return pairs;
 }
 
 QCoro::Task<void> DefaultTokenListRepository::updateTokenVisibility(qint64 balanceId, int status)
 {
+    co_await dataSource_.updateBalanceStatus(balanceId, status);
+}
+
+QCoro::Task<QList<Balance>> DaoTokenListDataSource::getTokenBalanceList(qint64 aaId)
+{
+    co_return co_await daoManager_.balanceDao().getTokenBalanceList(aaId);
+}
+
+QCoro::Task<QList<Balance>> DaoTokenListDataSource::getTokenBalanceListByAccountId(qint64 accountId)
+{
+    co_return co_await daoManager_.balanceDao().getTokenBalanceListByAccountId(accountId);
+}
+
+QCoro::Task<void> DaoTokenListDataSource::updateBalanceStatus(qint64 balanceId, int status)
+{
     co_await daoManager_.balanceDao().updateBalanceStatus(balanceId, status);
+}
+
+QCoro::Task<QList<Token>> DaoTokenListDataSource::getTokenListById(QList<qint64> tokenIds)
+{
+    co_return co_await daoManager_.tokenDao().getTokenListById(tokenIds);
 }
 
 std::shared_ptr<ChainBean> DefaultTokenListRepository::requireChain(ChainService& chainService, qint64 cId)
@@ -54,9 +74,9 @@ std::shared_ptr<ChainBean> DefaultTokenListRepository::requireChain(ChainService
     return chain;
 }
 
-QString DefaultTokenListRepository::resolveIconUrl(qint64 cId, const QString& contractAddress) const
+QString ChainServiceTokenIconUrlResolver::resolveIconUrl(qint64 cId, const QString& contractAddress) const
 {
-    return requireChain(chainService_, cId)->iconUrl(contractAddress);
+    return DefaultTokenListRepository::requireChain(chainService_, cId)->iconUrl(contractAddress);
 }
 
 TokenListHandler::TokenListHandler(std::shared_ptr<TokenListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,

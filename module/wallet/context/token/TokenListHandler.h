@@ -3,6 +3,7 @@
 // lines there, a search over them, showing or hiding a token on the home,
 // a contract looked up on the chain and custom tokens added. UI thread only.
 #include "wallet/context/HandlerToast.h"
+#include "wallet/data/db/WalletSchema.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
@@ -28,20 +29,45 @@ public:
     virtual QCoro::Task<void> updateTokenVisibility(qint64 balanceId, int status) = 0;
 };
 
+// The rows the token list reads and changes, each one DAO call.
+class DaoTokenListDataSource {
+public:
+    explicit DaoTokenListDataSource(DaoManager& daoManager) : daoManager_(daoManager) {}
+    QCoro::Task<QList<Balance>> getTokenBalanceList(qint64 aaId);
+    QCoro::Task<QList<Balance>> getTokenBalanceListByAccountId(qint64 accountId);
+    QCoro::Task<void> updateBalanceStatus(qint64 balanceId, int status);
+    QCoro::Task<QList<Token>> getTokenListById(QList<qint64> tokenIds);
+
+private:
+    DaoManager& daoManager_;
+};
+
+// A token's icon address from its chain's template.
+class ChainServiceTokenIconUrlResolver {
+public:
+    explicit ChainServiceTokenIconUrlResolver(ChainService& chainService) : chainService_(chainService) {}
+    // The chain must be in the catalogue.
+    QString resolveIconUrl(qint64 cId, const QString& contractAddress) const;
+
+private:
+    ChainService& chainService_;
+};
+
 // Over the balances and tokens tables; token icons from the chain's template.
 class DefaultTokenListRepository : public TokenListRepository {
 public:
-    DefaultTokenListRepository(DaoManager& daoManager, ChainService& chainService) : daoManager_(daoManager), chainService_(chainService) {}
+    DefaultTokenListRepository(DaoTokenListDataSource dataSource, ChainServiceTokenIconUrlResolver icons)
+        : dataSource_(std::move(dataSource)), icons_(std::move(icons))
+    {
+    }
     QCoro::Task<QList<TokenBalancePair>> loadTokenList(AccountBean account, std::shared_ptr<ChainBean> chain) override;
     QCoro::Task<void> updateTokenVisibility(qint64 balanceId, int status) override;
-    // The chain's icon address of a token (the chain must be in the catalogue).
-    QString resolveIconUrl(qint64 cId, const QString& contractAddress) const;
     // The catalogue's chain of a c_id; "Chain <c_id> not supported" when it has none.
     static std::shared_ptr<ChainBean> requireChain(ChainService& chainService, qint64 cId);
 
 private:
-    DaoManager& daoManager_;
-    ChainService& chainService_;
+    DaoTokenListDataSource dataSource_;
+    ChainServiceTokenIconUrlResolver icons_;
 };
 
 using TokenListStore = brindle::Store<TokenList, TokenListAction>;

@@ -8,7 +8,10 @@
 #include "wallet/service/feature/BrindleStore.h"
 #include "wallet/service/feature/ProviderScope.h"
 
+#include "veneer/EngineContext.h"
+
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
@@ -19,6 +22,7 @@ namespace brindle {
 template <class Handler>
 class BrindleHandlerProviderWidget : public QWidget {
 public:
+    using HandlerType = Handler;
     using Builder = std::function<QWidget*(const std::shared_ptr<const ProviderScope>& context, Handler& handler)>;
     // makeHandler gets the scheduler its store marks rebuilds on.
     using HandlerFactory = std::function<std::shared_ptr<Handler>(RebuildScheduler* scheduler)>;
@@ -27,6 +31,10 @@ public:
                                  HandlerFactory makeHandler, Builder builder, QWidget* parent = nullptr)
         : QWidget(parent), parentScope_(std::move(parentScope)), provider_(provider), builder_(std::move(builder))
     {
+        if (veneer::EngineContext* engine = veneer::EngineContext::current()) {
+            engine_ = engine->weak_from_this();
+            inEngine_ = true;
+        }
         scheduler_ = new RebuildScheduler([this] { build(); }, this);
         handler_ = makeHandler(scheduler_);
         auto* layout = new QVBoxLayout(this);
@@ -35,6 +43,27 @@ public:
     }
 
     Handler& handler() { return *handler_; }
+
+    // The builder's effect with an empty key list: runs once, after the first
+    // build (on the next turn of the event loop), in the engine the provider
+    // was made in. Nothing runs when the provider is gone by then. The effect
+    // gets the handler shared, so that work it starts may keep it alive.
+    void useEffectOnce(std::function<void(const std::shared_ptr<Handler>&)> effect)
+    {
+        QTimer::singleShot(0, this, [this, effect = std::move(effect)] {
+            ++effectRuns_;
+            if (!inEngine_) {
+                effect(handler_);
+                return;
+            }
+            const std::shared_ptr<veneer::EngineContext> engine = engine_.lock();
+            if (!engine)
+                return; // the engine ended first
+            veneer::EngineContext::Scope scope(engine.get());
+            effect(handler_);
+        });
+    }
+    int effectRuns() const { return effectRuns_; }
     const std::shared_ptr<const ProviderScope>& scope() const { return scope_; }
     int builds() const { return builds_; }
     QWidget* child() const { return child_; }
@@ -62,7 +91,10 @@ private:
     std::shared_ptr<Handler> handler_;
     std::shared_ptr<const ProviderScope> scope_;
     QPointer<QWidget> child_;
+    std::weak_ptr<veneer::EngineContext> engine_;
     int builds_ = 0;
+    bool inEngine_ = false;
+    int effectRuns_ = 0;
 };
 
 } // namespace brindle

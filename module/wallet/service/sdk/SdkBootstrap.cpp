@@ -90,8 +90,8 @@ QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletApp
     const std::optional<QString> language = co_await std::move(persisted);
     within(engine, [&] {
         // The bridge's language is the fallback when none is stored.
-        Q_UNUSED(bridge);
-        WalletLocale::setCurrentLanguage(language && !language->isEmpty() ? *language : WalletLocale::getCurrentLanguage());
+        const QString fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
+        WalletLocale::setCurrentLanguage(language && !language->isEmpty() ? *language : fallback);
         ++slot().backClaims;
         WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(WalletLocale::getCurrentLanguage()));
         recordSupportDirectory();

@@ -5,6 +5,7 @@
 #include "wallet/service/sdk/SdkBootstrap.h"
 
 #include "os/Log.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
@@ -66,10 +67,8 @@ QCoro::Task<void> SdkRuntime::openWallet(QPointer<QWidget> context, QString appN
     auto entered = within(engine, [&] { return putStringToLocalStorage(QStringLiteral("enterWeb3"), QStringLiteral("1"), strong.get()); });
     co_await std::move(entered);
     Presenter presenter = within(engine, [] { return slot().presenter; });
-    if (!presenter) {
-        Log::info(QStringLiteral("SdkRuntime.openWallet: no root app to present"));
-        co_return;
-    }
+    if (!presenter)
+        throw WalletCoreError(QStringLiteral("SdkRuntime.openWallet: no root app to present"));
     auto shown = within(engine, [&] { return presenter(context, deps); });
     co_await std::move(shown);
 }

@@ -19,8 +19,9 @@ public:
 
     static QCoro::Task<void> openWallet(QPointer<QWidget> context, QString appName, int environmentIndex, QString title);
 
-    // The engine's presenter (the root app's route). Until one is set the
-    // opening ends as soon as the services are built.
+    // The engine's presenter (the root app's route), installed when the
+    // engine that hosts the wallet starts. Without one an opening fails
+    // once the services are built: nothing could be shown.
     static void setPresenter(Presenter presenter);
     // The holder of the last opening in this engine (none before the first).
     static std::shared_ptr<WalletDependencies> lastDependencies();

@@ -317,3 +317,16 @@ TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
     EXPECT_EQ(seen[0].kind, QStringLiteral("approved"));
     EXPECT_TRUE(seen[0].time.isValid());
 }
+
+TEST_F(BootstrapTest, OpeningWithNothingToShowFails)
+{
+    // No root app presenter in this engine: the services are built, then the opening fails.
+    try {
+        await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+        ADD_FAILURE() << "an opening that showed nothing succeeded";
+    } catch (const NimboWalletSdkException& e) {
+        EXPECT_EQ(e.code, QStringLiteral("SDK_OPEN_WALLET_FAILED"));
+        EXPECT_TRUE(e.message.contains(QStringLiteral("no root app"))) << e.message.toStdString();
+    }
+    EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::failed);
+}

@@ -1,0 +1,90 @@
+#include "WalletRouteProviders.h"
+
+#include "wallet/WalletPages.h"
+#include "wallet/context/Unobserved.h"
+#include "wallet/context/dapp/DappBrowserProvider.h"
+#include "wallet/context/manager/AccountManagerProvider.h"
+#include "wallet/context/manager/ChainManagerProvider.h"
+#include "wallet/context/manager/WalletManagerProvider.h"
+#include "wallet/context/setup/WalletSetupProvider.h"
+#include "wallet/context/token/CoinInfoProvider.h"
+#include "wallet/context/token/TokenListProvider.h"
+#include "wallet/context/transfer/WalletTransferProvider.h"
+
+namespace {
+
+// Every provider builds the route's page; the screens read the handler through their hook.
+template <class Handler>
+std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Handler&)> pageOf(const WalletRoutePlan& plan)
+{
+    return [plan](const std::shared_ptr<const brindle::ProviderScope>&, Handler&) { return WalletPages::build(plan); };
+}
+
+template <class Provider>
+Provider* named(Provider* provider, const WalletRoutePlan& plan)
+{
+    provider->setObjectName(WalletPages::pageName(plan.route.route) + QStringLiteral(".provider"));
+    return provider;
+}
+
+} // namespace
+
+QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope)
+{
+    if (!plan.ok)
+        return nullptr;
+    const QString& route = plan.route.route;
+    if (route == QLatin1String("/create")) {
+        auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
+        // With a wallet: back that one up; without: a new mnemonic.
+        p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletSetupHandler>& h) {
+            if (account)
+                [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->initMnemonic(*account), QStringLiteral("wallet back-up start"), h);
+            else
+                h->generateMnemonic();
+        });
+        return p;
+    }
+    if (route == QLatin1String("/import")) {
+        auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
+        p->useEffectOnce([](const std::shared_ptr<WalletSetupHandler>& h) { h->initChainList(); });
+        return p;
+    }
+    if (route == QLatin1String("/transfer")) {
+        auto* p = named(new WalletTransferProvider(scope, plan.chain, plan.asset, plan.address, pageOf<WalletTransferHandler>(plan)), plan);
+        p->useEffectOnce([](const std::shared_ptr<WalletTransferHandler>& h) {
+            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->refreshGas(), QStringLiteral("transfer fee estimate"), h);
+        });
+        return p;
+    }
+    if (route == QLatin1String("/coin_info")) {
+        auto* p = named(new CoinInfoProvider(scope, plan.address, plan.asset, pageOf<CoinInfoHandler>(plan)), plan);
+        p->useEffectOnce([](const std::shared_ptr<CoinInfoHandler>& h) {
+            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->fetchOwnBalance(), QStringLiteral("coin history load"), h);
+        });
+        return p;
+    }
+    if (route == QLatin1String("/token_list"))
+        return named(new TokenListProvider(scope, plan.chain, *plan.account, pageOf<TokenListHandler>(plan)), plan);
+    if (route == QLatin1String("/chain_manager")) {
+        auto* p = named(new ChainManagerProvider(scope, pageOf<ChainManagerHandler>(plan)), plan);
+        p->useEffectOnce([](const std::shared_ptr<ChainManagerHandler>& h) { h->refreshChainList(); });
+        return p;
+    }
+    if (route == QLatin1String("/wallet_manager")) {
+        auto* p = named(new WalletManagerProvider(scope, pageOf<WalletManagerHandler>(plan)), plan);
+        p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletManagerHandler>& h) {
+            h->currentAccount = account;
+            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->refreshAllAccountList(), QStringLiteral("wallet list refresh"), h);
+        });
+        return p;
+    }
+    if (route == QLatin1String("/account_manager") || route == QLatin1String("/security")) {
+        auto* p = named(new AccountManagerProvider(scope, pageOf<AccountManagerHandler>(plan)), plan);
+        p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
+        return p;
+    }
+    if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))
+        return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)), plan);
+    return nullptr;
+}
