@@ -2,6 +2,7 @@
 
 #include "chat/face/FaceData.h"
 #include "chat/chat_root/ChatTextInput.h"
+#include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
@@ -18,6 +19,7 @@
 #include <QLayout>
 #include <QListView>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcChatRoot, "tolvana.chat.root")
@@ -60,6 +62,11 @@ void ChatRootViewController::viewDidLoad()
     MessagesViewController::viewDidLoad();
     setSenderId(BasicTool::getLocalUserUid());
     setSenderDisplayName(QStringLiteral("我"));
+    // The quote rows name the quoted sender as the quote bar does. The rule
+    // lives in this screen's own row context, so it goes with the screen.
+    chat_.quoteNick = [this](const QString& uid, const QString& nick) {
+        return Quote4InputWrapper::getQuoteNick(chat_.chatType, chat_.toId, uid, nick);
+    };
     layout_.setMinimumLineSpacing(15);
     layout_.setIncomingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
     layout_.setOutgoingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
@@ -134,19 +141,22 @@ void ChatRootViewController::bindMessages(const MessagesProvider::ListPtr& list,
         return;
     for (const CVXMessage::Ptr& m : list_->getDataList())
         MessageRows::prepare(*m);
-    rebind();
     QPointer<ChatRootViewController> weak(this);
-    follower_ = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype) {
+    follower_ = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype index) {
         if (weak)
-            weak->onListChanged(kind.toInt(), extra);
+            weak->onListChanged(kind.toInt(), extra, index);
     }));
-    list_->addObserver(follower_);
+    rebind();
 }
 
 void ChatRootViewController::rebind()
 {
+    // The list calls its observers in the order they were added: the model
+    // takes a change first, so the follower scrolls over rows that are there.
+    list_->removeObserver(follower_);
     binding_.reset();
     binding_ = std::make_unique<ObservableListBinding<CVXMessage::Ptr>>(*list_, messagesModel(), toRow);
+    list_->addObserver(follower_);
 }
 
 void ChatRootViewController::unbindMessages()
@@ -162,7 +172,7 @@ QList<CVXMessage::Ptr> ChatRootViewController::getChattingDatasList() const
     return list_ ? list_->getDataList() : QList<CVXMessage::Ptr>();
 }
 
-void ChatRootViewController::onListChanged(int kind, const QVariant& extra)
+void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsizetype index)
 {
     const CVXMessage::Ptr message = extra.value<CVXMessage::Ptr>();
     if (message)
@@ -170,7 +180,10 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra)
     const bool added = kind == ChangeKind::Added;
     const int rows = messagesModel()->rowCount();
     collectionView()->doItemsLayout();
-    switch (ChatListFollow::decide(message.get(), added, rows, rows > 0 && isLastCellVisible())) {
+    // The model holds a new last row already, below the view: whether the
+    // reader was at the bottom is told by the row that was last before it.
+    const int newestBefore = added && index == rows - 1 ? rows - 2 : rows - 1;
+    switch (ChatListFollow::decide(message.get(), added, rows, isCellVisible(newestBefore))) {
     case ChatListFollow::Action::ReloadKeepPlace:
         finishReceivingMessageAnimated(true, true);
         return;
@@ -226,6 +239,10 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     const QString name = message.text;
     if (const auto it = pictures_.constFind(name); it != pictures_.constEnd())
         return *it;
+    // A failed picture shows as failed while its row stays on screen; once
+    // the row has left the view, showing it again tries once more.
+    if (failed_.contains(name))
+        return failedImagePicture();
     if (!ChatImagesBrowser::isPlainFileName(name) || loading_.contains(name))
         return {};
     if (isOutgoingMessage(message)) {
@@ -252,15 +269,50 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
             if (ok && !image.isNull())
                 self->pictures_.insert(name, aspectFill(image));
             else
-                self->pictures_.insert(name, QImage());
+                self->failed_.insert(name);
             self->refreshCollectionView();
         });
     return pictures_.value(name);
 }
 
+QImage ChatRootViewController::failedImagePicture()
+{
+    static const QImage picture = [] {
+        QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(226, 229, 234));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(160, 166, 176), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(30, 34, 60, 48), 6, 6);
+        p.drawPolyline(QPolygonF({ QPointF(36, 76), QPointF(52, 58), QPointF(64, 70), QPointF(72, 62), QPointF(84, 76) }));
+        p.drawLine(QPointF(40, 94), QPointF(80, 24));
+        return image;
+    }();
+    return picture;
+}
+
+void ChatRootViewController::forgetFailedPicturesOutOfView()
+{
+    if (failed_.isEmpty())
+        return;
+    QSet<QString> onScreen;
+    const QListView* list = collectionView();
+    const QRect area = list->viewport()->rect();
+    const int first = list->indexAt(area.topLeft()).row();
+    int last = list->indexAt(QPoint(area.left(), area.bottom())).row();
+    if (last < 0)
+        last = messagesModel()->rowCount() - 1;
+    for (int row = std::max(first, 0); row <= last; ++row)
+        if (const CVXMessage::Ptr m = MessageCellDelegate::messageAt(messagesModel()->index(row)))
+            onScreen.insert(m->text);
+    failed_.intersect(onScreen);
+}
+
 void ChatRootViewController::scrollViewDidScroll()
 {
     MessagesViewController::scrollViewDidScroll();
+    forgetFailedPicturesOutOfView();
     if (HistoryPaging::shouldLoad(contentOffset(), contentHeight(), collectionView()->viewport()->height(),
                                   refreshing_))
         onLoadMoreHistory();

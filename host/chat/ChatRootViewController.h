@@ -76,6 +76,8 @@ public:
         const QString& toName, bool forForward, const QString& tag);
 
     QString getImageMessageDownloadURL(const QString& fileName) const;
+    // The picture of an image row whose download failed.
+    static QImage failedImagePicture();
     // The sent picture of that name on this device, or empty.
     static QString localImagePath(const QString& fileName);
 
@@ -109,11 +111,12 @@ protected:
     QString toName_;
 
 private:
-    void onListChanged(int kind, const QVariant& extra);
+    void onListChanged(int kind, const QVariant& extra, qsizetype index);
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);
     void completeLoadMoreHistory();
+    void forgetFailedPicturesOutOfView();
     void rebind();
     static ListRow toRow(const CVXMessage::Ptr& message);
     int rowOf(const CVXMessage& message) const;
@@ -132,4 +135,6 @@ private:
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;
+    // Pictures whose download failed, while their rows stay on screen.
+    mutable QSet<QString> failed_;
 };

@@ -1,9 +1,13 @@
 #include "chat/MessageCell.h"
 
 #include "chat/face/EmojiUtil.h"
+#include "im/base/BasicTool.h"
 #include "ui/ListModel.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QPainterPath>
 #include <QTextDocument>
 #include <QTextOption>
@@ -161,14 +165,45 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
         painter.drawText(g.cellTopLabel, Qt::AlignCenter, time);
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(218, 222, 228));
-    painter.drawRoundedRect(g.bubble, 6, 6);
+    if (MessageRows::isPeerNotice(message)) {
+        // A user's notice: outlined on white, unlike the server's grey box.
+        painter.setPen(QPen(QColor(190, 196, 206), 1, Qt::DashLine));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(218, 222, 228));
+        painter.drawRoundedRect(g.bubble, 6, 6);
+    }
     painter.setPen(QColor(110, 116, 128));
     painter.setFont(MessagesBubblesSizeCalculator::noticeFont());
     painter.drawText(g.bubble.adjusted(12, 5, -12, -5), Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop,
                      MessagesBubblesSizeCalculator::noticeText(message));
     painter.restore();
+}
+
+QColor MessageCellDelegate::highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                           CVXMessage& message) const
+{
+    const QString key = index.data(ListModel::KeyRole).toString();
+    if (message.isHighlightOnce()) {
+        message.highlightOnce = false;
+        QPointer<QWidget> view(const_cast<QWidget*>(option.widget));
+        QPointer<const MessageCellDelegate> self(this);
+        QVariantAnimation* flash = BasicTool::startHighlightFlash(const_cast<MessageCellDelegate*>(this),
+            [self, view, key](const QColor& colour) {
+                if (!self)
+                    return;
+                self->flashes_.insert(key, colour);
+                if (auto* list = qobject_cast<QAbstractItemView*>(view.data()))
+                    list->viewport()->update();
+            });
+        connect(flash, &QObject::destroyed, this, [self, key] {
+            if (self)
+                self->flashes_.remove(key);
+        });
+    }
+    return flashes_.value(key, Qt::transparent);
 }
 
 void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -177,6 +212,11 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!message)
         return;
     const QRectF row = option.rect;
+    if (!message->isControl()) {
+        const QColor flash = highlightFlash(option, index, *message);
+        if (flash.alpha() > 0)
+            painter->fillRect(row, flash);
+    }
     if (message->isControl()) {
         paintNotice(*painter, row, *message);
         return;
@@ -184,7 +224,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const MessageRowContext& chat = source_.rowContext();
     const bool outgoing = message->senderId == chat.senderId;
     const MessageCellGeometry g = geometryFor(*message, row.width());
-    const bool highlighted = (option.state & QStyle::State_Selected) || message->isHighlightOnce();
+    const bool highlighted = option.state & QStyle::State_Selected;
     QPainter& p = *painter;
     p.save();
     p.translate(row.topLeft());

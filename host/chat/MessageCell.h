@@ -7,6 +7,7 @@
 #include "chat/MessagesLayout.h"
 #include "ui/CachedSizeDelegate.h"
 
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <functional>
@@ -64,9 +65,13 @@ protected:
 
 private:
     void paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const;
+    // A row marked to highlight once starts its flash when first painted (the
+    // mark is cleared); the flash's colour at this moment, clear when none.
+    QColor highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index, CVXMessage& message) const;
     void paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const;
 
     MessageRowSource& source_;
     MessagesBubbleImage outgoing_;
     MessagesBubbleImage incoming_;
+    mutable QHash<QString, QColor> flashes_; // by row key
 };

@@ -168,3 +168,15 @@ QString MessageRows::bubbleText(const CVXMessage& message)
         return message.text.section(u'|', 0, 0);
     return message.text;
 }
+
+bool MessageRows::isPeerNotice(const CVXMessage& message)
+{
+    return message.msgType == 90 && !message.senderId.isEmpty() && message.senderId != QStringLiteral("0")
+        && !message.isOutgoing();
+}
+
+QString MessageRows::peerNoticeText(const CVXMessage& message, const QString& shownText)
+{
+    const QString name = message.senderDisplayName.isEmpty() ? message.senderId : message.senderDisplayName;
+    return QStringLiteral("%1：%2").arg(name, shownText);
+}

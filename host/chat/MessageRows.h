@@ -66,4 +66,9 @@ public:
 
     // The text a text bubble shows (a claim notice only up to its "|").
     static QString bubbleText(const CVXMessage& message);
+    // A system notice (90) sent by a user rather than the server (sender "0"
+    // or none) or this device: anyone can send one, so it is shown with its
+    // sender's name and in its own look, never as the server's word.
+    static bool isPeerNotice(const CVXMessage& message);
+    static QString peerNoticeText(const CVXMessage& message, const QString& shownText);
 };

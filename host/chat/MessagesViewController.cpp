@@ -166,10 +166,14 @@ int MessagesViewController::getLastCellIndex() const
 
 bool MessagesViewController::isLastCellVisible() const
 {
-    const int last = getLastCellIndex();
-    if (last < 0)
+    return isCellVisible(getLastCellIndex());
+}
+
+bool MessagesViewController::isCellVisible(int row) const
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
         return false;
-    return list_->viewport()->rect().intersects(list_->visualRect(model_->index(last)));
+    return list_->viewport()->rect().intersects(list_->visualRect(model_->index(row)));
 }
 
 void MessagesViewController::setUnreadCount(int count)

@@ -51,6 +51,7 @@ public:
     void scrollToIndex(int row, bool animated);
     int getLastCellIndex() const;
     bool isLastCellVisible() const;
+    bool isCellVisible(int row) const;
     bool isOutgoingMessage(const CVXMessage& message) const { return message.senderId == chat_.senderId; }
 
     void setUnreadCount(int count);

@@ -13,6 +13,7 @@
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/AlarmsProvider.h"
+#include "im/client/ChatSendFlow.h"
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/MessagesProvider.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QVariantAnimation>
 
 using namespace friendchat;
 
@@ -70,8 +72,9 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 4; }));
     const auto rows = chat->getChattingDatasList();
     EXPECT_TRUE(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).shown);
+    // The quoted sender is named as the quote bar names it: my own nickname.
     EXPECT_EQ(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).text,
-              QStringLiteral("我: great, thanks 👍"));
+              ChatSendFlow::localNickName() + QStringLiteral(": great, thanks 👍"));
     EXPECT_FALSE(MessageRows::quoteRow(*rows.at(3), chat->rowContext()).shown);
 
     // An image from the friend: its thumbnail comes from the file servlet.
@@ -140,6 +143,13 @@ TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
     EXPECT_EQ(chat->messagesModel()->rowOfKey(topFp), row) << "the model mirrors the chat's list";
     EXPECT_EQ(list->visualRect(chat->messagesModel()->index(row)).top(), topY);
     EXPECT_EQ(rows.first()->text, QStringLiteral("old message %1").arg(900 - firstPage - 100));
+
+    // Back at the bottom after the page, a new message still scrolls to it.
+    chat->scrollToBottomAnimated(false);
+    friendSays(QStringLiteral("and one more"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == firstPage + 101; }));
+    EXPECT_TRUE(chat->isLastCellVisible());
+    EXPECT_EQ(chat->getUnreadCount(), 0);
 }
 
 TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMessage)
@@ -155,7 +165,9 @@ TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMess
     ChatViewController* chat = openChat(secondFp);
     ASSERT_TRUE(chat);
     EXPECT_TRUE(chat->highlightOnceMsgFingerprint().isEmpty()) << "the highlight is used once";
-    EXPECT_TRUE(chat->getChattingDatasList().at(1)->isHighlightOnce());
+    // The row flashes once when it shows (image rows too), and the mark goes.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->getChattingDatasList().at(1)->isHighlightOnce(); }));
+    EXPECT_NE(chat->cellDelegate()->findChild<QVariantAnimation*>(QStringLiteral("highlightOnceAnimation")), nullptr);
 
     QListView* list = listOf(chat);
     list->doItemsLayout();
@@ -184,6 +196,12 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
     EXPECT_EQ(alarms()->getTotalFlagNum(), 0) << "opening the chat reads it";
     EXPECT_EQ(IMClientManager::sharedInstance().currentFrontChattingUserUID(), kFriend);
     EXPECT_TRUE(chat->isLastCellVisible()) << "the chat opens on its newest row";
+
+    // At the bottom, a new message scrolls the list to it.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("at the bottom")), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 41; }));
+    EXPECT_TRUE(chat->isLastCellVisible());
+    EXPECT_EQ(chat->getUnreadCount(), 0);
 
     // Scrolled up (history is not paged: the whole chat is loaded), a new
     // message raises the balloon and leaves the rows where they are.
@@ -261,4 +279,36 @@ TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFri
     EXPECT_TRUE(QJsonDocument::fromJson(otto.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
                     .object().value("m").toString().startsWith(QStringLiteral("pass it on")));
     ASSERT_TRUE(testsupport::runUntil([&] { return code == 0; }));
+}
+
+TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAgain)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("late.jpg"), 1), 3);
+    for (int i = 0; i < 30; ++i)
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 31; }));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    const CVXMessage::Ptr picture = chat->getChattingDatasList().first();
+
+    // The servlet has no such picture yet: the row shows the failure picture.
+    list->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return chat->mediaImageFor(*picture) == ChatRootViewController::failedImagePicture();
+    }));
+    files->putBinary(QStringLiteral("th_late.jpg"), png(QColor(200, 60, 60)));
+    settle();
+    EXPECT_EQ(chat->mediaImageFor(*picture), ChatRootViewController::failedImagePicture())
+        << "no retry while the row stays on screen";
+
+    // Scrolled out and back in, the row tries once more.
+    chat->scrollToBottomAnimated(false);
+    list->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        const QImage shown = chat->mediaImageFor(*picture);
+        return !shown.isNull() && shown != ChatRootViewController::failedImagePicture();
+    }));
 }

@@ -65,6 +65,14 @@ TEST(BubbleSizes, AreMeasuredOncePerMessageAndWidth)
     for (int i = 0; i < 250; ++i)
         calc.messageBubbleSize(*text(kPeer, QStringLiteral("m"), QString::number(i)), layout, kMe);
     EXPECT_EQ(calc.cachedCount(), 200);
+
+    // A revoke turns the row into a notice in place, under its fingerprint:
+    // the notice gets its own size, not the text's.
+    const auto revoked = text(kPeer, QString(160, u'w'), QStringLiteral("fp-revoked"));
+    const QSizeF asText = calc.messageBubbleSize(*revoked, layout, kMe);
+    revoked->msgType = 91;
+    revoked->text = QStringLiteral("{}");
+    EXPECT_LT(calc.messageBubbleSize(*revoked, layout, kMe).height(), asText.height());
 }
 
 TEST(BubbleSizes, ShapedTextOutlivesALayoutButNotAWidthOrFont)
@@ -112,13 +120,19 @@ TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
     calc.setFaceLookup([](const QString& code) { return code.compare(QStringLiteral("[/smile]"), Qt::CaseInsensitive) == 0; });
     EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile][/SMILE][/nope]")), QStringLiteral("hi2b2b[/nope]"));
 
-    auto notice = text(kPeer, QString(), QStringLiteral("n"));
+    auto notice = text(QStringLiteral("0"), QString(), QStringLiteral("n"));
     notice->msgType = 90;
     const QSizeF empty = calc.messageBubbleSize(*notice, layout, kMe);
     EXPECT_EQ(empty.width(), 24);
     EXPECT_GE(empty.height(), 10);
     notice->text = QStringLiteral("Fay领取了1 USDT红包|rp-77");
     EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay领取了1 USDT红包"));
+    EXPECT_FALSE(MessageRows::isPeerNotice(*notice));
+    // The same notice sent by a user names its sender: it never passes for
+    // one of the server's.
+    notice->senderId = kPeer;
+    EXPECT_TRUE(MessageRows::isPeerNotice(*notice));
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay：Fay领取了1 USDT红包"));
 
     EXPECT_EQ(MessagesFlowLayout(false).messageBubbleLeftRightMargin(), 54);
     EXPECT_EQ(MessagesFlowLayout(true).messageBubbleLeftRightMargin(), 240);
