@@ -17,6 +17,9 @@
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/MessagesProvider.h"
+#include "im/store/MyDataBase.h"
+#include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ListModel.h"
@@ -271,6 +274,26 @@ TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFri
     settle();
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1) << "a resend never goes out twice";
     EXPECT_EQ(chat->messagesModel()->rowCount(), int(messages()->getMessages(kFriend)->count()));
+
+    // The mark is kept with the message: nor does the chat opened again, nor
+    // the stored row read afresh, send it once more.
+    auto storedMark = [&] {
+        int mark = -1;
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            auto rs = c.executeQuery("SELECT resent FROM chat_msg WHERE finger_print_of_protocal = ?", { "fp-lost" });
+            if (rs && rs->next())
+                mark = int(rs->longForColumn(0));
+        });
+        return mark;
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] { return storedMark() == 1; }));
+    nav->popViewController(false);
+    settle();
+    chat = openChat();
+    ASSERT_TRUE(chat && chat->textInput());
+    chat->textInput()->reSend(failed);
+    settle();
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
 
     int code = -1;
     const CVXMessage::Ptr incoming = chat->getChattingDatasList().at(1);
