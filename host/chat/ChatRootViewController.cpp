@@ -85,22 +85,20 @@ void ChatRootViewController::viewDidLoad()
         if (weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(false);
     };
-    // The on-screen keyboard raises the input area above it; a drag on the
-    // list puts it away with the bottom box.
-    keyboard_ = new CVXMessagesKeyboardController(inputArea_->composer(), view(), this);
-    keyboard_->keyboardDidChangeFrame = [weak](const QRectF& frame) {
-        if (!weak)
-            return;
-        QWidget* list = weak->collectionView();
-        const qreal listBottom = list->mapTo(weak->view(), QPointF(0, list->height())).y()
-            + weak->inputAreaContainer()->height();
-        const qreal raise = KeyboardFollowing::toolbarRaise(KeyboardFollowing::overlap(listBottom, 0, frame.top()), 0);
-        weak->inputAreaContainer()->layout()->setContentsMargins(0, 0, 0, int(raise));
-    };
-    keyboard_->gestureComplete = [weak] {
+    // The input area follows the on-screen keyboard (listening while the
+    // screen is shown); the list shows its newest row when the keyboard opens
+    // and when the composer takes the focus.
+    inputArea_->keyboardDidShow = [weak] {
         if (weak)
-            weak->inputArea_->hideBottomBox();
+            weak->scrollToBottomAnimated(true);
     };
+    inputArea_->composerDidBeginEditing = [weak] {
+        if (weak && weak->automaticallyScrollsToMostRecentMessage)
+            weak->scrollToBottomAnimated(true);
+    };
+    const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
+    inputArea_->composer()->setPlaceHolder(placeholder);
+    inputArea_->composer()->setAccessibleName(placeholder);
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
@@ -472,19 +470,19 @@ void ChatRootViewController::forwardBrowsedImage(int index)
 void ChatRootViewController::viewDidAppear(bool animated)
 {
     MessagesViewController::viewDidAppear(animated);
-    keyboard_->beginListeningForKeyboard();
+    inputArea_->keyboardController()->beginListeningForKeyboard();
 }
 
 void ChatRootViewController::viewDidDisappear(bool animated)
 {
-    keyboard_->endListeningForKeyboard();
+    inputArea_->keyboardController()->endListeningForKeyboard();
     inputArea_->hideBottomBox();
     MessagesViewController::viewDidDisappear(animated);
 }
 
 void ChatRootViewController::listDragEnded()
 {
-    keyboard_->panEnded();
+    inputArea_->keyboardController()->panEnded();
 }
 
 void ChatRootViewController::viewWillDisappear(bool animated)

@@ -16,7 +16,6 @@
 #include <memory>
 
 class CVXMessagesInputArea;
-class CVXMessagesKeyboardController;
 class ChatTextInput;
 
 class ChatRootViewController : public MessagesViewController {
@@ -131,7 +130,6 @@ private:
     ChatImagesBrowser browser_;
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
-    CVXMessagesKeyboardController* keyboard_ = nullptr;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;

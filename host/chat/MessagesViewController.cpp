@@ -144,6 +144,11 @@ void MessagesViewController::scrollToBottomAnimated(bool)
 {
     if (!list_ || !model_ || model_->rowCount() == 0)
         return;
+    // The input area may have just grown (keyboard, composer): the list takes
+    // its new height before it scrolls.
+    if (QLayout* input = inputArea_->layout())
+        input->activate();
+    column_->activate();
     list_->doItemsLayout();
     list_->scrollToBottom();
 }

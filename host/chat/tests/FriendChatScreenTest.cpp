@@ -6,6 +6,9 @@
 #include "chat/ChatViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/CVXMessagesKeyboardController.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "im/base/BasicTool.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
@@ -26,6 +29,7 @@
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
@@ -334,4 +338,49 @@ TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAg
         const QImage shown = chat->mediaImageFor(*picture);
         return !shown.isNull() && shown != ChatRootViewController::failedImagePicture();
     }));
+}
+
+TEST_F(FriendChatScreen, TheKeyboardRaisesTheInputAndTheListShowsItsNewestRow)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    for (int i = 0; i < 30; ++i)
+        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 30; }));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    auto* composer = chat->inputArea()->composer();
+    EXPECT_EQ(composer->placeHolder(), BasicTool::localizedString(QStringLiteral("new_message")));
+    EXPECT_NE(composer->placeHolder(), QStringLiteral("new_message"));
+
+    // The screen listens while shown: without the composer's focus a keyboard
+    // is ignored; with it, the input rises above the keyboard and the list
+    // shows its newest row.
+    CVXMessagesKeyboardController* keyboard = chat->inputArea()->keyboardController();
+    EXPECT_TRUE(keyboard->isListening());
+    QWidget* screen = chat->view()->window();
+    const QRectF panel(screen->mapToGlobal(QPoint(0, screen->height() - 300)), QSizeF(390, 300));
+    QListView* list = listOf(chat);
+    list->verticalScrollBar()->setValue(0);
+    keyboard->keyboardDidShow(panel);
+    EXPECT_EQ(chat->inputArea()->keyboardRaise(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    testsupport::LogCapture log;
+    screen->activateWindow();
+    QApplication::setActiveWindow(screen);
+    composer->setFocus();
+    ASSERT_TRUE(testsupport::runUntil([&] { return composer->hasFocus(); }));
+    EXPECT_TRUE(chat->isLastCellVisible()) << "the composer's focus shows the newest row";
+    list->verticalScrollBar()->setValue(0);
+    keyboard->keyboardDidShow(panel);
+    EXPECT_EQ(chat->inputArea()->keyboardRaise(), 300);
+    EXPECT_TRUE(log.contains(QStringLiteral("【CVX-SW】本次软键盘变为打开！！！")));
+    settle();
+    EXPECT_TRUE(chat->isLastCellVisible());
+
+    // A drag on the list puts the keyboard away.
+    keyboard->keyboardDidHide(QRectF(screen->mapToGlobal(QPoint(0, screen->height())), QSizeF(390, 300)));
+    EXPECT_EQ(chat->inputArea()->keyboardRaise(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("【CVX-SW】本次软键盘变为隐藏！！！")));
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-composer"));
 }

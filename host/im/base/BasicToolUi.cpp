@@ -182,6 +182,7 @@ QString BasicTool::localizedString(const QString& key)
     TOLVANA_BUNDLE_STRING(general_warn)
     TOLVANA_BUNDLE_STRING(general_error)
     TOLVANA_BUNDLE_STRING(general_confirm_btn)
+    TOLVANA_BUNDLE_STRING(new_message)
 #undef TOLVANA_BUNDLE_STRING
     return key;
 }
