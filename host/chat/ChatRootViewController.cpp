@@ -395,6 +395,12 @@ void ChatRootViewController::didTapMessageBubble(int row)
         showChatImagesBrowser(m, false);
 }
 
+void ChatRootViewController::onAvatarLongPress(int row)
+{
+    if (const CVXMessage::Ptr m = messageAtRow(row))
+        handleAvatarLongPressForMessage(m);
+}
+
 void ChatRootViewController::didTapQuote(int row)
 {
     if (const CVXMessage::Ptr m = messageAtRow(row); m && m->quote_type == kImage)

@@ -55,6 +55,16 @@ public:
     // The browser's forward of the picture at that index: closes the browser,
     // keeps the list's place and opens the target chooser for its message.
     void forwardBrowsedImage(int index);
+    // A long press on a row's avatar hands its message on (not in
+    // multi-select mode, which this screen does not have yet).
+    void onAvatarLongPress(int row);
+    // What a long press on an avatar does; true when it did something. The
+    // root does nothing (a group chat mentions the member).
+    virtual bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message)
+    {
+        Q_UNUSED(message);
+        return false;
+    }
 
     // Media sending. A picked picture is prepared off the main thread (scaled,
     // compressed, named by its MD5 in the send-image folder), then sent to this
@@ -95,6 +105,7 @@ protected:
     void autoScrollsToMostRecentMessageForInit() override;
     void didTapMessageBubble(int row) override;
     void didTapQuote(int row) override;
+    void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
 
     // Binds the screen to the chat's list (a subclass calls it once its chat is set).
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);

@@ -384,3 +384,65 @@ TEST_F(FriendChatScreen, TheKeyboardRaisesTheInputAndTheListShowsItsNewestRow)
     EXPECT_TRUE(log.contains(QStringLiteral("【CVX-SW】本次软键盘变为隐藏！！！")));
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-composer"));
 }
+
+namespace {
+// The friend chat that records the long presses its subclasses act on.
+class PressRecordingChat : public ChatViewController {
+public:
+    using ChatViewController::ChatViewController;
+    QList<int> bubbleRows;
+    QList<CVXMessage::Ptr> avatarMessages;
+
+protected:
+    void didLongPressCell(int row, const QPointF&) override { bubbleRows << row; }
+    bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message) override
+    {
+        avatarMessages << message;
+        return ChatViewController::handleAvatarLongPressForMessage(message);
+    }
+};
+} // namespace
+
+TEST_F(FriendChatScreen, LongPressesOnTheBubbleAndTheAvatarReportOnceWhenTheyLast)
+{
+    loginMe();
+    friendSays(QStringLiteral("hold me"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    ViewControllerFactory::setMaker(QStringLiteral("ChatViewController"), [](const ScreenArguments& args) {
+        return new PressRecordingChat(args.values.value(0).toString(), args.values.value(1).toString());
+    });
+    auto* chat = static_cast<PressRecordingChat*>(openChat());
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    list->doItemsLayout();
+    const QModelIndex row = chat->messagesModel()->index(0);
+    const QRect rect = list->visualRect(row);
+    const MessageCellGeometry g = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(0), rect.width());
+    const QPoint bubble = rect.topLeft() + g.bubble.center().toPoint();
+    const QPoint avatar = rect.topLeft() + g.avatarContainer.center().toPoint();
+
+    testsupport::VirtualTime time;
+    // Too short a press is a tap; 0.3 s on the bubble is a long press,
+    // reported once and not followed by a tap.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, bubble);
+    time.advance(200);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, bubble);
+    EXPECT_TRUE(chat->bubbleRows.isEmpty());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, bubble);
+    time.advance(300);
+    time.advance(500);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, bubble);
+    EXPECT_EQ(chat->bubbleRows, QList<int>({ 0 }));
+
+    // The avatar needs 0.35 s and hands its row's message on; the root does
+    // nothing with it.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, avatar);
+    time.advance(300);
+    EXPECT_TRUE(chat->avatarMessages.isEmpty());
+    time.advance(50);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, avatar);
+    ASSERT_EQ(chat->avatarMessages.size(), 1);
+    EXPECT_EQ(chat->avatarMessages.first()->text, QStringLiteral("hold me"));
+    EXPECT_FALSE(chat->ChatRootViewController::handleAvatarLongPressForMessage(chat->avatarMessages.first()));
+    EXPECT_EQ(chat->bubbleRows.size(), 1);
+}
