@@ -273,6 +273,25 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     return pictures_.value(name);
 }
 
+QImage ChatRootViewController::quoteImageFor(const CVXMessage& message) const
+{
+    const QString url = MessageRows::quoteRow(message, chat_).imageUrl;
+    if (url.isEmpty())
+        return {};
+    if (const auto it = quotePictures_.constFind(url); it != quotePictures_.constEnd())
+        return *it;
+    quotePictures_.insert(url, QImage()); // one load per address
+    QPointer<const ChatRootViewController> weak(this);
+    FileDownloadHelper::loadChattingImgWithURL(url, QStringLiteral("chat-quote"), [weak, url](bool ok, const QImage& image) {
+        if (!weak || !ok || image.isNull())
+            return;
+        auto* self = const_cast<ChatRootViewController*>(weak.data());
+        self->quotePictures_.insert(url, image);
+        self->refreshCollectionView();
+    });
+    return {};
+}
+
 QImage ChatRootViewController::failedImagePicture()
 {
     static const QImage picture = [] {

@@ -94,6 +94,7 @@ public:
     MessageRowMetrics metricsFor(const CVXMessage& message) const override;
     QImage avatarFor(const CVXMessage& message) const override;
     QImage mediaImageFor(const CVXMessage& message) const override;
+    QImage quoteImageFor(const CVXMessage& message) const override;
 
 protected:
     void viewDidLoad() override;
@@ -146,4 +147,6 @@ private:
     mutable QSet<QString> loading_;
     // Pictures whose download failed, while their rows stay on screen.
     mutable QSet<QString> failed_;
+    // Quote row pictures by address (null: the load failed, the icon stays).
+    mutable QHash<QString, QImage> quotePictures_;
 };

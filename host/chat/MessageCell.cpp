@@ -1,5 +1,6 @@
 #include "chat/MessageCell.h"
 
+#include "chat/ChatIcons.h"
 #include "chat/face/EmojiUtil.h"
 #include "im/base/BasicTool.h"
 #include "ui/ListModel.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QPainterPath>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -153,6 +155,29 @@ void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, con
     painter.restore();
 }
 
+void MessageCellDelegate::paintQuoteIcon(QPainter& p, const QRectF& rect, const MessageQuoteRow& quote,
+                                         const CVXMessage& message) const
+{
+    QPainterPath clip;
+    clip.addRoundedRect(rect, 3, 3);
+    p.save();
+    p.setClipPath(clip);
+    const QImage picture = quote.imageUrl.isEmpty() ? QImage() : source_.quoteImageFor(message);
+    if (!picture.isNull()) {
+        const QSizeF scaled = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), picture);
+    } else {
+        p.drawImage(rect, ChatIcons::image(quote.icon, rect.size().toSize()));
+    }
+    if (quote.showsPlay) {
+        const double side = std::min(rect.width(), rect.height()) * 0.55;
+        const QRectF play(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        p.drawImage(play, ChatIcons::image(QStringLiteral("chatting_msg_item_quote_shortvideo_play_icon"),
+                                           play.size().toSize()));
+    }
+    p.restore();
+}
+
 void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const
 {
     const MessageCellGeometry g = geometryFor(message, row.width());
@@ -289,15 +314,36 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(232, 234, 238));
         p.drawRoundedRect(g.quoteContainer, 4, 4);
-        if (!g.quoteIcon.isEmpty()) {
-            p.setBrush(QColor(200, 205, 214));
-            p.drawRoundedRect(g.quoteIcon, 3, 3);
-        }
+        if (!g.quoteIcon.isEmpty())
+            paintQuoteIcon(p, g.quoteIcon, quote, *message);
         p.setPen(QColor(110, 116, 128));
         p.setFont(smallFont(12));
         const QRectF textBox = g.quoteContainer.adjusted(8, 0, -(g.quoteIcon.isEmpty() ? 8 : g.quoteIcon.width() + 8), 0);
-        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
+        if (quote.showsFaces && EmojiUtil::codePattern().match(quote.text).hasMatch()) {
+            // One line with the faces as pictures, cut at the box's end.
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            QTextOption noWrap = document.defaultTextOption();
+            noWrap.setWrapMode(QTextOption::NoWrap);
+            document.setDefaultTextOption(noWrap);
+            document.setDefaultFont(smallFont(12));
+            document.setPlainText(quote.text);
+            EmojiUtil::replaceEmoji(&document, smallFont(12));
+            QTextCharFormat grey;
+            grey.setForeground(QColor(110, 116, 128));
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(grey);
+            const double top = textBox.top() + (textBox.height() - document.size().height()) / 2;
+            p.save();
+            p.setClipRect(textBox);
+            p.translate(textBox.left(), top);
+            document.drawContents(&p, QRectF(0, 0, textBox.width(), document.size().height()));
+            p.restore();
+        } else {
+            p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
+        }
     }
     const MessageStatusLabel status = MessageRows::statusLabel(*message, chat);
     if (!status.isEmpty()) {

@@ -45,6 +45,12 @@ public:
     virtual QImage avatarFor(const CVXMessage& message) const = 0;
     // The picture of a media bubble; null while it loads.
     virtual QImage mediaImageFor(const CVXMessage& message) const = 0;
+    // The picture in a quote row's icon column; null: its icon shows.
+    virtual QImage quoteImageFor(const CVXMessage& message) const
+    {
+        Q_UNUSED(message);
+        return {};
+    }
 };
 
 class MessageCellDelegate : public CachedSizeDelegate {
@@ -69,6 +75,8 @@ private:
     // mark is cleared); the flash's colour at this moment, clear when none.
     QColor highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index, CVXMessage& message) const;
     void paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const;
+    void paintQuoteIcon(QPainter& painter, const QRectF& rect, const MessageQuoteRow& quote,
+                        const CVXMessage& message) const;
 
     MessageRowSource& source_;
     MessagesBubbleImage outgoing_;

@@ -33,7 +33,12 @@ struct MessageQuoteRow {
     QString text;
     // The icon column's picture name; empty: no icon column.
     QString icon;
+    // A picture loaded into the icon column, over the icon meanwhile (and for
+    // good when the load fails); empty: none.
+    QString imageUrl;
     bool showsPlay = false;
+    // The text is a text message's preview: face codes show as faces.
+    bool showsFaces = false;
 };
 
 class MessageRows {

@@ -90,6 +90,24 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     chat->scrollToBottomAnimated(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaImageFor(*chat->getChattingDatasList().last()).isNull(); }));
 
+    // The friend quotes the picture: the quote row shows its thumbnail; a
+    // quoted text shows its faces.
+    const CVXMessage::Ptr beach = chat->getChattingDatasList().last();
+    QJsonObject imageQuote { { "quote_fp", beach->fingerPrintOfProtocal }, { "quote_sender_uid", kFriend },
+                             { "quote_sender_nick", QStringLiteral("Fay") }, { "quote_content", beach->text },
+                             { "quote_type", 1 } };
+    friendSays(QStringLiteral("look at this one"), imageQuote);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 6; }));
+    const CVXMessage::Ptr quotingImage = chat->getChattingDatasList().last();
+    EXPECT_TRUE(MessageRows::quoteRow(*quotingImage, chat->rowContext()).imageUrl.contains(QStringLiteral("th_beach.jpg")));
+    chat->scrollToBottomAnimated(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->quoteImageFor(*quotingImage).isNull(); }));
+    QJsonObject faceQuote = imageQuote;
+    faceQuote.insert("quote_content", QStringLiteral("[/smile] see you [/grin]"));
+    faceQuote.insert("quote_type", 0);
+    friendSays(QStringLiteral("and this"), faceQuote);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 7; }));
+
     // A send that fails while the link is down shows failed on its row.
     server->dropAll();
     server->close();
