@@ -6,7 +6,6 @@
 
 namespace {
 const QColor kGlyph(87, 92, 102);
-const QColor kTile(255, 255, 255);
 const QColor kPlaceholder(200, 205, 214);
 
 // Each glyph draws into a 100 x 100 box.
@@ -154,10 +153,13 @@ QImage draw(const QString& name, const QSize& size)
         play(p);
         return image;
     }
+    // The more panel's buttons have their own tile; the others get a grey one.
     const bool tile = name.startsWith(more);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tile ? kTile : kPlaceholder);
-    p.drawRoundedRect(QRectF(0, 0, 100, 100), tile ? 16 : 10, tile ? 16 : 10);
+    if (!tile) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kPlaceholder);
+        p.drawRoundedRect(QRectF(0, 0, 100, 100), 10, 10);
+    }
     p.setPen(QPen(tile ? kGlyph : QColor(Qt::white), tile ? 4.5 : 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const QString glyph = tile ? name.mid(more.size()) : name.startsWith(quote) ? name.mid(quote.size()) : name;

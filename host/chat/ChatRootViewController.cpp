@@ -10,6 +10,7 @@
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
+#include "im/providers/GroupsMessagesProvider.h"
 #include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
@@ -434,9 +435,15 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
     QString fileName = message->text;
     if (clickedTheQuote) {
         fileName = message->quote_content;
-        // Only a message of this chat: the quote names it by fingerprint.
-        const CVXMessage::Ptr quoted
-            = provider_ ? provider_->findMessageByFingerPrint(chat_.toId, message->quote_fp) : nullptr;
+        // Only a message of this chat: the quote names it by fingerprint (a
+        // group message by the fingerprint of the message it was sent as).
+        CVXMessage::Ptr quoted;
+        if (chat_.chatType == 2) {
+            if (const auto groups = std::dynamic_pointer_cast<GroupsMessagesProvider>(provider_))
+                quoted = groups->findMessageByParentFingerPrint(chat_.toId, message->quote_fp);
+        } else if (provider_) {
+            quoted = provider_->findMessageByFingerPrint(chat_.toId, message->quote_fp);
+        }
         chosen = quoted ? quoted : message;
         if (quoted && !quoted->text.isEmpty())
             fileName = quoted->text;
@@ -444,7 +451,7 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
             chosen = nullptr;
     }
     if (fileName.isEmpty() || !ChatImagesBrowser::isPlainFileName(fileName)) {
-        Toast::showText(QStringLiteral("无效的图片消息内容！"), view());
+        BasicTool::showAlertWarn(QStringLiteral("无效的图片消息内容！"), this);
         return;
     }
     browser_ = ChatImagesBrowser::make(

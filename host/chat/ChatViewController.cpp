@@ -1,8 +1,10 @@
 #include "chat/ChatViewController.h"
 
+#include "chat/ChatIcons.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
+#include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -152,15 +154,25 @@ void ChatViewController::initMoreContentView()
         if (screen)
             screen->processImagePickerCompleteArray(images, tag);
     };
-    const std::pair<const char*, int> items[] = {
-        { "照片", ChatMoreTargets::Album },         { "拍照", ChatMoreTargets::Camera },
-        { "大文件", ChatMoreTargets::BigFile },     { "短视频", ChatMoreTargets::ShortVideo },
-        { "位置", ChatMoreTargets::Location },      { "个人名片", ChatMoreTargets::UserCard },
-        { "群名片", ChatMoreTargets::GroupCard },
+    struct Item {
+        const char* icon;
+        const char* title;
+        int id;
+    };
+    const Item items[] = {
+        { "chatting_more_func_img", "照片", ChatMoreTargets::Album },
+        { "chatting_more_func_camra", "拍照", ChatMoreTargets::Camera },
+        { "chatting_more_func_file", "大文件", ChatMoreTargets::BigFile },
+        { "chatting_more_func_shortvideo", "短视频", ChatMoreTargets::ShortVideo },
+        { "chatting_more_func_location", "位置", ChatMoreTargets::Location },
+        { "chatting_more_func_user", "个人名片", ChatMoreTargets::UserCard },
+        { "chatting_more_func_group", "群名片", ChatMoreTargets::GroupCard },
     };
     QList<kmMoreMenuItem> menu;
-    for (const auto& [title, id] : items)
-        menu.append(kmMoreMenuItem { QIcon(), QIcon(), QString::fromUtf8(title), id });
+    for (const Item& item : items) {
+        const QIcon icon = ChatIcons::icon(QString::fromLatin1(item.icon), QSize(60, 60));
+        menu.append(kmMoreMenuItem { icon, icon, QString::fromUtf8(item.title), item.id });
+    }
     kmMoreMenuView* panel = inputArea()->moreMenu();
     panel->setShareMenuItems(menu);
     QPointer<ChatViewController> weak(this);
@@ -173,7 +185,7 @@ void ChatViewController::initMoreContentView()
 void ChatViewController::didSelecteMoreMenuItem(int actionId)
 {
     if (!moreTargets_->open(actionId, navigationController()))
-        Toast::showText(QStringLiteral("此功能暂未开放，敬请关注！"), view());
+        BasicTool::showAlertInfo(QStringLiteral("此功能暂未开放，敬请关注！"), this);
     inputArea()->hideBottomBox();
 }
 

@@ -8,6 +8,7 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/more/kmMoreMenuView.h"
 #include "im/base/BasicTool.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
@@ -24,6 +25,7 @@
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ListModel.h"
 #include "ui/NavigationController.h"
@@ -463,4 +465,38 @@ TEST_F(FriendChatScreen, LongPressesOnTheBubbleAndTheAvatarReportOnceWhenTheyLas
     EXPECT_EQ(chat->avatarMessages.first()->text, QStringLiteral("hold me"));
     EXPECT_FALSE(chat->ChatRootViewController::handleAvatarLongPressForMessage(chat->avatarMessages.first()));
     EXPECT_EQ(chat->bubbleRows.size(), 1);
+}
+
+TEST_F(FriendChatScreen, TheMorePanelShowsItsIconsAndUnknownItemsOrBadPicturesAnswerWithAlerts)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    kmMoreMenuView* panel = chat->inputArea()->moreMenu();
+    ASSERT_GE(panel->shareMenuItems().size(), 7);
+    for (const kmMoreMenuItem& item : panel->shareMenuItems())
+        EXPECT_FALSE(item.normalIconImage.isNull()) << item.title.toStdString();
+    chat->inputArea()->setInputView(InputView::MorePanel);
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-more-panel"));
+    chat->inputArea()->hideBottomBox();
+
+    panel->didSelecteMoreMenuItem(kmMoreMenuItem { {}, {}, {}, 99 }, 0);
+    auto* info = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->alertTitle(), BasicTool::localizedString(QStringLiteral("general_tip")));
+    EXPECT_EQ(info->message(), QStringLiteral("此功能暂未开放，敬请关注！"));
+    info->dismissViewController(false);
+    settle();
+
+    // A quote whose picture name is not a plain file name opens nothing.
+    auto quoting = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"), QStringLiteral("see"),
+        QDateTime::currentDateTime(), kFriend);
+    quoting->quote_type = 1;
+    quoting->quote_fp = QStringLiteral("not-in-this-chat");
+    quoting->quote_content = QStringLiteral("../../secret.jpg");
+    chat->showChatImagesBrowser(quoting, true);
+    auto* warning = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->alertTitle(), BasicTool::localizedString(QStringLiteral("general_warn")));
+    EXPECT_EQ(warning->message(), QStringLiteral("无效的图片消息内容！"));
 }
