@@ -480,6 +480,20 @@ TEST_F(FriendChatScreen, TheMorePanelShowsItsIconsAndUnknownItemsOrBadPicturesAn
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-more-panel"));
     chat->inputArea()->hideBottomBox();
 
+    // The red packet (last) asks the red packets' send sheet, which the
+    // router answers for while none is installed.
+    const kmMoreMenuItem redPacket = panel->shareMenuItems().last();
+    EXPECT_EQ(redPacket.title, QStringLiteral("红包"));
+    EXPECT_EQ(redPacket.actionId, 11);
+    EXPECT_EQ(ChatViewController::createRedPacketIcon().pixelColor(60, 10).rgb(),
+              QColor::fromRgbF(0.9, 0.28, 0.22).rgb());
+    panel->didSelecteMoreMenuItem(redPacket, panel->shareMenuItems().size() - 1);
+    ASSERT_NE(nav->topViewController(), chat);
+    EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("RedPacketSendSheetView"));
+    nav->popViewController(false);
+    settle();
+    chat->inputArea()->hideBottomBox();
+
     panel->didSelecteMoreMenuItem(kmMoreMenuItem { {}, {}, {}, 99 }, 0);
     auto* info = qobject_cast<AlertController*>(window->topMostViewController());
     ASSERT_TRUE(info);
