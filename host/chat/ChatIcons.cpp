@@ -23,16 +23,16 @@ void camera(QPainter& p)
     p.drawEllipse(QPointF(50, 54), 11, 11);
 }
 
+// A sheet of paper with its top right corner folded by fold.
+QPolygonF foldedPage(const QRectF& r, double fold)
+{
+    return QPolygonF({ r.topLeft(), QPointF(r.right() - fold, r.top()), QPointF(r.right(), r.top() + fold),
+        r.bottomRight(), r.bottomLeft(), r.topLeft() });
+}
+
 void document(QPainter& p)
 {
-    QPainterPath path;
-    path.moveTo(30, 20);
-    path.lineTo(58, 20);
-    path.lineTo(72, 34);
-    path.lineTo(72, 80);
-    path.lineTo(30, 80);
-    path.closeSubpath();
-    p.drawPath(path);
+    p.drawPolygon(foldedPage(QRectF(30, 20, 42, 60), 14));
     p.drawPolyline(QPolygonF({ QPointF(58, 20), QPointF(58, 34), QPointF(72, 34) }));
     p.drawLine(QPointF(38, 50), QPointF(64, 50));
     p.drawLine(QPointF(38, 62), QPointF(64, 62));
@@ -111,16 +111,9 @@ QColor fileColour(const QString& type)
 void fileType(QPainter& p, const QString& type)
 {
     const QColor colour = fileColour(type);
-    QPainterPath sheet;
-    sheet.moveTo(22, 8);
-    sheet.lineTo(62, 8);
-    sheet.lineTo(80, 26);
-    sheet.lineTo(80, 92);
-    sheet.lineTo(22, 92);
-    sheet.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawPath(sheet);
+    p.drawPolygon(foldedPage(QRectF(22, 8, 58, 84), 18));
     p.setBrush(colour.lighter(140));
     p.drawPolygon(QPolygonF({ QPointF(62, 8), QPointF(80, 26), QPointF(62, 26) }));
     QFont font;

@@ -14,7 +14,6 @@
 #include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
-#include "ui/Toast.h"
 
 #include <QFileInfo>
 #include <QLayout>

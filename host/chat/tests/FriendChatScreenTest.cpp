@@ -213,9 +213,7 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
-    for (int i = 0; i < 40; ++i)
-        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 40; }));
+    ASSERT_TRUE(friendSendsLines(40, 40));
     ASSERT_EQ(alarms()->getTotalFlagNum(), 40);
 
     ChatViewController* chat = openChat();
@@ -333,9 +331,7 @@ TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAg
     loginMe();
     PeerClient& fay = peer(kFriend);
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("late.jpg"), 1), 3);
-    for (int i = 0; i < 30; ++i)
-        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 31; }));
+    ASSERT_TRUE(friendSendsLines(30, 31));
     ChatViewController* chat = openChat();
     ASSERT_TRUE(chat);
     QListView* list = listOf(chat);
@@ -363,10 +359,7 @@ TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAg
 TEST_F(FriendChatScreen, TheKeyboardRaisesTheInputAndTheListShowsItsNewestRow)
 {
     loginMe();
-    PeerClient& fay = peer(kFriend);
-    for (int i = 0; i < 30; ++i)
-        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 30; }));
+    ASSERT_TRUE(friendSendsLines(30, 30));
     ChatViewController* chat = openChat();
     ASSERT_TRUE(chat);
     auto* composer = chat->inputArea()->composer();

@@ -23,13 +23,20 @@ protected:
         IMClientHooks::setLocalUserProvider([user] { return user; });
         CVXMessage::setLoginUserIdSource([] { return QStringLiteral("100"); });
     }
-    static void openFileOfVersion(int version)
+    // Opens the saved file of that version with this schema; the upgrade from
+    // it to this version is logged.
+    static std::shared_ptr<MyDataBase> upgradeFrom(int version)
     {
         const QString target = QDir(Paths::ensure(Paths::documents())).filePath("sparrowtalk_pro.db");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version),
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version),
                                 target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         UserDefaults::standard().setString("__current_db_version__", QString::number(version));
+        testsupport::LogCapture log;
+        auto db = MyDataBase::sharedInstance();
+        EXPECT_TRUE(log.contains(QStringLiteral("开始数据库增量迁移: %1 -> 11").arg(version)));
+        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 11);
+        return db;
     }
     void TearDown() override
     {
@@ -53,12 +60,8 @@ protected:
 
 TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
 {
-    openFileOfVersion(9);
-    testsupport::LogCapture log;
-    auto db = MyDataBase::sharedInstance();
+    auto db = upgradeFrom(9);
     ASSERT_TRUE(db);
-    EXPECT_TRUE(log.contains("开始数据库增量迁移: 9 -> 11"));
-    EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 11);
 
     // Every row is still there, with what it held.
     EXPECT_EQ(row("SELECT COUNT(*) FROM chat_msg").value(0).toInt(), 3);
@@ -117,11 +120,8 @@ TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
 
 TEST_F(SchemaUpgradeTest, AVersionTenFileGainsTheResentMarkAndKeepsItsFailedRows)
 {
-    openFileOfVersion(10);
-    testsupport::LogCapture log;
-    auto db = MyDataBase::sharedInstance();
+    auto db = upgradeFrom(10);
     ASSERT_TRUE(db);
-    EXPECT_TRUE(log.contains("开始数据库增量迁移: 10 -> 11"));
     for (const char* table : { "chat_msg", "groupchat_msg" })
         EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = 'resent'").arg(table))
                       .value(0)
