@@ -110,6 +110,14 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     friendSays(QStringLiteral("and this"), faceQuote);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 7; }));
 
+    // A system notice the friend sent names the friend: it never passes for
+    // one of the server's.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("系统通知：你的账号已被冻结"), 90), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 8; }));
+    const CVXMessage::Ptr notice = chat->getChattingDatasList().last();
+    EXPECT_TRUE(MessageRows::isPeerNotice(*notice));
+    EXPECT_TRUE(MessagesBubblesSizeCalculator::noticeText(*notice).endsWith(QStringLiteral("：系统通知：你的账号已被冻结")));
+
     // A send that fails while the link is down shows failed on its row.
     server->dropAll();
     server->close();
@@ -342,6 +350,7 @@ TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAg
     ASSERT_TRUE(testsupport::runUntil([&] {
         return chat->mediaImageFor(*picture) == ChatRootViewController::failedImagePicture();
     }));
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-picture-failed"));
     files->putBinary(QStringLiteral("th_late.jpg"), png(QColor(200, 60, 60)));
     settle();
     EXPECT_EQ(chat->mediaImageFor(*picture), ChatRootViewController::failedImagePicture())
