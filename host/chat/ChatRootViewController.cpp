@@ -2,6 +2,7 @@
 
 #include "chat/face/FaceData.h"
 #include "chat/chat_root/ChatTextInput.h"
+#include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
@@ -9,15 +10,16 @@
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
+#include "im/providers/GroupsMessagesProvider.h"
 #include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
-#include "ui/Toast.h"
 
 #include <QFileInfo>
 #include <QLayout>
 #include <QListView>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcChatRoot, "tolvana.chat.root")
@@ -60,6 +62,11 @@ void ChatRootViewController::viewDidLoad()
     MessagesViewController::viewDidLoad();
     setSenderId(BasicTool::getLocalUserUid());
     setSenderDisplayName(QStringLiteral("我"));
+    // The quote rows name the quoted sender as the quote bar does. The rule
+    // lives in this screen's own row context, so it goes with the screen.
+    chat_.quoteNick = [this](const QString& uid, const QString& nick) {
+        return Quote4InputWrapper::getQuoteNick(chat_.chatType, chat_.toId, uid, nick);
+    };
     layout_.setMinimumLineSpacing(15);
     layout_.setIncomingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
     layout_.setOutgoingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
@@ -78,22 +85,20 @@ void ChatRootViewController::viewDidLoad()
         if (weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(false);
     };
-    // The on-screen keyboard raises the input area above it; a drag on the
-    // list puts it away with the bottom box.
-    keyboard_ = new CVXMessagesKeyboardController(inputArea_->composer(), view(), this);
-    keyboard_->keyboardDidChangeFrame = [weak](const QRectF& frame) {
-        if (!weak)
-            return;
-        QWidget* list = weak->collectionView();
-        const qreal listBottom = list->mapTo(weak->view(), QPointF(0, list->height())).y()
-            + weak->inputAreaContainer()->height();
-        const qreal raise = KeyboardFollowing::toolbarRaise(KeyboardFollowing::overlap(listBottom, 0, frame.top()), 0);
-        weak->inputAreaContainer()->layout()->setContentsMargins(0, 0, 0, int(raise));
-    };
-    keyboard_->gestureComplete = [weak] {
+    // The input area follows the on-screen keyboard (listening while the
+    // screen is shown); the list shows its newest row when the keyboard opens
+    // and when the composer takes the focus.
+    inputArea_->keyboardDidShow = [weak] {
         if (weak)
-            weak->inputArea_->hideBottomBox();
+            weak->scrollToBottomAnimated(true);
     };
+    inputArea_->composerDidBeginEditing = [weak] {
+        if (weak && weak->automaticallyScrollsToMostRecentMessage)
+            weak->scrollToBottomAnimated(true);
+    };
+    const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
+    inputArea_->composer()->setPlaceHolder(placeholder);
+    inputArea_->composer()->setAccessibleName(placeholder);
     collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
@@ -134,19 +139,22 @@ void ChatRootViewController::bindMessages(const MessagesProvider::ListPtr& list,
         return;
     for (const CVXMessage::Ptr& m : list_->getDataList())
         MessageRows::prepare(*m);
-    rebind();
     QPointer<ChatRootViewController> weak(this);
-    follower_ = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype) {
+    follower_ = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype index) {
         if (weak)
-            weak->onListChanged(kind.toInt(), extra);
+            weak->onListChanged(kind.toInt(), extra, index);
     }));
-    list_->addObserver(follower_);
+    rebind();
 }
 
 void ChatRootViewController::rebind()
 {
+    // The list calls its observers in the order they were added: the model
+    // takes a change first, so the follower scrolls over rows that are there.
+    list_->removeObserver(follower_);
     binding_.reset();
     binding_ = std::make_unique<ObservableListBinding<CVXMessage::Ptr>>(*list_, messagesModel(), toRow);
+    list_->addObserver(follower_);
 }
 
 void ChatRootViewController::unbindMessages()
@@ -162,7 +170,7 @@ QList<CVXMessage::Ptr> ChatRootViewController::getChattingDatasList() const
     return list_ ? list_->getDataList() : QList<CVXMessage::Ptr>();
 }
 
-void ChatRootViewController::onListChanged(int kind, const QVariant& extra)
+void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsizetype index)
 {
     const CVXMessage::Ptr message = extra.value<CVXMessage::Ptr>();
     if (message)
@@ -170,7 +178,10 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra)
     const bool added = kind == ChangeKind::Added;
     const int rows = messagesModel()->rowCount();
     collectionView()->doItemsLayout();
-    switch (ChatListFollow::decide(message.get(), added, rows, rows > 0 && isLastCellVisible())) {
+    // The model holds a new last row already, below the view: whether the
+    // reader was at the bottom is told by the row that was last before it.
+    const int newestBefore = added && index == rows - 1 ? rows - 2 : rows - 1;
+    switch (ChatListFollow::decide(message.get(), added, rows, isCellVisible(newestBefore))) {
     case ChatListFollow::Action::ReloadKeepPlace:
         finishReceivingMessageAnimated(true, true);
         return;
@@ -226,6 +237,10 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     const QString name = message.text;
     if (const auto it = pictures_.constFind(name); it != pictures_.constEnd())
         return *it;
+    // A failed picture shows as failed while its row stays on screen; once
+    // the row has left the view, showing it again tries once more.
+    if (failed_.contains(name))
+        return failedImagePicture();
     if (!ChatImagesBrowser::isPlainFileName(name) || loading_.contains(name))
         return {};
     if (isOutgoingMessage(message)) {
@@ -252,15 +267,69 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
             if (ok && !image.isNull())
                 self->pictures_.insert(name, aspectFill(image));
             else
-                self->pictures_.insert(name, QImage());
+                self->failed_.insert(name);
             self->refreshCollectionView();
         });
     return pictures_.value(name);
 }
 
+QImage ChatRootViewController::quoteImageFor(const CVXMessage& message) const
+{
+    const QString url = MessageRows::quoteRow(message, chat_).imageUrl;
+    if (url.isEmpty())
+        return {};
+    if (const auto it = quotePictures_.constFind(url); it != quotePictures_.constEnd())
+        return *it;
+    quotePictures_.insert(url, QImage()); // one load per address
+    QPointer<const ChatRootViewController> weak(this);
+    FileDownloadHelper::loadChattingImgWithURL(url, QStringLiteral("chat-quote"), [weak, url](bool ok, const QImage& image) {
+        if (!weak || !ok || image.isNull())
+            return;
+        auto* self = const_cast<ChatRootViewController*>(weak.data());
+        self->quotePictures_.insert(url, image);
+        self->refreshCollectionView();
+    });
+    return {};
+}
+
+QImage ChatRootViewController::failedImagePicture()
+{
+    static const QImage picture = [] {
+        QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(226, 229, 234));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(160, 166, 176), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(30, 34, 60, 48), 6, 6);
+        p.drawPolyline(QPolygonF({ QPointF(36, 76), QPointF(52, 58), QPointF(64, 70), QPointF(72, 62), QPointF(84, 76) }));
+        p.drawLine(QPointF(40, 94), QPointF(80, 24));
+        return image;
+    }();
+    return picture;
+}
+
+void ChatRootViewController::forgetFailedPicturesOutOfView()
+{
+    if (failed_.isEmpty())
+        return;
+    QSet<QString> onScreen;
+    const QListView* list = collectionView();
+    const QRect area = list->viewport()->rect();
+    const int first = list->indexAt(area.topLeft()).row();
+    int last = list->indexAt(QPoint(area.left(), area.bottom())).row();
+    if (last < 0)
+        last = messagesModel()->rowCount() - 1;
+    for (int row = std::max(first, 0); row <= last; ++row)
+        if (const CVXMessage::Ptr m = MessageCellDelegate::messageAt(messagesModel()->index(row)))
+            onScreen.insert(m->text);
+    failed_.intersect(onScreen);
+}
+
 void ChatRootViewController::scrollViewDidScroll()
 {
     MessagesViewController::scrollViewDidScroll();
+    forgetFailedPicturesOutOfView();
     if (HistoryPaging::shouldLoad(contentOffset(), contentHeight(), collectionView()->viewport()->height(),
                                   refreshing_))
         onLoadMoreHistory();
@@ -345,6 +414,12 @@ void ChatRootViewController::didTapMessageBubble(int row)
         showChatImagesBrowser(m, false);
 }
 
+void ChatRootViewController::onAvatarLongPress(int row)
+{
+    if (const CVXMessage::Ptr m = messageAtRow(row))
+        handleAvatarLongPressForMessage(m);
+}
+
 void ChatRootViewController::didTapQuote(int row)
 {
     if (const CVXMessage::Ptr m = messageAtRow(row); m && m->quote_type == kImage)
@@ -359,9 +434,15 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
     QString fileName = message->text;
     if (clickedTheQuote) {
         fileName = message->quote_content;
-        // Only a message of this chat: the quote names it by fingerprint.
-        const CVXMessage::Ptr quoted
-            = provider_ ? provider_->findMessageByFingerPrint(chat_.toId, message->quote_fp) : nullptr;
+        // Only a message of this chat: the quote names it by fingerprint (a
+        // group message by the fingerprint of the message it was sent as).
+        CVXMessage::Ptr quoted;
+        if (chat_.chatType == 2) {
+            if (const auto groups = std::dynamic_pointer_cast<GroupsMessagesProvider>(provider_))
+                quoted = groups->findMessageByParentFingerPrint(chat_.toId, message->quote_fp);
+        } else if (provider_) {
+            quoted = provider_->findMessageByFingerPrint(chat_.toId, message->quote_fp);
+        }
         chosen = quoted ? quoted : message;
         if (quoted && !quoted->text.isEmpty())
             fileName = quoted->text;
@@ -369,7 +450,7 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
             chosen = nullptr;
     }
     if (fileName.isEmpty() || !ChatImagesBrowser::isPlainFileName(fileName)) {
-        Toast::showText(QStringLiteral("无效的图片消息内容！"), view());
+        BasicTool::showAlertWarn(QStringLiteral("无效的图片消息内容！"), this);
         return;
     }
     browser_ = ChatImagesBrowser::make(
@@ -420,19 +501,19 @@ void ChatRootViewController::forwardBrowsedImage(int index)
 void ChatRootViewController::viewDidAppear(bool animated)
 {
     MessagesViewController::viewDidAppear(animated);
-    keyboard_->beginListeningForKeyboard();
+    inputArea_->keyboardController()->beginListeningForKeyboard();
 }
 
 void ChatRootViewController::viewDidDisappear(bool animated)
 {
-    keyboard_->endListeningForKeyboard();
+    inputArea_->keyboardController()->endListeningForKeyboard();
     inputArea_->hideBottomBox();
     MessagesViewController::viewDidDisappear(animated);
 }
 
 void ChatRootViewController::listDragEnded()
 {
-    keyboard_->panEnded();
+    inputArea_->keyboardController()->panEnded();
 }
 
 void ChatRootViewController::viewWillDisappear(bool animated)

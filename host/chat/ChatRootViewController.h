@@ -16,7 +16,6 @@
 #include <memory>
 
 class CVXMessagesInputArea;
-class CVXMessagesKeyboardController;
 class ChatTextInput;
 
 class ChatRootViewController : public MessagesViewController {
@@ -56,6 +55,16 @@ public:
     // The browser's forward of the picture at that index: closes the browser,
     // keeps the list's place and opens the target chooser for its message.
     void forwardBrowsedImage(int index);
+    // A long press on a row's avatar hands its message on (not in
+    // multi-select mode, which this screen does not have yet).
+    void onAvatarLongPress(int row);
+    // What a long press on an avatar does; true when it did something. The
+    // root does nothing (a group chat mentions the member).
+    virtual bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message)
+    {
+        Q_UNUSED(message);
+        return false;
+    }
 
     // Media sending. A picked picture is prepared off the main thread (scaled,
     // compressed, named by its MD5 in the send-image folder), then sent to this
@@ -76,6 +85,8 @@ public:
         const QString& toName, bool forForward, const QString& tag);
 
     QString getImageMessageDownloadURL(const QString& fileName) const;
+    // The picture of an image row whose download failed.
+    static QImage failedImagePicture();
     // The sent picture of that name on this device, or empty.
     static QString localImagePath(const QString& fileName);
 
@@ -83,6 +94,7 @@ public:
     MessageRowMetrics metricsFor(const CVXMessage& message) const override;
     QImage avatarFor(const CVXMessage& message) const override;
     QImage mediaImageFor(const CVXMessage& message) const override;
+    QImage quoteImageFor(const CVXMessage& message) const override;
 
 protected:
     void viewDidLoad() override;
@@ -94,6 +106,7 @@ protected:
     void autoScrollsToMostRecentMessageForInit() override;
     void didTapMessageBubble(int row) override;
     void didTapQuote(int row) override;
+    void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
 
     // Binds the screen to the chat's list (a subclass calls it once its chat is set).
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);
@@ -109,11 +122,12 @@ protected:
     QString toName_;
 
 private:
-    void onListChanged(int kind, const QVariant& extra);
+    void onListChanged(int kind, const QVariant& extra, qsizetype index);
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);
     void completeLoadMoreHistory();
+    void forgetFailedPicturesOutOfView();
     void rebind();
     static ListRow toRow(const CVXMessage::Ptr& message);
     int rowOf(const CVXMessage& message) const;
@@ -128,8 +142,11 @@ private:
     ChatImagesBrowser browser_;
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
-    CVXMessagesKeyboardController* keyboard_ = nullptr;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;
+    // Pictures whose download failed, while their rows stay on screen.
+    mutable QSet<QString> failed_;
+    // Quote row pictures by address (null: the load failed, the icon stays).
+    mutable QHash<QString, QImage> quotePictures_;
 };

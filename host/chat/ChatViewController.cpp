@@ -1,8 +1,11 @@
 #include "chat/ChatViewController.h"
 
+#include "chat/ChatIcons.h"
 #include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
+#include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -14,7 +17,9 @@
 #include "ui/NavigationController.h"
 #include "ui/Toast.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -152,15 +157,27 @@ void ChatViewController::initMoreContentView()
         if (screen)
             screen->processImagePickerCompleteArray(images, tag);
     };
-    const std::pair<const char*, int> items[] = {
-        { "照片", ChatMoreTargets::Album },         { "拍照", ChatMoreTargets::Camera },
-        { "大文件", ChatMoreTargets::BigFile },     { "短视频", ChatMoreTargets::ShortVideo },
-        { "位置", ChatMoreTargets::Location },      { "个人名片", ChatMoreTargets::UserCard },
-        { "群名片", ChatMoreTargets::GroupCard },
+    struct Item {
+        const char* icon;
+        const char* title;
+        int id;
+    };
+    const Item items[] = {
+        { "chatting_more_func_img", "照片", ChatMoreTargets::Album },
+        { "chatting_more_func_camra", "拍照", ChatMoreTargets::Camera },
+        { "chatting_more_func_file", "大文件", ChatMoreTargets::BigFile },
+        { "chatting_more_func_shortvideo", "短视频", ChatMoreTargets::ShortVideo },
+        { "chatting_more_func_location", "位置", ChatMoreTargets::Location },
+        { "chatting_more_func_user", "个人名片", ChatMoreTargets::UserCard },
+        { "chatting_more_func_group", "群名片", ChatMoreTargets::GroupCard },
     };
     QList<kmMoreMenuItem> menu;
-    for (const auto& [title, id] : items)
-        menu.append(kmMoreMenuItem { QIcon(), QIcon(), QString::fromUtf8(title), id });
+    for (const Item& item : items) {
+        const QIcon icon = ChatIcons::icon(QString::fromLatin1(item.icon), QSize(60, 60));
+        menu.append(kmMoreMenuItem { icon, icon, QString::fromUtf8(item.title), item.id });
+    }
+    const QIcon redPacket(QPixmap::fromImage(createRedPacketIcon()));
+    menu.append(kmMoreMenuItem { redPacket, redPacket, QStringLiteral("红包"), ChatMoreTargets::RedPacket });
     kmMoreMenuView* panel = inputArea()->moreMenu();
     panel->setShareMenuItems(menu);
     QPointer<ChatViewController> weak(this);
@@ -172,9 +189,49 @@ void ChatViewController::initMoreContentView()
 
 void ChatViewController::didSelecteMoreMenuItem(int actionId)
 {
+    if (actionId == ChatMoreTargets::RedPacket) {
+        // The keyboard goes; the panel stays until the sheet is done.
+        inputArea()->composer()->clearFocus();
+        openRedPacketSend();
+        return;
+    }
     if (!moreTargets_->open(actionId, navigationController()))
-        Toast::showText(QStringLiteral("此功能暂未开放，敬请关注！"), view());
+        BasicTool::showAlertInfo(QStringLiteral("此功能暂未开放，敬请关注！"), this);
     inputArea()->hideBottomBox();
+}
+
+QImage ChatViewController::createRedPacketIcon()
+{
+    const qreal scale = 2;
+    QImage image(QSize(60, 60) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0.9, 0.28, 0.22));
+    p.drawRoundedRect(QRectF(0, 0, 60, 60), 12, 12);
+    p.setBrush(QColor::fromRgbF(1, 0.85, 0.4));
+    p.drawEllipse(QRectF(16, 14, 28, 28));
+    QFont font;
+    font.setPixelSize(16);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor::fromRgbF(0.82, 0.2, 0.15));
+    const QString yen = QStringLiteral("¥");
+    const QFontMetricsF metrics(font);
+    const QSizeF text(metrics.horizontalAdvance(yen), metrics.height());
+    p.drawText(QRectF((60 - text.width()) / 2, (60 - text.height()) / 2 - 2, text.width(), text.height()),
+               Qt::AlignCenter, yen);
+    return image;
+}
+
+void ChatViewController::openRedPacketSend()
+{
+    // The sheet belongs to the red packets, which add the paid packet to this
+    // chat themselves.
+    if (!toId().isEmpty())
+        ViewControllerFactory::goRedPacketSendSheetView(navigationController(), toId());
 }
 
 void ChatViewController::initAvatarImage()

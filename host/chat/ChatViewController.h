@@ -25,6 +25,10 @@ public:
     void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
 
     QLabel* titleLabel() const { return titleLabel_; }
+    // The more panel's red-packet picture: a red tile, a gold coin, a yen sign.
+    static QImage createRedPacketIcon();
+    // Opens the red packets' send sheet for this friend.
+    void openRedPacketSend();
     QImage outgoingAvatarImage() const { return outgoingAvatar_; }
 
 protected:

@@ -1,10 +1,16 @@
 #include "chat/MessageCell.h"
 
+#include "chat/ChatIcons.h"
 #include "chat/face/EmojiUtil.h"
+#include "im/base/BasicTool.h"
 #include "ui/ListModel.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QPainterPath>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -149,6 +155,29 @@ void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, con
     painter.restore();
 }
 
+void MessageCellDelegate::paintQuoteIcon(QPainter& p, const QRectF& rect, const MessageQuoteRow& quote,
+                                         const CVXMessage& message) const
+{
+    QPainterPath clip;
+    clip.addRoundedRect(rect, 3, 3);
+    p.save();
+    p.setClipPath(clip);
+    const QImage picture = quote.imageUrl.isEmpty() ? QImage() : source_.quoteImageFor(message);
+    if (!picture.isNull()) {
+        const QSizeF scaled = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), picture);
+    } else {
+        p.drawImage(rect, ChatIcons::image(quote.icon, rect.size().toSize()));
+    }
+    if (quote.showsPlay) {
+        const double side = std::min(rect.width(), rect.height()) * 0.55;
+        const QRectF play(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        p.drawImage(play, ChatIcons::image(QStringLiteral("chatting_msg_item_quote_shortvideo_play_icon"),
+                                           play.size().toSize()));
+    }
+    p.restore();
+}
+
 void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const
 {
     const MessageCellGeometry g = geometryFor(message, row.width());
@@ -161,14 +190,45 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
         painter.drawText(g.cellTopLabel, Qt::AlignCenter, time);
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(218, 222, 228));
-    painter.drawRoundedRect(g.bubble, 6, 6);
+    if (MessageRows::isPeerNotice(message)) {
+        // A user's notice: outlined on white, unlike the server's grey box.
+        painter.setPen(QPen(QColor(190, 196, 206), 1, Qt::DashLine));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(218, 222, 228));
+        painter.drawRoundedRect(g.bubble, 6, 6);
+    }
     painter.setPen(QColor(110, 116, 128));
     painter.setFont(MessagesBubblesSizeCalculator::noticeFont());
     painter.drawText(g.bubble.adjusted(12, 5, -12, -5), Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop,
                      MessagesBubblesSizeCalculator::noticeText(message));
     painter.restore();
+}
+
+QColor MessageCellDelegate::highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                           CVXMessage& message) const
+{
+    const QString key = index.data(ListModel::KeyRole).toString();
+    if (message.isHighlightOnce()) {
+        message.highlightOnce = false;
+        QPointer<QWidget> view(const_cast<QWidget*>(option.widget));
+        QPointer<const MessageCellDelegate> self(this);
+        QVariantAnimation* flash = BasicTool::startHighlightFlash(const_cast<MessageCellDelegate*>(this),
+            [self, view, key](const QColor& colour) {
+                if (!self)
+                    return;
+                self->flashes_.insert(key, colour);
+                if (auto* list = qobject_cast<QAbstractItemView*>(view.data()))
+                    list->viewport()->update();
+            });
+        connect(flash, &QObject::destroyed, this, [self, key] {
+            if (self)
+                self->flashes_.remove(key);
+        });
+    }
+    return flashes_.value(key, Qt::transparent);
 }
 
 void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -177,6 +237,11 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!message)
         return;
     const QRectF row = option.rect;
+    if (!message->isControl()) {
+        const QColor flash = highlightFlash(option, index, *message);
+        if (flash.alpha() > 0)
+            painter->fillRect(row, flash);
+    }
     if (message->isControl()) {
         paintNotice(*painter, row, *message);
         return;
@@ -184,7 +249,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const MessageRowContext& chat = source_.rowContext();
     const bool outgoing = message->senderId == chat.senderId;
     const MessageCellGeometry g = geometryFor(*message, row.width());
-    const bool highlighted = (option.state & QStyle::State_Selected) || message->isHighlightOnce();
+    const bool highlighted = option.state & QStyle::State_Selected;
     QPainter& p = *painter;
     p.save();
     p.translate(row.topLeft());
@@ -249,15 +314,36 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(232, 234, 238));
         p.drawRoundedRect(g.quoteContainer, 4, 4);
-        if (!g.quoteIcon.isEmpty()) {
-            p.setBrush(QColor(200, 205, 214));
-            p.drawRoundedRect(g.quoteIcon, 3, 3);
-        }
+        if (!g.quoteIcon.isEmpty())
+            paintQuoteIcon(p, g.quoteIcon, quote, *message);
         p.setPen(QColor(110, 116, 128));
         p.setFont(smallFont(12));
         const QRectF textBox = g.quoteContainer.adjusted(8, 0, -(g.quoteIcon.isEmpty() ? 8 : g.quoteIcon.width() + 8), 0);
-        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
+        if (quote.showsFaces && EmojiUtil::codePattern().match(quote.text).hasMatch()) {
+            // One line with the faces as pictures, cut at the box's end.
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            QTextOption noWrap = document.defaultTextOption();
+            noWrap.setWrapMode(QTextOption::NoWrap);
+            document.setDefaultTextOption(noWrap);
+            document.setDefaultFont(smallFont(12));
+            document.setPlainText(quote.text);
+            EmojiUtil::replaceEmoji(&document, smallFont(12));
+            QTextCharFormat grey;
+            grey.setForeground(QColor(110, 116, 128));
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(grey);
+            const double top = textBox.top() + (textBox.height() - document.size().height()) / 2;
+            p.save();
+            p.setClipRect(textBox);
+            p.translate(textBox.left(), top);
+            document.drawContents(&p, QRectF(0, 0, textBox.width(), document.size().height()));
+            p.restore();
+        } else {
+            p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
+        }
     }
     const MessageStatusLabel status = MessageRows::statusLabel(*message, chat);
     if (!status.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "chat/MessagesLayout.h"
 #include "ui/CachedSizeDelegate.h"
 
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <functional>
@@ -44,6 +45,12 @@ public:
     virtual QImage avatarFor(const CVXMessage& message) const = 0;
     // The picture of a media bubble; null while it loads.
     virtual QImage mediaImageFor(const CVXMessage& message) const = 0;
+    // The picture in a quote row's icon column; null: its icon shows.
+    virtual QImage quoteImageFor(const CVXMessage& message) const
+    {
+        Q_UNUSED(message);
+        return {};
+    }
 };
 
 class MessageCellDelegate : public CachedSizeDelegate {
@@ -64,9 +71,15 @@ protected:
 
 private:
     void paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const;
+    // A row marked to highlight once starts its flash when first painted (the
+    // mark is cleared); the flash's colour at this moment, clear when none.
+    QColor highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index, CVXMessage& message) const;
     void paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const;
+    void paintQuoteIcon(QPainter& painter, const QRectF& rect, const MessageQuoteRow& quote,
+                        const CVXMessage& message) const;
 
     MessageRowSource& source_;
     MessagesBubbleImage outgoing_;
     MessagesBubbleImage incoming_;
+    mutable QHash<QString, QColor> flashes_; // by row key
 };

@@ -1,7 +1,13 @@
 #include "chat/MessageRows.h"
 
 #include "im/base/TimeTool.h"
+#include "chat/ChatListRules.h"
+#include "chat/chat_root/sendfile/BigFileViewerController.h"
+#include "im/files/FileDownloadHelper.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "im/files/SendImageHelper.h"
 #include "im/store/ContactMeta.h"
+#include "im/store/FileMeta.h"
 
 namespace {
 constexpr int kText = 0;
@@ -109,24 +115,38 @@ MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowConte
     switch (m.quote_type) {
     case 1:
         row.icon = QStringLiteral("chatting_msg_item_quote_default");
+        // The name comes from a peer: only a plain file name is asked for.
+        if (ChatImagesBrowser::isPlainFileName(m.quote_content))
+            row.imageUrl = SendImageHelper::getImageDownloadURL(QStringLiteral("th_") + m.quote_content, false);
         row.text = prefix;
         break;
     case 2:
         row.icon = QStringLiteral("chatting_msg_item_quote_voice");
         row.text = line;
         break;
-    case 5:
-        row.icon = QStringLiteral("file");
+    case 5: {
+        const auto file = FileMeta::fromJSON(m.quote_content);
+        row.icon = BigFileViewerController::getFileIconByExtention(file ? file->fileName : QString(), false);
         row.text = line;
         break;
-    case 6:
+    }
+    case 6: {
         row.icon = QStringLiteral("chatting_msg_item_quote_default");
+        if (const auto video = FileMeta::fromJSON(m.quote_content); video && !video->fileName.isEmpty())
+            row.imageUrl = ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(
+                ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(video->fileName), video->fileMd5);
         row.showsPlay = true;
         row.text = prefix;
         break;
+    }
     case 7: {
         row.icon = QStringLiteral("chatting_msg_item_quote_default");
         const auto card = ContactMeta::fromJSON(m.quote_content);
+        if (card && !card->uid.isEmpty()) {
+            row.icon = card->type != 0 ? QStringLiteral("groupchat_groups_icon_default") : QStringLiteral("chat_avatar_default");
+            row.imageUrl = card->type != 0 ? FileDownloadHelper::getGroupAvatarDownloadURL(card->uid)
+                                           : FileDownloadHelper::getUserAvatarDownloadURLExt(false, QString(), card->uid);
+        }
         row.text = card && !card->nickName.isEmpty() ? QStringLiteral("%1 %2").arg(line, card->nickName)
                                                      : QStringLiteral("%1 未知用户").arg(line);
         break;
@@ -138,8 +158,13 @@ MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowConte
     case 9:
         row.text = QStringLiteral("不支持的引用消息");
         break;
+    case 3:
+    case 4:
+        row.text = line;
+        break;
     default:
         row.text = line;
+        row.showsFaces = true;
         break;
     }
     return row;
@@ -167,4 +192,16 @@ QString MessageRows::bubbleText(const CVXMessage& message)
     if (isClaimNotice(message.text))
         return message.text.section(u'|', 0, 0);
     return message.text;
+}
+
+bool MessageRows::isPeerNotice(const CVXMessage& message)
+{
+    return message.msgType == 90 && !message.senderId.isEmpty() && message.senderId != QStringLiteral("0")
+        && !message.isOutgoing();
+}
+
+QString MessageRows::peerNoticeText(const CVXMessage& message, const QString& shownText)
+{
+    const QString name = message.senderDisplayName.isEmpty() ? message.senderId : message.senderDisplayName;
+    return QStringLiteral("%1：%2").arg(name, shownText);
 }

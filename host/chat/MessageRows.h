@@ -33,7 +33,12 @@ struct MessageQuoteRow {
     QString text;
     // The icon column's picture name; empty: no icon column.
     QString icon;
+    // A picture loaded into the icon column, over the icon meanwhile (and for
+    // good when the load fails); empty: none.
+    QString imageUrl;
     bool showsPlay = false;
+    // The text is a text message's preview: face codes show as faces.
+    bool showsFaces = false;
 };
 
 class MessageRows {
@@ -66,4 +71,9 @@ public:
 
     // The text a text bubble shows (a claim notice only up to its "|").
     static QString bubbleText(const CVXMessage& message);
+    // A system notice (90) sent by a user rather than the server (sender "0"
+    // or none) or this device: anyone can send one, so it is shown with its
+    // sender's name and in its own look, never as the server's word.
+    static bool isPeerNotice(const CVXMessage& message);
+    static QString peerNoticeText(const CVXMessage& message, const QString& shownText);
 };

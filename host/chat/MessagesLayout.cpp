@@ -1,5 +1,6 @@
 #include "chat/MessagesLayout.h"
 
+#include "chat/MessageRows.h"
 #include "im/store/RevokedMeta.h"
 
 #include <QFontMetricsF>
@@ -100,8 +101,10 @@ MessagesBubblesSizeCalculator::MessagesBubblesSizeCalculator(int cacheLimit, uns
 
 QString MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
 {
+    // A revoke turns a row into a notice in place, under the same fingerprint:
+    // the type keeps the two bubbles apart.
     if (!message.fingerPrintOfProtocal.isEmpty())
-        return message.fingerPrintOfProtocal;
+        return message.fingerPrintOfProtocal + u'/' + QString::number(message.msgType);
     return QStringLiteral("#") + QString::number(quint64(message.messageHash()));
 }
 
@@ -132,9 +135,11 @@ QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
     if (message.msgType == kRevokeNotice)
         return CVXMessage::getMessageContentPreviewForRevoked(RevokedMeta::fromJSON(message.text));
     const QString& text = message.text;
-    if (text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包")) && text.contains(u'|'))
-        return text.section(u'|', 0, 0);
-    return text;
+    const QString shown = text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包"))
+            && text.contains(u'|')
+        ? text.section(u'|', 0, 0)
+        : text;
+    return MessageRows::isPeerNotice(message) ? MessageRows::peerNoticeText(message, shown) : shown;
 }
 
 QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) const

@@ -144,6 +144,11 @@ void MessagesViewController::scrollToBottomAnimated(bool)
 {
     if (!list_ || !model_ || model_->rowCount() == 0)
         return;
+    // The input area may have just grown (keyboard, composer): the list takes
+    // its new height before it scrolls.
+    if (QLayout* input = inputArea_->layout())
+        input->activate();
+    column_->activate();
     list_->doItemsLayout();
     list_->scrollToBottom();
 }
@@ -166,10 +171,14 @@ int MessagesViewController::getLastCellIndex() const
 
 bool MessagesViewController::isLastCellVisible() const
 {
-    const int last = getLastCellIndex();
-    if (last < 0)
+    return isCellVisible(getLastCellIndex());
+}
+
+bool MessagesViewController::isCellVisible(int row) const
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
         return false;
-    return list_->viewport()->rect().intersects(list_->visualRect(model_->index(last)));
+    return list_->viewport()->rect().intersects(list_->visualRect(model_->index(row)));
 }
 
 void MessagesViewController::setUnreadCount(int count)
@@ -214,16 +223,49 @@ void MessagesViewController::scrollViewDidScroll()
         resetUnreadCount();
 }
 
+void MessagesViewController::pressStarted(const QPointF& point)
+{
+    pressAt_ = point;
+    longPressed_ = false;
+    longPress_.stop();
+    const QModelIndex index = list_->indexAt(point.toPoint());
+    const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);
+    if (!message || message->isControl())
+        return;
+    const QRect rect = list_->visualRect(index);
+    const QPointF inRow = point - QPointF(rect.topLeft());
+    const MessageCellGeometry::Hit hit = delegate_->geometryFor(*message, rect.width()).hitTest(inRow);
+    if (hit != MessageCellGeometry::Hit::Bubble && hit != MessageCellGeometry::Hit::Avatar)
+        return;
+    const int row = index.row();
+    longPress_.setCallback([this, row, inRow, hit] {
+        longPressed_ = true;
+        if (hit == MessageCellGeometry::Hit::Avatar)
+            didLongPressAvatar(row);
+        else
+            didLongPressCell(row, inRow);
+    });
+    longPress_.start(hit == MessageCellGeometry::Hit::Avatar ? kAvatarLongPressMs : kBubbleLongPressMs, false);
+}
+
 bool MessagesViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_ && event->type() == QEvent::Resize)
         placeBalloon();
     if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress)
-        pressAt_ = static_cast<QMouseEvent*>(event)->position();
-    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease
-        && (static_cast<QMouseEvent*>(event)->position() - pressAt_).manhattanLength() > kDragDistance) {
+        pressStarted(static_cast<QMouseEvent*>(event)->position());
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseMove
+        && (static_cast<QMouseEvent*>(event)->position() - pressAt_).manhattanLength() > kDragDistance)
+        longPress_.stop();
+    const bool release = list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease;
+    if (release)
+        longPress_.stop();
+    if (release && longPressed_) {
+        // The press was reported as a long press; its release is no tap.
+        longPressed_ = false;
+    } else if (release && (static_cast<QMouseEvent*>(event)->position() - pressAt_).manhattanLength() > kDragDistance) {
         listDragEnded();
-    } else if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (release) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = list_->indexAt(mouse->position().toPoint());
         const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);

@@ -8,6 +8,7 @@
 // "chat.unreadBalloon". Main thread only.
 #include "chat/ChatListRules.h"
 #include "chat/MessageCell.h"
+#include "os/Timer.h"
 #include "ui/ViewController.h"
 
 #include <QPointer>
@@ -51,6 +52,7 @@ public:
     void scrollToIndex(int row, bool animated);
     int getLastCellIndex() const;
     bool isLastCellVisible() const;
+    bool isCellVisible(int row) const;
     bool isOutgoingMessage(const CVXMessage& message) const { return message.senderId == chat_.senderId; }
 
     void setUnreadCount(int count);
@@ -88,6 +90,10 @@ protected:
     virtual void didTapQuote(int row) { Q_UNUSED(row); }
     virtual void didTapCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
     virtual void didTapLoadEarlierMessagesButton() {}
+    // Long presses, reported once when the press has lasted: on the bubble
+    // (0.3 s; the point in the row's coordinates) and on the avatar (0.35 s).
+    virtual void didLongPressCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
+    virtual void didLongPressAvatar(int row) { Q_UNUSED(row); }
     // A drag on the list ended (the keyboard and the bottom box close).
     virtual void listDragEnded() {}
     // The list moved; the base resets the unread count at the bottom.
@@ -120,6 +126,11 @@ private:
     ListModel* model_ = nullptr;
     MessageCellDelegate* delegate_ = nullptr;
     UnreadBalloon balloon_;
+    void pressStarted(const QPointF& point);
     static constexpr int kDragDistance = 10;
+    static constexpr int kBubbleLongPressMs = 300;
+    static constexpr int kAvatarLongPressMs = 350;
     QPointF pressAt_;
+    Timer longPress_;
+    bool longPressed_ = false;
 };

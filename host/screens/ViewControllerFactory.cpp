@@ -360,6 +360,11 @@ void ViewControllerFactory::goTargetChooseViewController(NavigationController* n
         show(nav, makeTargetChooseViewController(request));
 }
 
+ViewController* ViewControllerFactory::goRedPacketSendSheetView(NavigationController* nav, const QString& toId)
+{
+    return open(nav, QStringLiteral("RedPacketSendSheetView"), ScreenArguments({ toId }));
+}
+
 void ViewControllerFactory::goLocationChooseViewController(NavigationController* nav,
                                                            LocationChooseCompleteDelegate* delegate)
 {

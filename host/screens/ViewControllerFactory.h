@@ -109,6 +109,9 @@ public:
     static void goGroupsViewController(NavigationController* nav);
     static void goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick);
     static void goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy);
+    // The red-packet send sheet of a one-to-one chat, by the red packets'
+    // maker (a placeholder until they install one); the sheet or null.
+    static ViewController* goRedPacketSendSheetView(NavigationController* nav, const QString& toId);
     static void goQRCodeGenerateMyViewController(NavigationController* nav);
     static void goQRCodeGenerateGroupViewController(NavigationController* nav, const QString& gid);
     static void goQRCodeGenerateViewController(NavigationController* nav, const QString& scheme, const QString& id);

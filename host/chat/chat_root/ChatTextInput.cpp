@@ -12,6 +12,7 @@
 #include "im/client/MessageSender.h"
 #include "im/client/TMessageSender.h"
 #include "im/core/Protocal.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/ContactMeta.h"
 #include "os/Log.h"
 #include "screens/TargetSourceFilterFactory.h"
@@ -289,24 +290,30 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
         return;
     }
     const QString originalFp = message->fingerPrintOfProtocal;
-    if (!forward) {
-        // A resend is for a message that failed: one delivered or still in
-        // flight would reach the peer twice, and so would a second resend.
-        if (message->sendStatus != 2 || resent_.contains(originalFp)) {
-            Log::warn(QStringLiteral("消息 %1 不需要重发（状态 %2）").arg(originalFp).arg(message->sendStatus));
-            return;
-        }
-        resent_.insert(originalFp);
+    // A resend is for a message that failed: one delivered or still in flight
+    // would reach the peer twice, and so would a second resend of it, also
+    // after the chat was opened again (the mark is stored with the message).
+    // A resend that fails in turn leaves its own failed message to resend.
+    if (!forward && (message->sendStatus != 2 || message->resent)) {
+        Log::warn(QStringLiteral("消息 %1 不需要重发（状态 %2）").arg(originalFp).arg(message->sendStatus));
+        return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    auto finish = [this, alive, forward, originalFp, done = std::move(done)](int code) {
-        if (!forward && code != 0 && !alive.expired())
-            resent_.remove(originalFp); // the resend failed too: it may be tried again
+    const int chatOfMessage = chatType_;
+    auto markResent = [forward, message, chatOfMessage] {
+        if (forward)
+            return;
+        if (const auto provider = MessagesProvider::getMessageProiderInstance(chatOfMessage))
+            provider->markResent(message);
+        else
+            message->resent = true;
+    };
+    auto finish = [done = std::move(done)](int code) {
         if (done)
             done(code);
     };
     switch (message->msgType) {
     case 0:
+        markResent();
         // A forwarded text carries no quote and no mentions of this chat; a
         // resent one keeps the quote it had.
         sendText(message->text, chatType, toId, toName,
@@ -315,6 +322,7 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
         return;
     case 1:
         if (sendImageFile) {
+            markResent();
             sendImageFile(message->text, chatType, toId, toName, forward,
                 forward ? QStringLiteral("图片消息转发") : QStringLiteral("图片消息重发"), std::move(finish));
             return;
@@ -335,10 +343,10 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
     // fingerprint, as a new message of the target chat.
     if (!forward && (message->msgType == 1 || message->msgType == 2 || message->msgType == 5 || message->msgType == 6)
         && message->sendStatusSecondary != 0 && message->sendStatusSecondary != 3) {
-        resent_.remove(originalFp);
         IMClientUi::current().showAlertWarn(kUnsupportedKind.arg(word).arg(message->msgType));
         return;
     }
+    markResent();
     ChatSendFlow::Request request;
     request.family = familyOf(chatType);
     request.msgType = message->msgType;

@@ -12,7 +12,6 @@
 #include "screens/UserChooseCompleteDelegate.h"
 
 #include <QPointer>
-#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -93,6 +92,5 @@ private:
     AtModel atCache_;
     std::unique_ptr<Quote4InputWrapper> quote_;
     bool mentionChooserOpen_ = false;
-    QSet<QString> resent_; // fingerprints resent from this screen
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

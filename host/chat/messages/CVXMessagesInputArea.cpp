@@ -55,6 +55,7 @@ CVXMessagesInputArea::CVXMessagesInputArea(QWidget* parent)
     };
     toolbar_->didPressRightBarButton = [this] { setInputView(InputAreaRules::afterRightButton(inputView_)); };
     composer()->viewport()->installEventFilter(this);
+    composer()->installEventFilter(this);
     connect(composer()->document(), &QTextDocument::contentsChanged, this, [this] {
         composer()->document()->setTextWidth(composer()->viewport()->width());
         composerContentChanged(composer()->document()->size().height());
@@ -91,10 +92,13 @@ void CVXMessagesInputArea::keyboardDidChangeFrame(const QRectF& frame)
         return;
     const qreal h = KeyboardFollowing::overlap(window()->height(), 0, frame.top());
     keyboardRaise_ = KeyboardFollowing::toolbarRaise(h, 0);
-    Log::debug(KeyboardFollowing::isHidden(h) ? QStringLiteral("【CVX-SW】本次软键盘变为隐藏！！！")
-                                              : QStringLiteral("【CVX-SW】本次软键盘变为打开！！！"));
+    const bool hidden = KeyboardFollowing::isHidden(h);
+    Log::debug(hidden ? QStringLiteral("【CVX-SW】本次软键盘变为隐藏！！！")
+                      : QStringLiteral("【CVX-SW】本次软键盘变为打开！！！"));
     Log::debug(QStringLiteral("【CVX-SW】键盘顶部=%1，工具栏抬高=%2").arg(frame.top()).arg(keyboardRaise_));
     place();
+    if (!hidden && keyboardDidShow)
+        keyboardDidShow();
 }
 
 int CVXMessagesInputArea::areaHeight() const
@@ -137,6 +141,8 @@ bool CVXMessagesInputArea::eventFilter(QObject* watched, QEvent* event)
     // A tap on the composer brings the keyboard back.
     if (watched == composer()->viewport() && event->type() == QEvent::MouseButtonPress && inputView_ != InputView::Keyboard)
         setInputView(InputView::Keyboard);
+    if (watched == composer() && event->type() == QEvent::FocusIn && composerDidBeginEditing)
+        composerDidBeginEditing();
     return QWidget::eventFilter(watched, event);
 }
 

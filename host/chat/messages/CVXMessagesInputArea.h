@@ -64,6 +64,10 @@ public:
     std::function<void(int height)> heightChanged;
     // Before the face board opens (the chat screen leaves voice mode).
     std::function<void()> willShowFaceBoard;
+    // The keyboard opened (the chat screen scrolls to its newest row).
+    std::function<void()> keyboardDidShow;
+    // The composer took the focus.
+    std::function<void()> composerDidBeginEditing;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

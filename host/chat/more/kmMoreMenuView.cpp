@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 
 QRectF MoreMenuLayout::itemFrame(int index) const
 {
@@ -58,6 +60,7 @@ void kmMoreMenuView::reloadData()
                 icon.addPixmap(item.highlightIconImage.pixmap(size), QIcon::Active);
             button->setIcon(icon);
         }
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonPressed(i); });
         auto* caption = new QLabel(item.title, view);
         caption->setTextFormat(Qt::PlainText);
@@ -98,6 +101,39 @@ void kmMoreMenuView::wheelEvent(QWheelEvent* event)
     const int delta = event->angleDelta().x() ? event->angleDelta().x() : event->angleDelta().y();
     if (delta != 0)
         showPage(currentPage_ + (delta < 0 ? 1 : -1));
+}
+
+bool kmMoreMenuView::dragEnded(qreal globalX)
+{
+    const qreal dx = globalX - dragFrom_;
+    if (std::abs(dx) < kPageDragDistance)
+        return false;
+    showPage(currentPage_ + (dx < 0 ? 1 : -1));
+    return true;
+}
+
+bool kmMoreMenuView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        dragFrom_ = static_cast<QMouseEvent*>(event)->globalPosition().x();
+    if (event->type() == QEvent::MouseButtonRelease
+        && dragEnded(static_cast<QMouseEvent*>(event)->globalPosition().x())) {
+        // A drag that started on a button is no tap on it.
+        if (auto* button = qobject_cast<QPushButton*>(watched))
+            button->setDown(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void kmMoreMenuView::mousePressEvent(QMouseEvent* event)
+{
+    dragFrom_ = event->globalPosition().x();
+}
+
+void kmMoreMenuView::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragEnded(event->globalPosition().x());
 }
 
 void kmMoreMenuView::paintEvent(QPaintEvent*)

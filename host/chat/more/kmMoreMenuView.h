@@ -55,9 +55,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A horizontal drag over the panel (its buttons included) turns the page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buttonPressed(int tag);
+    // True when the drag ending at x turned the page.
+    bool dragEnded(qreal globalX);
+    static constexpr int kPageDragDistance = 40;
+    qreal dragFrom_ = 0;
     QList<kmMoreMenuItem> items_;
     QWidget* strip_ = nullptr;
     int pageCount_ = 0;

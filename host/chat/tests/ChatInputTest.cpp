@@ -264,6 +264,15 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
     EXPECT_EQ(area.moreMenu()->pageCount(), 2);
     area.moreMenu()->itemButton(1)->click();
     EXPECT_EQ(picked, (QList<int> { 101, 1 }));
+    // A drag turns the page, also when it starts on a button (no tap then).
+    QPushButton* third = area.moreMenu()->itemButton(2);
+    QTest::mousePress(third, Qt::LeftButton, {}, QPoint(50, 30));
+    QTest::mouseRelease(third, Qt::LeftButton, {}, QPoint(-20, 30));
+    EXPECT_EQ(area.moreMenu()->currentPage(), 1);
+    EXPECT_EQ(picked.size(), 2);
+    QTest::mousePress(area.moreMenu(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(area.moreMenu(), Qt::LeftButton, {}, QPoint(200, 100));
+    EXPECT_EQ(area.moreMenu()->currentPage(), 0);
     area.moreMenu()->showPage(1);
     EXPECT_EQ(area.moreMenu()->itemButton(8)->parentWidget()->geometry().topLeft(), QPoint(390 + 30, 13));
 

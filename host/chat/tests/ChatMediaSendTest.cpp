@@ -270,10 +270,8 @@ TEST_F(ChatImages, TheBrowserSwipesThroughTheChatsPicturesAndForwardsOneWithoutU
 TEST_F(ChatImages, TheLoadEarlierHeaderAndTypingFooterShowOutsideTheRows)
 {
     loginMe();
+    ASSERT_TRUE(friendSendsLines(3, 3, QStringLiteral("line %1 😀")));
     PeerClient& fay = peer(kFriend);
-    for (int i = 0; i < 3; ++i)
-        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1 😀").arg(i)), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 3; }));
     ChatViewController* chat = openChat();
     ASSERT_TRUE(chat);
     EXPECT_FALSE(chat->loadEarlierHeader()->isVisible());

@@ -58,6 +58,15 @@ protected:
         peer(kFriend).sendCommonData(kMe, QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)), 3);
     }
 
+    // The friend sends count lines (format filled with 0, 1, ...); true once
+    // the chat holds total messages.
+    bool friendSendsLines(int count, qsizetype total, const QString& format = QStringLiteral("line %1"))
+    {
+        for (int i = 0; i < count; ++i)
+            peer(kFriend).sendCommonData(kMe, friendBody(kFriend, kMe, format.arg(i)), 3);
+        return testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == total; });
+    }
+
     std::unique_ptr<fakehttp::FakeFileServlets> files;
     std::unique_ptr<ApplicationWindow> window;
     NavigationController* nav = nullptr;

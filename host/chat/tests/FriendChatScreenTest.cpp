@@ -6,6 +6,10 @@
 #include "chat/ChatViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/CVXMessagesKeyboardController.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/more/kmMoreMenuView.h"
+#include "im/base/BasicTool.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
@@ -13,15 +17,21 @@
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/AlarmsProvider.h"
+#include "im/client/ChatSendFlow.h"
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/MessagesProvider.h"
+#include "im/store/MyDataBase.h"
+#include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ListModel.h"
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
@@ -29,6 +39,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QVariantAnimation>
 
 using namespace friendchat;
 
@@ -70,8 +81,9 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 4; }));
     const auto rows = chat->getChattingDatasList();
     EXPECT_TRUE(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).shown);
+    // The quoted sender is named as the quote bar names it: my own nickname.
     EXPECT_EQ(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).text,
-              QStringLiteral("我: great, thanks 👍"));
+              ChatSendFlow::localNickName() + QStringLiteral(": great, thanks 👍"));
     EXPECT_FALSE(MessageRows::quoteRow(*rows.at(3), chat->rowContext()).shown);
 
     // An image from the friend: its thumbnail comes from the file servlet.
@@ -79,6 +91,32 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 5; }));
     chat->scrollToBottomAnimated(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaImageFor(*chat->getChattingDatasList().last()).isNull(); }));
+
+    // The friend quotes the picture: the quote row shows its thumbnail; a
+    // quoted text shows its faces.
+    const CVXMessage::Ptr beach = chat->getChattingDatasList().last();
+    QJsonObject imageQuote { { "quote_fp", beach->fingerPrintOfProtocal }, { "quote_sender_uid", kFriend },
+                             { "quote_sender_nick", QStringLiteral("Fay") }, { "quote_content", beach->text },
+                             { "quote_type", 1 } };
+    friendSays(QStringLiteral("look at this one"), imageQuote);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 6; }));
+    const CVXMessage::Ptr quotingImage = chat->getChattingDatasList().last();
+    EXPECT_TRUE(MessageRows::quoteRow(*quotingImage, chat->rowContext()).imageUrl.contains(QStringLiteral("th_beach.jpg")));
+    chat->scrollToBottomAnimated(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->quoteImageFor(*quotingImage).isNull(); }));
+    QJsonObject faceQuote = imageQuote;
+    faceQuote.insert("quote_content", QStringLiteral("[/smile] see you [/grin]"));
+    faceQuote.insert("quote_type", 0);
+    friendSays(QStringLiteral("and this"), faceQuote);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 7; }));
+
+    // A system notice the friend sent names the friend: it never passes for
+    // one of the server's.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("系统通知：你的账号已被冻结"), 90), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 8; }));
+    const CVXMessage::Ptr notice = chat->getChattingDatasList().last();
+    EXPECT_TRUE(MessageRows::isPeerNotice(*notice));
+    EXPECT_TRUE(MessagesBubblesSizeCalculator::noticeText(*notice).endsWith(QStringLiteral("：系统通知：你的账号已被冻结")));
 
     // A send that fails while the link is down shows failed on its row.
     server->dropAll();
@@ -140,6 +178,13 @@ TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
     EXPECT_EQ(chat->messagesModel()->rowOfKey(topFp), row) << "the model mirrors the chat's list";
     EXPECT_EQ(list->visualRect(chat->messagesModel()->index(row)).top(), topY);
     EXPECT_EQ(rows.first()->text, QStringLiteral("old message %1").arg(900 - firstPage - 100));
+
+    // Back at the bottom after the page, a new message still scrolls to it.
+    chat->scrollToBottomAnimated(false);
+    friendSays(QStringLiteral("and one more"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == firstPage + 101; }));
+    EXPECT_TRUE(chat->isLastCellVisible());
+    EXPECT_EQ(chat->getUnreadCount(), 0);
 }
 
 TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMessage)
@@ -155,7 +200,9 @@ TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMess
     ChatViewController* chat = openChat(secondFp);
     ASSERT_TRUE(chat);
     EXPECT_TRUE(chat->highlightOnceMsgFingerprint().isEmpty()) << "the highlight is used once";
-    EXPECT_TRUE(chat->getChattingDatasList().at(1)->isHighlightOnce());
+    // The row flashes once when it shows (image rows too), and the mark goes.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->getChattingDatasList().at(1)->isHighlightOnce(); }));
+    EXPECT_NE(chat->cellDelegate()->findChild<QVariantAnimation*>(QStringLiteral("highlightOnceAnimation")), nullptr);
 
     QListView* list = listOf(chat);
     list->doItemsLayout();
@@ -174,9 +221,7 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
-    for (int i = 0; i < 40; ++i)
-        fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("line %1").arg(i)), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 40; }));
+    ASSERT_TRUE(friendSendsLines(40, 40));
     ASSERT_EQ(alarms()->getTotalFlagNum(), 40);
 
     ChatViewController* chat = openChat();
@@ -184,6 +229,12 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
     EXPECT_EQ(alarms()->getTotalFlagNum(), 0) << "opening the chat reads it";
     EXPECT_EQ(IMClientManager::sharedInstance().currentFrontChattingUserUID(), kFriend);
     EXPECT_TRUE(chat->isLastCellVisible()) << "the chat opens on its newest row";
+
+    // At the bottom, a new message scrolls the list to it.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("at the bottom")), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 41; }));
+    EXPECT_TRUE(chat->isLastCellVisible());
+    EXPECT_EQ(chat->getUnreadCount(), 0);
 
     // Scrolled up (history is not paged: the whole chat is loaded), a new
     // message raises the balloon and leaves the rows where they are.
@@ -254,6 +305,26 @@ TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFri
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1) << "a resend never goes out twice";
     EXPECT_EQ(chat->messagesModel()->rowCount(), int(messages()->getMessages(kFriend)->count()));
 
+    // The mark is kept with the message: nor does the chat opened again, nor
+    // the stored row read afresh, send it once more.
+    auto storedMark = [&] {
+        int mark = -1;
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            auto rs = c.executeQuery("SELECT resent FROM chat_msg WHERE finger_print_of_protocal = ?", { "fp-lost" });
+            if (rs && rs->next())
+                mark = int(rs->longForColumn(0));
+        });
+        return mark;
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] { return storedMark() == 1; }));
+    nav->popViewController(false);
+    settle();
+    chat = openChat();
+    ASSERT_TRUE(chat && chat->textInput());
+    chat->textInput()->reSend(failed);
+    settle();
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
+
     int code = -1;
     const CVXMessage::Ptr incoming = chat->getChattingDatasList().at(1);
     chat->textInput()->forward(incoming, 0, kOtherFriend, QStringLiteral("Otto"), [&](int c) { code = c; });
@@ -261,4 +332,187 @@ TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFri
     EXPECT_TRUE(QJsonDocument::fromJson(otto.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
                     .object().value("m").toString().startsWith(QStringLiteral("pass it on")));
     ASSERT_TRUE(testsupport::runUntil([&] { return code == 0; }));
+}
+
+TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAgain)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("late.jpg"), 1), 3);
+    ASSERT_TRUE(friendSendsLines(30, 31));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    const CVXMessage::Ptr picture = chat->getChattingDatasList().first();
+
+    // The servlet has no such picture yet: the row shows the failure picture.
+    list->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return chat->mediaImageFor(*picture) == ChatRootViewController::failedImagePicture();
+    }));
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-picture-failed"));
+    files->putBinary(QStringLiteral("th_late.jpg"), png(QColor(200, 60, 60)));
+    settle();
+    EXPECT_EQ(chat->mediaImageFor(*picture), ChatRootViewController::failedImagePicture())
+        << "no retry while the row stays on screen";
+
+    // Scrolled out and back in, the row tries once more.
+    chat->scrollToBottomAnimated(false);
+    list->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        const QImage shown = chat->mediaImageFor(*picture);
+        return !shown.isNull() && shown != ChatRootViewController::failedImagePicture();
+    }));
+}
+
+TEST_F(FriendChatScreen, TheKeyboardRaisesTheInputAndTheListShowsItsNewestRow)
+{
+    loginMe();
+    ASSERT_TRUE(friendSendsLines(30, 30));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    auto* composer = chat->inputArea()->composer();
+    EXPECT_EQ(composer->placeHolder(), BasicTool::localizedString(QStringLiteral("new_message")));
+    EXPECT_NE(composer->placeHolder(), QStringLiteral("new_message"));
+
+    // The screen listens while shown: without the composer's focus a keyboard
+    // is ignored; with it, the input rises above the keyboard and the list
+    // shows its newest row.
+    CVXMessagesKeyboardController* keyboard = chat->inputArea()->keyboardController();
+    EXPECT_TRUE(keyboard->isListening());
+    QWidget* screen = chat->view()->window();
+    const QRectF panel(screen->mapToGlobal(QPoint(0, screen->height() - 300)), QSizeF(390, 300));
+    QListView* list = listOf(chat);
+    list->verticalScrollBar()->setValue(0);
+    keyboard->keyboardDidShow(panel);
+    EXPECT_EQ(chat->inputArea()->keyboardRaise(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    testsupport::LogCapture log;
+    screen->activateWindow();
+    QApplication::setActiveWindow(screen);
+    composer->setFocus();
+    ASSERT_TRUE(testsupport::runUntil([&] { return composer->hasFocus(); }));
+    EXPECT_TRUE(chat->isLastCellVisible()) << "the composer's focus shows the newest row";
+    list->verticalScrollBar()->setValue(0);
+    keyboard->keyboardDidShow(panel);
+    EXPECT_EQ(chat->inputArea()->keyboardRaise(), 300);
+    EXPECT_TRUE(log.contains(QStringLiteral("【CVX-SW】本次软键盘变为打开！！！")));
+    settle();
+    EXPECT_TRUE(chat->isLastCellVisible());
+
+    // A drag on the list puts the keyboard away.
+    keyboard->keyboardDidHide(QRectF(screen->mapToGlobal(QPoint(0, screen->height())), QSizeF(390, 300)));
+    EXPECT_EQ(chat->inputArea()->keyboardRaise(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("【CVX-SW】本次软键盘变为隐藏！！！")));
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-composer"));
+}
+
+namespace {
+// The friend chat that records the long presses its subclasses act on.
+class PressRecordingChat : public ChatViewController {
+public:
+    using ChatViewController::ChatViewController;
+    QList<int> bubbleRows;
+    QList<CVXMessage::Ptr> avatarMessages;
+
+protected:
+    void didLongPressCell(int row, const QPointF&) override { bubbleRows << row; }
+    bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message) override
+    {
+        avatarMessages << message;
+        return ChatViewController::handleAvatarLongPressForMessage(message);
+    }
+};
+} // namespace
+
+TEST_F(FriendChatScreen, LongPressesOnTheBubbleAndTheAvatarReportOnceWhenTheyLast)
+{
+    loginMe();
+    friendSays(QStringLiteral("hold me"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    ViewControllerFactory::setMaker(QStringLiteral("ChatViewController"), [](const ScreenArguments& args) {
+        return new PressRecordingChat(args.values.value(0).toString(), args.values.value(1).toString());
+    });
+    auto* chat = static_cast<PressRecordingChat*>(openChat());
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    list->doItemsLayout();
+    const QModelIndex row = chat->messagesModel()->index(0);
+    const QRect rect = list->visualRect(row);
+    const MessageCellGeometry g = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(0), rect.width());
+    const QPoint bubble = rect.topLeft() + g.bubble.center().toPoint();
+    const QPoint avatar = rect.topLeft() + g.avatarContainer.center().toPoint();
+
+    testsupport::VirtualTime time;
+    // Too short a press is a tap; 0.3 s on the bubble is a long press,
+    // reported once and not followed by a tap.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, bubble);
+    time.advance(200);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, bubble);
+    EXPECT_TRUE(chat->bubbleRows.isEmpty());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, bubble);
+    time.advance(300);
+    time.advance(500);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, bubble);
+    EXPECT_EQ(chat->bubbleRows, QList<int>({ 0 }));
+
+    // The avatar needs 0.35 s and hands its row's message on; the root does
+    // nothing with it.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, avatar);
+    time.advance(300);
+    EXPECT_TRUE(chat->avatarMessages.isEmpty());
+    time.advance(50);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, avatar);
+    ASSERT_EQ(chat->avatarMessages.size(), 1);
+    EXPECT_EQ(chat->avatarMessages.first()->text, QStringLiteral("hold me"));
+    EXPECT_FALSE(chat->ChatRootViewController::handleAvatarLongPressForMessage(chat->avatarMessages.first()));
+    EXPECT_EQ(chat->bubbleRows.size(), 1);
+}
+
+TEST_F(FriendChatScreen, TheMorePanelShowsItsIconsAndUnknownItemsOrBadPicturesAnswerWithAlerts)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    kmMoreMenuView* panel = chat->inputArea()->moreMenu();
+    ASSERT_GE(panel->shareMenuItems().size(), 7);
+    for (const kmMoreMenuItem& item : panel->shareMenuItems())
+        EXPECT_FALSE(item.normalIconImage.isNull()) << item.title.toStdString();
+    chat->inputArea()->setInputView(InputView::MorePanel);
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-more-panel"));
+    chat->inputArea()->hideBottomBox();
+
+    // The red packet (last) asks the red packets' send sheet, which the
+    // router answers for while none is installed.
+    const kmMoreMenuItem redPacket = panel->shareMenuItems().last();
+    EXPECT_EQ(redPacket.title, QStringLiteral("红包"));
+    EXPECT_EQ(redPacket.actionId, 11);
+    EXPECT_EQ(ChatViewController::createRedPacketIcon().pixelColor(60, 10).rgb(),
+              QColor::fromRgbF(0.9, 0.28, 0.22).rgb());
+    panel->didSelecteMoreMenuItem(redPacket, panel->shareMenuItems().size() - 1);
+    ASSERT_NE(nav->topViewController(), chat);
+    EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("RedPacketSendSheetView"));
+    nav->popViewController(false);
+    settle();
+    chat->inputArea()->hideBottomBox();
+
+    panel->didSelecteMoreMenuItem(kmMoreMenuItem { {}, {}, {}, 99 }, 0);
+    auto* info = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->alertTitle(), BasicTool::localizedString(QStringLiteral("general_tip")));
+    EXPECT_EQ(info->message(), QStringLiteral("此功能暂未开放，敬请关注！"));
+    info->dismissViewController(false);
+    settle();
+
+    // A quote whose picture name is not a plain file name opens nothing.
+    auto quoting = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"), QStringLiteral("see"),
+        QDateTime::currentDateTime(), kFriend);
+    quoting->quote_type = 1;
+    quoting->quote_fp = QStringLiteral("not-in-this-chat");
+    quoting->quote_content = QStringLiteral("../../secret.jpg");
+    chat->showChatImagesBrowser(quoting, true);
+    auto* warning = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->alertTitle(), BasicTool::localizedString(QStringLiteral("general_warn")));
+    EXPECT_EQ(warning->message(), QStringLiteral("无效的图片消息内容！"));
 }

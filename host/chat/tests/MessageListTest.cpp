@@ -2,6 +2,7 @@
 // cache, the row rules, the row geometry and taps, the unread balloon, how the
 // list follows changes, paging and the image browser's items.
 #include "chat/ChatListRules.h"
+#include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "chat/MessageCell.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
@@ -65,6 +66,14 @@ TEST(BubbleSizes, AreMeasuredOncePerMessageAndWidth)
     for (int i = 0; i < 250; ++i)
         calc.messageBubbleSize(*text(kPeer, QStringLiteral("m"), QString::number(i)), layout, kMe);
     EXPECT_EQ(calc.cachedCount(), 200);
+
+    // A revoke turns the row into a notice in place, under its fingerprint:
+    // the notice gets its own size, not the text's.
+    const auto revoked = text(kPeer, QString(160, u'w'), QStringLiteral("fp-revoked"));
+    const QSizeF asText = calc.messageBubbleSize(*revoked, layout, kMe);
+    revoked->msgType = 91;
+    revoked->text = QStringLiteral("{}");
+    EXPECT_LT(calc.messageBubbleSize(*revoked, layout, kMe).height(), asText.height());
 }
 
 TEST(BubbleSizes, ShapedTextOutlivesALayoutButNotAWidthOrFont)
@@ -112,13 +121,19 @@ TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
     calc.setFaceLookup([](const QString& code) { return code.compare(QStringLiteral("[/smile]"), Qt::CaseInsensitive) == 0; });
     EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile][/SMILE][/nope]")), QStringLiteral("hi2b2b[/nope]"));
 
-    auto notice = text(kPeer, QString(), QStringLiteral("n"));
+    auto notice = text(QStringLiteral("0"), QString(), QStringLiteral("n"));
     notice->msgType = 90;
     const QSizeF empty = calc.messageBubbleSize(*notice, layout, kMe);
     EXPECT_EQ(empty.width(), 24);
     EXPECT_GE(empty.height(), 10);
     notice->text = QStringLiteral("Fay领取了1 USDT红包|rp-77");
     EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay领取了1 USDT红包"));
+    EXPECT_FALSE(MessageRows::isPeerNotice(*notice));
+    // The same notice sent by a user names its sender: it never passes for
+    // one of the server's.
+    notice->senderId = kPeer;
+    EXPECT_TRUE(MessageRows::isPeerNotice(*notice));
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay：Fay领取了1 USDT红包"));
 
     EXPECT_EQ(MessagesFlowLayout(false).messageBubbleLeftRightMargin(), 54);
     EXPECT_EQ(MessagesFlowLayout(true).messageBubbleLeftRightMargin(), 240);
@@ -198,6 +213,53 @@ TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
         EXPECT_EQ(MessageRows::quoteIconWidth(*q, chat), c.iconWidth) << c.name;
         EXPECT_EQ(row.text, c.text) << c.name;
     }
+
+    // What the icon column shows for the quoted content, and whether the line
+    // shows faces.
+    struct IconCase {
+        const char* name;
+        int type;
+        QString content;
+        QString icon;
+        bool play;
+        bool faces;
+    };
+    const IconCase icons[] = {
+        { "image", 1, QStringLiteral("beach.jpg"), QStringLiteral("chatting_msg_item_quote_default"), false, false },
+        { "file by its extension", 5, QStringLiteral(R"({"fileName":"plan.PDF","fileMd5":"m","fileLength":3})"),
+          QStringLiteral("file_type_pdf"), false, false },
+        { "file that does not parse", 5, QStringLiteral("plan"), QStringLiteral("file_type_unknow"), false, false },
+        { "video", 6, QStringLiteral(R"({"fileName":"9000_abc.mp4","fileMd5":"abc","fileLength":3})"),
+          QStringLiteral("chatting_msg_item_quote_default"), true, false },
+        { "group card", 7, QStringLiteral(R"({"type":1,"uid":"700001","nickName":"Hikers"})"),
+          QStringLiteral("groupchat_groups_icon_default"), false, false },
+        { "user card", 7, QStringLiteral(R"({"type":0,"uid":"400003","nickName":"Otto"})"),
+          QStringLiteral("chat_avatar_default"), false, false },
+        { "text with faces", 0, QStringLiteral("[/smile] ok"), QString(), false, true },
+    };
+    for (const IconCase& c : icons) {
+        auto q = text(kPeer, QStringLiteral("reply"));
+        q->quote_fp = QStringLiteral("q1");
+        q->quote_type = c.type;
+        q->quote_sender_uid = kPeer;
+        q->quote_content = c.content;
+        const MessageQuoteRow row = MessageRows::quoteRow(*q, chat);
+        EXPECT_EQ(row.icon, c.icon) << c.name;
+        EXPECT_EQ(row.showsPlay, c.play) << c.name;
+        EXPECT_EQ(row.showsFaces, c.faces) << c.name;
+    }
+    auto pathLike = text(kPeer, QStringLiteral("reply"));
+    pathLike->quote_type = 1;
+    pathLike->quote_sender_uid = kPeer;
+    pathLike->quote_content = QStringLiteral("../../x.jpg");
+    EXPECT_TRUE(MessageRows::quoteRow(*pathLike, chat).imageUrl.isEmpty()) << "only plain file names are fetched";
+    const std::pair<const char*, const char*> extensions[] = {
+        { "a.XLSX", "file_type_excel" }, { "b.tar", "file_type_zip" }, { "c", "file_type_unknow" },
+        { "", "file_type_unknow" }, { "d.exe", "file_type_unknow" }, { "e.docx", "file_type_word" },
+    };
+    for (const auto& [name, icon] : extensions)
+        EXPECT_EQ(BigFileViewerController::getFileIconByExtention(QString::fromUtf8(name), false), QString::fromUtf8(icon)) << name;
+    EXPECT_EQ(BigFileViewerController::getFileIconByExtention(QStringLiteral("f.pdf"), true), QStringLiteral("file_type_pdf_big"));
 
     auto gift = text(kPeer, QStringLiteral("{}"));
     gift->msgType = 3;

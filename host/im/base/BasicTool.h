@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QUrl;
+class QVariantAnimation;
 class QWidget;
 class ViewController;
 
@@ -129,6 +130,10 @@ public:
     {
         highlightOnceMessageItem(view, msg.get());
     }
+    // The same flash for a row that is painted rather than a widget: a 5 s
+    // grey that fades in and out, handed to apply at each step. Owned by
+    // owner; deletes itself when done.
+    static QVariantAnimation* startHighlightFlash(QObject* owner, std::function<void(const QColor&)> apply);
     // Taps on the view run the action while the target lives.
     static void addFingerClick(QWidget* view, std::function<void()> action, QObject* target);
     static void setStretchImage(QLabel* imageView, const QMargins& capInsets, const QString& imgName);

@@ -182,6 +182,7 @@ QString BasicTool::localizedString(const QString& key)
     TOLVANA_BUNDLE_STRING(general_warn)
     TOLVANA_BUNDLE_STRING(general_error)
     TOLVANA_BUNDLE_STRING(general_confirm_btn)
+    TOLVANA_BUNDLE_STRING(new_message)
 #undef TOLVANA_BUNDLE_STRING
     return key;
 }
@@ -312,22 +313,29 @@ qreal BasicTool::getSafeAreaInsets_bottom()
 void BasicTool::flashBackground(QWidget* view)
 {
     view->setAutoFillBackground(true);
-    auto* animation = new QVariantAnimation(view);
+    QPointer<QWidget> target(view);
+    startHighlightFlash(view, [target](const QColor& colour) {
+        if (!target)
+            return;
+        QPalette palette = target->palette();
+        palette.setColor(QPalette::Window, colour);
+        target->setPalette(palette);
+    });
+}
+
+QVariantAnimation* BasicTool::startHighlightFlash(QObject* owner, std::function<void(const QColor&)> apply)
+{
+    auto* animation = new QVariantAnimation(owner);
     animation->setObjectName(QStringLiteral("highlightOnceAnimation"));
     animation->setDuration(5000);
     const QColor grey(217, 219, 223);
     animation->setStartValue(QColor(grey.red(), grey.green(), grey.blue(), 0));
     animation->setKeyValueAt(0.5, grey);
     animation->setEndValue(QColor(grey.red(), grey.green(), grey.blue(), 0));
-    QPointer<QWidget> target(view);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, view, [target](const QVariant& value) {
-        if (!target)
-            return;
-        QPalette palette = target->palette();
-        palette.setColor(QPalette::Window, value.value<QColor>());
-        target->setPalette(palette);
-    });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [apply = std::move(apply)](const QVariant& value) { apply(value.value<QColor>()); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }
 
 void BasicTool::addFingerClick(QWidget* view, std::function<void()> action, QObject* target)

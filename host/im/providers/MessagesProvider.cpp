@@ -539,6 +539,30 @@ void MessagesProvider::storeSendStatus(const QString& fp, int sendStatus)
         {});
 }
 
+bool MessagesProvider::markResent(const CVXMessage::Ptr& message)
+{
+    if (!message || message->resent)
+        return false;
+    message->resent = true;
+    const QString owner = BasicTool::getLocalUserUid();
+    const QString fp = message->fingerPrintOfProtocal;
+    if (fp.isEmpty() || !BasicTool::isValidNumericUid(owner))
+        return true;
+    auto database = MyDataBase::sharedInstance();
+    const bool group = storesGroupRows();
+    const QString failTag = providerName() + QStringLiteral("-markResent");
+    queueWrite(
+        [database, group, owner, fp, failTag](SqliteConnection& db) {
+            const bool ok = group ? database->groupChatHistoryTable().markResent(db, owner, fp)
+                                  : database->chatHistoryTable().markResent(db, owner, fp);
+            if (!ok)
+                MyDataBase::printErrorForDebug(&db, failTag);
+            return ok;
+        },
+        {});
+    return true;
+}
+
 void MessagesProvider::friendReceivedMessage(const QString& fp)
 {
     storeSendStatus(fp, 1);

@@ -92,6 +92,9 @@ public:
 
     void friendReceivedMessage(const QString& fp);
     void sendToFriendFaild(const QString& fp);
+    // Marks the owner's failed message as sent again, in memory and in the
+    // store, so that it is never sent again; false when it was marked already.
+    bool markResent(const CVXMessage::Ptr& message);
     QHash<QString, CVXMessage::Ptr>& getAllFriendsMessagesGhostForNoReceived() { return ghost_; }
     const QHash<QString, ListPtr>& allFriendsMessages() const { return allFriendsMessages_; }
 

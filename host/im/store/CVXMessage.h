@@ -32,6 +32,9 @@ public:
     int sendStatus = 0;                  // 0 sending, 1 delivered, 2 failed
     int sendStatusSecondary = 0;         // upload: 0 none, 1 preparing, 2 uploading, 3 uploaded, 4 failed
     int sendStatusSecondaryProgress = 0; // percent
+    // A failed outgoing message that was sent again (as a new message): it is
+    // never sent again. Kept in the message database.
+    bool resent = false;
     int forwardOutgoing = 0;
     bool showTopTime = false;
     bool highlightOnce = false;

@@ -33,7 +33,7 @@ QString ChatHistoryTable::getCreateTableSQL()
         "'_uid' TEXT, 'senderId' TEXT, 'senderDisplayName' TEXT, 'date' INTEGER, 'msgType' TEXT, "
         "'finger_print_of_protocal' TEXT, 'quote_fp' TEXT, 'quote_sender_uid' TEXT, 'quote_sender_nick' TEXT, "
         "'quote_status' INTEGER, 'quote_content' TEXT, 'quote_type' INTEGER, 'text' TEXT, "
-        "'_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER)");
+        "'_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER, 'resent' INTEGER)");
 }
 
 QString ChatHistoryTable::likePattern(const QString& keyword)
@@ -204,4 +204,9 @@ QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(SqliteConnecti
 bool ChatHistoryTable::updateSendStatus(SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
 {
     return QuoteFields::updateSendStatus(db, chatTable(), owner, fp, sendStatus);
+}
+
+bool ChatHistoryTable::markResent(SqliteConnection& db, const QString& owner, const QString& fp) const
+{
+    return QuoteFields::markResent(db, chatTable(), owner, fp);
 }

@@ -28,7 +28,7 @@ QString GroupChatHistoryTable::getCreateTableSQL()
         "'_gid' TEXT, 'senderId' TEXT, 'senderDisplayName' TEXT, 'date' INTEGER, 'msgType' TEXT, "
         "'finger_print_of_protocal' TEXT, 'finger_print_of_parent' TEXT, 'quote_fp' TEXT, 'quote_sender_uid' TEXT, "
         "'quote_sender_nick' TEXT, 'quote_status' INTEGER, 'quote_content' TEXT, 'quote_type' INTEGER, "
-        "'text' TEXT, '_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER)");
+        "'text' TEXT, '_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER, 'resent' INTEGER)");
 }
 
 std::unique_ptr<SqliteResultSet> GroupChatHistoryTable::queryHistoryImpl(SqliteConnection& db, const QString& owner,
@@ -106,4 +106,9 @@ bool GroupChatHistoryTable::updateMessageText(SqliteConnection& db, const QStrin
 bool GroupChatHistoryTable::updateSendStatus(SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
 {
     return QuoteFields::updateSendStatus(db, groupTable(), owner, fp, sendStatus);
+}
+
+bool GroupChatHistoryTable::markResent(SqliteConnection& db, const QString& owner, const QString& fp) const
+{
+    return QuoteFields::markResent(db, groupTable(), owner, fp);
 }

@@ -43,4 +43,6 @@ public:
     // with that packet fingerprint.
     bool updateSendStatus(SqliteConnection& db, const QString& acountUidOfOwner, const QString& fp,
                           int sendStatus) const;
+    // Marks a failed outgoing message as sent again.
+    bool markResent(SqliteConnection& db, const QString& acountUidOfOwner, const QString& fp) const;
 };

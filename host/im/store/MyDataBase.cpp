@@ -42,8 +42,10 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_page ON groupchat_msg(_acount_uid, _gid, _id)",
 };
 
-// The send state column that version 10 added to both message tables.
+// The columns later versions added to both message tables: the send state
+// (version 10) and the resent mark (version 11).
 const char* const kSendStatusColumn = "send_status";
+const char* const kResentColumn = "resent";
 
 bool hasColumn(SqliteConnection& db, const QString& table, const QString& column)
 {
@@ -59,12 +61,12 @@ bool tableExists(SqliteConnection& db, const QString& table)
     return rs && rs->next() && rs->longForColumn(0) > 0;
 }
 
-// Adds the send state to a message table that lacks it. Rows stored before it
-// existed were read as delivered, and keep reading so (NULL).
-void addSendStatus(const QString& table)
+// Adds an integer column to a message table that lacks it. Rows stored before
+// it existed read NULL: delivered for the send state, not resent for the mark.
+void addColumn(const QString& table, const char* name)
 {
     MyDataBase::inDatabase([&](SqliteConnection& db) {
-        const QString column = QLatin1String(kSendStatusColumn);
+        const QString column = QLatin1String(name);
         if (!tableExists(db, table) || hasColumn(db, table, column))
             return;
         if (!db.executeUpdate(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(table, column)))
@@ -207,8 +209,10 @@ void MyDataBase::createAllTables()
     createTable(FriendsTable::getCreateTableSQL());
     // A file of an older version keeps its tables; give them what this
     // version reads before anything reads them.
-    addSendStatus(ChatHistoryTable::getTableName());
-    addSendStatus(GroupChatHistoryTable::getTableName());
+    for (const char* column : { kSendStatusColumn, kResentColumn }) {
+        addColumn(ChatHistoryTable::getTableName(), column);
+        addColumn(GroupChatHistoryTable::getTableName(), column);
+    }
     for (const char* sql : kIndexes)
         createTable(QString::fromLatin1(sql));
     createTable(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
@@ -219,13 +223,17 @@ void MyDataBase::createAllTables()
 void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
 {
     // Tables and indexes are created when missing; version 10 added the send
-    // state to the message tables. The stored version lives in the defaults,
+    // state to the message tables, version 11 the resent mark. The stored version lives in the defaults,
     // not in the file, so the step checks the table itself and is run again by
     // createAllTables on every opening.
     Log::info(QStringLiteral("[sqlite-MyDataBase] 开始数据库增量迁移: %1 -> %2").arg(fromVersion).arg(toVersion));
     if (fromVersion < 10 && toVersion >= 10) {
-        addSendStatus(ChatHistoryTable::getTableName());
-        addSendStatus(GroupChatHistoryTable::getTableName());
+        addColumn(ChatHistoryTable::getTableName(), kSendStatusColumn);
+        addColumn(GroupChatHistoryTable::getTableName(), kSendStatusColumn);
+    }
+    if (fromVersion < 11 && toVersion >= 11) {
+        addColumn(ChatHistoryTable::getTableName(), kResentColumn);
+        addColumn(GroupChatHistoryTable::getTableName(), kResentColumn);
     }
     UserDefaultsToolKits::saveDbVersion(toVersion);
     Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库增量迁移完成"));

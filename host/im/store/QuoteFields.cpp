@@ -27,7 +27,7 @@ QString readColumns(bool withParent)
 {
     return QStringLiteral("senderId,senderDisplayName,date,text,finger_print_of_protocal,")
         + (withParent ? QStringLiteral("finger_print_of_parent,") : QString()) + QStringLiteral("msgType,")
-        + QuoteFields::quoteColumns().join(QLatin1Char(',')) + QStringLiteral(",send_status");
+        + QuoteFields::quoteColumns().join(QLatin1Char(',')) + QStringLiteral(",send_status,resent");
 }
 
 int sendStatusColumn(bool withParent)
@@ -162,6 +162,7 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
         // Rows stored before the send state was kept read as delivered.
         m->sendStatus = int(rs->intOrDefault(sendStatusColumn(t.withParent), 1));
         m->sendStatusSecondary = 0;
+        m->resent = rs->intOrDefault(sendStatusColumn(t.withParent) + 1, 0) != 0;
         out << m;
     }
     if (rs->hadError()) {
@@ -289,6 +290,18 @@ bool QuoteFields::updateText(SqliteConnection& db, const MessageTable& t, const 
     Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + sql);
     const bool ok = db.executeUpdate(sql, {MyDataBase::nullSafe(newText), owner, fp});
     Log::debug(logTag + QStringLiteral(" 更新结果: %1, fp=%2").arg(QString::number(ok), fp));
+    return ok;
+}
+
+bool QuoteFields::markResent(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp) const
+{
+    if (fp.isEmpty())
+        return false;
+    const bool ok = db.executeUpdate(
+        QStringLiteral("UPDATE %1 SET resent = 1 WHERE _acount_uid = ? AND finger_print_of_protocal = ?").arg(t.name),
+        {owner, fp});
+    if (!ok)
+        MyDataBase::printErrorForDebug(&db, tag(t.helper, "markResent"));
     return ok;
 }
 

@@ -84,4 +84,5 @@ protected:
     // The owner's rows with that packet fingerprint get the send state.
     bool updateSendStatus(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& fp,
                           int sendStatus) const;
+    bool markResent(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& fp) const;
 };

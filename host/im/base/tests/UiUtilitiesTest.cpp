@@ -205,7 +205,8 @@ TEST(PromtHelper, PlaysBundledSoundsOneAtATimeWhenTheToneIsOn)
 
     helper.scanQRPromt();
     EXPECT_EQ(helper.avAudioPlayer()->source(), QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/scan_qr_beep.wav")));
-    for (const char* name : {"audio_new_friend_add_sucess", "audio_voice_recording", "audio_voice_send", "audio_voice_stoped"})
+    for (const char* name : {"audio_new_friend_add_sucess", "audio_voice_recording", "audio_voice_send", "audio_voice_stoped",
+                             "message_sent", "message_received"})
         EXPECT_TRUE(QFileInfo::exists(Paths::bundle() + QStringLiteral("/sounds/%1.wav").arg(QLatin1String(name)))) << name;
 }
 

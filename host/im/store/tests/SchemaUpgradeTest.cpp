@@ -1,6 +1,6 @@
-// A message database written by the previous schema (version 9, kept under
-// data/) opened by this one: its rows stay, the message tables gain the send
-// state, and the file turns to the write-ahead log.
+// Message databases written by earlier schemas (versions 9 and 10, kept under
+// data/) opened by this one: their rows stay, the message tables gain the send
+// state and the resent mark, and the file turns to the write-ahead log.
 #include "StoreFixture.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/store/ChatHistoryTable.h"
@@ -18,14 +18,25 @@ protected:
     void SetUp() override
     {
         MyDataBase::clean();
-        const QString target = QDir(Paths::ensure(Paths::documents())).filePath("sparrowtalk_pro.db");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v9.db"), target));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        UserDefaults::standard().setString("__current_db_version__", "9");
         auto user = std::make_shared<UserEntity>();
         user->setUser_uid("100");
         IMClientHooks::setLocalUserProvider([user] { return user; });
         CVXMessage::setLoginUserIdSource([] { return QStringLiteral("100"); });
+    }
+    // Opens the saved file of that version with this schema; the upgrade from
+    // it to this version is logged.
+    static std::shared_ptr<MyDataBase> upgradeFrom(int version)
+    {
+        const QString target = QDir(Paths::ensure(Paths::documents())).filePath("sparrowtalk_pro.db");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version),
+                                target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        UserDefaults::standard().setString("__current_db_version__", QString::number(version));
+        testsupport::LogCapture log;
+        auto db = MyDataBase::sharedInstance();
+        EXPECT_TRUE(log.contains(QStringLiteral("开始数据库增量迁移: %1 -> 11").arg(version)));
+        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 11);
+        return db;
     }
     void TearDown() override
     {
@@ -49,11 +60,8 @@ protected:
 
 TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
 {
-    testsupport::LogCapture log;
-    auto db = MyDataBase::sharedInstance();
+    auto db = upgradeFrom(9);
     ASSERT_TRUE(db);
-    EXPECT_TRUE(log.contains("开始数据库增量迁移: 9 -> 10"));
-    EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 10);
 
     // Every row is still there, with what it held.
     EXPECT_EQ(row("SELECT COUNT(*) FROM chat_msg").value(0).toInt(), 3);
@@ -108,6 +116,42 @@ TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
     MyDataBase::sharedInstance();
     EXPECT_FALSE(again.contains("开始数据库增量迁移"));
     EXPECT_EQ(row("SELECT COUNT(*) FROM chat_msg").value(0).toInt(), 4);
+}
+
+TEST_F(SchemaUpgradeTest, AVersionTenFileGainsTheResentMarkAndKeepsItsFailedRows)
+{
+    auto db = upgradeFrom(10);
+    ASSERT_TRUE(db);
+    for (const char* table : { "chat_msg", "groupchat_msg" })
+        EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = 'resent'").arg(table))
+                      .value(0)
+                      .toInt(),
+                  1)
+            << table;
+
+    // The failed reply is still failed and not yet resent; once marked, it
+    // reads as resent after the file is opened again.
+    QList<CVXMessage::Ptr> chat;
+    auto read = [&] {
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            chat = MyDataBase::sharedInstance()->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true);
+        });
+    };
+    MyDataBase::inDatabase([](SqliteConnection& c) {
+        c.executeUpdate("UPDATE chat_msg SET _update_time = datetime('now', 'localtime')");
+    });
+    read();
+    ASSERT_EQ(chat.size(), 3);
+    EXPECT_EQ(chat.at(1)->text, "reply that failed");
+    EXPECT_EQ(chat.at(1)->sendStatus, 2);
+    EXPECT_FALSE(chat.at(1)->resent);
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& c) { EXPECT_TRUE(db->chatHistoryTable().markResent(c, "100", "fp-v9-2")); });
+    MyDataBase::clean();
+    read();
+    ASSERT_EQ(chat.size(), 3);
+    EXPECT_TRUE(chat.at(1)->resent);
+    EXPECT_FALSE(chat.at(0)->resent);
 }
 
 } // namespace

@@ -1,0 +1,188 @@
+#include "chat/ChatIcons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+const QColor kGlyph(87, 92, 102);
+const QColor kPlaceholder(200, 205, 214);
+
+// Each glyph draws into a 100 x 100 box.
+void picture(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(22, 28, 56, 44), 6, 6);
+    p.drawPolyline(QPolygonF({ QPointF(28, 66), QPointF(44, 48), QPointF(56, 60), QPointF(64, 52), QPointF(74, 64) }));
+    p.drawEllipse(QPointF(64, 40), 4, 4);
+}
+
+void camera(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(20, 34, 60, 40), 7, 7);
+    p.drawRect(QRectF(38, 27, 24, 7));
+    p.drawEllipse(QPointF(50, 54), 11, 11);
+}
+
+// A sheet of paper with its top right corner folded by fold.
+QPolygonF foldedPage(const QRectF& r, double fold)
+{
+    return QPolygonF({ r.topLeft(), QPointF(r.right() - fold, r.top()), QPointF(r.right(), r.top() + fold),
+        r.bottomRight(), r.bottomLeft(), r.topLeft() });
+}
+
+void document(QPainter& p)
+{
+    p.drawPolygon(foldedPage(QRectF(30, 20, 42, 60), 14));
+    p.drawPolyline(QPolygonF({ QPointF(58, 20), QPointF(58, 34), QPointF(72, 34) }));
+    p.drawLine(QPointF(38, 50), QPointF(64, 50));
+    p.drawLine(QPointF(38, 62), QPointF(64, 62));
+}
+
+void videoCamera(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(18, 32, 46, 36), 6, 6);
+    p.drawPolygon(QPolygonF({ QPointF(64, 46), QPointF(82, 36), QPointF(82, 64), QPointF(64, 54) }));
+}
+
+void pin(QPainter& p)
+{
+    QPainterPath path;
+    path.moveTo(50, 82);
+    path.cubicTo(30, 58, 28, 48, 28, 42);
+    path.arcTo(QRectF(28, 20, 44, 44), 180, -180);
+    path.cubicTo(72, 48, 70, 58, 50, 82);
+    p.drawPath(path);
+    p.drawEllipse(QPointF(50, 42), 7, 7);
+}
+
+void person(QPainter& p, double dx = 0, double scale = 1)
+{
+    p.save();
+    p.translate(dx, 0);
+    p.translate(50, 50);
+    p.scale(scale, scale);
+    p.translate(-50, -50);
+    p.drawEllipse(QPointF(50, 38), 12, 12);
+    QPainterPath body;
+    body.moveTo(28, 78);
+    body.cubicTo(28, 58, 72, 58, 72, 78);
+    p.drawPath(body);
+    p.restore();
+}
+
+void group(QPainter& p)
+{
+    person(p, -12, 0.8);
+    person(p, 12, 0.8);
+}
+
+void speaker(QPainter& p)
+{
+    p.drawPolygon(QPolygonF({ QPointF(24, 42), QPointF(36, 42), QPointF(50, 30), QPointF(50, 70), QPointF(36, 58),
+        QPointF(24, 58) }));
+    p.drawArc(QRectF(46, 38, 16, 24), -60 * 16, 120 * 16);
+    p.drawArc(QRectF(46, 28, 30, 44), -60 * 16, 120 * 16);
+}
+
+void play(QPainter& p)
+{
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.setPen(QPen(Qt::white, 5));
+    p.drawEllipse(QPointF(50, 50), 40, 40);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({ QPointF(40, 30), QPointF(70, 50), QPointF(40, 70) }));
+}
+
+QColor fileColour(const QString& type)
+{
+    static const QHash<QString, QColor> colours {
+        { QStringLiteral("excel"), QColor(33, 163, 102) }, { QStringLiteral("word"), QColor(43, 114, 214) },
+        { QStringLiteral("pdf"), QColor(226, 74, 64) },    { QStringLiteral("ppt"), QColor(236, 120, 52) },
+        { QStringLiteral("zip"), QColor(140, 110, 80) },   { QStringLiteral("rar"), QColor(140, 110, 80) },
+        { QStringLiteral("txt"), QColor(110, 118, 130) },  { QStringLiteral("html"), QColor(230, 150, 40) },
+        { QStringLiteral("apk"), QColor(120, 180, 60) },   { QStringLiteral("mp4"), QColor(130, 90, 200) },
+        { QStringLiteral("jpg"), QColor(40, 160, 200) },   { QStringLiteral("png"), QColor(40, 160, 200) },
+        { QStringLiteral("gif"), QColor(40, 160, 200) },
+    };
+    return colours.value(type, QColor(150, 156, 166));
+}
+
+void fileType(QPainter& p, const QString& type)
+{
+    const QColor colour = fileColour(type);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(foldedPage(QRectF(22, 8, 58, 84), 18));
+    p.setBrush(colour.lighter(140));
+    p.drawPolygon(QPolygonF({ QPointF(62, 8), QPointF(80, 26), QPointF(62, 26) }));
+    QFont font;
+    font.setPixelSize(17);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const QString label = type == QStringLiteral("unknow") ? QStringLiteral("?") : type.left(4).toUpper();
+    p.drawText(QRectF(22, 50, 58, 30), Qt::AlignCenter, label);
+}
+
+QImage draw(const QString& name, const QSize& size)
+{
+    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / 100.0, size.height() / 100.0);
+    const QString more = QStringLiteral("chatting_more_func_");
+    const QString quote = QStringLiteral("chatting_msg_item_quote_");
+    const QString file = QStringLiteral("file_type_");
+    if (name.startsWith(file)) {
+        QString type = name.mid(file.size());
+        type.remove(QStringLiteral("_big"));
+        fileType(p, type);
+        return image;
+    }
+    if (name == quote + QStringLiteral("shortvideo_play_icon")) {
+        play(p);
+        return image;
+    }
+    // The more panel's buttons have their own tile; the others get a grey one.
+    const bool tile = name.startsWith(more);
+    if (!tile) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kPlaceholder);
+        p.drawRoundedRect(QRectF(0, 0, 100, 100), 10, 10);
+    }
+    p.setPen(QPen(tile ? kGlyph : QColor(Qt::white), tile ? 4.5 : 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QString glyph = tile ? name.mid(more.size()) : name.startsWith(quote) ? name.mid(quote.size()) : name;
+    if (glyph == QStringLiteral("img") || glyph == QStringLiteral("default"))
+        picture(p);
+    else if (glyph == QStringLiteral("camra"))
+        camera(p);
+    else if (glyph == QStringLiteral("file"))
+        document(p);
+    else if (glyph == QStringLiteral("shortvideo"))
+        videoCamera(p);
+    else if (glyph == QStringLiteral("location"))
+        pin(p);
+    else if (glyph == QStringLiteral("user") || glyph == QStringLiteral("chat_avatar_default"))
+        person(p);
+    else if (glyph == QStringLiteral("group") || glyph == QStringLiteral("groupchat_groups_icon_default"))
+        group(p);
+    else if (glyph == QStringLiteral("voice"))
+        speaker(p);
+    return image;
+}
+} // namespace
+
+QImage ChatIcons::image(const QString& name, const QSize& size)
+{
+    static QHash<QString, QImage> drawn;
+    const QString key = name + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height());
+    if (const auto it = drawn.constFind(key); it != drawn.constEnd())
+        return *it;
+    const QImage image = draw(name, size);
+    drawn.insert(key, image);
+    return image;
+}
