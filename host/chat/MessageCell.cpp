@@ -5,6 +5,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -92,6 +94,7 @@ MessageCellDelegate::MessageCellDelegate(MessageRowSource& source, QObject* pare
     : CachedSizeDelegate(ListModel::KeyRole, parent)
     , source_(source)
 {
+    setEstimating(true);
     const MessagesBubbleImageFactory factory;
     outgoing_ = factory.outgoingMessagesBubbleImage();
     incoming_ = factory.incomingMessagesBubbleImage();
@@ -114,17 +117,29 @@ MessageCellGeometry MessageCellDelegate::geometryFor(const CVXMessage& message, 
     return MessageCellGeometry::forRow(a, message.senderId == source_.rowContext().senderId, rowWidth);
 }
 
-QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize MessageCellDelegate::rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const
 {
     const CVXMessage::Ptr message = messageAt(index);
     if (!message)
         return QSize(rowWidth(option), 0);
     MessagesFlowLayout& layout = source_.flowLayout();
     layout.setListSize(QSizeF(rowWidth(option), layout.listSize().height()));
+    const QString& me = source_.rowContext().senderId;
+    const MessageRowMetrics metrics = source_.metricsFor(*message);
     const MessageLayoutAttributes a
-        = layout.attributesFor(*message, source_.rowContext().senderId, source_.metricsFor(*message));
+        = measured ? layout.attributesFor(*message, me, metrics) : layout.estimatedAttributesFor(*message, me, metrics);
     const QSizeF size = layout.sizeForItem(a);
     return QSize(rowWidth(option), int(size.height() + layout.minimumLineSpacing()));
+}
+
+QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return rowSize(option, index, true);
+}
+
+std::optional<QSize> MessageCellDelegate::estimate(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return rowSize(option, index, false);
 }
 
 void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const
@@ -266,4 +281,70 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         p.drawText(g.cellBottomLabel, (outgoing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, status.text);
     }
     p.restore();
+}
+
+MessageListView::MessageListView(QWidget* parent)
+    : QListView(parent)
+{
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { measureRowsInSight(); });
+}
+
+void MessageListView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    measureRowsInSight();
+}
+
+void MessageListView::layOutAtBottom()
+{
+    {
+        // The rows in sight are the newest ones, not those at the old place.
+        QScopedValueRollback<bool> later(measuring_, true);
+        QListView::doItemsLayout();
+        scrollToBottom();
+    }
+    measureRowsInSight();
+}
+
+int MessageListView::rowAtHeight(int y) const
+{
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (rows == 0)
+        return -1;
+    const QModelIndex index = indexAt(QPoint(1, y));
+    if (index.isValid())
+        return index.row();
+    // Beyond the rows: above the first, or below the last.
+    return y < visualRect(model()->index(0, 0, rootIndex())).top() ? 0 : rows - 1;
+}
+
+void MessageListView::measureRowsInSight()
+{
+    auto* sizes = qobject_cast<CachedSizeDelegate*>(itemDelegate());
+    if (measuring_ || !sizes || !model() || model()->rowCount(rootIndex()) == 0)
+        return;
+    QScopedValueRollback<bool> busy(measuring_, true);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QScrollBar* bar = verticalScrollBar();
+    // Each pass can bring more rows into sight (measured rows shorter than
+    // guessed); a few passes settle any list.
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool atBottom = bar->maximum() > 0 && bar->value() >= bar->maximum();
+        const QModelIndex anchor = model()->index(rowAtHeight(0), 0, rootIndex());
+        const int anchorTop = visualRect(anchor).top();
+        const int first = rowAtHeight(-kMeasuredMargin);
+        const int last = rowAtHeight(viewport()->height() + kMeasuredMargin);
+        bool changed = false;
+        for (int row = first; row <= last; ++row)
+            changed = sizes->measureNow(option, model()->index(row, 0, rootIndex())) || changed;
+        if (!changed)
+            return;
+        QListView::doItemsLayout();
+        if (atBottom)
+            scrollToBottom();
+        else
+            bar->setValue(bar->value() + visualRect(anchor).top() - anchorTop);
+    }
 }

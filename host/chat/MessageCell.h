@@ -1,13 +1,15 @@
 #pragma once
 // One row of the message list, painted rather than built from widgets: the
-// geometry of its parts from the row record, where a tap lands, and the
-// delegate that measures (once per message and width) and paints the rows.
+// geometry of its parts from the row record, where a tap lands, the delegate
+// that measures (once per message and width) and paints the rows, and the
+// list view that has only the rows in and near sight measured.
 #include "chat/ChatViewUtilities.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
 #include "ui/CachedSizeDelegate.h"
 
 #include <QImage>
+#include <QListView>
 #include <QRectF>
 #include <functional>
 
@@ -61,12 +63,41 @@ public:
 
 protected:
     QSize measure(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Rows out of sight take a guess from their text, kind and parts.
+    std::optional<QSize> estimate(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    QSize rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const;
     void paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const;
     void paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const;
 
     MessageRowSource& source_;
     MessagesBubbleImage outgoing_;
     MessagesBubbleImage incoming_;
+};
+
+// The message list. Shaping a text is the dearest step of showing a row, so
+// only the rows in sight (and a margin around them) are measured; the others
+// keep their delegate's estimate. Each layout and each scroll measures the
+// rows that came near, and when their sizes differ from the estimates, lays
+// out again without moving what the reader sees: the list stays at the bottom
+// when it was there, else the top row in sight stays where it was.
+class MessageListView : public QListView {
+    Q_OBJECT
+public:
+    // Pixels above and below the view whose rows are measured as well.
+    static constexpr int kMeasuredMargin = 200;
+
+    explicit MessageListView(QWidget* parent = nullptr);
+
+    void doItemsLayout() override;
+    // Lays the rows out and shows the newest at the bottom, measured.
+    void layOutAtBottom();
+
+private:
+    void measureRowsInSight();
+    // The row at a height of the viewport, the first or last beyond the rows.
+    int rowAtHeight(int y) const;
+
+    bool measuring_ = false;
 };

@@ -31,9 +31,8 @@ QWidget* MessagesViewController::loadView()
     topExtra_ = new QWidget(root_);
     topExtra_->setObjectName(QStringLiteral("chat.topExtra"));
     topExtra_->setFixedHeight(0);
-    list_ = new QListView(root_);
+    list_ = new MessageListView(root_);
     list_->setObjectName(QStringLiteral("chat.messageList"));
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
@@ -115,8 +114,7 @@ void MessagesViewController::scrollToBottomAnimated(bool)
 {
     if (!list_ || !model_ || model_->rowCount() == 0)
         return;
-    list_->doItemsLayout();
-    list_->scrollToBottom();
+    list_->layOutAtBottom();
 }
 
 void MessagesViewController::scrollToIndex(int row, bool)

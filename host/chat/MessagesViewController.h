@@ -13,7 +13,6 @@
 #include <QPointer>
 
 class ListModel;
-class QListView;
 class QPushButton;
 class QVBoxLayout;
 
@@ -97,7 +96,7 @@ private:
     QWidget* root_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* topExtra_ = nullptr;
-    QListView* list_ = nullptr;
+    MessageListView* list_ = nullptr;
     QWidget* inputArea_ = nullptr;
     QPushButton* balloonButton_ = nullptr;
     ListModel* model_ = nullptr;
