@@ -92,9 +92,11 @@ public:
     using ChatRootViewController::bindMessages;
     using ChatRootViewController::unbindMessages;
 
-    // A screen opened afresh: no size measured or kept.
+    // A screen opened afresh: no list, row or size measured or kept.
     void forgetSizes()
     {
+        bindMessages(nullptr, nullptr);
+        messagesModel()->resetRows({});
         flowLayout().bubbleSizeCalculator().prepareForResettingLayout();
         cellDelegate()->forgetAll();
     }
@@ -137,10 +139,16 @@ static void comparePage(benchmark::State& state, const char* name, int below,
     sqlite3_prepare_v2(bare.db(), kRange, -1, &range, nullptr);
     {
         BenchChat chat(peer);
+        int measured = 0;
         imbench::compare(
-            state, [&] { readRange(range, rows + below); }, [&] { system(store, chat); },
+            state, [&] { readRange(range, rows + below); },
+            [&] {
+                const int before = chat.cellDelegate()->measureCount();
+                system(store, chat);
+                measured += chat.cellDelegate()->measureCount() - before;
+            },
             [&] { setup(store, chat); });
-        state.counters["measured_rows"] = chat.cellDelegate()->measureCount() / double(state.iterations());
+        state.counters["measured_rows"] = measured / double(state.iterations());
     }
     sqlite3_finalize(range);
 }
@@ -172,7 +180,6 @@ static void olderPage(benchmark::State& state, const char* name, bool cold)
             chat.forgetSizes();
             chat.open(store.provider);
             chat.collectionView()->verticalScrollBar()->setValue(int(HistoryPaging::kTriggerOffset) + 50);
-            chat.flowLayout().bubbleSizeCalculator().prepareForResettingLayout();
             if (cold)
                 MessagesBubblesSizeCalculator::forgetShapedText();
         });

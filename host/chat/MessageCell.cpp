@@ -290,21 +290,81 @@ MessageListView::MessageListView(QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { measureRowsInSight(); });
 }
 
+void MessageListView::setModel(QAbstractItemModel* model)
+{
+    QListView::setModel(model);
+    disconnect(resetWatch_);
+    place_.reset();
+    if (model)
+        resetWatch_ = connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberPlace(); });
+}
+
 void MessageListView::doItemsLayout()
 {
     QListView::doItemsLayout();
+    restorePlace();
     measureRowsInSight();
+}
+
+void MessageListView::rememberPlace()
+{
+    place_.reset();
+    const int row = rowAtHeight(0);
+    if (row < 0)
+        return;
+    const QScrollBar* bar = verticalScrollBar();
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    place_ = Place { index.data(ListModel::KeyRole), visualRect(index).top(),
+                     bar->maximum() > 0 && bar->value() >= bar->maximum() };
+}
+
+void MessageListView::restorePlace()
+{
+    const std::optional<Place> place = std::exchange(place_, std::nullopt);
+    const auto* rows = qobject_cast<const ListModel*>(model());
+    if (!place || !rows)
+        return;
+    // The measuring that follows sees the kept place.
+    QScopedValueRollback<bool> later(measuring_, true);
+    if (place->atBottom) {
+        scrollToBottom();
+        return;
+    }
+    const int row = rows->rowOfKey(place->key);
+    if (row < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + visualRect(rows->index(row)).top() - place->top);
 }
 
 void MessageListView::layOutAtBottom()
 {
     {
-        // The rows in sight are the newest ones, not those at the old place.
+        // The rows in sight will be the newest ones: measured before the
+        // layout, so it runs once, and never those at the old place.
         QScopedValueRollback<bool> later(measuring_, true);
+        place_.reset();
+        measureNewestRows();
         QListView::doItemsLayout();
         scrollToBottom();
     }
     measureRowsInSight();
+}
+
+void MessageListView::measureNewestRows()
+{
+    auto* sizes = qobject_cast<CachedSizeDelegate*>(itemDelegate());
+    if (!sizes || !model())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int wanted = viewport()->height() + kMeasuredMargin;
+    int height = 0;
+    for (int row = model()->rowCount(rootIndex()) - 1; row >= 0 && height < wanted; --row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        sizes->measureNow(option, index);
+        height += sizes->sizeHint(option, index).height();
+    }
 }
 
 int MessageListView::rowAtHeight(int y) const

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QRectF>
 #include <functional>
+#include <optional>
 
 // Where each part of a row lies, in the row's coordinates.
 struct MessageCellGeometry {
@@ -81,7 +82,9 @@ private:
 // keep their delegate's estimate. Each layout and each scroll measures the
 // rows that came near, and when their sizes differ from the estimates, lays
 // out again without moving what the reader sees: the list stays at the bottom
-// when it was there, else the top row in sight stays where it was.
+// when it was there, else the top row in sight stays where it was. A model
+// reset keeps the place the same way (by the row's key), so the rows measured
+// after it are the ones the reader sees.
 class MessageListView : public QListView {
     Q_OBJECT
 public:
@@ -90,14 +93,27 @@ public:
 
     explicit MessageListView(QWidget* parent = nullptr);
 
+    void setModel(QAbstractItemModel* model) override;
     void doItemsLayout() override;
     // Lays the rows out and shows the newest at the bottom, measured.
     void layOutAtBottom();
 
 private:
+    // Where the reader was when the rows were reset.
+    struct Place {
+        QVariant key; // the top row in sight
+        int top = 0;
+        bool atBottom = false;
+    };
+    void rememberPlace();
+    void restorePlace();
+
     void measureRowsInSight();
+    void measureNewestRows();
     // The row at a height of the viewport, the first or last beyond the rows.
     int rowAtHeight(int y) const;
 
     bool measuring_ = false;
+    std::optional<Place> place_;
+    QMetaObject::Connection resetWatch_;
 };

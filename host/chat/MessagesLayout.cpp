@@ -89,8 +89,20 @@ const LetterWidths& letterWidthsOf(const QFont& font)
     return widths;
 }
 
+// A face code such as "[/smile]" at i: its length, or 0.
+int faceCodeAt(const QString& text, qsizetype i)
+{
+    if (text.at(i) != u'[' || i + 3 >= text.size() || text.at(i + 1) != u'/')
+        return 0;
+    qsizetype end = i + 2;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'_'))
+        ++end;
+    return end > i + 2 && end < text.size() && text.at(end) == u']' ? int(end - i + 1) : 0;
+}
+
 // The box a text would take, wrapped anywhere within the width, guessed from
-// its letters without shaping it.
+// its letters without shaping it. Every face code counts as two letters, as
+// the measure counts the known ones.
 QSizeF guess(const QFont& font, const QString& text, double width)
 {
     const LetterWidths& letters = letterWidthsOf(font);
@@ -98,22 +110,29 @@ QSizeF guess(const QFont& font, const QString& text, double width)
     double widest = 0;
     double line = 0;
     int lines = 1;
-    for (const QChar c : text) {
-        if (c == u'\n') {
-            widest = std::max(widest, line);
-            line = 0;
-            ++lines;
-            continue;
-        }
-        if (c.isLowSurrogate())
-            continue;
-        const double advance = c.unicode() >= 0x1100 ? letters.wide : letters.narrow;
+    const auto add = [&](double advance) {
         if (line > 0 && line + advance > width) {
             widest = width;
             line = 0;
             ++lines;
         }
         line += advance;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            ++lines;
+        } else if (c.isLowSurrogate()) {
+            continue;
+        } else if (const int code = faceCodeAt(text, i)) {
+            add(letters.narrow);
+            add(letters.narrow);
+            i += code - 1;
+        } else {
+            add(c.unicode() >= 0x1100 ? letters.wide : letters.narrow);
+        }
     }
     widest = std::min(std::max(widest, line), width);
     return QSizeF(std::ceil(widest), std::ceil(lines * letters.line));
@@ -281,8 +300,7 @@ QSizeF MessagesBubblesSizeCalculator::estimatedBubbleSize(const CVXMessage& mess
         return mediaSize_ ? mediaSize_(message) : QSizeF(120, 120);
     if (message.msgType == kSystemNotice || message.msgType == kRevokeNotice)
         return noticeAround(guess(noticeFont(), noticeText(message), textBubbleWidth(layout) - 24));
-    return textBubbleAround(guess(layout.messageBubbleFont(), textForMeasuring(message.text),
-                                  maximumTextWidth(message, layout, senderId)),
+    return textBubbleAround(guess(layout.messageBubbleFont(), message.text, maximumTextWidth(message, layout, senderId)),
                             layout);
 }
 
