@@ -312,10 +312,16 @@ void MessageListView::rememberPlace()
     const int row = rowAtHeight(0);
     if (row < 0)
         return;
-    const QScrollBar* bar = verticalScrollBar();
     const QModelIndex index = model()->index(row, 0, rootIndex());
-    place_ = Place { index.data(ListModel::KeyRole), visualRect(index).top(),
-                     bar->maximum() > 0 && bar->value() >= bar->maximum() };
+    const QRect rect = visualRect(index);
+    if (rect.isValid()) // laid out, so the place is known
+        place_ = Place { index.data(ListModel::KeyRole), rect.top(), isAtBottom() };
+}
+
+bool MessageListView::isAtBottom() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() > 0 && bar->value() >= bar->maximum();
 }
 
 void MessageListView::restorePlace()
@@ -391,7 +397,7 @@ void MessageListView::measureRowsInSight()
     // Each pass can bring more rows into sight (measured rows shorter than
     // guessed); a few passes settle any list.
     for (int pass = 0; pass < 4; ++pass) {
-        const bool atBottom = bar->maximum() > 0 && bar->value() >= bar->maximum();
+        const bool atBottom = isAtBottom();
         const QModelIndex anchor = model()->index(rowAtHeight(0), 0, rootIndex());
         const int anchorTop = visualRect(anchor).top();
         const int first = rowAtHeight(-kMeasuredMargin);

@@ -107,6 +107,7 @@ private:
     };
     void rememberPlace();
     void restorePlace();
+    bool isAtBottom() const;
 
     void measureRowsInSight();
     void measureNewestRows();
