@@ -391,8 +391,8 @@ void MessageListView::measureRowsInSight()
     if (measuring_ || !sizes || !model() || model()->rowCount(rootIndex()) == 0)
         return;
     QScopedValueRollback<bool> busy(measuring_, true);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+    // Made only when a row needs measuring: most scrolls meet measured rows.
+    std::optional<QStyleOptionViewItem> option;
     QScrollBar* bar = verticalScrollBar();
     // Each pass can bring more rows into sight (measured rows shorter than
     // guessed); a few passes settle any list.
@@ -403,8 +403,14 @@ void MessageListView::measureRowsInSight()
         const int first = rowAtHeight(-kMeasuredMargin);
         const int last = rowAtHeight(viewport()->height() + kMeasuredMargin);
         bool changed = false;
-        for (int row = first; row <= last; ++row)
-            changed = sizes->measureNow(option, model()->index(row, 0, rootIndex())) || changed;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            if (!sizes->isEstimated(index))
+                continue;
+            if (!option)
+                initViewItemOption(&option.emplace());
+            changed = sizes->measureNow(*option, index) || changed;
+        }
         if (!changed)
             return;
         QListView::doItemsLayout();
