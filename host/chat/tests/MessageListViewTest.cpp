@@ -118,6 +118,10 @@ TEST(MessageListView, MeasuresOnlyTheRowsInSightAndKeepsTheReadersPlace)
         EXPECT_EQ(list.view.visualRect(list.at(row)).top(), -offsetInRow);
     }
 
+    // Rows measured as they came into sight, for a person to look at.
+    bar->setValue(bar->maximum() / 3);
+    testsupport::screenshot(&list.view, QStringLiteral("message-list-scrolled"));
+
     // Back at the bottom, and a width change: all sizes are new, and the
     // list still ends at its newest row.
     list.view.layOutAtBottom();
