@@ -1,19 +1,24 @@
 // The chat list at the machine's speed, each case against a bare baseline in
-// the same run (counter "ratio" = system / baseline):
+// the same run (counter "ratio" = system / baseline). The system side is the
+// chat screen itself (a conversation screen at phone size, not shown, so
+// nothing is painted): the provider's read, the list model, the layout of
+// every row and the measuring of the rows in sight.
 //   OpenChatLastPage/100000  the newest page of a chat of 100,000 stored
-//                            messages read through the provider and laid out
-//                            (every bubble measured); baseline: a bare SQL
-//                            read of the same rows.                         target <= 3
+//                            messages read, bound and shown at the bottom;
+//                            baseline: a bare SQL read of the same rows.    target <= 3
 //   OlderPageLaidOut/100000  the 100 messages before the oldest shown, read
-//                            and laid out; baseline: the same rowid range.   target <= 3
+//                            and laid out above the reader, who stays in
+//                            place; baseline: the same rowid range.          target <= 3
 //   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
 //                            the same with no text shaped before (a chat
 //                            opened for the first time since start).    reported
-//   LayoutMixedRows/N        N rows of mixed text and emoji laid out with an
-//                            empty size cache; baseline: one bare font
-//                            measure per row.                               time at 10,000 about 10x that at 1,000
+//   LayoutMixedRows/N        N rows of mixed text and emoji laid out and
+//                            shown at the bottom with empty size caches;
+//                            baseline: one bare font measure per row (what
+//                            measuring every row would cost).  time at 10,000 about 10x that at 1,000
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
+#include "chat/ChatRootViewController.h"
 #include "chat/MessagesLayout.h"
 #include "chat/MessageRows.h"
 #include "im/base/IMClientHooks.h"
@@ -25,6 +30,9 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QListView>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <sqlite3.h>
 
 namespace {
@@ -65,21 +73,46 @@ void fillChat(const QString& peer, int rows, imbench::BareChatTable& bare)
     bare.exec("COMMIT");
 }
 
-// Every row measured and sized as the list does when it shows them.
-double layOut(MessagesFlowLayout& layout, const QList<CVXMessage::Ptr>& rows, int from, int count)
-{
-    MessageRowContext chat;
-    chat.senderId = kMe;
-    double height = 0;
-    for (int i = from; i < from + count && i < rows.size(); ++i) {
-        const CVXMessage& m = *rows.at(i);
-        MessageRowMetrics metrics;
-        metrics.cellTopLabelHeight = MessageRows::timeLabelHeight(m);
-        metrics.cellBottomLabelHeight = MessageRows::statusHeight(m, chat);
-        height += layout.sizeForItem(layout.attributesFor(m, kMe, metrics)).height();
+// The conversation screen over one chat, at phone size and never shown.
+class BenchChat : public ChatRootViewController {
+public:
+    explicit BenchChat(const QString& peer)
+    {
+        view()->resize(390, 800);
+        // A hidden view is given its size by hand.
+        QListView* list = collectionView();
+        list->setAttribute(Qt::WA_DontShowOnScreen);
+        list->setGeometry(0, 0, 390, 700);
+        QResizeEvent resized(list->size(), QSize());
+        QCoreApplication::sendEvent(list, &resized);
+        setSenderId(kMe);
+        chat_.chatType = 0;
+        chat_.toId = peer;
     }
-    return height;
-}
+    using ChatRootViewController::bindMessages;
+    using ChatRootViewController::unbindMessages;
+
+    // A screen opened afresh: no list, row or size measured or kept.
+    void forgetSizes()
+    {
+        bindMessages(nullptr, nullptr);
+        messagesModel()->resetRows({});
+        flowLayout().bubbleSizeCalculator().prepareForResettingLayout();
+        cellDelegate()->forgetAll();
+    }
+    void open(const std::shared_ptr<MessagesProvider>& provider)
+    {
+        bindMessages(provider->getMessages(toId()), provider);
+        scrollToBottomAnimated(false);
+    }
+    // The page above, as the reader scrolling to the top asks for it.
+    void readOlderPage()
+    {
+        onLoadMoreHistory();
+        while (isRefreshing())
+            QCoreApplication::processEvents();
+    }
+};
 
 void readRange(sqlite3_stmt* range, qint64 below)
 {
@@ -94,8 +127,8 @@ void readRange(sqlite3_stmt* range, qint64 below)
 // A chat of state.range(0) stored messages in both stores; times the system
 // step against a bare read of the 100 rows below rowid `below`.
 static void comparePage(benchmark::State& state, const char* name, int below,
-                        const std::function<void(Store&, const QString&, MessagesFlowLayout&)>& system,
-                        const std::function<void(Store&, const QString&)>& setup)
+                        const std::function<void(Store&, BenchChat&)>& system,
+                        const std::function<void(Store&, BenchChat&)>& setup)
 {
     Store store;
     const int rows = int(state.range(0));
@@ -104,13 +137,19 @@ static void comparePage(benchmark::State& state, const char* name, int below,
     fillChat(peer, rows, bare);
     sqlite3_stmt* range = nullptr;
     sqlite3_prepare_v2(bare.db(), kRange, -1, &range, nullptr);
-    MessagesFlowLayout layout;
-    imbench::compare(
-        state, [&] { readRange(range, rows + below); }, [&] { system(store, peer, layout); },
-        [&] {
-            setup(store, peer);
-            layout.bubbleSizeCalculator().prepareForResettingLayout();
-        });
+    {
+        BenchChat chat(peer);
+        int measured = 0;
+        imbench::compare(
+            state, [&] { readRange(range, rows + below); },
+            [&] {
+                const int before = chat.cellDelegate()->measureCount();
+                system(store, chat);
+                measured += chat.cellDelegate()->measureCount() - before;
+            },
+            [&] { setup(store, chat); });
+        state.counters["measured_rows"] = measured / double(state.iterations());
+    }
     sqlite3_finalize(range);
 }
 
@@ -119,29 +158,28 @@ static void comparePage(benchmark::State& state, const char* name, int below,
 static void openLastPage(benchmark::State& state, const char* name, bool cold)
 {
     comparePage(
-        state, name, 1,
-        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
-            const auto list = store.provider->getMessages(peer);
-            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, int(list->count())));
-        },
-        [cold](Store& store, const QString& peer) {
-            store.provider->clearMessages(peer);
+        state, name, 1, [&](Store& store, BenchChat& chat) { chat.open(store.provider); },
+        [cold](Store& store, BenchChat& chat) {
+            chat.unbindMessages();
+            store.provider->clearMessages(chat.toId());
+            chat.forgetSizes();
             if (cold)
                 MessagesBubblesSizeCalculator::forgetShapedText();
         });
 }
 
+// The reader is near the top of the newest page (not yet close enough to
+// ask for the page above by scrolling).
 static void olderPage(benchmark::State& state, const char* name, bool cold)
 {
     comparePage(
-        state, name, -100 + 1,
-        [](Store& store, const QString& peer, MessagesFlowLayout& layout) {
-            const auto list = store.provider->loadMoreMessages(peer, {}, true, {});
-            benchmark::DoNotOptimize(layOut(layout, list->getDataList(), 0, 100));
-        },
-        [cold](Store& store, const QString& peer) {
-            store.provider->clearMessages(peer);
-            store.provider->getMessages(peer);
+        state, name, -100 + 1, [&](Store&, BenchChat& chat) { chat.readOlderPage(); },
+        [cold](Store& store, BenchChat& chat) {
+            chat.unbindMessages();
+            store.provider->clearMessages(chat.toId());
+            chat.forgetSizes();
+            chat.open(store.provider);
+            chat.collectionView()->verticalScrollBar()->setValue(int(HistoryPaging::kTriggerOffset) + 50);
             if (cold)
                 MessagesBubblesSizeCalculator::forgetShapedText();
         });
@@ -174,25 +212,34 @@ BENCHMARK(OlderPageLaidOutCold)->Arg(100000)->Unit(benchmark::kMicrosecond);
 static void LayoutMixedRows(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    QList<CVXMessage::Ptr> rows;
+    QList<CVXMessage::Ptr> messages;
     for (int i = 0; i < count; ++i)
-        rows << message(QStringLiteral("layout"), i);
-    MessagesFlowLayout layout;
+        messages << message(QStringLiteral("layout"), i);
+    auto list = std::make_shared<MessagesProvider::List>();
+    for (const CVXMessage::Ptr& m : std::as_const(messages))
+        list->add(m, false);
+    auto provider = std::make_shared<MessagesProvider>();
+    BenchChat chat(QStringLiteral("layout"));
     QFont font;
     font.setPixelSize(15);
     const QFontMetricsF metrics(font);
     imbench::compare(
         state,
         [&] {
-            for (const CVXMessage::Ptr& m : std::as_const(rows))
+            for (const CVXMessage::Ptr& m : std::as_const(messages))
                 benchmark::DoNotOptimize(metrics.boundingRect(QRectF(0, 0, 240, 1e6), Qt::TextWrapAnywhere, m->text));
         },
-        [&] { benchmark::DoNotOptimize(layOut(layout, rows, 0, count)); },
         [&] {
-            layout.bubbleSizeCalculator().prepareForResettingLayout();
+            chat.bindMessages(list, provider);
+            chat.scrollToBottomAnimated(false);
+        },
+        [&] {
+            chat.unbindMessages();
+            chat.forgetSizes();
             MessagesBubblesSizeCalculator::forgetShapedText();
         });
     state.counters["rows"] = count;
+    state.counters["system_us_per_row"] = state.counters["system_us"] / count;
 }
 BENCHMARK(LayoutMixedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QPainterPath>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -98,6 +100,7 @@ MessageCellDelegate::MessageCellDelegate(MessageRowSource& source, QObject* pare
     : CachedSizeDelegate(ListModel::KeyRole, parent)
     , source_(source)
 {
+    setEstimating(true);
     const MessagesBubbleImageFactory factory;
     outgoing_ = factory.outgoingMessagesBubbleImage();
     incoming_ = factory.incomingMessagesBubbleImage();
@@ -120,17 +123,29 @@ MessageCellGeometry MessageCellDelegate::geometryFor(const CVXMessage& message, 
     return MessageCellGeometry::forRow(a, message.senderId == source_.rowContext().senderId, rowWidth);
 }
 
-QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize MessageCellDelegate::rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const
 {
     const CVXMessage::Ptr message = messageAt(index);
     if (!message)
         return QSize(rowWidth(option), 0);
     MessagesFlowLayout& layout = source_.flowLayout();
     layout.setListSize(QSizeF(rowWidth(option), layout.listSize().height()));
+    const QString& me = source_.rowContext().senderId;
+    const MessageRowMetrics metrics = source_.metricsFor(*message);
     const MessageLayoutAttributes a
-        = layout.attributesFor(*message, source_.rowContext().senderId, source_.metricsFor(*message));
+        = measured ? layout.attributesFor(*message, me, metrics) : layout.estimatedAttributesFor(*message, me, metrics);
     const QSizeF size = layout.sizeForItem(a);
     return QSize(rowWidth(option), int(size.height() + layout.minimumLineSpacing()));
+}
+
+QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return rowSize(option, index, true);
+}
+
+std::optional<QSize> MessageCellDelegate::estimate(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return rowSize(option, index, false);
 }
 
 void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const
@@ -352,4 +367,142 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         p.drawText(g.cellBottomLabel, (outgoing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, status.text);
     }
     p.restore();
+}
+
+MessageListView::MessageListView(QWidget* parent)
+    : QListView(parent)
+{
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { measureRowsInSight(); });
+}
+
+void MessageListView::setModel(QAbstractItemModel* model)
+{
+    QListView::setModel(model);
+    disconnect(resetWatch_);
+    place_.reset();
+    if (model)
+        resetWatch_ = connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberPlace(); });
+}
+
+void MessageListView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    restorePlace();
+    measureRowsInSight();
+}
+
+void MessageListView::rememberPlace()
+{
+    place_.reset();
+    const int row = rowAtHeight(0);
+    if (row < 0)
+        return;
+    const QModelIndex index = model()->index(row, 0, rootIndex());
+    const QRect rect = visualRect(index);
+    if (rect.isValid()) // laid out, so the place is known
+        place_ = Place { index.data(ListModel::KeyRole), rect.top(), isAtBottom() };
+}
+
+bool MessageListView::isAtBottom() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() > 0 && bar->value() >= bar->maximum();
+}
+
+void MessageListView::restorePlace()
+{
+    const std::optional<Place> place = std::exchange(place_, std::nullopt);
+    const auto* rows = qobject_cast<const ListModel*>(model());
+    if (!place || !rows)
+        return;
+    // The measuring that follows sees the kept place.
+    QScopedValueRollback<bool> later(measuring_, true);
+    if (place->atBottom) {
+        scrollToBottom();
+        return;
+    }
+    const int row = rows->rowOfKey(place->key);
+    if (row < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + visualRect(rows->index(row)).top() - place->top);
+}
+
+void MessageListView::layOutAtBottom()
+{
+    {
+        // The rows in sight will be the newest ones: measured before the
+        // layout, so it runs once, and never those at the old place.
+        QScopedValueRollback<bool> later(measuring_, true);
+        place_.reset();
+        measureNewestRows();
+        QListView::doItemsLayout();
+        scrollToBottom();
+    }
+    measureRowsInSight();
+}
+
+void MessageListView::measureNewestRows()
+{
+    auto* sizes = qobject_cast<CachedSizeDelegate*>(itemDelegate());
+    if (!sizes || !model())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int wanted = viewport()->height() + kMeasuredMargin;
+    int height = 0;
+    for (int row = model()->rowCount(rootIndex()) - 1; row >= 0 && height < wanted; --row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        sizes->measureNow(option, index);
+        height += sizes->sizeHint(option, index).height();
+    }
+}
+
+int MessageListView::rowAtHeight(int y) const
+{
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (rows == 0)
+        return -1;
+    const QModelIndex index = indexAt(QPoint(1, y));
+    if (index.isValid())
+        return index.row();
+    // Beyond the rows: above the first, or below the last.
+    return y < visualRect(model()->index(0, 0, rootIndex())).top() ? 0 : rows - 1;
+}
+
+void MessageListView::measureRowsInSight()
+{
+    auto* sizes = qobject_cast<CachedSizeDelegate*>(itemDelegate());
+    if (measuring_ || !sizes || !model() || model()->rowCount(rootIndex()) == 0)
+        return;
+    QScopedValueRollback<bool> busy(measuring_, true);
+    // Made only when a row needs measuring: most scrolls meet measured rows.
+    std::optional<QStyleOptionViewItem> option;
+    QScrollBar* bar = verticalScrollBar();
+    // Each pass can bring more rows into sight (measured rows shorter than
+    // guessed); a few passes settle any list.
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool atBottom = isAtBottom();
+        const QModelIndex anchor = model()->index(rowAtHeight(0), 0, rootIndex());
+        const int anchorTop = visualRect(anchor).top();
+        const int first = rowAtHeight(-kMeasuredMargin);
+        const int last = rowAtHeight(viewport()->height() + kMeasuredMargin);
+        bool changed = false;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            if (!sizes->isEstimated(index))
+                continue;
+            if (!option)
+                initViewItemOption(&option.emplace());
+            changed = sizes->measureNow(*option, index) || changed;
+        }
+        if (!changed)
+            return;
+        QListView::doItemsLayout();
+        if (atBottom)
+            scrollToBottom();
+        else
+            bar->setValue(bar->value() + visualRect(anchor).top() - anchorTop);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One row of the message list, painted rather than built from widgets: the
-// geometry of its parts from the row record, where a tap lands, and the
-// delegate that measures (once per message and width) and paints the rows.
+// geometry of its parts from the row record, where a tap lands, the delegate
+// that measures (once per message and width) and paints the rows, and the
+// list view that has only the rows in and near sight measured.
 #include "chat/ChatViewUtilities.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
@@ -9,8 +10,10 @@
 
 #include <QHash>
 #include <QImage>
+#include <QListView>
 #include <QRectF>
 #include <functional>
+#include <optional>
 
 // Where each part of a row lies, in the row's coordinates.
 struct MessageCellGeometry {
@@ -68,8 +71,11 @@ public:
 
 protected:
     QSize measure(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Rows out of sight take a guess from their text, kind and parts.
+    std::optional<QSize> estimate(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    QSize rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const;
     void paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const;
     // A row marked to highlight once starts its flash when first painted (the
     // mark is cleared); the flash's colour at this moment, clear when none.
@@ -82,4 +88,46 @@ private:
     MessagesBubbleImage outgoing_;
     MessagesBubbleImage incoming_;
     mutable QHash<QString, QColor> flashes_; // by row key
+};
+
+// The message list. Shaping a text is the dearest step of showing a row, so
+// only the rows in sight (and a margin around them) are measured; the others
+// keep their delegate's estimate. Each layout and each scroll measures the
+// rows that came near, and when their sizes differ from the estimates, lays
+// out again without moving what the reader sees: the list stays at the bottom
+// when it was there, else the top row in sight stays where it was. A model
+// reset keeps the place the same way (by the row's key), so the rows measured
+// after it are the ones the reader sees.
+class MessageListView : public QListView {
+    Q_OBJECT
+public:
+    // Pixels above and below the view whose rows are measured as well.
+    static constexpr int kMeasuredMargin = 200;
+
+    explicit MessageListView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    void doItemsLayout() override;
+    // Lays the rows out and shows the newest at the bottom, measured.
+    void layOutAtBottom();
+
+private:
+    // Where the reader was when the rows were reset.
+    struct Place {
+        QVariant key; // the top row in sight
+        int top = 0;
+        bool atBottom = false;
+    };
+    void rememberPlace();
+    void restorePlace();
+    bool isAtBottom() const;
+
+    void measureRowsInSight();
+    void measureNewestRows();
+    // The row at a height of the viewport, the first or last beyond the rows.
+    int rowAtHeight(int y) const;
+
+    bool measuring_ = false;
+    std::optional<Place> place_;
+    QMetaObject::Connection resetWatch_;
 };

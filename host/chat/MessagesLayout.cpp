@@ -63,6 +63,81 @@ QRectF measure(const QFont& font, const QString& text, double width)
     boxes.insert(text, new QRectF(whole));
     return whole;
 }
+
+// What a font's letters take on average, found once per font: a narrow
+// letter, a wide one (ideographs, emoji) and a line.
+struct LetterWidths {
+    QFont font;
+    double narrow = 0;
+    double wide = 0;
+    double line = 0;
+};
+
+const LetterWidths& letterWidthsOf(const QFont& font)
+{
+    thread_local std::deque<LetterWidths> known;
+    for (const LetterWidths& widths : known)
+        if (widths.font == font)
+            return widths;
+    if (known.size() >= kShapedGroups)
+        known.pop_front();
+    const QFontMetricsF metrics(font);
+    LetterWidths& widths = known.emplace_back();
+    widths.font = font;
+    widths.narrow = metrics.averageCharWidth();
+    widths.wide = std::max(metrics.horizontalAdvance(QStringLiteral("中")), double(font.pixelSize()));
+    widths.line = metrics.lineSpacing();
+    return widths;
+}
+
+// A face code such as "[/smile]" at i: its length, or 0.
+int faceCodeAt(const QString& text, qsizetype i)
+{
+    if (text.at(i) != u'[' || i + 3 >= text.size() || text.at(i + 1) != u'/')
+        return 0;
+    qsizetype end = i + 2;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'_'))
+        ++end;
+    return end > i + 2 && end < text.size() && text.at(end) == u']' ? int(end - i + 1) : 0;
+}
+
+// The box a text would take, wrapped anywhere within the width, guessed from
+// its letters without shaping it. Every face code counts as two letters, as
+// the measure counts the known ones.
+QSizeF guess(const QFont& font, const QString& text, double width)
+{
+    const LetterWidths& letters = letterWidthsOf(font);
+    width = std::max(1.0, width);
+    double widest = 0;
+    double line = 0;
+    int lines = 1;
+    const auto add = [&](double advance) {
+        if (line > 0 && line + advance > width) {
+            widest = width;
+            line = 0;
+            ++lines;
+        }
+        line += advance;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            ++lines;
+        } else if (c.isLowSurrogate()) {
+            continue;
+        } else if (const int code = faceCodeAt(text, i)) {
+            add(letters.narrow);
+            add(letters.narrow);
+            i += code - 1;
+        } else {
+            add(c.unicode() >= 0x1100 ? letters.wide : letters.narrow);
+        }
+    }
+    widest = std::min(std::max(widest, line), width);
+    return QSizeF(std::ceil(widest), std::ceil(lines * letters.line));
+}
 } // namespace
 
 double roundUpToWhole(double value)
@@ -144,7 +219,7 @@ QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
 
 QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) const
 {
-    if (text.isEmpty() || !faces_)
+    if (text.isEmpty() || !faces_ || !text.contains(QLatin1String("[/")))
         return text;
     static const QRegularExpression pattern(QStringLiteral("\\[/\\w+\\]"),
                                             QRegularExpression::CaseInsensitiveOption
@@ -161,7 +236,7 @@ QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) con
     return out;
 }
 
-double MessagesBubblesSizeCalculator::textBubbleWidth(const MessagesFlowLayout& layout)
+double MessagesBubblesSizeCalculator::textBubbleWidth(const MessagesFlowLayout& layout) const
 {
     if (!usesFixedWidthBubbles_)
         return layout.itemWidth();
@@ -170,6 +245,33 @@ double MessagesBubblesSizeCalculator::textBubbleWidth(const MessagesFlowLayout& 
         layoutWidthForFixedWidthBubbles_ = std::min(layout.listSize().width() - k, layout.listSize().height() - k);
     }
     return layoutWidthForFixedWidthBubbles_;
+}
+
+double MessagesBubblesSizeCalculator::maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
+                                                       const QString& senderId) const
+{
+    const QSizeF avatar = message.senderId == senderId ? layout.outgoingAvatarViewSize()
+                                                       : layout.incomingAvatarViewSize();
+    const QMarginsF container = layout.messageBubbleTextViewTextContainerInsets();
+    const QMarginsF frame = layout.messageBubbleTextViewFrameInsets();
+    const double h = container.left() + container.right() + frame.left() + frame.right() + 2;
+    return textBubbleWidth(layout) - avatar.width() - layout.messageBubbleLeftRightMargin() - h;
+}
+
+QSizeF MessagesBubblesSizeCalculator::textBubbleAround(const QSizeF& text, const MessagesFlowLayout& layout) const
+{
+    const QMarginsF container = layout.messageBubbleTextViewTextContainerInsets();
+    const QMarginsF frame = layout.messageBubbleTextViewFrameInsets();
+    const double h = container.left() + container.right() + frame.left() + frame.right() + 2;
+    const double width = std::max(text.width() + h, double(minimumBubbleWidth_)) + additionalInset_;
+    const double height = text.height() + container.top() + container.bottom() + frame.top() + frame.bottom()
+        + additionalInset_;
+    return QSizeF(width, height);
+}
+
+QSizeF MessagesBubblesSizeCalculator::noticeAround(const QSizeF& text)
+{
+    return QSizeF(std::max(1.0, text.width() + 24), text.height() + 10);
 }
 
 QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
@@ -184,23 +286,27 @@ QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& messag
         size = mediaSize_ ? mediaSize_(message) : QSizeF(120, 120);
     } else if (message.msgType == kSystemNotice || message.msgType == kRevokeNotice) {
         const double w = textBubbleWidth(layout) - 24;
-        const QRectF box = measure(noticeFont(), noticeText(message), w);
-        size = QSizeF(std::max(1.0, box.width() + 24), box.height() + 10);
+        size = noticeAround(measure(noticeFont(), noticeText(message), w).size());
     } else {
-        const QSizeF avatar = message.senderId == senderId ? layout.outgoingAvatarViewSize()
-                                                           : layout.incomingAvatarViewSize();
-        const QMarginsF container = layout.messageBubbleTextViewTextContainerInsets();
-        const QMarginsF frame = layout.messageBubbleTextViewFrameInsets();
-        const double h = container.left() + container.right() + frame.left() + frame.right() + 2;
-        const double maxWidth = textBubbleWidth(layout) - avatar.width() - layout.messageBubbleLeftRightMargin() - h;
+        const double maxWidth = maximumTextWidth(message, layout, senderId);
         const QRectF box = measure(layout.messageBubbleFont(), textForMeasuring(message.text), maxWidth);
-        const double width = std::max(box.width() + h, double(minimumBubbleWidth_)) + additionalInset_;
-        const double height = box.height() + container.top() + container.bottom() + frame.top() + frame.bottom()
-            + additionalInset_;
-        size = QSizeF(width, height);
+        size = textBubbleAround(box.size(), layout);
     }
     cache_.insert(key, new QSizeF(size));
     return size;
+}
+
+QSizeF MessagesBubblesSizeCalculator::estimatedBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
+                                                         const QString& senderId) const
+{
+    if (const QSizeF* cached = cache_.object(keyOf(message)))
+        return *cached;
+    if (message.isMediaMessage())
+        return mediaSize_ ? mediaSize_(message) : QSizeF(120, 120);
+    if (message.msgType == kSystemNotice || message.msgType == kRevokeNotice)
+        return noticeAround(guess(noticeFont(), noticeText(message), textBubbleWidth(layout) - 24));
+    return textBubbleAround(guess(layout.messageBubbleFont(), message.text, maximumTextWidth(message, layout, senderId)),
+                            layout);
 }
 
 MessagesFlowLayout::MessagesFlowLayout(bool isPad)
@@ -269,7 +375,17 @@ double MessagesFlowLayout::itemWidth() const
 MessageLayoutAttributes MessagesFlowLayout::attributesFor(const CVXMessage& message, const QString& senderId,
                                                           const MessageRowMetrics& metrics)
 {
-    const QSizeF bubble = calculator_.messageBubbleSize(message, *this, senderId);
+    return attributesWith(calculator_.messageBubbleSize(message, *this, senderId), metrics);
+}
+
+MessageLayoutAttributes MessagesFlowLayout::estimatedAttributesFor(const CVXMessage& message, const QString& senderId,
+                                                                   const MessageRowMetrics& metrics)
+{
+    return attributesWith(calculator_.estimatedBubbleSize(message, *this, senderId), metrics);
+}
+
+MessageLayoutAttributes MessagesFlowLayout::attributesWith(const QSizeF& bubble, const MessageRowMetrics& metrics) const
+{
     MessageLayoutAttributes a;
     a.setMessageBubbleContainerViewWidth(bubble.width());
     a.bubbleHeight = bubble.height();

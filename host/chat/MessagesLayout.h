@@ -73,6 +73,11 @@ public:
                                            bool usesFixedWidthBubbles = false);
 
     QSizeF messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId);
+    // A size close to the measured one without shaping any text (from the
+    // text's length, its lines and the row's kind); the measured size once
+    // the cache holds it. For rows out of sight, until they are measured.
+    QSizeF estimatedBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
+                               const QString& senderId) const;
     void prepareForResettingLayout();
 
     void setFaceLookup(FaceLookup lookup) { faces_ = std::move(lookup); }
@@ -95,14 +100,20 @@ public:
     static QFont noticeFont();
 
 private:
-    double textBubbleWidth(const MessagesFlowLayout& layout);
+    double textBubbleWidth(const MessagesFlowLayout& layout) const;
+    // The width a text bubble's text may take.
+    double maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
+                            const QString& senderId) const;
+    // A text bubble's size around a text box of the given size.
+    QSizeF textBubbleAround(const QSizeF& text, const MessagesFlowLayout& layout) const;
+    static QSizeF noticeAround(const QSizeF& text);
     static QString keyOf(const CVXMessage& message);
 
     QCache<QString, QSizeF> cache_;
     unsigned minimumBubbleWidth_;
     bool usesFixedWidthBubbles_;
     int additionalInset_ = 2;
-    double layoutWidthForFixedWidthBubbles_ = 0;
+    mutable double layoutWidthForFixedWidthBubbles_ = 0;
     FaceLookup faces_;
     std::function<QSizeF(const CVXMessage&)> mediaSize_;
     int measures_ = 0;
@@ -145,8 +156,12 @@ public:
     MessageLayoutAttributes attributesFor(const CVXMessage& message, const QString& senderId,
                                           const MessageRowMetrics& metrics);
     QSizeF sizeForItem(const MessageLayoutAttributes& attributes) const;
+    // The same record with the bubble's estimated size (nothing measured).
+    MessageLayoutAttributes estimatedAttributesFor(const CVXMessage& message, const QString& senderId,
+                                                   const MessageRowMetrics& metrics);
 
 private:
+    MessageLayoutAttributes attributesWith(const QSizeF& bubble, const MessageRowMetrics& metrics) const;
     void invalidate() { calculator_.prepareForResettingLayout(); }
 
     QFont font_;

@@ -33,9 +33,8 @@ QWidget* MessagesViewController::loadView()
     topExtra_ = new QWidget(root_);
     topExtra_->setObjectName(QStringLiteral("chat.topExtra"));
     topExtra_->setFixedHeight(0);
-    list_ = new QListView(root_);
+    list_ = new MessageListView(root_);
     list_->setObjectName(QStringLiteral("chat.messageList"));
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
@@ -149,8 +148,7 @@ void MessagesViewController::scrollToBottomAnimated(bool)
     if (QLayout* input = inputArea_->layout())
         input->activate();
     column_->activate();
-    list_->doItemsLayout();
-    list_->scrollToBottom();
+    list_->layOutAtBottom();
 }
 
 void MessagesViewController::scrollToIndex(int row, bool)

@@ -16,7 +16,6 @@
 class CVXMessagesLoadEarlierHeaderView;
 class CVXMessagesTypingIndicatorFooterView;
 class ListModel;
-class QListView;
 class QPushButton;
 class QVBoxLayout;
 
@@ -116,7 +115,7 @@ private:
     QWidget* root_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* topExtra_ = nullptr;
-    QListView* list_ = nullptr;
+    MessageListView* list_ = nullptr;
     QWidget* inputArea_ = nullptr;
     QPushButton* balloonButton_ = nullptr;
     CVXMessagesLoadEarlierHeaderView* loadEarlierHeader_ = nullptr;

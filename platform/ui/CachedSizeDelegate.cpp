@@ -21,13 +21,24 @@ int CachedSizeDelegate::rowWidth(const QStyleOptionViewItem& option)
     return option.rect.width();
 }
 
-QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+std::optional<QSize> CachedSizeDelegate::estimate(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return std::nullopt;
+}
+
+void CachedSizeDelegate::checkWidth(const QStyleOptionViewItem& option) const
 {
     const int width = rowWidth(option);
     if (width != width_) {
         sizes_.clear();
+        estimates_.clear();
         width_ = width;
     }
+}
+
+QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    checkWidth(option);
     const QVariant key = index.data(keyRole_);
     if (!key.isValid()) {
         ++measures_;
@@ -37,10 +48,46 @@ QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     auto found = sizes_.constFind(id);
     if (found != sizes_.constEnd())
         return *found;
+    auto guessed = estimates_.constFind(id);
+    if (guessed != estimates_.constEnd())
+        return *guessed;
+    if (estimating_) {
+        if (const std::optional<QSize> guess = estimate(option, index)) {
+            estimates_.insert(id, *guess);
+            return *guess;
+        }
+    }
     ++measures_;
     const QSize size = measure(option, index);
     sizes_.insert(id, size);
     return size;
+}
+
+bool CachedSizeDelegate::isEstimated(const QModelIndex& index) const
+{
+    const QVariant key = index.data(keyRole_);
+    if (!key.isValid())
+        return false;
+    const QString id = cacheKey(key);
+    return !sizes_.contains(id);
+}
+
+bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    checkWidth(option);
+    const QVariant key = index.data(keyRole_);
+    if (!key.isValid())
+        return false;
+    const QString id = cacheKey(key);
+    if (sizes_.contains(id))
+        return false;
+    ++measures_;
+    const QSize size = measure(option, index);
+    sizes_.insert(id, size);
+    const auto guessed = estimates_.constFind(id);
+    const bool changed = guessed == estimates_.constEnd() || *guessed != size;
+    estimates_.remove(id);
+    return changed;
 }
 
 void CachedSizeDelegate::watch(QAbstractItemModel* model)
@@ -56,17 +103,31 @@ void CachedSizeDelegate::watch(QAbstractItemModel* model)
                           [this, model](const QModelIndex& parent, int first, int last) {
                               forgetRows(model->index(first, 0, parent), model->index(last, 0, parent));
                           });
-    watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAll(); });
-    watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { forgetAll(); });
+    watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { demoteAll(); });
+    watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { demoteAll(); });
 }
 
 void CachedSizeDelegate::forget(const QVariant& key)
 {
-    sizes_.remove(cacheKey(key));
+    const QString id = cacheKey(key);
+    sizes_.remove(id);
+    estimates_.remove(id);
 }
 
 void CachedSizeDelegate::forgetAll()
 {
+    sizes_.clear();
+    estimates_.clear();
+}
+
+void CachedSizeDelegate::demoteAll()
+{
+    if (!estimating_) {
+        forgetAll();
+        return;
+    }
+    for (auto it = sizes_.constBegin(); it != sizes_.constEnd(); ++it)
+        estimates_.insert(it.key(), it.value());
     sizes_.clear();
 }
 

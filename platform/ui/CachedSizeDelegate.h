@@ -1,12 +1,18 @@
 #pragma once
 // The base of the long lists' painting delegates: a row is measured once per
 // (key, width) and its size kept until the width changes or the row changes.
-// Subclasses measure and paint; views ask sizeHint for every visible row on
-// each layout, so the measure must not run again for rows already seen.
-// Main thread only.
+// Subclasses measure and paint; views ask sizeHint for every row on each
+// layout, so the measure must not run again for rows already seen.
+//
+// A subclass whose measure is dear may also answer a cheap estimate: rows
+// then keep their estimate until the view asks for their real size
+// (measureNow, for the rows it is about to show). A reset or a layout change
+// keeps the sizes known so far as estimates, so the rows' places hold until
+// they are measured again. Main thread only.
 #include <QHash>
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <optional>
 
 class CachedSizeDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -24,18 +30,33 @@ public:
     // How often measure ran (for tests of the cache).
     int measureCount() const { return measures_; }
 
+    // Whether the row's size is only an estimate so far.
+    bool isEstimated(const QModelIndex& index) const;
+    // Measures a row that has only an estimate; true when its size changed
+    // (the view must lay the rows out again).
+    bool measureNow(const QStyleOptionViewItem& option, const QModelIndex& index);
+
 protected:
     // The width a row is laid out in.
     static int rowWidth(const QStyleOptionViewItem& option);
     virtual QSize measure(const QStyleOptionViewItem& option, const QModelIndex& index) const = 0;
+    // A cheap size for a row not measured yet, asked only once a subclass
+    // turned estimates on; none measures the row.
+    virtual std::optional<QSize> estimate(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void setEstimating(bool on) { estimating_ = on; }
 
 private:
     static QString cacheKey(const QVariant& key);
     void forgetRows(const QModelIndex& first, const QModelIndex& last);
+    // A reset keeps what is known of the rows as estimates.
+    void demoteAll();
+    void checkWidth(const QStyleOptionViewItem& option) const;
 
     int keyRole_;
     mutable int width_ = -1;
     mutable QHash<QString, QSize> sizes_;
+    mutable QHash<QString, QSize> estimates_;
     mutable int measures_ = 0;
+    bool estimating_ = false;
     QMetaObject::Connection watched_[4];
 };
