@@ -49,6 +49,19 @@ QString keysOf(const QVariantMap& map)
     return QStringList(map.keys()).join(QLatin1Char(','));
 }
 
+// The room's meeting record arrives with whatever the list reply carried; a
+// meeting password is never kept here nor handed back to the page.
+QVariantMap withoutMeetingPassword(QVariantMap data)
+{
+    const auto it = data.find(QStringLiteral("meeting"));
+    if (it != data.end() && it->typeId() == QMetaType::QVariantMap) {
+        QVariantMap meeting = it->toMap();
+        if (meeting.remove(QStringLiteral("password")))
+            *it = meeting;
+    }
+    return data;
+}
+
 QString text(const QVariantMap& map, const char* key)
 {
     return map.value(QLatin1String(key)).toString();
@@ -131,7 +144,7 @@ void VoiceRoomVeneerViewController::openWithData(const QVariantMap& data, ViewCo
         return;
     }
     auto* screen = new VoiceRoomVeneerViewController;
-    screen->initialData = data;
+    screen->initialData = withoutMeetingPassword(data);
     s.current = screen;
 
     // One window for the room, on top of the main window.
