@@ -1,6 +1,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 
 #include "meeting/channel/MeetingChannelActions.h"
+#include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
@@ -340,25 +341,14 @@ void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::Me
 
 void MineVeneerViewController::releaseVoiceRoomManager()
 {
-    ConferaMeetManager* manager = vrManager_;
-    vrManager_ = nullptr;
-    if (!manager)
-        return;
-    manager->setDelegate(nullptr);
-    manager->cleanup();
-    manager->deleteLater();
+    VoiceRoomConference::release(vrManager_);
 }
 
 void MineVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
 {
-    releaseVoiceRoomManager();
     vrConferaMuted_ = false;
     vrIsHost_ = isHost;
-    auto* manager = new ConferaMeetManager(this);
-    manager->setDelegate(this);
-    manager->voiceRoomMode = true;
-    vrManager_ = manager;
-    MeetingHelper::joinVoiceRoomWithManager(manager, presenter, roomId, isHost);
+    VoiceRoomConference::join(vrManager_, this, this, true, presenter, roomId, isHost);
 }
 
 bool MineVeneerViewController::hostsVoiceRoom(const QString& command) const
@@ -443,15 +433,7 @@ void MineVeneerViewController::onAudioLevelsChanged(const QString& levels)
 void MineVeneerViewController::onConferenceTerminated(const QString&)
 {
     postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), bool(vrConferaMuted_)}});
-    QPointer<MineVeneerViewController> self(this);
-    QPointer<ConferaMeetManager> ended = vrManager_;
-    DispatchQueue::main().async([self, ended] {
-        DispatchQueue::main().after(kReleaseDelayMs, [self, ended] {
-            // Only the conference that ended, not one joined since.
-            if (self && ended && self->vrManager_ == ended)
-                self->releaseVoiceRoomManager();
-        });
-    });
+    VoiceRoomConference::releaseLater(this, vrManager_, kReleaseDelayMs);
 }
 
 void MineVeneerViewController::onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId,
