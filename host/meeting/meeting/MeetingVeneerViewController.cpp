@@ -189,13 +189,9 @@ ViewController* MeetingVeneerViewController::presentingScreen()
 
 void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    QPointer<MeetingVeneerViewController> self(this);
-    MeetingChannelActions::launchMeeting(
-        args, reply, this, [self]() -> ViewController* { return self ? self->presentingScreen() : nullptr; },
-        [self](ViewController* presenter, const QString& roomId, bool isHost) {
-            if (self)
-                self->joinVoiceRoomAudio(presenter, roomId, isHost);
-        });
+    using Self = MeetingVeneerViewController;
+    MeetingChannelActions::launchMeeting(args, reply, this, MeetingChannelActions::whileAlive(this, &Self::presentingScreen),
+                                         MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
 }
 
 void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
@@ -260,17 +256,11 @@ void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString
                                                                    bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
-    QPointer<MeetingVeneerViewController> self(this);
+    using Self = MeetingVeneerViewController;
     voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
         VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
-        [self] {
-            if (self)
-                self->voiceRoomMiniWindowTapped();
-        },
-        [self](const QPoint& translation) {
-            if (self)
-                self->voiceRoomMiniWindowPanned(translation);
-        });
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowTapped),
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowPanned));
 }
 
 void MeetingVeneerViewController::hideVoiceRoomMiniWindow()

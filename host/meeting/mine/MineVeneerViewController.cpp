@@ -238,22 +238,11 @@ void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& t
                                                                 bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
-    VoiceRoomMiniCard card;
-    card.title = title;
-    card.isListener = isListener;
-    card.nativeAudioActive = nativeAudioActive;
-    card.isLive = isLive;
-    QPointer<MineVeneerViewController> self(this);
+    using Self = MineVeneerViewController;
     voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
-        card,
-        [self] {
-            if (self)
-                self->voiceRoomMiniWindowTapped();
-        },
-        [self](const QPoint& translation) {
-            if (self)
-                self->voiceRoomMiniWindowPanned(translation);
-        });
+        VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowTapped),
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowPanned));
     if (voiceRoomMiniWindowView_)
         voiceRoomMiniWindowView_->setObjectName(QStringLiteral("mine.voiceRoomMiniWindow"));
 }
@@ -325,13 +314,9 @@ void MineVeneerViewController::getFriends(veneer::MethodReply reply)
 
 void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    QPointer<MineVeneerViewController> self(this);
-    MeetingChannelActions::launchMeeting(
-        args, reply, this, [self]() -> ViewController* { return self ? self->presenter() : nullptr; },
-        [self](ViewController* presenter, const QString& roomId, bool isHost) {
-            if (self)
-                self->joinVoiceRoomAudio(presenter, roomId, isHost);
-        });
+    using Self = MineVeneerViewController;
+    MeetingChannelActions::launchMeeting(args, reply, this, MeetingChannelActions::whileAlive(this, &Self::presenter),
+                                         MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
 }
 
 void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
