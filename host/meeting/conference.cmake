@@ -11,8 +11,11 @@ add_library(host_meeting_conference STATIC
   conference/ConferaMeetManager.cpp conference/ConferaMeetManager.h
   conference/MeetingHelper.cpp conference/MeetingHelper.h
   conference/VoiceRoomMiniCard.cpp conference/VoiceRoomMiniCard.h
+  conference/TapOrDragCard.cpp conference/TapOrDragCard.h
   conference/VoiceRoomMiniWindow.cpp conference/VoiceRoomMiniWindow.h
   conference/VoiceRoomVeneerViewController.cpp conference/VoiceRoomVeneerViewController.h
+  # The voice-room conference slot of every screen host; the voice-room host is here.
+  channel/VoiceRoomConference.cpp channel/VoiceRoomConference.h
 )
 target_include_directories(host_meeting_conference PUBLIC ${CMAKE_SOURCE_DIR}/host
   PRIVATE ${MEETING_CONFERENCE_GENERATED})

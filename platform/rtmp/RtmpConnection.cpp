@@ -39,11 +39,12 @@ void silenceLibrary()
 ConnectionCore::ConnectionCore()
 {
     silenceLibrary();
-    thread_.setObjectName(QStringLiteral("rtmp.connection"));
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("rtmp.connection"));
     // librtmp writes with plain send(): a peer that went away must cost this
     // thread an error, not the process a SIGPIPE.
     QObject::connect(
-        &thread_, &QThread::started, &thread_, [] {
+        thread_, &QThread::started, thread_, [] {
             sigset_t set;
             sigemptyset(&set);
             sigaddset(&set, SIGPIPE);
@@ -51,37 +52,48 @@ ConnectionCore::ConnectionCore()
         },
         Qt::DirectConnection);
     context_ = new QObject;
-    context_->moveToThread(&thread_);
-    thread_.start();
+    context_->moveToThread(thread_);
+    // Work queued after the end is dropped with the context.
+    QObject::connect(thread_, &QThread::finished, context_, &QObject::deleteLater, Qt::DirectConnection);
+    QObject::connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    thread_->start();
 }
 
 ConnectionCore::~ConnectionCore()
 {
-    shutdown();
+    if (stopping_)
+        return;
+    // Never shut down (the owner went without it): the last holder is not
+    // the thread's own work, which always holds a shut-down core.
+    stopping_ = true;
+    QThread* thread = thread_;
+    QMetaObject::invokeMethod(context_, [thread] { thread->quit(); }, Qt::QueuedConnection);
 }
 
 void ConnectionCore::post(std::function<void()> work)
 {
-    if (!context_)
+    if (stopping_)
         return;
     QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
 }
 
 void ConnectionCore::shutdown()
 {
-    if (!context_)
+    if (stopping_.exchange(true))
         return;
+    {
+        QMutexLocker lock(&mutex_);
+        listeners_.clear();
+    }
+    auto self = shared_from_this();
+    QThread* thread = thread_;
     QMetaObject::invokeMethod(
         context_,
-        [this] {
-            closeConnection(false);
-            thread_.quit();
+        [self, thread] {
+            self->closeConnection(false);
+            thread->quit();
         },
         Qt::QueuedConnection);
-    thread_.wait();
-    // Work queued after the end is dropped with it.
-    delete context_;
-    context_ = nullptr;
 }
 
 int ConnectionCore::addListener(RtmpConnection::Listener listener)
@@ -117,6 +129,8 @@ void ConnectionCore::emitStatus(const char* code)
 void ConnectionCore::connectTo(const QByteArray& url)
 {
     closeConnection(false);
+    if (stopping_)
+        return;
     url_ = url;
     rtmp_ = RTMP_Alloc();
     RTMP_Init(rtmp_);
@@ -129,8 +143,12 @@ void ConnectionCore::connectTo(const QByteArray& url)
         return;
     }
     RTMP_EnableWrite(rtmp_);
-    if (!RTMP_Connect(rtmp_, nullptr)) {
-        Log::warn(kTag + QStringLiteral("connect failed"));
+    const bool connected = RTMP_Connect(rtmp_, nullptr);
+    if (!connected || stopping_) {
+        // When whoever asked has gone meanwhile, nobody is told.
+        if (!stopping_)
+            Log::warn(kTag + QStringLiteral("connect failed"));
+        RTMP_Close(rtmp_);
         RTMP_Free(rtmp_);
         rtmp_ = nullptr;
         emitStatus(RtmpConnection::kConnectFailed);

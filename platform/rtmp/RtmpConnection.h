@@ -5,7 +5,8 @@
 // "NetConnection.Connect.Success", "NetConnection.Connect.Failed" and
 // "NetConnection.Connect.Closed" (closed by either side). Listeners are called
 // on the connection's thread. Streams made on the connection publish through
-// it (RtmpStream). Create, connect and close on the main thread.
+// it (RtmpStream). Create, connect and close on the main thread; destroying a
+// connection never waits for its thread, which may be inside a connect.
 //
 // Push addresses carry the stream key: neither this class nor librtmp (whose
 // own log is silenced) ever writes them to the log.

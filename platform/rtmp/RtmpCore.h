@@ -22,15 +22,21 @@ namespace rtmp {
 class FlvEncoder;
 class StreamCore;
 
-class ConnectionCore {
+// Owned jointly by the connection, its streams and the work queued for its
+// thread. The thread may be stuck in a connect for the whole time-out when the
+// connection goes: it is never waited for, but finishes on its own and keeps
+// the core alive until it has.
+class ConnectionCore : public std::enable_shared_from_this<ConnectionCore> {
 public:
     ConnectionCore();
     ~ConnectionCore();
 
-    // Runs work on the connection's thread, in order.
+    // Runs work on the connection's thread, in order; nothing once shut down.
     void post(std::function<void()> work);
-    // Stops the thread once the queued work ran; no work runs after it.
+    // Stops listeners at once, then the thread once the queued work ran and
+    // the connection is closed there. Returns without waiting for the thread.
     void shutdown();
+    bool isShutDown() const { return stopping_; }
 
     int addListener(RtmpConnection::Listener listener);
     void removeListener(int handle);
@@ -48,8 +54,10 @@ private:
     void emitStatus(const char* code);
     void poll();
 
-    QThread thread_;
+    // Both go by themselves once the thread has finished.
+    QThread* thread_ = nullptr;
     QObject* context_ = nullptr;
+    std::atomic<bool> stopping_ = false;
     QMutex mutex_;
     std::map<int, std::shared_ptr<RtmpConnection::Listener>> listeners_;
     int nextListener_ = 1;

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -28,6 +29,25 @@ bool flagArg(const QVariantMap& args, const char* key, bool fallback);
 ApplicationWindow* applicationWindow();
 
 using PresenterFn = std::function<ViewController*()>;
+
+// A call of one of host's operations that does nothing (answers none) once the
+// host is gone: what the hosts hand to the actions below.
+template <typename Host, typename... Args>
+std::function<void(Args...)> whileAlive(Host* host, void (Host::*operation)(Args...))
+{
+    QPointer<Host> self(host);
+    return [self, operation](Args... args) {
+        if (self)
+            (self.data()->*operation)(args...);
+    };
+}
+template <typename Host>
+PresenterFn whileAlive(Host* host, ViewController* (Host::*operation)())
+{
+    QPointer<Host> self(host);
+    return [self, operation]() -> ViewController* { return self ? (self.data()->*operation)() : nullptr; };
+}
+
 using VoiceRoomJoinFn = std::function<void(ViewController* presenter, const QString& roomId, bool isHost)>;
 
 // "launchMeeting": "INVALID_ROOM" without a room id; otherwise true at once,

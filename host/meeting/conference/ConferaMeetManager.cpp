@@ -209,14 +209,18 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
         log(QStringLiteral("Observer mode: audio/video off, toolbar simplified"));
         observerMode = false;
     }
+    // What was asked is kept for a look afterwards, without the token: a token
+    // belongs to one join and is fetched again for the next.
+    lastOptions_ = builder.build();
+    lastOptionsHadToken_ = hasToken;
     if (hasToken) {
         builder.setToken(*token);
+        setMeetingToken(std::nullopt);
         log(QStringLiteral("token attached (token model %1)").arg(model));
     } else {
         log(QStringLiteral("no token provided (token model %1)").arg(model));
     }
     const conference::ConferaMeetConferenceOptions options = builder.build();
-    lastOptions_ = options;
 
     auto* view = new conference::ConferaMeetView;
     view->setDelegate(this);

@@ -66,7 +66,9 @@ public:
                       bool enableCamera, bool enableMic);
 
     // The options a start would give the conference (also what it gave).
+    // The options of the last start, without its token; whether one went with them.
     conference::ConferaMeetConferenceOptions lastOptions() const { return lastOptions_; }
+    bool lastOptionsHadToken() const { return lastOptionsHadToken_; }
 
     // Commands.
     void endMeeting();
@@ -132,4 +134,5 @@ private:
     QPointer<ApplicationWindow> vrWindow_;
     QString currentRoomName_;
     conference::ConferaMeetConferenceOptions lastOptions_;
+    bool lastOptionsHadToken_ = false;
 };

@@ -5,7 +5,6 @@
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -38,7 +37,7 @@ double waveHeight(double h, double t)
 } // namespace
 
 VoiceRoomMiniWindow::VoiceRoomMiniWindow(const VoiceRoomMiniCard& card, int cardWidth, QWidget* parent)
-    : QWidget(parent)
+    : TapOrDragCard(parent)
     , card_(card)
 {
     setObjectName(QStringLiteral("voiceRoomMini"));
@@ -194,26 +193,3 @@ void VoiceRoomMiniWindow::paintEvent(QPaintEvent*)
     }
 }
 
-void VoiceRoomMiniWindow::mousePressEvent(QMouseEvent* event)
-{
-    lastPos_ = event->globalPosition().toPoint();
-    moved_ = false;
-}
-
-void VoiceRoomMiniWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint now = event->globalPosition().toPoint();
-    const QPoint delta = now - lastPos_;
-    lastPos_ = now;
-    if (delta.isNull())
-        return;
-    moved_ = true;
-    if (onPan)
-        onPan(delta);
-}
-
-void VoiceRoomMiniWindow::mouseReleaseEvent(QMouseEvent*)
-{
-    if (!moved_ && onTap)
-        onTap();
-}

@@ -3,6 +3,7 @@
 // the room title, a status line and, while audio is live, a small moving level
 // meter. A tap asks to restore; a drag moves the card inside the main window.
 // Lives in the main window's view. Main thread only.
+#include "meeting/conference/TapOrDragCard.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 
 #include <QPixmap>
@@ -13,7 +14,7 @@
 class QLabel;
 class QVariantAnimation;
 
-class VoiceRoomMiniWindow : public QWidget {
+class VoiceRoomMiniWindow : public TapOrDragCard {
     Q_OBJECT
 public:
     static constexpr int kAvatarTimeoutMs = 10000;
@@ -29,14 +30,8 @@ public:
     double ringOpacity() const;
     double ringScale() const;
 
-    std::function<void()> onTap;
-    std::function<void(const QPoint& delta)> onPan;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void fetchAvatar();
@@ -48,6 +43,4 @@ private:
     QLabel* statusLabel_ = nullptr;
     QVariantAnimation* pulse_ = nullptr;
     QVariantAnimation* wave_ = nullptr;
-    QPoint lastPos_;
-    bool moved_ = false;
 };

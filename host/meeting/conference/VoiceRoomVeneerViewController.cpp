@@ -1,5 +1,7 @@
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 
+#include "meeting/channel/VoiceRoomConference.h"
+
 #include "app/AppDelegate.h"
 #include "im/base/UserEntity.h"
 #include "meeting/conference/ConferaMeetManager.h"
@@ -47,6 +49,19 @@ ClassState& cls()
 QString keysOf(const QVariantMap& map)
 {
     return QStringList(map.keys()).join(QLatin1Char(','));
+}
+
+// The room's meeting record arrives with whatever the list reply carried; a
+// meeting password is never kept here nor handed back to the page.
+QVariantMap withoutMeetingPassword(QVariantMap data)
+{
+    const auto it = data.find(QStringLiteral("meeting"));
+    if (it != data.end() && it->typeId() == QMetaType::QVariantMap) {
+        QVariantMap meeting = it->toMap();
+        if (meeting.remove(QStringLiteral("password")))
+            *it = meeting;
+    }
+    return data;
 }
 
 QString text(const QVariantMap& map, const char* key)
@@ -131,7 +146,7 @@ void VoiceRoomVeneerViewController::openWithData(const QVariantMap& data, ViewCo
         return;
     }
     auto* screen = new VoiceRoomVeneerViewController;
-    screen->initialData = data;
+    screen->initialData = withoutMeetingPassword(data);
     s.current = screen;
 
     // One window for the room, on top of the main window.
@@ -248,11 +263,7 @@ void VoiceRoomVeneerViewController::viewDidLoad()
 
 void VoiceRoomVeneerViewController::cleanupVoiceRoomSession()
 {
-    if (ConferaMeetManager* manager = voiceRoomManager_) {
-        voiceRoomManager_ = nullptr;
-        manager->cleanup();
-        manager->deleteLater();
-    }
+    VoiceRoomConference::release(voiceRoomManager_);
 }
 
 void VoiceRoomVeneerViewController::sendEvent(const QVariantMap& event)
@@ -387,13 +398,8 @@ void VoiceRoomVeneerViewController::joinVoiceRoomAudio(const QString& roomId, bo
 {
     log(QStringLiteral("voice room audio room %1 host %2 manager %3")
             .arg(roomId, yesNo(isHost), yesNo(voiceRoomManager_ != nullptr)));
-    cleanupVoiceRoomSession();
     voiceRoomConferaMuted_ = false;
-    auto* manager = new ConferaMeetManager(this);
-    manager->setDelegate(this);
-    manager->voiceRoomMode = true;
-    voiceRoomManager_ = manager;
-    MeetingHelper::joinVoiceRoomWithManager(manager, this, roomId, isHost);
+    VoiceRoomConference::join(voiceRoomManager_, this, this, true, this, roomId, isHost);
 }
 
 void VoiceRoomVeneerViewController::handleGetParticipants(veneer::MethodReply& reply)
@@ -442,13 +448,7 @@ void VoiceRoomVeneerViewController::handleKickParticipant(const QVariantMap& arg
 void VoiceRoomVeneerViewController::releaseManagerLater(bool thenPrepareAudio)
 {
     QPointer<VoiceRoomVeneerViewController> self(this);
-    QPointer<ConferaMeetManager> manager = voiceRoomManager_;
-    DispatchQueue::main().after(kReleaseDelayMs, [self, manager, thenPrepareAudio] {
-        if (!self)
-            return;
-        // A newer conference may have taken the slot meanwhile; only this one goes.
-        if (manager && self->voiceRoomManager_ == manager)
-            self->cleanupVoiceRoomSession();
+    VoiceRoomConference::releaseLater(this, voiceRoomManager_, kReleaseDelayMs, [self, thenPrepareAudio] {
         if (thenPrepareAudio)
             DispatchQueue::main().async([self] {
                 if (self)

@@ -3,6 +3,7 @@
 #include "meeting/live/VideoPlayerViewController.h"
 
 #include "hls_error_texts.h"
+#include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/AlertController.h"
@@ -51,6 +52,16 @@ ViewController* LiveHlsWatcher::presenter() const
     return host_;
 }
 
+bool LiveHlsWatcher::cleartextAllowed(const QString& host)
+{
+    // The streaming server may only speak http; any other host must be reached securely.
+    const QStringList allowed = Config::instance().value(QStringLiteral("live.cleartextHlsHosts")).toStringList();
+    for (const QString& entry : allowed)
+        if (!entry.isEmpty() && entry.compare(host, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString LiveHlsWatcher::liveLabelText(const QString& title)
 {
     return title.isEmpty() ? QStringLiteral("LIVE") : QStringLiteral("LIVE  ") + title;
@@ -67,8 +78,15 @@ void LiveHlsWatcher::watchLiveStreamNative(const QString& hlsUrl, const QString&
         Log::warn(tag_ + QStringLiteral("HLS 地址无法解析"));
         return;
     }
-    if (url.scheme() == QLatin1String("http"))
-        Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），按 https 同样播放"));
+    if (url.scheme() == QLatin1String("http")) {
+        if (!cleartextAllowed(url.host())) {
+            Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），主机不在允许列表中，拒绝播放"));
+            showHlsErrorAlert(PlayerError{kCleartextRefused, QStringLiteral("NSURLErrorDomain"),
+                                          QStringLiteral("不允许以未加密的 http 连接该直播服务器"), url.host()});
+            return;
+        }
+        Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），主机在允许列表中，按 https 同样播放"));
+    }
 
     auto* item = new PlayerItem(url);
     item->setVolume(1.0f);

@@ -21,6 +21,8 @@ public:
     enum class Texts { Meeting, Mine };
 
     static constexpr const char* kDefaultTitle = "直播";
+    // The error a cleartext address outside "live.cleartextHlsHosts" fails with.
+    static constexpr qint64 kCleartextRefused = -1022;
 
     LiveHlsWatcher(ViewController* host, QString logTag, Texts texts, QObject* parent = nullptr);
     ~LiveHlsWatcher() override;
@@ -36,6 +38,8 @@ public:
     QString hlsErrorMessage(const PlayerError& error) const;
     // "LIVE  <title>", or "LIVE" for an empty title.
     static QString liveLabelText(const QString& title);
+    // Whether an http (not https) address of this host may be played.
+    static bool cleartextAllowed(const QString& host);
 
     // The player this watcher presented last, while it is on screen.
     VideoPlayerViewController* player() const { return player_; }

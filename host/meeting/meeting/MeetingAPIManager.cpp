@@ -266,7 +266,7 @@ void MeetingAPIManager::completeMeetingReply(const Reply& reply, const QString& 
     complete(meeting, std::nullopt);
 }
 
-void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(ListCompletion completion)
+void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(const QString& userId, ListCompletion completion)
 {
     if (state_->isLoading.exchange(true)) {
         if (completion)
@@ -274,7 +274,10 @@ void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(ListCompletion com
         return;
     }
     const auto state = state_;
-    send("GET", QStringLiteral("/meetings"), {}, std::nullopt, 0, [state, completion](const Reply& reply) {
+    QByteArray query;
+    if (!userId.trimmed().isEmpty())
+        query = "user_id=" + QUrl::toPercentEncoding(userId);
+    send("GET", QStringLiteral("/meetings"), query, std::nullopt, 0, [state, completion](const Reply& reply) {
         state->isLoading = false;
         auto complete = [completion](std::optional<MeetingList> list, Error error) {
             if (completion)
@@ -310,9 +313,9 @@ void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(ListCompletion com
     });
 }
 
-void MeetingAPIManager::refresh()
+void MeetingAPIManager::refresh(const QString& userId)
 {
-    fetchMeetingsFromServerWithCompletion(nullptr);
+    fetchMeetingsFromServerWithCompletion(userId, nullptr);
 }
 
 void MeetingAPIManager::createMeetingWithName(const QString& name, const std::optional<QString>& description,

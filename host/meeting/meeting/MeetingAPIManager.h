@@ -59,8 +59,10 @@ public:
     void removeListener(MeetingChangeListener* listener);
     QList<MeetingChangeListener*> listeners() const;
 
-    void fetchMeetingsFromServerWithCompletion(ListCompletion completion);
-    void refresh();
+    // The list a user may see: public meetings and the private ones naming them
+    // (the server chooses by the user id; an empty id asks for public ones only).
+    void fetchMeetingsFromServerWithCompletion(const QString& userId, ListCompletion completion);
+    void refresh(const QString& userId);
     void createMeetingWithName(const QString& name, const std::optional<QString>& description, qint64 startTime,
                                qint32 duration, bool requirePassword, const std::optional<QString>& password,
                                const QString& hostId, const QString& hostName,

@@ -43,7 +43,6 @@ std::shared_ptr<MeetingInfo> MeetingInfo::meetingFromDictionary(const QJsonValue
     const QJsonValue requirePassword = json.value(QStringLiteral("require_password"));
     m->requirePassword_ = requirePassword.isDouble() ? JsonNumber::int64Of(requirePassword) == 1
                                                      : MeetingJson::truthOf(requirePassword);
-    m->password_ = text("password");
     m->status_ = int32("status", 0);
 
     const QJsonValue participants = json.value(QStringLiteral("participants"));
@@ -75,7 +74,6 @@ QJsonObject MeetingInfo::toDictionary() const
     putOptional("description", meetingDescription_);
     putOptional("host_name", hostName_);
     putOptional("host_avatar", hostAvatar_);
-    putOptional("password", password_);
     return json;
 }
 

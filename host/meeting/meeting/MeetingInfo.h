@@ -26,7 +26,6 @@ class MeetingInfo {
     // Minutes.
     TOLVANA_RECORD_PROPERTY(qint32, duration, setDuration);
     TOLVANA_RECORD_PROPERTY(bool, requirePassword, setRequirePassword);
-    TOLVANA_RECORD_PROPERTY(std::optional<QString>, password, setPassword);
     TOLVANA_RECORD_PROPERTY(qint32, status, setStatus);
     TOLVANA_RECORD_PROPERTY(qint64, createTime, setCreateTime);
     TOLVANA_RECORD_PROPERTY(QList<std::shared_ptr<MeetingParticipant>>, participants, setParticipants);

@@ -5,7 +5,6 @@
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -48,7 +47,7 @@ double MeetingMiniWindowView::waveHeight(int i, qint64 elapsedMs)
 }
 
 MeetingMiniWindowView::MeetingMiniWindowView(const VoiceRoomMiniCard& card, int cardWidth, QWidget* parent)
-    : QWidget(parent), card_(card)
+    : TapOrDragCard(parent), card_(card)
 {
     setObjectName(QStringLiteral("meetingHost.miniWindow"));
     setFixedSize(cardWidth, kHeight);
@@ -107,26 +106,3 @@ void MeetingMiniWindowView::paintEvent(QPaintEvent*)
     }
 }
 
-void MeetingMiniWindowView::mousePressEvent(QMouseEvent* event)
-{
-    lastPos_ = event->globalPosition().toPoint();
-    moved_ = false;
-}
-
-void MeetingMiniWindowView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint now = event->globalPosition().toPoint();
-    const QPoint translation = now - lastPos_;
-    if (translation.isNull())
-        return;
-    moved_ = true;
-    lastPos_ = now;
-    if (onPan)
-        onPan(translation);
-}
-
-void MeetingMiniWindowView::mouseReleaseEvent(QMouseEvent*)
-{
-    if (!moved_ && onTap)
-        onTap();
-}

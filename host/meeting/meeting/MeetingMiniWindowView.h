@@ -4,6 +4,7 @@
 // runs, four moving sound-wave bars. A tap reports onTap; a drag reports each
 // move through onPan. Lives on the application window's content. Main thread
 // only.
+#include "meeting/conference/TapOrDragCard.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 
 #include <QPoint>
@@ -13,7 +14,7 @@
 class QLabel;
 class QVariantAnimation;
 
-class MeetingMiniWindowView : public QWidget {
+class MeetingMiniWindowView : public TapOrDragCard {
     Q_OBJECT
 public:
     static constexpr int kHeight = 60;
@@ -30,18 +31,10 @@ public:
     const VoiceRoomMiniCard& card() const { return card_; }
     bool showsWaves() const { return card_.audioActive(); }
 
-    std::function<void()> onTap;
-    std::function<void(const QPoint& translation)> onPan;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     VoiceRoomMiniCard card_;
     QVariantAnimation* wave_ = nullptr;
-    QPoint lastPos_;
-    bool moved_ = false;
 };

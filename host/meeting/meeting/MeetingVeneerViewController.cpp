@@ -2,6 +2,7 @@
 
 #include "meeting/meeting/MeetingMiniWindowView.h"
 #include "meeting/channel/MeetingChannelActions.h"
+#include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
@@ -188,13 +189,9 @@ ViewController* MeetingVeneerViewController::presentingScreen()
 
 void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    QPointer<MeetingVeneerViewController> self(this);
-    MeetingChannelActions::launchMeeting(
-        args, reply, this, [self]() -> ViewController* { return self ? self->presentingScreen() : nullptr; },
-        [self](ViewController* presenter, const QString& roomId, bool isHost) {
-            if (self)
-                self->joinVoiceRoomAudio(presenter, roomId, isHost);
-        });
+    using Self = MeetingVeneerViewController;
+    MeetingChannelActions::launchMeeting(args, reply, this, MeetingChannelActions::whileAlive(this, &Self::presentingScreen),
+                                         MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
 }
 
 void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
@@ -224,23 +221,14 @@ void MeetingVeneerViewController::sendVoiceRoomEvent(const QVariantMap& event)
 
 void MeetingVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
 {
-    releaseVoiceRoomManager();
     voiceRoomConferaMuted_ = false;
-    auto* manager = new ConferaMeetManager(this);
-    manager->setDelegate(this);
-    voiceRoomManager_ = manager;
-    MeetingHelper::joinVoiceRoomWithManager(manager, presenter, roomId, isHost);
+    // Shown full screen like a meeting, not off screen.
+    VoiceRoomConference::join(voiceRoomManager_, this, this, false, presenter, roomId, isHost);
 }
 
 void MeetingVeneerViewController::releaseVoiceRoomManager()
 {
-    if (!voiceRoomManager_)
-        return;
-    ConferaMeetManager* manager = voiceRoomManager_;
-    voiceRoomManager_ = nullptr;
-    manager->setDelegate(nullptr);
-    manager->cleanup();
-    manager->deleteLater();
+    VoiceRoomConference::release(voiceRoomManager_);
 }
 
 void MeetingVeneerViewController::onAudioMutedChanged(bool muted)
@@ -257,34 +245,22 @@ void MeetingVeneerViewController::onConferenceTerminated(const QString&)
 {
     const bool muted = voiceRoomConferaMuted_;
     QPointer<MeetingVeneerViewController> self(this);
-    QPointer<ConferaMeetManager> terminated = voiceRoomManager_;
-    DispatchQueue::main().async([self, muted, terminated] {
-        if (!self)
-            return;
-        self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
-        DispatchQueue::main().after(kVoiceRoomReleaseDelayMs, [self, terminated] {
-            // A newer voice-room join may have taken the slot meanwhile; only this one goes.
-            if (self && terminated && self->voiceRoomManager_ == terminated)
-                self->releaseVoiceRoomManager();
-        });
+    DispatchQueue::main().async([self, muted] {
+        if (self)
+            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
     });
+    VoiceRoomConference::releaseLater(this, voiceRoomManager_, kVoiceRoomReleaseDelayMs);
 }
 
 void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener,
                                                                    bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
-    QPointer<MeetingVeneerViewController> self(this);
+    using Self = MeetingVeneerViewController;
     voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
         VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
-        [self] {
-            if (self)
-                self->voiceRoomMiniWindowTapped();
-        },
-        [self](const QPoint& translation) {
-            if (self)
-                self->voiceRoomMiniWindowPanned(translation);
-        });
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowTapped),
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowPanned));
 }
 
 void MeetingVeneerViewController::hideVoiceRoomMiniWindow()

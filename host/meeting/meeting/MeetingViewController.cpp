@@ -390,7 +390,7 @@ void MeetingViewController::loadMeetings()
     setEmptyState(MeetingEmptyState::Loading);
     QPointer<MeetingViewController> self(this);
     MeetingAPIManager::sharedInstance().fetchMeetingsFromServerWithCompletion(
-        [self](const std::optional<MeetingAPIManager::MeetingList>&, const MeetingAPIManager::Error& error) {
+        localUserId(), [self](const std::optional<MeetingAPIManager::MeetingList>&, const MeetingAPIManager::Error& error) {
             if (!self)
                 return;
             self->endRefreshing();

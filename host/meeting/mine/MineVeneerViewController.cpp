@@ -1,6 +1,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 
 #include "meeting/channel/MeetingChannelActions.h"
+#include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
@@ -237,22 +238,11 @@ void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& t
                                                                 bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
-    VoiceRoomMiniCard card;
-    card.title = title;
-    card.isListener = isListener;
-    card.nativeAudioActive = nativeAudioActive;
-    card.isLive = isLive;
-    QPointer<MineVeneerViewController> self(this);
+    using Self = MineVeneerViewController;
     voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
-        card,
-        [self] {
-            if (self)
-                self->voiceRoomMiniWindowTapped();
-        },
-        [self](const QPoint& translation) {
-            if (self)
-                self->voiceRoomMiniWindowPanned(translation);
-        });
+        VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowTapped),
+        MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowPanned));
     if (voiceRoomMiniWindowView_)
         voiceRoomMiniWindowView_->setObjectName(QStringLiteral("mine.voiceRoomMiniWindow"));
 }
@@ -324,13 +314,9 @@ void MineVeneerViewController::getFriends(veneer::MethodReply reply)
 
 void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
-    QPointer<MineVeneerViewController> self(this);
-    MeetingChannelActions::launchMeeting(
-        args, reply, this, [self]() -> ViewController* { return self ? self->presenter() : nullptr; },
-        [self](ViewController* presenter, const QString& roomId, bool isHost) {
-            if (self)
-                self->joinVoiceRoomAudio(presenter, roomId, isHost);
-        });
+    using Self = MineVeneerViewController;
+    MeetingChannelActions::launchMeeting(args, reply, this, MeetingChannelActions::whileAlive(this, &Self::presenter),
+                                         MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
 }
 
 void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
@@ -340,25 +326,14 @@ void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::Me
 
 void MineVeneerViewController::releaseVoiceRoomManager()
 {
-    ConferaMeetManager* manager = vrManager_;
-    vrManager_ = nullptr;
-    if (!manager)
-        return;
-    manager->setDelegate(nullptr);
-    manager->cleanup();
-    manager->deleteLater();
+    VoiceRoomConference::release(vrManager_);
 }
 
 void MineVeneerViewController::joinVoiceRoomAudio(ViewController* presenter, const QString& roomId, bool isHost)
 {
-    releaseVoiceRoomManager();
     vrConferaMuted_ = false;
     vrIsHost_ = isHost;
-    auto* manager = new ConferaMeetManager(this);
-    manager->setDelegate(this);
-    manager->voiceRoomMode = true;
-    vrManager_ = manager;
-    MeetingHelper::joinVoiceRoomWithManager(manager, presenter, roomId, isHost);
+    VoiceRoomConference::join(vrManager_, this, this, true, presenter, roomId, isHost);
 }
 
 bool MineVeneerViewController::hostsVoiceRoom(const QString& command) const
@@ -443,15 +418,7 @@ void MineVeneerViewController::onAudioLevelsChanged(const QString& levels)
 void MineVeneerViewController::onConferenceTerminated(const QString&)
 {
     postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), bool(vrConferaMuted_)}});
-    QPointer<MineVeneerViewController> self(this);
-    QPointer<ConferaMeetManager> ended = vrManager_;
-    DispatchQueue::main().async([self, ended] {
-        DispatchQueue::main().after(kReleaseDelayMs, [self, ended] {
-            // Only the conference that ended, not one joined since.
-            if (self && ended && self->vrManager_ == ended)
-                self->releaseVoiceRoomManager();
-        });
-    });
+    VoiceRoomConference::releaseLater(this, vrManager_, kReleaseDelayMs);
 }
 
 void MineVeneerViewController::onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId,

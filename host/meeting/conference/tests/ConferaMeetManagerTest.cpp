@@ -59,6 +59,8 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
         SCOPED_TRACE(c.model);
         ConferaMeetManager::setTokenModel(c.model);
         ConferaMeetManager::setMeetingToken(c.token);
+        if (c.attached)
+            EXPECT_EQ(ConferaMeetManager::getMeetingToken(), "t") << "trimmed";
         RecordingDelegate d;
         ConferaMeetManager manager;
         manager.setDelegate(&d);
@@ -68,10 +70,10 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
             EXPECT_EQ(manager.conferaMeetView(), nullptr);
             continue;
         }
-        EXPECT_EQ(o.token().has_value(), c.attached);
-        if (c.attached) {
-            EXPECT_EQ(*o.token(), "t") << "trimmed";
-        }
+        // A token goes with one start only: attached, then dropped from the manager and its record.
+        EXPECT_EQ(manager.lastOptionsHadToken(), c.attached);
+        EXPECT_FALSE(o.token());
+        EXPECT_FALSE(ConferaMeetManager::getMeetingToken());
         for (const char* flag : {"recording.enabled", "ios.recording.enabled", "localrecording.enabled"})
             EXPECT_EQ(o.featureFlag(flag), c.recording) << flag;
         EXPECT_EQ(o.configOverride("recordingService.enabled").toBool(), c.recording);

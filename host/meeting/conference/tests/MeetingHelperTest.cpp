@@ -103,10 +103,14 @@ TEST_F(MeetingHelperTest, TokenIsAskedPerJoinAndNeverLogged)
     EXPECT_EQ(body.value("user_email"), "100@tolvana.app");
     EXPECT_TRUE(body.value("is_host").toBool());
     EXPECT_EQ(meeting.requestsTo("POST", "/meetings/confera-token").first().header("content-type"), "application/json");
-    const std::optional<QString> token = ConferaMeetManager::getMeetingToken();
-    ASSERT_TRUE(token);
+    // The token went with the join only: not kept, not in the last options, never logged.
+    EXPECT_FALSE(ConferaMeetManager::getMeetingToken());
+    EXPECT_TRUE(MeetingHelper::currentManager()->lastOptionsHadToken());
+    EXPECT_FALSE(MeetingHelper::currentManager()->lastOptions().token());
+    const QString token = fakeconference::signToken({"roomm1", "100", "Ann", "100@tolvana.app", true},
+                                                    fakeconference::kLoopbackTokenSecret);
     for (const QString& line : log.lines())
-        EXPECT_FALSE(line.contains(*token)) << line.toStdString();
+        EXPECT_FALSE(line.contains(token)) << line.toStdString();
     EXPECT_TRUE(log.contains("token present"));
 
     // A second join asks again and takes down the first conference first.

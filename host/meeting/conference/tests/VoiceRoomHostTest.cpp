@@ -162,6 +162,18 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
     EXPECT_TRUE(main.isKeyWindow());
     EXPECT_FALSE(IdleTimer::isDisabled());
 
+    // A password in the room's record is neither kept nor handed back; whether one is asked stays.
+    VR::closeIfActive();
+    QVariantMap withPassword = data;
+    QVariantMap meetingRecord = withPassword.value("meeting").toMap();
+    meetingRecord.insert("password", "s3cret");
+    meetingRecord.insert("require_password", true);
+    withPassword.insert("meeting", meetingRecord);
+    ASSERT_TRUE(open(withPassword));
+    meetingRecord.remove("password");
+    EXPECT_EQ(ask("getInitialData").value.toMap().value("meeting"), meetingRecord);
+    VR::closeIfActive();
+
     // A room opened without data answers an empty map.
     open({});
     EXPECT_EQ(ask("getInitialData").value, QVariantMap());

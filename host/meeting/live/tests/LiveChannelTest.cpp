@@ -16,9 +16,14 @@
 #include "veneer/MethodChannel.h"
 
 #include <QCameraDevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using media::AudioSession;
 using testsupport::runUntil;
@@ -200,6 +205,66 @@ TEST_F(LiveChannel, OnlyTheLatestStartGoesOnAndAStopWithinHalfASecondPublishesNo
     publisher.flipCamera();
     EXPECT_FALSE(publisher.bridge()->isFront());
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->isMirrored()) << "the back camera is not mirrored";
+}
+
+// A loopback server that takes connections into its backlog and never answers:
+// a client's RTMP handshake waits there for its whole time-out.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 4) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { close(); }
+    quint16 port() const { return port_; }
+    bool hasWaitingConnection() const
+    {
+        pollfd p = {fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+    // Connections still in the backlog are reset.
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
+
+TEST_F(LiveChannel, APublisherGoesAtOnceWhileItsConnectionIsStillConnecting)
+{
+    testsupport::VirtualTime time;
+    SilentListener server;
+    ASSERT_NE(server.port(), 0);
+    auto* publisher = new RtmpPublisher;
+    publisher->startLiveWithUrl(QStringLiteral("rtmp://127.0.0.1:%1/live/k").arg(server.port()), false, true);
+    ASSERT_TRUE(runUntil([&] { return time.clock().pendingTimers() == 1; }));
+    time.advance(RtmpPublisher::kStartDelayMs);
+    ASSERT_TRUE(runUntil([&] { return server.hasWaitingConnection(); }));
+    const std::weak_ptr<rtmp::ConnectionCore> core = publisher->bridge()->rtmpConnection()->core();
+
+    QElapsedTimer clock;
+    clock.start();
+    delete publisher;
+    // The handshake's time-out is 5 s; a wait for it would take all of that.
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(core.expired()) << "the connection's thread still holds what it works on";
+
+    // Once the server goes the connect fails, and the thread ends and lets go by itself.
+    server.close();
+    EXPECT_TRUE(runUntil([&] { return core.expired(); }, 10000));
 }
 
 TEST_F(LiveChannel, EventsReachOnlyAListeningModuleOnTheMainQueue)

@@ -10,6 +10,7 @@
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "media/AudioSession.h"
+#include "os/Config.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -79,6 +80,8 @@ protected:
         ASSERT_TRUE(kFfmpegBackend);
         media::AudioSession::sharedInstance().reset();
         livetest::installCaptureFiles();
+        // The loopback streaming server speaks plain http.
+        Config::instance().set(QStringLiteral("live.cleartextHlsHosts"), QStringList{QStringLiteral("127.0.0.1")});
         host = new ViewController;
         navigation = new NavigationController(host);
         window.setRootViewController(navigation);
@@ -229,4 +232,27 @@ TEST_F(LiveWatch, AStreamNotThereYetShowsTheNotReadyAlert)
         << alert->message().toStdString();
     alert->triggerAction(0);
     EXPECT_EQ(navigation->topMostPresentedViewController(), watcher.player()) << "the player stays behind the alert";
+}
+
+TEST_F(LiveWatch, CleartextAddressesOnlyFromTheAllowedHosts)
+{
+    EXPECT_TRUE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("127.0.0.1")));
+    Config::instance().reload();
+    EXPECT_TRUE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("meeting.tolvana.app"))) << "the configured server by default";
+    EXPECT_FALSE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("127.0.0.1")));
+
+    // Refused before anything is fetched: no player, the failure alert with the reason.
+    testsupport::LogCapture log;
+    LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
+    watcher.watchLiveStreamNative(QStringLiteral("http://127.0.0.1:9/live/abc.m3u8"), QStringLiteral("周会直播"));
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(watcher.player(), nullptr);
+    EXPECT_EQ(alert->alertTitle(), QStringLiteral("直播加载失败"));
+    EXPECT_EQ(alert->message(), QStringLiteral("不允许以未加密的 http 连接该直播服务器\n(code=-1022)"));
+    EXPECT_TRUE(log.contains(QStringLiteral("主机不在允许列表中，拒绝播放")));
+    alert->triggerAction(0);
 }

@@ -58,7 +58,7 @@ protected:
 
     ListResult fetch()
     {
-        return await<ListResult>([&](auto done) { api.fetchMeetingsFromServerWithCompletion(done); });
+        return await<ListResult>([&](auto done) { api.fetchMeetingsFromServerWithCompletion(QStringLiteral("42"), done); });
     }
     MeetingResult create(const QString& name, const QString& hostId, qint64 start, const std::optional<QString>& password = {})
     {
@@ -108,7 +108,7 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     EXPECT_EQ(listenerCallsAtCompletion, 1);
     EXPECT_EQ(created->meetingName(), "Sync");
     EXPECT_EQ(created->hostId(), "42");
-    EXPECT_FALSE(created->password()) << "the server never returns the password";
+    EXPECT_FALSE(created->toDictionary().contains(QStringLiteral("password"))) << "the server never returns the password";
     EXPECT_EQ(api.meetings().size(), 1);
 
     const auto posted = server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings"));
@@ -128,6 +128,7 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     EXPECT_EQ(listed.list->size(), 2);
     EXPECT_EQ(api.meetings().size(), 2);
     EXPECT_EQ(listener.calls, 2);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/meetings")).last().query.queryItemValue(QStringLiteral("user_id")), "42");
 
     // A detail replaces the cached record of that id, without telling listeners.
     const auto detail = await<MeetingResult>([&](auto done) { api.fetchMeetingDetailWithId(created->meetingId(), done); });
@@ -257,10 +258,10 @@ TEST_F(MeetingAPIManagerTest, OneListRequestAtATime)
 {
     server.http().setDelayMs(QStringLiteral("/api/meetings"), 200);
     std::optional<MeetingAPIManager::Error> first, second;
-    api.fetchMeetingsFromServerWithCompletion([&](const auto&, const auto& e) { first = e; });
+    api.fetchMeetingsFromServerWithCompletion(QString(), [&](const auto&, const auto& e) { first = e; });
     EXPECT_TRUE(api.isLoading());
-    api.fetchMeetingsFromServerWithCompletion([&](const auto&, const auto& e) { second = e; });
-    api.refresh(); // no completion: nothing happens at all
+    api.fetchMeetingsFromServerWithCompletion(QString(), [&](const auto&, const auto& e) { second = e; });
+    api.refresh(QStringLiteral("42")); // no completion: nothing happens at all
     EXPECT_FALSE(second) << "answered through the main queue, not at once";
     ASSERT_TRUE(runUntil([&] { return second.has_value(); }));
     EXPECT_EQ(lastError(*second), "正在加载中");

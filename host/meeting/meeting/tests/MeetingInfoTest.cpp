@@ -34,7 +34,7 @@ TEST(MeetingInfo, ReadsTheServersKeysWithTheirFallbacks)
     EXPECT_EQ(m->startTime(), 1700000000000);
     EXPECT_EQ(m->duration(), 30);
     EXPECT_TRUE(m->requirePassword());
-    EXPECT_EQ(m->password(), "pw");
+    EXPECT_FALSE(m->toDictionary().contains(QStringLiteral("password"))) << "a reply's password is never held";
     EXPECT_EQ(m->status(), 2);
     EXPECT_EQ(m->createTime(), time.clock().nowMs());
     ASSERT_EQ(m->participants().size(), 2);

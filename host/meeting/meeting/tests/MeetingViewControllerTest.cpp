@@ -133,6 +133,11 @@ TEST_F(MeetingListScreenTest, ListsOngoingAndUpcomingMeetingsAndShowsWhyNoneAreL
     EXPECT_EQ(emptyTitle(), "暂无会议");
     EXPECT_EQ(emptyHint(), "下拉刷新或点击上方按钮创建会议");
     EXPECT_TRUE(find<QWidget>("meeting.ongoingSection")->isHidden());
+    // The server chooses the private meetings by whose list it is.
+    const auto lists = server.requestsTo(QStringLiteral("GET"), QStringLiteral("/meetings"));
+    ASSERT_FALSE(lists.isEmpty());
+    for (const auto& r : lists)
+        EXPECT_EQ(r.query.queryItemValue(QStringLiteral("user_id")), "42");
     EXPECT_EQ(nav->navigationBar()->findChild<QLabel*>("navTitleLabel")->text(), "视频会议");
 
     seed(QStringLiteral("周会"), QStringLiteral("42"), -10 * 60000);
