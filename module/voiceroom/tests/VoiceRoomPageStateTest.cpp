@@ -157,6 +157,9 @@ TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
     }(host->page.get(), &done);
     ASSERT_TRUE(runUntil([&] { return host->native.count(QStringLiteral("endConferenceForAll")) == 1; }));
     EXPECT_TRUE(host->page->_stoppingStream);
+    // The stream stopped before the conference ended: the listener hears of it
+    // before the clock moves on (the clock would also send off snapshot loads).
+    ASSERT_TRUE(runUntil([&] { return listener->page->_stoppedByHost; }));
     time.advance(2000);
     ASSERT_TRUE(runUntil([&] { return done; }));
     EXPECT_FALSE(host->page->_stoppingStream);

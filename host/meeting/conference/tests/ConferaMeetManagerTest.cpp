@@ -59,8 +59,9 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
         SCOPED_TRACE(c.model);
         ConferaMeetManager::setTokenModel(c.model);
         ConferaMeetManager::setMeetingToken(c.token);
-        if (c.attached)
+        if (c.attached) {
             EXPECT_EQ(ConferaMeetManager::getMeetingToken(), "t") << "trimmed";
+        }
         RecordingDelegate d;
         ConferaMeetManager manager;
         manager.setDelegate(&d);
