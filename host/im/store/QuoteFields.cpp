@@ -57,19 +57,18 @@ class PageRowReader {
 public:
     explicit PageRowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
 
+    // NULL reads as a null string (the text of a NULL column is nullptr).
     QString text(int column) const
     {
-        if (sqlite3_column_type(stmt_, column) == SQLITE_NULL)
-            return QString();
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString();
     }
 
     QString repeated(int column)
     {
-        if (sqlite3_column_type(stmt_, column) == SQLITE_NULL)
-            return QString();
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (!bytes)
+            return QString();
         const int size = sqlite3_column_bytes(stmt_, column);
         const int c = column < kColumns ? column : kColumns - 1;
         Seen* seen = seen_[c];
