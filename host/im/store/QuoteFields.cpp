@@ -11,6 +11,7 @@
 
 #include <QTimeZone>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -93,9 +94,11 @@ public:
         case SQLITE_NULL:
             return fallback;
         case SQLITE_TEXT: {
-            const QByteArray text = QByteArray::fromRawData(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)), sqlite3_column_bytes(stmt_, column))
-                                        .trimmed();
+            const auto* digits = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            const int size = sqlite3_column_bytes(stmt_, column);
+            if (const std::optional<qint64> plain = plainNumber(digits, size))
+                return *plain;
+            const QByteArray text = QByteArray::fromRawData(digits, size).trimmed();
             bool ok = false;
             const qint64 n = text.isEmpty() ? 0 : text.toLongLong(&ok);
             return ok ? n : fallback;
@@ -106,6 +109,24 @@ public:
     }
 
 private:
+    // A short run of digits with an optional sign (a content type such as
+    // "0"), read without copying; anything else goes the general way.
+    static std::optional<qint64> plainNumber(const char* text, int size)
+    {
+        if (!text || size <= 0 || size > 18)
+            return std::nullopt;
+        int i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+        if (i == size)
+            return std::nullopt;
+        qint64 n = 0;
+        for (; i < size; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            n = n * 10 + (text[i] - '0');
+        }
+        return text[0] == '-' ? -n : n;
+    }
+
     static constexpr int kColumns = 16;
     static constexpr int kSlots = 4;
     struct Seen {
