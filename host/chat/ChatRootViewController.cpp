@@ -356,15 +356,54 @@ void ChatRootViewController::onLoadMoreHistory()
 void ChatRootViewController::completeLoadMoreHistory()
 {
     QListView* view = collectionView();
-    view->doItemsLayout();
+    ListModel* model = messagesModel();
+    // Asking for a row's place lays the list out only when a layout is still
+    // pending, so the height before the page is the one the reader sees.
+    if (model->rowCount() > 0)
+        view->visualRect(model->index(0));
     const double h0 = contentHeight();
     const double y0 = contentOffset();
-    for (const CVXMessage::Ptr& m : list_->getDataList())
-        MessageRows::prepare(*m);
-    rebind();
-    view->doItemsLayout();
+    const int added = insertOlderRows();
+    if (added < 0) {
+        for (const CVXMessage::Ptr& m : list_->getDataList())
+            MessageRows::prepare(*m);
+        rebind();
+        view->doItemsLayout();
+    } else if (added > 0) {
+        // The rows that will be in sight above the reader are measured first,
+        // so the one layout below is final; measuring at the old offset would
+        // measure rows the reader never sees there.
+        if (auto* messages = qobject_cast<MessageListView*>(view))
+            messages->measureRowsPutAbove(added, int(y0));
+        view->QListView::doItemsLayout();
+    }
     setContentOffset(HistoryPaging::keptOffset(y0, h0, contentHeight()));
     refreshing_ = false;
+}
+
+int ChatRootViewController::insertOlderRows()
+{
+    // The page went in front of the list without a notice; the model still
+    // holds the rows after it, unless the list changed some other way.
+    ListModel* model = messagesModel();
+    const QList<CVXMessage::Ptr> rows = list_->getDataList();
+    const qsizetype added = rows.size() - model->rowCount();
+    if (!binding_ || added < 0)
+        return -1;
+    if (added == 0)
+        return 0;
+    if (model->rowCount() > 0) {
+        const ListRow* first = model->rowAt(0);
+        if (!first || first->value(MessageCellDelegate::MessageRole).value<CVXMessage::Ptr>() != rows.at(added))
+            return -1;
+    }
+    QList<ListRow> older;
+    older.reserve(added);
+    for (qsizetype i = 0; i < added; ++i) {
+        MessageRows::prepare(*rows.at(i));
+        older.append(toRow(rows.at(i)));
+    }
+    return model->insertRowsAt(0, older) ? int(added) : -1;
 }
 
 void ChatRootViewController::autoScrollsToMostRecentMessageForInit()

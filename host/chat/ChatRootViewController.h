@@ -127,6 +127,9 @@ private:
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);
     void completeLoadMoreHistory();
+    // Puts the rows the list gained at its front into the model in one
+    // change: how many, or -1 when the model cannot follow that way.
+    int insertOlderRows();
     void forgetFailedPicturesOutOfView();
     void rebind();
     static ListRow toRow(const CVXMessage::Ptr& message);

@@ -459,6 +459,23 @@ void MessageListView::measureNewestRows()
     }
 }
 
+void MessageListView::measureRowsPutAbove(int count, int above)
+{
+    auto* sizes = qobject_cast<CachedSizeDelegate*>(itemDelegate());
+    if (!sizes || !model())
+        return;
+    std::optional<QStyleOptionViewItem> option;
+    const int wanted = kMeasuredMargin - above;
+    int height = 0;
+    for (int row = std::min(count, model()->rowCount(rootIndex())) - 1; row >= 0 && height < wanted; --row) {
+        if (!option)
+            initViewItemOption(&option.emplace());
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        sizes->measureNow(*option, index);
+        height += sizes->sizeHint(*option, index).height();
+    }
+}
+
 int MessageListView::rowAtHeight(int y) const
 {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;

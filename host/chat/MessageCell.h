@@ -110,6 +110,10 @@ public:
     void doItemsLayout() override;
     // Lays the rows out and shows the newest at the bottom, measured.
     void layOutAtBottom();
+    // Rows were put in front of the list, `above` pixels above the reader:
+    // measures the last of them that the reader will have in sight (within
+    // the margin), so one layout places them all.
+    void measureRowsPutAbove(int count, int above);
 
 private:
     // Where the reader was when the rows were reset.

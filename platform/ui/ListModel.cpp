@@ -4,6 +4,7 @@
 #include "os/Log.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -193,6 +194,20 @@ bool ListModel::insertRowAt(int row, const ListRow& value)
         return false;
     beginInsertRows(QModelIndex(), row, row);
     rows_.insert(row, value);
+    endInsertRows();
+    ++ownerInserts_;
+    return true;
+}
+
+bool ListModel::insertRowsAt(int row, const QList<ListRow>& values)
+{
+    if (row < 0 || row > rows_.size())
+        return false;
+    if (values.isEmpty())
+        return true;
+    beginInsertRows(QModelIndex(), row, row + int(values.size()) - 1);
+    rows_.insert(row, values.size(), ListRow());
+    std::copy(values.begin(), values.end(), rows_.begin() + row);
     endInsertRows();
     ++ownerInserts_;
     return true;

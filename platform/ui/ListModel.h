@@ -56,6 +56,8 @@ public:
     // Row-exact changes from an owner that keeps the rows. An index out of
     // range is ignored (false).
     bool insertRowAt(int row, const ListRow& value);
+    // Several rows inserted before row in one change (an older page put above).
+    bool insertRowsAt(int row, const QList<ListRow>& values);
     bool replaceRowAt(int row, const ListRow& value);
     bool removeRowAt(int row);
     // Adds a row at the end only when the window reaches the list's end (else

@@ -10,6 +10,9 @@
 #include "os/Log.h"
 
 #include <QTimeZone>
+#include <cstring>
+#include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -35,7 +38,8 @@ int sendStatusColumn(bool withParent)
     return typeColumn(withParent) + 7;
 }
 
-CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent, bool readParent)
+// The chat's newest row as the recent list shows it (no parent, quote or send state).
+CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent)
 {
     // An instant in UTC: screens show it in the device's zone (TimeTool), and a
     // local-time date would look the zone up on every comparison of a page.
@@ -44,10 +48,96 @@ CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent, bool 
                                           rs.stringForColumn(3),
                                           int(rs.intOrDefault(typeColumn(withParent), -1)));
     m->fingerPrintOfProtocal = rs.stringForColumn(4);
-    if (withParent && readParent)
-        m->fingerPrintOfParent = rs.stringForColumn(5);
     return m;
 }
+
+// Decodes a page's columns straight from the row: no value goes through a
+// variant, NULL texts cost nothing, and the few texts that repeat down a page
+// (the two senders, their names, quoted senders) share one string.
+class PageRowReader {
+public:
+    explicit PageRowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
+
+    // NULL reads as a null string (the text of a NULL column is nullptr).
+    QString text(int column) const
+    {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString();
+    }
+
+    QString repeated(int column)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (!bytes)
+            return QString();
+        const int size = sqlite3_column_bytes(stmt_, column);
+        const int c = column < kColumns ? column : kColumns - 1;
+        Seen* seen = seen_[c];
+        for (int i = 0; i < kSlots; ++i) {
+            if (seen[i].used && seen[i].bytes.size() == size && std::memcmp(seen[i].bytes.constData(), bytes, size) == 0)
+                return seen[i].text;
+        }
+        Seen& slot = seen[next_[c]++ % kSlots];
+        slot.used = true;
+        slot.bytes = QByteArray(bytes, size);
+        slot.text = QString::fromUtf8(bytes, size);
+        return slot.text;
+    }
+
+    // The integer in a column; fallback for NULL, empty text or text that is
+    // not a number (numbers kept as text, such as a content type, read too).
+    qint64 number(int column, qint64 fallback) const
+    {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(stmt_, column);
+        case SQLITE_NULL:
+            return fallback;
+        case SQLITE_TEXT: {
+            const auto* digits = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            const int size = sqlite3_column_bytes(stmt_, column);
+            if (const std::optional<qint64> plain = plainNumber(digits, size))
+                return *plain;
+            const QByteArray text = QByteArray::fromRawData(digits, size).trimmed();
+            bool ok = false;
+            const qint64 n = text.isEmpty() ? 0 : text.toLongLong(&ok);
+            return ok ? n : fallback;
+        }
+        default:
+            return qint64(sqlite3_column_double(stmt_, column));
+        }
+    }
+
+private:
+    // A short run of digits with an optional sign (a content type such as
+    // "0"), read without copying; anything else goes the general way.
+    static std::optional<qint64> plainNumber(const char* text, int size)
+    {
+        if (!text || size <= 0 || size > 18)
+            return std::nullopt;
+        int i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+        if (i == size)
+            return std::nullopt;
+        qint64 n = 0;
+        for (; i < size; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            n = n * 10 + (text[i] - '0');
+        }
+        return text[0] == '-' ? -n : n;
+    }
+
+    static constexpr int kColumns = 16;
+    static constexpr int kSlots = 4;
+    struct Seen {
+        bool used = false;
+        QByteArray bytes;
+        QString text;
+    };
+    sqlite3_stmt* stmt_;
+    Seen seen_[kColumns][kSlots];
+    int next_[kColumns] = {};
+};
 
 QString tag(const QString& helper, const char* operation)
 {
@@ -73,6 +163,36 @@ const QString& QuoteFields::MessageTable::insertSql() const
                          .arg(name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     });
     return insertSql_;
+}
+
+const QString& QuoteFields::MessageTable::pageSql(bool beforeFp, bool beforeTime, bool afterFp, bool limit) const
+{
+    const int shape = (beforeFp ? 1 : 0) | (beforeTime ? 2 : 0) | (afterFp ? 4 : 0) | (limit ? 8 : 0);
+    std::lock_guard<std::mutex> lock(pageSqlLock_);
+    QString& sql = pageSql_[shape];
+    if (!sql.isEmpty())
+        return sql;
+    // The unary + keeps the age test off the insert-time index, so the page is
+    // read in row-id order straight off the (owner, chat, _id) index and stops
+    // after its rows, whatever the size of the chat.
+    QString condition = QStringLiteral("_acount_uid = ? AND ") + chatColumn
+        + QStringLiteral(" = ? AND +_update_time > datetime(?, '-365 day')");
+    // Anchors are looked up among the owner's rows only: another account's
+    // fingerprint must not move this account's page.
+    const QString anchor = QStringLiteral("(SELECT MIN(_id) FROM %1 WHERE finger_print_of_protocal = ? AND "
+                                          "_acount_uid = ?)")
+                               .arg(name);
+    if (beforeFp)
+        condition += QStringLiteral(" AND _id < COALESCE(%1, ?)").arg(anchor);
+    else if (beforeTime)
+        condition += QStringLiteral(" AND +date < ?");
+    if (afterFp)
+        condition += QStringLiteral(" AND _id >= COALESCE(%1, 0)").arg(anchor);
+    condition += QStringLiteral(" ORDER BY _id DESC");
+    if (limit)
+        condition += QStringLiteral(" LIMIT 100");
+    sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(readColumns(withParent), name, condition);
+    return sql;
 }
 
 QStringList QuoteFields::quoteColumns()
@@ -103,16 +223,6 @@ QVariantList QuoteFields::quoteValues(const QuoteMeta& q)
             MyDataBase::nullSafe(q.quote_content), q.quote_type};
 }
 
-void QuoteFields::readQuote(const SqliteResultSet& rs, int c, QuoteMeta& into)
-{
-    into.quote_fp = rs.stringForColumn(c);
-    into.quote_sender_uid = rs.stringForColumn(c + 1);
-    into.quote_sender_nick = rs.stringForColumn(c + 2);
-    into.quote_status = int(rs.intOrDefault(c + 3, 0));
-    into.quote_content = rs.stringForColumn(c + 4);
-    into.quote_type = int(rs.intOrDefault(c + 5, 0));
-}
-
 std::unique_ptr<SqliteResultSet> QuoteFields::queryMessages(SqliteConnection& db, const MessageTable& t,
                                                             const QString& owner, const QString& condition,
                                                             const QVariantList& args) const
@@ -125,45 +235,52 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
                                              const QString& chatId, const QString& afterFp,
                                              const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
-    // The unary + keeps the age test off the insert-time index, so the page is
-    // read in row-id order straight off the (owner, chat, _id) index and stops
-    // after its rows, whatever the size of the chat.
-    QString condition = t.chatColumn + QStringLiteral(" = ? AND +_update_time > datetime(?, '-365 day')");
-    QVariantList args{chatId, windowDate()};
-    // Anchors are looked up among the owner's rows only: another account's
-    // fingerprint must not move this account's page.
-    const QString anchor = QStringLiteral("(SELECT MIN(_id) FROM %1 WHERE finger_print_of_protocal = ? AND "
-                                          "_acount_uid = ?)")
-                               .arg(t.name);
-    if (!beforeFp.isEmpty()) {
-        condition += QStringLiteral(" AND _id < COALESCE(%1, ?)").arg(anchor);
+    const bool byFp = !beforeFp.isEmpty();
+    const bool byTime = !byFp && beforeDatetime >= 1;
+    const bool after = !afterFp.isEmpty();
+    QVariantList args{owner, chatId, windowDate()};
+    if (byFp)
         args << beforeFp << owner << kNoUpperBound;
-    } else if (beforeDatetime >= 1) {
-        condition += QStringLiteral(" AND +date < ?");
+    else if (byTime)
         args << beforeDatetime;
-    }
-    if (!afterFp.isEmpty()) {
-        condition += QStringLiteral(" AND _id >= COALESCE(%1, 0)").arg(anchor);
+    if (after)
         args << afterFp << owner;
-    }
-    condition += QStringLiteral(" ORDER BY _id DESC");
-    if (limit)
-        condition += QStringLiteral(" LIMIT 100");
+    const QString& sql = t.pageSql(byFp, byTime, after, limit);
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-%1] 组织完成的查询语句：%2").arg(tag(t.helper, "queryHistoryImpl"), sql));
 
     QList<CVXMessage::Ptr> out;
-    auto rs = queryMessages(db, t, owner, condition, args);
+    auto rs = db.executeQuery(sql, args);
     if (!rs) {
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "findHistory"));
         return out;
     }
+    if (limit)
+        out.reserve(100);
+    PageRowReader row(rs->handle());
+    const int type = typeColumn(t.withParent);
+    const int quote = type + 1;
+    const int sendStatus = sendStatusColumn(t.withParent);
     while (rs->next()) {
-        auto m = messageFromRow(*rs, t.withParent, true);
-        readQuote(*rs, typeColumn(t.withParent) + 1, *m);
+        // An instant in UTC: screens show it in the device's zone (TimeTool),
+        // and a local-time date would look the zone up on every comparison.
+        auto m = std::make_shared<CVXMessage>(row.repeated(0), row.repeated(1),
+                                              QDateTime::fromSecsSinceEpoch(row.number(2, 0), Qt::UTC),
+                                              row.text(3), int(row.number(type, -1)));
+        m->fingerPrintOfProtocal = row.text(4);
+        if (t.withParent)
+            m->fingerPrintOfParent = row.text(5);
+        m->quote_fp = row.text(quote);
+        m->quote_sender_uid = row.repeated(quote + 1);
+        m->quote_sender_nick = row.repeated(quote + 2);
+        m->quote_status = int(row.number(quote + 3, 0));
+        m->quote_content = row.text(quote + 4);
+        m->quote_type = int(row.number(quote + 5, 0));
         // Rows stored before the send state was kept read as delivered.
-        m->sendStatus = int(rs->intOrDefault(sendStatusColumn(t.withParent), 1));
+        m->sendStatus = int(row.number(sendStatus, 1));
         m->sendStatusSecondary = 0;
-        m->resent = rs->intOrDefault(sendStatusColumn(t.withParent) + 1, 0) != 0;
-        out << m;
+        m->resent = row.number(sendStatus + 1, 0) != 0;
+        out << std::move(m);
     }
     if (rs->hadError()) {
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "findHistory"));
@@ -216,7 +333,7 @@ CVXMessage::Ptr QuoteFields::lastMessage(SqliteConnection& db, const MessageTabl
         return nullptr;
     CVXMessage::Ptr m;
     if (rs->next())
-        m = messageFromRow(*rs, t.withParent, false);
+        m = messageFromRow(*rs, t.withParent);
     rs->close();
     return m;
 }

@@ -43,17 +43,20 @@ public:
 
         // The insert of one row, made once.
         const QString& insertSql() const;
+        // The page read of one shape (which anchors and whether limited),
+        // made once per shape: it is asked for on every page.
+        const QString& pageSql(bool beforeFp, bool beforeTime, bool afterFp, bool limit) const;
 
     private:
         mutable std::once_flag insertSqlOnce_;
         mutable QString insertSql_;
+        mutable std::mutex pageSqlLock_;
+        mutable QString pageSql_[16];
     };
 
 protected:
     // The six values to bind, in column order; missing texts become NULL.
     static QVariantList quoteValues(const QuoteMeta& quote);
-    // Reads the six quote columns starting at firstColumn; NULL numbers read 0.
-    static void readQuote(const SqliteResultSet& rs, int firstColumn, QuoteMeta& into);
 
     std::unique_ptr<SqliteResultSet> queryMessages(SqliteConnection& db, const MessageTable& table,
                                                    const QString& owner, const QString& condition,

@@ -52,6 +52,11 @@ int SqliteResultSet::columnIndex(const QString& name) const
     return names_.value(name.toLower(), -1);
 }
 
+sqlite3_stmt* SqliteResultSet::handle() const
+{
+    return statement_ ? statement_->handle() : nullptr;
+}
+
 bool SqliteResultSet::columnIsNull(int column) const
 {
     return !statement_ || statement_->columnIsNull(column);

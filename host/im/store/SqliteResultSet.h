@@ -7,6 +7,7 @@
 #include <memory>
 
 class SqliteStatement;
+struct sqlite3_stmt;
 
 class SqliteResultSet {
 public:
@@ -29,6 +30,10 @@ public:
     // The integer in a column, or fallback when it is NULL or empty text.
     qint64 intOrDefault(int column, qint64 fallback) const;
     double doubleForColumn(int column) const;
+
+    // The statement stepped, for readers that decode a row's columns in place
+    // (nullptr once closed).
+    sqlite3_stmt* handle() const;
 
     QVariant value(const QString& name) const { return value(columnIndex(name)); }
     QString stringForColumn(const QString& name) const { return stringForColumn(columnIndex(name)); }

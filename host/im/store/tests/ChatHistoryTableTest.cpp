@@ -122,6 +122,37 @@ TEST_F(ChatHistoryTableTest, RowMappingKeepsQuoteAndReadsNullsAsDefaults)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg WHERE text IS NULL AND senderDisplayName IS NULL"), 1);
 }
 
+TEST_F(ChatHistoryTableTest, RepeatedSendersAndNamesReadBackRowByRow)
+{
+    // More senders than a page keeps at hand, names empty, missing or shared,
+    // in an order that keeps coming back to earlier ones.
+    const QStringList senders{"1", "2", "3", "4", "5", "6"};
+    const QStringList names{"Ann", QString(""), QString(), "Ann", "Bo", "Cy"};
+    QStringList order;
+    for (int i = 0; i < 30; ++i)
+        order << QString::number((i * 7 + i / 6) % 6);
+    inDb([&](SqliteConnection& c) {
+        for (int i = 0; i < order.size(); ++i) {
+            const int n = order.at(i).toInt();
+            QuoteMeta quote;
+            quote.quote_sender_uid = n % 2 ? senders.at(n) : QString();
+            ASSERT_TRUE(table().insertHistory(c, "100", "200", senders.at(n), names.at(n), i, "t", "0",
+                                              QStringLiteral("fp-%1").arg(i), quote));
+        }
+    });
+    const auto rows = page("100", "200", {}, {}, 0, true);
+    ASSERT_EQ(rows.size(), order.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const int n = order.at(order.size() - 1 - i).toInt();
+        EXPECT_EQ(rows[i]->senderId, senders.at(n)) << i;
+        EXPECT_EQ(rows[i]->senderDisplayName, names.at(n)) << i;
+        if (names.at(n).isNull())
+            EXPECT_TRUE(rows[i]->senderDisplayName.isNull()) << i;
+        EXPECT_EQ(rows[i]->quote_sender_uid, n % 2 ? senders.at(n) : QString()) << i;
+        EXPECT_EQ(rows[i]->quote_sender_uid.isNull(), n % 2 == 0) << i;
+    }
+}
+
 TEST_F(ChatHistoryTableTest, TwoAccountsOnOneDeviceStayApart)
 {
     insert("300", "200", text("200", "theirs", "fp-b"));
