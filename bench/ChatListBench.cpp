@@ -5,10 +5,13 @@
 // every row and the measuring of the rows in sight.
 //   OpenChatLastPage/100000  the newest page of a chat of 100,000 stored
 //                            messages read, bound and shown at the bottom;
-//                            baseline: a bare SQL read of the same rows.    target <= 3
+//                            baseline: a bare SQL read of the same rows
+//                            (the same table of the same database file, the
+//                            chat's 100 rows by owner, peer and row id, every
+//                            column stepped over as text).                 target <= 3
 //   OlderPageLaidOut/100000  the 100 messages before the oldest shown, read
 //                            and laid out above the reader, who stays in
-//                            place; baseline: the same rowid range.          target <= 3
+//                            place; baseline: the same bare read of them.   target <= 3
 //   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
 //                            the same with no text shaped before (a chat
 //                            opened for the first time since start).    reported
@@ -28,7 +31,10 @@
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 
+#include "os/Paths.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QListView>
 #include <QResizeEvent>
@@ -39,7 +45,7 @@ namespace {
 const QString kMe = imbench::kStoreUser;
 const char* const kRange = "SELECT senderId, senderDisplayName, date, text, finger_print_of_protocal, msgType, "
                            "quote_fp, quote_sender_uid, quote_sender_nick, quote_status, quote_content, quote_type "
-                           "FROM chat_msg WHERE _id < ? ORDER BY _id DESC LIMIT 100";
+                           "FROM chat_msg WHERE _acount_uid = ? AND _uid = ? AND _id < ? ORDER BY _id DESC LIMIT 100";
 
 using imbench::Store;
 
@@ -60,17 +66,14 @@ CVXMessage::Ptr message(const QString& peer, int n)
     return m;
 }
 
-void fillChat(const QString& peer, int rows, imbench::BareChatTable& bare)
+void fillChat(const QString& peer, int rows)
 {
     auto database = MyDataBase::sharedInstance();
     MyDataBase::inTransaction([&](SqliteConnection& db, bool&) {
         for (int i = 0; i < rows; ++i)
             database->chatHistoryTable().insertHistory(db, kMe, peer, message(peer, i).get());
     });
-    bare.exec("BEGIN");
-    for (int i = 0; i < rows; ++i)
-        bare.insert(kMe, peer, i);
-    bare.exec("COMMIT");
+    MyDataBase::waitForWrites();
 }
 
 // The conversation screen over one chat, at phone size and never shown.
@@ -114,17 +117,21 @@ public:
     }
 };
 
-void readRange(sqlite3_stmt* range, qint64 below)
+int readRange(sqlite3_stmt* range, qint64 below)
 {
-    sqlite3_bind_int64(range, 1, below);
-    while (sqlite3_step(range) == SQLITE_ROW)
+    sqlite3_bind_int64(range, 3, below);
+    int read = 0;
+    while (sqlite3_step(range) == SQLITE_ROW) {
+        ++read;
         for (int c = 0; c < 12; ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(range, c));
+    }
     sqlite3_reset(range);
+    return read;
 }
 } // namespace
 
-// A chat of state.range(0) stored messages in both stores; times the system
+// A chat of state.range(0) stored messages in the store; times the system
 // step against a bare read of the 100 rows below rowid `below`.
 static void comparePage(benchmark::State& state, const char* name, int below,
                         const std::function<void(Store&, BenchChat&)>& system,
@@ -133,15 +140,35 @@ static void comparePage(benchmark::State& state, const char* name, int below,
     Store store;
     const int rows = int(state.range(0));
     const QString peer = QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(rows);
-    imbench::BareChatTable bare(QStringLiteral("bare-%1.db").arg(QLatin1String(name)));
-    fillChat(peer, rows, bare);
+    fillChat(peer, rows);
+    // A second, read-only connection to the store's own file: the bare read
+    // goes past the store's statements, rows and conversions.
+    sqlite3* bare = nullptr;
+    const QByteArray file = QDir(Paths::documents()).filePath(QString::fromLatin1(MyDataBase::DB_FILE_NAME)).toUtf8();
+    sqlite3_open_v2(file.constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* range = nullptr;
-    sqlite3_prepare_v2(bare.db(), kRange, -1, &range, nullptr);
+    sqlite3_prepare_v2(bare, kRange, -1, &range, nullptr);
+    const QByteArray owner = kMe.toUtf8();
+    const QByteArray chatId = peer.toUtf8();
+    sqlite3_bind_text(range, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
+    sqlite3_bind_text(range, 2, chatId.constData(), int(chatId.size()), SQLITE_STATIC);
+    // Row ids of the chat start after those an earlier case left behind.
+    qint64 firstId = 1;
+    sqlite3_stmt* first = nullptr;
+    sqlite3_prepare_v2(bare, "SELECT MIN(_id) FROM chat_msg WHERE _acount_uid = ? AND _uid = ?", -1, &first, nullptr);
+    sqlite3_bind_text(first, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
+    sqlite3_bind_text(first, 2, chatId.constData(), int(chatId.size()), SQLITE_STATIC);
+    if (sqlite3_step(first) == SQLITE_ROW)
+        firstId = sqlite3_column_int64(first, 0);
+    sqlite3_finalize(first);
+    const qint64 pageEnd = firstId - 1 + rows + below;
+    if (readRange(range, pageEnd) != 100)
+        state.SkipWithError("the bare read does not find the page's rows");
     {
         BenchChat chat(peer);
         int measured = 0;
         imbench::compare(
-            state, [&] { readRange(range, rows + below); },
+            state, [&] { readRange(range, pageEnd); },
             [&] {
                 const int before = chat.cellDelegate()->measureCount();
                 system(store, chat);
@@ -151,6 +178,7 @@ static void comparePage(benchmark::State& state, const char* name, int below,
         state.counters["measured_rows"] = measured / double(state.iterations());
     }
     sqlite3_finalize(range);
+    sqlite3_close(bare);
 }
 
 // A cold run also forgets every shaped text, as a chat opened for the first
