@@ -146,8 +146,9 @@ TEST_F(ChatHistoryTableTest, RepeatedSendersAndNamesReadBackRowByRow)
         const int n = order.at(order.size() - 1 - i).toInt();
         EXPECT_EQ(rows[i]->senderId, senders.at(n)) << i;
         EXPECT_EQ(rows[i]->senderDisplayName, names.at(n)) << i;
-        if (names.at(n).isNull())
+        if (names.at(n).isNull()) {
             EXPECT_TRUE(rows[i]->senderDisplayName.isNull()) << i;
+        }
         EXPECT_EQ(rows[i]->quote_sender_uid, n % 2 ? senders.at(n) : QString()) << i;
         EXPECT_EQ(rows[i]->quote_sender_uid.isNull(), n % 2 == 0) << i;
     }

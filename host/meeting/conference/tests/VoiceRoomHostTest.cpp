@@ -160,7 +160,7 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
     ASSERT_TRUE(testsupport::runUntil([&] { return !guard && !windowGuard; }));
     EXPECT_FALSE(VR::isActive());
     EXPECT_TRUE(main.isKeyWindow());
-    EXPECT_FALSE(IdleTimer::isDisabled());
+    EXPECT_TRUE(testsupport::runUntil([] { return !IdleTimer::isDisabled(); })) << "the screen may sleep again";
 
     // A password in the room's record is neither kept nor handed back; whether one is asked stays.
     VR::closeIfActive();
