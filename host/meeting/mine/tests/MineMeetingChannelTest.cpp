@@ -7,6 +7,7 @@
 #include "meeting/meeting/MeetingMiniWindowView.h"
 #include "rtmp/FlvEncoder.h"
 
+#include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
@@ -21,7 +22,11 @@
 #include "veneer/EngineContext.h"
 #include "veneer/EventChannel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using testsupport::runUntil;
@@ -45,6 +50,9 @@ protected:
         Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("tolvana_testmodule"));
         ASSERT_TRUE(meeting.listen(0));
         Config::instance().set(QStringLiteral("meeting.apiBaseUrl"), meeting.apiBaseUrl());
+        // Voice rooms join a conference on loopback, never the configured one.
+        ASSERT_TRUE(conference.listen());
+        ConferaMeetManager::setServerUrl(conference.serverUrl());
         media::AudioSession::sharedInstance().reset();
         livetest::installCaptureFiles();
         host = MineVeneerViewController::createDefault();
@@ -70,6 +78,7 @@ protected:
     }
 
     fakemeeting::FakeMeetingServer meeting;
+    fakeconference::FakeConferenceServer conference;
     ApplicationWindow window;
     MineVeneerViewController* host = nullptr;
     QList<QVariantMap> voiceRoomEvents;
@@ -190,6 +199,7 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
     testsupport::VirtualTime time;
     IMClientManager::sharedInstance().setLocalUserInfo(user(QStringLiteral("400071"), QStringLiteral("安")));
     // Voice-room audio wins over the observer role; this user does not host the room.
+    testsupport::LogCapture joinLog;
     EXPECT_EQ(ask(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QStringLiteral("vr1")},
                                                                {QStringLiteral("isVoiceRoomAudio"), true},
                                                                {QStringLiteral("isObserver"), true}})
@@ -197,7 +207,8 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
               QVariant(true));
     ASSERT_TRUE(runUntil([&] { return host->vrManager() != nullptr; }));
     QPointer<ConferaMeetManager> first = host->vrManager();
-    EXPECT_TRUE(first->voiceRoomMode) << "audio only, its view kept off-screen";
+    EXPECT_TRUE(runUntil([&] { return joinLog.contains(QStringLiteral("VoiceRoom: off-screen window join for room vr1")); }))
+        << "audio only, its view kept off-screen";
     ASSERT_TRUE(runUntil([&] { return !meeting.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings/confera-token")).isEmpty(); }));
 
     testsupport::LogCapture log;
@@ -216,8 +227,9 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
     host->onParticipantLeft(QStringLiteral("p2"));
     host->onAudioMutedChanged(false);
     host->onConferenceTerminated(QStringLiteral("vr1"));
-    // The live conference reports its own changes too (its joining, the mute
-    // it was asked for), so the scripted ones are picked out by content.
+    // The conference reports its own changes too (its joining or failing to
+    // join, the mute it was asked for), so the scripted events are looked for
+    // in their order among whatever else came.
     const QList<QVariantMap> expected{
         {{"type", "participantJoined"}, {"participantId", "p2"}, {"jwtId", ""}, {"email", "b@tolvana.app"}, {"displayName", "贝"}, {"audioMuted", true}},
         {{"type", "dominantSpeakerChanged"}, {"userId", ""}},
@@ -226,13 +238,20 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
         {{"type", "muteChanged"}, {"muted", false}},
         {{"type", "conferenceTerminated"}, {"muted", false}},
     };
-    ASSERT_TRUE(runUntil([&] { return voiceRoomEvents.contains(expected.last()); }));
-    QList<QVariantMap> scripted;
-    for (const QVariantMap& event : voiceRoomEvents) {
-        if (expected.contains(event))
-            scripted << event;
-    }
-    EXPECT_EQ(scripted, expected);
+    const auto inOrder = [&] {
+        qsizetype next = 0;
+        for (const QVariantMap& event : voiceRoomEvents) {
+            if (next < expected.size() && event == expected[next])
+                ++next;
+        }
+        return next == expected.size();
+    };
+    EXPECT_TRUE(runUntil(inOrder)) << "events: " << QJsonDocument(QJsonArray::fromVariantList([&] {
+        QVariantList all;
+        for (const QVariantMap& event : voiceRoomEvents)
+            all << event;
+        return all;
+    }())).toJson().toStdString();
     time.advance(MineVeneerViewController::kReleaseDelayMs - 1);
     EXPECT_EQ(host->vrManager(), first.data());
     time.advance(1);
@@ -247,6 +266,12 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
     testsupport::LogCapture hostLog;
     ask(QStringLiteral("kickVoiceRoomParticipant"), QVariantMap{{QStringLiteral("participantId"), QStringLiteral("p2")}});
     EXPECT_FALSE(hostLog.contains(QStringLiteral("not the voice room's host")));
+
+    // The room's timers run on this test's clock: the screen goes while it lives.
+    QPointer<MineVeneerViewController> gone(host);
+    window.setRootViewController(nullptr);
+    host = nullptr;
+    EXPECT_TRUE(runUntil([&] { return gone.isNull(); }));
 }
 
 TEST_F(MineMeetingChannel, MiniWindowShowsOnceMovesInsideAndATapReturnsToTheMineTab)
