@@ -132,10 +132,10 @@ QSize MessageCellDelegate::rowSize(const QStyleOptionViewItem& option, const QMo
     layout.setListSize(QSizeF(rowWidth(option), layout.listSize().height()));
     const QString& me = source_.rowContext().senderId;
     const MessageRowMetrics metrics = source_.metricsFor(*message);
-    const MessageLayoutAttributes a
-        = measured ? layout.attributesFor(*message, me, metrics) : layout.estimatedAttributesFor(*message, me, metrics);
-    const QSizeF size = layout.sizeForItem(a);
-    return QSize(rowWidth(option), int(size.height() + layout.minimumLineSpacing()));
+    // An estimate makes no row record (nor the font it holds): only its height.
+    const double height = measured ? layout.sizeForItem(layout.attributesFor(*message, me, metrics)).height()
+                                   : layout.estimatedHeightFor(*message, me, metrics);
+    return QSize(rowWidth(option), int(height + layout.minimumLineSpacing()));
 }
 
 QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -64,32 +64,6 @@ QRectF measure(const QFont& font, const QString& text, double width)
     return whole;
 }
 
-// What a font's letters take on average, found once per font: a narrow
-// letter, a wide one (ideographs, emoji) and a line.
-struct LetterWidths {
-    QFont font;
-    double narrow = 0;
-    double wide = 0;
-    double line = 0;
-};
-
-const LetterWidths& letterWidthsOf(const QFont& font)
-{
-    thread_local std::deque<LetterWidths> known;
-    for (const LetterWidths& widths : known)
-        if (widths.font == font)
-            return widths;
-    if (known.size() >= kShapedGroups)
-        known.pop_front();
-    const QFontMetricsF metrics(font);
-    LetterWidths& widths = known.emplace_back();
-    widths.font = font;
-    widths.narrow = metrics.averageCharWidth();
-    widths.wide = std::max(metrics.horizontalAdvance(QStringLiteral("中")), double(font.pixelSize()));
-    widths.line = metrics.lineSpacing();
-    return widths;
-}
-
 // A face code such as "[/smile]" at i: its length, or 0.
 int faceCodeAt(const QString& text, qsizetype i)
 {
@@ -101,43 +75,6 @@ int faceCodeAt(const QString& text, qsizetype i)
     return end > i + 2 && end < text.size() && text.at(end) == u']' ? int(end - i + 1) : 0;
 }
 
-// The box a text would take, wrapped anywhere within the width, guessed from
-// its letters without shaping it. Every face code counts as two letters, as
-// the measure counts the known ones.
-QSizeF guess(const QFont& font, const QString& text, double width)
-{
-    const LetterWidths& letters = letterWidthsOf(font);
-    width = std::max(1.0, width);
-    double widest = 0;
-    double line = 0;
-    int lines = 1;
-    const auto add = [&](double advance) {
-        if (line > 0 && line + advance > width) {
-            widest = width;
-            line = 0;
-            ++lines;
-        }
-        line += advance;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n') {
-            widest = std::max(widest, line);
-            line = 0;
-            ++lines;
-        } else if (c.isLowSurrogate()) {
-            continue;
-        } else if (const int code = faceCodeAt(text, i)) {
-            add(letters.narrow);
-            add(letters.narrow);
-            i += code - 1;
-        } else {
-            add(c.unicode() >= 0x1100 ? letters.wide : letters.narrow);
-        }
-    }
-    widest = std::min(std::max(widest, line), width);
-    return QSizeF(std::ceil(widest), std::ceil(lines * letters.line));
-}
 } // namespace
 
 double roundUpToWhole(double value)
@@ -174,18 +111,66 @@ MessagesBubblesSizeCalculator::MessagesBubblesSizeCalculator(int cacheLimit, uns
 {
 }
 
-QString MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
+size_t qHash(const BubbleKey& key, size_t seed) noexcept
 {
-    // A revoke turns a row into a notice in place, under the same fingerprint:
-    // the type keeps the two bubbles apart.
-    if (!message.fingerPrintOfProtocal.isEmpty())
-        return message.fingerPrintOfProtocal + u'/' + QString::number(message.msgType);
-    return QStringLiteral("#") + QString::number(quint64(message.messageHash()));
+    return qHashMulti(seed, key.fingerprint, key.type, key.contentHash);
 }
 
+BubbleKey MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
+{
+    if (!message.fingerPrintOfProtocal.isEmpty())
+        return BubbleKey { message.fingerPrintOfProtocal, message.msgType, 0 };
+    return BubbleKey { {}, 0, quint64(message.messageHash()) };
+}
+
+MessagesBubblesSizeCalculator::LetterWidths MessagesBubblesSizeCalculator::letterWidthsOf(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    LetterWidths widths;
+    widths.narrow = metrics.averageCharWidth();
+    widths.wide = std::max(metrics.horizontalAdvance(QStringLiteral("中")), double(font.pixelSize()));
+    widths.line = metrics.lineSpacing();
+    return widths;
+}
+
+// Every face code counts as two letters, as the measure counts the known ones.
+QSizeF MessagesBubblesSizeCalculator::guess(const LetterWidths& letters, const QString& text, double width)
+{
+    width = std::max(1.0, width);
+    double widest = 0;
+    double line = 0;
+    int lines = 1;
+    const auto add = [&](double advance) {
+        if (line > 0 && line + advance > width) {
+            widest = width;
+            line = 0;
+            ++lines;
+        }
+        line += advance;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            ++lines;
+        } else if (c.isLowSurrogate()) {
+            continue;
+        } else if (const int code = faceCodeAt(text, i)) {
+            add(letters.narrow);
+            add(letters.narrow);
+            i += code - 1;
+        } else {
+            add(c.unicode() >= 0x1100 ? letters.wide : letters.narrow);
+        }
+    }
+    widest = std::min(std::max(widest, line), width);
+    return QSizeF(std::ceil(widest), std::ceil(lines * letters.line));
+}
 void MessagesBubblesSizeCalculator::prepareForResettingLayout()
 {
     cache_.clear();
+    bubbleLetters_.reset();
 }
 
 int MessagesBubblesSizeCalculator::shapedTextCount()
@@ -277,7 +262,7 @@ QSizeF MessagesBubblesSizeCalculator::noticeAround(const QSizeF& text)
 QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
                                                        const QString& senderId)
 {
-    const QString key = keyOf(message);
+    const BubbleKey key = keyOf(message);
     if (const QSizeF* cached = cache_.object(key))
         return *cached;
     ++measures_;
@@ -303,10 +288,14 @@ QSizeF MessagesBubblesSizeCalculator::estimatedBubbleSize(const CVXMessage& mess
         return *cached;
     if (message.isMediaMessage())
         return mediaSize_ ? mediaSize_(message) : QSizeF(120, 120);
-    if (message.msgType == kSystemNotice || message.msgType == kRevokeNotice)
-        return noticeAround(guess(noticeFont(), noticeText(message), textBubbleWidth(layout) - 24));
-    return textBubbleAround(guess(layout.messageBubbleFont(), message.text, maximumTextWidth(message, layout, senderId)),
-                            layout);
+    if (message.msgType == kSystemNotice || message.msgType == kRevokeNotice) {
+        if (!noticeLetters_)
+            noticeLetters_ = letterWidthsOf(noticeFont());
+        return noticeAround(guess(*noticeLetters_, noticeText(message), textBubbleWidth(layout) - 24));
+    }
+    if (!bubbleLetters_)
+        bubbleLetters_ = letterWidthsOf(layout.messageBubbleFont());
+    return textBubbleAround(guess(*bubbleLetters_, message.text, maximumTextWidth(message, layout, senderId)), layout);
 }
 
 MessagesFlowLayout::MessagesFlowLayout(bool isPad)
@@ -378,12 +367,6 @@ MessageLayoutAttributes MessagesFlowLayout::attributesFor(const CVXMessage& mess
     return attributesWith(calculator_.messageBubbleSize(message, *this, senderId), metrics);
 }
 
-MessageLayoutAttributes MessagesFlowLayout::estimatedAttributesFor(const CVXMessage& message, const QString& senderId,
-                                                                   const MessageRowMetrics& metrics)
-{
-    return attributesWith(calculator_.estimatedBubbleSize(message, *this, senderId), metrics);
-}
-
 MessageLayoutAttributes MessagesFlowLayout::attributesWith(const QSizeF& bubble, const MessageRowMetrics& metrics) const
 {
     MessageLayoutAttributes a;
@@ -405,9 +388,29 @@ MessageLayoutAttributes MessagesFlowLayout::attributesWith(const QSizeF& bubble,
     return a;
 }
 
+double MessagesFlowLayout::estimatedHeightFor(const CVXMessage& message, const QString& senderId,
+                                              const MessageRowMetrics& metrics)
+{
+    return rowHeight(calculator_.estimatedBubbleSize(message, *this, senderId).height(), metrics);
+}
+
+double MessagesFlowLayout::rowHeight(double bubbleHeight, const MessageRowMetrics& m)
+{
+    const double height = roundUpToWhole(bubbleHeight) + roundUpToWhole(m.cellTopLabelHeight)
+        + roundUpToWhole(m.messageBubbleTopLabelHeight) + roundUpToWhole(m.cellNicknameLabelHeight)
+        + roundUpToWhole(m.cellBottomLabelHeight) + roundUpToWhole(m.quoteContainerTopGap)
+        + roundUpToWhole(m.quoteContainerHeight);
+    return roundUpToWhole(height);
+}
+
 QSizeF MessagesFlowLayout::sizeForItem(const MessageLayoutAttributes& a) const
 {
-    const double height = a.bubbleHeight + a.cellTopLabelHeight + a.messageBubbleTopLabelHeight
-        + a.cellNicknameLabelHeight + a.cellBottomLabelHeight + a.quoteContainerTopGap + a.quoteContainerHeight;
-    return QSizeF(itemWidth(), roundUpToWhole(height));
+    MessageRowMetrics parts;
+    parts.cellTopLabelHeight = a.cellTopLabelHeight;
+    parts.cellNicknameLabelHeight = a.cellNicknameLabelHeight;
+    parts.messageBubbleTopLabelHeight = a.messageBubbleTopLabelHeight;
+    parts.cellBottomLabelHeight = a.cellBottomLabelHeight;
+    parts.quoteContainerTopGap = a.quoteContainerTopGap;
+    parts.quoteContainerHeight = a.quoteContainerHeight;
+    return QSizeF(itemWidth(), rowHeight(a.bubbleHeight, parts));
 }

@@ -11,6 +11,7 @@
 #include <QMarginsF>
 #include <QSizeF>
 #include <functional>
+#include <optional>
 
 // Rounded up to a whole point through single precision, as every height of a
 // row record is stored.
@@ -60,6 +61,19 @@ struct MessageRowMetrics {
 
 class MessagesFlowLayout;
 
+// What a measured bubble is kept under: the fingerprint and the type (a
+// revoke turns a row into a notice under the same fingerprint), or the
+// content hash when there is no fingerprint. Compared whole, so two messages
+// that merely hash alike never share a size; hashed without building a text.
+struct BubbleKey {
+    QString fingerprint;
+    int type = 0;
+    quint64 contentHash = 0;
+
+    friend bool operator==(const BubbleKey&, const BubbleKey&) = default;
+};
+size_t qHash(const BubbleKey& key, size_t seed = 0) noexcept;
+
 // Measures bubbles and keeps their sizes (at most 200). A message is keyed by
 // its fingerprint, or by its content hash when it has none, so two messages
 // that merely hash alike never share a size.
@@ -100,6 +114,18 @@ public:
     static QFont noticeFont();
 
 private:
+    // What a font's letters take on average: a narrow letter, a wide one
+    // (ideographs, emoji) and a line.
+    struct LetterWidths {
+        double narrow = 0;
+        double wide = 0;
+        double line = 0;
+    };
+    static LetterWidths letterWidthsOf(const QFont& font);
+    // The box a text would take, wrapped anywhere within the width, guessed
+    // from its letters without shaping it.
+    static QSizeF guess(const LetterWidths& letters, const QString& text, double width);
+
     double textBubbleWidth(const MessagesFlowLayout& layout) const;
     // The width a text bubble's text may take.
     double maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
@@ -107,9 +133,12 @@ private:
     // A text bubble's size around a text box of the given size.
     QSizeF textBubbleAround(const QSizeF& text, const MessagesFlowLayout& layout) const;
     static QSizeF noticeAround(const QSizeF& text);
-    static QString keyOf(const CVXMessage& message);
+    static BubbleKey keyOf(const CVXMessage& message);
 
-    QCache<QString, QSizeF> cache_;
+    QCache<BubbleKey, QSizeF> cache_;
+    // Found once per font (dropped with the sizes, as a font change drops them).
+    mutable std::optional<LetterWidths> bubbleLetters_;
+    mutable std::optional<LetterWidths> noticeLetters_;
     unsigned minimumBubbleWidth_;
     bool usesFixedWidthBubbles_;
     int additionalInset_ = 2;
@@ -125,7 +154,7 @@ public:
 
     explicit MessagesFlowLayout(bool isPad = false);
 
-    QFont messageBubbleFont() const { return font_; }
+    const QFont& messageBubbleFont() const { return font_; }
     double messageBubbleLeftRightMargin() const { return margin_; }
     QMarginsF messageBubbleTextViewTextContainerInsets() const { return containerInsets_; }
     QMarginsF messageBubbleTextViewFrameInsets() const { return frameInsets_; }
@@ -156,9 +185,11 @@ public:
     MessageLayoutAttributes attributesFor(const CVXMessage& message, const QString& senderId,
                                           const MessageRowMetrics& metrics);
     QSizeF sizeForItem(const MessageLayoutAttributes& attributes) const;
-    // The same record with the bubble's estimated size (nothing measured).
-    MessageLayoutAttributes estimatedAttributesFor(const CVXMessage& message, const QString& senderId,
-                                                   const MessageRowMetrics& metrics);
+    // The height sizeForItem gives the record with the bubble's estimated
+    // size (nothing measured), without making the record.
+    double estimatedHeightFor(const CVXMessage& message, const QString& senderId, const MessageRowMetrics& metrics);
+    // A row's height from its bubble's height and its parts, each rounded up.
+    static double rowHeight(double bubbleHeight, const MessageRowMetrics& metrics);
 
 private:
     MessageLayoutAttributes attributesWith(const QSizeF& bubble, const MessageRowMetrics& metrics) const;

@@ -8,9 +8,14 @@ CachedSizeDelegate::CachedSizeDelegate(int keyRole, QObject* parent)
 {
 }
 
-QString CachedSizeDelegate::cacheKey(const QVariant& key)
+size_t qHash(const CachedRowKey& key, size_t seed)
 {
-    return key.toString();
+    // Numbers of any width that compare equal hash alike.
+    if (key.value.typeId() == QMetaType::QString)
+        return qHash(*static_cast<const QString*>(key.value.constData()), seed);
+    if (key.value.typeId() == QMetaType::QByteArray)
+        return qHash(*static_cast<const QByteArray*>(key.value.constData()), seed);
+    return qHash(key.value.toULongLong(), seed);
 }
 
 int CachedSizeDelegate::rowWidth(const QStyleOptionViewItem& option)
@@ -44,7 +49,7 @@ QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         ++measures_;
         return measure(option, index);
     }
-    const QString id = cacheKey(key);
+    const CachedRowKey id = cacheKey(key);
     auto found = sizes_.constFind(id);
     if (found != sizes_.constEnd())
         return *found;
@@ -68,7 +73,7 @@ bool CachedSizeDelegate::isEstimated(const QModelIndex& index) const
     const QVariant key = index.data(keyRole_);
     if (!key.isValid())
         return false;
-    const QString id = cacheKey(key);
+    const CachedRowKey id = cacheKey(key);
     return !sizes_.contains(id);
 }
 
@@ -78,7 +83,7 @@ bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QM
     const QVariant key = index.data(keyRole_);
     if (!key.isValid())
         return false;
-    const QString id = cacheKey(key);
+    const CachedRowKey id = cacheKey(key);
     if (sizes_.contains(id))
         return false;
     ++measures_;
@@ -109,7 +114,7 @@ void CachedSizeDelegate::watch(QAbstractItemModel* model)
 
 void CachedSizeDelegate::forget(const QVariant& key)
 {
-    const QString id = cacheKey(key);
+    const CachedRowKey id = cacheKey(key);
     sizes_.remove(id);
     estimates_.remove(id);
 }

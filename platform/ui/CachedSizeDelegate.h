@@ -14,6 +14,15 @@
 #include <QStyledItemDelegate>
 #include <optional>
 
+// A row's key as the model holds it (a text or a number), hashed in place
+// rather than turned into a text for every row asked.
+struct CachedRowKey {
+    QVariant value;
+
+    friend bool operator==(const CachedRowKey& a, const CachedRowKey& b) { return a.value == b.value; }
+};
+size_t qHash(const CachedRowKey& key, size_t seed = 0);
+
 class CachedSizeDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -46,7 +55,7 @@ protected:
     void setEstimating(bool on) { estimating_ = on; }
 
 private:
-    static QString cacheKey(const QVariant& key);
+    static CachedRowKey cacheKey(const QVariant& key) { return CachedRowKey { key }; }
     void forgetRows(const QModelIndex& first, const QModelIndex& last);
     // A reset keeps what is known of the rows as estimates.
     void demoteAll();
@@ -54,8 +63,8 @@ private:
 
     int keyRole_;
     mutable int width_ = -1;
-    mutable QHash<QString, QSize> sizes_;
-    mutable QHash<QString, QSize> estimates_;
+    mutable QHash<CachedRowKey, QSize> sizes_;
+    mutable QHash<CachedRowKey, QSize> estimates_;
     mutable int measures_ = 0;
     bool estimating_ = false;
     QMetaObject::Connection watched_[4];
