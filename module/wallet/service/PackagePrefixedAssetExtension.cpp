@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 namespace {
 const QString kPackagePrefix = QStringLiteral("packages/nimbo_wallet/");
@@ -26,10 +27,13 @@ QString PackagePrefixedAssetExtension::loadStringFromPackage(const QString& path
             throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
         return QString::fromUtf8(file.readAll());
     }
-    const QString resolved = resolvePath(path);
-    if (resolved == resolvePath(QStringLiteral("assets/json/chain/chain.json")))
-        return QString::fromUtf8(kChainConfigJson);
-    if (resolved == resolvePath(QStringLiteral("assets/debug_json/chain/chain.json")))
-        return QString::fromUtf8(kDebugChainConfigJson);
-    throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
+    // The packaged assets, by where they lie among all packages.
+    static const QHash<QString, const char*> packaged{
+        {resolvePath(QStringLiteral("assets/json/chain/chain.json")), kChainConfigJson},
+        {resolvePath(QStringLiteral("assets/debug_json/chain/chain.json")), kDebugChainConfigJson},
+    };
+    const auto found = packaged.constFind(resolvePath(path));
+    if (found == packaged.constEnd())
+        throw WalletCoreError(QStringLiteral("Unable to load asset ") + path);
+    return QString::fromUtf8(*found);
 }
