@@ -321,6 +321,13 @@ QCoro::Task<QString> TronChainService::signAndBroadcast(QJsonObject transaction,
     const QString txid = answer.value(QStringLiteral("txid")).toString();
     if (txid.isEmpty())
         throw WalletCoreError(QStringLiteral("The Tron node's broadcast answer has no txid"));
+    // A refused transaction is not on its way: its id would only ever be a
+    // pending record of nothing. The node's duplicate answer means it has it.
+    const QString code = answer.value(QStringLiteral("code")).toString();
+    if (answer.value(QStringLiteral("result")) == QJsonValue(false) && code != QLatin1String("DUP_TRANSACTION_ERROR")) {
+        const QString message = QString::fromUtf8(QByteArray::fromHex(answer.value(QStringLiteral("message")).toString().toLatin1()));
+        throw WalletCoreError(QStringLiteral("The Tron node refused the transaction: %1 %2").arg(code, message).trimmed());
+    }
     co_return txid;
 }
 

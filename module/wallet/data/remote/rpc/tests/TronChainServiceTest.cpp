@@ -160,7 +160,9 @@ TEST_F(TronChainServiceTest, TokenBalancesAndTokenInfo)
     EXPECT_EQ(info.symbol, QStringLiteral("BTT"));
     EXPECT_EQ(info.precision, QStringLiteral("6"));
     EXPECT_EQ(info.address, recipient.address);
-    EXPECT_EQ(await(plain.getTokenInfo(QStringLiteral("1000001"))).name, QStringLiteral("Sèed"));
+    info = await(plain.getTokenInfo(QStringLiteral("1000001")));
+    EXPECT_EQ(info.name, QStringLiteral("Sèed"));
+    EXPECT_EQ(info.precision, QStringLiteral("0")); // the node leaves a zero out
 
     // Every TRC-10 holding becomes an asset of a registered token.
     struct Registered {
@@ -236,6 +238,13 @@ TEST_F(TronChainServiceTest, TrxTransferIsSignedByTheOwnerAndRecorded)
                                                               {QStringLiteral("result"), QStringLiteral("FAILED")},
                                                               {QStringLiteral("receipt"), QJsonObject{{QStringLiteral("result"), QStringLiteral("OUT_OF_ENERGY")}}}});
     EXPECT_EQ(await(tron.getTransactionInfo(QStringLiteral("ab"))).status, 1);
+
+    // A transaction the node refuses is a failure, not an id to wait for:
+    // here the key is not the sender's, so the node's signer check fails.
+    EXPECT_EQ(failureOf(tron.transferSymbol(sender.address, recipient.address, 1, recipient.hex)),
+              QStringLiteral("Failed to create TRX transfer transaction: The Tron node refused the transaction: SIGERROR Validate signature error"));
+    EXPECT_FALSE(node.broadcasts().last().accepted);
+    EXPECT_EQ(node.broadcasts().last().signer, recipient.address);
 
     // Every failure comes wrapped; the node's own error text is kept.
     const QString more = failureOf(tron.transferSymbol(sender.address, recipient.address, 999'000'000, sender.hex));
