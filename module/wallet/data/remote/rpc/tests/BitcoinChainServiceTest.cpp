@@ -152,3 +152,24 @@ TEST_F(BitcoinChainServiceTest, SendingIsRefusedWithoutAskingAnyone)
     EXPECT_FALSE(failureOf(btc.getTrackedTokenBalances(kAddress, 1, 1, {QStringLiteral("x")})).isEmpty());
     EXPECT_TRUE(await(btc.getTrackedTokenBalances(kAddress, 1, 1, {QStringLiteral(" ")})).isEmpty());
 }
+
+TEST_F(BitcoinChainServiceTest, AnExplorerThatNeverAnswersGivesUpAfterTenSeconds)
+{
+    testsupport::VirtualTime time;
+    BitcoinChainService btc = service();
+    fake.node().setFailure(QString(), fakehttp::Failure::Drop);
+    fake.explorer().setFailure(QString(), fakehttp::Failure::Stall);
+    testsupport::LogCapture log;
+    std::optional<BigInt> balance;
+    [](BitcoinChainService* b, std::optional<BigInt>* out) -> QCoro::Task<void> {
+        *out = co_await b->getBalance(kAddress);
+    }(&btc, &balance);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fake.explorerCalls() == 1; }));
+    time.advance(BitcoinChainService::kExplorerTimeoutMs - 1);
+    testsupport::drainEvents();
+    EXPECT_FALSE(balance);
+    time.advance(1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return balance.has_value(); }));
+    EXPECT_EQ(*balance, BigInt(0));
+    EXPECT_TRUE(log.contains(QStringLiteral("timed out after 10000 ms")));
+}
