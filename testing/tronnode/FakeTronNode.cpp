@@ -86,14 +86,20 @@ std::optional<QByteArray> rawBytesOf(const QByteArray& transaction)
     return std::nullopt;
 }
 
-// Raw data with the block reference, expiration and time of the header.
-tron::TransactionRaw rawOf(const QJsonObject& header)
+// Raw data with the block reference, expiration and time of the header and
+// its one contract.
+tron::TransactionRaw rawOf(const QJsonObject& header, tron::Contract::ContractType type, const QString& typeName,
+                           const google::protobuf::Message& parameter)
 {
     tron::TransactionRaw raw;
     raw.set_ref_block_bytes(QByteArray::fromHex(header.value(QStringLiteral("ref_block_bytes")).toString().toLatin1()).toStdString());
     raw.set_ref_block_hash(QByteArray::fromHex(header.value(QStringLiteral("ref_block_hash")).toString().toLatin1()).toStdString());
     raw.set_expiration(header.value(QStringLiteral("expiration")).toInteger());
     raw.set_timestamp(header.value(QStringLiteral("timestamp")).toInteger());
+    tron::Contract* contract = raw.add_contract();
+    contract->set_type(type);
+    contract->mutable_parameter()->set_type_url(("type.googleapis.com/protocol." + typeName).toStdString());
+    contract->mutable_parameter()->set_value(parameter.SerializeAsString());
     return raw;
 }
 
@@ -324,11 +330,7 @@ QJsonObject FakeTronNode::constantCall(const QJsonObject& body, bool buildTransa
     const qint64 callValue = body.value(QStringLiteral("call_value")).toInteger();
     trigger.set_call_value(callValue);
     const QJsonObject header = rawHeader();
-    tron::TransactionRaw raw = rawOf(header);
-    tron::Contract* c = raw.add_contract();
-    c->set_type(tron::Contract::TriggerSmartContract);
-    c->mutable_parameter()->set_type_url("type.googleapis.com/protocol.TriggerSmartContract");
-    c->mutable_parameter()->set_value(trigger.SerializeAsString());
+    const tron::TransactionRaw raw = rawOf(header, tron::Contract::TriggerSmartContract, QStringLiteral("TriggerSmartContract"), trigger);
     QJsonObject value{{QStringLiteral("owner_address"), owner}, {QStringLiteral("contract_address"), contract},
                       {QStringLiteral("data"), hexOf(data)}};
     if (callValue > 0)
@@ -356,11 +358,7 @@ QJsonObject FakeTronNode::createTransaction(const QJsonObject& body)
     transfer.set_to_address(addressBytes(to).toStdString());
     transfer.set_amount(amount);
     const QJsonObject header = rawHeader();
-    tron::TransactionRaw raw = rawOf(header);
-    tron::Contract* c = raw.add_contract();
-    c->set_type(tron::Contract::TransferContract);
-    c->mutable_parameter()->set_type_url("type.googleapis.com/protocol.TransferContract");
-    c->mutable_parameter()->set_value(transfer.SerializeAsString());
+    const tron::TransactionRaw raw = rawOf(header, tron::Contract::TransferContract, QStringLiteral("TransferContract"), transfer);
     const QJsonObject value{{QStringLiteral("owner_address"), hexOf(addressBytes(owner))},
                             {QStringLiteral("to_address"), hexOf(addressBytes(to))},
                             {QStringLiteral("amount"), amount}};
