@@ -4,9 +4,33 @@
 #include <iterator>
 #include <vector>
 
+namespace {
+const QString& alphabet()
+{
+    static const QString letters = QStringLiteral("123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz");
+    return letters;
+}
+} // namespace
+
+QString encodeBase58(const QByteArray& bytes)
+{
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < bytes.size() && bytes.at(leadingZeros) == 0)
+        ++leadingZeros;
+    boost::multiprecision::cpp_int value = 0;
+    for (const char byte : bytes)
+        value = value * 256 + int(static_cast<unsigned char>(byte));
+    QString digits;
+    while (value > 0) {
+        digits.prepend(alphabet().at(int(value % 58)));
+        value /= 58;
+    }
+    return QString(leadingZeros, alphabet().at(0)) + digits;
+}
+
 std::optional<QByteArray> decodeBase58(const QString& text)
 {
-    static const QString alphabet = QStringLiteral("123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz");
+    const QString& alphabet = ::alphabet();
     if (text.isEmpty())
         return std::nullopt;
     boost::multiprecision::cpp_int value = 0;
