@@ -2,6 +2,7 @@
 
 #include "HostCall.h"
 #include "Jwt.h"
+#include "finance_operations_json.h"
 
 #include "os/Clock.h"
 #include "os/Config.h"
@@ -9,6 +10,10 @@
 #include "veneer/EngineContext.h"
 
 #include <QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -105,22 +110,340 @@ QCoro::Task<void> TolvanaApiService::initTokenFromNative()
         scheduleProactiveRefresh(token_);
 }
 
+TolvanaApiService::Request TolvanaApiService::op(const char* name)
+{
+    // The table is constant data, read once for every engine.
+    static const QHash<QString, std::pair<QByteArray, QString>> table = [] {
+        QHash<QString, std::pair<QByteArray, QString>> out;
+        const QJsonArray rows = QJsonDocument::fromJson(QByteArray(kFinanceOperationsJson)).array();
+        for (const QJsonValue& row : rows) {
+            const QJsonObject o = row.toObject();
+            out.insert(o.value("name").toString(), { o.value("method").toString().toLatin1(), o.value("path").toString() });
+        }
+        return out;
+    }();
+    const auto it = table.constFind(QLatin1String(name));
+    Q_ASSERT_X(it != table.constEnd(), "TolvanaApiService", name);
+    Request request;
+    if (it != table.constEnd()) {
+        request.method = it->first;
+        request.path = it->second;
+    }
+    return request;
+}
+
+void TolvanaApiService::addOptional(Request& request, const QString& key, const QString& value)
+{
+    if (!value.isEmpty())
+        request.query.append({ key, value });
+}
+
+namespace {
+
+QJsonObject textBody(std::initializer_list<std::pair<const char*, QString>> fields)
+{
+    QJsonObject body;
+    for (const auto& [key, value] : fields)
+        body.insert(QLatin1String(key), value);
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<ApiReply> TolvanaApiService::getUserInfo()
+{
+    co_return co_await send(op("getUserInfo"));
+}
+
 QCoro::Task<ApiReply> TolvanaApiService::getEmailCode(QString email, QString event)
 {
-    Request request { "GET", QStringLiteral("/api/email/code"), {}, std::nullopt, false };
-    request.query.append({ QStringLiteral("email"), email });
-    request.query.append({ QStringLiteral("event"), event });
+    Request request = op("getEmailCode");
+    request.query = { { QStringLiteral("email"), email }, { QStringLiteral("event"), event } };
     co_return co_await send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode)
 {
-    QJsonObject body { { QStringLiteral("email"), email },
-                       { QStringLiteral("captcha"), code },
-                       { QStringLiteral("device"), QStringLiteral("iOS") } };
+    Request request = op("loginWithEmailCode");
+    QJsonObject body = textBody({ { "email", email }, { "captcha", code }, { "device", QStringLiteral("iOS") } });
     if (inviteCode && !inviteCode->isEmpty())
         body.insert(QStringLiteral("invite_code"), *inviteCode);
-    Request request { "POST", QStringLiteral("/api/user/register/login"), {}, body, false };
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getUserCardList()
+{
+    co_return co_await send(op("getUserCardList"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCardTypes()
+{
+    co_return co_await send(op("getCardTypes"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCardDetail(QString id)
+{
+    Request request = op("getCardDetail");
+    request.query = { { QStringLiteral("id"), id } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::createCard(QJsonObject body)
+{
+    Request request = op("createCard");
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::cardRecharge(QJsonObject body)
+{
+    Request request = op("cardRecharge");
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::cardWithdraw(QJsonObject body)
+{
+    Request request = op("cardWithdraw");
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::queryCardCvv(QString cardId, QString captcha)
+{
+    Request request = op("queryCardCvv");
+    request.query = { { QStringLiteral("card_id"), cardId }, { QStringLiteral("captcha"), captcha } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::updateCardRemark(QJsonObject body)
+{
+    Request request = op("updateCardRemark");
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCardTransactionHistory(QString id, QString beginTime, QString endTime)
+{
+    Request request = op("getCardTransactionHistory");
+    request.query = { { QStringLiteral("page"), QStringLiteral("1") },
+                      { QStringLiteral("size"), QStringLiteral("50") },
+                      { QStringLiteral("id"), id } };
+    addOptional(request, QStringLiteral("begin_time"), beginTime);
+    addOptional(request, QStringLiteral("end_time"), endTime);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCashHistory(int page, QString channel, QString beginTime, QString endTime)
+{
+    Request request = op("getCashHistory");
+    request.query = { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("20") } };
+    addOptional(request, QStringLiteral("channel"), channel);
+    addOptional(request, QStringLiteral("begin_time"), beginTime);
+    addOptional(request, QStringLiteral("end_time"), endTime);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCashHistoryChannels()
+{
+    co_return co_await send(op("getCashHistoryChannels"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKwoHistory(int page, int size, QString operate, QString beginTime, QString endTime)
+{
+    Request request = op("getKwoHistory");
+    request.query = { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QString::number(size) } };
+    addOptional(request, QStringLiteral("operate"), operate);
+    addOptional(request, QStringLiteral("begin_time"), beginTime);
+    addOptional(request, QStringLiteral("end_time"), endTime);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKwoHistoryChannels()
+{
+    co_return co_await send(op("getKwoHistoryChannels"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getWalletImportInfo()
+{
+    co_return co_await send(op("getWalletImportInfo"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::convertCoin(QString fromCurrency, QString toCurrency, QString amount, bool preTransfer)
+{
+    Request request = op("convertCoin");
+    QJsonObject body = textBody({ { "from_currency", fromCurrency }, { "to_currency", toCurrency }, { "amount", amount } });
+    body.insert(QStringLiteral("pre_transfer"), preTransfer);
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::coinTransfer(QString toEmail, QString currency, QString amount, QString clientRequestId)
+{
+    Request request = op("coinTransfer");
+    request.body = textBody({ { "to_email", toEmail }, { "currency", currency }, { "amount", amount },
+                              { "client_request_id", clientRequestId } });
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::walletWithdrawal(QString amount, QString toAddress, QString chain, QString captcha)
+{
+    Request request = op("walletWithdrawal");
+    request.body = textBody({ { "amount", amount }, { "to_address", toAddress }, { "chain", chain }, { "captcha", captcha } });
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getAvailableCurrencies()
+{
+    co_return co_await send(op("getAvailableCurrencies"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransferFields(QString payoutCurrency, QString transferType, QString payoutMethod, QString language)
+{
+    Request request = op("getTransferFields");
+    request.query = { { QStringLiteral("payout_currency"), payoutCurrency },
+                      { QStringLiteral("transfer_type"), transferType },
+                      { QStringLiteral("payout_method"), payoutMethod },
+                      { QStringLiteral("language"), language } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId,
+                                                                      QString payoutMethodId, QString senderReciver)
+{
+    Request request = op("getTransactionPartiesHistory");
+    request.query = { { QStringLiteral("payout_currency"), payoutCurrency },
+                      { QStringLiteral("transfer_type_id"), transferTypeId },
+                      { QStringLiteral("payout_method_id"), payoutMethodId },
+                      { QStringLiteral("sender_reciver"), senderReciver } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId)
+{
+    Request request = op("getExchangeRate");
+    request.query = { { QStringLiteral("payout_currency"), payoutCurrency },
+                      { QStringLiteral("transfer_type_id"), transferTypeId },
+                      { QStringLiteral("payout_method_id"), payoutMethodId } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::createTransaction(QJsonObject body)
+{
+    Request request = op("createTransaction");
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionList(int page)
+{
+    Request request = op("getTransactionList");
+    request.query = { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("20") } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionDetail(QString orderNo)
+{
+    Request request = op("getTransactionDetail");
+    // An order number with "/", "?" or ".." stays inside its one segment.
+    request.path.replace(QStringLiteral("{orderNo}"), QString::fromLatin1(QUrl::toPercentEncoding(orderNo)));
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::checkTransactionCompliance(QString orderNo)
+{
+    Request request = op("checkTransactionCompliance");
+    request.query = { { QStringLiteral("order_no"), orderNo } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::submitComplianceRfi(QString orderNo, QList<RfiInfo> rfiInfos)
+{
+    Request request = op("submitComplianceRfi");
+    QJsonArray infos;
+    for (const RfiInfo& info : rfiInfos)
+        infos.append(textBody({ { "rfiId", info.rfiId }, { "rfiValue", info.rfiValue } }));
+    request.body = QJsonObject { { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("rfiInfos"), infos } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::uploadGlobalTransferFile(QString filePath)
+{
+    Request request = op("uploadGlobalTransferFile");
+    request.uploadPath = filePath;
+    request.formFields = { { QStringLiteral("category"), QStringLiteral("globalTransfer") } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycRegionList()
+{
+    co_return co_await send(op("getKycRegionList"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCityData(QString regionCode)
+{
+    Request request = op("getCityData");
+    request.query = { { QStringLiteral("regionCode"), regionCode } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getOccupationList(QString language)
+{
+    Request request = op("getOccupationList");
+    addOptional(request, QStringLiteral("language"), language);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycDetail()
+{
+    co_return co_await send(op("getKycDetail"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycFreeCount()
+{
+    co_return co_await send(op("getKycFreeCount"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycStatus()
+{
+    co_return co_await send(op("getKycStatus"));
+}
+
+QStringList TolvanaApiService::kycFormKeys()
+{
+    return { QStringLiteral("bill_country_code"), QStringLiteral("first_en_name"), QStringLiteral("last_en_name"),
+             QStringLiteral("phone"), QStringLiteral("address"), QStringLiteral("state"), QStringLiteral("city"),
+             QStringLiteral("post_code"), QStringLiteral("area_code"), QStringLiteral("occupation"),
+             QStringLiteral("annual_salary"), QStringLiteral("account_purpose"), QStringLiteral("expected_monthly_volume"),
+             QStringLiteral("issue_date"), QStringLiteral("id_expiry_date"), QStringLiteral("gender") };
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QString> form)
+{
+    Request request = op("submitKycVerification");
+    QJsonObject body;
+    for (const QString& key : kycFormKeys())
+        body.insert(key, form.value(key));
+    QString webApp = Config::instance().string(QStringLiteral("finance.webAppHost"));
+    while (webApp.endsWith(QLatin1Char('/')))
+        webApp.chop(1);
+    body.insert(QStringLiteral("return_url"), webApp + QStringLiteral("/#/card/Kyc?ifFromKyc=1"));
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementList()
+{
+    Request request = op("getAnnouncementList");
+    request.query = { { QStringLiteral("page"), QStringLiteral("1") }, { QStringLiteral("size"), QStringLiteral("5") } };
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementDetail(QString id)
+{
+    Request request = op("getAnnouncementDetail");
+    request.query = { { QStringLiteral("id"), id } };
     co_return co_await send(std::move(request));
 }
 
@@ -183,10 +506,43 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
     http.setTransferTimeout(timeoutMs_);
     if (!token_.isEmpty())
         http.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+
+    // Each attempt reads the file afresh, so the repeat after a 401 sends it whole again.
+    QHttpMultiPart* multipart = nullptr;
+    if (!request.uploadPath.isEmpty()) {
+        auto file = std::make_unique<QFile>(request.uploadPath);
+        if (!file->open(QIODevice::ReadOnly)) {
+            Log::warn(kErrorTag + QStringLiteral("%1 %2: 无法读取上传文件").arg(QString::fromLatin1(request.method), request.path));
+            co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
+        }
+        multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [key, value] : request.formFields) {
+            QHttpPart field;
+            field.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(key));
+            field.setBody(value.toUtf8());
+            multipart->append(field);
+        }
+        QHttpPart filePart;
+        const QString fileName = QFileInfo(request.uploadPath).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
+        filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
+        filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        filePart.setBodyDevice(file.get());
+        file.release()->setParent(multipart);
+        multipart->append(filePart);
+        http.setHeader(QNetworkRequest::ContentTypeHeader,
+                       QByteArray("multipart/form-data; boundary=") + multipart->boundary());
+    }
     Log::info(kApiTag + QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path, tokenState(token_)));
 
-    const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
-    QNetworkReply* reply = http_->sendCustomRequest(http, request.method, body);
+    QNetworkReply* reply = nullptr;
+    if (multipart) {
+        reply = http_->post(http, multipart);
+        multipart->setParent(reply);
+    } else {
+        const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
+        reply = http_->sendCustomRequest(http, request.method, body);
+    }
     co_await reply;
     if (!*alive)
         co_return ApiReply::failure(0, QStringLiteral("engine ended"));
