@@ -3,6 +3,7 @@
 #include "AnnouncementMarkup.h"
 
 #include "api/TolvanaApiService.h"
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
@@ -47,6 +48,7 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
+    outer->addSpacing(kit::ScreenMetrics::of(this).topInset);
     // The bar: back arrow, centred title, a 48-point blank keeping it centred.
     auto* bar = new QWidget(this);
     bar->setFixedHeight(kBarHeight);
