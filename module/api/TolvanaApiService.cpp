@@ -1,7 +1,9 @@
 #include "TolvanaApiService.h"
 
 #include "HostCall.h"
+#include "JsonHttp.h"
 #include "Jwt.h"
+#include "finance_operations_json.h"
 
 #include "os/Clock.h"
 #include "os/Config.h"
@@ -9,6 +11,10 @@
 #include "veneer/EngineContext.h"
 
 #include <QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -27,8 +33,6 @@ const char* const kSingletonKey = "shell.api.TolvanaApiService";
 constexpr qint64 kMinRemainingMs = 30'000;
 constexpr qint64 kLongLeadMs = 300'000;
 constexpr qint64 kLongRemainingMs = 600'000;
-constexpr int kWaitPolls = 20;
-constexpr qint64 kWaitPollMs = 500;
 constexpr qint64 kSecondAttemptWaitMs = 1000;
 
 veneer::EngineContext* requireContext()
@@ -48,16 +52,6 @@ QString tokenState(const QString& token)
     const qint64 remaining = *exp * 1000 - Clock::current().nowMs();
     return QStringLiteral("Token%1, 剩余: %2%3")
         .arg(Log::redact(token), Jwt::spanText(remaining), remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString());
-}
-
-// Every reserved character of a value is percent-encoded, "+" and "%"
-// included: servers read a bare "+" in a query as a blank (user+tag@mail.com).
-QString encodedQuery(const QList<std::pair<QString, QString>>& query)
-{
-    QStringList pairs;
-    for (const auto& [key, value] : query)
-        pairs << QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
-    return pairs.join(QLatin1Char('&'));
 }
 
 } // namespace
@@ -105,23 +99,306 @@ QCoro::Task<void> TolvanaApiService::initTokenFromNative()
         scheduleProactiveRefresh(token_);
 }
 
+TolvanaApiService::Request TolvanaApiService::op(const char* name, QList<std::pair<QString, QString>> query,
+                                                std::optional<QJsonObject> body)
+{
+    // The table is constant data, read once for every engine.
+    static const QHash<QString, std::pair<QByteArray, QString>> table = [] {
+        QHash<QString, std::pair<QByteArray, QString>> out;
+        const QJsonArray rows = QJsonDocument::fromJson(QByteArray(kFinanceOperationsJson)).array();
+        for (const QJsonValue& row : rows) {
+            const QJsonObject o = row.toObject();
+            out.insert(o.value("name").toString(), { o.value("method").toString().toLatin1(), o.value("path").toString() });
+        }
+        return out;
+    }();
+    const auto it = table.constFind(QLatin1String(name));
+    Q_ASSERT_X(it != table.constEnd(), "TolvanaApiService", name);
+    Request request;
+    request.query = std::move(query);
+    request.body = std::move(body);
+    if (it != table.constEnd()) {
+        request.method = it->first;
+        request.path = it->second;
+    }
+    return request;
+}
+
+void TolvanaApiService::addOptional(Request& request, const QString& key, const QString& value)
+{
+    if (!value.isEmpty())
+        request.query.append({ key, value });
+}
+
+namespace {
+
+QJsonObject textBody(std::initializer_list<std::pair<const char*, QString>> fields)
+{
+    QJsonObject body;
+    for (const auto& [key, value] : fields)
+        body.insert(QLatin1String(key), value);
+    return body;
+}
+
+} // namespace
+
+// The operations hand their request to send() without awaiting it: send's
+// frame keeps its own copy, and no list is built inside a co_await.
+
+QCoro::Task<ApiReply> TolvanaApiService::getUserInfo()
+{
+    return send(op("getUserInfo"));
+}
+
 QCoro::Task<ApiReply> TolvanaApiService::getEmailCode(QString email, QString event)
 {
-    Request request { "GET", QStringLiteral("/api/email/code"), {}, std::nullopt, false };
-    request.query.append({ QStringLiteral("email"), email });
-    request.query.append({ QStringLiteral("event"), event });
-    co_return co_await send(std::move(request));
+    return send(op("getEmailCode", { { QStringLiteral("email"), email }, { QStringLiteral("event"), event } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode)
 {
-    QJsonObject body { { QStringLiteral("email"), email },
-                       { QStringLiteral("captcha"), code },
-                       { QStringLiteral("device"), QStringLiteral("iOS") } };
+    QJsonObject body = textBody({ { "email", email }, { "captcha", code }, { "device", QStringLiteral("iOS") } });
     if (inviteCode && !inviteCode->isEmpty())
         body.insert(QStringLiteral("invite_code"), *inviteCode);
-    Request request { "POST", QStringLiteral("/api/user/register/login"), {}, body, false };
-    co_return co_await send(std::move(request));
+    return send(op("loginWithEmailCode", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getUserCardList()
+{
+    return send(op("getUserCardList"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCardTypes()
+{
+    return send(op("getCardTypes"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCardDetail(QString id)
+{
+    return send(op("getCardDetail", { { QStringLiteral("id"), id } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::createCard(QJsonObject body)
+{
+    return send(op("createCard", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::cardRecharge(QJsonObject body)
+{
+    return send(op("cardRecharge", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::cardWithdraw(QJsonObject body)
+{
+    return send(op("cardWithdraw", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::queryCardCvv(QString cardId, QString captcha)
+{
+    return send(op("queryCardCvv", { { QStringLiteral("card_id"), cardId }, { QStringLiteral("captcha"), captcha } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::updateCardRemark(QJsonObject body)
+{
+    return send(op("updateCardRemark", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCardTransactionHistory(QString id, QString beginTime, QString endTime)
+{
+    Request request = op("getCardTransactionHistory", { { QStringLiteral("page"), QStringLiteral("1") },
+                                                        { QStringLiteral("size"), QStringLiteral("50") },
+                                                        { QStringLiteral("id"), id } });
+    addOptional(request, QStringLiteral("begin_time"), beginTime);
+    addOptional(request, QStringLiteral("end_time"), endTime);
+    return send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCashHistory(int page, QString channel, QString beginTime, QString endTime)
+{
+    Request request = op("getCashHistory", { { QStringLiteral("page"), QString::number(page) },
+                                             { QStringLiteral("size"), QStringLiteral("20") } });
+    addOptional(request, QStringLiteral("channel"), channel);
+    addOptional(request, QStringLiteral("begin_time"), beginTime);
+    addOptional(request, QStringLiteral("end_time"), endTime);
+    return send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCashHistoryChannels()
+{
+    return send(op("getCashHistoryChannels"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKwoHistory(int page, int size, QString operate, QString beginTime, QString endTime)
+{
+    Request request = op("getKwoHistory", { { QStringLiteral("page"), QString::number(page) },
+                                            { QStringLiteral("size"), QString::number(size) } });
+    addOptional(request, QStringLiteral("operate"), operate);
+    addOptional(request, QStringLiteral("begin_time"), beginTime);
+    addOptional(request, QStringLiteral("end_time"), endTime);
+    return send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKwoHistoryChannels()
+{
+    return send(op("getKwoHistoryChannels"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getWalletImportInfo()
+{
+    return send(op("getWalletImportInfo"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::convertCoin(QString fromCurrency, QString toCurrency, QString amount, bool preTransfer)
+{
+    QJsonObject body = textBody({ { "from_currency", fromCurrency }, { "to_currency", toCurrency }, { "amount", amount } });
+    body.insert(QStringLiteral("pre_transfer"), preTransfer);
+    return send(op("convertCoin", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::coinTransfer(QString toEmail, QString currency, QString amount, QString clientRequestId)
+{
+    return send(op("coinTransfer", {},
+                   textBody({ { "to_email", toEmail }, { "currency", currency }, { "amount", amount },
+                              { "client_request_id", clientRequestId } })));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::walletWithdrawal(QString amount, QString toAddress, QString chain, QString captcha)
+{
+    return send(op("walletWithdrawal", {},
+                   textBody({ { "amount", amount }, { "to_address", toAddress }, { "chain", chain }, { "captcha", captcha } })));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getAvailableCurrencies()
+{
+    return send(op("getAvailableCurrencies"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransferFields(QString payoutCurrency, QString transferType, QString payoutMethod, QString language)
+{
+    return send(op("getTransferFields", { { QStringLiteral("payout_currency"), payoutCurrency },
+                                          { QStringLiteral("transfer_type"), transferType },
+                                          { QStringLiteral("payout_method"), payoutMethod },
+                                          { QStringLiteral("language"), language } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId,
+                                                                      QString payoutMethodId, QString senderReciver)
+{
+    return send(op("getTransactionPartiesHistory", { { QStringLiteral("payout_currency"), payoutCurrency },
+                                                     { QStringLiteral("transfer_type_id"), transferTypeId },
+                                                     { QStringLiteral("payout_method_id"), payoutMethodId },
+                                                     { QStringLiteral("sender_reciver"), senderReciver } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId)
+{
+    return send(op("getExchangeRate", { { QStringLiteral("payout_currency"), payoutCurrency },
+                                        { QStringLiteral("transfer_type_id"), transferTypeId },
+                                        { QStringLiteral("payout_method_id"), payoutMethodId } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::createTransaction(QJsonObject body)
+{
+    return send(op("createTransaction", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionList(int page)
+{
+    return send(op("getTransactionList", { { QStringLiteral("page"), QString::number(page) },
+                                           { QStringLiteral("size"), QStringLiteral("20") } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionDetail(QString orderNo)
+{
+    Request request = op("getTransactionDetail");
+    // An order number with "/", "?" or ".." stays inside its one segment.
+    request.path.replace(QStringLiteral("{orderNo}"), QString::fromLatin1(QUrl::toPercentEncoding(orderNo)));
+    return send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::checkTransactionCompliance(QString orderNo)
+{
+    return send(op("checkTransactionCompliance", { { QStringLiteral("order_no"), orderNo } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::submitComplianceRfi(QString orderNo, QList<RfiInfo> rfiInfos)
+{
+    QJsonArray infos;
+    for (const RfiInfo& info : rfiInfos)
+        infos.append(textBody({ { "rfiId", info.rfiId }, { "rfiValue", info.rfiValue } }));
+    return send(op("submitComplianceRfi", {}, QJsonObject { { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("rfiInfos"), infos } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::uploadGlobalTransferFile(QString filePath)
+{
+    Request request = op("uploadGlobalTransferFile");
+    request.uploadPath = filePath;
+    request.formFields = { { QStringLiteral("category"), QStringLiteral("globalTransfer") } };
+    return send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycRegionList()
+{
+    return send(op("getKycRegionList"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getCityData(QString regionCode)
+{
+    return send(op("getCityData", { { QStringLiteral("regionCode"), regionCode } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getOccupationList(QString language)
+{
+    Request request = op("getOccupationList");
+    addOptional(request, QStringLiteral("language"), language);
+    return send(std::move(request));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycDetail()
+{
+    return send(op("getKycDetail"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycFreeCount()
+{
+    return send(op("getKycFreeCount"));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getKycStatus()
+{
+    return send(op("getKycStatus"));
+}
+
+QStringList TolvanaApiService::kycFormKeys()
+{
+    return { QStringLiteral("bill_country_code"), QStringLiteral("first_en_name"), QStringLiteral("last_en_name"),
+             QStringLiteral("phone"), QStringLiteral("address"), QStringLiteral("state"), QStringLiteral("city"),
+             QStringLiteral("post_code"), QStringLiteral("area_code"), QStringLiteral("occupation"),
+             QStringLiteral("annual_salary"), QStringLiteral("account_purpose"), QStringLiteral("expected_monthly_volume"),
+             QStringLiteral("issue_date"), QStringLiteral("id_expiry_date"), QStringLiteral("gender") };
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QString> form)
+{
+    QJsonObject body;
+    for (const QString& key : kycFormKeys())
+        body.insert(key, form.value(key));
+    QString webApp = Config::instance().string(QStringLiteral("finance.webAppHost"));
+    while (webApp.endsWith(QLatin1Char('/')))
+        webApp.chop(1);
+    body.insert(QStringLiteral("return_url"), webApp + QStringLiteral("/#/card/Kyc?ifFromKyc=1"));
+    return send(op("submitKycVerification", {}, body));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementList()
+{
+    return send(op("getAnnouncementList", { { QStringLiteral("page"), QStringLiteral("1") },
+                                            { QStringLiteral("size"), QStringLiteral("5") } }));
+}
+
+QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementDetail(QString id)
+{
+    return send(op("getAnnouncementDetail", { { QStringLiteral("id"), id } }));
 }
 
 std::optional<qint64> TolvanaApiService::proactiveDelayFor(qint64 remainingMs)
@@ -177,33 +454,51 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
 
     QUrl url(baseUrl_ + request.path);
     if (!request.query.isEmpty())
-        url.setQuery(encodedQuery(request.query), QUrl::StrictMode);
+        url.setQuery(JsonHttp::encodedQuery(request.query), QUrl::StrictMode);
     QNetworkRequest http(url);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     http.setTransferTimeout(timeoutMs_);
     if (!token_.isEmpty())
         http.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+
+    // Each attempt reads the file afresh, so the repeat after a 401 sends it whole again.
+    QHttpMultiPart* multipart = nullptr;
+    if (!request.uploadPath.isEmpty()) {
+        auto file = std::make_unique<QFile>(request.uploadPath);
+        if (!file->open(QIODevice::ReadOnly)) {
+            Log::warn(kErrorTag + QStringLiteral("%1 %2: 无法读取上传文件").arg(QString::fromLatin1(request.method), request.path));
+            co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
+        }
+        multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [key, value] : request.formFields) {
+            QHttpPart field;
+            field.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(key));
+            field.setBody(value.toUtf8());
+            multipart->append(field);
+        }
+        QHttpPart filePart;
+        const QString fileName = QFileInfo(request.uploadPath).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
+        filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
+        filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        filePart.setBodyDevice(file.get());
+        file.release()->setParent(multipart);
+        multipart->append(filePart);
+        http.setHeader(QNetworkRequest::ContentTypeHeader,
+                       QByteArray("multipart/form-data; boundary=") + multipart->boundary());
+    }
     Log::info(kApiTag + QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path, tokenState(token_)));
 
-    const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
-    QNetworkReply* reply = http_->sendCustomRequest(http, request.method, body);
-    co_await reply;
-    if (!*alive)
-        co_return ApiReply::failure(0, QStringLiteral("engine ended"));
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        const QString message = reply->errorString();
-        Log::warn(kErrorTag + QStringLiteral("%1 %2: %3 [%4]").arg(QString::fromLatin1(request.method), request.path, message).arg(status));
-        co_return ApiReply::failure(status, message);
+    QNetworkReply* reply = nullptr;
+    if (multipart) {
+        reply = http_->post(http, multipart);
+        multipart->setParent(reply);
+    } else {
+        const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
+        reply = http_->sendCustomRequest(http, request.method, body);
     }
-    Log::info(kReplyTag + QStringLiteral("%1 %2 [%3]").arg(QString::fromLatin1(request.method), request.path).arg(status));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
-    if (!doc.isObject())
-        co_return ApiReply::failure(status, QStringLiteral("the reply is not a JSON object"));
-    co_return ApiReply::success(status, doc.object());
+    co_return co_await JsonHttp::read(reply, alive, QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path,
+                                      kReplyTag, kErrorTag);
 }
 
 QCoro::Task<QString> TolvanaApiService::hostToken(const QString& method, bool* failed)
@@ -241,21 +536,9 @@ QCoro::Task<void> TolvanaApiService::ensureTokenLoaded()
 
 QCoro::Task<bool> TolvanaApiService::tryRefreshToken()
 {
-    auto alive = alive_;
-    if (isRefreshing_) {
-        Log::info(kTokenTag + QStringLiteral("刷新进行中, 等待..."));
-        for (int i = 0; i < kWaitPolls && isRefreshing_; ++i) {
-            co_await waitMs(kWaitPollMs, context_);
-            if (!*alive)
-                co_return false;
-        }
-        co_return !token_.isEmpty();
-    }
-    isRefreshing_ = true;
-    const bool result = co_await tryRefreshTokenSteps(token_);
-    if (*alive)
-        isRefreshing_ = false;
-    co_return result;
+    return refreshOnce(
+        &isRefreshing_, alive_, [this] { return tryRefreshTokenSteps(token_); }, [this] { return !token_.isEmpty(); },
+        kTokenTag + QStringLiteral("刷新进行中, 等待..."), context_);
 }
 
 QCoro::Task<bool> TolvanaApiService::tryRefreshTokenSteps(QString oldToken)

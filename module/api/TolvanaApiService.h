@@ -10,7 +10,9 @@
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
+#include <QStringList>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QList>
@@ -38,10 +40,73 @@ public:
     // Loads the token from the host and arms the proactive refresh.
     QCoro::Task<void> initTokenFromNative();
 
-    // GET "/api/email/code" with "email" and "event".
+    // The operations. Each sends one request and hands back the whole reply
+    // object, whatever its "code"; methods and paths come from
+    // data/finance-operations.json. An optional value left as nullopt (or,
+    // for the history filters, empty) is not sent at all.
+    // User and login.
+    QCoro::Task<ApiReply> getUserInfo();
     QCoro::Task<ApiReply> getEmailCode(QString email, QString event);
-    // POST "/api/user/register/login" {email, captcha, device "iOS", invite_code when given}.
     QCoro::Task<ApiReply> loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode = std::nullopt);
+
+    // Cards. The bodies of create, recharge, withdraw and remark are the caller's.
+    QCoro::Task<ApiReply> getUserCardList();
+    QCoro::Task<ApiReply> getCardTypes();
+    QCoro::Task<ApiReply> getCardDetail(QString id);
+    QCoro::Task<ApiReply> createCard(QJsonObject body);
+    QCoro::Task<ApiReply> cardRecharge(QJsonObject body);
+    QCoro::Task<ApiReply> cardWithdraw(QJsonObject body);
+    QCoro::Task<ApiReply> queryCardCvv(QString cardId, QString captcha);
+    QCoro::Task<ApiReply> updateCardRemark(QJsonObject body);
+    QCoro::Task<ApiReply> getCardTransactionHistory(QString id, QString beginTime = {}, QString endTime = {});
+
+    // Accounts and statements.
+    QCoro::Task<ApiReply> getCashHistory(int page, QString channel = {}, QString beginTime = {}, QString endTime = {});
+    QCoro::Task<ApiReply> getCashHistoryChannels();
+    QCoro::Task<ApiReply> getKwoHistory(int page, int size, QString operate = {}, QString beginTime = {}, QString endTime = {});
+    QCoro::Task<ApiReply> getKwoHistoryChannels();
+    QCoro::Task<ApiReply> getWalletImportInfo();
+
+    // Transfers and exchange; amounts travel as exact decimal texts.
+    QCoro::Task<ApiReply> convertCoin(QString fromCurrency, QString toCurrency, QString amount, bool preTransfer);
+    QCoro::Task<ApiReply> coinTransfer(QString toEmail, QString currency, QString amount, QString clientRequestId);
+    QCoro::Task<ApiReply> walletWithdrawal(QString amount, QString toAddress, QString chain, QString captcha);
+
+    // Global remittance.
+    struct RfiInfo {
+        QString rfiId;
+        QString rfiValue;
+    };
+    QCoro::Task<ApiReply> getAvailableCurrencies();
+    QCoro::Task<ApiReply> getTransferFields(QString payoutCurrency, QString transferType, QString payoutMethod, QString language);
+    QCoro::Task<ApiReply> getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId, QString payoutMethodId,
+                                                       QString senderReciver);
+    QCoro::Task<ApiReply> getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId);
+    QCoro::Task<ApiReply> createTransaction(QJsonObject body);
+    QCoro::Task<ApiReply> getTransactionList(int page);
+    // The order number is one path segment, percent-encoded.
+    QCoro::Task<ApiReply> getTransactionDetail(QString orderNo);
+    QCoro::Task<ApiReply> checkTransactionCompliance(QString orderNo);
+    QCoro::Task<ApiReply> submitComplianceRfi(QString orderNo, QList<RfiInfo> rfiInfos);
+    // Multipart upload of a local file; a file that cannot be read fails
+    // without a request.
+    QCoro::Task<ApiReply> uploadGlobalTransferFile(QString filePath);
+
+    // Identity verification.
+    QCoro::Task<ApiReply> getKycRegionList();
+    QCoro::Task<ApiReply> getCityData(QString regionCode);
+    QCoro::Task<ApiReply> getOccupationList(QString language);
+    QCoro::Task<ApiReply> getKycDetail();
+    QCoro::Task<ApiReply> getKycFreeCount();
+    QCoro::Task<ApiReply> getKycStatus();
+    // The form's texts under their keys ("bill_country_code" ... "gender");
+    // "return_url" is always the web app's identity page.
+    QCoro::Task<ApiReply> submitKycVerification(QHash<QString, QString> form);
+    static QStringList kycFormKeys();
+
+    // Announcements.
+    QCoro::Task<ApiReply> getAnnouncementList();
+    QCoro::Task<ApiReply> getAnnouncementDetail(QString id);
 
     QString token() const { return token_; }
     bool isRefreshing() const { return isRefreshing_; }
@@ -60,7 +125,14 @@ private:
         QList<std::pair<QString, QString>> query; // values as given, encoded when sent
         std::optional<QJsonObject> body;
         bool isRetry = false;
+        QString uploadPath; // a multipart upload of this file instead of a JSON body
+        QList<std::pair<QString, QString>> formFields;
     };
+
+    // A request of the named operation, with its method and path from the table.
+    static Request op(const char* name, QList<std::pair<QString, QString>> query = {},
+                      std::optional<QJsonObject> body = std::nullopt);
+    static void addOptional(Request& request, const QString& key, const QString& value);
 
     QCoro::Task<ApiReply> send(Request request);
     QCoro::Task<ApiReply> attempt(const Request& request);

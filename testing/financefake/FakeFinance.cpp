@@ -30,10 +30,26 @@ bool plausibleEmail(const QString& email)
 } // namespace
 
 FakeFinance::FakeFinance(fakehttp::HttpServer& server)
+    : server_(server)
 {
     server.route("GET", kEmailCode, [this](const fakehttp::Request& r) { return emailCode(r); });
     server.route("POST", kLogin, [this](const fakehttp::Request& r) { return login(r); });
     server.route("POST", kRefresh, [this](const fakehttp::Request& r) { return refresh(r); });
+    addAccountRoutes();
+    addCardRoutes();
+    addMoveRoutes();
+    addRemittanceRoutes();
+    addKycRoutes();
+    addShopRoutes();
+    server.setFallback([this](const fakehttp::Request& r) { return transactionDetail(r); });
+}
+
+void FakeFinance::failNextWithCode(const QString& path, int code, const QString& msg, int times)
+{
+    QJsonObject body { { "code", code } };
+    if (!msg.isEmpty())
+        body.insert("msg", msg);
+    failNext(path, 200, compact(body), times);
 }
 
 QString FakeFinance::makeToken(const QJsonObject& payload)

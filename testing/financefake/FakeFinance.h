@@ -1,9 +1,14 @@
 #pragma once
 // The finance API on loopback, for tests and scripts/run: e-mail codes, the
 // code login (registering a new address on its first login) and the token
-// refresh. Issues JWT-shaped tokens with "exp", "iat", "user_id" and
-// "account". Can require a valid bearer token on the code request and answer
-// chosen statuses, to exercise a client's 401 handling.
+// refresh, and every account operation over a ledger whose balances, cards
+// and statements change as money moves (FakeLedger). Requests act for the
+// user of their bearer token ("account" claim), or for defaultEmail() without
+// one. Also serves the shop's two payment routes, paid from the same ledger
+// once the user "pays in the wallet" (payOrder). Issues JWT-shaped tokens with
+// "exp", "iat", "user_id" and "account". Can require a valid bearer token and
+// answer chosen statuses, codes, bodies or delays on any route.
+#include "FakeLedger.h"
 #include "httpfake/HttpServer.h"
 
 #include <QHash>
@@ -19,7 +24,38 @@ public:
     static inline const QString kLogin = QStringLiteral("/api/user/register/login");
     static inline const QString kRefresh = QStringLiteral("/api/token/refresh");
 
+    static inline const QString kShopCreate = QStringLiteral("/payment/tolvana/create");
+    static inline const QString kShopQuery = QStringLiteral("/payment/tolvana/query");
+    static inline const QString kTransactionDetailPrefix = QStringLiteral("/api/transaction/");
+
     explicit FakeFinance(fakehttp::HttpServer& server);
+
+    FakeLedger& ledger() { return ledger_; }
+    // The user of requests without a token.
+    static QString defaultEmail() { return QStringLiteral("user@tolvana.test"); }
+    // The next `times` requests on path answer HTTP 200 with this "code" and "msg".
+    void failNextWithCode(const QString& path, int code, const QString& msg = {}, int times = 1);
+    // Holds every answer on path back by ms of real time (0: none).
+    void setDelayMs(const QString& path, int ms) { server_.setDelayMs(path, ms); }
+
+    // Announcements, newest first; the list answers the first `size` of them.
+    void setAnnouncements(const QJsonArray& items) { announcements_ = items; }
+    QJsonArray announcements() const { return announcements_; }
+    // The compliance requests still open for a remittance order.
+    void setOpenRfis(const QString& orderNo, const QJsonArray& rfis) { rfis_.insert(orderNo, rfis); }
+    QJsonObject remittance(const QString& orderNo) const { return remittances_.value(orderNo); }
+    QList<QJsonObject> uploads() const { return uploads_; }
+
+    // Shop orders: an order to pay, the user paying it in the wallet (moves
+    // the money; FAILED when the balance is short), and scripted answers of
+    // the status query ("PENDING", "success", ...), taken one per query
+    // before the order's real state.
+    void addShopOrder(const QString& orderId, const QString& amount, const QString& currency = QStringLiteral("USDT"),
+                      const QString& email = {});
+    QString payOrder(const QString& orderId);
+    void scriptPaymentStatuses(const QString& orderId, const QStringList& statuses) { scripted_.insert(orderId, statuses); }
+    QString paymentStatus(const QString& orderId) const { return orders_.value(orderId).status; }
+    int paymentsCreated(const QString& orderId) const { return orders_.value(orderId).created; }
 
     // Called with (email, code) whenever a code is "mailed".
     void setCodeSink(std::function<void(const QString&, const QString&)> sink) { sink_ = std::move(sink); }
@@ -51,6 +87,17 @@ public:
     static QString makeToken(const QJsonObject& payload);
 
 private:
+    using Handler = std::function<fakehttp::Response(const fakehttp::Request&, const QString& email)>;
+    // A route with the failure switches, the bearer check and the request's user.
+    void serve(const QByteArray& method, const QString& path, Handler handler);
+    QString userOf(const fakehttp::Request& request, bool* allowed) const;
+    void addAccountRoutes();
+    void addCardRoutes();
+    void addMoveRoutes();
+    void addRemittanceRoutes();
+    void addKycRoutes();
+    void addShopRoutes();
+    fakehttp::Response transactionDetail(const fakehttp::Request& request);
     fakehttp::Response emailCode(const fakehttp::Request& request);
     fakehttp::Response login(const fakehttp::Request& request);
     fakehttp::Response refresh(const fakehttp::Request& request);
@@ -75,6 +122,27 @@ private:
     QJsonObject lastLoginBody_;
     QList<QByteArray> authorizations_;
     int serial_ = 0;
+
+    struct ShopOrder {
+        QString email;
+        qint64 amount = 0;
+        QString currency;
+        QString status = QStringLiteral("PENDING");
+        QString tradeNo;
+        int created = 0;
+    };
+    fakehttp::HttpServer& server_;
+    FakeLedger ledger_;
+    QJsonArray announcements_;
+    QHash<QString, QJsonArray> rfis_;
+    QHash<QString, QJsonObject> remittances_; // order number -> order
+    QStringList remittanceOrder_;             // order numbers, oldest first
+    QHash<QString, QString> remittanceRequests_; // request_id -> order number
+    QHash<QString, QJsonObject> transfers_;   // client_request_id -> reply data
+    QList<QJsonObject> uploads_;
+    QHash<QString, ShopOrder> orders_;
+    QHash<QString, QStringList> scripted_;
+    int moveSerial_ = 0;
 };
 
 } // namespace fakefinance

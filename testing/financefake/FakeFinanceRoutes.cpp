@@ -1,0 +1,515 @@
+// The account, card, transfer, remittance, identity, announcement and shop
+// payment routes of the finance fake.
+#include "FakeFinance.h"
+
+#include "httpfake/MultipartForm.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace fakefinance {
+namespace {
+
+QByteArray compactJson(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+fakehttp::Response ok(const QJsonValue& data = {})
+{
+    QJsonObject o { { "code", 200 }, { "msg", QStringLiteral("success") } };
+    if (!data.isUndefined() && !data.isNull())
+        o.insert("data", data);
+    return fakehttp::Response::json(compactJson(o));
+}
+
+fakehttp::Response refuse(const QString& msg, int code = 400)
+{
+    return fakehttp::Response::json(compactJson({ { "code", code }, { "msg", msg } }));
+}
+
+QString queryValue(const fakehttp::Request& r, const char* key)
+{
+    return r.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+}
+
+int queryInt(const fakehttp::Request& r, const char* key, int fallback)
+{
+    bool isNumber = false;
+    const int value = queryValue(r, key).toInt(&isNumber);
+    return isNumber ? value : fallback;
+}
+
+QJsonObject bodyOf(const fakehttp::Request& r) { return QJsonDocument::fromJson(r.body).object(); }
+
+// Card ids and amounts may come as numbers or as texts.
+QString textOf(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'f', v.toDouble() == qint64(v.toDouble()) ? 0 : 8);
+    return v.toString();
+}
+
+} // namespace
+
+QString FakeFinance::userOf(const fakehttp::Request& request, bool* allowed) const
+{
+    QByteArray auth = request.header("Authorization");
+    if (auth.startsWith("Bearer "))
+        auth = auth.mid(7);
+    const QString token = QString::fromLatin1(auth);
+    const bool valid = validTokens_.contains(token);
+    *allowed = valid || !requireBearer_;
+    if (!valid)
+        return defaultEmail();
+    const QByteArray payload = QByteArray::fromBase64(token.section(QLatin1Char('.'), 1, 1).toLatin1(),
+                                                      QByteArray::Base64UrlEncoding);
+    const QString email = QJsonDocument::fromJson(payload).object().value("account").toString();
+    return email.isEmpty() ? defaultEmail() : email;
+}
+
+void FakeFinance::serve(const QByteArray& method, const QString& path, Handler handler)
+{
+    server_.route(method, path, [this, path, handler](const fakehttp::Request& r) {
+        authorizations_.append(r.header("Authorization"));
+        fakehttp::Response failure;
+        if (takeFailure(path, &failure))
+            return failure;
+        bool allowed = false;
+        const QString email = userOf(r, &allowed);
+        if (!allowed)
+            return fakehttp::Response::json(compactJson({ { "code", 401 }, { "msg", "Unauthorized" } }), 401);
+        return handler(r, email);
+    });
+}
+
+void FakeFinance::addAccountRoutes()
+{
+    serve("GET", "/api/user/usertoken", [this](const fakehttp::Request&, const QString& email) {
+        return ok(ledger_.userInfo(email));
+    });
+    serve("GET", "/api/user/cash/history", [this](const fakehttp::Request& r, const QString& email) {
+        return ok(FakeLedger::page(ledger_.account(email).cash, queryInt(r, "page", 1), queryInt(r, "size", 20),
+                                   queryValue(r, "channel"), queryValue(r, "begin_time"), queryValue(r, "end_time")));
+    });
+    serve("GET", "/api/user/kwo/history", [this](const fakehttp::Request& r, const QString& email) {
+        return ok(FakeLedger::page(ledger_.account(email).kwo, queryInt(r, "page", 1), queryInt(r, "size", 20),
+                                   queryValue(r, "operate"), queryValue(r, "begin_time"), queryValue(r, "end_time")));
+    });
+    const auto channels = [](const fakehttp::Request&, const QString&) {
+        QJsonArray options { QJsonObject { { "label", QStringLiteral("全部") } } };
+        const QList<std::pair<int, QString>> kinds { { FakeLedger::Deposit, QStringLiteral("充值") },
+                                                     { FakeLedger::Transfer, QStringLiteral("转账") },
+                                                     { FakeLedger::Exchange, QStringLiteral("兑换") },
+                                                     { FakeLedger::CardMove, QStringLiteral("卡片") },
+                                                     { FakeLedger::Withdrawal, QStringLiteral("提现") },
+                                                     { FakeLedger::Payment, QStringLiteral("支付") } };
+        for (const auto& [value, label] : kinds)
+            options.append(QJsonObject { { "value", value }, { "label", label } });
+        return ok(options);
+    };
+    serve("GET", "/api/user/cash/history/channel", channels);
+    serve("GET", "/api/user/kwo/history/channel", channels);
+    serve("GET", "/api/user/wallet/import", [](const fakehttp::Request&, const QString& email) {
+        const QString tag = QString::number(qHash(email.toLower()) % 100000);
+        return ok(QJsonObject { { "TRC20", QStringLiteral("TQ4fakeDepositAddress%1").arg(tag) },
+                                { "ERC20", QStringLiteral("0x00000000000000000000000000000000000%1").arg(tag, 5, QLatin1Char('0')) } });
+    });
+    serve("GET", "/api/announcement/list", [this](const fakehttp::Request& r, const QString&) {
+        const int page = std::max(1, queryInt(r, "page", 1));
+        const int size = std::max(0, queryInt(r, "size", 5));
+        QJsonArray out;
+        for (int i = (page - 1) * size; i < announcements_.size() && out.size() < size; ++i)
+            out.append(announcements_.at(i));
+        return ok(out);
+    });
+    serve("GET", "/api/announcement/detail", [this](const fakehttp::Request& r, const QString&) {
+        const QString id = queryValue(r, "id");
+        for (int i = 0; i < announcements_.size(); ++i) {
+            QJsonObject item = announcements_.at(i).toObject();
+            if (textOf(item.value("id")) != id)
+                continue;
+            item.insert("is_read", true);
+            announcements_.replace(i, item);
+            return ok(item);
+        }
+        return refuse(QStringLiteral("公告不存在"), 404);
+    });
+}
+
+void FakeFinance::addCardRoutes()
+{
+    serve("GET", "/api/user/card/list", [this](const fakehttp::Request&, const QString& email) {
+        QJsonArray cards;
+        for (const FakeLedger::Card& c : ledger_.account(email).cards)
+            cards.append(ledger_.cardJson(c));
+        return ok(cards);
+    });
+    serve("POST", "/api/card/type", [](const fakehttp::Request&, const QString&) {
+        return ok(QJsonArray {
+            QJsonObject { { "id", 1 }, { "name", "Virtual" }, { "price", "10.00" }, { "fee", "1.00" }, { "bin", "483317" }, { "network", "VISA" } },
+            QJsonObject { { "id", 2 }, { "name", "Platinum" }, { "price", "50.00" }, { "fee", "2.00" }, { "bin", "522981" }, { "network", "MASTERCARD" } },
+        });
+    });
+    serve("GET", "/api/user/card/detail", [this](const fakehttp::Request& r, const QString& email) {
+        const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "id").toInt());
+        return c ? ok(ledger_.cardJson(*c)) : refuse(QStringLiteral("卡片不存在"));
+    });
+    serve("POST", "/api/card/create", [this](const fakehttp::Request& r, const QString& email) {
+        const QJsonObject body = bodyOf(r);
+        const int typeId = textOf(body.value("card_type_id")).toInt();
+        if (typeId != 1 && typeId != 2)
+            return refuse(QStringLiteral("卡片类型不存在"));
+        const QString kwo = textOf(body.value("kwo_amount"));
+        const auto units = Money::parse(kwo.isEmpty() ? QStringLiteral("0") : kwo);
+        if (!units)
+            return refuse(QStringLiteral("金额无效"));
+        if (*units > 0) {
+            if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("KWO"), *units, FakeLedger::CardMove,
+                                           QStringLiteral("开卡")))
+                return refuse(*error);
+        }
+        ledger_.addCard(email, typeId);
+        return ok();
+    });
+    const auto move = [this](bool recharge) {
+        return [this, recharge](const fakehttp::Request& r, const QString& email) {
+            const QJsonObject body = bodyOf(r);
+            FakeLedger::Card* c = ledger_.card(email, textOf(body.value("card_id")).toInt());
+            if (!c)
+                return refuse(QStringLiteral("卡片不存在"));
+            const auto units = Money::parse(textOf(body.value("amount")));
+            if (!units || *units <= 0)
+                return refuse(QStringLiteral("金额无效"));
+            FakeLedger::Account& owner = ledger_.account(email);
+            const QString describe = recharge ? QStringLiteral("卡片充值") : QStringLiteral("卡片提现");
+            if (recharge) {
+                if (auto error = ledger_.debit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe))
+                    return refuse(*error);
+                c->balance += *units;
+            } else {
+                if (c->balance < *units)
+                    return refuse(QStringLiteral("卡片余额不足"));
+                c->balance -= *units;
+                ledger_.credit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe);
+            }
+            c->records.prepend({ { "amount", Money::format(*units) },
+                                 { "type", recharge ? "recharge" : "withdraw" },
+                                 { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
+            return ok();
+        };
+    };
+    serve("POST", "/api/card/recharge", move(true));
+    serve("POST", "/api/card/withdraw", move(false));
+    serve("GET", "/api/card/cvv/query", [this](const fakehttp::Request& r, const QString& email) {
+        const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "card_id").toInt());
+        if (!c)
+            return refuse(QStringLiteral("卡片不存在"));
+        const QString expected = codes_.value(email.toLower());
+        if (expected.isEmpty() || queryValue(r, "captcha") != expected)
+            return refuse(QStringLiteral("验证码错误或已过期"));
+        return ok(QJsonObject { { "cvv", c->cvv } });
+    });
+    serve("POST", "/api/user/card/remark", [this](const fakehttp::Request& r, const QString& email) {
+        const QJsonObject body = bodyOf(r);
+        FakeLedger::Card* c = ledger_.card(email, textOf(body.value("id")).toInt());
+        if (!c)
+            return refuse(QStringLiteral("卡片不存在"));
+        c->remark = body.value("remark").toString();
+        return ok();
+    });
+    serve("GET", "/api/user/card/transaction/history", [this](const fakehttp::Request& r, const QString& email) {
+        const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "id").toInt());
+        if (!c)
+            return refuse(QStringLiteral("卡片不存在"));
+        return ok(QJsonObject { { "list", FakeLedger::page(c->records, queryInt(r, "page", 1), queryInt(r, "size", 50), {},
+                                                           queryValue(r, "begin_time"), queryValue(r, "end_time")) } });
+    });
+}
+
+void FakeFinance::addMoveRoutes()
+{
+    serve("POST", "/api/coin/convert", [this](const fakehttp::Request& r, const QString& email) {
+        const QJsonObject body = bodyOf(r);
+        const QString from = body.value("from_currency").toString().toUpper();
+        const QString to = body.value("to_currency").toString().toUpper();
+        const auto units = Money::parse(textOf(body.value("amount")));
+        if (!units || *units <= 0 || from.isEmpty() || to.isEmpty() || from == to)
+            return refuse(QStringLiteral("参数错误"));
+        const qint64 rate = Money::divide(FakeLedger::rateToUsd(from), FakeLedger::rateToUsd(to));
+        const qint64 gross = Money::times(*units, rate);
+        const qint64 fee = gross / 100; // one per cent
+        const QJsonObject quote { { "rate", Money::format(rate) },
+                                  { "to_amount", Money::format(gross - fee) },
+                                  { "converted_amount", Money::format(gross) },
+                                  { "fee", Money::format(fee) } };
+        if (body.value("pre_transfer").toBool(true))
+            return ok(quote);
+        FakeLedger::Account& owner = ledger_.account(email);
+        const QString describe = from + QStringLiteral(" 兑换 ") + to;
+        if (auto error = ledger_.debit(owner, from, *units, FakeLedger::Exchange, describe))
+            return refuse(*error);
+        ledger_.credit(owner, to, gross - fee, FakeLedger::Exchange, describe);
+        return ok(quote);
+    });
+    serve("POST", "/api/coin/transfer", [this](const fakehttp::Request& r, const QString& email) {
+        const QJsonObject body = bodyOf(r);
+        const QString requestId = body.value("client_request_id").toString();
+        // A repeated request (same id) is answered again without moving money twice.
+        if (!requestId.isEmpty() && transfers_.contains(requestId))
+            return ok(transfers_.value(requestId));
+        const QString to = body.value("to_email").toString().trimmed();
+        const QString currency = body.value("currency").toString().toUpper();
+        const auto units = Money::parse(textOf(body.value("amount")));
+        if (!units || *units <= 0 || currency.isEmpty())
+            return refuse(QStringLiteral("金额无效"));
+        if (!ledger_.hasAccount(to) && !users_.contains(to.toLower()))
+            return refuse(QStringLiteral("收款用户不存在"));
+        if (to.compare(email, Qt::CaseInsensitive) == 0)
+            return refuse(QStringLiteral("不能转账给自己"));
+        if (auto error = ledger_.debit(ledger_.account(email), currency, *units, FakeLedger::Transfer,
+                                       QStringLiteral("转账给 ") + to))
+            return refuse(*error);
+        ledger_.credit(ledger_.account(to), currency, *units, FakeLedger::Transfer, QStringLiteral("来自 ") + email);
+        const QJsonObject data { { "transfer_id", ++moveSerial_ } };
+        if (!requestId.isEmpty())
+            transfers_.insert(requestId, data);
+        return ok(data);
+    });
+    serve("POST", "/api/user/wallet/withdrawal", [this](const fakehttp::Request& r, const QString& email) {
+        const QJsonObject body = bodyOf(r);
+        const QString expected = codes_.value(email.toLower());
+        if (expected.isEmpty() || body.value("captcha").toString() != expected)
+            return refuse(QStringLiteral("验证码错误或已过期"));
+        if (body.value("to_address").toString().trimmed().isEmpty() || body.value("chain").toString().isEmpty())
+            return refuse(QStringLiteral("地址无效"));
+        const auto units = Money::parse(textOf(body.value("amount")));
+        if (!units)
+            return refuse(QStringLiteral("金额无效"));
+        if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("USDT"), *units, FakeLedger::Withdrawal,
+                                       QStringLiteral("提现到 ") + body.value("chain").toString()))
+            return refuse(*error);
+        codes_.remove(email.toLower());
+        return ok();
+    });
+}
+
+void FakeFinance::addRemittanceRoutes()
+{
+    serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {
+        const QJsonArray methods { QJsonObject { { "id", 1 }, { "name", "Bank account" } } };
+        const QJsonArray types { QJsonObject { { "id", 1 }, { "name", "B2C" }, { "payout_methods", methods } } };
+        return ok(QJsonArray { QJsonObject { { "payout_currency", "PHP" }, { "transfer_types", types } },
+                               QJsonObject { { "payout_currency", "HKD" }, { "transfer_types", types } } });
+    });
+    serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request&, const QString&) {
+        const auto field = [](const char* key, const char* label) {
+            return QJsonObject { { "key", key }, { "label", label }, { "required", true } };
+        };
+        return ok(QJsonObject { { "sender", QJsonArray { field("sender_first_name", "First name"), field("sender_last_name", "Last name") } },
+                                { "receiver", QJsonArray { field("receiver_first_name", "First name"),
+                                                           field("receiver_bank_account_number", "Account number") } } });
+    });
+    serve("GET", "/api/transaction/parties/history", [this](const fakehttp::Request& r, const QString& email) {
+        const bool sender = queryValue(r, "sender_reciver") == QLatin1String("1");
+        QJsonArray list;
+        for (const QString& no : remittanceOrder_) {
+            const QJsonObject order = remittances_.value(no);
+            if (order.value("email").toString().compare(email, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString prefix = sender ? QStringLiteral("sender_") : QStringLiteral("receiver_");
+            QJsonObject party;
+            for (auto it = order.begin(); it != order.end(); ++it) {
+                if (it.key().startsWith(prefix))
+                    party.insert(it.key(), it.value());
+            }
+            list.append(party);
+        }
+        return ok(QJsonObject { { "list", list } });
+    });
+    serve("GET", "/api/transaction/exchangerate/query", [](const fakehttp::Request&, const QString&) {
+        return ok(QJsonObject { { "exchangeRate", "56.10" }, { "feeRate", "0.01" }, { "fixedFee", "2.00" } });
+    });
+    serve("POST", "/api/transaction/create", [this](const fakehttp::Request& r, const QString& email) {
+        QJsonObject body = bodyOf(r);
+        const QString requestId = textOf(body.value("request_id"));
+        if (!requestId.isEmpty() && remittanceRequests_.contains(requestId))
+            return ok();
+        const auto units = Money::parse(textOf(body.value("transfer_amount")));
+        if (!units || *units <= 0)
+            return refuse(QStringLiteral("金额无效"));
+        if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("USDT"), *units, FakeLedger::Transfer,
+                                       QStringLiteral("全球汇款")))
+            return refuse(*error);
+        const QString no = QStringLiteral("GT%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
+        body.insert("order_no", no);
+        body.insert("email", email);
+        body.insert("status", "PENDING");
+        remittances_.insert(no, body);
+        remittanceOrder_.append(no);
+        if (!requestId.isEmpty())
+            remittanceRequests_.insert(requestId, no);
+        return ok();
+    });
+    serve("GET", "/api/transaction/list", [this](const fakehttp::Request& r, const QString& email) {
+        QList<QJsonObject> mine;
+        for (auto it = remittanceOrder_.crbegin(); it != remittanceOrder_.crend(); ++it) {
+            if (remittances_.value(*it).value("email").toString().compare(email, Qt::CaseInsensitive) == 0)
+                mine.append(remittances_.value(*it));
+        }
+        return ok(QJsonObject { { "list", FakeLedger::page(mine, queryInt(r, "page", 1), queryInt(r, "size", 20), {}, {}, {}) } });
+    });
+    serve("GET", "/api/transaction/checkCompliance", [this](const fakehttp::Request& r, const QString&) {
+        return ok(rfis_.value(queryValue(r, "order_no")));
+    });
+    serve("POST", "/api/transaction/submitRfi", [this](const fakehttp::Request& r, const QString&) {
+        const QJsonObject body = bodyOf(r);
+        const QString no = body.value("orderNo").toString();
+        if (!remittances_.contains(no))
+            return refuse(QStringLiteral("订单不存在"));
+        QJsonArray open = rfis_.value(no);
+        for (const QJsonValue& answer : body.value("rfiInfos").toArray()) {
+            const QString id = answer.toObject().value("rfiId").toString();
+            for (int i = open.size() - 1; i >= 0; --i) {
+                if (textOf(open.at(i).toObject().value("rfiId")) == id)
+                    open.removeAt(i);
+            }
+        }
+        rfis_.insert(no, open);
+        return ok();
+    });
+    serve("POST", "/api/file/upload", [this](const fakehttp::Request& r, const QString&) {
+        const auto parts = fakehttp::MultipartForm::parse(r.header("Content-Type"), r.body);
+        if (!parts)
+            return refuse(QStringLiteral("上传格式错误"));
+        QJsonObject upload;
+        for (const fakehttp::FormPart& part : *parts) {
+            if (part.isFile) {
+                upload.insert("file_name", part.fileName);
+                upload.insert("size", part.body.size());
+            } else {
+                upload.insert(part.name, QString::fromUtf8(part.body));
+            }
+        }
+        if (!upload.contains("file_name"))
+            return refuse(QStringLiteral("缺少文件"));
+        upload.insert("file_id", QStringLiteral("F%1").arg(uploads_.size() + 1));
+        uploads_.append(upload);
+        return ok(QJsonObject { { "file_id", upload.value("file_id") }, { "url", "/files/" + upload.value("file_id").toString() } });
+    });
+}
+
+fakehttp::Response FakeFinance::transactionDetail(const fakehttp::Request& r)
+{
+    // The order number is one percent-encoded segment: read it from the target as sent.
+    QByteArray target = r.target;
+    const int q = target.indexOf('?');
+    if (q >= 0)
+        target.truncate(q);
+    const QByteArray prefix = kTransactionDetailPrefix.toLatin1();
+    if (r.method != "GET" || !target.startsWith(prefix) || !target.endsWith("/detail"))
+        return fakehttp::Response::json(compactJson({ { "code", 404 }, { "msg", "Not Found" } }), 404);
+    const QByteArray segment = target.mid(prefix.size(), target.size() - prefix.size() - 7);
+    if (segment.contains('/'))
+        return fakehttp::Response::json(compactJson({ { "code", 404 }, { "msg", "Not Found" } }), 404);
+    const QString no = QString::fromUtf8(QByteArray::fromPercentEncoding(segment));
+    if (!remittances_.contains(no))
+        return refuse(QStringLiteral("订单不存在"), 404);
+    return ok(remittances_.value(no));
+}
+
+void FakeFinance::addKycRoutes()
+{
+    serve("GET", "/api/system/region/country/param/query", [](const fakehttp::Request&, const QString&) {
+        return ok(QJsonArray { QJsonObject { { "code", "HK" }, { "name", "Hong Kong" } },
+                               QJsonObject { { "region_short", "SG" }, { "name", "Singapore" } } });
+    });
+    serve("GET", "/api/system/region/city/param/query", [](const fakehttp::Request& r, const QString&) {
+        const QString region = queryValue(r, "regionCode");
+        return ok(QJsonArray { QJsonObject { { "province", region + " Island" }, { "cities", QJsonArray { region + " Central" } } } });
+    });
+    serve("GET", "/api/system/region/occupation/param/query", [](const fakehttp::Request& r, const QString&) {
+        const bool chinese = queryValue(r, "language") == QLatin1String("zh-hans");
+        return ok(QJsonArray { QJsonObject { { "code", "1" }, { "name", chinese ? "工程师" : "Engineer" } } });
+    });
+    serve("GET", "/api/user/didit/kyc/detail/query", [this](const fakehttp::Request&, const QString& email) {
+        return ok(QJsonObject { { "email", email }, { "is_kyc", ledger_.account(email).isKyc } });
+    });
+    serve("GET", "/api/card/didit/free/query", [](const fakehttp::Request&, const QString&) {
+        return ok(QJsonObject { { "free_num", 1 } });
+    });
+    serve("GET", "/api/card/didit/query", [this](const fakehttp::Request&, const QString& email) {
+        const bool done = ledger_.account(email).isKyc;
+        return ok(QJsonObject { { "status", done ? 2 : 0 }, { "diditstatus", done ? "Approved" : "Not Started" }, { "session_url", "" } });
+    });
+    serve("POST", "/api/card/didit/create", [this](const fakehttp::Request& r, const QString&) {
+        const QJsonObject body = bodyOf(r);
+        if (body.value("first_en_name").toString().isEmpty() || body.value("return_url").toString().isEmpty())
+            return refuse(QStringLiteral("资料不完整"));
+        const QString no = QStringLiteral("KYC%1").arg(++moveSerial_);
+        return ok(QJsonObject { { "order_no", no }, { "url", server_.baseUrl() + "/verify/" + no } });
+    });
+}
+
+void FakeFinance::addShopOrder(const QString& orderId, const QString& amount, const QString& currency, const QString& email)
+{
+    ShopOrder order;
+    order.email = email.isEmpty() ? defaultEmail() : email;
+    order.amount = Money::parse(amount).value_or(0);
+    order.currency = currency.isEmpty() ? QStringLiteral("USDT") : currency.toUpper();
+    orders_.insert(orderId, order);
+}
+
+QString FakeFinance::payOrder(const QString& orderId)
+{
+    auto it = orders_.find(orderId);
+    if (it == orders_.end() || it->status != QLatin1String("PENDING"))
+        return it == orders_.end() ? QString() : it->status;
+    const auto error = ledger_.debit(ledger_.account(it->email), it->currency, it->amount, FakeLedger::Payment,
+                                     QStringLiteral("商城订单 ") + orderId);
+    it->status = error ? QStringLiteral("FAILED") : QStringLiteral("SUCCESS");
+    return it->status;
+}
+
+void FakeFinance::addShopRoutes()
+{
+    // The shop answers "code" 0 on success and takes the raw token.
+    const auto shopReply = [](const QJsonObject& data) {
+        return fakehttp::Response::json(compactJson({ { "code", 0 }, { "msg", "success" }, { "data", data } }));
+    };
+    serve("POST", kShopCreate, [this, shopReply](const fakehttp::Request& r, const QString&) {
+        const QJsonObject body = bodyOf(r);
+        const QString orderId = body.value("orderId").toString();
+        auto it = orders_.find(orderId);
+        if (it == orders_.end())
+            return fakehttp::Response::json(compactJson({ { "code", 404 }, { "msg", QStringLiteral("订单不存在") } }));
+        // The amount must be a JSON number whose digits equal the order's exactly.
+        static const QRegularExpression literal(QStringLiteral("\"amount\"\\s*:\\s*([0-9.]+)[,}\\s]"));
+        const auto match = literal.match(QString::fromUtf8(r.body));
+        const auto sent = match.hasMatch() ? Money::parse(match.captured(1)) : std::nullopt;
+        if (!body.value("amount").isDouble() || !sent || *sent != it->amount
+            || body.value("description").toString() != QStringLiteral("商城订单支付"))
+            return fakehttp::Response::json(compactJson({ { "code", 400 }, { "msg", QStringLiteral("支付金额不符") } }));
+        if (it->status == QLatin1String("SUCCESS"))
+            return fakehttp::Response::json(compactJson({ { "code", 409 }, { "msg", QStringLiteral("订单已支付") } }));
+        it->status = QStringLiteral("PENDING");
+        it->tradeNo = QStringLiteral("TP%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
+        ++it->created;
+        return shopReply({ { "trade_no", it->tradeNo },
+                           { "pay_url", server_.baseUrl() + "/pay/" + it->tradeNo },
+                           { "status", it->status } });
+    });
+    serve("GET", kShopQuery, [this, shopReply](const fakehttp::Request& r, const QString&) {
+        const QString orderId = queryValue(r, "orderId");
+        auto script = scripted_.find(orderId);
+        if (script != scripted_.end() && !script->isEmpty())
+            return shopReply({ { "status", script->takeFirst() } });
+        const auto it = orders_.constFind(orderId);
+        if (it == orders_.constEnd())
+            return fakehttp::Response::json(compactJson({ { "code", 404 }, { "msg", QStringLiteral("订单不存在") } }));
+        const QString tradeNo = queryValue(r, "tradeNo");
+        if (!tradeNo.isEmpty() && tradeNo != it->tradeNo)
+            return shopReply({ { "status", "CLOSED" } });
+        return shopReply({ { "status", it->status } });
+    });
+}
+
+} // namespace fakefinance

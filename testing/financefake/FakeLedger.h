@@ -1,0 +1,103 @@
+#pragma once
+// The money side of the finance fake: one account per user with exact
+// balances per currency, cards, the fiat and platform-token statements, and
+// the moves that change them (transfers between users, conversions, card
+// recharges and withdrawals, withdrawals to a chain, shop payments). Amounts
+// are fixed-point integers of 10^-8 units, read from and written as decimal
+// texts; nothing goes through a double.
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace fakefinance {
+
+// A non-negative decimal text of at most 8 decimals, as units of 10^-8.
+struct Money {
+    static constexpr qint64 kScale = 100'000'000;
+    // Nothing for anything but plain digits with an optional fraction (no sign,
+    // no exponent, at most 8 decimals, below 10^10).
+    static std::optional<qint64> parse(const QString& text);
+    // At least two decimals, trailing zeros beyond them dropped: 1234.5 -> "1234.50".
+    static QString format(qint64 units);
+    // units x rate, both scaled, truncated to 10^-8.
+    static qint64 times(qint64 units, qint64 rate);
+    static qint64 divide(qint64 units, qint64 rate);
+};
+
+class FakeLedger {
+public:
+    struct Card {
+        int id = 0;
+        int typeId = 0;
+        QString cardNo;
+        QString remark;
+        qint64 balance = 0;
+        QString cvv;
+        QList<QJsonObject> records; // newest first
+    };
+    struct Account {
+        QString email;
+        QString nickname;
+        QString inviteCode;
+        bool isKyc = false;
+        QMap<QString, qint64> balances; // upper-case currency -> units
+        QList<QJsonObject> cash;        // fiat and USDT movements, newest first
+        QList<QJsonObject> kwo;         // platform-token movements, newest first
+        QList<Card> cards;
+    };
+
+    // Fiat statement channels and platform-token statement kinds.
+    enum Channel { Deposit = 1, Transfer = 2, Exchange = 3, CardMove = 4, Withdrawal = 5, Payment = 6 };
+
+    FakeLedger();
+
+    // Time stamps of new records (the wall clock unless set).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    // The account of this address, made empty on first use.
+    Account& account(const QString& email);
+    bool hasAccount(const QString& email) const { return accounts_.contains(email.toLower()); }
+    // Sets a balance outright (seeding a test); no record.
+    void setBalance(const QString& email, const QString& currency, const QString& amount);
+    QString balance(const QString& email, const QString& currency) const;
+    // A statement record written as the server would, at the time given.
+    void addRecord(const QString& email, const QString& currency, Channel channel, bool income, const QString& amount,
+                   const QString& describe, const QDateTime& at);
+    // Credits money from outside (a chain deposit) with its record.
+    void deposit(const QString& email, const QString& currency, const QString& amount);
+    Card& addCard(const QString& email, int typeId);
+    Card* card(const QString& email, int id);
+
+    // Moves; each answers an error text for the user, or nothing when done.
+    std::optional<QString> debit(Account& account, const QString& currency, qint64 units, Channel channel,
+                                 const QString& describe);
+    void credit(Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
+
+    // Value of one unit in USD, scaled (1.0 for an unknown code).
+    static qint64 rateToUsd(const QString& currency);
+
+    // The user record as getUserInfo answers it.
+    QJsonObject userInfo(const QString& email);
+    // One page of a statement, newest first, filtered by channel and by the
+    // days begin..end ("yyyy-MM-dd", both included; either may be empty).
+    static QJsonArray page(const QList<QJsonObject>& records, int page, int size, const QString& channel,
+                           const QString& begin, const QString& end);
+    QJsonObject cardJson(const Card& card) const;
+
+private:
+    QJsonObject record(const QString& currency, Channel channel, bool income, qint64 units, const QString& describe,
+                       const QDateTime& at);
+
+    QHash<QString, Account> accounts_; // email (lower case) -> account
+    std::function<QDateTime()> now_;
+    int recordSerial_ = 0;
+    int cardSerial_ = 0;
+};
+
+} // namespace fakefinance
