@@ -20,13 +20,13 @@ QString AppLocalizations::message(int key, std::span<const QStringView> args) co
     qsizetype size = 0;
     for (const Piece* p = begin; p != end; ++p)
         size += p->slot == 0 ? p->length : (p->slot <= args.size() ? args[p->slot - 1].size() : 0);
-    QString out;
-    out.reserve(size);
+    QString out(size, Qt::Uninitialized);
+    QChar* at = out.data();
     for (const Piece* p = begin; p != end; ++p) {
-        if (p->slot == 0)
-            out.append(QStringView(t->blob + p->offset, p->length));
-        else if (p->slot <= args.size())
-            out.append(args[p->slot - 1]);
+        const QStringView piece = p->slot == 0 ? QStringView(t->blob + p->offset, p->length)
+                                               : (p->slot <= args.size() ? args[p->slot - 1] : QStringView());
+        std::copy(piece.begin(), piece.end(), at);
+        at += piece.size();
     }
     return out;
 }

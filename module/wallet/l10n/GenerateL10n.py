@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Turns the wallet's text tables (data/*.jsonl) into compact C++ tables.
 
-Writes two files:
+Writes three files:
   - a source file with one UTF-16 blob per table, the piece and row arrays
     over it, and the language tables;
-  - the accessor list that AppLocalizations includes in its class body.
+  - the accessor declarations that AppLocalizations includes in its class
+    body, and a header with their one-line inline definitions.
 
 The data is checked on the way; any fault stops the build with its row.
-Usage: GenerateL10n.py DATA_DIR OUT_CPP OUT_MEMBERS LANG...
+Usage: GenerateL10n.py DATA_DIR OUT_CPP OUT_MEMBERS OUT_BODIES LANG...
 A language whose messages file is missing (or lacks a key) answers that key
 from the English table.
 """
@@ -179,9 +180,9 @@ def load_messages(data, lang, sources, fills, arity):
 
 
 def main():
-    if len(sys.argv) < 5:
-        fail('usage: GenerateL10n.py DATA OUT_CPP OUT_MEMBERS LANG...')
-    data, out_cpp, out_members, langs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    if len(sys.argv) < 6:
+        fail('usage: GenerateL10n.py DATA OUT_CPP OUT_MEMBERS OUT_BODIES LANG...')
+    data, out_cpp, out_members, out_bodies, langs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
     if langs[0] != 'en':
         fail('English comes first: it answers the keys other languages lack')
     fills = load_fills(data)
@@ -255,19 +256,27 @@ def main():
                 '}', '']
     cpp += ['} // namespace wallet_l10n', '']
 
+    # Declarations in the class; inline definitions in a header of their own
+    # that only the code calling the accessors includes, so that no file
+    # compiles 6,495 functions it does not call.
     members = ['// Generated from the wallet text tables; included in AppLocalizations.']
+    bodies = ['// Generated from the wallet text tables; edit the data, not this file.',
+              '#pragma once',
+              '#include "wallet/l10n/AppLocalizations.h"', '']
     for k in range(1, KEYS + 1):
         n = arity[k]
+        params = ', '.join('const QString& a%d' % i for i in range(1, n + 1))
+        members.append('QString msg%05d(%s) const;' % (k, params))
         if n == 0:
-            members.append('QString msg%05d() const { return message(%d); }' % (k, k))
+            bodies.append('inline QString AppLocalizations::msg%05d() const { return message(%d); }' % (k, k))
         else:
-            params = ', '.join('const QString& a%d' % i for i in range(1, n + 1))
             views = ', '.join('QStringView(a%d)' % i for i in range(1, n + 1))
-            members.append('QString msg%05d(%s) const { const QStringView v[] = {%s}; return message(%d, v); }'
-                           % (k, params, views, k))
+            bodies.append('inline QString AppLocalizations::msg%05d(%s) const { const QStringView v[] = {%s}; return message(%d, v); }'
+                          % (k, params, views, k))
 
     write_if_changed(out_cpp, '\n'.join(cpp))
     write_if_changed(out_members, '\n'.join(members) + '\n')
+    write_if_changed(out_bodies, '\n'.join(bodies) + '\n')
 
 
 def write_if_changed(path, text):

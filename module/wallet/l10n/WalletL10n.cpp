@@ -2,7 +2,7 @@
 
 #include "wallet/l10n/L10nTables.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <atomic>
 
 using namespace wallet_l10n;
@@ -11,27 +11,62 @@ namespace {
 
 std::atomic<QString (*)()> brandNameSource{nullptr};
 
-QStringView textAt(const char16_t* blob, quint32 offset, quint16 length)
-{
-    return QStringView(blob + offset, length);
-}
-
 // Source texts are unique (the generator refuses repeats), so a hash over them
-// finds the same row as a pass in key order; the first key still wins.
-const QHash<QStringView, quint16>& sourceIndex()
-{
-    static const QHash<QStringView, quint16> index = [] {
-        QHash<QStringView, quint16> out;
-        out.reserve(kKeyCount);
+// finds the same row as a pass in key order; the first key still wins. Open
+// addressing over one flat array: a probe compares the stored hash before it
+// compares any text.
+class SourceIndex {
+public:
+    SourceIndex()
+    {
         const SourceTable& t = sourceTable();
         for (int k = 1; k <= kKeyCount; ++k) {
             const SourceRow& row = t.rows[k - 1];
-            const QStringView text = textAt(t.blob, row.offset, row.length);
-            if (!out.contains(text))
-                out.insert(text, quint16(k));
+            const QStringView text(t.blob + row.offset, row.length);
+            if (find(text) != 0)
+                continue;
+            const quint32 hash = hashOf(text);
+            quint32 at = hash & kMask;
+            while (slots_[at].key != 0)
+                at = (at + 1) & kMask;
+            slots_[at] = {hash, row.offset, row.length, quint16(k)};
         }
-        return out;
-    }();
+    }
+
+    int find(QStringView text) const
+    {
+        const SourceTable& t = sourceTable();
+        const quint32 hash = hashOf(text);
+        for (quint32 at = hash & kMask;; at = (at + 1) & kMask) {
+            const Slot& slot = slots_[at];
+            if (slot.key == 0)
+                return 0;
+            if (slot.hash == hash && slot.length == text.size() && QStringView(t.blob + slot.offset, slot.length) == text)
+                return slot.key;
+        }
+    }
+
+private:
+    static constexpr quint32 kSlots = 16384; // a power of two, above twice the rows
+    static constexpr quint32 kMask = kSlots - 1;
+    static_assert(kSlots > 2 * kKeyCount);
+
+    // The text's place is kept here too: a probe touches no row.
+    struct Slot {
+        quint32 hash = 0;
+        quint32 offset = 0;
+        quint16 length = 0;
+        quint16 key = 0; // 0: empty
+    };
+
+    static quint32 hashOf(QStringView text) { return quint32(qHash(text, 0x5f3759dfU)); }
+
+    Slot slots_[kSlots];
+};
+
+const SourceIndex& sourceIndex()
+{
+    static const SourceIndex index;
     return index;
 }
 
@@ -44,7 +79,7 @@ QString textOf(const QVariant& value)
 
 int WalletL10n::keyOf(QStringView source)
 {
-    return sourceIndex().value(source, 0);
+    return sourceIndex().find(source);
 }
 
 QStringList WalletL10n::argumentList(const QVariant& args)
@@ -67,7 +102,9 @@ QStringList WalletL10n::argumentList(const QVariant& args)
 
 QString WalletL10n::translate(const AppLocalizations& localizations, const QString& source, const QVariant& args)
 {
-    const QStringList list = argumentList(args);
+    // The values are converted only where a message receives them: the
+    // conversion has no effect of its own, so this is the same as converting
+    // first.
     const int key = keyOf(source);
     if (key == 0)
         return source;
@@ -75,6 +112,9 @@ QString WalletL10n::translate(const AppLocalizations& localizations, const QStri
     const SourceRow& row = t.rows[key - 1];
     if (row.flags & 2)
         return QString::fromRawData(reinterpret_cast<const QChar*>(t.blob + row.sameOffset), row.sameLength);
+    if (!(row.flags & 1) && row.callerArgs == 0)
+        return localizations.message(key);
+    const QStringList list = argumentList(args);
     QString texts[7];
     QStringView views[7];
     int n = 0;
@@ -97,18 +137,23 @@ const QList<Locale>& WalletL10n::supportedLocales()
 
 Locale WalletL10n::normalizeLocale(const Locale& locale)
 {
+    // The supported locales in canonical form, once.
+    static const QList<Locale> canonical = [] {
+        QList<Locale> out;
+        for (const Locale& s : supportedLocales())
+            out.append({Locale::canonicalLanguage(s.languageCode), s.scriptCode,
+                        s.countryCode ? std::optional<QString>(Locale::canonicalRegion(*s.countryCode)) : std::nullopt});
+        return out;
+    }();
     const QString language = Locale::canonicalLanguage(locale.languageCode);
     const std::optional<QString> region =
         locale.countryCode ? std::optional<QString>(Locale::canonicalRegion(*locale.countryCode)) : std::nullopt;
-    for (const Locale& s : supportedLocales()) {
-        const std::optional<QString> own =
-            s.countryCode ? std::optional<QString>(Locale::canonicalRegion(*s.countryCode)) : std::nullopt;
-        if (Locale::canonicalLanguage(s.languageCode) == language && own == region)
-            return s;
-    }
-    for (const Locale& s : supportedLocales())
-        if (Locale::canonicalLanguage(s.languageCode) == language)
-            return s;
+    for (qsizetype i = 0; i < canonical.size(); ++i)
+        if (canonical.at(i).languageCode == language && canonical.at(i).countryCode == region)
+            return supportedLocales().at(i);
+    for (qsizetype i = 0; i < canonical.size(); ++i)
+        if (canonical.at(i).languageCode == language)
+            return supportedLocales().at(i);
     return supportedLocales().first();
 }
 

@@ -1,5 +1,6 @@
 // Which catalogue answers a locale.
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/l10n/AppLocalizationsMessages.h"
 #include "wallet/l10n/WalletL10n.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The committed text tables, read as data: the counts and shapes the tables
 // were extracted with, and the generated catalogues agreeing with them.
-#include "wallet/l10n/AppLocalizations.h"
+#include "wallet/l10n/AppLocalizationsMessages.h"
 #include "wallet/l10n/WalletL10n.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 // the catalogue classes and their loader.
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/l10n/AppLocalizationsDelegate.h"
+#include "wallet/l10n/AppLocalizationsMessages.h"
 #include "wallet/l10n/WalletL10n.h"
 
 #include <gtest/gtest.h>
