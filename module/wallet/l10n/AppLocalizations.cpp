@@ -36,28 +36,49 @@ int AppLocalizations::arity(int key)
     return key < 1 || key > kKeyCount ? 0 : sourceTable().arity[key];
 }
 
-const MessageTable& AppLocalizationsEn::table() const { return enTable(); }
-const MessageTable& AppLocalizationsZh::table() const { return zhTable(); }
-const MessageTable& AppLocalizationsJa::table() const { return jaTable(); }
-const MessageTable& AppLocalizationsKo::table() const { return koTable(); }
-const MessageTable& AppLocalizationsTh::table() const { return thTable(); }
-const MessageTable& AppLocalizationsVi::table() const { return viTable(); }
+const MessageTable& wallet_l10n::tableOf(Language language)
+{
+    switch (language) {
+    case Language::zh:
+        return zhTable();
+    case Language::ja:
+        return jaTable();
+    case Language::ko:
+        return koTable();
+    case Language::th:
+        return thTable();
+    case Language::vi:
+        return viTable();
+    case Language::en:
+        break;
+    }
+    return enTable();
+}
+
+namespace {
+
+template <Language L>
+std::unique_ptr<AppLocalizations> make()
+{
+    return std::make_unique<AppLocalizationsIn<L>>();
+}
+
+// In the order the languages are compared.
+struct Maker {
+    const char16_t* code;
+    std::unique_ptr<AppLocalizations> (*make)();
+};
+constexpr Maker kMakers[] = {{u"en", &make<Language::en>}, {u"ja", &make<Language::ja>}, {u"ko", &make<Language::ko>},
+                             {u"th", &make<Language::th>}, {u"vi", &make<Language::vi>}, {u"zh", &make<Language::zh>}};
+
+} // namespace
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const Locale& locale)
 {
     const QString language = Locale::canonicalLanguage(locale.languageCode);
-    if (language == u"en")
-        return std::make_unique<AppLocalizationsEn>();
-    if (language == u"ja")
-        return std::make_unique<AppLocalizationsJa>();
-    if (language == u"ko")
-        return std::make_unique<AppLocalizationsKo>();
-    if (language == u"th")
-        return std::make_unique<AppLocalizationsTh>();
-    if (language == u"vi")
-        return std::make_unique<AppLocalizationsVi>();
-    if (language == u"zh")
-        return std::make_unique<AppLocalizationsZh>();
+    for (const Maker& m : kMakers)
+        if (language == QStringView(m.code))
+            return m.make();
     throw WalletCoreError(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\".")
                               .arg(locale.toString()));
 }

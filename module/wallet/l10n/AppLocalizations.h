@@ -13,7 +13,7 @@
 
 namespace wallet_l10n {
 struct MessageTable;
-}
+} // namespace wallet_l10n
 
 class AppLocalizations {
 public:
@@ -32,35 +32,24 @@ protected:
     virtual const wallet_l10n::MessageTable& table() const = 0;
 };
 
-class AppLocalizationsEn final : public AppLocalizations {
+namespace wallet_l10n {
+enum class Language { en, zh, ja, ko, th, vi };
+const MessageTable& tableOf(Language language);
+} // namespace wallet_l10n
+
+// One class per language; each only names its table.
+template <wallet_l10n::Language L>
+class AppLocalizationsIn final : public AppLocalizations {
 protected:
-    const wallet_l10n::MessageTable& table() const override;
+    const wallet_l10n::MessageTable& table() const override { return wallet_l10n::tableOf(L); }
 };
 
-class AppLocalizationsZh final : public AppLocalizations {
-protected:
-    const wallet_l10n::MessageTable& table() const override;
-};
-
-class AppLocalizationsJa final : public AppLocalizations {
-protected:
-    const wallet_l10n::MessageTable& table() const override;
-};
-
-class AppLocalizationsKo final : public AppLocalizations {
-protected:
-    const wallet_l10n::MessageTable& table() const override;
-};
-
-class AppLocalizationsTh final : public AppLocalizations {
-protected:
-    const wallet_l10n::MessageTable& table() const override;
-};
-
-class AppLocalizationsVi final : public AppLocalizations {
-protected:
-    const wallet_l10n::MessageTable& table() const override;
-};
+using AppLocalizationsEn = AppLocalizationsIn<wallet_l10n::Language::en>;
+using AppLocalizationsZh = AppLocalizationsIn<wallet_l10n::Language::zh>;
+using AppLocalizationsJa = AppLocalizationsIn<wallet_l10n::Language::ja>;
+using AppLocalizationsKo = AppLocalizationsIn<wallet_l10n::Language::ko>;
+using AppLocalizationsTh = AppLocalizationsIn<wallet_l10n::Language::th>;
+using AppLocalizationsVi = AppLocalizationsIn<wallet_l10n::Language::vi>;
 
 // A new catalogue object for the locale's language (region and script do not
 // count); throws WalletCoreError naming the locale for any language other
