@@ -17,6 +17,8 @@
 #include "wallet/context/home/WalletProvider.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/statictable/StaticTableService.h"
+#include "wallet/l10n/AppLocalizationsDelegate.h"
+#include "wallet/l10n/WalletL10n.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/service/sdk/WalletEngine.h"
@@ -80,6 +82,7 @@ private:
 MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* parent)
     : QWidget(parent)
     , dependencies_(std::move(dependencies))
+    , localizations_({std::make_shared<const wallet_l10n::detail::AppLocalizationsDelegate>()}, WalletL10n::supportedLocales())
 {
     setObjectName(QStringLiteral("walletApp"));
     // Taps and timers on the wallet's pages find this engine without it being current.
@@ -103,6 +106,7 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
     QWidget* welcome = buildWelcome();
     navigator_->push(welcome);
     navigator_->setBackGuard(welcome, [] { return false; });
+    localizations_.setLocale(Locale::parse(WalletLocale::languageNotifier().value()));
     // The locale lives with the wallet's pages: each one sets its texts again.
     connect(&WalletLocale::languageNotifier(), &LanguageNotifier::changed, this, [this] { rebuildForLanguage(); });
 }
@@ -110,6 +114,7 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
 void MainApp::rebuildForLanguage()
 {
     ++languageRebuilds_;
+    localizations_.setLocale(Locale::parse(WalletLocale::languageNotifier().value()));
     navigator_->retranslatePages();
 }
 

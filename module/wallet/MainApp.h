@@ -7,6 +7,7 @@
 #include "shell/Navigator.h"
 #include "wallet/RouteArguments.h"
 #include "wallet/WalletRoutes.h"
+#include "wallet/l10n/LocalizationsRegistry.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QPointer>
@@ -49,6 +50,10 @@ public:
     static void recordScreenMetrics(const QWidget* page);
     // Language changes passed on to the wallet's pages.
     int languageRebuilds() const { return languageRebuilds_; }
+    // The text loaders handed to the UI layer (the wallet's catalogue loader;
+    // the toolkit's own loaders have no stand-in here) and the texts they
+    // loaded for the wallet locale.
+    const LocalizationsRegistry& localizations() const { return localizations_; }
 
 signals:
     void left();
@@ -64,4 +69,5 @@ private:
     QPointer<shell::Navigator> navigator_;
     QPointer<QWidget> homeRoute_;
     int languageRebuilds_ = 0;
+    LocalizationsRegistry localizations_;
 };

@@ -25,6 +25,7 @@
 #include "wallet/service/sdk/NimboWalletSdk.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
+#include "wallet/l10n/AppLocalizations.h"
 #include "wallet/utils/WalletLocale.h"
 #include "wallet/utils/WalletToastHost.h"
 
@@ -150,12 +151,19 @@ TEST_F(MainAppTest, LanguageChangeReachesTheWalletPages)
     ASSERT_TRUE(app);
     const QString before = in([] { return WalletLocale::languageNotifier().value(); });
     const QString other = before == QLatin1String("ja") ? QStringLiteral("ko") : QStringLiteral("ja");
+    in([&] { WalletLocale::languageNotifier().setValue(QStringLiteral("zh_CN")); });
+    ASSERT_NE(app->localizations().of<AppLocalizations>(), nullptr);
+    EXPECT_EQ(app->localizations().locale().toString(), QStringLiteral("zh"));
+    EXPECT_EQ(app->localizations().of<AppLocalizations>()->message(2), QStringLiteral("无更多数据"));
+    in([&] { WalletLocale::languageNotifier().setValue(QStringLiteral("en")); });
+    EXPECT_EQ(app->localizations().of<AppLocalizations>()->message(2), QStringLiteral("No More Data"));
+    const int rebuilds = app->languageRebuilds();
     in([&] { WalletLocale::languageNotifier().setValue(other); });
-    EXPECT_EQ(app->languageRebuilds(), 1);
+    EXPECT_EQ(app->languageRebuilds(), rebuilds + 1);
     in([&] { WalletLocale::languageNotifier().setValue(other); });
-    EXPECT_EQ(app->languageRebuilds(), 1) << "an unchanged locale rebuilds nothing";
+    EXPECT_EQ(app->languageRebuilds(), rebuilds + 1) << "an unchanged locale rebuilds nothing";
     in([&] { WalletLocale::languageNotifier().setValue(before); });
-    EXPECT_EQ(app->languageRebuilds(), 2);
+    EXPECT_EQ(app->languageRebuilds(), rebuilds + 2);
     leave(app, finished);
 }
 

@@ -145,7 +145,7 @@ TEST(WalletRoutes, WelcomeRevealsThenEndsInVirtualTime)
     EXPECT_TRUE(welcome->shown());
     testsupport::finishAnimations(welcome);
     EXPECT_EQ(column->y(), WalletIntroScreen::shownTop(WalletIntroScreen::Kind::welcome, welcome->height()));
-    EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("walletWelcome.greeting"))->text(), QStringLiteral("欢迎来到WEB3的世界"));
+    EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("walletWelcome.greeting"))->text(), QStringLiteral("Welcome to the world of WEB3")); // the Chinese catalogue words it so
     testsupport::screenshot(welcome, QStringLiteral("wallet-welcome"));
     time.advance(1199);
     EXPECT_EQ(navigator.top(), welcome);

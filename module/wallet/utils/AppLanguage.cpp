@@ -65,6 +65,12 @@ QString getLanguageKey(const QString& language)
     return r ? r->key : QStringLiteral("zh_CN");
 }
 
+QString getLanguageDisplayName(const QString& language)
+{
+    const auto r = row(language);
+    return r ? r->displayName : row(QStringLiteral("zh"))->displayName;
+}
+
 QString getLanguageLocale(const QString& language)
 {
     const auto r = row(language);

@@ -29,6 +29,8 @@ std::optional<LanguageData> row(const QString& language);
 // The language whose key equals the text; English when none does.
 QString getLanguageFromString(const QString& key);
 QString getLanguageKey(const QString& language);
+// The name shown for the language, in the language itself.
+QString getLanguageDisplayName(const QString& language);
 // The table's locale; "zh_CN" when the table has none.
 QString getLanguageLocale(const QString& language);
 // The offered languages in picker order: zh, en, ja, ko, vi, th.

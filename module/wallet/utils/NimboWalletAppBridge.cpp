@@ -172,8 +172,7 @@ QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(QStrin
         veneer::EngineContext::Scope scope(alive.get());
         QList<QWidget*> rows;
         for (int i = 0; i < offered.size(); ++i) {
-            const auto row = LanguageUtil::row(offered.at(i));
-            rows << actionRow(row ? row->displayName : LanguageUtil::row(QStringLiteral("zh"))->displayName,
+            rows << actionRow(LanguageUtil::getLanguageDisplayName(offered.at(i)),
                               QStringLiteral("language_") + offered.at(i), i);
         }
         sheet.emplace(pick(rows, languageIndex(WalletLocale::getCurrentLanguage()), i18n(QStringLiteral("请选择语言"))));

@@ -1,7 +1,10 @@
 #pragma once
-// The wallet's translation lookup: a Chinese source text in, the text to show
-// out. The message catalogues are not part of this build yet, so a text comes
-// back as its source text; the brand placeholder is replaced either way.
+// The wallet's one text function: a Chinese source text (a few are ASCII
+// words) and the values that fill it, in the engine's wallet language, with
+// the wallet brand word shown as the product brand. A text without a row
+// comes back as it is. `args`: none, a single value, or a list (QStringList
+// or QVariantList; an absent element reads as "").
 #include <QString>
+#include <QVariant>
 
-QString i18n(const QString& text);
+QString i18n(const QString& text, const QVariant& args = QVariant());

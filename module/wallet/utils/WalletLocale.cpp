@@ -2,6 +2,7 @@
 
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/l10n/WalletL10n.h"
 #include "wallet/utils/AppLanguage.h"
 
 namespace {
@@ -55,6 +56,18 @@ void setCurrentLanguage(const QString& language)
 QString getCurrentLangString()
 {
     return LanguageUtil::getLanguageKey(getCurrentLanguage());
+}
+
+QString getCurrentLocale()
+{
+    return WalletL10n::normalizeLocale(Locale::parse(LanguageUtil::getLanguageLocale(getCurrentLanguage()))).toString();
+}
+
+QString currentLocaleText()
+{
+    if (!veneer::EngineContext::current())
+        return LanguageUtil::getLanguageLocale(QStringLiteral("zh"));
+    return slot().notifier.value();
 }
 
 } // namespace WalletLocale

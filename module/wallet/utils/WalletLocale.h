@@ -26,4 +26,10 @@ QString getCurrentLanguage();
 void setCurrentLanguage(const QString& language);
 // The table key of the current language ("zh_CN" when it has no row).
 QString getCurrentLangString();
+// The supported wallet locale of the current language, without region
+// ("en" for a language without a catalogue).
+QString getCurrentLocale();
+// The notifier's value; outside every engine (host-side code and its tests)
+// the notifier's first value.
+QString currentLocaleText();
 } // namespace WalletLocale

@@ -15,6 +15,7 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
     h->updateAccount(accounts->accountList().first());
     EXPECT_EQ(h->state().name, QStringLiteral("first"));
 
+    // The toasts read as the Chinese catalogue words them (the engine's first locale).
     struct NameCase {
         QString name;
         bool ok;
@@ -22,7 +23,7 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
     for (const NameCase& c : names) {
         toasts.clear();
         EXPECT_EQ(await(in([&] { return h->changeName(c.name); })), c.ok) << c.name.toStdString();
-        EXPECT_EQ(toasts.value(0), c.ok ? QStringLiteral("修改成功") : QStringLiteral("备注只能输入中英文或数字"));
+        EXPECT_EQ(toasts.value(0), c.ok ? QStringLiteral("修改成功") : QStringLiteral("备注名只能输入中英文或数字"));
     }
     EXPECT_EQ(accounts->accountList().first().accountName, QStringLiteral("钱包"));
 
@@ -30,7 +31,7 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
         QString current, next, repeated, toast;
         bool ok;
     } pwds[] = {
-        {QStringLiteral("pw-123"), QStringLiteral("12345"), QStringLiteral("54321"), QStringLiteral("密码需必须为6-20位数字、字母或符号"), false},
+        {QStringLiteral("pw-123"), QStringLiteral("12345"), QStringLiteral("54321"), QStringLiteral("密码必须为6-20位数字、字母或符号"), false},
         {QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123457"), QStringLiteral("两次输入的密码不一致"), false},
         {QStringLiteral("wrong"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("当前密码错误"), false},
         {QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("修改成功"), true},

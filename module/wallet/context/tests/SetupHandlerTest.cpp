@@ -85,7 +85,7 @@ TEST_F(SetupTest, ImportByPrivateKeyWithItsRefusals)
         QString toast; // empty: the service's own refusal
     } refused[] = {
         {kNodeKey, QStringLiteral("node"), true, QStringLiteral("该钱包名已被占用")},
-        {QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), false, QStringLiteral("请选择网络")},
+        {QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), false, QStringLiteral("请选择网络 ")},
         {QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), true, QStringLiteral("该钱包已导入")},
         {QStringLiteral("  ") + kNodeKey + QStringLiteral(" "), QStringLiteral("other"), true, QStringLiteral("该钱包已导入")},
         {QString(64, QLatin1Char('0')), QStringLiteral("zero"), true, QString()},

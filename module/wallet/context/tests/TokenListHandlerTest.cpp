@@ -27,7 +27,7 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
         {QString(), contract, chain->cId, QStringLiteral("请输入名称")},
         {QStringLiteral("TUSD"), QString(), chain->cId, QStringLiteral("请输入合约地址")},
         {QStringLiteral("TUSD"), contract.toLower(), chain->cId, QStringLiteral("合约地址格式错误")},
-        {QStringLiteral("TUSD"), contract.toLower(), std::nullopt, QStringLiteral("请选择网络")}, // no format check without a network
+        {QStringLiteral("TUSD"), contract.toLower(), std::nullopt, QStringLiteral("请选择网络 ")}, // no format check without a network
         {QStringLiteral("TUSD"), AddressFormatter::toEIP55(QStringLiteral("0x00000000000000000000000000000000000000aa")), chain->cId,
          QStringLiteral("合约不存在")},
     };

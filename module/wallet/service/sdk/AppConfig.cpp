@@ -1,5 +1,6 @@
 #include "wallet/service/sdk/AppConfig.h"
 
+#include "wallet/l10n/WalletL10n.h"
 #include "wallet/service/sdk/NimboWalletConfig.h"
 
 #include "os/Config.h"
@@ -64,6 +65,9 @@ void AppConfig::applyPresentationSettings(const QString& appName, const QString&
     p.usePackageAssets = true;
     p.immersive = false;
     p.appName = appName;
+    // The text lookup lies below the settings; it reads the app name through
+    // this, per engine, from the first opening of the wallet on.
+    WalletL10n::setBrandNameSource(&AppConfig::appName);
 }
 
 void AppConfig::applyRuntimeSettings(AppEvn env)

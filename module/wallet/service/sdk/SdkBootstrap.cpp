@@ -93,7 +93,7 @@ QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletApp
         const QString fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
         WalletLocale::setCurrentLanguage(language && !language->isEmpty() ? *language : fallback);
         ++slot().backClaims;
-        WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(WalletLocale::getCurrentLanguage()));
+        WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         recordSupportDirectory();
     });
 }

@@ -57,7 +57,7 @@ QCoro::Task<void> SdkRuntime::openWallet(QPointer<QWidget> context, QString appN
         if (language && !language->isEmpty())
             WalletLocale::setCurrentLanguage(*language);
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
-        WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(WalletLocale::getCurrentLanguage()));
+        WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         AppConfig::applyRuntimeSettings(AppConfig::evnAt(environmentIndex));
         AppConfig::applyPresentationSettings(appName, title);
         slot().last = deps;

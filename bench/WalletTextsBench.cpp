@@ -1,0 +1,137 @@
+// The wallet's text lookup against a bare hash lookup of the same texts: 64
+// source texts that have a row and the same 64 with one character more (no
+// row). Each lookup result carries "x_baseline": its time per run over that of
+// the bare QHash<QString, int> lookup of the same texts in the same run. The
+// tables and the index are made once per process, before the first run.
+#include "wallet/l10n/WalletL10n.h"
+#include "wallet/utils/WalletI18n.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+namespace {
+
+double presentBaselineNs = 0;
+double absentBaselineNs = 0;
+
+const QStringList& allSources()
+{
+    static const QStringList sources = [] {
+        QStringList out;
+        QFile file(QStringLiteral(WALLET_L10N_DATA_DIR "/source_texts.jsonl"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no source texts");
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                out << QJsonDocument::fromJson(line).object().value(QStringLiteral("src")).toString();
+        return out;
+    }();
+    return sources;
+}
+
+QStringList sample(bool present)
+{
+    QStringList out;
+    for (int i = 0; i < 64; ++i) {
+        // Copies, so that nothing shares the lookup's own storage.
+        const QString& source = allSources().at((i * 101) % allSources().size());
+        const QString s(source.data(), source.size());
+        out << (present ? s : s + u'x');
+    }
+    return out;
+}
+
+const QHash<QString, int>& bareHash()
+{
+    static const QHash<QString, int> hash = [] {
+        QHash<QString, int> out;
+        for (int i = 0; i < allSources().size(); ++i)
+            out.insert(allSources().at(i), i + 1);
+        return out;
+    }();
+    return hash;
+}
+
+// Thread CPU time: the machine is shared, and waiting for a core is no cost of
+// the lookup.
+double cpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+template <class F>
+void timed(benchmark::State& state, F&& body, double& baseline, bool isBaseline)
+{
+    const double start = cpuNs();
+    for (auto _ : state)
+        body();
+    const double ns = (cpuNs() - start) / double(state.iterations());
+    if (isBaseline)
+        baseline = ns;
+    else if (baseline > 0)
+        state.counters["x_baseline"] = ns / baseline;
+}
+
+void bare(benchmark::State& state, bool present)
+{
+    const QStringList texts = sample(present);
+    const QHash<QString, int>& hash = bareHash();
+    timed(
+        state,
+        [&] {
+            for (const QString& t : texts)
+                benchmark::DoNotOptimize(hash.value(t));
+        },
+        present ? presentBaselineNs : absentBaselineNs, true);
+}
+
+void lookup(benchmark::State& state, bool present)
+{
+    const QStringList texts = sample(present);
+    const AppLocalizationsEn english;
+    WalletL10n::keyOf(u"");  // the index, once per process
+    timed(
+        state,
+        [&] {
+            for (const QString& t : texts)
+                benchmark::DoNotOptimize(WalletL10n::translate(english, t));
+        },
+        present ? presentBaselineNs : absentBaselineNs, false);
+}
+
+void wholeI18n(benchmark::State& state, bool present)
+{
+    const QStringList texts = sample(present);
+    i18n(QString());
+    timed(
+        state,
+        [&] {
+            for (const QString& t : texts)
+                benchmark::DoNotOptimize(i18n(t));
+        },
+        present ? presentBaselineNs : absentBaselineNs, false);
+}
+
+} // namespace
+
+static void BM_BareHashPresent(benchmark::State& state) { bare(state, true); }
+BENCHMARK(BM_BareHashPresent);
+static void BM_TranslatePresent(benchmark::State& state) { lookup(state, true); }
+BENCHMARK(BM_TranslatePresent);
+static void BM_I18nPresent(benchmark::State& state) { wholeI18n(state, true); }
+BENCHMARK(BM_I18nPresent);
+
+static void BM_BareHashAbsent(benchmark::State& state) { bare(state, false); }
+BENCHMARK(BM_BareHashAbsent);
+static void BM_TranslateAbsent(benchmark::State& state) { lookup(state, false); }
+BENCHMARK(BM_TranslateAbsent);
+static void BM_I18nAbsent(benchmark::State& state) { wholeI18n(state, false); }
+BENCHMARK(BM_I18nAbsent);
+
+BENCHMARK_MAIN();

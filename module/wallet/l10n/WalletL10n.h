@@ -1,0 +1,41 @@
+#pragma once
+// The wallet's text lookup over the source-text table: a source text and the
+// caller's values in, the text of a catalogue out. Static operations only.
+// The table's index is built once per process; the catalogues hold nothing.
+#include "wallet/l10n/AppLocalizations.h"
+#include "wallet/l10n/Locale.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class WalletL10n {
+public:
+    WalletL10n() = delete;
+
+    // The text of `source` from `localizations`, or `source` itself when no
+    // row has it. `args`: absent (invalid), a list (QStringList or
+    // QVariantList; an absent element reads as "") or any single value.
+    static QString translate(const AppLocalizations& localizations, const QString& source, const QVariant& args = {});
+
+    // The supported wallet locales in their order: en, ja, ko, th, vi, zh.
+    static const QList<Locale>& supportedLocales();
+    // The supported locale of the same language, English for any other.
+    static Locale normalizeLocale(const Locale& locale);
+    // A new catalogue for the locale's language; never fails.
+    static std::unique_ptr<AppLocalizations> forLocale(const Locale& locale);
+
+    // Element i, "" past the end.
+    static QString _arg(const QStringList& list, int i);
+    // The app name of the engine's presentation settings; "" until a source
+    // is set (the wallet sets it when it applies those settings).
+    static QString _brandName();
+    static void setBrandNameSource(QString (*source)());
+
+    // The caller's values as texts, as translate reads them.
+    static QStringList argumentList(const QVariant& args);
+    // The key (1..6495) whose source text equals `source`, 0 for none.
+    static int keyOf(QStringView source);
+};

@@ -1,0 +1,176 @@
+// The lookup from a source text to a catalogue's text: rows found exactly,
+// arguments as each row receives them, the rows every language shares, and
+// the catalogue classes and their loader.
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/l10n/AppLocalizationsDelegate.h"
+#include "wallet/l10n/AppLocalizationsMessages.h"
+#include "wallet/l10n/WalletL10n.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString brandForTests()
+{
+    return QStringLiteral("Tolvana");
+}
+
+class WalletL10nTest : public ::testing::Test {
+protected:
+    void SetUp() override { WalletL10n::setBrandNameSource(&brandForTests); }
+    void TearDown() override { WalletL10n::setBrandNameSource(nullptr); }
+
+    AppLocalizationsEn en;
+    AppLocalizationsZh zh;
+};
+
+struct Case {
+    const char* what;
+    QString source;
+    QVariant args;
+    QString english;
+    QString chinese;
+};
+
+} // namespace
+
+TEST_F(WalletL10nTest, RowsFoundExactlyWithTheirArguments)
+{
+    const QVariantList absentFirst{QVariant(), QStringLiteral("x")};
+    const Case cases[] = {
+        {"ascii row", QStringLiteral("loadingText"), {}, QStringLiteral("Loading..."), QStringLiteral("加載中…")},
+        {"case matters", QStringLiteral("LoadingText"), {}, QStringLiteral("LoadingText"), QStringLiteral("LoadingText")},
+        {"empty text has no row", QString(), {}, QString(), QString()},
+        {"blanks on both sides", QStringLiteral(" 收款记录 "), {}, QStringLiteral("Payment Record"), QStringLiteral(" 收款记录 ")},
+        {"the bare twin", QStringLiteral("收款记录"), {}, QStringLiteral("Payment Record"), QStringLiteral("收款记录")},
+        {"trailing blank alone", QStringLiteral("收款记录 "), {}, QStringLiteral("收款记录 "), QStringLiteral("收款记录 ")},
+        {"leading blank row", QStringLiteral(" 换为"), {}, QStringLiteral("Replace with"), QStringLiteral(" 换为")},
+        {"no leading blank", QStringLiteral("换为"), {}, QStringLiteral("换为"), QStringLiteral("换为")},
+        {"two arguments", QStringLiteral("链接应用名称:@\n连接钱包:@"), QStringList{QStringLiteral("A"), QStringLiteral("B")},
+         QStringLiteral("Linked App Name:A\nConnected Wallet:B"), QStringLiteral("链接应用名称:A\n连接钱包:B")},
+        {"one more line feed", QStringLiteral("链接应用名称:@\n连接钱包:@\n"), QStringList{QStringLiteral("A")},
+         QStringLiteral("链接应用名称:@\n连接钱包:@\n"), QStringLiteral("链接应用名称:@\n连接钱包:@\n")},
+        {"no arguments given", QStringLiteral("@个"), {}, QStringLiteral(" Indivual"), QStringLiteral("个")},
+        {"single text", QStringLiteral("@个"), QStringLiteral("5"), QStringLiteral("5 Indivual"), QStringLiteral("5个")},
+        {"list of one", QStringLiteral("@个"), QStringList{QStringLiteral("5")}, QStringLiteral("5 Indivual"), QStringLiteral("5个")},
+        {"absent element", QStringLiteral("@个"), absentFirst, QStringLiteral(" Indivual"), QStringLiteral("个")},
+        {"other value", QStringLiteral("@个"), 7, QStringLiteral("7 Indivual"), QStringLiteral("7个")},
+        {"list with no at-sign", QStringLiteral("转账"), absentFirst, QStringLiteral("Withdraw"), QStringLiteral("转账")},
+        {"brand first", QStringLiteral("@暂时无法转账到其他__brand_short__账号"), QStringLiteral("BTC"),
+         QStringLiteral("BTCUnable to transfer to other Tolvana accounts temporarily"), QStringLiteral("BTC暂时无法转账到其他Tolvana账号")},
+        {"brand alone", QStringLiteral("对方__brand_short__账号"), QStringList{QStringLiteral("x"), QStringLiteral("y")},
+         QStringLiteral("The other party''s Tolvana account"), QStringLiteral("对方Tolvana账号")},
+        {"takes 0", QStringLiteral("5×24 小时大单净流入(@)"), QStringLiteral("9"), QStringLiteral("5×24h Large Net Inflow"),
+         QStringLiteral("5×24小时大单净流入")},
+        {"takes 6 of seven", QStringLiteral("@的24小时内转账数量上限为 @ @；达到 @ @ 后，需等待系统审核；当前已用 @ @"),
+         QStringList{"a", "b", "c", "d", "e", "f", "g"},
+         QStringLiteral("The transfer limit within 24 hours for a is a total of b c; once the total reaches d e, system review is "
+                        "required; currently used f"),
+         QStringLiteral("a的24小时内转账数量上限累计为 b c；累计达到 d e 后，需等待系统审核；当前已用 f")},
+        {"same: VIP", QStringLiteral("VIP"), QStringLiteral("x"), QStringLiteral("VIP"), QStringLiteral("VIP")},
+        {"same: one blank", QStringLiteral("(部分币种或金额需要)"), {}, QStringLiteral(" "), QStringLiteral(" ")},
+        {"same: differs from source", QStringLiteral("Network"), QStringList{QStringLiteral("x")}, QStringLiteral("Network\n"),
+         QStringLiteral("Network\n")},
+        {"argument kept verbatim", QStringLiteral("@个"), QStringLiteral("@⟨1⟩\\"), QStringLiteral("@⟨1⟩\\ Indivual"),
+         QStringLiteral("@⟨1⟩\\个")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WalletL10n::translate(en, c.source, c.args), c.english) << c.what;
+        EXPECT_EQ(WalletL10n::translate(zh, c.source, c.args), c.chinese) << c.what;
+    }
+}
+
+TEST_F(WalletL10nTest, BrandNameEmptyUntilTheWalletSetsIt)
+{
+    WalletL10n::setBrandNameSource(nullptr);
+    EXPECT_EQ(WalletL10n::_brandName(), QString());
+    EXPECT_EQ(WalletL10n::translate(zh, QStringLiteral("对方__brand_short__账号")), QStringLiteral("对方账号"));
+}
+
+// Rows chosen for what an extraction or a normalising tool would break.
+TEST_F(WalletL10nTest, TrapRowsKeptExactly)
+{
+    // CR LF and LF twins are two rows.
+    EXPECT_EQ(WalletL10n::keyOf(u"@\n已复制"), 29);
+    EXPECT_EQ(WalletL10n::keyOf(u"@\r\n已复制"), 4381);
+    EXPECT_EQ(WalletL10n::translate(en, QStringLiteral("@\r\n已复制"), QStringLiteral("A")), QStringLiteral("A Copied"));
+    EXPECT_TRUE(zh.msg04531().contains(QStringLiteral("的数据：\r\n\r\n・币安")));
+    // A backslash and n are two characters in the source, and the row with real
+    // line breaks is another row; both show line breaks.
+    const QString funding = QStringLiteral("多头持仓者和空头持仓者每隔@小时发生资金费用交割。资金费用每隔@小时实时波动；如果结算时资金费率为正，"
+                                           "则由多头持仓者向空头持仓者支付费用，反之同理。\\n\\n资金费用结算时以仓位价值大小计算费用。");
+    EXPECT_EQ(WalletL10n::keyOf(funding), 5401);
+    EXPECT_EQ(WalletL10n::keyOf(QString(funding).replace(QStringLiteral("\\n"), QStringLiteral("\n"))), 5423);
+    EXPECT_TRUE(zh.msg05401(QStringLiteral("8"), QStringLiteral("1")).contains(QStringLiteral("反之同理。\n\n资金")));
+    // No-break spaces in the source, plain blanks in the Chinese text.
+    EXPECT_EQ(WalletL10n::keyOf(u"手续费\u00a0=\u00a0手续费率\u00a0×\u00a0成交金额\u00a0=手续费\u00a0× (成交张数\u00a0×\u00a0合约乘数\u00a0×\u00a0成交价格)"), 6003);
+    EXPECT_EQ(WalletL10n::keyOf(u"手续费 = 手续费率 × 成交金额 = 手续费 × (成交张数 × 合约乘数 × 成交价格)"), 0);
+    // Radical code points U+2EDA and U+2EDB, not the ideographs they look like.
+    const QString radicals = QStringLiteral("您即将离开平台并经由第三方外部链接跳转至新的浏览器窗口，通过此链接访问的平台为第三方支付买币平台，"
+                                            "\u2eda面\u2edb险均由用户自行承担。");
+    EXPECT_EQ(WalletL10n::keyOf(radicals), 2465);
+    EXPECT_EQ(WalletL10n::keyOf(QString(radicals).replace(u'\u2eda', u'页').replace(u'\u2edb', u'风')), 0);
+    EXPECT_TRUE(zh.msg02465().contains(u'\u2eda'));
+    // U+4E1F kept beside U+4E22.
+    EXPECT_TRUE(zh.msg05953().contains(u'\u4e1f'));
+    // A literal "\$" in the source; a plain "$" in the texts.
+    EXPECT_TRUE(en.msg05202(QStringLiteral("B")).startsWith(QStringLiteral("Transaction commission: $0.003/share")));
+}
+
+TEST_F(WalletL10nTest, CatalogueClasses)
+{
+    EXPECT_EQ(en.msg00001(), QStringLiteral("Loading..."));
+    EXPECT_EQ(zh.msg00001(), QStringLiteral("加載中…"));
+    // Empty texts leave their places empty; arguments may be reordered.
+    EXPECT_EQ(en.msg00042(QString(), QString()), QStringLiteral("Unable to transfer to other  accounts temporarily"));
+    EXPECT_EQ(en.msg00042(QStringLiteral("B"), QStringLiteral("A")), QStringLiteral("AUnable to transfer to other B accounts temporarily"));
+    // Missing texts read as empty, extra ones are not used, unknown keys give nothing.
+    const QStringView one[] = {u"A"};
+    const QStringView three[] = {u"A", u"B", u"C"};
+    EXPECT_EQ(en.message(42, one), QStringLiteral("Unable to transfer to other A accounts temporarily"));
+    EXPECT_EQ(en.message(42, three), QStringLiteral("BUnable to transfer to other A accounts temporarily"));
+    EXPECT_EQ(en.message(0), QString());
+    EXPECT_EQ(en.message(6496), QString());
+    // Languages whose catalogue is not written yet answer with the English text.
+    EXPECT_EQ(AppLocalizationsJa().msg00001(), QStringLiteral("Loading..."));
+    EXPECT_EQ(AppLocalizationsVi().msg00030(QStringLiteral("2")), QStringLiteral("2 Indivual"));
+}
+
+TEST_F(WalletL10nTest, ArgumentHelpers)
+{
+    const QStringList two{QStringLiteral("a"), QStringLiteral("b")};
+    EXPECT_EQ(WalletL10n::_arg(two, 1), QStringLiteral("b"));
+    EXPECT_EQ(WalletL10n::_arg(two, 2), QString());
+    EXPECT_EQ(WalletL10n::_arg({}, 0), QString());
+    EXPECT_EQ(WalletL10n::argumentList({}), QStringList());
+    EXPECT_EQ(WalletL10n::argumentList(QVariantList{QVariant(), 3, true, QStringLiteral("s")}),
+              (QStringList{QString(), QStringLiteral("3"), QStringLiteral("true"), QStringLiteral("s")}));
+    EXPECT_EQ(WalletL10n::argumentList(QStringLiteral("one")), QStringList{QStringLiteral("one")});
+}
+
+TEST_F(WalletL10nTest, LoaderAndRegistry)
+{
+    wallet_l10n::detail::AppLocalizationsDelegate delegate;
+    EXPECT_TRUE(delegate.isSupported(Locale::parse(QStringLiteral("vi_VN"))));
+    EXPECT_TRUE(delegate.isSupported(Locale::parse(QStringLiteral("zh_HK"))));
+    EXPECT_FALSE(delegate.isSupported(Locale::parse(QStringLiteral("fr"))));
+    EXPECT_FALSE(delegate.shouldReload(wallet_l10n::detail::AppLocalizationsDelegate()));
+    QFuture<std::shared_ptr<AppLocalizations>> loaded = delegate.load(Locale::parse(QStringLiteral("zh_TW")));
+    ASSERT_TRUE(loaded.isFinished());
+    EXPECT_EQ(loaded.result()->msg00002(), QStringLiteral("无更多数据"));
+
+    auto ours = std::make_shared<const wallet_l10n::detail::AppLocalizationsDelegate>();
+    LocalizationsRegistry registry({ours}, WalletL10n::supportedLocales());
+    EXPECT_EQ(registry.of<AppLocalizations>(), nullptr);
+    registry.setLocale(Locale::parse(QStringLiteral("zh_CN")));
+    EXPECT_EQ(registry.locale(), Locale::parse(QStringLiteral("zh")));
+    ASSERT_NE(registry.of<AppLocalizations>(), nullptr);
+    EXPECT_EQ(registry.of<AppLocalizations>()->msg00002(), QStringLiteral("无更多数据"));
+    registry.setLocale(Locale::parse(QStringLiteral("fr_FR")));
+    EXPECT_EQ(registry.locale(), Locale::parse(QStringLiteral("en")));
+    const std::shared_ptr<AppLocalizations> english = registry.of<AppLocalizations>();
+    EXPECT_EQ(english->msg00002(), QStringLiteral("No More Data"));
+    // The same loader handed over again keeps what it loaded.
+    registry.setDelegates({std::make_shared<const wallet_l10n::detail::AppLocalizationsDelegate>()});
+    EXPECT_EQ(registry.of<AppLocalizations>(), english);
+}
