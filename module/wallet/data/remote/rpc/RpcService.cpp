@@ -4,6 +4,7 @@
 #include "EvmChainService.h"
 #include "LoggableHttpClient.h"
 #include "SolanaChainService.h"
+#include "SuiChainService.h"
 
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -38,10 +39,11 @@ std::shared_ptr<AbRpcService> RpcService::makeService(qint64 chainId, const QStr
     switch (chainId) {
     case kBitcoin:
     case kTron:
-    case kSui:
         return nullptr;
     case kSolana:
         return std::make_shared<SolanaChainService>(rpcUrl, chainName, std::move(client));
+    case kSui:
+        return std::make_shared<SuiChainService>(rpcUrl, std::move(client), daos);
     default:
         return std::make_shared<EvmChainService>(rpcUrl, chainName, std::move(client), daos);
     }
