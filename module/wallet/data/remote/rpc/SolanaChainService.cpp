@@ -7,7 +7,6 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/service/WhenAll.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -78,6 +77,17 @@ QString outputError(const sol::SigningOutput& output)
 {
     return output.error_message().empty() ? QStringLiteral("error %1").arg(int(output.error()))
                                           : QString::fromStdString(output.error_message());
+}
+
+// What every transfer's signing input starts with.
+sol::SigningInput signingInput(const QString& from, const QString& blockhash, quint64 price, const QString& privateKeyHex)
+{
+    sol::SigningInput input;
+    input.set_private_key(WalletCoreLink::privateKeyFromHex(privateKeyHex).toStdString());
+    input.set_sender(from.toStdString());
+    input.set_recent_blockhash(blockhash.toStdString());
+    input.mutable_priority_fee_price()->set_price(price);
+    return input;
 }
 
 quint64 computeUnitLimit(quint64 units)
@@ -269,45 +279,17 @@ QCoro::Task<BigInt> SolanaChainService::getTokenBalance(QString owner, QString m
 
 QCoro::Task<QList<AssetBean>> SolanaChainService::getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList mints)
 {
-    QSet<QString> wanted;
-    for (const QString& mint : mints) {
-        const QString normal = mint.trimmed().toLower();
-        if (!normal.isEmpty())
-            wanted.insert(normal);
-    }
+    const QSet<QString> wanted = trackedKeys(mints);
     if (wanted.isEmpty())
         co_return QList<AssetBean>{};
     const QJsonValue result = co_await rpc.call(QStringLiteral("getTokenAccountsByOwner"), buildOwnerTokenAccountsRequest(owner));
-    QList<QPair<QString, BigInt>> matches;
+    QList<Holding> holdings;
     for (const QJsonValue& entry : result.toObject().value(QStringLiteral("value")).toArray()) {
         const QString mint = tokenAccountMint(entry);
         if (wanted.contains(mint.toLower()))
-            matches.append({mint, tokenAccountAmount(entry)});
+            holdings.append({mint, tokenAccountAmount(entry)});
     }
-    std::vector<QCoro::Task<ContractInfo>> reads;
-    for (const auto& match : matches)
-        reads.push_back(getTokenInfo(match.first));
-    const QList<ContractInfo> infos = co_await walletasync::whenAll(std::move(reads));
-    QList<AssetBean> assets;
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        const ContractInfo& info = infos.at(i);
-        bool ok = false;
-        const int decimals = info.precision.toInt(&ok);
-        AssetBean asset;
-        asset.cId = cId;
-        asset.aaId = aaId;
-        asset.tokenId = -1;
-        asset.name = info.name;
-        asset.symbol = info.symbol;
-        asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(matches.at(i).second, ok ? decimals : 0));
-        asset.price = QStringLiteral("0");
-        asset.valuation = QStringLiteral("0");
-        asset.contractAddress = matches.at(i).first;
-        asset.status = 1;
-        asset.orderBy = 1;
-        assets.append(asset);
-    }
-    co_return assets;
+    co_return co_await nodeAssets(cId, aaId, holdings);
 }
 
 QCoro::Task<std::optional<QByteArray>> SolanaChainService::accountData(QString address)
@@ -502,12 +484,7 @@ QCoro::Task<QString> SolanaChainService::signTransfer(QString from, QString to, 
     const quint64 units = co_await simulatedUnits(encodeBase58(SolanaChainUtils::unsignedTransaction(message)), config);
     const quint64 limit = computeUnitLimit(units);
 
-    sol::SigningInput input;
-    const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
-    input.set_private_key(key.toStdString());
-    input.set_sender(from.toStdString());
-    input.set_recent_blockhash(blockhash.toStdString());
-    input.mutable_priority_fee_price()->set_price(price);
+    sol::SigningInput input = signingInput(from, blockhash, price, privateKeyHex);
     input.mutable_priority_fee_limit()->set_limit(quint32(limit));
     input.mutable_transfer_transaction()->set_recipient(to.toStdString());
     input.mutable_transfer_transaction()->set_value(lamports);
@@ -551,12 +528,7 @@ QCoro::Task<QString> SolanaChainService::signTokenTransfer(QString from, QString
     const quint64 price = co_await lastPriorityFee(feeAccounts);
     const int decimals = co_await mintDecimals(mint);
 
-    sol::SigningInput input;
-    const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
-    input.set_private_key(key.toStdString());
-    input.set_sender(from.toStdString());
-    input.set_recent_blockhash(blockhash.toStdString());
-    input.mutable_priority_fee_price()->set_price(price);
+    sol::SigningInput input = signingInput(from, blockhash, price, privateKeyHex);
     // Measured with a limit instruction in place, as the final transaction
     // will have one: its own cost is then among the units consumed.
     input.mutable_priority_fee_limit()->set_limit(quint32(kMaxComputeUnits));

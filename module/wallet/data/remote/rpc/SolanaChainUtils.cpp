@@ -15,6 +15,15 @@ void appendLittle(QByteArray& out, quint64 value, int width)
         out.append(char((value >> (8 * i)) & 0xff));
 }
 
+// An instruction's data: its tag, then one little-endian value.
+QByteArray taggedValue(quint32 tag, int tagWidth, quint64 value, int width)
+{
+    QByteArray data;
+    appendLittle(data, tag, tagWidth);
+    appendLittle(data, value, width);
+    return data;
+}
+
 // A Borsh string: u32 length, then UTF-8 bytes.
 std::optional<QString> readString(const QByteArray& data, qsizetype& at)
 {
@@ -113,34 +122,13 @@ QByteArray SolanaChainUtils::unsignedTransaction(const QByteArray& message, int 
     return out + message;
 }
 
-QByteArray SolanaChainUtils::systemTransferData(quint64 lamports)
-{
-    QByteArray data;
-    appendLittle(data, 2, 4);
-    appendLittle(data, lamports, 8);
-    return data;
-}
+QByteArray SolanaChainUtils::systemTransferData(quint64 lamports) { return taggedValue(2, 4, lamports, 8); }
 
-QByteArray SolanaChainUtils::tokenTransferData(quint64 amount)
-{
-    QByteArray data(1, char(3));
-    appendLittle(data, amount, 8);
-    return data;
-}
+QByteArray SolanaChainUtils::tokenTransferData(quint64 amount) { return taggedValue(3, 1, amount, 8); }
 
-QByteArray SolanaChainUtils::computeUnitLimitData(quint32 units)
-{
-    QByteArray data(1, char(2));
-    appendLittle(data, units, 4);
-    return data;
-}
+QByteArray SolanaChainUtils::computeUnitLimitData(quint32 units) { return taggedValue(2, 1, units, 4); }
 
-QByteArray SolanaChainUtils::computeUnitPriceData(quint64 microLamports)
-{
-    QByteArray data(1, char(3));
-    appendLittle(data, microLamports, 8);
-    return data;
-}
+QByteArray SolanaChainUtils::computeUnitPriceData(quint64 microLamports) { return taggedValue(3, 1, microLamports, 8); }
 
 std::optional<SolanaChainUtils::Metadata> SolanaChainUtils::parseMetadata(const QByteArray& data)
 {

@@ -6,7 +6,6 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/ChainBean.h"
-#include "wallet/service/WhenAll.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -242,12 +241,7 @@ QCoro::Task<ContractInfo> SuiChainService::getTokenInfo(QString coinType, std::o
 
 QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList coinTypes)
 {
-    QSet<QString> wanted;
-    for (const QString& type : coinTypes) {
-        const QString normal = type.trimmed().toLower();
-        if (!normal.isEmpty())
-            wanted.insert(normal);
-    }
+    const QSet<QString> wanted = trackedKeys(coinTypes);
     if (wanted.isEmpty())
         co_return QList<AssetBean>{};
     try {
@@ -257,38 +251,16 @@ QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(QString o
                 chain = ChainBean::fromTable(*row);
         const QJsonArray params{owner};
         const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getAllBalances"), params);
-        QList<QPair<QString, BigInt>> matches;
+        QList<Holding> holdings;
         for (const QJsonValue& entry : result.toArray()) {
             const QString type = entry.toObject().value(QStringLiteral("coinType")).toString();
             if (wanted.contains(type.toLower()))
-                matches.append({type, numberOf(entry.toObject().value(QStringLiteral("totalBalance")))});
+                holdings.append({type, numberOf(entry.toObject().value(QStringLiteral("totalBalance")))});
         }
-        if (!matches.isEmpty() && !chain)
+        if (!holdings.isEmpty() && !chain)
             throw WalletCoreError(QStringLiteral("chain %1 is not in the catalogue").arg(cId));
-        std::vector<QCoro::Task<ContractInfo>> reads;
-        for (const auto& match : matches)
-            reads.push_back(getTokenInfo(match.first));
-        const QList<ContractInfo> infos = co_await walletasync::whenAll(std::move(reads));
-        QList<AssetBean> assets;
-        for (qsizetype i = 0; i < matches.size(); ++i) {
-            bool ok = false;
-            const int decimals = infos.at(i).precision.toInt(&ok);
-            AssetBean asset;
-            asset.cId = cId;
-            asset.aaId = aaId;
-            asset.tokenId = -1;
-            asset.logo = chain->iconUrl(matches.at(i).first);
-            asset.name = infos.at(i).name;
-            asset.symbol = infos.at(i).symbol;
-            asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(matches.at(i).second, ok ? decimals : 0));
-            asset.price = QStringLiteral("0");
-            asset.valuation = QStringLiteral("0");
-            asset.contractAddress = matches.at(i).first;
-            asset.status = 1;
-            asset.orderBy = 1;
-            assets.append(asset);
-        }
-        co_return assets;
+        const auto logo = [chain](const QString& type) { return chain->iconUrl(type); };
+        co_return co_await nodeAssets(cId, aaId, holdings, logo);
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("Error getting tracked Sui balances: ") + errorText(e));
     }

@@ -2,6 +2,7 @@
 // fee estimates, SOL and SPL transfers signed by our wallet core and executed
 // by the runtime, dapp signing, and the token balance retries and cool-down
 // in virtual time.
+#include "ChainTestAccount.h"
 #include "EvmTestNode.h"
 #include "SolanaNode.h"
 
@@ -24,17 +25,9 @@ namespace {
 
 constexpr qint64 kSol = 1'000'000'000;
 
-struct Account {
-    QString keyHex;
-    QString address;
-};
+using chaintest::Account;
 
-Account newAccount()
-{
-    QByteArray key(32, '\0');
-    QRandomGenerator::global()->generate(key.begin(), key.end());
-    return {QString::fromLatin1(key.toHex()), WalletCoreLink::addressOfKey(key, 501)};
-}
+Account newAccount() { return chaintest::newAccount(501); }
 
 class SolanaChainServiceTest : public ::testing::Test {
 public:

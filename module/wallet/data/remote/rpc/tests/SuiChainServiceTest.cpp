@@ -1,6 +1,7 @@
 // The Sui chain service against the loopback Sui node: reads, gas budgets
 // from dry runs, payments signed by our wallet core and checked and executed
 // by the node, tracked balances with the chain row's icons, and dapp signing.
+#include "ChainTestAccount.h"
 #include "EvmTestNode.h"
 #include "FakeSuiNode.h"
 #include "WalletDbTestSupport.h"
@@ -24,17 +25,9 @@ namespace {
 constexpr qint64 kSui = 1'000'000'000;
 const QString kUsdc = QStringLiteral("0xdba3::usdc::USDC");
 
-struct Account {
-    QString keyHex;
-    QString address;
-};
+using chaintest::Account;
 
-Account newAccount()
-{
-    QByteArray key(32, '\0');
-    QRandomGenerator::global()->generate(key.begin(), key.end());
-    return {QString::fromLatin1(key.toHex()), WalletCoreLink::addressOfKey(key, 784)};
-}
+Account newAccount() { return chaintest::newAccount(784); }
 
 class SuiChainServiceTest : public walletdbtest::WalletDbTest {
 protected:
@@ -160,6 +153,18 @@ TEST_F(SuiChainServiceTest, SuiPaymentIsExecutedFromTheFirstFiveCoins)
     EXPECT_EQ(info.blockNumber, QStringLiteral("1001"));
     EXPECT_EQ(info.blockHash, info.blockNumber);
     EXPECT_FALSE(failureOf(service->getTransactionInfo(QStringLiteral("unknown"))).isEmpty());
+}
+
+TEST_F(SuiChainServiceTest, APaymentTheChainCannotMakeIsRecordedAsFailed)
+{
+    const Account a = newAccount();
+    node.addCoin(a.address, 5'000'000);
+    // Accepted by the node, but the split exceeds the coin: the effects fail
+    // and only the gas is taken.
+    const QString digest = await(service->transferSymbol(a.address, newAccount().address, BigInt(4'000'000), a.keyHex));
+    const TranFromChain info = await(service->getTransactionInfo(digest));
+    EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(node.balance(a.address), 2'500'000u);
 }
 
 TEST_F(SuiChainServiceTest, OtherCoinTypesPayFromTheirCoinsWithSuiForGas)
