@@ -64,6 +64,14 @@ QString tokenAccountMint(const QJsonValue& entry)
     return bytes.size() >= 32 ? encodeBase58(bytes.left(32)) : QString();
 }
 
+QByteArray decodeAccountData(const QString& text, const QString& address)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw WalletCoreError(QStringLiteral("Account data of %1 is not Base64").arg(address));
+    return *decoded;
+}
+
 sol::SigningOutput signSolana(const sol::SigningInput& input)
 {
     sol::SigningOutput output;
@@ -292,7 +300,7 @@ QCoro::Task<QList<AssetBean>> SolanaChainService::getTrackedTokenBalances(QStrin
     co_return co_await nodeAssets(cId, aaId, holdings);
 }
 
-QCoro::Task<std::optional<QByteArray>> SolanaChainService::accountData(QString address)
+QCoro::Task<std::optional<QString>> SolanaChainService::accountDataText(QString address)
 {
     const QJsonArray params{address, finalizedBase64()};
     const QJsonValue result = co_await rpc.call(QStringLiteral("getAccountInfo"), params);
@@ -300,11 +308,15 @@ QCoro::Task<std::optional<QByteArray>> SolanaChainService::accountData(QString a
     if (!value.isObject())
         co_return std::nullopt;
     const QJsonValue data = value.toObject().value(QStringLiteral("data"));
-    const QString text = data.isArray() ? data.toArray().at(0).toString() : data.toString();
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw WalletCoreError(QStringLiteral("Account data of %1 is not Base64").arg(address));
-    co_return *decoded;
+    co_return data.isArray() ? data.toArray().at(0).toString() : data.toString();
+}
+
+QCoro::Task<std::optional<QByteArray>> SolanaChainService::accountData(QString address)
+{
+    const std::optional<QString> text = co_await accountDataText(address);
+    if (!text)
+        co_return std::nullopt;
+    co_return decodeAccountData(*text, address);
 }
 
 QCoro::Task<ContractInfo> SolanaChainService::getTokenInfo(QString mint, std::optional<QString>, std::optional<QString>)
@@ -320,12 +332,15 @@ QCoro::Task<ContractInfo> SolanaChainService::getTokenInfo(QString mint, std::op
             Log::warn(QStringLiteral("Token metadata of ") + mint + QStringLiteral(" on ") + chainName_ + QStringLiteral(" is unreadable"));
     }
     QString decimals = QStringLiteral("9");
-    try {
-        const std::optional<QByteArray> data = co_await accountData(mint);
-        if (data && data->size() > 44)
-            decimals = QString::number(quint8(data->at(44)));
-    } catch (const std::exception&) {
-        throw WalletCoreError(QStringLiteral("Failed to get token info: decimals9"));
+    if (const std::optional<QString> text = co_await accountDataText(mint)) {
+        QByteArray data;
+        try {
+            data = decodeAccountData(*text, mint);
+        } catch (const std::exception&) {
+            throw WalletCoreError(QStringLiteral("Failed to get token info: decimals9"));
+        }
+        if (data.size() > 44)
+            decimals = QString::number(quint8(data.at(44)));
     }
     ContractInfo info;
     info.address = mint;
@@ -444,7 +459,6 @@ QCoro::Task<QString> SolanaChainService::sendTransaction(QString encoded)
     try {
         const QJsonObject config{{QStringLiteral("skipPreflight"), false},
                                  {QStringLiteral("commitment"), QStringLiteral("finalized")},
-                                 {QStringLiteral("preflightCommitment"), QStringLiteral("finalized")},
                                  {QStringLiteral("encoding"), QStringLiteral("base58")}};
         const QJsonArray params{encoded, config};
         const QJsonValue result = co_await rpc.call(QStringLiteral("sendTransaction"), params);

@@ -58,6 +58,8 @@ public:
 
 private:
     QCoro::Task<QJsonArray> tokenAccountsOfMint(QString owner, QString mint);
+    // An account's data as the node wrote it (Base64); none when absent.
+    QCoro::Task<std::optional<QString>> accountDataText(QString address);
     QCoro::Task<std::optional<QByteArray>> accountData(QString address);
     QCoro::Task<quint64> lastPriorityFee(QStringList accounts);
     QCoro::Task<quint64> simulatedUnits(QString encoded, QJsonObject config);

@@ -166,6 +166,9 @@ TEST_F(SolanaChainServiceTest, TokenReadsUseTheMintsOwnDecimalsAndCleanNames)
     const QString shortMint = newAccount().address;
     node().setMintData(shortMint, QByteArray(44, '\x07'));
     EXPECT_EQ(await(service->getTokenInfo(shortMint)).precision, QStringLiteral("9"));
+    // A node failure is the node's own error.
+    node().fail(QStringLiteral("getAccountInfo"), 200, QStringLiteral("account read refused"), 1);
+    EXPECT_EQ(failureOf(service->getTokenInfo(mint)), QStringLiteral("account read refused"));
 
     // Tracked balances: one listing, matched whatever the case, in the node's order.
     const QString other = newMint(9, a.address, 5 * kSol, QStringLiteral("Other"), QStringLiteral("OTH"));
