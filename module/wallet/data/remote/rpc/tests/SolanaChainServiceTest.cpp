@@ -106,7 +106,10 @@ TEST_F(SolanaChainServiceTest, SolTransferExecutesAndIsFoundByItsSignature)
     const Account a = funded();
     const Account b = newAccount();
     node().setPriorityFees({10, 20});
+    testsupport::LogCapture log;
     const QString signature = await(service->transferSymbol(a.address, b.address, BigInt(kSol / 4), a.keyHex));
+    for (const QString& line : log.lines())
+        EXPECT_FALSE(line.contains(a.keyHex, Qt::CaseInsensitive)) << line.toStdString();
     EXPECT_EQ(await(service->getBalance(b.address)), BigInt(kSol / 4));
     EXPECT_LT(await(service->getBalance(a.address)), BigInt(2 * kSol - kSol / 4));
 

@@ -136,7 +136,10 @@ TEST_F(SuiChainServiceTest, SuiPaymentIsExecutedFromTheFirstFiveCoins)
     const Account b = newAccount();
     for (int i = 0; i < 7; ++i)
         node.addCoin(a.address, kSui);
+    testsupport::LogCapture log;
     const QString digest = await(service->transferSymbol(a.address, b.address, BigInt(kSui * 5 / 2), a.keyHex));
+    for (const QString& line : log.lines())
+        EXPECT_FALSE(line.contains(a.keyHex, Qt::CaseInsensitive)) << line.toStdString();
     EXPECT_EQ(node.balance(b.address), quint64(kSui * 5 / 2));
     EXPECT_EQ(node.lastExecuted()->payment.size(), 5);
     EXPECT_EQ(node.lastExecuted()->gasPrice, 750u);
