@@ -12,15 +12,32 @@ const QString& alphabet()
 }
 } // namespace
 
+QString encodeBase58(const QByteArray& bytes)
+{
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < bytes.size() && bytes.at(leadingZeros) == 0)
+        ++leadingZeros;
+    boost::multiprecision::cpp_int value = 0;
+    for (const char byte : bytes)
+        value = value * 256 + int(static_cast<unsigned char>(byte));
+    QString digits;
+    while (value > 0) {
+        digits.prepend(alphabet().at(int(value % 58)));
+        value /= 58;
+    }
+    return QString(leadingZeros, alphabet().at(0)) + digits;
+}
+
 std::optional<QByteArray> decodeBase58(const QString& text)
 {
+    const QString& alphabet = ::alphabet();
     if (text.isEmpty())
         return std::nullopt;
     boost::multiprecision::cpp_int value = 0;
     int leadingZeros = 0;
     bool inPrefix = true;
     for (const QChar ch : text) {
-        const qsizetype digit = alphabet().indexOf(ch);
+        const qsizetype digit = alphabet.indexOf(ch);
         if (digit < 0)
             return std::nullopt;
         if (inPrefix && digit == 0)
@@ -35,20 +52,4 @@ std::optional<QByteArray> decodeBase58(const QString& text)
     QByteArray out(leadingZeros, '\0');
     out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     return out;
-}
-
-QString encodeBase58(const QByteArray& bytes)
-{
-    boost::multiprecision::cpp_int value = 0;
-    qsizetype leadingZeros = 0;
-    while (leadingZeros < bytes.size() && bytes.at(leadingZeros) == 0)
-        ++leadingZeros;
-    for (qsizetype i = leadingZeros; i < bytes.size(); ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(i));
-    QString digits;
-    while (value > 0) {
-        digits.prepend(alphabet().at(static_cast<int>(value % 58)));
-        value /= 58;
-    }
-    return QString(leadingZeros, QLatin1Char('1')) + digits;
 }

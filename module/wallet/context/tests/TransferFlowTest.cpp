@@ -1,6 +1,7 @@
 #include "HandlerFixture.h"
 
 #include "wallet/context/records/TransactionListHandler.h"
+#include "wallet/data/remote/rpc/BitcoinChainService.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/context/RepositoryProviders.h"
 #include "wallet/context/FeatureStore.h"
@@ -135,4 +136,30 @@ TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
     const QString keyHex = QString::fromLatin1(key.data().toHex());
     ASSERT_EQ(keyHex.size(), 64);
     EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(keyHex)); // the key never reaches a log
+}
+
+TEST_F(HandlerTest, BitcoinSendingIsRefusedAndNothingIsStoredAsPending)
+{
+    const AccountBean account = nodeWallet();
+    const auto chain = chainNamed(QStringLiteral("Anvil"));
+    const auto from = addressOn(account, chain->cId);
+    // The row served as a Bitcoin row is: its node and explorer are never reached.
+    in([&] {
+        core().rpcService().putService(chain->cId, std::make_shared<BitcoinChainService>(QStringLiteral("http://127.0.0.1:9/"), nullptr,
+                                                                                         QStringLiteral("http://127.0.0.1:9")));
+    });
+    auto handler = in([&] {
+        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
+                                                       core().rpcService(), core().daoManager(), recorder());
+    });
+    EXPECT_FALSE(await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.001")); })));
+    ASSERT_TRUE(handler->state().errors);
+    EXPECT_EQ(handler->state().errors->join(QString()),
+              QStringLiteral("Failed to create Bitcoin transfer transaction: sending Bitcoin is not supported by this wallet"));
+    const int rows = await(in([&] {
+        return core().daoManager().database().run<int>([](Connection& c) {
+            return int(c.select(QStringLiteral("SELECT COUNT(*) FROM transactions")).first().first().toLongLong());
+        });
+    }));
+    EXPECT_EQ(rows, 0);
 }

@@ -165,6 +165,11 @@ ChainService& WalletEngine::chainService()
         ChainService::Ports ports{daoManager(), rpcService(), &api(), [] { return AppConfig::isDebug(); }, &PackagePrefixedAssetExtension::loadStringFromPackage,
                                   [this](const QString& text) { toast()(text); }};
         parts_->chains = std::make_unique<ChainService>(std::move(ports));
+        // Tron finds its TRC-10 holdings itself and registers them in the catalogue.
+        rpcService().setTokenRegistrar([chains = parts_->chains.get()](qint64 cId, QString contract, QString decimals, qint64 order,
+                                                                       QString symbol, QString name) {
+            return chains->addToken(cId, contract, decimals, order, symbol, std::nullopt, name);
+        });
     }
     return *parts_->chains;
 }

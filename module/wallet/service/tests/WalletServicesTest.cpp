@@ -12,6 +12,7 @@
 #include "wallet/utils/SpUtil.h"
 
 #include "harness/TestSupport.h"
+#include "tronnode/FakeTronNode.h"
 #include "kit/Common.h"
 
 #include <QCryptographicHash>
@@ -481,4 +482,36 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
 
     // The chain layer's refusals reach the caller unchanged.
     EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(9999, key, request); })), QStringLiteral("Chain 9999 not supported"));
+}
+
+TEST_F(ServicesTest, TronHoldingsAreReadFromTheNodeAndRegisteredInTheCatalogue)
+{
+    fakehttp::HttpServer tronServer;
+    ASSERT_TRUE(tronServer.listen());
+    faketron::FakeTronNode tron(tronServer);
+    writeChainConfig(QJsonArray{chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), tronServer.baseUrl(),
+                                           QStringLiteral("TRX"), 6, QStringLiteral("m/44'/195'/0'/0/0"))});
+    startChains();
+    ASSERT_TRUE(mnemonicWallet(kAbandon));
+    const qint64 tronId = cIdOf(QStringLiteral("TRON"));
+    const qint64 aaId = rows(QStringLiteral("SELECT aa_id FROM account_address WHERE c_id = %1").arg(tronId)).value(0).value(0).toLongLong();
+    tron.setBalance(kAbandonTron, 3'000'000);
+    const QString issuer = kAbandonTron; // the node names the issuer as the token's address
+    tron.addAssetIssue(1002000, issuer, QStringLiteral("BitTorrent"), QStringLiteral("BTT"), 6);
+    tron.setAssetHolding(kAbandonTron, 1002000, 4'200'000);
+
+    RpcService& rpc = core().rpcService();
+    EXPECT_EQ(await(in([&] { return rpc.getBalance(tronId, kAbandonTron); })), BigInt(3'000'000));
+    const QList<AssetBean> held = await(in([&] { return rpc.getTrackedTokenBalances(tronId, kAbandonTron, aaId, {QStringLiteral("1002000")}); }));
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held.first().amount->value, BigInt(4'200'000));
+    EXPECT_EQ(held.first().amount->decimals, 6);
+    // The catalogue now has the token, under the id the asset carries.
+    const QList<QVariantList> token = rows(QStringLiteral("SELECT token_id, symbol, decimals, order_by FROM tokens WHERE c_id = %1 "
+                                                          "AND contract_address = '%2'").arg(tronId).arg(issuer));
+    ASSERT_EQ(token.size(), 1);
+    EXPECT_EQ(token.first().at(0).toLongLong(), held.first().tokenId);
+    EXPECT_EQ(token.first().at(1).toString(), QStringLiteral("BTT"));
+    EXPECT_EQ(token.first().at(2).toInt(), 6);
+    EXPECT_EQ(token.first().at(3).toInt(), 500);
 }

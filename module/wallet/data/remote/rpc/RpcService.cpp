@@ -1,5 +1,6 @@
 #include "RpcService.h"
 
+#include "BitcoinChainService.h"
 #include "ClockWait.h"
 #include "EvmChainService.h"
 #include "LoggableHttpClient.h"
@@ -34,12 +35,14 @@ RpcService& RpcService::shared()
 }
 
 std::shared_ptr<AbRpcService> RpcService::makeService(qint64 chainId, const QString& rpcUrl, const QString& chainName,
-                                                      std::shared_ptr<HttpClientBase> client, DaoManager* daos)
+                                                      std::shared_ptr<HttpClientBase> client, DaoManager* daos,
+                                                      TronChainService::TokenRegistrar registrar)
 {
     switch (chainId) {
     case kBitcoin:
+        return std::make_shared<BitcoinChainService>(rpcUrl, std::move(client));
     case kTron:
-        return nullptr;
+        return std::make_shared<TronChainService>(rpcUrl, std::move(client), std::move(registrar));
     case kSolana:
         return std::make_shared<SolanaChainService>(rpcUrl, chainName, std::move(client));
     case kSui:
@@ -58,7 +61,7 @@ QCoro::Task<void> RpcService::init(DaoManager& daos)
     for (const Chain& row : rows) {
         if (getService(row.cId()))
             continue;
-        if (auto service = makeService(row.chainId(), row.rpcUrl(), row.chainName(), client, daos_))
+        if (auto service = makeService(row.chainId(), row.rpcUrl(), row.chainName(), client, daos_, tokenRegistrar_))
             services_.emplace_back(row.cId(), std::move(service));
     }
 }

@@ -5,6 +5,7 @@
 // chains do. One per engine. Main thread only.
 #include "AbRpcService.h"
 #include "BlockHeightController.h"
+#include "TronChainService.h"
 
 #include <QPointer>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     QCoro::Task<void> init(DaoManager& daos);
     // The add-network page's way in: replaces whatever is held for cId.
     void putService(qint64 cId, std::shared_ptr<AbRpcService> service);
+    // Where chain services that find tokens on their own (Tron's TRC-10
+    // holdings) register them; set before init.
+    void setTokenRegistrar(TronChainService::TokenRegistrar registrar) { tokenRegistrar_ = std::move(registrar); }
     std::shared_ptr<AbRpcService> getService(qint64 cId) const;
     QList<qint64> serviceIds() const;
 
@@ -54,7 +58,8 @@ public:
     // The chain families served here by the chain id of a row; null for
     // families whose services this build does not have.
     static std::shared_ptr<AbRpcService> makeService(qint64 chainId, const QString& rpcUrl, const QString& chainName,
-                                                     std::shared_ptr<HttpClientBase> client, DaoManager* daos);
+                                                     std::shared_ptr<HttpClientBase> client, DaoManager* daos,
+                                                     TronChainService::TokenRegistrar registrar = {});
 
 private:
     std::shared_ptr<AbRpcService> require(qint64 cId) const;
@@ -62,4 +67,5 @@ private:
 
     std::vector<std::pair<qint64, std::shared_ptr<AbRpcService>>> services_; // insertion order
     DaoManager* daos_ = nullptr;
+    TronChainService::TokenRegistrar tokenRegistrar_;
 };

@@ -5,6 +5,7 @@
 #include "EvmTestNode.h"
 #include "WalletDbTestSupport.h"
 
+#include "wallet/data/remote/rpc/BitcoinChainService.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/data/remote/rpc/RpcChainBalanceGateway.h"
@@ -91,7 +92,11 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const auto service = rpc.getService(ids.at(i));
         EXPECT_EQ(service != nullptr && dynamic_cast<EvmChainService*>(service.get()) != nullptr, cases[i].evm) << cases[i].chainId;
-        if (!cases[i].evm) {
+        if (cases[i].chainId == 195) {
+            EXPECT_NE(dynamic_cast<TronChainService*>(service.get()), nullptr);
+        } else if (cases[i].chainId == 0) {
+            EXPECT_NE(dynamic_cast<BitcoinChainService*>(service.get()), nullptr);
+        } else if (!cases[i].evm) {
             EXPECT_EQ(failureOf(rpc.getBlockNumber(ids.at(i))), QStringLiteral("Chain %1 not supported").arg(ids.at(i)));
         }
     }
