@@ -1,6 +1,7 @@
 #include "AbRpcService.h"
 
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/service/WhenAll.h"
 
 #include <QSet>
 
@@ -38,14 +39,50 @@ QCoro::Task<QString> AbRpcService::transferToken(QString, QString, BigInt, QStri
 QCoro::Task<QString> AbRpcService::signRawTransaction(QVariantMap, PrivateKey) { unsupported("signRawTransaction"); co_return {}; }
 QCoro::Task<QString> AbRpcService::sendDappTransction(QVariantMap, PrivateKey) { unsupported("sendDappTransction"); co_return {}; }
 
-QCoro::Task<QList<AssetBean>> AbRpcService::getTrackedTokenBalances(QString address, qint64 cId, qint64 aaId, QStringList contracts)
+QSet<QString> AbRpcService::trackedKeys(const QStringList& contracts)
 {
-    QSet<QString> wanted;
+    QSet<QString> keys;
     for (const QString& contract : contracts) {
         const QString key = contract.trimmed().toLower();
         if (!key.isEmpty())
-            wanted.insert(key);
+            keys.insert(key);
     }
+    return keys;
+}
+
+QCoro::Task<QList<AssetBean>> AbRpcService::nodeAssets(qint64 cId, qint64 aaId, QList<Holding> holdings,
+                                                       std::function<QString(const QString&)> logo)
+{
+    std::vector<QCoro::Task<ContractInfo>> reads;
+    for (const Holding& holding : holdings)
+        reads.push_back(getTokenInfo(holding.first));
+    const QList<ContractInfo> infos = co_await walletasync::whenAll(std::move(reads));
+    QList<AssetBean> assets;
+    for (qsizetype i = 0; i < holdings.size(); ++i) {
+        const ContractInfo& info = infos.at(i);
+        bool ok = false;
+        const int decimals = info.precision.toInt(&ok);
+        AssetBean asset;
+        asset.cId = cId;
+        asset.aaId = aaId;
+        asset.tokenId = -1;
+        asset.logo = logo ? logo(holdings.at(i).first) : QString();
+        asset.name = info.name;
+        asset.symbol = info.symbol;
+        asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(holdings.at(i).second, ok ? decimals : 0));
+        asset.price = QStringLiteral("0");
+        asset.valuation = QStringLiteral("0");
+        asset.contractAddress = holdings.at(i).first;
+        asset.status = 1;
+        asset.orderBy = 1;
+        assets.append(asset);
+    }
+    co_return assets;
+}
+
+QCoro::Task<QList<AssetBean>> AbRpcService::getTrackedTokenBalances(QString address, qint64 cId, qint64 aaId, QStringList contracts)
+{
+    const QSet<QString> wanted = trackedKeys(contracts);
     if (wanted.isEmpty())
         co_return {};
     const QList<AssetBean> all = co_await getAllTokenBalances(address, cId, aaId);

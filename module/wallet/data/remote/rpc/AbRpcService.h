@@ -11,8 +11,10 @@
 #include "wallet/model/PrivateKey.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -41,4 +43,13 @@ public:
 protected:
     // The error of an operation this chain does not provide.
     [[noreturn]] static void unsupported(const char* operation);
+    // The tracked contracts trimmed and in lower case, blanks dropped.
+    static QSet<QString> trackedKeys(const QStringList& contracts);
+    // The balance lines of holdings (contract as the node wrote it, raw
+    // amount) read from the node alone: every holding's token info read at
+    // once, no token row behind a line, the info's decimals (0 when
+    // unreadable), shown, ordered 1, unpriced. logo: the icon of a contract.
+    using Holding = QPair<QString, BigInt>;
+    QCoro::Task<QList<AssetBean>> nodeAssets(qint64 cId, qint64 aaId, QList<Holding> holdings,
+                                             std::function<QString(const QString&)> logo = {});
 };

@@ -1,17 +1,17 @@
 #include "RpcService.h"
 
 #include "BitcoinChainService.h"
+#include "ClockWait.h"
 #include "EvmChainService.h"
 #include "LoggableHttpClient.h"
+#include "SolanaChainService.h"
+#include "SuiChainService.h"
 
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 
-#include "os/Clock.h"
-
-#include <coroutine>
 
 namespace {
 
@@ -20,17 +20,6 @@ constexpr qint64 kTron = 195;
 constexpr qint64 kSolana = 501;
 constexpr qint64 kSui = 784;
 
-
-// Waits on the injectable clock, so that polling runs in virtual time under test.
-struct ClockWait {
-    qint64 ms;
-    bool await_ready() const noexcept { return ms <= 0; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        Clock::current().schedule(ms, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
 
 struct SharedRpcService {
     RpcService service;
@@ -55,8 +44,9 @@ std::shared_ptr<AbRpcService> RpcService::makeService(qint64 chainId, const QStr
     case kTron:
         return std::make_shared<TronChainService>(rpcUrl, std::move(client), std::move(registrar));
     case kSolana:
+        return std::make_shared<SolanaChainService>(rpcUrl, chainName, std::move(client));
     case kSui:
-        return nullptr;
+        return std::make_shared<SuiChainService>(rpcUrl, std::move(client), daos);
     default:
         return std::make_shared<EvmChainService>(rpcUrl, chainName, std::move(client), daos);
     }

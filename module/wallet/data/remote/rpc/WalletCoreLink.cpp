@@ -34,6 +34,16 @@ bool WalletCoreLink::isValidAddress(const QString& address, int coinType)
     return resolve<decltype(&TWAnyAddressIsValid)>("TWAnyAddressIsValid")(text.constData(), coinType);
 }
 
+bool WalletCoreLink::isOnEd25519Curve(const QByteArray& point)
+{
+    constexpr int kSolanaCoinType = 501;
+    TvwcStatus status{};
+    DataHolder publicKey;
+    return resolve<decltype(&tvwc_public_key_from_bytes)>("tvwc_public_key_from_bytes")(
+               reinterpret_cast<const uint8_t*>(point.constData()), size_t(point.size()), kSolanaCoinType, &publicKey.data, &status)
+        == TVWC_OK;
+}
+
 QString WalletCoreLink::mnemonicWord(int index)
 {
     const char* word = resolve<decltype(&tvwc_mnemonic_word)>("tvwc_mnemonic_word")(index);

@@ -13,6 +13,9 @@ struct WalletCoreLink {
     // Whether the text is an address of the coin type; false (never a throw)
     // for text that is not one.
     static bool isValidAddress(const QString& address, int coinType);
+    // Whether 32 bytes are a point of the ed25519 curve (program-derived
+    // addresses are exactly the ones that are not).
+    static bool isOnEd25519Curve(const QByteArray& point);
     // Word `index` (0 to 2047) of the BIP-39 English list; empty outside it.
     static QString mnemonicWord(int index);
     // The bytes signed as they are on the coin type's curve: secp256k1 takes

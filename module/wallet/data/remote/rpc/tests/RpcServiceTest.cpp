@@ -10,6 +10,8 @@
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/data/remote/rpc/RpcChainBalanceGateway.h"
 #include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/data/remote/rpc/SolanaChainService.h"
+#include "wallet/data/remote/rpc/SuiChainService.h"
 
 #include "veneer/EngineContext.h"
 
@@ -79,7 +81,7 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
         bool evm;
     };
     const Case cases[] = {{60, true}, {56, true}, {-1, true}, {194, true}, {196, true},
-                          {0, false}, {195, false}, {501, false}, {784, false}};
+                          {0, false}, {195, false}};
     QList<qint64> ids;
     for (const Case& c : cases)
         ids.append(rows.addChain(QStringLiteral("chain %1").arg(c.chainId), c.chainId, QStringLiteral("http://127.0.0.1:9/")));
@@ -98,6 +100,11 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
             EXPECT_EQ(failureOf(rpc.getBlockNumber(ids.at(i))), QStringLiteral("Chain %1 not supported").arg(ids.at(i)));
         }
     }
+    const qint64 solana = rows.addChain(QStringLiteral("Solana"), 501, QStringLiteral("http://127.0.0.1:9/"));
+    const qint64 sui = rows.addChain(QStringLiteral("Sui"), 784, QStringLiteral("http://127.0.0.1:9/"));
+    initIn(engine, rpc, manager());
+    EXPECT_NE(dynamic_cast<SolanaChainService*>(rpc.getService(solana).get()), nullptr);
+    EXPECT_NE(dynamic_cast<SuiChainService*>(rpc.getService(sui).get()), nullptr);
     EXPECT_EQ(rpc.getService(off), nullptr);
     EXPECT_EQ(failureOf(rpc.getTransferGas(999, QStringLiteral("0x1"), 1, std::nullopt)), QStringLiteral("Chain 999 not supported"));
     EXPECT_EQ(failureOf(rpc.transferSymbol(999, {}, {}, 1, {})), QStringLiteral("Chain 999 not supported"));

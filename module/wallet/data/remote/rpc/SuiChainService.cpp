@@ -1,0 +1,394 @@
+#include "SuiChainService.h"
+
+#include "WalletCoreLink.h"
+
+#include "os/Log.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/model/ChainBean.h"
+#include "wallet/utils/Base58Text.h"
+#include "wallet/utils/HexUtils.h"
+
+#include "walletcore/proto/walletcore_sui.pb.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace sui = tolvana::walletcore::sui;
+
+namespace {
+
+constexpr int kSuiCoin = 784;
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Sui numbers come as decimal texts (sometimes as JSON numbers).
+BigInt numberOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return BigInt(qint64(value.toDouble()));
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(text.isEmpty() ? QStringLiteral("nothing") : text));
+    return BigInt(text.toStdString());
+}
+
+// Binary canonical serialization of the few shapes the dry run needs.
+class Bcs {
+public:
+    void uleb128(quint64 v)
+    {
+        do {
+            quint8 byte = v & 0x7f;
+            v >>= 7;
+            if (v)
+                byte |= 0x80;
+            out_.append(char(byte));
+        } while (v);
+    }
+    void u16(quint16 v) { little(v, 2); }
+    void u64(quint64 v) { little(v, 8); }
+    void fixed(const QByteArray& bytes) { out_ += bytes; }
+    void bytes(const QByteArray& bytes)
+    {
+        uleb128(quint64(bytes.size()));
+        out_ += bytes;
+    }
+    const QByteArray& data() const { return out_; }
+
+private:
+    void little(quint64 v, int width)
+    {
+        for (int i = 0; i < width; ++i)
+            out_.append(char((v >> (8 * i)) & 0xff));
+    }
+    QByteArray out_;
+};
+
+// "0x" and up to 64 hex digits, as 32 bytes.
+QByteArray address32(const QString& text, const char* what)
+{
+    QString digits = strip0x(text.trimmed());
+    if (digits.isEmpty() || digits.size() > 64)
+        throw WalletCoreError(QStringLiteral("Invalid %1: %2").arg(QLatin1String(what), text));
+    digits = digits.rightJustified(64, QLatin1Char('0'));
+    const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());
+    if (bytes.size() != 32 || QString::fromLatin1(bytes.toHex()) != digits.toLower())
+        throw WalletCoreError(QStringLiteral("Invalid %1: %2").arg(QLatin1String(what), text));
+    return bytes;
+}
+
+sui::ObjectRef objectRef(const QJsonObject& coin)
+{
+    sui::ObjectRef ref;
+    ref.set_object_id(coin.value(QStringLiteral("coinObjectId")).toString().toStdString());
+    ref.set_version(bigIntToUint64(numberOf(coin.value(QStringLiteral("version")))));
+    ref.set_object_digest(coin.value(QStringLiteral("digest")).toString().toStdString());
+    return ref;
+}
+
+} // namespace
+
+SuiChainService::SuiChainService(QString rpcUrl, std::shared_ptr<HttpClientBase> client, DaoManager* daos)
+    : rpc(std::make_shared<SuiHttpService>(std::move(rpcUrl), std::move(client)))
+    , daos_(daos)
+{
+}
+
+QCoro::Task<qint64> SuiChainService::getBlockNumber()
+{
+    const QJsonValue result = co_await rpc.call(QStringLiteral("sui_getLatestCheckpointSequenceNumber"));
+    co_return qint64(static_cast<long long>(numberOf(result)));
+}
+
+QCoro::Task<BigInt> SuiChainService::getBalance(QString address)
+{
+    const QJsonArray params{address};
+    const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getBalance"), params);
+    co_return numberOf(result.toObject().value(QStringLiteral("totalBalance")));
+}
+
+QCoro::Task<BigInt> SuiChainService::getTokenBalance(QString owner, QString coinType)
+{
+    const QJsonArray params{owner, coinType};
+    const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getBalance"), params);
+    co_return numberOf(result.toObject().value(QStringLiteral("totalBalance")));
+}
+
+QCoro::Task<QJsonArray> SuiChainService::getCoins(QString owner, QString coinType)
+{
+    const QJsonArray params{owner, coinType};
+    const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getCoins"), params);
+    co_return result.toObject().value(QStringLiteral("data")).toArray();
+}
+
+QCoro::Task<BigInt> SuiChainService::getGasPrice()
+{
+    const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getReferenceGasPrice"));
+    co_return numberOf(result);
+}
+
+QCoro::Task<BigInt> SuiChainService::getReferenceGasPrice()
+{
+    try {
+        co_return co_await getGasPrice();
+    } catch (const std::exception&) {
+    }
+    co_return BigInt(0);
+}
+
+QCoro::Task<BigInt> SuiChainService::getGas(std::optional<BigInt>)
+{
+    const BigInt price = co_await getGasPrice();
+    co_return price * kGasFeeMultiplier;
+}
+
+BigInt SuiChainService::_getDefaultGasBudget(const QString& coinType)
+{
+    return coinType == QLatin1String(kSuiCoinType) ? BigInt(kSuiDefaultBudget) : BigInt(kOtherDefaultBudget);
+}
+
+QByteArray SuiChainService::splitAndTransferBytes(const QJsonObject& coin, const BigInt& amount, const QString& recipient,
+                                                  const QString& sender, const BigInt& gasPrice)
+{
+    Bcs w;
+    w.uleb128(0); // TransactionData::V1
+    w.uleb128(0); // TransactionKind::ProgrammableTransaction
+    w.uleb128(3); // inputs
+    w.uleb128(1); // CallArg::Object
+    w.uleb128(0); // ObjectArg::ImmOrOwnedObject
+    const sui::ObjectRef ref = objectRef(coin);
+    w.fixed(address32(QString::fromStdString(ref.object_id()), "coin object id"));
+    w.u64(ref.version());
+    const std::optional<QByteArray> digest = decodeBase58(QString::fromStdString(ref.object_digest()));
+    if (!digest || digest->size() != 32)
+        throw WalletCoreError(QStringLiteral("Invalid coin digest"));
+    w.bytes(*digest);
+    Bcs amountBytes;
+    amountBytes.u64(bigIntToUint64(amount));
+    w.uleb128(0); // CallArg::Pure
+    w.bytes(amountBytes.data());
+    w.uleb128(0);
+    w.bytes(address32(recipient, "recipient"));
+    w.uleb128(2); // commands
+    w.uleb128(2); // SplitCoins(Input 0, [Input 1])
+    w.uleb128(1);
+    w.u16(0);
+    w.uleb128(1);
+    w.uleb128(1);
+    w.u16(1);
+    w.uleb128(1); // TransferObjects([NestedResult(0, 0)], Input 2)
+    w.uleb128(1);
+    w.uleb128(3);
+    w.u16(0);
+    w.u16(0);
+    w.uleb128(1);
+    w.u16(2);
+    const QByteArray senderBytes = address32(sender, "sender");
+    w.fixed(senderBytes);
+    w.uleb128(0); // GasData: no payment objects
+    w.fixed(senderBytes);
+    w.u64(bigIntToUint64(gasPrice));
+    w.u64(quint64(kDryRunBudget));
+    w.uleb128(0); // TransactionExpiration::None
+    return w.data();
+}
+
+QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(QString sender, QString recipient, BigInt amount, QString coinType)
+{
+    try {
+        const QJsonArray coins = co_await getCoins(sender, coinType);
+        if (coins.isEmpty())
+            co_return BigInt(kOtherDefaultBudget);
+        const BigInt gasPrice = co_await getGasPrice();
+        const QByteArray tx = splitAndTransferBytes(coins.first().toObject(), amount, recipient, sender, gasPrice);
+        const QJsonArray params{QString::fromLatin1(tx.toBase64())};
+        const QJsonValue result = co_await rpc.call(QStringLiteral("sui_dryRunTransactionBlock"), params);
+        const QJsonObject effects = result.toObject().value(QStringLiteral("effects")).toObject();
+        if (effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString() != QLatin1String("success"))
+            co_return _getDefaultGasBudget(coinType);
+        const QJsonObject used = effects.value(QStringLiteral("gasUsed")).toObject();
+        const BigInt base = numberOf(used.value(QStringLiteral("computationCost"))) + gasSafeOverhead * gasPrice;
+        const BigInt total = base + numberOf(used.value(QStringLiteral("storageCost"))) - numberOf(used.value(QStringLiteral("storageRebate")));
+        co_return (base > total ? base : total) * 110 / 100;
+    } catch (const std::exception& e) {
+        Log::error(QStringLiteral("Error estimating gas budget: ") + errorText(e));
+    }
+    co_return _getDefaultGasBudget(coinType);
+}
+
+QCoro::Task<Pair<BigInt, BigInt>> SuiChainService::getTransferGasLimit(QString address, BigInt amount, std::optional<QString> coinType)
+{
+    const BigInt budget = co_await _estimateGasBudget(address, address, amount, coinType.value_or(QString::fromLatin1(kSuiCoinType)));
+    co_return Pair<BigInt, BigInt>{budget, BigInt(1)};
+}
+
+QCoro::Task<ContractInfo> SuiChainService::getTokenInfo(QString coinType, std::optional<QString>, std::optional<QString>)
+{
+    const QJsonArray params{coinType};
+    const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getCoinMetadata"), params);
+    ContractInfo info;
+    info.address = coinType;
+    info.precision = QStringLiteral("0");
+    if (result.isObject()) {
+        const QJsonObject metadata = result.toObject();
+        info.precision = QString::fromStdString(numberOf(metadata.value(QStringLiteral("decimals"))).str());
+        info.name = metadata.value(QStringLiteral("name")).toString();
+        info.symbol = metadata.value(QStringLiteral("symbol")).toString();
+    }
+    co_return info;
+}
+
+QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList coinTypes)
+{
+    const QSet<QString> wanted = trackedKeys(coinTypes);
+    if (wanted.isEmpty())
+        co_return QList<AssetBean>{};
+    try {
+        std::shared_ptr<ChainBean> chain;
+        if (daos_)
+            if (const std::optional<Chain> row = co_await daos_->chainDao().getChainByCId(cId))
+                chain = ChainBean::fromTable(*row);
+        const QJsonArray params{owner};
+        const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getAllBalances"), params);
+        QList<Holding> holdings;
+        for (const QJsonValue& entry : result.toArray()) {
+            const QString type = entry.toObject().value(QStringLiteral("coinType")).toString();
+            if (wanted.contains(type.toLower()))
+                holdings.append({type, numberOf(entry.toObject().value(QStringLiteral("totalBalance")))});
+        }
+        if (!holdings.isEmpty() && !chain)
+            throw WalletCoreError(QStringLiteral("chain %1 is not in the catalogue").arg(cId));
+        const auto logo = [chain](const QString& type) { return chain->iconUrl(type); };
+        co_return co_await nodeAssets(cId, aaId, holdings, logo);
+    } catch (const std::exception& e) {
+        Log::error(QStringLiteral("Error getting tracked Sui balances: ") + errorText(e));
+    }
+    co_return QList<AssetBean>{};
+}
+
+QCoro::Task<QString> SuiChainService::sendTransaction(QString txBytes, QStringList signatures)
+{
+    const QJsonArray params{txBytes, QJsonArray::fromStringList(signatures), QJsonObject{{QStringLiteral("showEffects"), true}}};
+    const QJsonValue result = co_await rpc.call(QStringLiteral("sui_executeTransactionBlock"), params);
+    const QString digest = result.toObject().value(QStringLiteral("digest")).toString();
+    if (digest.isEmpty())
+        throw WalletCoreError(QStringLiteral("The node gave no transaction digest"));
+    co_return digest;
+}
+
+QCoro::Task<QString> SuiChainService::transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex)
+{
+    co_return co_await transferToken(from, to, amount, QString::fromLatin1(kSuiCoinType), privateKeyHex);
+}
+
+QCoro::Task<QString> SuiChainService::pay(QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
+{
+    const bool native = coinType == QLatin1String(kSuiCoinType);
+    const QJsonArray coins = co_await getCoins(from, coinType);
+    if (coins.isEmpty())
+        throw WalletCoreError(QStringLiteral("No coins available for transfer"));
+    // A price of 0 is refused by every validator: no point signing with it.
+    const BigInt referenceGasPrice = co_await getReferenceGasPrice();
+    if (referenceGasPrice <= 0)
+        throw WalletCoreError(QStringLiteral("No reference gas price from the node"));
+    const BigInt budget = co_await _estimateGasBudget(from, to, amount, coinType);
+    std::optional<QJsonObject> gasCoin;
+    if (!native) {
+        const QJsonArray suiCoins = co_await getCoins(from, QString::fromLatin1(kSuiCoinType));
+        if (suiCoins.isEmpty())
+            throw WalletCoreError(QStringLiteral("No SUI coin to pay the gas"));
+        gasCoin = suiCoins.first().toObject();
+    }
+
+    sui::SigningInput input;
+    const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
+    input.set_private_key(key.toStdString());
+    input.set_signer(from.toStdString());
+    input.set_gas_budget(bigIntToUint64(budget));
+    input.set_reference_gas_price(bigIntToUint64(referenceGasPrice));
+    const quint64 raw = bigIntToUint64(amount);
+    const auto fill = [&](auto* payment) {
+        for (qsizetype i = 0; i < coins.size() && i < kMaxInputCoins; ++i)
+            *payment->add_input_coins() = objectRef(coins.at(i).toObject());
+        payment->add_recipients(to.toStdString());
+        payment->add_amounts(raw);
+    };
+    if (native) {
+        fill(input.mutable_pay_sui());
+    } else {
+        fill(input.mutable_pay());
+        *input.mutable_pay()->mutable_gas() = objectRef(*gasCoin);
+    }
+    sui::SigningOutput output;
+    const QByteArray signedBytes = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSuiCoin);
+    input.clear_private_key();
+    if (!output.ParseFromString(signedBytes.toStdString()))
+        throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
+    if (output.error() != 0 || output.unsigned_tx().empty())
+        throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + QString::fromStdString(output.error_message()));
+    const QStringList signatures{QString::fromStdString(output.signature())};
+    co_return co_await sendTransaction(QString::fromStdString(output.unsigned_tx()), signatures);
+}
+
+QCoro::Task<QString> SuiChainService::transferToken(QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
+{
+    try {
+        co_return co_await pay(from, to, amount, coinType, privateKeyHex);
+    } catch (const std::exception& e) {
+        Log::error(QStringLiteral("Error transferring token: ") + errorText(e));
+        throw WalletCoreError(QStringLiteral("Failed to transfer token: ") + errorText(e));
+    }
+}
+
+QCoro::Task<QString> SuiChainService::signRawTransaction(QVariantMap request, PrivateKey privateKey)
+{
+    if (!privateKey.isValid())
+        throw WalletCoreError(QStringLiteral("Invalid private key"));
+    // Dapps hand over the built transaction bytes under one of these names;
+    // only those bytes are signed, never the request as it stands.
+    QString txBytes;
+    for (const char* name : {"txBytes", "transactionBlock", "transaction"}) {
+        const QVariant value = request.value(QLatin1String(name));
+        if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) {
+            txBytes = value.toString();
+            break;
+        }
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(txBytes.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (txBytes.isEmpty() || !decoded || (*decoded).isEmpty())
+        throw WalletCoreError(QStringLiteral("The dapp's request holds no Base64 transaction bytes"));
+    const QJsonObject signingInput{{QStringLiteral("txBytes"), txBytes}};
+    const QString json = QString::fromUtf8(QJsonDocument(signingInput).toJson(QJsonDocument::Compact));
+    co_return WalletCoreLink::signJson(json, privateKey.data(), kSuiCoin);
+}
+
+QCoro::Task<TranFromChain> SuiChainService::getTransactionInfo(QString digest)
+{
+    const QJsonArray params{digest, QJsonObject{{QStringLiteral("showEffects"), true}}};
+    const QJsonValue result = co_await rpc.call(QStringLiteral("sui_getTransactionBlock"), params);
+    const QJsonObject block = result.toObject();
+    TranFromChain info;
+    const QJsonValue checkpoint = block.value(QStringLiteral("checkpoint"));
+    if (!checkpoint.isUndefined() && !checkpoint.isNull()) {
+        info.blockNumber = QString::fromStdString(numberOf(checkpoint).str());
+        info.blockHash = info.blockNumber;
+    }
+    const QJsonObject effects = block.value(QStringLiteral("effects")).toObject();
+    const QJsonObject used = effects.value(QStringLiteral("gasUsed")).toObject();
+    const auto cost = [&used](const char* name) {
+        const QJsonValue value = used.value(QLatin1String(name));
+        return value.isUndefined() || value.isNull() ? BigInt(0) : numberOf(value);
+    };
+    info.gasUsed = QString::fromStdString((cost("computationCost") + cost("storageCost") - cost("storageRebate")).str());
+    info.effectiveGasPrice = QStringLiteral("0");
+    // Failed effects are final failures; success is final once a checkpoint holds it.
+    const QString status = effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString();
+    if (status == QLatin1String("failure"))
+        info.status = 1;
+    else if (status == QLatin1String("success") && !info.blockNumber.isEmpty())
+        info.status = 0;
+    else
+        info.status = 2;
+    co_return info;
+}

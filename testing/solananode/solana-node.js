@@ -1,0 +1,328 @@
+#!/usr/bin/env node
+// A loopback Solana node for chain tests: a real Solana runtime (litesvm)
+// behind the JSON-RPC methods the wallet calls. Prints
+// "Listening on 127.0.0.1:<port>" once it serves. Methods named "test_*"
+// set the ledger up and inject faults; they are not part of the node API.
+'use strict';
+
+const http = require('http');
+const { LiteSVM } = require('litesvm');
+const kit = require('@solana/kit');
+const { findAssociatedTokenPda, TOKEN_PROGRAM_ADDRESS } = require('@solana-program/token');
+
+const METADATA_PROGRAM = 'metaqbxxUerdq28cj1RbAWkYQm3ybzjb6a8bt518x1s';
+const LAMPORTS_PER_SIGNATURE = 5000n;
+
+const svm = new LiteSVM();
+const addressCodec = kit.getAddressCodec();
+const base58 = kit.getBase58Codec();
+let slot = 1n;
+svm.warpToSlot(slot);
+
+// signature -> { slot, fee, err }
+const history = new Map();
+// method -> [{ status, message, count }]
+const faults = new Map();
+let priorityFees = [];
+
+class RpcError extends Error {
+  constructor(code, message) {
+    super(message);
+    this.code = code;
+  }
+}
+
+const context = () => ({ slot: Number(slot) });
+const b64 = (bytes) => Buffer.from(bytes).toString('base64');
+
+function u64le(value) {
+  const out = Buffer.alloc(8);
+  out.writeBigUInt64LE(BigInt(value));
+  return out;
+}
+
+function accountJson(account) {
+  return {
+    data: [b64(account.data), 'base64'],
+    executable: account.executable,
+    lamports: Number(account.lamports),
+    owner: account.programAddress,
+    rentEpoch: 0,
+    space: account.data.length,
+  };
+}
+
+function readAccount(address) {
+  const account = svm.getAccount(kit.address(address));
+  return account.exists ? account : null;
+}
+
+function putAccount(address, data, owner, lamports) {
+  svm.setAccount({
+    address: kit.address(address),
+    lamports: kit.lamports(lamports ?? svm.minimumBalanceForRentExemption(BigInt(data.length))),
+    data: new Uint8Array(data),
+    programAddress: kit.address(owner),
+    executable: false,
+  });
+}
+
+function mintData(decimals, supply, authority) {
+  const data = Buffer.alloc(82);
+  data.writeUInt32LE(1, 0);
+  Buffer.from(addressCodec.encode(kit.address(authority))).copy(data, 4);
+  data.writeBigUInt64LE(BigInt(supply), 36);
+  data.writeUInt8(decimals, 44);
+  data.writeUInt8(1, 45);
+  return data;
+}
+
+function tokenAccountData(mint, owner, amount) {
+  const data = Buffer.alloc(165);
+  Buffer.from(addressCodec.encode(kit.address(mint))).copy(data, 0);
+  Buffer.from(addressCodec.encode(kit.address(owner))).copy(data, 32);
+  data.writeBigUInt64LE(BigInt(amount), 64);
+  data.writeUInt8(1, 108); // initialized
+  return data;
+}
+
+function borshString(text, padded) {
+  const bytes = Buffer.alloc(padded);
+  Buffer.from(text, 'utf8').copy(bytes);
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(padded);
+  return Buffer.concat([length, bytes]);
+}
+
+async function metadataAddress(mint) {
+  const [pda] = await kit.getProgramDerivedAddress({
+    programAddress: kit.address(METADATA_PROGRAM),
+    seeds: [Buffer.from('metadata'), addressCodec.encode(kit.address(METADATA_PROGRAM)), addressCodec.encode(kit.address(mint))],
+  });
+  return pda;
+}
+
+function tokenAccountsOf(owner, filter) {
+  const out = [];
+  for (const entry of svm.getProgramAccounts(TOKEN_PROGRAM_ADDRESS)) {
+    const data = Buffer.from(entry.data);
+    if (data.length !== 165) continue;
+    if (addressCodec.decode(data.subarray(32, 64)) !== owner) continue;
+    if (filter.mint && addressCodec.decode(data.subarray(0, 32)) !== filter.mint) continue;
+    if (filter.programId && filter.programId !== TOKEN_PROGRAM_ADDRESS) continue;
+    out.push({ pubkey: entry.address, account: accountJson(entry) });
+  }
+  out.sort((a, b) => (a.pubkey < b.pubkey ? -1 : a.pubkey > b.pubkey ? 1 : 0));
+  return out;
+}
+
+// Where the message starts and where its blockhash sits in a wire transaction.
+function layout(bytes) {
+  let at = 0;
+  const compact = () => {
+    let value = 0, shift = 0;
+    for (;;) {
+      const b = bytes[at++];
+      value |= (b & 0x7f) << shift;
+      if (!(b & 0x80)) return value;
+      shift += 7;
+    }
+  };
+  const signatures = compact();
+  const sigStart = at;
+  at += 64 * signatures;
+  const message = at;
+  const versioned = (bytes[at] & 0x80) !== 0;
+  if (versioned) at += 1;
+  const header = bytes[at];
+  at += 3;
+  const keys = compact();
+  const feePayer = addressCodec.decode(bytes.subarray(at, at + 32));
+  at += 32 * keys;
+  return { signatures, sigStart, message, versioned, blockhash: at, requiredSignatures: header, feePayer };
+}
+
+function decodeWire(text, encoding) {
+  if (typeof text !== 'string') throw new RpcError(-32602, 'invalid transaction');
+  try {
+    return encoding === 'base64' ? new Uint8Array(Buffer.from(text, 'base64')) : new Uint8Array(base58.encode(text));
+  } catch (e) {
+    throw new RpcError(-32602, 'failed to deserialize transaction: ' + e.message);
+  }
+}
+
+function errText(failed) {
+  try {
+    return String(failed.toString());
+  } catch (e) {
+    return 'transaction failed';
+  }
+}
+
+function run(bytes, simulate) {
+  const inner = svm.inner;
+  const { versioned } = layout(bytes);
+  if (simulate)
+    return versioned ? inner.simulateVersionedTransaction(bytes) : inner.simulateLegacyTransaction(bytes);
+  return versioned ? inner.sendVersionedTransaction(bytes) : inner.sendLegacyTransaction(bytes);
+}
+
+function isFailure(result) {
+  return typeof result.err === 'function';
+}
+
+const methods = {
+  getLatestBlockhash: () => ({ context: context(), value: { blockhash: svm.latestBlockhash(), lastValidBlockHeight: Number(slot) + 150 } }),
+
+  getBalance: ([address]) => ({ context: context(), value: Number(svm.getBalance(kit.address(address)) ?? 0n) }),
+
+  getAccountInfo: ([address]) => {
+    const account = readAccount(address);
+    return { context: context(), value: account ? accountJson(account) : null };
+  },
+
+  getTokenAccountsByOwner: ([owner, filter]) => {
+    if (!filter || (!filter.mint && !filter.programId)) throw new RpcError(-32602, 'Invalid params: missing filter');
+    return { context: context(), value: tokenAccountsOf(owner, filter) };
+  },
+
+  getFeeForMessage: ([message]) => {
+    const bytes = Buffer.from(message, 'base64');
+    const required = (bytes[0] & 0x80) ? bytes[1] : bytes[0];
+    return { context: context(), value: Number(LAMPORTS_PER_SIGNATURE) * required };
+  },
+
+  getRecentPrioritizationFees: () => priorityFees.map((fee, i) => ({ slot: Number(slot) - priorityFees.length + i + 1, prioritizationFee: fee })),
+
+  simulateTransaction: ([text, config = {}]) => {
+    const bytes = decodeWire(text, config.encoding);
+    const shape = layout(bytes);
+    if (config.replaceRecentBlockhash)
+      bytes.set(addressCodec.encode(kit.address(svm.latestBlockhash())), shape.blockhash);
+    const verify = config.sigVerify === true;
+    svm.withSigverify(verify);
+    let result;
+    try {
+      result = run(bytes, true);
+    } finally {
+      svm.withSigverify(true);
+    }
+    if (isFailure(result))
+      return { context: context(), value: { err: errText(result.err()), logs: result.meta().logs(), unitsConsumed: Number(result.meta().computeUnitsConsumed()), accounts: null, returnData: null } };
+    const meta = result.meta();
+    return { context: context(), value: { err: null, logs: meta.logs(), unitsConsumed: Number(meta.computeUnitsConsumed()), accounts: null, returnData: null } };
+  },
+
+  sendTransaction: ([text, config = {}]) => {
+    const bytes = decodeWire(text, config.encoding);
+    const shape = layout(bytes);
+    const signature = base58.decode(bytes.subarray(shape.sigStart, shape.sigStart + 64));
+    const payerBefore = svm.getBalance(kit.address(shape.feePayer)) ?? 0n;
+    const result = run(bytes, false);
+    if (isFailure(result))
+      throw new RpcError(-32002, 'Transaction simulation failed: ' + errText(result.err()));
+    const payerAfter = svm.getBalance(kit.address(shape.feePayer)) ?? 0n;
+    history.set(signature, { slot, fee: LAMPORTS_PER_SIGNATURE * BigInt(shape.requiredSignatures), err: null, payerBefore, payerAfter });
+    // Every accepted transaction closes a block, so that the next one gets a fresh blockhash.
+    slot += 1n;
+    svm.warpToSlot(slot);
+    svm.expireBlockhash();
+    return signature;
+  },
+
+  getTransaction: ([signature]) => {
+    const entry = history.get(signature);
+    if (!entry) return null;
+    return {
+      slot: Number(entry.slot),
+      blockTime: null,
+      meta: { err: entry.err, fee: Number(entry.fee), preBalances: [Number(entry.payerBefore)], postBalances: [Number(entry.payerAfter)] },
+      transaction: { signatures: [signature] },
+    };
+  },
+
+  // Ledger setup for the tests.
+  test_airdrop: ([address, lamports]) => {
+    const result = svm.airdrop(kit.address(address), kit.lamports(BigInt(lamports)));
+    if (!result || isFailure(result)) throw new RpcError(-32000, 'airdrop failed');
+    return true;
+  },
+  test_createMint: async ([mint, decimals, authority, name, symbol]) => {
+    putAccount(mint, mintData(decimals, 0, authority), TOKEN_PROGRAM_ADDRESS);
+    if (name !== undefined && name !== null) {
+      const data = Buffer.concat([Buffer.from([4]), addressCodec.encode(kit.address(authority)), addressCodec.encode(kit.address(mint)),
+        borshString(name, 32), borshString(symbol ?? '', 10), borshString('', 200)]);
+      putAccount(await metadataAddress(mint), data, METADATA_PROGRAM);
+    }
+    return true;
+  },
+  // Raw mint data, to test odd mints.
+  test_setMintData: ([mint, base64Data]) => {
+    putAccount(mint, Buffer.from(base64Data, 'base64'), TOKEN_PROGRAM_ADDRESS);
+    return true;
+  },
+  // Gives owner an associated token account of mint holding amount; answers its address.
+  test_mintTo: async ([mint, owner, amount]) => {
+    const [account] = await findAssociatedTokenPda({ mint: kit.address(mint), owner: kit.address(owner), tokenProgram: TOKEN_PROGRAM_ADDRESS });
+    putAccount(account, tokenAccountData(mint, owner, amount), TOKEN_PROGRAM_ADDRESS);
+    return account;
+  },
+  test_associatedTokenAddress: async ([mint, owner]) => {
+    const [account] = await findAssociatedTokenPda({ mint: kit.address(mint), owner: kit.address(owner), tokenProgram: TOKEN_PROGRAM_ADDRESS });
+    return account;
+  },
+  test_setPriorityFees: ([fees]) => {
+    priorityFees = fees;
+    return true;
+  },
+  // The next `count` calls of method answer HTTP `status` (an error answer when status is 200).
+  test_fail: ([method, status, message, count]) => {
+    faults.set(method, { status, message, count });
+    return true;
+  },
+  test_requests: ([method]) => requestCounts.get(method) ?? 0,
+};
+
+const requestCounts = new Map();
+
+async function handle(request) {
+  const { method, params = [], id = null } = request;
+  if (!method.startsWith('test_')) requestCounts.set(method, (requestCounts.get(method) ?? 0) + 1);
+  const fault = faults.get(method);
+  if (fault && fault.count > 0) {
+    fault.count -= 1;
+    if (fault.status !== 200) return { status: fault.status, body: fault.message };
+    return { status: 200, body: JSON.stringify({ jsonrpc: '2.0', id, error: { code: -32005, message: fault.message } }) };
+  }
+  const fn = methods[method];
+  if (!fn) return { status: 200, body: JSON.stringify({ jsonrpc: '2.0', id, error: { code: -32601, message: 'Method not found' } }) };
+  try {
+    const result = await fn(params);
+    return { status: 200, body: JSON.stringify({ jsonrpc: '2.0', id, result }) };
+  } catch (e) {
+    const code = e instanceof RpcError ? e.code : -32603;
+    return { status: 200, body: JSON.stringify({ jsonrpc: '2.0', id, error: { code, message: String(e.message || e) } }) };
+  }
+}
+
+const server = http.createServer((req, res) => {
+  const chunks = [];
+  req.on('data', (chunk) => chunks.push(chunk));
+  req.on('end', async () => {
+    let answer;
+    try {
+      answer = await handle(JSON.parse(Buffer.concat(chunks).toString('utf8')));
+    } catch (e) {
+      answer = { status: 200, body: JSON.stringify({ jsonrpc: '2.0', id: null, error: { code: -32700, message: 'Parse error' } }) };
+    }
+    res.writeHead(answer.status, { 'Content-Type': 'application/json' });
+    res.end(answer.body);
+  });
+});
+
+server.listen(0, '127.0.0.1', () => {
+  process.stdout.write(`Listening on 127.0.0.1:${server.address().port}\n`);
+});
+// The test that started us is gone when its pipe closes.
+process.stdin.on('end', () => process.exit(0));
+process.stdin.resume();
