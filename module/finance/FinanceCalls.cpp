@@ -1,0 +1,27 @@
+#include "finance/FinanceCalls.h"
+
+namespace finance {
+
+QCoro::Task<shellapi::ApiReply> financeCall(shell::EngineRef engine, FinanceOperation operation)
+{
+    if (!engine)
+        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
+    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::TolvanaApiService::instance()); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<void> initFinanceToken(shell::EngineRef engine)
+{
+    if (!engine)
+        co_return;
+    QCoro::Task<void> task = engine.run([] { return shellapi::TolvanaApiService::instance().initTokenFromNative(); });
+    co_await std::move(task);
+}
+
+bool isSuccess(const QJsonObject& reply)
+{
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    return code.isDouble() && code.toDouble() == 200.0;
+}
+
+} // namespace finance

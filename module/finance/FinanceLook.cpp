@@ -1,0 +1,169 @@
+#include "finance/FinanceLook.h"
+
+#include <QAbstractScrollArea>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+namespace finance {
+
+QString rgba(const QColor& color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+void styleLabel(QLabel* label, const QColor& color, int size, int weight)
+{
+    QFont font = label->font();
+    font.setPixelSize(size);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QLabel* textLabel(const QString& text, const QColor& color, int size, int weight, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    styleLabel(label, color, size, weight);
+    return label;
+}
+
+GradientBox::GradientBox(QList<QColor> colors, int radius, QWidget* parent)
+    : QWidget(parent)
+    , colors_(std::move(colors))
+    , radius_(radius)
+{
+}
+
+void GradientBox::setColors(QList<QColor> colors)
+{
+    colors_ = std::move(colors);
+    update();
+}
+
+void GradientBox::paintEvent(QPaintEvent*)
+{
+    if (colors_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, height());
+    for (int i = 0; i < colors_.size(); ++i)
+        gradient.setColorAt(colors_.size() == 1 ? 0 : double(i) / double(colors_.size() - 1), colors_.at(i));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+    painter.fillPath(path, gradient);
+    if (border_.isValid()) {
+        painter.setPen(QPen(border_, 1));
+        painter.drawPath(path);
+    }
+}
+
+Spinner::Spinner(int size, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , color_(color)
+{
+    setFixedSize(size, size);
+}
+
+void Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int pen = std::max(2, width() / 10);
+    painter.setPen(QPen(color_, pen, Qt::SolidLine, Qt::RoundCap));
+    const QRectF box = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
+    painter.drawArc(box, -angle_ * 16, 270 * 16);
+}
+
+void Spinner::timerEvent(QTimerEvent*)
+{
+    angle_ = (angle_ + 30) % 360;
+    update();
+}
+
+void Spinner::showEvent(QShowEvent*)
+{
+    if (!timer_)
+        timer_ = startTimer(80);
+}
+
+void Spinner::hideEvent(QHideEvent*)
+{
+    if (timer_)
+        killTimer(timer_);
+    timer_ = 0;
+}
+
+PullToRefresh::PullToRefresh(QAbstractScrollArea* area, std::function<void()> onPull)
+    : QObject(area)
+    , area_(area)
+    , onPull_(std::move(onPull))
+{
+    area->viewport()->installEventFilter(this);
+}
+
+bool PullToRefresh::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pulled_ = false;
+        from_.reset();
+        if (area_->verticalScrollBar()->value() == area_->verticalScrollBar()->minimum())
+            from_ = int(static_cast<QMouseEvent*>(event)->position().y());
+        break;
+    case QEvent::MouseMove:
+        if (from_ && !pulled_ && static_cast<QMouseEvent*>(event)->position().y() - *from_ >= kDistance) {
+            pulled_ = true;
+            onPull_();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        from_.reset();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+namespace {
+class TapFilter : public QObject {
+public:
+    TapFilter(QWidget* widget, std::function<void()> tap)
+        : QObject(widget)
+        , tap_(std::move(tap))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isEnabled() && widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                tap_();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> tap_;
+};
+} // namespace
+
+void onTap(QWidget* widget, std::function<void()> tap)
+{
+    widget->setCursor(Qt::PointingHandCursor);
+    new TapFilter(widget, std::move(tap));
+}
+
+} // namespace finance
