@@ -68,4 +68,9 @@ QString UsdTotal::formatted() const
     return FinanceAmount::groupDigits(DecimalText::fixedText(cents, 2));
 }
 
+QString UsdTotal::exactText() const
+{
+    return DecimalText::fixedText(scaled_, kPlaces);
+}
+
 } // namespace finance

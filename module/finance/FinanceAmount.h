@@ -30,6 +30,8 @@ public:
     void add(const QString& amountText, double rateToUsd = 1.0);
     // The total in the amount format.
     QString formatted() const;
+    // The unrounded total as a decimal text, to add into another total.
+    QString exactText() const;
 
 private:
     boost::multiprecision::cpp_int scaled_ = 0; // units of 10^-kPlaces USD

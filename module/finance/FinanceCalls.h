@@ -5,6 +5,7 @@
 #include "api/ApiReply.h"
 #include "api/TolvanaApiService.h"
 #include "shell/ShellContext.h"
+#include "veneer/MethodResponse.h"
 
 #include <QCoroTask>
 #include <functional>
@@ -15,6 +16,15 @@ using FinanceOperation = std::function<QCoro::Task<shellapi::ApiReply>(shellapi:
 
 QCoro::Task<shellapi::ApiReply> financeCall(shell::EngineRef engine, FinanceOperation operation);
 QCoro::Task<void> initFinanceToken(shell::EngineRef engine);
+// The host's finance channel ("com.oru.chat/finance") of the engine.
+inline const QString kFinanceChannel = QStringLiteral("com.oru.chat/finance");
+// A call on the finance channel with the engine's messenger; a no-reply error when the engine has ended.
+QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments = {});
+// "enterFullscreen": with wait the call is awaited, else its answer is only
+// logged when it arrives; failures are logged and ignored.
+QCoro::Task<void> enterFullscreen(shell::EngineRef engine, bool wait = false);
+QCoro::Task<void> exitFullscreen(shell::EngineRef engine);
+
 // "code" is the number 200.
 bool isSuccess(const QJsonObject& reply);
 

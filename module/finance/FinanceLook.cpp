@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "ui/Toast.h"
+
 namespace finance {
 
 QString rgba(const QColor& color)
@@ -130,6 +132,15 @@ bool PullToRefresh::eventFilter(QObject*, QEvent* event)
         break;
     }
     return false;
+}
+
+void showSnack(QWidget* context, const QString& text, qint64 durationMs)
+{
+    if (!context)
+        return;
+    for (::Toast* showing : context->window()->findChildren<::Toast*>(QString(), Qt::FindDirectChildrenOnly))
+        showing->dismiss();
+    ::Toast::showText(text, context->window(), {}, {}, durationMs);
 }
 
 namespace {
