@@ -1,6 +1,7 @@
 #include "TolvanaApiService.h"
 
 #include "HostCall.h"
+#include "JsonHttp.h"
 #include "Jwt.h"
 #include "finance_operations_json.h"
 
@@ -53,16 +54,6 @@ QString tokenState(const QString& token)
     const qint64 remaining = *exp * 1000 - Clock::current().nowMs();
     return QStringLiteral("Token%1, 剩余: %2%3")
         .arg(Log::redact(token), Jwt::spanText(remaining), remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString());
-}
-
-// Every reserved character of a value is percent-encoded, "+" and "%"
-// included: servers read a bare "+" in a query as a blank (user+tag@mail.com).
-QString encodedQuery(const QList<std::pair<QString, QString>>& query)
-{
-    QStringList pairs;
-    for (const auto& [key, value] : query)
-        pairs << QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
-    return pairs.join(QLatin1Char('&'));
 }
 
 } // namespace
@@ -500,7 +491,7 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
 
     QUrl url(baseUrl_ + request.path);
     if (!request.query.isEmpty())
-        url.setQuery(encodedQuery(request.query), QUrl::StrictMode);
+        url.setQuery(JsonHttp::encodedQuery(request.query), QUrl::StrictMode);
     QNetworkRequest http(url);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     http.setTransferTimeout(timeoutMs_);
@@ -543,23 +534,8 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
         const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
         reply = http_->sendCustomRequest(http, request.method, body);
     }
-    co_await reply;
-    if (!*alive)
-        co_return ApiReply::failure(0, QStringLiteral("engine ended"));
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        const QString message = reply->errorString();
-        Log::warn(kErrorTag + QStringLiteral("%1 %2: %3 [%4]").arg(QString::fromLatin1(request.method), request.path, message).arg(status));
-        co_return ApiReply::failure(status, message);
-    }
-    Log::info(kReplyTag + QStringLiteral("%1 %2 [%3]").arg(QString::fromLatin1(request.method), request.path).arg(status));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
-    if (!doc.isObject())
-        co_return ApiReply::failure(status, QStringLiteral("the reply is not a JSON object"));
-    co_return ApiReply::success(status, doc.object());
+    co_return co_await JsonHttp::read(reply, alive, QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path,
+                                      kReplyTag, kErrorTag);
 }
 
 QCoro::Task<QString> TolvanaApiService::hostToken(const QString& method, bool* failed)

@@ -1,7 +1,6 @@
 #include "finance/FinanceCalls.h"
 
 #include "api/HostCall.h"
-#include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
@@ -31,30 +30,6 @@ QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QSt
     veneer::MethodChannel channel(context->messenger(), kFinanceChannel);
     QCoro::Task<veneer::MethodResponse> task = engine.run([&] { return shellapi::callHost(channel, method, arguments); });
     co_return co_await std::move(task);
-}
-
-QCoro::Task<void> enterFullscreen(shell::EngineRef engine, bool wait)
-{
-    QCoro::Task<veneer::MethodResponse> call = callFinanceHost(engine, QStringLiteral("enterFullscreen"));
-    auto log = [](const veneer::MethodResponse& response) {
-        if (!response.isSuccess())
-            Log::warn(QStringLiteral("【FinanceHome】enterFullscreen failed: ") + shellapi::describeFailure(response));
-    };
-    if (wait) {
-        log(co_await std::move(call));
-        co_return;
-    }
-    // Not awaited by the caller: the answer is only logged.
-    [](QCoro::Task<veneer::MethodResponse> pending, decltype(log) report) -> QCoro::Task<void> {
-        report(co_await std::move(pending));
-    }(std::move(call), log);
-}
-
-QCoro::Task<void> exitFullscreen(shell::EngineRef engine)
-{
-    const veneer::MethodResponse response = co_await callFinanceHost(engine, QStringLiteral("exitFullscreen"));
-    if (!response.isSuccess())
-        Log::warn(QStringLiteral("【FinanceHome】exitFullscreen failed: ") + shellapi::describeFailure(response));
 }
 
 bool isSuccess(const QJsonObject& reply)

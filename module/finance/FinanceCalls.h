@@ -20,10 +20,6 @@ QCoro::Task<void> initFinanceToken(shell::EngineRef engine);
 inline const QString kFinanceChannel = QStringLiteral("com.oru.chat/finance");
 // A call on the finance channel with the engine's messenger; a no-reply error when the engine has ended.
 QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments = {});
-// "enterFullscreen": with wait the call is awaited, else its answer is only
-// logged when it arrives; failures are logged and ignored.
-QCoro::Task<void> enterFullscreen(shell::EngineRef engine, bool wait = false);
-QCoro::Task<void> exitFullscreen(shell::EngineRef engine);
 
 // "code" is the number 200.
 bool isSuccess(const QJsonObject& reply);

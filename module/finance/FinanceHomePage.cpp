@@ -1,11 +1,13 @@
 #include "finance/FinanceHomePage.h"
 
 #include "finance/AllAccountsPage.h"
+#include "finance/AnnouncementCards.h"
 #include "finance/BalanceDisplayCard.h"
 #include "finance/BalanceVisibilityService.h"
 #include "finance/BillsPage.h"
 #include "finance/ExchangeRateService.h"
 #include "finance/FinanceCalls.h"
+#include "finance/FinanceFullscreen.h"
 #include "finance/FinanceFunctions.h"
 #include "finance/FinanceHeader.h"
 #include "finance/FinanceHomeModel.h"
@@ -73,8 +75,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
                                        [this] { openPage(neighbourPage(QStringLiteral("ApplyPage"))); },
                                        [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
                                        [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content));
-    announcementSlot_ = new QVBoxLayout;
-    column_->addLayout(announcementSlot_);
+    column_->addWidget(engine_.run([content] { return new AnnouncementCards(content); }));
 
     auto* searchWrap = new QHBoxLayout;
     searchWrap->setContentsMargins(16, 12, 16, 12);
@@ -312,9 +313,9 @@ QCoro::Task<QVariant> FinanceHomePage::openPage(QWidget* page)
 {
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
-    enterFullscreen(engine, false);
+    FinanceFullscreen::enter(engine);
     const QVariant result = co_await pushPage(this, page);
-    co_await exitFullscreen(engine);
+    co_await FinanceFullscreen::exitAndWait(engine);
     if (self)
         update();
     co_return result;
@@ -324,9 +325,9 @@ QCoro::Task<void> FinanceHomePage::openAllAccountsPage()
 {
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
-    enterFullscreen(engine, false);
+    FinanceFullscreen::enter(engine);
     co_await pushPage(this, engine.run([] { return static_cast<QWidget*>(new AllAccountsPage()); }));
-    co_await exitFullscreen(engine);
+    co_await FinanceFullscreen::exitAndWait(engine);
     if (!self || !engine)
         co_return;
     engine.run([] { BalanceVisibilityService::instance().clearCache(); });

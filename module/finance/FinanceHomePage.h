@@ -72,7 +72,6 @@ private:
     FinanceHeader* header_;
     QPointer<BalanceDisplayCard> card_;
     QVBoxLayout* cardSlot_;
-    QVBoxLayout* announcementSlot_;
     MarketTabs* marketTabs_;
     QLabel* searchHint_;
     QLabel* placeholder_;

@@ -1,6 +1,7 @@
 #include "finance/WalletEntryFlow.h"
 
 #include "finance/FinanceCalls.h"
+#include "finance/FinanceFullscreen.h"
 #include "finance/FinanceHomeModel.h"
 #include "finance/FinanceText.h"
 
@@ -126,7 +127,7 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
             initialized_ = true;
         }
         onOverlay_(true, text("home.opening"));
-        co_await enterFullscreen(engine, true);
+        co_await FinanceFullscreen::enterAndWait(engine);
         fullscreen = true;
         co_await shellapi::waitMs(kPauseMs, engine.get());
         if (!self || !home_)
@@ -146,7 +147,7 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
             throw std::runtime_error("the finance home is gone");
         if (!shown)
             throw std::runtime_error("TimeoutException: Web3 page did not appear in time");
-        co_await enterFullscreen(engine, true);
+        co_await FinanceFullscreen::enterAndWait(engine);
         if (!self)
             throw std::runtime_error("the finance home is gone");
         onOverlay_(false, {});
@@ -167,7 +168,7 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
     if (self)
         onOverlay_(false, {});
     if (fullscreen)
-        co_await exitFullscreen(engine);
+        co_await FinanceFullscreen::exitAndWait(engine);
     if (self)
         opening_ = false;
 }

@@ -75,6 +75,33 @@ bool Navigator::pop(const QVariant& result)
     return true;
 }
 
+bool Navigator::replace(QWidget* current, QWidget* page)
+{
+    if (!overlays_.empty() || pages_.size() < 2 || pages_.back().page != current) {
+        delete page;
+        return false;
+    }
+    Route& route = pages_.back();
+    stack_->addWidget(page);
+    stack_->setCurrentWidget(page);
+    route.page = page;
+    route.guard = {};
+    if (current) {
+        stack_->removeWidget(current);
+        current->hide();
+        current->deleteLater();
+    }
+    return true;
+}
+
+void Navigator::popToHome()
+{
+    while (!overlays_.empty() || pages_.size() > 1) {
+        if (!pop())
+            break;
+    }
+}
+
 bool Navigator::canPop() const
 {
     return !overlays_.empty() || pages_.size() > 1;

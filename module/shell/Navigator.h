@@ -32,6 +32,13 @@ public:
     // there is nothing to close.
     bool pop(const QVariant& result = {});
     bool canPop() const;
+    // A replacing push: `page` takes the place of `current` when that is the
+    // top page, and the route's pop callback goes with it (whoever waits for
+    // the route hears when the replacement is popped). False, and `page`
+    // deleted, when `current` is not on top.
+    bool replace(QWidget* current, QWidget* page);
+    // Closes every overlay and every page above the home, newest first.
+    void popToHome();
     // A page that decides the system back itself (or refuses it); none for
     // pages that pop as usual.
     void setBackGuard(QWidget* page, BackGuard guard);

@@ -5,6 +5,7 @@
 #include "httpfake/MultipartForm.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace fakefinance {
@@ -480,8 +481,10 @@ void FakeFinance::addShopRoutes()
         auto it = orders_.find(orderId);
         if (it == orders_.end())
             return fakehttp::Response::json(compactJson({ { "code", 404 }, { "msg", QStringLiteral("订单不存在") } }));
-        // The amount must be a JSON number that equals the order's exactly.
-        const auto sent = Money::parse(textOf(body.value("amount")));
+        // The amount must be a JSON number whose digits equal the order's exactly.
+        static const QRegularExpression literal(QStringLiteral("\"amount\"\\s*:\\s*([0-9.]+)[,}\\s]"));
+        const auto match = literal.match(QString::fromUtf8(r.body));
+        const auto sent = match.hasMatch() ? Money::parse(match.captured(1)) : std::nullopt;
         if (!body.value("amount").isDouble() || !sent || *sent != it->amount
             || body.value("description").toString() != QStringLiteral("商城订单支付"))
             return fakehttp::Response::json(compactJson({ { "code", 400 }, { "msg", QStringLiteral("支付金额不符") } }));

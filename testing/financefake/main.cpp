@@ -1,4 +1,4 @@
-// tolvana-fake-finance: the finance API's login and token endpoints on
+// tolvana-fake-finance: the finance API (and the shop's payment routes) on
 // loopback, for scripts/run. Prints its base URL once it listens, then one
 // line for every e-mail code it "sends", so a person can log in.
 #include "FakeFinance.h"
@@ -14,12 +14,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Loopback fake of the finance API (e-mail code login and token refresh)");
+    parser.setApplicationDescription("Loopback fake of the finance API (login, tokens, accounts and money moves) and the shop's payment routes");
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption codeOption("code", "Mail this code every time instead of a random one.", "code");
     QCommandLineOption configOption("config-out",
-                                    "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}} into this JSON file (for TOLVANA_CONFIG).",
+                                    "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}, \"shop\":{\"apiBaseUrl\": <this fake>}} into this JSON file (for TOLVANA_CONFIG).",
                                     "file");
     QCommandLineOption stateOption("state",
                                    "JSON file the fake keeps its users and tokens in: read at the start and "
@@ -64,6 +64,10 @@ int main(int argc, char** argv)
             QJsonObject finance = config.value("finance").toObject();
             finance.insert("apiBaseUrl", server.baseUrl());
             config.insert("finance", finance);
+            // The shop's payment routes are served here too.
+            QJsonObject shop = config.value("shop").toObject();
+            shop.insert("apiBaseUrl", server.baseUrl());
+            config.insert("shop", shop);
         });
         if (!written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(configOption)));

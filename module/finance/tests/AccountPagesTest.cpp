@@ -1,4 +1,4 @@
-#include "FinanceScreen.h"
+#include "FinanceRun.h"
 
 #include "finance/AllAccountsPage.h"
 #include "finance/FiatAccountPage.h"
@@ -8,14 +8,14 @@
 
 #include <QJsonArray>
 
-using namespace financetest;
+using namespace financerun;
 
 namespace {
 
 template <typename Page>
-struct AccountScreen : FinanceScreen {
+struct AccountScreen : FinanceRun {
     Page* page = nullptr;
-    explicit AccountScreen(const std::function<void(FinanceScreen&)>& setUp = {})
+    explicit AccountScreen(const std::function<void(FinanceRun&)>& setUp = {})
     {
         if (setUp)
             setUp(*this);
@@ -29,7 +29,7 @@ struct AccountScreen : FinanceScreen {
 
 TEST(AccountPages, FiatRowsAndTheirUsdTotal)
 {
-    AccountScreen<finance::FiatAccountPage> fiat([](FinanceScreen& s) {
+    AccountScreen<finance::FiatAccountPage> fiat([](FinanceRun& s) {
         s.finance.ledger().setBalance(kUser, "USD", "250");
         s.finance.ledger().setBalance(kUser, "HKD", "100");
     });
@@ -49,7 +49,7 @@ TEST(AccountPages, FailuresShowTheErrorViewAndRetryLoads)
         const char* shown;
     } cases[] = { { 500, "账户冻结", "账户冻结" }, { 500, "", "加载失败" } };
     for (const auto& c : cases) {
-        AccountScreen<finance::FiatAccountPage> fiat([&](FinanceScreen& s) {
+        AccountScreen<finance::FiatAccountPage> fiat([&](FinanceRun& s) {
             s.finance.failNextWithCode("/api/user/usertoken", c.code, QString::fromUtf8(c.msg));
         });
         EXPECT_EQ(fiat.page->message().value_or(""), QString::fromUtf8(c.shown));
@@ -57,7 +57,7 @@ TEST(AccountPages, FailuresShowTheErrorViewAndRetryLoads)
         fiat.click("account.retry");
         EXPECT_TRUE(testsupport::runUntil([&] { return !fiat.page->loading() && !fiat.page->message(); }));
     }
-    AccountScreen<finance::UsdtAccountPage> offline([](FinanceScreen& s) {
+    AccountScreen<finance::UsdtAccountPage> offline([](FinanceRun& s) {
         s.server.setFailure("/api/user/usertoken", fakehttp::Failure::Drop, 1);
     });
     EXPECT_TRUE(offline.page->message().value_or("").startsWith("网络错误: ")) << offline.page->message().value_or("").toStdString();
@@ -65,7 +65,7 @@ TEST(AccountPages, FailuresShowTheErrorViewAndRetryLoads)
 
 TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
 {
-    AccountScreen<finance::UsdtAccountPage> usdt([](FinanceScreen& s) { s.finance.ledger().setBalance(kUser, "USDT", "1234.5"); });
+    AccountScreen<finance::UsdtAccountPage> usdt([](FinanceRun& s) { s.finance.ledger().setBalance(kUser, "USDT", "1234.5"); });
     EXPECT_EQ(usdt.text("account.amount"), "1,234.50");
     EXPECT_EQ(usdt.text("account.unit"), "USDT");
     usdt.click("account.action.withdraw");
@@ -76,7 +76,7 @@ TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
 
 TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
 {
-    AccountScreen<finance::KwoAccountPage> kwo([](FinanceScreen& s) {
+    AccountScreen<finance::KwoAccountPage> kwo([](FinanceRun& s) {
         s.finance.ledger().setBalance(kUser, "KWO", "100");
         const QDateTime at(QDate(2025, 5, 12), QTime(13, 45));
         s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Deposit, true, "12.5", "", at);
@@ -106,7 +106,7 @@ TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
 
 TEST(AllAccounts, SectionsTotalsAndSwitches)
 {
-    AccountScreen<finance::AllAccountsPage> all([](FinanceScreen& s) {
+    AccountScreen<finance::AllAccountsPage> all([](FinanceRun& s) {
         s.finance.ledger().setBalance(kUser, "HKD", "1000");
         s.finance.ledger().setBalance(kUser, "USDT", "5.5");
         s.finance.ledger().setBalance(kUser, "KWO", "100");
@@ -150,7 +150,7 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
     EXPECT_EQ(bare.balance, "0.00");
     EXPECT_EQ(bare.currency, "USD");
 
-    AccountScreen<AllAccountsPage> failing([](FinanceScreen& s) {
+    AccountScreen<AllAccountsPage> failing([](FinanceRun& s) {
         s.finance.ledger().setBalance(kUser, "USD", "100");
         s.finance.failNextWithCode("/api/user/card/list", 500);
     });
@@ -158,7 +158,7 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
     EXPECT_EQ(failing.page->fiatTotal(), "100.00") << "the user info still loads";
     EXPECT_NE(failing.find("allAccounts.noCards"), nullptr);
 
-    AccountScreen<AllAccountsPage> japanese([](FinanceScreen& s) {
+    AccountScreen<AllAccountsPage> japanese([](FinanceRun& s) {
         s.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("ja")); });
     });
     japanese.click("allAccounts.fiatSwitch");

@@ -1,4 +1,4 @@
-#include "FinanceScreen.h"
+#include "FinanceRun.h"
 
 #include "finance/AllAccountsPage.h"
 #include "finance/BalanceDisplayCard.h"
@@ -6,12 +6,12 @@
 #include "finance/FinanceHomeModel.h"
 #include "finance/FinanceHomePage.h"
 
-using namespace financetest;
+using namespace financerun;
 using finance::FinanceHomePage;
 
 namespace {
 
-struct Home : FinanceScreen {
+struct Home : FinanceRun {
     FinanceHomePage* page = nullptr;
 
     explicit Home(const QVariantMap& stored = {}, bool withCard = false)

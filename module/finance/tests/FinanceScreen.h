@@ -1,9 +1,9 @@
 #pragma once
-// A finance screen as the finance engine shows it: an engine behind a fake
-// host (token, preferences, full screen, scanner) with the loopback finance
-// fake as the back end, and a root navigator whose home the test chooses.
-// Taps arrive with no engine current, as real taps do.
-#include "ShellTestSupport.h"
+// An engine with a root navigator in a phone-sized window, the host side of
+// the finance channel (tokens and preferences), and the finance fake (which
+// also serves the shop's payment routes) on loopback. Only the set-up runs
+// inside the engine; tests tap with no engine current, as real taps arrive.
+#include "../../shell/tests/ShellTestSupport.h"
 
 #include "FakeFinance.h"
 #include "harness/TestSupport.h"
@@ -11,123 +11,79 @@
 #include "os/Config.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
-#include "ui/Toast.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace financetest {
 
-inline const QString kFinance = QStringLiteral("com.oru.chat/finance");
-inline const QString kUser = QStringLiteral("ada@tolvana.test");
+const QString kFinance = QStringLiteral("com.oru.chat/finance");
 
 struct FinanceScreen {
+    testsupport::VirtualTime time;
     fakehttp::HttpServer server;
     fakefinance::FakeFinance finance { server };
-    veneer::Engine engine { QStringLiteral("finance_screen") };
+    veneer::Engine engine { QStringLiteral("finance_engine") };
     shelltest::FakeHost host { engine };
-    QVariantMap prefs;
-    QVariant scanned;
-    bool scannerFails = false;
+    QVariantMap preferences;
     QWidget window;
     shell::Navigator* root = nullptr;
+    QString token;
 
     FinanceScreen()
     {
         EXPECT_TRUE(server.listen());
         Config::instance().set(QStringLiteral("finance.apiBaseUrl"), server.baseUrl());
-        finance.ledger().account(kUser).nickname = QStringLiteral("Ada");
-        const QString token = finance.issueTokens(kUser).value(QStringLiteral("token")).toString();
+        Config::instance().set(QStringLiteral("shop.apiBaseUrl"), server.baseUrl());
+        token = finance.issueTokens(fakefinance::FakeFinance::defaultEmail()).value("token").toString();
         host.serveValue(kFinance, QStringLiteral("getAuthToken"), token);
         host.serveValue(kFinance, QStringLiteral("getRefreshToken"), QStringLiteral("refresh"));
-        host.servePreferences(kFinance, &prefs);
         host.serveValue(kFinance, QStringLiteral("enterFullscreen"), true);
         host.serveValue(kFinance, QStringLiteral("exitFullscreen"), true);
-        host.serve(kFinance, QStringLiteral("openScanner"), [this](const QVariant&, veneer::MethodReply reply) {
-            if (scannerFails)
-                reply.error(QStringLiteral("CAMERA"), QStringLiteral("no camera"));
-            else
-                reply.success(scanned);
-        });
+        host.servePreferences(kFinance, &preferences);
+        veneer::EngineContext::Scope scope(engine.context());
+        root = new shell::Navigator(new QLabel(QStringLiteral("home")), &window);
         window.resize(390, 844);
+        root->resize(390, 844);
+        shell::ShellContext::setNavigator(root);
+        window.show();
     }
     ~FinanceScreen() { Config::instance().reload(); }
 
-    // Builds the home inside the engine, as the root app does, and shows it.
-    template <typename Page>
-    Page* start(std::function<Page*()> make = [] { return new Page(); })
-    {
-        Page* page = nullptr;
-        {
-            veneer::EngineContext::Scope scope(engine.context());
-            page = make();
-            root = new shell::Navigator(page, &window);
-            shell::ShellContext::setNavigator(root);
-            shell::EngineRef::current().attach(&window);
-        }
-        root->resize(390, 844);
-        window.show();
-        return page;
-    }
-    // Runs work with the engine current (a page built as a push would build it).
+    // Runs work inside the engine (building a page, calling a service).
     template <typename Work>
-    decltype(auto) in(Work&& work)
+    decltype(auto) inEngine(Work&& work)
     {
         veneer::EngineContext::Scope scope(engine.context());
         return work();
     }
-
-    template <typename T = QWidget>
-    T* find(const QString& name) const
+    template <typename T>
+    T* find(const QString& name, QWidget* in = nullptr) const
     {
-        return window.findChild<T*>(name);
+        return (in ? in : const_cast<QWidget*>(&window))->findChild<T*>(name);
     }
-    template <typename T = QWidget>
-    T* top() const
+    // Lets network answers and virtual timers run until cond holds.
+    bool until(const std::function<bool()>& cond, int rounds = 400)
     {
-        return dynamic_cast<T*>(root->top());
+        for (int i = 0; i < rounds; ++i) {
+            if (testsupport::runUntil(cond, 10))
+                return true;
+            time.advance(10);
+        }
+        return cond();
     }
-    void click(const QString& name)
+    static void tap(QWidget* widget)
     {
-        QWidget* widget = find(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->click();
-        else
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-    QString text(const QString& name) const
-    {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
-    }
-    QString toast() const
-    {
-        for (::Toast* t : window.findChildren<::Toast*>())
-            if (t->isShowing())
-                return t->text();
-        return {};
-    }
-    QStringList hostMethods() const { return host.methods(kFinance); }
-    int requestsTo(const QString& path) const
-    {
-        int n = 0;
-        for (const auto& r : server.requests())
-            n += r.path == path;
-        return n;
-    }
-    QList<fakehttp::Request> requests(const QString& path) const
-    {
-        QList<fakehttp::Request> out;
-        for (const auto& r : server.requests())
-            if (r.path == path)
-                out << r;
-        return out;
+        ASSERT_NE(widget, nullptr);
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
     }
 };
 

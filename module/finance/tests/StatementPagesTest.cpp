@@ -1,4 +1,4 @@
-#include "FinanceScreen.h"
+#include "FinanceRun.h"
 
 #include "finance/BillsPage.h"
 #include "finance/DateRangeSheet.h"
@@ -10,18 +10,18 @@
 #include <QListView>
 #include <QScrollBar>
 
-using namespace financetest;
+using namespace financerun;
 
 namespace {
 
 using fakefinance::FakeLedger;
 
 template <typename Page>
-struct StatementScreen : FinanceScreen {
+struct StatementScreen : FinanceRun {
     Page* page = nullptr;
     QString path;
 
-    StatementScreen(const QString& historyPath, const std::function<void(FinanceScreen&)>& setUp)
+    StatementScreen(const QString& historyPath, const std::function<void(FinanceRun&)>& setUp)
         : path(historyPath)
     {
         setUp(*this);
@@ -45,7 +45,7 @@ struct StatementScreen : FinanceScreen {
 };
 
 // `n` fiat records of today, newest first.
-void cashRecords(FinanceScreen& s, int n, const QString& currency = QStringLiteral("HKD"))
+void cashRecords(FinanceRun& s, int n, const QString& currency = QStringLiteral("HKD"))
 {
     const QDateTime now = Clock::current().now();
     for (int i = 0; i < n; ++i)
@@ -56,7 +56,7 @@ void cashRecords(FinanceScreen& s, int n, const QString& currency = QStringLiter
 
 TEST(Statements, FiatPagesOfTwentyAsTheListScrolls)
 {
-    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceScreen& s) { cashRecords(s, 25); });
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 25); });
     EXPECT_EQ(bills.page->state().rows().size(), 20);
     EXPECT_EQ(bills.text("statement.count"), "共 20 条记录");
     EXPECT_TRUE(bills.page->state().more());
@@ -81,7 +81,7 @@ TEST(Statements, FiatPagesOfTwentyAsTheListScrolls)
 
 TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
 {
-    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceScreen& s) { cashRecords(s, 3); });
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 3); });
     const QString today = Clock::current().now().date().toString("yyyy-MM-dd");
     bills.click("statement.time1");
     bills.idle();
@@ -132,7 +132,7 @@ TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
 
 TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
 {
-    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceScreen& s) {
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) {
         cashRecords(s, 2);
         s.server.setFailure("/api/user/cash/history", fakehttp::Failure::Drop, 1);
         s.server.setFailure("/api/user/cash/history/channel", fakehttp::Failure::Drop, 1);
@@ -144,7 +144,7 @@ TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
     EXPECT_EQ(bills.page->state().rows().size(), 2);
     EXPECT_FALSE(bills.page->state().channelOptions().isEmpty()) << "the full load asks for the options again";
 
-    StatementScreen<finance::BillsPage> refused("/api/user/cash/history", [](FinanceScreen& s) {
+    StatementScreen<finance::BillsPage> refused("/api/user/cash/history", [](FinanceRun& s) {
         s.finance.failNextWithCode("/api/user/cash/history", 500, "稍后再试");
     });
     EXPECT_EQ(refused.text("statement.errorMessage"), "稍后再试");
@@ -152,7 +152,7 @@ TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
 
 TEST(Statements, KwoStatementTagsEveryRowKwoAndSendsOperate)
 {
-    StatementScreen<finance::KwoBillsPage> kwo("/api/user/kwo/history", [](FinanceScreen& s) {
+    StatementScreen<finance::KwoBillsPage> kwo("/api/user/kwo/history", [](FinanceRun& s) {
         s.finance.ledger().addRecord(kUser, "KWO", FakeLedger::Deposit, true, "8", "奖励", Clock::current().now());
     });
     EXPECT_EQ(kwo.text("statement.title"), "KWO 交易记录");
@@ -168,7 +168,7 @@ TEST(Statements, KwoStatementTagsEveryRowKwoAndSendsOperate)
 
 TEST(Statements, TheFiatStatementOpensTheKwoStatementAndKeepsItsFilters)
 {
-    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceScreen& s) { cashRecords(s, 1); });
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 1); });
     bills.click("statement.time3");
     bills.idle();
     bills.click("statement.kwoChip");

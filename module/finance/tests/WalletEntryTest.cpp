@@ -1,4 +1,4 @@
-#include "FinanceScreen.h"
+#include "FinanceRun.h"
 
 #include "finance/FinanceHomePage.h"
 #include "finance/WalletEntryFlow.h"
@@ -10,7 +10,7 @@
 #include <QCoroFuture>
 #include <QPromise>
 
-using namespace financetest;
+using namespace financerun;
 using finance::FinanceHomePage;
 
 namespace {
@@ -24,7 +24,7 @@ struct FakeWallet {
     std::optional<QString> startFailure;
     qint64 pushAfterMs = 300;
 
-    void install(FinanceScreen& screen)
+    void install(FinanceRun& screen)
     {
         screen.in([this] {
             NimboWalletSdk::setCoreStart([this]() -> QCoro::Task<void> {
@@ -54,7 +54,7 @@ struct FakeWallet {
     }
 };
 
-struct WalletHome : FinanceScreen {
+struct WalletHome : FinanceRun {
     testsupport::VirtualTime time;
     FakeWallet wallet;
     FinanceHomePage* page = nullptr;

@@ -1,0 +1,85 @@
+#pragma once
+// The module's client of the shop API: one per engine (instance()). Copies the
+// product access token from the host and sends it as is in "Authorization",
+// with "X-AppId" empty and "Referer" "website"; keeps it fresh before each
+// request when under 5 minutes remain (a newer token from the host, or a
+// refresh when under 2 minutes remain), and after a 401 or 403 refreshes once
+// (single flight per engine) and repeats the request once with a new token.
+// Replies come back whole; "code" 0 is the shop's success, for callers to
+// check. Only the operations built so far are here. Main thread only.
+#include "ApiReply.h"
+
+#include "veneer/MethodChannel.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace veneer {
+class EngineContext;
+}
+
+namespace shellapi {
+
+class ApiService {
+public:
+    // Made by the engine context on first use; use instance().
+    ApiService();
+    ~ApiService();
+    ApiService(const ApiService&) = delete;
+    ApiService& operator=(const ApiService&) = delete;
+
+    static ApiService& instance();
+
+    QCoro::Task<void> initTokenFromNative();
+    void setToken(const QString& token);
+    void setRefreshToken(const QString& token);
+    bool hasToken() const { return !token_.isEmpty(); }
+    QString token() const { return token_; }
+
+    // POST "/payment/tolvana/create" {"orderId", "amount" (a JSON number
+    // written exactly as the decimal text given), "currency" when not empty,
+    // "description" "商城订单支付"}. An amount that is not a plain positive
+    // decimal fails without a request.
+    QCoro::Task<ApiReply> createTolvanaPayment(QString orderId, QString amount, QString currency);
+    // GET "/payment/tolvana/query" with "tradeNo" when given and not empty, then "orderId" when not empty.
+    QCoro::Task<ApiReply> queryTolvanaPayment(QString orderId, std::optional<QString> tradeNo);
+
+    // Whether text is a decimal the shop takes as an amount: digits with an
+    // optional fraction, above zero.
+    static bool isAmount(const QString& text);
+
+private:
+    struct Request {
+        QByteArray method;
+        QString path;
+        QList<std::pair<QString, QString>> query;
+        QByteArray body; // JSON text, empty for none
+        QByteArray authorization; // the token the request went out with
+        bool isRetry = false;
+    };
+
+    QCoro::Task<ApiReply> send(Request request);
+    QCoro::Task<ApiReply> attempt(Request* request);
+    QCoro::Task<void> _ensureTokenFresh();
+    QCoro::Task<bool> _tryRefreshToken();
+    QCoro::Task<bool> refreshSteps(QString oldToken);
+    // The first non-empty text answer of the method on the channels in order.
+    QCoro::Task<QString> firstAnswer(QString method, QStringList channels, bool* failed = nullptr);
+    QCoro::Task<QString> _getAuthTokenFromNative(bool* failed = nullptr);
+    QCoro::Task<QString> _refreshAuthTokenFromNative(bool* failed = nullptr);
+
+    veneer::EngineContext* context_ = nullptr;
+    std::unique_ptr<QNetworkAccessManager> http_;
+    QString baseUrl_;
+    int timeoutMs_ = 30000;
+    QString token_;
+    bool refreshing_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace shellapi

@@ -1,0 +1,42 @@
+#include "JsonHttp.h"
+
+#include "os/Log.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QStringList>
+#include <QUrl>
+
+namespace shellapi {
+
+QString JsonHttp::encodedQuery(const QList<std::pair<QString, QString>>& query)
+{
+    QStringList pairs;
+    for (const auto& [key, value] : query)
+        pairs << QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
+    return pairs.join(QLatin1Char('&'));
+}
+
+QCoro::Task<ApiReply> JsonHttp::read(QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag,
+                                     QString errorTag)
+{
+    co_await reply;
+    if (!*alive)
+        co_return ApiReply::failure(0, QStringLiteral("engine ended"));
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        const QString message = reply->errorString();
+        Log::warn(errorTag + QStringLiteral("%1: %2 [%3]").arg(what, message).arg(status));
+        co_return ApiReply::failure(status, message);
+    }
+    Log::info(replyTag + QStringLiteral("%1 [%2]").arg(what).arg(status));
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+    if (!doc.isObject())
+        co_return ApiReply::failure(status, QStringLiteral("the reply is not a JSON object"));
+    co_return ApiReply::success(status, doc.object());
+}
+
+} // namespace shellapi

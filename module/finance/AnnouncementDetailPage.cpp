@@ -1,0 +1,183 @@
+#include "AnnouncementDetailPage.h"
+
+#include "AnnouncementMarkup.h"
+
+#include "api/TolvanaApiService.h"
+#include "kit/CustomPop.h"
+#include "kit/ThemeColorData.h"
+#include "os/Log.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace finance {
+namespace {
+
+const QColor kGradientTop(0x1E, 0x3A, 0x8A);
+const QColor kGradientBottom(0x3B, 0x82, 0xF6);
+const QColor kPanel(0xF5, 0xF7, 0xFB);
+constexpr int kBarHeight = 56;
+
+QLabel* plainLabel(const QString& name, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+    , id_(id)
+    , data_(initialData.isEmpty() ? std::nullopt : std::optional<QJsonObject>(initialData))
+{
+    setObjectName(QStringLiteral("announcementDetail"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The bar: back arrow, centred title, a 48-point blank keeping it centred.
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(kBarHeight);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    auto* back = new QPushButton(QStringLiteral("‹"), bar);
+    back->setObjectName(QStringLiteral("announcementDetail.back"));
+    back->setFixedSize(48, 48);
+    back->setFlat(true);
+    back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; border: none; background: transparent;"));
+    connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
+    auto* barTitle = plainLabel(QStringLiteral("announcementDetail.barTitle"),
+                                QStringLiteral("color: white; font-size: 18px; font-weight: bold;"), bar);
+    barTitle->setText(QStringLiteral("公告详情"));
+    barTitle->setAlignment(Qt::AlignCenter);
+    barRow->addWidget(back);
+    barRow->addWidget(barTitle, 1);
+    barRow->addSpacing(48);
+    outer->addWidget(bar);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("announcementDetail.panel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#announcementDetail\\.panel { background: %1; border-top-left-radius: 20px; border-top-right-radius: 20px; }")
+                             .arg(kPanel.name()));
+    views_ = new QStackedLayout(panel);
+    outer->addWidget(panel, 1);
+
+    // The content view.
+    auto* scroll = new QScrollArea(panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* column = new QWidget(scroll);
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(14);
+    title_ = plainLabel(QStringLiteral("announcementDetail.title"),
+                        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), column);
+    title_->setWordWrap(true);
+    release_ = plainLabel(QStringLiteral("announcementDetail.release"),
+                          QStringLiteral("background: #E0EAFF; color: #1D4ED8; border-radius: 10px; padding: 4px 10px; font-size: 12px;"),
+                          column);
+    auto* divider = new QWidget(column);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+    content_ = plainLabel(QStringLiteral("announcementDetail.content"),
+                          QStringLiteral("background: white; border-radius: 12px; padding: 16px; font-size: 15px; color: #374151;"),
+                          column);
+    content_->setWordWrap(true);
+    content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* note = plainLabel(QStringLiteral("announcementDetail.note"), QStringLiteral("font-size: 12px; color: #9CA3AF;"), column);
+    note->setText(QStringLiteral("ⓘ 如有疑问，请联系客服"));
+    note->setAlignment(Qt::AlignCenter);
+    col->addWidget(title_);
+    col->addWidget(release_, 0, Qt::AlignLeft);
+    col->addWidget(divider);
+    col->addWidget(content_);
+    col->addWidget(note);
+    col->addStretch(1);
+    scroll->setWidget(column);
+    views_->addWidget(scroll);
+
+    // The error view.
+    auto* errorView = new QWidget(panel);
+    auto* errorColumn = new QVBoxLayout(errorView);
+    errorColumn->addStretch(1);
+    auto* icon = plainLabel(QStringLiteral("announcementDetail.errorIcon"), QStringLiteral("font-size: 40px; color: #EF4444;"), errorView);
+    icon->setText(QStringLiteral("⚠"));
+    icon->setAlignment(Qt::AlignCenter);
+    errorLabel_ = plainLabel(QStringLiteral("announcementDetail.error"), QStringLiteral("font-size: 14px; color: #6B7280;"), errorView);
+    errorLabel_->setAlignment(Qt::AlignCenter);
+    errorLabel_->setWordWrap(true);
+    auto* retry = new QPushButton(QStringLiteral("重试"), errorView);
+    retry->setObjectName(QStringLiteral("announcementDetail.retry"));
+    retry->setStyleSheet(QStringLiteral("background: #3B82F6; color: white; border-radius: 8px; padding: 8px 24px; font-size: 14px;"));
+    connect(retry, &QPushButton::clicked, this, [this] { _loadDetail(); });
+    errorColumn->addWidget(icon);
+    errorColumn->addWidget(errorLabel_);
+    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(2);
+    views_->addWidget(errorView);
+
+    rebuild();
+    _loadDetail();
+}
+
+QCoro::Task<void> AnnouncementDetailPage::_loadDetail()
+{
+    QPointer<AnnouncementDetailPage> self(this);
+    if (!engine_)
+        co_return;
+    const QString id = QString::number(id_);
+    QCoro::Task<shellapi::ApiReply> task = engine_.run([id] { return shellapi::TolvanaApiService::instance().getAnnouncementDetail(id); });
+    const shellapi::ApiReply reply = co_await std::move(task);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        Log::warn(QStringLiteral("加载公告详情失败: ") + reply.error);
+        error_ = QStringLiteral("加载失败: ") + reply.error;
+    } else if (reply.body.value(QStringLiteral("code")).toInt(-1) == 200 && reply.body.value(QStringLiteral("data")).isObject()) {
+        data_ = reply.body.value(QStringLiteral("data")).toObject();
+        error_.clear();
+    } else {
+        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
+        error_ = msg.isEmpty() ? QStringLiteral("加载失败") : msg;
+    }
+    rebuild();
+}
+
+void AnnouncementDetailPage::rebuild()
+{
+    if (!error_.isEmpty() && !data_) {
+        errorLabel_->setText(error_);
+        views_->setCurrentIndex(1);
+        return;
+    }
+    const QJsonObject data = data_.value_or(QJsonObject());
+    title_->setText(data.value(QStringLiteral("title")).toString());
+    release_->setText(QStringLiteral("📅 发布于 ") + data.value(QStringLiteral("release_time")).toString());
+    content_->setText(AnnouncementMarkup::detailText(data.value(QStringLiteral("content")).toString()));
+    views_->setCurrentIndex(0);
+}
+
+void AnnouncementDetailPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, kGradientTop);
+    gradient.setColorAt(1, kGradientBottom);
+    painter.fillRect(rect(), gradient);
+}
+
+} // namespace finance
