@@ -170,10 +170,12 @@ QCoro::Task<void> AccountPageFrame::loadData()
     loading_ = true;
     message_.reset();
     render();
-    co_await initFinanceToken(engine_);
+    auto awaited1 = initFinanceToken(engine_);
+    co_await std::move(awaited1);
     if (!self)
         co_return;
-    const shellapi::ApiReply reply = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    auto awaited2 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited2);
     if (!self)
         co_return;
     if (!reply.ok) {

@@ -183,7 +183,8 @@ QCoro::Task<void> AllAccountsPage::loadData()
     loading_ = true;
     error_.reset();
     render();
-    co_await initFinanceToken(engine_);
+    auto awaited1 = initFinanceToken(engine_);
+    co_await std::move(awaited1);
     if (!self)
         co_return;
     const auto fail = [&](const QString& why) {
@@ -191,8 +192,9 @@ QCoro::Task<void> AllAccountsPage::loadData()
         loading_ = false;
         render();
     };
+    auto awaited2 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
     const shellapi::ApiReply cards
-        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
+        = co_await std::move(awaited2);
     if (!self)
         co_return;
     if (!cards.ok) {
@@ -203,7 +205,8 @@ QCoro::Task<void> AllAccountsPage::loadData()
         cards_ = cards.body.value(QStringLiteral("data")).toArray();
         render();
     }
-    const shellapi::ApiReply info = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    auto awaited3 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply info = co_await std::move(awaited3);
     if (!self)
         co_return;
     if (!info.ok) {
@@ -248,7 +251,7 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
     visible_.usdtVisible = visible_.kwoVisible = crypto;
     render();
     if (stored.usdtVisible != stored.kwoVisible) {
-        for (const QString kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
+        for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
             if (!engine_)
                 co_return;
             QCoro::Task<void> save = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, crypto); });
@@ -278,7 +281,7 @@ QCoro::Task<void> AllAccountsPage::toggleCryptoAccountVisibility(bool visible)
     QPointer<AllAccountsPage> self(this);
     visible_.usdtVisible = visible_.kwoVisible = visible;
     render();
-    for (const QString kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
+    for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
         if (!engine_)
             co_return;
         QCoro::Task<void> save = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
@@ -292,7 +295,8 @@ QCoro::Task<void> AllAccountsPage::toggleCryptoAccountVisibility(bool visible)
 QCoro::Task<void> AllAccountsPage::open(QWidget* page)
 {
     QPointer<AllAccountsPage> self(this);
-    co_await pushPage(this, page);
+    auto awaited4 = pushPage(this, page);
+    co_await std::move(awaited4);
     if (!self)
         co_return;
     loadData();

@@ -181,7 +181,8 @@ void FinanceHeader::showLanguageDialog()
     });
     *sheetRef = sheet;
     auto run = [](shell::Navigator* navigator, QWidget* content) -> QCoro::Task<void> {
-        co_await kit::presentOverlay(navigator, content, true, 0);
+        auto awaited1 = kit::presentOverlay(navigator, content, true, 0);
+        co_await std::move(awaited1);
     };
     run(kit::CustomPop::rootNavigator(this), sheet);
 }

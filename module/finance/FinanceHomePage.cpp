@@ -237,14 +237,16 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
         co_return;
     loading_ = true;
     card_->update(totalText_, loading_);
-    co_await initFinanceToken(engine);
+    auto awaited1 = initFinanceToken(engine);
+    co_await std::move(awaited1);
     if (!self || !engine)
         co_return;
     QCoro::Task<AccountVisibilitySettings> read = engine.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
     const AccountVisibilitySettings flags = co_await std::move(read);
     if (!self)
         co_return;
-    const shellapi::ApiReply info = co_await financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    auto awaited2 = financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply info = co_await std::move(awaited2);
     if (!self)
         co_return;
     const auto stop = [this] {
@@ -294,7 +296,8 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
 QCoro::Task<QString> FinanceHomePage::cardAccountBalance()
 {
     const shell::EngineRef engine = engine_;
-    const shellapi::ApiReply reply = co_await financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
+    auto awaited3 = financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited3);
     if (!reply.ok) {
         Log::warn(QStringLiteral("【FinanceHome】获取卡片余额失败: ") + reply.error);
         co_return QStringLiteral("0");
@@ -314,8 +317,10 @@ QCoro::Task<QVariant> FinanceHomePage::openPage(QWidget* page)
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
     FinanceFullscreen::enter(engine);
-    const QVariant result = co_await pushPage(this, page);
-    co_await FinanceFullscreen::exitAndWait(engine);
+    auto awaited4 = pushPage(this, page);
+    const QVariant result = co_await std::move(awaited4);
+    auto awaited5 = FinanceFullscreen::exitAndWait(engine);
+    co_await std::move(awaited5);
     if (self)
         update();
     co_return result;
@@ -326,8 +331,10 @@ QCoro::Task<void> FinanceHomePage::openAllAccountsPage()
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
     FinanceFullscreen::enter(engine);
-    co_await pushPage(this, engine.run([] { return static_cast<QWidget*>(new AllAccountsPage()); }));
-    co_await FinanceFullscreen::exitAndWait(engine);
+    auto awaited6 = pushPage(this, engine.run([] { return static_cast<QWidget*>(new AllAccountsPage()); }));
+    co_await std::move(awaited6);
+    auto awaited7 = FinanceFullscreen::exitAndWait(engine);
+    co_await std::move(awaited7);
     if (!self || !engine)
         co_return;
     engine.run([] { BalanceVisibilityService::instance().clearCache(); });
@@ -344,7 +351,8 @@ QCoro::Task<void> FinanceHomePage::openIdTransferPage(std::optional<QString> pre
     QVariantMap arguments;
     if (prefillEmail)
         arguments.insert(QStringLiteral("prefillEmail"), *prefillEmail);
-    const QVariant result = co_await openPage(neighbourPage(QStringLiteral("IdTransferPage"), arguments));
+    auto awaited8 = openPage(neighbourPage(QStringLiteral("IdTransferPage"), arguments));
+    const QVariant result = co_await std::move(awaited8);
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         loadUserData();
 }
@@ -365,7 +373,8 @@ void FinanceHomePage::afterSheet(std::function<void()> open)
 {
     QPointer<FinanceHomePage> self(this);
     [](QPointer<FinanceHomePage> home, std::function<void()> then, veneer::EngineContext* engine) -> QCoro::Task<void> {
-        co_await shellapi::waitMs(kSheetPauseMs, engine);
+        auto awaited9 = shellapi::waitMs(kSheetPauseMs, engine);
+        co_await std::move(awaited9);
         if (home)
             then();
     }(self, std::move(open), engine_.get());
@@ -389,7 +398,8 @@ void FinanceHomePage::handleReceive()
 QCoro::Task<void> FinanceHomePage::handleScan()
 {
     QPointer<FinanceHomePage> self(this);
-    const veneer::MethodResponse response = co_await callFinanceHost(engine_, QStringLiteral("openScanner"));
+    auto awaited10 = callFinanceHost(engine_, QStringLiteral("openScanner"));
+    const veneer::MethodResponse response = co_await std::move(awaited10);
     if (!self)
         co_return;
     if (!response.isSuccess()) {
@@ -434,7 +444,8 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     column->addWidget(body);
     column->addWidget(ok);
     [](shell::Navigator* navigator, QWidget* content) -> QCoro::Task<void> {
-        co_await kit::presentOverlay(navigator, content, false, 0);
+        auto awaited11 = kit::presentOverlay(navigator, content, false, 0);
+        co_await std::move(awaited11);
     }(kit::CustomPop::rootNavigator(this), dialog);
 }
 

@@ -4,6 +4,7 @@
 // wallet. Every page it opens is pushed with the host in full-screen mode.
 // While it exists it answers the host's "onBackPressed" on the finance
 // channel. Named "FinanceHomePage"; its parts "financeHome.<part>".
+#include "finance/BalanceDisplayCard.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -17,7 +18,6 @@ class QVBoxLayout;
 
 namespace finance {
 
-class BalanceDisplayCard;
 class FinanceHeader;
 class MarketTabs;
 class WalletEntryFlow;

@@ -37,8 +37,9 @@ void KwoAccountPage::apply(const QJsonObject& data)
 QCoro::Task<void> KwoAccountPage::afterLoad()
 {
     QPointer<KwoAccountPage> self(this);
+    auto awaited1 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
     const shellapi::ApiReply reply
-        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
+        = co_await std::move(awaited1);
     if (!self)
         co_return;
     if (!reply.ok) {

@@ -194,50 +194,70 @@ void StatementPage::changeEvent(QEvent* event)
         render();
 }
 
-QPushButton* StatementPage::chip(const QString& name, const QString& text, bool active, const QColor& fill)
+QPushButton* StatementPage::chip(const QString& name)
 {
-    auto* button = new QPushButton(text);
+    auto* button = new QPushButton;
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(active ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 14px;"
-                                                  " padding: 5px 12px; font-size: 13px; }")
-                                       .arg(fill.name())
-                                 : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 14px;"
-                                                  " padding: 5px 12px; font-size: 13px; }")
-                                       .arg(look::kText.name(), look::kBorder.name()));
     return button;
+}
+
+void StatementPage::styleChip(QPushButton* chip, bool active, const QColor& fill)
+{
+    chip->setStyleSheet(active ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 14px;"
+                                                " padding: 5px 12px; font-size: 13px; }")
+                                     .arg(fill.name())
+                               : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 14px;"
+                                                " padding: 5px 12px; font-size: 13px; }")
+                                     .arg(look::kText.name(), look::kBorder.name()));
 }
 
 void StatementPage::rebuildChips()
 {
     const shell::AppStrings s = shell::S(this);
-    timeChips_->clear();
-    const QStringList presets { s.all(), s.today(), s.last7Days(), s.last30Days() };
-    for (int i = 0; i < presets.size(); ++i) {
-        QPushButton* button = chip(QStringLiteral("statement.time%1").arg(i), presets[i], state_.timeIndex() == i, variant_.accent);
-        connect(button, &QPushButton::clicked, this, [this, i] { setDateRange(i); });
-        timeChips_->addWidget(button);
+    if (timeChipButtons_.isEmpty()) {
+        for (int i = 0; i <= StatementState::custom; ++i) {
+            QPushButton* button = chip(QStringLiteral("statement.time%1").arg(i));
+            if (i == StatementState::custom)
+                connect(button, &QPushButton::clicked, this, [this] { showCustomDatePicker(); });
+            else
+                connect(button, &QPushButton::clicked, this, [this, i] { setDateRange(i); });
+            timeChips_->addWidget(button);
+            timeChipButtons_.append(button);
+        }
     }
     const QString customText = state_.customChipText();
-    QPushButton* custom = chip(QStringLiteral("statement.time4"),
-                               customText.isEmpty() ? QStringLiteral("📅 ") + s.custom() : customText,
-                               state_.timeIndex() == StatementState::custom, variant_.accent);
-    connect(custom, &QPushButton::clicked, this, [this] { showCustomDatePicker(); });
-    timeChips_->addWidget(custom);
-
-    typeChips_->clear();
-    const QList<ChannelOption>& options = state_.channelOptions();
-    for (int i = 0; i < options.size(); ++i) {
-        const ChannelOption option = options[i];
-        QPushButton* button = chip(QStringLiteral("statement.type%1").arg(i), option.label, option.value == state_.channel(), look::kGreen);
-        connect(button, &QPushButton::clicked, this, [this, option] {
-            state_.setChannel(option.value);
-            refreshBills();
-        });
-        typeChips_->addWidget(button);
+    const QStringList texts { s.all(), s.today(), s.last7Days(), s.last30Days(),
+                              customText.isEmpty() ? QStringLiteral("📅 ") + s.custom() : customText };
+    for (int i = 0; i < timeChipButtons_.size(); ++i) {
+        timeChipButtons_[i]->setText(texts[i]);
+        styleChip(timeChipButtons_[i], state_.timeIndex() == i, variant_.accent);
     }
-    timeChips_->parentWidget()->setMinimumHeight(timeChips_->heightForWidth(std::max(200, timeChips_->parentWidget()->width())));
-    typeChips_->parentWidget()->setMinimumHeight(options.isEmpty() ? 0 : typeChips_->heightForWidth(std::max(200, typeChips_->parentWidget()->width())));
+
+    const QList<ChannelOption>& options = state_.channelOptions();
+    bool same = options.size() == shownOptions_.size();
+    for (int i = 0; same && i < options.size(); ++i)
+        same = options[i].value == shownOptions_[i].value && options[i].label == shownOptions_[i].label;
+    if (!same) {
+        typeChips_->clear();
+        typeChipButtons_.clear();
+        shownOptions_ = options;
+        for (int i = 0; i < options.size(); ++i) {
+            const ChannelOption option = options[i];
+            QPushButton* button = chip(QStringLiteral("statement.type%1").arg(i));
+            button->setText(option.label);
+            connect(button, &QPushButton::clicked, this, [this, option] {
+                state_.setChannel(option.value);
+                refreshBills();
+            });
+            typeChips_->addWidget(button);
+            typeChipButtons_.append(button);
+        }
+    }
+    for (int i = 0; i < typeChipButtons_.size(); ++i)
+        styleChip(typeChipButtons_[i], shownOptions_[i].value == state_.channel(), look::kGreen);
+    timeChips_->parentWidget()->setMinimumHeight(timeChips_->heightForWidth(std::max(326, timeChips_->parentWidget()->width())));
+    typeChips_->parentWidget()->setMinimumHeight(options.isEmpty() ? 0 : typeChips_->heightForWidth(std::max(326, typeChips_->parentWidget()->width())));
 }
 
 void StatementPage::render()
@@ -274,7 +294,8 @@ QCoro::Task<void> StatementPage::loadData()
     state_.startFullLoad();
     render();
     try {
-        co_await initFinanceToken(engine_);
+        auto awaited1 = initFinanceToken(engine_);
+        co_await std::move(awaited1);
         if (!self)
             co_return;
         QCoro::Task<void> channels = loadChannels();
@@ -295,9 +316,10 @@ QCoro::Task<void> StatementPage::loadBills()
     const StatementRequest request = state_.startFirstPage();
     render();
     const auto rows = variant_.rows;
-    const shellapi::ApiReply reply = co_await financeCall(engine_, [rows, request](shellapi::TolvanaApiService& api) {
+    auto awaited2 = financeCall(engine_, [rows, request](shellapi::TolvanaApiService& api) {
         return rows(api, request);
     });
+    const shellapi::ApiReply reply = co_await std::move(awaited2);
     if (!self)
         co_return;
     if (state_.finishFirstPage(request, StatementOutcome::of(reply)))
@@ -309,9 +331,10 @@ QCoro::Task<void> StatementPage::loadChannels()
     QPointer<StatementPage> self(this);
     state_.startChannels();
     const auto channels = variant_.channels;
-    const shellapi::ApiReply reply = co_await financeCall(engine_, [channels](shellapi::TolvanaApiService& api) {
+    auto awaited3 = financeCall(engine_, [channels](shellapi::TolvanaApiService& api) {
         return channels(api);
     });
+    const shellapi::ApiReply reply = co_await std::move(awaited3);
     if (!self)
         co_return;
     if (!reply.ok)
@@ -335,9 +358,10 @@ QCoro::Task<void> StatementPage::loadMoreBills()
         co_return;
     const auto rows = variant_.rows;
     const StatementRequest asked = *request;
-    const shellapi::ApiReply reply = co_await financeCall(engine_, [rows, asked](shellapi::TolvanaApiService& api) {
+    auto awaited4 = financeCall(engine_, [rows, asked](shellapi::TolvanaApiService& api) {
         return rows(api, asked);
     });
+    const shellapi::ApiReply reply = co_await std::move(awaited4);
     if (!self)
         co_return;
     if (state_.finishNextPage(asked, StatementOutcome::of(reply)))
@@ -360,8 +384,9 @@ QCoro::Task<void> StatementPage::showCustomDatePicker()
 {
     QPointer<StatementPage> self(this);
     const QDate today = Clock::current().now().date();
+    auto awaited5 = DateRangeSheet::show(this, state_.beginAsDate(), state_.endAsDate(), today, variant_.sheetAccent);
     const std::optional<DateRange> range
-        = co_await DateRangeSheet::show(this, state_.beginAsDate(), state_.endAsDate(), today, variant_.sheetAccent);
+        = co_await std::move(awaited5);
     if (!self || !range)
         co_return;
     if (!state_.setCustomRange(range->start, range->end, today)) {

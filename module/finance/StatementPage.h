@@ -63,7 +63,8 @@ private:
     void setDateRange(int index);
     void render();
     void rebuildChips();
-    QPushButton* chip(const QString& name, const QString& text, bool active, const QColor& fill);
+    QPushButton* chip(const QString& name);
+    static void styleChip(QPushButton* chip, bool active, const QColor& fill);
 
     StatementVariant variant_;
     StatementState state_;
@@ -76,6 +77,9 @@ private:
     QLabel* typeHeading_;
     WrapLayout* timeChips_;
     WrapLayout* typeChips_;
+    QList<QPushButton*> timeChipButtons_;
+    QList<ChannelOption> shownOptions_;
+    QList<QPushButton*> typeChipButtons_;
     Spinner* channelSpinner_;
     QLabel* listTitle_;
     QLabel* count_;

@@ -95,7 +95,8 @@ QCoro::Task<bool> WalletEntryFlow::waitUntilWalletRouteShown(std::shared_ptr<Wal
             std::rethrow_exception(run->failure);
         if (run->done || routeCovered())
             co_return true;
-        co_await shellapi::waitMs(kRouteCheckMs, engine_.get());
+        auto awaited1 = shellapi::waitMs(kRouteCheckMs, engine_.get());
+        co_await std::move(awaited1);
     }
     co_return false;
 }
@@ -103,8 +104,10 @@ QCoro::Task<bool> WalletEntryFlow::waitUntilWalletRouteShown(std::shared_ptr<Wal
 QCoro::Task<void> WalletEntryFlow::ensureMinimumOverlay(qint64 startMs)
 {
     const qint64 left = startMs + kMinimumOverlayMs - Clock::current().nowMs();
-    if (left > 0)
-        co_await shellapi::waitMs(left, engine_.get());
+    if (left > 0) {
+        auto awaited2 = shellapi::waitMs(left, engine_.get());
+        co_await std::move(awaited2);
+    }
 }
 
 QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
@@ -127,9 +130,11 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
             initialized_ = true;
         }
         onOverlay_(true, text("home.opening"));
-        co_await FinanceFullscreen::enterAndWait(engine);
+        auto awaited3 = FinanceFullscreen::enterAndWait(engine);
+        co_await std::move(awaited3);
         fullscreen = true;
-        co_await shellapi::waitMs(kPauseMs, engine.get());
+        auto awaited4 = shellapi::waitMs(kPauseMs, engine.get());
+        co_await std::move(awaited4);
         if (!self || !home_)
             throw std::runtime_error("the finance home is gone");
 
@@ -139,15 +144,18 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
         QPointer<QWidget> context = home_;
         WalletRun::follow(engine.run([&] { return NimboWalletSdk::openWallet(context); }), run);
 
-        co_await ensureMinimumOverlay(start);
+        auto awaited5 = ensureMinimumOverlay(start);
+        co_await std::move(awaited5);
         if (!self)
             throw std::runtime_error("the finance home is gone");
-        const bool shown = co_await waitUntilWalletRouteShown(run);
+        auto awaited6 = waitUntilWalletRouteShown(run);
+        const bool shown = co_await std::move(awaited6);
         if (!self)
             throw std::runtime_error("the finance home is gone");
         if (!shown)
             throw std::runtime_error("TimeoutException: Web3 page did not appear in time");
-        co_await FinanceFullscreen::enterAndWait(engine);
+        auto awaited7 = FinanceFullscreen::enterAndWait(engine);
+        co_await std::move(awaited7);
         if (!self)
             throw std::runtime_error("the finance home is gone");
         onOverlay_(false, {});
@@ -158,7 +166,8 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
         failure = std::current_exception();
     }
     if (failure && self) {
-        co_await ensureMinimumOverlay(start);
+        auto awaited8 = ensureMinimumOverlay(start);
+        co_await std::move(awaited8);
         const QString error = describe(failure);
         Log::warn(QStringLiteral("打开 Web3 钱包失败: ") + error);
         // No dialog once the home has gone.
@@ -167,8 +176,10 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
     }
     if (self)
         onOverlay_(false, {});
-    if (fullscreen)
-        co_await FinanceFullscreen::exitAndWait(engine);
+    if (fullscreen) {
+        auto awaited9 = FinanceFullscreen::exitAndWait(engine);
+        co_await std::move(awaited9);
+    }
     if (self)
         opening_ = false;
 }

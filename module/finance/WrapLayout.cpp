@@ -43,8 +43,13 @@ void WrapLayout::setGeometry(const QRect& rect)
 
 void WrapLayout::clear()
 {
+    // Later: clear() may run inside a handler of one of these widgets.
     while (QLayoutItem* item = takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName(QString());
+            widget->deleteLater();
+        }
         delete item;
     }
 }

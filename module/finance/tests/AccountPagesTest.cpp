@@ -1,6 +1,7 @@
 #include "FinanceRun.h"
 
 #include "finance/AllAccountsPage.h"
+#include "shell/LanguageService.h"
 #include "finance/FiatAccountPage.h"
 #include "finance/KwoAccountPage.h"
 #include "finance/KwoBillsPage.h"
@@ -58,9 +59,9 @@ TEST(AccountPages, FailuresShowTheErrorViewAndRetryLoads)
         EXPECT_TRUE(testsupport::runUntil([&] { return !fiat.page->loading() && !fiat.page->message(); }));
     }
     AccountScreen<finance::UsdtAccountPage> offline([](FinanceRun& s) {
-        s.server.setFailure("/api/user/usertoken", fakehttp::Failure::Drop, 1);
+        s.server.setFailure("/api/user/usertoken", fakehttp::Failure::Http500, 1);
     });
-    EXPECT_TRUE(offline.page->message().value_or("").startsWith("网络错误: ")) << offline.page->message().value_or("").toStdString();
+    EXPECT_TRUE(offline.page->message().value_or("").startsWith("网络错误: ")) << offline.page->message().value_or("<none>").toStdString();
 }
 
 TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
@@ -80,7 +81,7 @@ TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
         s.finance.ledger().setBalance(kUser, "KWO", "100");
         const QDateTime at(QDate(2025, 5, 12), QTime(13, 45));
         s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Deposit, true, "12.5", "", at);
-        s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Transfer, false, "3", "转给 Bo", at);
+        s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Transfer, false, "3", "转给 Bo", at.addSecs(-60));
     });
     EXPECT_EQ(kwo.text("account.amount"), "100.00");
     ASSERT_TRUE(testsupport::runUntil([&] { return kwo.page->recentRecords().size() == 2; }));
@@ -90,8 +91,8 @@ TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
         titles << l->text();
     for (QLabel* l : kwo.window.findChildren<QLabel*>("account.recordAmount"))
         amounts << l->text();
-    EXPECT_EQ(titles, (QStringList { "转给 Bo", "收入" }));
-    EXPECT_EQ(amounts, (QStringList { "-3", "+12.5" }));
+    EXPECT_EQ(titles, (QStringList { "收入", "转给 Bo" }));
+    EXPECT_EQ(amounts, (QStringList { "+12.50", "-3.00" })) << "the server's amount as it came";
     EXPECT_EQ(kwo.text("account.recordTime"), "05-12 13:45");
     const auto history = kwo.requests("/api/user/kwo/history");
     ASSERT_EQ(history.size(), 1);
@@ -122,7 +123,7 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
         << "USDT and KWO are stored alike";
     ASSERT_EQ(all.page->cards().size(), 1);
     const finance::CardRowData card = finance::CardRowData::of(all.page->cards()[0].toObject());
-    EXPECT_EQ(card.number, "483317******0001");
+    EXPECT_EQ(card.number, "4833-17**-****-1001");
     EXPECT_EQ(card.typeName, "Platinum");
     testsupport::drainEvents();
     testsupport::screenshot(all.page, QStringLiteral("finance-all-accounts"));

@@ -121,8 +121,9 @@ TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
     EXPECT_EQ(bills.page->state().timeIndex(), 4);
 
     // A type chip filters by channel; "All" sends none.
-    ASSERT_GE(bills.page->state().channelOptions().size(), 2);
-    bills.click("statement.type1");
+    // The server's own options follow ours; its first is an "all" of its own.
+    ASSERT_GE(bills.page->state().channelOptions().size(), 3);
+    bills.click("statement.type2");
     bills.idle();
     EXPECT_TRUE(bills.lastQuery().hasQueryItem("channel"));
     bills.click("statement.type0");
@@ -134,8 +135,8 @@ TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
 {
     StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) {
         cashRecords(s, 2);
-        s.server.setFailure("/api/user/cash/history", fakehttp::Failure::Drop, 1);
-        s.server.setFailure("/api/user/cash/history/channel", fakehttp::Failure::Drop, 1);
+        s.server.setFailure("/api/user/cash/history", fakehttp::Failure::Http500, 1);
+        s.server.setFailure("/api/user/cash/history/channel", fakehttp::Failure::Http500, 1);
     });
     EXPECT_TRUE(bills.text("statement.errorMessage").startsWith("网络错误: "));
     EXPECT_TRUE(bills.page->state().channelOptions().isEmpty()) << "no type chips, not even All";
@@ -158,8 +159,8 @@ TEST(Statements, KwoStatementTagsEveryRowKwoAndSendsOperate)
     EXPECT_EQ(kwo.text("statement.title"), "KWO 交易记录");
     EXPECT_EQ(kwo.tags(), QStringList { "KWO" });
     EXPECT_EQ(kwo.lastQuery().queryItemValue("size"), "20");
-    ASSERT_GE(kwo.page->state().channelOptions().size(), 2);
-    kwo.click("statement.type1");
+    ASSERT_GE(kwo.page->state().channelOptions().size(), 3);
+    kwo.click("statement.type2");
     kwo.idle();
     EXPECT_TRUE(kwo.lastQuery().hasQueryItem("operate"));
     EXPECT_FALSE(kwo.lastQuery().hasQueryItem("channel"));
