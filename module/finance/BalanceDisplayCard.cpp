@@ -65,7 +65,8 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     row->setContentsMargins(0, 8, 0, 0);
     amount_ = textLabel({}, Qt::white, 32, 700, amountRow_);
     amount_->setObjectName(QStringLiteral("balanceCard.amount"));
-    amount_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    amount_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    amount_->setMinimumWidth(0);
     usd_ = textLabel(QStringLiteral("USD"), QColor(255, 255, 255, 200), 15, 500, amountRow_);
     usd_->setObjectName(QStringLiteral("balanceCard.usd"));
     shimmerBlock_ = new GradientBox({ Qt::white }, 8, amountRow_);
@@ -81,12 +82,12 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     eye_->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 18px; background: transparent; }"));
     connect(eye_, &QPushButton::clicked, this, [this] { toggleBalanceVisibility(); });
     row->addWidget(shimmerBlock_);
-    row->addWidget(amount_, 1);
+    row->addWidget(amount_);
     row->addWidget(usd_, 0, Qt::AlignBottom);
     row->addSpacing(8);
     row->addWidget(spinner_);
     row->addWidget(eye_);
-    row->addStretch(0);
+    row->addStretch(1);
     onTap(amountRow_, [this] {
         if (!isLoading_ && onRefresh_)
             onRefresh_();

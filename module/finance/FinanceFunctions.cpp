@@ -92,7 +92,7 @@ FuncCard::FuncCard(std::function<void()> onReceive, std::function<void()> onTran
     } items[] = {
         { "receive", "assets/icons/ic_receive.png", "↓", std::move(onReceive) },
         { "transfer", "assets/icons/ic_transfer_func.png", "↑", std::move(onTransfer) },
-        { "scan", "assets/icons/ic_scan.png", "⌖", std::move(onScan) },
+        { "scan", "assets/icons/ic_scan.png", "◎", std::move(onScan) },
     };
     for (const auto& item : items) {
         row->addStretch();

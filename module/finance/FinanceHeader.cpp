@@ -68,8 +68,8 @@ FinanceHeader::FinanceHeader(std::function<void()> onLanguageSelected, std::func
 
     // Equal room on both sides keeps the switch centred.
     auto* balance = new QWidget(bar);
-    balance->setFixedWidth(90);
-    language_->setFixedWidth(90);
+    balance->setFixedWidth(72);
+    language_->setFixedWidth(72);
     barLayout->addWidget(balance);
     barLayout->addStretch(1);
     barLayout->addWidget(pill);

@@ -29,8 +29,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -54,8 +52,8 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    // The column scrolls over a blue-to-white gradient of its own.
+    auto* content = new GradientBox({ look::kDarkBlue, look::kLightBlue, QColor(0xDB, 0xEA, 0xFE), Qt::white, Qt::white });
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -180,17 +178,6 @@ bool FinanceHomePage::overlayShown() const
 QString FinanceHomePage::overlayText() const
 {
     return overlayText_->text();
-}
-
-void FinanceHomePage::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, look::kDarkBlue);
-    gradient.setColorAt(0.35, look::kLightBlue);
-    gradient.setColorAt(0.7, QColor(0xEF, 0xF6, 0xFF));
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
 }
 
 void FinanceHomePage::resizeEvent(QResizeEvent* event)

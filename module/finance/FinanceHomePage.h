@@ -40,7 +40,6 @@ public:
     QCoro::Task<void> handleScan();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -169,6 +169,8 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
     list_->setObjectName(QStringLiteral("statement.list"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setUniformItemSizes(false);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     model_ = new StatementListModel(list_);

@@ -77,6 +77,13 @@ TEST(FinanceHome, CardBalancesCountAtTheirCurrencyRate)
     EXPECT_EQ(home.page->totalText(), "96.30");
     EXPECT_EQ(home.shown(), "96.30");
     EXPECT_EQ(home.text("balanceCard.usd"), "USD");
+    testsupport::screenshot(home.root, QStringLiteral("finance-home"));
+
+    home.finance.failNext("/api/user/card/list", 500);
+    home.finance.ledger().addCard(kUser, 1).balance = *fakefinance::Money::parse(QStringLiteral("54"));
+    home.click("balanceCard.amountRow");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/card/list") == 2 && !home.page->loading(); }));
+    EXPECT_EQ(home.page->totalText(), "96.30") << "a failed card list counts 0";
 }
 
 TEST(FinanceHome, HiddenAmountsAndTheCollapsedCard)
