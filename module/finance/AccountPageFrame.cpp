@@ -74,30 +74,11 @@ AccountPageFrame::AccountPageFrame(const QString& name, QList<QColor> gradient, 
     column->addWidget(header);
 
     body_ = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(body_);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new Spinner(32, look::kBlue, spinnerPage);
-    spinner->setObjectName(QStringLiteral("account.spinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerPage);
-
-    auto* errorPage = new QWidget(body_);
-    auto* errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->addStretch();
-    errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40, 400, errorPage), 0, Qt::AlignCenter);
-    errorMessage_ = textLabel({}, look::kGrey, 14, 400, errorPage);
-    errorMessage_->setObjectName(QStringLiteral("account.errorMessage"));
-    errorMessage_->setWordWrap(true);
-    errorMessage_->setAlignment(Qt::AlignCenter);
-    retry_ = new QPushButton(errorPage);
-    retry_->setObjectName(QStringLiteral("account.retry"));
-    retry_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }")
-                              .arg(look::kBlue.name()));
-    connect(retry_, &QPushButton::clicked, this, [this] { loadData(); });
-    errorLayout->addWidget(errorMessage_);
-    errorLayout->addWidget(retry_, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    body_->addWidget(errorPage);
+    const LoadFaces faces = loadFaces(QStringLiteral("account"), QStringLiteral("retry"), look::kBlue, [this] { loadData(); });
+    errorMessage_ = faces.message;
+    retry_ = faces.button;
+    body_->addWidget(faces.spinner);
+    body_->addWidget(faces.error);
 
     auto* scroll = new QScrollArea(body_);
     scroll->setObjectName(QStringLiteral("account.content"));
@@ -135,6 +116,7 @@ void AccountPageFrame::retranslate()
     headerLabel_->setText(t.headerLabel);
     unit_->setText(t.unit);
     retry_->setText(t.retry);
+    retranslateContent();
     render();
 }
 

@@ -118,27 +118,11 @@ AllAccountsPage::AllAccountsPage(QWidget* parent)
     column->addLayout(dots);
 
     body_ = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(body_);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new Spinner(32, look::kBlue, spinnerPage), 0, Qt::AlignCenter);
-    body_->addWidget(spinnerPage);
-    auto* errorPage = new QWidget(body_);
-    auto* errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->addStretch();
-    errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40, 400, errorPage), 0, Qt::AlignCenter);
-    errorMessage_ = textLabel({}, look::kGrey, 14, 400, errorPage);
-    errorMessage_->setObjectName(QStringLiteral("allAccounts.errorMessage"));
-    errorMessage_->setWordWrap(true);
-    errorMessage_->setAlignment(Qt::AlignCenter);
-    retry_ = new QPushButton(errorPage);
-    retry_->setObjectName(QStringLiteral("allAccounts.retry"));
-    retry_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }")
-                              .arg(look::kBlue.name()));
-    connect(retry_, &QPushButton::clicked, this, [this] { loadData(); });
-    errorLayout->addWidget(errorMessage_);
-    errorLayout->addWidget(retry_, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    body_->addWidget(errorPage);
+    const LoadFaces faces = loadFaces(QStringLiteral("allAccounts"), QStringLiteral("retry"), look::kBlue, [this] { loadData(); });
+    errorMessage_ = faces.message;
+    retry_ = faces.button;
+    body_->addWidget(faces.spinner);
+    body_->addWidget(faces.error);
     auto* scroll = new QScrollArea(body_);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -441,13 +425,8 @@ void AllAccountsPage::rebuildSections()
         layout->setContentsMargins(14, 12, 12, 12);
         QColor tint = account.accent;
         tint.setAlpha(30);
-        auto* icon = new GradientBox({ tint }, 20, card);
-        icon->setFixedSize(40, 40);
-        auto* iconLayout = new QVBoxLayout(icon);
-        iconLayout->setContentsMargins(0, 0, 0, 0);
         // The ticker's first letter stands for the account's icon picture.
-        iconLayout->addWidget(textLabel(QString::fromLatin1(account.ticker).left(1), account.accent, 18, 700, icon), 0, Qt::AlignCenter);
-        layout->addWidget(icon);
+        layout->addWidget(tintedBox(textLabel(QString::fromLatin1(account.ticker).left(1), account.accent, 18, 700), tint, 40, 20, card));
         auto* names = new QVBoxLayout;
         names->addWidget(textLabel(QString::fromLatin1(account.ticker) + t("accounts.accountSuffix"), look::kNearBlack, 16, 600, card));
         names->addWidget(textLabel(account.subtitle, look::kGrey, 12, 400, card));

@@ -36,12 +36,7 @@ QWidget* fiatCurrencyRow(const CurrencyData& currency, QWidget* parent)
     card->setObjectName(QStringLiteral("fiatRow.") + currency.code);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 14, 14, 14);
-    auto* flagBox = new GradientBox({ QColor(0xF1, 0xF5, 0xF9) }, 22, card);
-    flagBox->setFixedSize(44, 44);
-    auto* flagLayout = new QVBoxLayout(flagBox);
-    flagLayout->setContentsMargins(0, 0, 0, 0);
-    flagLayout->addWidget(CurrencyFlag::buildFlagIcon(currency.code, flagBox));
-    row->addWidget(flagBox);
+    row->addWidget(tintedBox(CurrencyFlag::buildFlagIcon(currency.code), QColor(0xF1, 0xF5, 0xF9), 44, 22, card));
     auto* names = new QVBoxLayout;
     names->addWidget(textLabel(currency.code + financeText(parent, QStringLiteral("accounts.accountSuffix")), look::kNearBlack, 16, 600, card));
     names->addWidget(textLabel(financeText(parent, QStringLiteral("accounts.mainAccount")), look::kGrey, 12, 400, card));

@@ -14,6 +14,7 @@ public:
 protected:
     Texts texts() const override;
     void apply(const QJsonObject& data) override;
+    void retranslateContent() override { showRows(); }
 
 private:
     void showRows();

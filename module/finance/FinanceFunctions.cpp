@@ -63,6 +63,25 @@ QWidget* functionItem(const QString& name, const QString& asset, const QString& 
     return item;
 }
 
+struct FunctionSpec {
+    const char* key;
+    const char* asset;
+    const char* glyph;
+    std::function<void()> tap;
+};
+
+// The items spread evenly over a row, each named "<prefix>.<key>".
+void spreadItems(QHBoxLayout* row, const QString& prefix, std::initializer_list<FunctionSpec> items, const QColor& tint, int box,
+                 int width, QList<QLabel*>& labels, QWidget* parent)
+{
+    for (const FunctionSpec& item : items) {
+        row->addStretch();
+        row->addWidget(functionItem(prefix + QLatin1Char('.') + QLatin1String(item.key), QLatin1String(item.asset),
+                                    QString::fromUtf8(item.glyph), tint, box, width, item.tap, labels, parent));
+    }
+    row->addStretch();
+}
+
 // Shrinks a label's font until its text fits the width (the buttons' one-line labels).
 void fitText(QLabel* label, int width, int size)
 {
@@ -84,22 +103,11 @@ FuncCard::FuncCard(std::function<void()> onReceive, std::function<void()> onTran
     auto* card = new GradientBox({ Qt::white }, 18, this);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(8, 14, 8, 12);
-    const struct {
-        const char* key;
-        const char* asset;
-        const char* glyph;
-        std::function<void()> tap;
-    } items[] = {
-        { "receive", "assets/icons/ic_receive.png", "↓", std::move(onReceive) },
-        { "transfer", "assets/icons/ic_transfer_func.png", "↑", std::move(onTransfer) },
-        { "scan", "assets/icons/ic_scan.png", "◎", std::move(onScan) },
-    };
-    for (const auto& item : items) {
-        row->addStretch();
-        row->addWidget(functionItem(QStringLiteral("funcCard.") + QLatin1String(item.key), QLatin1String(item.asset),
-                                    QString::fromUtf8(item.glyph), look::kDarkBlue, 52, 80, item.tap, labels_, card));
-    }
-    row->addStretch();
+    spreadItems(row, QStringLiteral("funcCard"),
+                { { "receive", "assets/icons/ic_receive.png", "↓", std::move(onReceive) },
+                  { "transfer", "assets/icons/ic_transfer_func.png", "↑", std::move(onTransfer) },
+                  { "scan", "assets/icons/ic_scan.png", "◎", std::move(onScan) } },
+                look::kDarkBlue, 52, 80, labels_, card);
     outer->addWidget(card);
     retranslate();
 }
@@ -126,23 +134,12 @@ FuncButtons::FuncButtons(std::function<void()> onBills, std::function<void()> on
     setObjectName(QStringLiteral("funcButtons"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 6);
-    const struct {
-        const char* key;
-        const char* asset;
-        const char* glyph;
-        std::function<void()> tap;
-    } items[] = {
-        { "bills", "assets/icons/ic_bills.png", "≡", std::move(onBills) },
-        { "apply", "assets/icons/ic_apply.png", "▭", std::move(onApply) },
-        { "cardTransfer", "assets/icons/ic_transfer.png", "⇄", std::move(onCardTransfer) },
-        { "exchange", "assets/icons/ic_exchange.png", "↻", std::move(onExchange) },
-    };
-    for (const auto& item : items) {
-        row->addStretch();
-        row->addWidget(functionItem(QStringLiteral("funcButtons.") + QLatin1String(item.key), QLatin1String(item.asset),
-                                    QString::fromUtf8(item.glyph), Qt::white, 32, 65, item.tap, labels_, this));
-    }
-    row->addStretch();
+    spreadItems(row, QStringLiteral("funcButtons"),
+                { { "bills", "assets/icons/ic_bills.png", "≡", std::move(onBills) },
+                  { "apply", "assets/icons/ic_apply.png", "▭", std::move(onApply) },
+                  { "cardTransfer", "assets/icons/ic_transfer.png", "⇄", std::move(onCardTransfer) },
+                  { "exchange", "assets/icons/ic_exchange.png", "↻", std::move(onExchange) } },
+                Qt::white, 32, 65, labels_, this);
     retranslate();
 }
 

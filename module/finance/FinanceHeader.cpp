@@ -141,13 +141,8 @@ QWidget* FinanceHeader::buildLanguageSheet(std::function<void(const QString&)> o
                                   .arg(chosen ? QStringLiteral("#EFF6FF") : QStringLiteral("#F8FAFC")));
         auto* row = new QHBoxLayout(option);
         row->setContentsMargins(12, 8, 12, 8);
-        auto* badge = new GradientBox({ chosen ? look::kBlue : look::kBorder }, 10, option);
-        badge->setFixedSize(40, 40);
-        auto* badgeLayout = new QVBoxLayout(badge);
-        badgeLayout->setContentsMargins(0, 0, 0, 0);
-        QLabel* badgeText = textLabel(languageBadge(code), chosen ? Qt::white : look::kText, 14, 700, badge);
-        badgeText->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badgeLayout->addWidget(badgeText, 0, Qt::AlignCenter);
+        GradientBox* badge = tintedBox(textLabel(languageBadge(code), chosen ? Qt::white : look::kText, 14, 700),
+                                       chosen ? look::kBlue : look::kBorder, 40, 10, option);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(badge);
         QLabel* name = textLabel(QString::fromUtf8(language.name), chosen ? look::kBlue : look::kNearBlack, 16, chosen ? 700 : 400, option);

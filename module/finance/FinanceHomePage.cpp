@@ -27,6 +27,7 @@
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,12 +69,13 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     cardSlot_ = new QVBoxLayout;
     column_->addLayout(cardSlot_);
     column_->addSpacing(16);
-    column_->addWidget(new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content));
-    column_->addWidget(new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
+    components_ << header_;
+    column_->addWidget(components_.emplaceBack(new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content)));
+    column_->addWidget(components_.emplaceBack(new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
                                        [this] { openPage(neighbourPage(QStringLiteral("ApplyPage"))); },
                                        [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
-                                       [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content));
-    column_->addWidget(engine_.run([content] { return new AnnouncementCards(content); }));
+                                       [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content)));
+    column_->addWidget(components_.emplaceBack(engine_.run([content] { return static_cast<QWidget*>(new AnnouncementCards(content)); })));
 
     auto* searchWrap = new QHBoxLayout;
     searchWrap->setContentsMargins(16, 12, 16, 12);
@@ -93,7 +95,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
         marketTab_ = index;
         marketTabs_->setSelectedIndex(index);
     }, content);
-    column_->addWidget(marketTabs_);
+    column_->addWidget(components_.emplaceBack(marketTabs_));
     auto* placeholderBox = new GradientBox({ Qt::white }, 0, content);
     placeholderBox->setFixedHeight(200);
     auto* placeholderLayout = new QVBoxLayout(placeholderBox);
@@ -117,11 +119,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     auto* overlayColumn = new QVBoxLayout(overlayCard);
     overlayColumn->setContentsMargins(20, 22, 20, 20);
     overlayColumn->setSpacing(10);
-    auto* spinnerBox = new GradientBox({ QColor(0xEF, 0xF6, 0xFF) }, 12, overlayCard);
-    spinnerBox->setFixedSize(48, 48);
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(new Spinner(24, look::kBlue, spinnerBox), 0, Qt::AlignCenter);
-    overlayColumn->addWidget(spinnerBox, 0, Qt::AlignHCenter);
+    overlayColumn->addWidget(tintedBox(new Spinner(24, look::kBlue), QColor(0xEF, 0xF6, 0xFF), 48, 12, overlayCard), 0, Qt::AlignHCenter);
     overlayText_ = textLabel({}, look::kNearBlack, 15, 700, overlayCard);
     overlayText_->setObjectName(QStringLiteral("financeHome.overlayText"));
     overlayText_->setAlignment(Qt::AlignCenter);
@@ -195,6 +193,15 @@ void FinanceHomePage::changeEvent(QEvent* event)
 
 void FinanceHomePage::retranslate()
 {
+    // The page is rebuilt with the new language: its components too.
+    QList<QPointer<QWidget>> parts = components_;
+    parts << card_.data();
+    for (const QPointer<QWidget>& part : parts) {
+        if (!part)
+            continue;
+        QEvent event(QEvent::LanguageChange);
+        QApplication::sendEvent(part, &event);
+    }
     searchHint_->setText(l("home.searchHint"));
     placeholder_->setText(l("home.marketPlaceholder"));
     overlayHint_->setText(l("home.overlayHint"));
@@ -410,11 +417,8 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    auto* iconBox = new GradientBox({ QColor(0xFE, 0xE2, 0xE2) }, 14, dialog);
-    iconBox->setFixedSize(56, 56);
-    auto* iconLayout = new QVBoxLayout(iconBox);
-    iconLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 26, 700, iconBox), 0, Qt::AlignCenter);
-    column->addWidget(iconBox, 0, Qt::AlignHCenter);
+    column->addWidget(tintedBox(textLabel(QStringLiteral("⚠"), look::kRed, 26, 700), QColor(0xFE, 0xE2, 0xE2), 56, 14, dialog), 0,
+                      Qt::AlignHCenter);
     QLabel* title = textLabel(l("home.openFailedTitle"), look::kNearBlack, 17, 700, dialog);
     title->setAlignment(Qt::AlignCenter);
     QLabel* body = textLabel(message, look::kGrey, 14, 400, dialog);

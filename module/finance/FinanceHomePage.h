@@ -72,6 +72,7 @@ private:
     QPointer<BalanceDisplayCard> card_;
     QVBoxLayout* cardSlot_;
     MarketTabs* marketTabs_;
+    QList<QPointer<QWidget>> components_; // told of every language change
     QLabel* searchHint_;
     QLabel* placeholder_;
     QWidget* overlay_;

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "ui/Toast.h"
 
@@ -132,6 +134,50 @@ bool PullToRefresh::eventFilter(QObject*, QEvent* event)
         break;
     }
     return false;
+}
+
+GradientBox* tintedBox(QWidget* child, const QColor& tint, int size, int radius, QWidget* parent)
+{
+    auto* box = new GradientBox({ tint }, radius, parent);
+    box->setFixedSize(size, size);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    child->setParent(box);
+    child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(child, 0, Qt::AlignCenter);
+    return box;
+}
+
+LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton)
+{
+    LoadFaces faces;
+    faces.spinner = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(faces.spinner);
+    auto* spinner = new Spinner(32, accent, faces.spinner);
+    spinner->setObjectName(prefix + QStringLiteral(".spinner"));
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+
+    faces.error = new QWidget;
+    auto* layout = new QVBoxLayout(faces.error);
+    layout->addStretch();
+    layout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40, 400, faces.error), 0, Qt::AlignCenter);
+    faces.title = textLabel({}, look::kNearBlack, 16, 600, faces.error);
+    faces.title->hide();
+    faces.message = textLabel({}, look::kGrey, 14, 400, faces.error);
+    faces.message->setObjectName(prefix + QStringLiteral(".errorMessage"));
+    faces.message->setWordWrap(true);
+    faces.message->setAlignment(Qt::AlignCenter);
+    faces.button = new QPushButton(faces.error);
+    faces.button->setObjectName(prefix + QLatin1Char('.') + buttonName);
+    faces.button->setCursor(Qt::PointingHandCursor);
+    faces.button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }").arg(accent.name()));
+    QObject::connect(faces.button, &QPushButton::clicked, faces.button, std::move(onButton));
+    layout->addWidget(faces.title, 0, Qt::AlignCenter);
+    layout->addWidget(faces.message);
+    layout->addWidget(faces.button, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return faces;
 }
 
 void showSnack(QWidget* context, const QString& text, qint64 durationMs)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QPushButton;
 
 namespace finance {
 
@@ -83,6 +84,21 @@ private:
     std::optional<int> from_;
     bool pulled_ = false;
 };
+
+// A size × size rounded box of one colour with `child` centred in it.
+GradientBox* tintedBox(QWidget* child, const QColor& tint, int size, int radius, QWidget* parent);
+
+// The loading and failure faces of a page body: a centred spinner
+// ("<prefix>.spinner"), and an error icon over an optional title, the message
+// ("<prefix>.errorMessage") and a button ("<prefix>.<buttonName>").
+struct LoadFaces {
+    QWidget* spinner = nullptr;
+    QWidget* error = nullptr;
+    QLabel* title = nullptr; // hidden until given a text
+    QLabel* message = nullptr;
+    QPushButton* button = nullptr;
+};
+LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton);
 
 // The finance pages' floating snack bar: the text for one second over the
 // widget's window, in place of any message still showing there.

@@ -66,11 +66,7 @@ void KwoAccountPage::showContent()
     entry->setObjectName(QStringLiteral("account.statementEntry"));
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(14, 14, 14, 14);
-    auto* icon = new GradientBox({ QColor(0xED, 0xE9, 0xFE) }, 12, entry);
-    icon->setFixedSize(44, 44);
-    auto* iconLayout = new QVBoxLayout(icon);
-    iconLayout->addWidget(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400, icon), 0, Qt::AlignCenter);
-    entryRow->addWidget(icon);
+    entryRow->addWidget(tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), QColor(0xED, 0xE9, 0xFE), 44, 12, entry));
     auto* texts = new QVBoxLayout;
     texts->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, entry));
     texts->addWidget(textLabel(QStringLiteral("查看所有 KWO 交易明细"), look::kGrey, 12, 400, entry));
@@ -94,12 +90,7 @@ void KwoAccountPage::showContent()
             const QColor tone = record.income ? look::kGreen : look::kRed;
             QColor light = tone;
             light.setAlpha(28);
-            auto* arrow = new GradientBox({ light }, 10, row);
-            arrow->setFixedSize(40, 40);
-            auto* arrowLayout = new QVBoxLayout(arrow);
-            arrowLayout->addWidget(textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700, arrow), 0,
-                                   Qt::AlignCenter);
-            layout->addWidget(arrow);
+            layout->addWidget(tintedBox(textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700), light, 40, 10, row));
             auto* lines = new QVBoxLayout;
             QLabel* title = textLabel(record.describe.isEmpty() ? (record.income ? QStringLiteral("收入") : QStringLiteral("支出"))
                                                                 : record.describe,

@@ -126,32 +126,13 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
     body_->setObjectName(QStringLiteral("statement.body"));
     const auto pull = [this] { refreshBills(); };
 
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new Spinner(32, variant_.accent, spinnerPage);
-    spinner->setObjectName(QStringLiteral("statement.spinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(pullablePage(spinnerPage, pull, body_));
-
-    auto* errorPage = new QWidget;
-    auto* errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->addStretch();
-    errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40), 0, Qt::AlignCenter);
-    errorTitle_ = textLabel({}, look::kNearBlack, 16, 600, errorPage);
-    errorMessage_ = textLabel({}, look::kGrey, 13, 400, errorPage);
-    errorMessage_->setObjectName(QStringLiteral("statement.errorMessage"));
-    errorMessage_->setWordWrap(true);
-    errorMessage_->setAlignment(Qt::AlignCenter);
-    reload_ = new QPushButton(errorPage);
-    reload_->setObjectName(QStringLiteral("statement.reload"));
-    reload_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }")
-                               .arg(variant_.accent.name()));
-    connect(reload_, &QPushButton::clicked, this, [this] { loadData(); });
-    errorLayout->addWidget(errorTitle_, 0, Qt::AlignCenter);
-    errorLayout->addWidget(errorMessage_);
-    errorLayout->addWidget(reload_, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    body_->addWidget(pullablePage(errorPage, pull, body_));
+    const LoadFaces faces = loadFaces(QStringLiteral("statement"), QStringLiteral("reload"), variant_.accent, [this] { loadData(); });
+    errorTitle_ = faces.title;
+    errorTitle_->show();
+    errorMessage_ = faces.message;
+    reload_ = faces.button;
+    body_->addWidget(pullablePage(faces.spinner, pull, body_));
+    body_->addWidget(pullablePage(faces.error, pull, body_));
 
     auto* emptyPage = new QWidget;
     auto* emptyLayout = new QVBoxLayout(emptyPage);

@@ -6,6 +6,11 @@
 #include "finance/FinanceHomeModel.h"
 #include "finance/FinanceHomePage.h"
 
+#include "shell/LanguageService.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
 using namespace financerun;
 using finance::FinanceHomePage;
 
@@ -200,4 +205,47 @@ TEST(FinanceHome, AccountSwitchesTakeEffectAfterTheAccountsPage)
     EXPECT_EQ(home.page->totalText(), "73.50") << "without the fiat account";
     EXPECT_TRUE(testsupport::runUntil([&] { return !home.page->balanceCard()->accountVisibility().fiatVisible; }))
         << "the new card reads the settings again";
+}
+
+TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
+{
+    Home home;
+    home.click("funcCard.receive");
+    ASSERT_EQ(home.root->overlayCount(), 1);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QWidget* idReceive = home.find("receiveSheet.option2");
+    ASSERT_NE(idReceive, nullptr);
+    QApplication::sendEvent(idReceive, &press);
+    QApplication::sendEvent(idReceive, &release);
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
+    EXPECT_EQ(home.root->top()->objectName(), "placeholder_ReceiveQrPage");
+    EXPECT_EQ(home.root->top()->property("email").toString(), kUser);
+    EXPECT_EQ(home.root->top()->property("name").toString(), "Ada");
+    home.root->pop();
+
+    home.click("funcCard.transfer");
+    QWidget* idTransfer = home.find("transferSheet.option3");
+    ASSERT_NE(idTransfer, nullptr);
+    QApplication::sendEvent(idTransfer, &press);
+    QApplication::sendEvent(idTransfer, &release);
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
+    EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
+    EXPECT_FALSE(home.root->top()->property("prefillEmail").isValid());
+}
+
+TEST(FinanceHome, TheLanguageSheetSwitchesTheTexts)
+{
+    Home home;
+    EXPECT_EQ(home.find<QPushButton>("financeHeader.language")->text(), "中文 ▾");
+    home.click("financeHeader.language");
+    ASSERT_NE(home.find("languageSheet"), nullptr);
+    EXPECT_NE(home.find("languageSheet.check"), nullptr) << "the current language is marked";
+    home.click("languageSheet.en");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.root->overlayCount() == 0; }));
+    EXPECT_EQ(home.in([] { return shell::ShellContext::languageService().currentLanguage(); }), "en");
+    testsupport::drainEvents();
+    EXPECT_EQ(home.find<QPushButton>("financeHeader.language")->text(), "English ▾");
+    EXPECT_EQ(home.text("financeHome.placeholder"), "Feature in development");
+    EXPECT_EQ(home.text("marketTabs.0"), "Watchlist");
 }
