@@ -73,26 +73,13 @@ AccountPageFrame::AccountPageFrame(const QString& name, QList<QColor> gradient, 
     band_->addLayout(amountRow);
     column->addWidget(header);
 
-    body_ = new QStackedWidget(this);
-    const LoadFaces faces = loadFaces(QStringLiteral("account"), QStringLiteral("retry"), look::kBlue, [this] { loadData(); });
-    errorMessage_ = faces.message;
-    retry_ = faces.button;
-    body_->addWidget(faces.spinner);
-    body_->addWidget(faces.error);
-
-    auto* scroll = new QScrollArea(body_);
-    scroll->setObjectName(QStringLiteral("account.content"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* contentWidget = new QWidget;
-    contentWidget->setObjectName(QStringLiteral("account.contentColumn"));
-    contentWidget->setStyleSheet(QStringLiteral("#account\\.contentColumn { background: %1; }").arg(look::kPageBlue.name()));
-    content_ = new QVBoxLayout(contentWidget);
+    const PageBody body = pageBody(QStringLiteral("account"), QStringLiteral("retry"), [this] { loadData(); }, true, this);
+    body_ = body.stack;
+    errorMessage_ = body.faces.message;
+    retry_ = body.faces.button;
+    content_ = body.column;
     content_->setContentsMargins(16, 16, 16, 16);
     content_->setSpacing(12);
-    scroll->setWidget(contentWidget);
-    new PullToRefresh(scroll, [this] { loadData(); });
-    body_->addWidget(scroll);
     column->addWidget(body_, 1);
 }
 

@@ -117,23 +117,13 @@ AllAccountsPage::AllAccountsPage(QWidget* parent)
     dots->addWidget(textLabel(QStringLiteral("⌄"), look::kGrey, 16, 400, this));
     column->addLayout(dots);
 
-    body_ = new QStackedWidget(this);
-    const LoadFaces faces = loadFaces(QStringLiteral("allAccounts"), QStringLiteral("retry"), look::kBlue, [this] { loadData(); });
-    errorMessage_ = faces.message;
-    retry_ = faces.button;
-    body_->addWidget(faces.spinner);
-    body_->addWidget(faces.error);
-    auto* scroll = new QScrollArea(body_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* sectionsWidget = new QWidget;
-    sectionsWidget->setObjectName(QStringLiteral("allAccounts.sections"));
-    sectionsWidget->setStyleSheet(QStringLiteral("#allAccounts\\.sections { background: %1; }").arg(look::kPageBlue.name()));
-    sections_ = new QVBoxLayout(sectionsWidget);
+    const PageBody body = pageBody(QStringLiteral("allAccounts"), QStringLiteral("retry"), [this] { loadData(); }, false, this);
+    body_ = body.stack;
+    errorMessage_ = body.faces.message;
+    retry_ = body.faces.button;
+    sections_ = body.column;
     sections_->setContentsMargins(16, 0, 16, 24);
     sections_->setSpacing(10);
-    scroll->setWidget(sectionsWidget);
-    body_->addWidget(scroll);
     column->addWidget(body_, 1);
 
     render();

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "ui/Toast.h"
@@ -178,6 +180,27 @@ LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QCol
     layout->addWidget(faces.button, 0, Qt::AlignCenter);
     layout->addStretch();
     return faces;
+}
+
+PageBody pageBody(const QString& prefix, const QString& buttonName, std::function<void()> onButton, bool pullRefreshes, QWidget* parent)
+{
+    PageBody body;
+    body.stack = new QStackedWidget(parent);
+    body.faces = loadFaces(prefix, buttonName, look::kBlue, onButton);
+    body.stack->addWidget(body.faces.spinner);
+    body.stack->addWidget(body.faces.error);
+    body.scroll = new QScrollArea(body.stack);
+    body.scroll->setFrameShape(QFrame::NoFrame);
+    body.scroll->setWidgetResizable(true);
+    auto* column = new QWidget;
+    column->setObjectName(prefix + QStringLiteral(".content"));
+    column->setStyleSheet(QStringLiteral("#%1\\.content { background: %2; }").arg(prefix, look::kPageBlue.name()));
+    body.column = new QVBoxLayout(column);
+    body.scroll->setWidget(column);
+    if (pullRefreshes)
+        new PullToRefresh(body.scroll, std::move(onButton));
+    body.stack->addWidget(body.scroll);
+    return body;
 }
 
 void showSnack(QWidget* context, const QString& text, qint64 durationMs)

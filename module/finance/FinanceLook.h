@@ -10,6 +10,9 @@
 
 class QAbstractScrollArea;
 class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
 
 namespace finance {
 
@@ -99,6 +102,17 @@ struct LoadFaces {
     QPushButton* button = nullptr;
 };
 LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton);
+
+// A page body of three faces in a stack: the spinner (index 0), the error
+// view (1), and a scrolling column on the pale page colour (2), which a pull
+// refreshes (onButton again) when `pullRefreshes`. The column is "<prefix>.content".
+struct PageBody {
+    QStackedWidget* stack = nullptr;
+    LoadFaces faces;
+    QScrollArea* scroll = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+PageBody pageBody(const QString& prefix, const QString& buttonName, std::function<void()> onButton, bool pullRefreshes, QWidget* parent);
 
 // The finance pages' floating snack bar: the text for one second over the
 // widget's window, in place of any message still showing there.
