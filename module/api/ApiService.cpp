@@ -20,8 +20,6 @@ namespace {
 const QString kTag = QStringLiteral("【ApiService】");
 const QString kTokenTag = QStringLiteral("【Token】");
 const char* const kSingletonKey = "shell.api.ApiService";
-constexpr int kWaitPolls = 20;
-constexpr qint64 kWaitPollMs = 500;
 
 veneer::EngineContext* requireContext()
 {
@@ -248,21 +246,9 @@ QCoro::Task<ApiReply> ApiService::attempt(Request* request)
 
 QCoro::Task<bool> ApiService::_tryRefreshToken()
 {
-    auto alive = alive_;
-    if (refreshing_) {
-        Log::info(kTokenTag + QStringLiteral("正在刷新中，等待完成..."));
-        for (int i = 0; i < kWaitPolls && refreshing_; ++i) {
-            co_await waitMs(kWaitPollMs, context_);
-            if (!*alive)
-                co_return false;
-        }
-        co_return !token_.isEmpty();
-    }
-    refreshing_ = true;
-    const bool result = co_await refreshSteps(token_);
-    if (*alive)
-        refreshing_ = false;
-    co_return result;
+    return refreshOnce(
+        &refreshing_, alive_, [this] { return refreshSteps(token_); }, [this] { return !token_.isEmpty(); },
+        kTokenTag + QStringLiteral("正在刷新中，等待完成..."), context_);
 }
 
 QCoro::Task<bool> ApiService::refreshSteps(QString oldToken)

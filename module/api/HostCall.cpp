@@ -1,5 +1,7 @@
 #include "HostCall.h"
 
+#include "os/Log.h"
+
 #include "veneer/EngineContext.h"
 
 #include <coroutine>
@@ -75,6 +77,27 @@ QString describeFailure(const veneer::MethodResponse& response)
         break;
     }
     return QStringLiteral("PlatformException(%1, %2)").arg(response.code, response.message);
+}
+
+QCoro::Task<void> waitWhile(std::function<bool()> busy, int steps, qint64 stepMs, veneer::EngineContext* engine)
+{
+    for (int i = 0; i < steps && busy(); ++i)
+        co_await waitMs(stepMs, engine);
+}
+
+QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::function<QCoro::Task<bool>()> refresh,
+                              std::function<bool()> heldAfterWait, QString waitingLine, veneer::EngineContext* engine)
+{
+    if (*busy) {
+        Log::info(waitingLine);
+        co_await waitWhile([busy, alive] { return *alive && *busy; }, 20, 500, engine);
+        co_return *alive && heldAfterWait();
+    }
+    *busy = true;
+    const bool result = co_await refresh();
+    if (*alive)
+        *busy = false;
+    co_return result;
 }
 
 } // namespace shellapi

@@ -33,8 +33,6 @@ const char* const kSingletonKey = "shell.api.TolvanaApiService";
 constexpr qint64 kMinRemainingMs = 30'000;
 constexpr qint64 kLongLeadMs = 300'000;
 constexpr qint64 kLongRemainingMs = 600'000;
-constexpr int kWaitPolls = 20;
-constexpr qint64 kWaitPollMs = 500;
 constexpr qint64 kSecondAttemptWaitMs = 1000;
 
 veneer::EngineContext* requireContext()
@@ -101,7 +99,8 @@ QCoro::Task<void> TolvanaApiService::initTokenFromNative()
         scheduleProactiveRefresh(token_);
 }
 
-TolvanaApiService::Request TolvanaApiService::op(const char* name)
+TolvanaApiService::Request TolvanaApiService::op(const char* name, QList<std::pair<QString, QString>> query,
+                                                std::optional<QJsonObject> body)
 {
     // The table is constant data, read once for every engine.
     static const QHash<QString, std::pair<QByteArray, QString>> table = [] {
@@ -116,6 +115,8 @@ TolvanaApiService::Request TolvanaApiService::op(const char* name)
     const auto it = table.constFind(QLatin1String(name));
     Q_ASSERT_X(it != table.constEnd(), "TolvanaApiService", name);
     Request request;
+    request.query = std::move(query);
+    request.body = std::move(body);
     if (it != table.constEnd()) {
         request.method = it->first;
         request.path = it->second;
@@ -141,197 +142,170 @@ QJsonObject textBody(std::initializer_list<std::pair<const char*, QString>> fiel
 
 } // namespace
 
+// The operations hand their request to send() without awaiting it: send's
+// frame keeps its own copy, and no list is built inside a co_await.
+
 QCoro::Task<ApiReply> TolvanaApiService::getUserInfo()
 {
-    co_return co_await send(op("getUserInfo"));
+    return send(op("getUserInfo"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getEmailCode(QString email, QString event)
 {
-    Request request = op("getEmailCode");
-    request.query = { { QStringLiteral("email"), email }, { QStringLiteral("event"), event } };
-    co_return co_await send(std::move(request));
+    return send(op("getEmailCode", { { QStringLiteral("email"), email }, { QStringLiteral("event"), event } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode)
 {
-    Request request = op("loginWithEmailCode");
     QJsonObject body = textBody({ { "email", email }, { "captcha", code }, { "device", QStringLiteral("iOS") } });
     if (inviteCode && !inviteCode->isEmpty())
         body.insert(QStringLiteral("invite_code"), *inviteCode);
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("loginWithEmailCode", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getUserCardList()
 {
-    co_return co_await send(op("getUserCardList"));
+    return send(op("getUserCardList"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getCardTypes()
 {
-    co_return co_await send(op("getCardTypes"));
+    return send(op("getCardTypes"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getCardDetail(QString id)
 {
-    Request request = op("getCardDetail");
-    request.query = { { QStringLiteral("id"), id } };
-    co_return co_await send(std::move(request));
+    return send(op("getCardDetail", { { QStringLiteral("id"), id } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::createCard(QJsonObject body)
 {
-    Request request = op("createCard");
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("createCard", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::cardRecharge(QJsonObject body)
 {
-    Request request = op("cardRecharge");
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("cardRecharge", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::cardWithdraw(QJsonObject body)
 {
-    Request request = op("cardWithdraw");
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("cardWithdraw", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::queryCardCvv(QString cardId, QString captcha)
 {
-    Request request = op("queryCardCvv");
-    request.query = { { QStringLiteral("card_id"), cardId }, { QStringLiteral("captcha"), captcha } };
-    co_return co_await send(std::move(request));
+    return send(op("queryCardCvv", { { QStringLiteral("card_id"), cardId }, { QStringLiteral("captcha"), captcha } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::updateCardRemark(QJsonObject body)
 {
-    Request request = op("updateCardRemark");
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("updateCardRemark", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getCardTransactionHistory(QString id, QString beginTime, QString endTime)
 {
-    Request request = op("getCardTransactionHistory");
-    request.query = { { QStringLiteral("page"), QStringLiteral("1") },
-                      { QStringLiteral("size"), QStringLiteral("50") },
-                      { QStringLiteral("id"), id } };
+    Request request = op("getCardTransactionHistory", { { QStringLiteral("page"), QStringLiteral("1") },
+                                                        { QStringLiteral("size"), QStringLiteral("50") },
+                                                        { QStringLiteral("id"), id } });
     addOptional(request, QStringLiteral("begin_time"), beginTime);
     addOptional(request, QStringLiteral("end_time"), endTime);
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getCashHistory(int page, QString channel, QString beginTime, QString endTime)
 {
-    Request request = op("getCashHistory");
-    request.query = { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("20") } };
+    Request request = op("getCashHistory", { { QStringLiteral("page"), QString::number(page) },
+                                             { QStringLiteral("size"), QStringLiteral("20") } });
     addOptional(request, QStringLiteral("channel"), channel);
     addOptional(request, QStringLiteral("begin_time"), beginTime);
     addOptional(request, QStringLiteral("end_time"), endTime);
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getCashHistoryChannels()
 {
-    co_return co_await send(op("getCashHistoryChannels"));
+    return send(op("getCashHistoryChannels"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getKwoHistory(int page, int size, QString operate, QString beginTime, QString endTime)
 {
-    Request request = op("getKwoHistory");
-    request.query = { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QString::number(size) } };
+    Request request = op("getKwoHistory", { { QStringLiteral("page"), QString::number(page) },
+                                            { QStringLiteral("size"), QString::number(size) } });
     addOptional(request, QStringLiteral("operate"), operate);
     addOptional(request, QStringLiteral("begin_time"), beginTime);
     addOptional(request, QStringLiteral("end_time"), endTime);
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getKwoHistoryChannels()
 {
-    co_return co_await send(op("getKwoHistoryChannels"));
+    return send(op("getKwoHistoryChannels"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getWalletImportInfo()
 {
-    co_return co_await send(op("getWalletImportInfo"));
+    return send(op("getWalletImportInfo"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::convertCoin(QString fromCurrency, QString toCurrency, QString amount, bool preTransfer)
 {
-    Request request = op("convertCoin");
     QJsonObject body = textBody({ { "from_currency", fromCurrency }, { "to_currency", toCurrency }, { "amount", amount } });
     body.insert(QStringLiteral("pre_transfer"), preTransfer);
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("convertCoin", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::coinTransfer(QString toEmail, QString currency, QString amount, QString clientRequestId)
 {
-    Request request = op("coinTransfer");
-    request.body = textBody({ { "to_email", toEmail }, { "currency", currency }, { "amount", amount },
-                              { "client_request_id", clientRequestId } });
-    co_return co_await send(std::move(request));
+    return send(op("coinTransfer", {},
+                   textBody({ { "to_email", toEmail }, { "currency", currency }, { "amount", amount },
+                              { "client_request_id", clientRequestId } })));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::walletWithdrawal(QString amount, QString toAddress, QString chain, QString captcha)
 {
-    Request request = op("walletWithdrawal");
-    request.body = textBody({ { "amount", amount }, { "to_address", toAddress }, { "chain", chain }, { "captcha", captcha } });
-    co_return co_await send(std::move(request));
+    return send(op("walletWithdrawal", {},
+                   textBody({ { "amount", amount }, { "to_address", toAddress }, { "chain", chain }, { "captcha", captcha } })));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getAvailableCurrencies()
 {
-    co_return co_await send(op("getAvailableCurrencies"));
+    return send(op("getAvailableCurrencies"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransferFields(QString payoutCurrency, QString transferType, QString payoutMethod, QString language)
 {
-    Request request = op("getTransferFields");
-    request.query = { { QStringLiteral("payout_currency"), payoutCurrency },
-                      { QStringLiteral("transfer_type"), transferType },
-                      { QStringLiteral("payout_method"), payoutMethod },
-                      { QStringLiteral("language"), language } };
-    co_return co_await send(std::move(request));
+    return send(op("getTransferFields", { { QStringLiteral("payout_currency"), payoutCurrency },
+                                          { QStringLiteral("transfer_type"), transferType },
+                                          { QStringLiteral("payout_method"), payoutMethod },
+                                          { QStringLiteral("language"), language } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId,
                                                                       QString payoutMethodId, QString senderReciver)
 {
-    Request request = op("getTransactionPartiesHistory");
-    request.query = { { QStringLiteral("payout_currency"), payoutCurrency },
-                      { QStringLiteral("transfer_type_id"), transferTypeId },
-                      { QStringLiteral("payout_method_id"), payoutMethodId },
-                      { QStringLiteral("sender_reciver"), senderReciver } };
-    co_return co_await send(std::move(request));
+    return send(op("getTransactionPartiesHistory", { { QStringLiteral("payout_currency"), payoutCurrency },
+                                                     { QStringLiteral("transfer_type_id"), transferTypeId },
+                                                     { QStringLiteral("payout_method_id"), payoutMethodId },
+                                                     { QStringLiteral("sender_reciver"), senderReciver } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId)
 {
-    Request request = op("getExchangeRate");
-    request.query = { { QStringLiteral("payout_currency"), payoutCurrency },
-                      { QStringLiteral("transfer_type_id"), transferTypeId },
-                      { QStringLiteral("payout_method_id"), payoutMethodId } };
-    co_return co_await send(std::move(request));
+    return send(op("getExchangeRate", { { QStringLiteral("payout_currency"), payoutCurrency },
+                                        { QStringLiteral("transfer_type_id"), transferTypeId },
+                                        { QStringLiteral("payout_method_id"), payoutMethodId } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::createTransaction(QJsonObject body)
 {
-    Request request = op("createTransaction");
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("createTransaction", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransactionList(int page)
 {
-    Request request = op("getTransactionList");
-    request.query = { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("20") } };
-    co_return co_await send(std::move(request));
+    return send(op("getTransactionList", { { QStringLiteral("page"), QString::number(page) },
+                                           { QStringLiteral("size"), QStringLiteral("20") } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransactionDetail(QString orderNo)
@@ -339,24 +313,20 @@ QCoro::Task<ApiReply> TolvanaApiService::getTransactionDetail(QString orderNo)
     Request request = op("getTransactionDetail");
     // An order number with "/", "?" or ".." stays inside its one segment.
     request.path.replace(QStringLiteral("{orderNo}"), QString::fromLatin1(QUrl::toPercentEncoding(orderNo)));
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::checkTransactionCompliance(QString orderNo)
 {
-    Request request = op("checkTransactionCompliance");
-    request.query = { { QStringLiteral("order_no"), orderNo } };
-    co_return co_await send(std::move(request));
+    return send(op("checkTransactionCompliance", { { QStringLiteral("order_no"), orderNo } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::submitComplianceRfi(QString orderNo, QList<RfiInfo> rfiInfos)
 {
-    Request request = op("submitComplianceRfi");
     QJsonArray infos;
     for (const RfiInfo& info : rfiInfos)
         infos.append(textBody({ { "rfiId", info.rfiId }, { "rfiValue", info.rfiValue } }));
-    request.body = QJsonObject { { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("rfiInfos"), infos } };
-    co_return co_await send(std::move(request));
+    return send(op("submitComplianceRfi", {}, QJsonObject { { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("rfiInfos"), infos } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::uploadGlobalTransferFile(QString filePath)
@@ -364,41 +334,39 @@ QCoro::Task<ApiReply> TolvanaApiService::uploadGlobalTransferFile(QString filePa
     Request request = op("uploadGlobalTransferFile");
     request.uploadPath = filePath;
     request.formFields = { { QStringLiteral("category"), QStringLiteral("globalTransfer") } };
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getKycRegionList()
 {
-    co_return co_await send(op("getKycRegionList"));
+    return send(op("getKycRegionList"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getCityData(QString regionCode)
 {
-    Request request = op("getCityData");
-    request.query = { { QStringLiteral("regionCode"), regionCode } };
-    co_return co_await send(std::move(request));
+    return send(op("getCityData", { { QStringLiteral("regionCode"), regionCode } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getOccupationList(QString language)
 {
     Request request = op("getOccupationList");
     addOptional(request, QStringLiteral("language"), language);
-    co_return co_await send(std::move(request));
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getKycDetail()
 {
-    co_return co_await send(op("getKycDetail"));
+    return send(op("getKycDetail"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getKycFreeCount()
 {
-    co_return co_await send(op("getKycFreeCount"));
+    return send(op("getKycFreeCount"));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getKycStatus()
 {
-    co_return co_await send(op("getKycStatus"));
+    return send(op("getKycStatus"));
 }
 
 QStringList TolvanaApiService::kycFormKeys()
@@ -412,7 +380,6 @@ QStringList TolvanaApiService::kycFormKeys()
 
 QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QString> form)
 {
-    Request request = op("submitKycVerification");
     QJsonObject body;
     for (const QString& key : kycFormKeys())
         body.insert(key, form.value(key));
@@ -420,22 +387,18 @@ QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QS
     while (webApp.endsWith(QLatin1Char('/')))
         webApp.chop(1);
     body.insert(QStringLiteral("return_url"), webApp + QStringLiteral("/#/card/Kyc?ifFromKyc=1"));
-    request.body = body;
-    co_return co_await send(std::move(request));
+    return send(op("submitKycVerification", {}, body));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementList()
 {
-    Request request = op("getAnnouncementList");
-    request.query = { { QStringLiteral("page"), QStringLiteral("1") }, { QStringLiteral("size"), QStringLiteral("5") } };
-    co_return co_await send(std::move(request));
+    return send(op("getAnnouncementList", { { QStringLiteral("page"), QStringLiteral("1") },
+                                            { QStringLiteral("size"), QStringLiteral("5") } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementDetail(QString id)
 {
-    Request request = op("getAnnouncementDetail");
-    request.query = { { QStringLiteral("id"), id } };
-    co_return co_await send(std::move(request));
+    return send(op("getAnnouncementDetail", { { QStringLiteral("id"), id } }));
 }
 
 std::optional<qint64> TolvanaApiService::proactiveDelayFor(qint64 remainingMs)
@@ -573,21 +536,9 @@ QCoro::Task<void> TolvanaApiService::ensureTokenLoaded()
 
 QCoro::Task<bool> TolvanaApiService::tryRefreshToken()
 {
-    auto alive = alive_;
-    if (isRefreshing_) {
-        Log::info(kTokenTag + QStringLiteral("刷新进行中, 等待..."));
-        for (int i = 0; i < kWaitPolls && isRefreshing_; ++i) {
-            co_await waitMs(kWaitPollMs, context_);
-            if (!*alive)
-                co_return false;
-        }
-        co_return !token_.isEmpty();
-    }
-    isRefreshing_ = true;
-    const bool result = co_await tryRefreshTokenSteps(token_);
-    if (*alive)
-        isRefreshing_ = false;
-    co_return result;
+    return refreshOnce(
+        &isRefreshing_, alive_, [this] { return tryRefreshTokenSteps(token_); }, [this] { return !token_.isEmpty(); },
+        kTokenTag + QStringLiteral("刷新进行中, 等待..."), context_);
 }
 
 QCoro::Task<bool> TolvanaApiService::tryRefreshTokenSteps(QString oldToken)

@@ -130,7 +130,8 @@ private:
     };
 
     // A request of the named operation, with its method and path from the table.
-    static Request op(const char* name);
+    static Request op(const char* name, QList<std::pair<QString, QString>> query = {},
+                      std::optional<QJsonObject> body = std::nullopt);
     static void addOptional(Request& request, const QString& key, const QString& value);
 
     QCoro::Task<ApiReply> send(Request request);

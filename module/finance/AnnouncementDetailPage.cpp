@@ -3,6 +3,7 @@
 #include "AnnouncementMarkup.h"
 
 #include "api/TolvanaApiService.h"
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
@@ -47,6 +48,7 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
+    outer->addSpacing(kit::ScreenMetrics::of(this).topInset);
     // The bar: back arrow, centred title, a 48-point blank keeping it centred.
     auto* bar = new QWidget(this);
     bar->setFixedHeight(kBarHeight);
@@ -144,11 +146,14 @@ QCoro::Task<void> AnnouncementDetailPage::_loadDetail()
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
-    if (!reply.ok) {
-        Log::warn(QStringLiteral("加载公告详情失败: ") + reply.error);
-        error_ = QStringLiteral("加载失败: ") + reply.error;
-    } else if (reply.body.value(QStringLiteral("code")).toInt(-1) == 200 && reply.body.value(QStringLiteral("data")).isObject()) {
-        data_ = reply.body.value(QStringLiteral("data")).toObject();
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    const bool success = reply.ok && reply.body.value(QStringLiteral("code")).toInt(-1) == 200 && !data.isUndefined() && !data.isNull();
+    if (!reply.ok || (success && !data.isObject())) {
+        const QString why = reply.ok ? QStringLiteral("data is not an object") : reply.error;
+        Log::warn(QStringLiteral("加载公告详情失败: ") + why);
+        error_ = QStringLiteral("加载失败: ") + why;
+    } else if (success) {
+        data_ = data.toObject();
         error_.clear();
     } else {
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();

@@ -64,19 +64,15 @@ QCoro::Task<AccountVisibilitySettings> BalanceVisibilityService::getAllSettings(
     if (cached_)
         co_return *cached_;
     auto alive = alive_;
-    AccountVisibilitySettings settings;
-    settings.cardVisible = co_await _getBool(keyOf(QStringLiteral("card")));
-    if (!*alive)
-        co_return settings;
-    settings.fiatVisible = co_await _getBool(keyOf(QStringLiteral("fiat")));
-    if (!*alive)
-        co_return settings;
-    settings.usdtVisible = co_await _getBool(keyOf(QStringLiteral("usdt")));
-    if (!*alive)
-        co_return settings;
-    settings.kwoVisible = co_await _getBool(keyOf(QStringLiteral("kwo")));
-    if (!*alive)
-        co_return settings;
+    // One after another, in this order.
+    bool flags[4] = { true, true, true, true };
+    const char* const kinds[4] = { "card", "fiat", "usdt", "kwo" };
+    for (int i = 0; i < 4; ++i) {
+        flags[i] = co_await _getBool(keyOf(QLatin1String(kinds[i])));
+        if (!*alive)
+            co_return AccountVisibilitySettings {};
+    }
+    const AccountVisibilitySettings settings { flags[0], flags[1], flags[2], flags[3] };
     cached_ = settings;
     co_return settings;
 }

@@ -113,8 +113,9 @@ TEST(FakeFinanceMoney, StatementsPageAndFilterByChannelAndDays)
         const auto reply = run.call([c](auto& a) { return a.getCashHistory(c.page, c.channel, c.begin, c.end); });
         const QJsonArray rows = listOf(reply);
         EXPECT_EQ(rows.size(), c.rows) << c.what;
-        if (!rows.isEmpty())
+        if (!rows.isEmpty()) {
             EXPECT_EQ(rows.first().toObject().value("create_time").toString().left(10), c.firstDay) << c.what;
+        }
     }
     const QJsonArray kwo = listOf(run.call([](auto& a) { return a.getKwoHistory(1, 5); }));
     ASSERT_EQ(kwo.size(), 1);

@@ -147,10 +147,11 @@ TEST(FinanceOperations, RequestShapes)
         EXPECT_EQ(sent.method, shape.method) << shape.what;
         EXPECT_EQ(pathOf(sent), shape.path) << shape.what;
         EXPECT_EQ(queryOf(sent), sorted(shape.query)) << shape.what;
-        if (!shape.body.isEmpty())
+        if (!shape.body.isEmpty()) {
             EXPECT_EQ(QJsonDocument::fromJson(sent.body).object(), shape.body) << shape.what;
-        else if (shape.method == "POST")
+        } else if (shape.method == "POST") {
             EXPECT_TRUE(sent.body.isEmpty()) << shape.what;
+        }
         EXPECT_TRUE(sent.header("Authorization").startsWith("Bearer ")) << shape.what;
     }
     Config::instance().reload();

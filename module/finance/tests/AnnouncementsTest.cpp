@@ -158,6 +158,11 @@ TEST(AnnouncementDetailPage, KeepsShownDataOnFailureAndOffersRetryWithoutData)
     EXPECT_TRUE(bare->errorText().startsWith(QStringLiteral("加载失败: ")));
     EXPECT_TRUE(screen.find<QWidget>(QStringLiteral("announcementDetail.retry"), bare)->isVisible());
     testsupport::screenshot(screen.root, QStringLiteral("finance-announcement-error"));
+    // A reply whose "data" is not one announcement is a failure too.
+    screen.finance.failNext(QStringLiteral("/api/announcement/detail"), 200, R"({"code":200,"data":[1]})");
+    screen.find<QPushButton>(QStringLiteral("announcementDetail.retry"), bare)->click();
+    screen.until([&] { return screen.server.requestCount(QStringLiteral("/api/announcement/detail")) == 3 && bare->errorText().contains("data"); });
+    EXPECT_FALSE(bare->data().has_value());
     screen.find<QPushButton>(QStringLiteral("announcementDetail.retry"), bare)->click();
     screen.until([&] { return bare->data().has_value(); });
     EXPECT_TRUE(bare->errorText().isEmpty());
