@@ -111,14 +111,12 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     collapsedRow->addWidget(collapsedAccounts_);
     faces_->addWidget(collapsedCard);
 
-    // 900 ms forward and back for the card's whole life, eased, onto 0.25 to 0.7.
+    // 900 ms forward and 900 ms back for the card's whole life, eased, onto 0.25 to 0.7.
     shimmer_.setStartValue(0.0);
-    shimmer_.setEndValue(1.0);
-    shimmer_.setDuration(900);
-    shimmer_.setLoopCount(-1);
     shimmer_.setKeyValueAt(0.5, 1.0);
-    shimmer_.setKeyValueAt(1.0, 0.0);
+    shimmer_.setEndValue(0.0);
     shimmer_.setDuration(1800);
+    shimmer_.setLoopCount(-1);
     connect(&shimmer_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shimmerEffect_->setOpacity(0.25 + 0.45 * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toDouble()));
     });
