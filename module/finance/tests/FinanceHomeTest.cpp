@@ -19,9 +19,11 @@ namespace {
 struct Home : FinanceRun {
     FinanceHomePage* page = nullptr;
 
-    explicit Home(const QVariantMap& stored = {}, bool withCard = false)
+    explicit Home(const QVariantMap& stored = {}, bool withCard = false, const std::function<void(FinanceRun&)>& setUp = {})
     {
         prefs = stored;
+        if (setUp)
+            setUp(*this);
         if (withCard)
             finance.ledger().addCard(kUser, 1).balance = *fakefinance::Money::parse(QStringLiteral("54"));
         finance.ledger().setBalance(kUser, "USD", "10");
@@ -232,6 +234,48 @@ TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
     ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
     EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
     EXPECT_FALSE(home.root->top()->property("prefillEmail").isValid());
+}
+
+TEST(FinanceHome, IdReceiveWaitsForTheUserRecord)
+{
+    Home home({}, false, [](FinanceRun& s) { s.finance.failNextWithCode("/api/user/usertoken", 500); });
+    EXPECT_TRUE(home.page->email().isEmpty());
+    home.click("funcCard.receive");
+    QWidget* idReceive = home.find("receiveSheet.option2");
+    ASSERT_NE(idReceive, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(idReceive, &press);
+    QApplication::sendEvent(idReceive, &release);
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.toast() == "用户信息加载中，请稍后再试"; }));
+    EXPECT_EQ(home.root->depth(), 1);
+}
+
+TEST(FinanceHome, WhileLoadingTheCardShimmersAndTakesNoRefresh)
+{
+    FinanceRun screen;
+    int refreshes = 0, accounts = 0;
+    finance::BalanceDisplayCard* card = screen.start<finance::BalanceDisplayCard>([&] {
+        return new finance::BalanceDisplayCard("12.00", true, [&] { ++accounts; }, [&] { ++refreshes; });
+    });
+    testsupport::drainEvents();
+    EXPECT_FALSE(screen.find("balanceCard.shimmer")->isHidden());
+    EXPECT_FALSE(screen.find("balanceCard.spinner")->isHidden());
+    EXPECT_TRUE(screen.find("balanceCard.amount")->isHidden());
+    EXPECT_TRUE(screen.find("balanceCard.usd")->isHidden());
+    EXPECT_TRUE(screen.find("balanceCard.eye")->isHidden());
+    const double before = card->shimmerOpacity();
+    EXPECT_TRUE(testsupport::runUntil([&] { return card->shimmerOpacity() != before; })) << "the shimmer pulses";
+    EXPECT_GE(card->shimmerOpacity(), 0.25);
+    EXPECT_LE(card->shimmerOpacity(), 0.7);
+    screen.click("balanceCard.amountRow");
+    EXPECT_EQ(refreshes, 0);
+    screen.click("balanceCard.accounts");
+    EXPECT_EQ(accounts, 1);
+    card->update("12.00", false);
+    screen.click("balanceCard.amountRow");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(screen.text("balanceCard.amount"), "12.00");
 }
 
 TEST(FinanceHome, TheLanguageSheetSwitchesTheTexts)
