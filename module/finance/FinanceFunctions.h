@@ -1,12 +1,16 @@
 #pragma once
-// The finance home's function rows: FuncCard (Receive, Transfer, Scan on a
-// white card), FuncButtons (Bills, Apply, card Transfer, Exchange under it)
-// and MarketTabs (six market titles over the home's placeholder). They only
-// call back. Named "funcCard.<item>", "funcButtons.<item>", "marketTabs.<i>".
-#include <QWidget>
+// What the finance home's function rows share: asset pictures with a glyph
+// standing in while the bundle has none, and items spread over a row (an
+// icon above a one-line label, the whole item taking the tap).
+#include <QColor>
+#include <QList>
+#include <QString>
 #include <functional>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QLabel;
+class QWidget;
 
 namespace finance {
 
@@ -14,45 +18,17 @@ namespace finance {
 // the bundle has no such picture.
 QLabel* assetIcon(const QString& asset, const QString& glyph, int size, const QColor& tint, QWidget* parent);
 
-class FuncCard : public QWidget {
-public:
-    FuncCard(std::function<void()> onReceive, std::function<void()> onTransfer, std::function<void()> onScan, QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslate();
-    QList<QLabel*> labels_;
+struct FunctionSpec {
+    const char* key;
+    const char* asset;
+    const char* glyph;
+    std::function<void()> tap;
 };
 
-class FuncButtons : public QWidget {
-public:
-    FuncButtons(std::function<void()> onBills, std::function<void()> onApply, std::function<void()> onCardTransfer,
-                std::function<void()> onExchange, QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslate();
-    QList<QLabel*> labels_;
-};
-
-class MarketTabs : public QWidget {
-public:
-    MarketTabs(int selectedIndex, std::function<void(int)> onSelect, QWidget* parent = nullptr);
-    void setSelectedIndex(int index);
-    int selectedIndex() const { return selected_; }
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslate();
-    int selected_;
-    std::function<void(int)> onSelect_;
-    QList<QLabel*> tabs_;
-};
+// The items spread evenly over a row, each named "<prefix>.<key>"; their labels are appended to `labels`.
+void spreadItems(QHBoxLayout* row, const QString& prefix, std::initializer_list<FunctionSpec> items, const QColor& tint, int box,
+                 int width, QList<QLabel*>& labels, QWidget* parent);
+// Shrinks a label's font from `size` until its text fits the width.
+void fitText(QLabel* label, int width, int size);
 
 } // namespace finance
