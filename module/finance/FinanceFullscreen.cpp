@@ -1,4 +1,5 @@
 #include "FinanceFullscreen.h"
+#include "FinanceCalls.h"
 
 #include "api/HostCall.h"
 
@@ -12,19 +13,12 @@
 namespace finance {
 namespace {
 
-const QString kChannel = QStringLiteral("com.oru.chat/finance");
-
-void send(const shell::EngineRef& engine, const QString& method, const QString& failure)
+QCoro::Task<void> send(shell::EngineRef engine, QString method, QString failure)
 {
-    veneer::EngineContext* context = engine.get();
-    if (!context)
-        return;
-    veneer::MethodChannel channel(context->messenger(), kChannel);
-    [](veneer::MethodChannel channel, QString method, QString failure) -> QCoro::Task<void> {
-        const veneer::MethodResponse response = co_await shellapi::callHost(channel, method);
-        if (!response.isSuccess())
-            Log::warn(failure + shellapi::describeFailure(response));
-    }(channel, method, failure);
+    auto awaited1 = callFinanceHost(engine, method);
+    const veneer::MethodResponse response = co_await std::move(awaited1);
+    if (!response.isSuccess())
+        Log::warn(failure + shellapi::describeFailure(response));
 }
 
 struct PopAwaiter {
@@ -57,6 +51,18 @@ void FinanceFullscreen::enter(const shell::EngineRef& engine)
 void FinanceFullscreen::exit(const shell::EngineRef& engine)
 {
     send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏模式失败: "));
+}
+
+QCoro::Task<void> FinanceFullscreen::enterAndWait(shell::EngineRef engine)
+{
+    auto awaited2 = send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏模式失败: "));
+    co_await std::move(awaited2);
+}
+
+QCoro::Task<void> FinanceFullscreen::exitAndWait(shell::EngineRef engine)
+{
+    auto awaited3 = send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏模式失败: "));
+    co_await std::move(awaited3);
 }
 
 QCoro::Task<QVariant> FinanceFullscreen::pushAndWait(shell::Navigator* navigator, QWidget* page)

@@ -9,6 +9,7 @@
 #include "login/LoginPage.h"
 
 #include "companions/CompanionHomes.h"
+#include "finance/FinanceHomePage.h"
 #include "kit/ThemeColorData.h"
 
 #include "os/Config.h"
@@ -126,6 +127,8 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new LoginPage();
     if (spec.rootApp == QLatin1String("KycApp"))
         return new KycApp();
+    if (spec.home == QLatin1String("FinanceHomePage"))
+        return new finance::FinanceHomePage();
     if (QWidget* page = companions::makeHome(spec.home))
         return page;
     return new PlaceholderPage(spec.entry, spec.home);

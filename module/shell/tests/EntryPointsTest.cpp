@@ -133,7 +133,7 @@ TEST(EntryPoints, LanguageLoadWithoutAHostGivesUpAfterTheRetriesInChinese)
         time.advance(10);
     ASSERT_NE(rootApp(engine, QStringLiteral("FinanceApp")), nullptr);
     EXPECT_EQ(languageOf(engine), "zh");
-    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("placeholder_financeMain")), nullptr);
+    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("FinanceHomePage")), nullptr) << "the Finance tab shows the finance home";
 }
 
 TEST(EntryPoints, TwoEnginesKeepTheirOwnLanguageAndNavigator)

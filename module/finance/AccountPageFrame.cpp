@@ -1,0 +1,194 @@
+#include "finance/AccountPageFrame.h"
+
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+
+#include "kit/CustomPop.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace finance {
+namespace {
+enum BodyIndex { kSpinner = 0, kError = 1, kContent = 2 };
+
+QPushButton* iconButton(const QString& name, const QString& glyph, QWidget* parent)
+{
+    auto* button = new QPushButton(glyph, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 24px; border: none; padding: 4px 8px; }"));
+    return button;
+}
+} // namespace
+
+AccountPageFrame::AccountPageFrame(const QString& name, QList<QColor> gradient, QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::of(parent))
+{
+    setObjectName(name);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, look::kPageBlue);
+    setPalette(palette);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new GradientBox(std::move(gradient), 0, this);
+    band_ = new QVBoxLayout(header);
+    band_->setContentsMargins(8, 4, 16, 20);
+    band_->setSpacing(4);
+    auto* bar = new QHBoxLayout;
+    QPushButton* back = iconButton(QStringLiteral("account.back"), QStringLiteral("‹"), header);
+    connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
+    title_ = textLabel({}, Qt::white, 18, 700, header);
+    title_->setObjectName(QStringLiteral("account.title"));
+    QPushButton* refresh = iconButton(QStringLiteral("account.refresh"), QStringLiteral("⟳"), header);
+    connect(refresh, &QPushButton::clicked, this, [this] { loadData(); });
+    bar->addWidget(back);
+    bar->addStretch();
+    bar->addWidget(title_);
+    bar->addStretch();
+    bar->addWidget(refresh);
+    band_->addLayout(bar);
+    headerLabel_ = textLabel({}, QColor(255, 255, 255, 200), 13, 400, header);
+    headerLabel_->setContentsMargins(12, 8, 0, 0);
+    band_->addWidget(headerLabel_);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->setContentsMargins(12, 0, 0, 0);
+    amount_ = textLabel(QStringLiteral("0.00"), Qt::white, 32, 700, header);
+    amount_->setObjectName(QStringLiteral("account.amount"));
+    unit_ = textLabel({}, QColor(255, 255, 255, 190), 15, 400, header);
+    unit_->setObjectName(QStringLiteral("account.unit"));
+    amountRow->addWidget(amount_);
+    amountRow->addWidget(unit_, 0, Qt::AlignBottom);
+    amountRow->addStretch();
+    band_->addLayout(amountRow);
+    column->addWidget(header);
+
+    const PageBody body = pageBody(QStringLiteral("account"), QStringLiteral("retry"), [this] { loadData(); }, true, this);
+    body_ = body.stack;
+    errorMessage_ = body.faces.message;
+    retry_ = body.faces.button;
+    content_ = body.column;
+    content_->setContentsMargins(16, 16, 16, 16);
+    content_->setSpacing(12);
+    column->addWidget(body_, 1);
+}
+
+void AccountPageFrame::start()
+{
+    retranslate();
+    loadData();
+}
+
+void AccountPageFrame::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void AccountPageFrame::retranslate()
+{
+    const Texts t = texts();
+    title_->setText(t.title);
+    headerLabel_->setText(t.headerLabel);
+    unit_->setText(t.unit);
+    retry_->setText(t.retry);
+    retranslateContent();
+    render();
+}
+
+void AccountPageFrame::setHeadline(const QString& amount)
+{
+    amount_->setText(amount);
+}
+
+void AccountPageFrame::setActionRow(QWidget* row)
+{
+    band_->addSpacing(12);
+    band_->addWidget(row);
+}
+
+void AccountPageFrame::clearContent()
+{
+    while (QLayoutItem* item = content_->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+}
+
+void AccountPageFrame::render()
+{
+    errorMessage_->setText(message_.value_or(texts().loadFailed));
+    body_->setCurrentIndex(loading_ ? kSpinner : message_ ? kError : kContent);
+}
+
+QCoro::Task<void> AccountPageFrame::loadData()
+{
+    QPointer<AccountPageFrame> self(this);
+    loading_ = true;
+    message_.reset();
+    render();
+    auto awaited1 = initFinanceToken(engine_);
+    co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    auto awaited2 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited2);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        message_ = texts().networkErrorPrefix + reply.error;
+        loading_ = false;
+        render();
+        co_return;
+    }
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (isSuccess(reply.body) && data.isObject()) {
+        apply(data.toObject());
+        loading_ = false;
+        render();
+        co_await afterLoad();
+        co_return;
+    }
+    const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
+    message_ = msg.isString() ? msg.toString() : texts().loadFailed;
+    loading_ = false;
+    render();
+}
+
+QWidget* comingSoonActions(const QString& ticker, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setSpacing(10);
+    const struct {
+        const char* key;
+        const char* glyph;
+        const char* word;
+    } actions[] = { { "deposit", "↓", "充值" }, { "withdraw", "↑", "提现" }, { "exchange", "⇄", "兑换" }, { "transfer", "➤", "转账" } };
+    for (const auto& action : actions) {
+        auto* button = new QPushButton(QString::fromUtf8(action.glyph) + QLatin1Char('\n') + QString::fromUtf8(action.word), row);
+        button->setObjectName(QStringLiteral("account.action.") + QLatin1String(action.key));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white; border: none;"
+                                             " border-radius: 12px; padding: 8px 0; font-size: 13px; }"));
+        const QString note = ticker + QString::fromUtf8(action.word) + QStringLiteral(" 功能开发中");
+        QObject::connect(button, &QPushButton::clicked, button, [button, note] { showSnack(button, note); });
+        layout->addWidget(button, 1);
+    }
+    return row;
+}
+
+} // namespace finance

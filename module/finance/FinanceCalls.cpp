@@ -1,0 +1,41 @@
+#include "finance/FinanceCalls.h"
+
+#include "api/HostCall.h"
+#include "veneer/EngineContext.h"
+#include "veneer/MethodChannel.h"
+
+namespace finance {
+
+QCoro::Task<shellapi::ApiReply> financeCall(shell::EngineRef engine, FinanceOperation operation)
+{
+    if (!engine)
+        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
+    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::TolvanaApiService::instance()); });
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<void> initFinanceToken(shell::EngineRef engine)
+{
+    if (!engine)
+        co_return;
+    QCoro::Task<void> task = engine.run([] { return shellapi::TolvanaApiService::instance().initTokenFromNative(); });
+    co_await std::move(task);
+}
+
+QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments)
+{
+    veneer::EngineContext* context = engine.get();
+    if (!context)
+        co_return veneer::MethodResponse::error(QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("the engine has ended"));
+    veneer::MethodChannel channel(context->messenger(), kFinanceChannel);
+    QCoro::Task<veneer::MethodResponse> task = engine.run([&] { return shellapi::callHost(channel, method, arguments); });
+    co_return co_await std::move(task);
+}
+
+bool isSuccess(const QJsonObject& reply)
+{
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    return code.isDouble() && code.toDouble() == 200.0;
+}
+
+} // namespace finance

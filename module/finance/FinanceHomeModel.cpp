@@ -1,0 +1,93 @@
+#include "finance/FinanceHomeModel.h"
+
+#include "os/Log.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace finance {
+
+HomeUser HomeUser::of(const QJsonObject& data)
+{
+    const auto text = [&](const char* key) {
+        const QJsonValue value = data.value(QLatin1String(key));
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
+    HomeUser user;
+    user.email = text("email").value_or(QString());
+    user.nickname = text("nickname").value_or(user.email);
+    user.inviteCode = text("invite_code").value_or(QString());
+    return user;
+}
+
+void HomeTotal::addCards(UsdTotal& total, const QJsonArray& cards, const Rate& rate)
+{
+    for (const QJsonValue& value : cards) {
+        const QJsonObject card = value.toObject();
+        QString currency = QStringLiteral("USD");
+        for (const char* key : { "currency", "currency_code" }) {
+            const QJsonValue code = card.value(QLatin1String(key));
+            if (!code.isUndefined() && !code.isNull()) {
+                currency = FinanceAmount::textOf(code);
+                break;
+            }
+        }
+        total.add(FinanceAmount::textOf(card.value(QStringLiteral("balance"))), rate(currency));
+    }
+}
+
+void HomeTotal::addFiat(UsdTotal& total, const QJsonObject& data, const Rate& rate)
+{
+    total.add(FinanceAmount::textOf(data.value(QStringLiteral("usd_amount"))), rate(QStringLiteral("USD")));
+    total.add(FinanceAmount::textOf(data.value(QStringLiteral("hkd_amount"))), rate(QStringLiteral("HKD")));
+}
+
+void HomeTotal::addUsdt(UsdTotal& total, const QJsonObject& data)
+{
+    total.add(FinanceAmount::textOf(data.value(QStringLiteral("usdt_amount"))));
+}
+
+void HomeTotal::addKwo(UsdTotal& total, const QJsonObject& data, const Rate& rate)
+{
+    total.add(FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount"))), rate(QStringLiteral("KWO")));
+}
+
+std::optional<QString> scannedEmail(const QString& text)
+{
+    QString email;
+    if (text.startsWith(QLatin1Char('{'))) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (document.isObject()) {
+            const QJsonObject object = document.object();
+            if (FinanceAmount::textOf(object.value(QStringLiteral("type"))) == QLatin1String("tolvana_receive"))
+                Log::info(QStringLiteral("【FinanceHome】scanned a receive code of ") + object.value(QStringLiteral("name")).toString());
+            const QJsonValue value = object.value(QStringLiteral("email"));
+            if (!value.isUndefined() && !value.isNull())
+                email = FinanceAmount::textOf(value);
+        } else {
+            Log::info(QStringLiteral("【FinanceHome】scanned text is not a JSON object: ") + error.errorString());
+        }
+    }
+    if (email.isEmpty()) {
+        static const QRegularExpression address(
+            QRegularExpression::anchoredPattern(QStringLiteral("[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,4}")));
+        if (address.match(text).hasMatch())
+            email = text;
+    }
+    return email.isEmpty() ? std::nullopt : std::optional<QString>(email);
+}
+
+QString web3ErrorKind(const QString& error)
+{
+    const QString lower = error.toLower();
+    for (const char* word : { "socketexception", "connection reset", "network is unreachable", "failed host lookup" })
+        if (lower.contains(QLatin1String(word)))
+            return QStringLiteral("network");
+    for (const char* word : { "timeoutexception", "timed out" })
+        if (lower.contains(QLatin1String(word)))
+            return QStringLiteral("timeout");
+    return QStringLiteral("other");
+}
+
+} // namespace finance

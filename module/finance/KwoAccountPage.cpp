@@ -1,0 +1,113 @@
+#include "finance/KwoAccountPage.h"
+
+#include "finance/FinanceAmount.h"
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "finance/FinanceRoutes.h"
+#include "finance/KwoBillsPage.h"
+
+#include "os/Log.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace finance {
+
+KwoAccountPage::KwoAccountPage(QWidget* parent)
+    : AccountPageFrame(QStringLiteral("KwoAccountPage"), { look::kDeepPurple, look::kLightPurple }, parent)
+{
+    setActionRow(comingSoonActions(QStringLiteral("KWO"), this));
+    showContent();
+    start();
+}
+
+AccountPageFrame::Texts KwoAccountPage::texts() const
+{
+    return { QStringLiteral("KWO账户"), QStringLiteral("可用余额"), QStringLiteral("KWO"), QStringLiteral("加载失败"),
+             QStringLiteral("网络错误: "), QStringLiteral("重试") };
+}
+
+void KwoAccountPage::apply(const QJsonObject& data)
+{
+    setHeadline(FinanceAmount::format(FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount")))));
+}
+
+QCoro::Task<void> KwoAccountPage::afterLoad()
+{
+    QPointer<KwoAccountPage> self(this);
+    auto awaited1 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
+    const shellapi::ApiReply reply
+        = co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        Log::warn(QStringLiteral("加载 KWO 交易记录失败: ") + reply.error);
+        co_return;
+    }
+    if (!isSuccess(reply.body) || !reply.body.contains(QStringLiteral("data")))
+        co_return;
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!data.isArray()) {
+        Log::warn(QStringLiteral("加载 KWO 交易记录失败: data is not a list"));
+        co_return;
+    }
+    records_.clear();
+    for (const QJsonValue& record : data.toArray())
+        records_.append(StatementRow::fromJson(record.toObject()));
+    showContent();
+}
+
+void KwoAccountPage::showContent()
+{
+    clearContent();
+    auto* entry = new GradientBox({ Qt::white }, 16, this);
+    entry->setObjectName(QStringLiteral("account.statementEntry"));
+    auto* entryRow = new QHBoxLayout(entry);
+    entryRow->setContentsMargins(14, 14, 14, 14);
+    entryRow->addWidget(tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), QColor(0xED, 0xE9, 0xFE), 44, 12, entry));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, entry));
+    texts->addWidget(textLabel(QStringLiteral("查看所有 KWO 交易明细"), look::kGrey, 12, 400, entry));
+    entryRow->addLayout(texts, 1);
+    entryRow->addWidget(textLabel(QStringLiteral("›"), look::kGrey, 22, 400, entry));
+    onTap(entry, [this] {
+        QWidget* page = engine_.run([] { return static_cast<QWidget*>(new KwoBillsPage()); });
+        pushPage(this, page);
+    });
+    content()->addWidget(entry);
+
+    if (!records_.isEmpty()) {
+        QLabel* heading = textLabel(QStringLiteral("最近交易"), look::kNearBlack, 16, 600, this);
+        heading->setObjectName(QStringLiteral("account.recentHeading"));
+        content()->addWidget(heading);
+        for (const StatementRow& record : records_) {
+            auto* row = new GradientBox({ Qt::white }, 14, this);
+            row->setObjectName(QStringLiteral("account.record"));
+            auto* layout = new QHBoxLayout(row);
+            layout->setContentsMargins(12, 10, 14, 10);
+            const QColor tone = record.income ? look::kGreen : look::kRed;
+            QColor light = tone;
+            light.setAlpha(28);
+            layout->addWidget(tintedBox(textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700), light, 40, 10, row));
+            auto* lines = new QVBoxLayout;
+            QLabel* title = textLabel(record.describe.isEmpty() ? (record.income ? QStringLiteral("收入") : QStringLiteral("支出"))
+                                                                : record.describe,
+                                      look::kNearBlack, 15, 600, row);
+            title->setObjectName(QStringLiteral("account.recordTitle"));
+            QLabel* time = textLabel(record.time, look::kGrey, 12, 400, row);
+            time->setObjectName(QStringLiteral("account.recordTime"));
+            lines->addWidget(title);
+            lines->addWidget(time);
+            layout->addLayout(lines, 1);
+            QLabel* amount = textLabel(record.signedAmount(), tone, 16, 700, row);
+            amount->setObjectName(QStringLiteral("account.recordAmount"));
+            layout->addWidget(amount);
+            content()->addWidget(row);
+        }
+    }
+    content()->addStretch();
+}
+
+} // namespace finance

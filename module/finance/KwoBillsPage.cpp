@@ -1,0 +1,32 @@
+#include "finance/KwoBillsPage.h"
+
+#include "finance/FinanceLook.h"
+
+namespace finance {
+
+StatementVariant KwoBillsPage::variant()
+{
+    StatementVariant v;
+    v.pageName = QStringLiteral("KwoBillsPage");
+    v.headerGradient = { look::kDeepPurple, look::kLightPurple };
+    v.accent = look::kPurple;
+    v.pageBackground = look::kPalePurple;
+    v.tagBackground = look::kPalePurple;
+    v.sheetAccent = DateRangeAccent::purple();
+    v.fixedTitle = QStringLiteral("KWO 交易记录");
+    v.fixedTag = QStringLiteral("KWO");
+    v.channelsFailedLog = QStringLiteral("加载 KWO 渠道类型失败: ");
+    v.rows = [](shellapi::TolvanaApiService& api, const StatementRequest& r) {
+        return api.getKwoHistory(r.page, StatementState::kPageSize, r.channel ? QString::number(*r.channel) : QString(),
+                                 r.beginDate, r.endDate);
+    };
+    v.channels = [](shellapi::TolvanaApiService& api) { return api.getKwoHistoryChannels(); };
+    return v;
+}
+
+KwoBillsPage::KwoBillsPage(QWidget* parent)
+    : StatementPage(variant(), parent)
+{
+}
+
+} // namespace finance

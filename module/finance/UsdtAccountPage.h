@@ -1,0 +1,21 @@
+#pragma once
+// The USDT balance of the product account, four actions that are not
+// available yet, and a records section that has no source yet (always its
+// empty card). Fixed Chinese texts in every language.
+#include "finance/AccountPageFrame.h"
+
+namespace finance {
+
+class UsdtAccountPage : public AccountPageFrame {
+public:
+    explicit UsdtAccountPage(QWidget* parent = nullptr);
+
+protected:
+    Texts texts() const override;
+    void apply(const QJsonObject& data) override;
+};
+
+// A white card with an icon and a line of grey text (the empty records card).
+QWidget* emptyRecordsCard(QWidget* parent);
+
+} // namespace finance

@@ -1,0 +1,187 @@
+#include "finance/WalletEntryFlow.h"
+
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceFullscreen.h"
+#include "finance/FinanceHomeModel.h"
+#include "finance/FinanceText.h"
+
+#include "api/HostCall.h"
+#include "kit/CustomPop.h"
+#include "os/Clock.h"
+#include "os/Log.h"
+#include "shell/Navigator.h"
+#include "wallet/service/sdk/NimboWalletSdk.h"
+
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <stdexcept>
+
+namespace finance {
+namespace {
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NimboWalletSdkException& e) {
+        return e.toString();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+struct WalletEntryFlow::WalletRun {
+    bool done = false;
+    std::exception_ptr failure;
+    QPromise<void> finished;
+
+    // Follows the wallet's future (it ends when the user leaves the wallet).
+    static QCoro::Task<void> follow(QCoro::Task<void> wallet, std::shared_ptr<WalletRun> run)
+    {
+        try {
+            co_await std::move(wallet);
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+        run->done = true;
+        run->finished.finish();
+    }
+};
+
+WalletEntryFlow::WalletEntryFlow(QWidget* home, OverlayCallback onOverlay, FailureCallback onFailure)
+    : QObject(home)
+    , home_(home)
+    , engine_(shell::EngineRef::of(home))
+    , onOverlay_(std::move(onOverlay))
+    , onFailure_(std::move(onFailure))
+{
+}
+
+QString WalletEntryFlow::text(const char* key) const
+{
+    return financeText(home_, QString::fromLatin1(key));
+}
+
+QString WalletEntryFlow::errorMessage(const QString& error) const
+{
+    const QString kind = web3ErrorKind(error);
+    if (kind == QLatin1String("network"))
+        return text("home.errorNetwork");
+    if (kind == QLatin1String("timeout"))
+        return text("home.errorTimeout");
+    return text("home.errorOther");
+}
+
+bool WalletEntryFlow::routeCovered() const
+{
+    if (!home_)
+        return false;
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(home_);
+    QWidget* route = kit::CustomPop::routeOf(home_);
+    return !navigator || !route || navigator->top() != route;
+}
+
+QCoro::Task<bool> WalletEntryFlow::waitUntilWalletRouteShown(std::shared_ptr<WalletRun> run)
+{
+    QPointer<WalletEntryFlow> self(this);
+    const qint64 deadline = Clock::current().nowMs() + kRouteTimeoutMs;
+    while (self && home_ && Clock::current().nowMs() < deadline) {
+        if (run->failure)
+            std::rethrow_exception(run->failure);
+        if (run->done || routeCovered())
+            co_return true;
+        auto awaited1 = shellapi::waitMs(kRouteCheckMs, engine_.get());
+        co_await std::move(awaited1);
+    }
+    co_return false;
+}
+
+QCoro::Task<void> WalletEntryFlow::ensureMinimumOverlay(qint64 startMs)
+{
+    const qint64 left = startMs + kMinimumOverlayMs - Clock::current().nowMs();
+    if (left > 0) {
+        auto awaited2 = shellapi::waitMs(left, engine_.get());
+        co_await std::move(awaited2);
+    }
+}
+
+QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
+{
+    if (opening_)
+        co_return;
+    QPointer<WalletEntryFlow> self(this);
+    opening_ = true;
+    const qint64 start = Clock::current().nowMs();
+    bool fullscreen = false;
+    std::exception_ptr failure;
+    const shell::EngineRef engine = engine_;
+    try {
+        if (!initialized_) {
+            onOverlay_(true, text("home.initializing"));
+            QCoro::Task<void> init = engine.run([] { return NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("Tolvana"))); });
+            co_await std::move(init);
+            if (!self)
+                co_return;
+            initialized_ = true;
+        }
+        onOverlay_(true, text("home.opening"));
+        auto awaited3 = FinanceFullscreen::enterAndWait(engine);
+        co_await std::move(awaited3);
+        fullscreen = true;
+        auto awaited4 = shellapi::waitMs(kPauseMs, engine.get());
+        co_await std::move(awaited4);
+        if (!self || !home_)
+            throw std::runtime_error("the finance home is gone");
+
+        auto run = std::make_shared<WalletRun>();
+        run->finished.start();
+        QFuture<void> left = run->finished.future();
+        QPointer<QWidget> context = home_;
+        WalletRun::follow(engine.run([&] { return NimboWalletSdk::openWallet(context); }), run);
+
+        auto awaited5 = ensureMinimumOverlay(start);
+        co_await std::move(awaited5);
+        if (!self)
+            throw std::runtime_error("the finance home is gone");
+        auto awaited6 = waitUntilWalletRouteShown(run);
+        const bool shown = co_await std::move(awaited6);
+        if (!self)
+            throw std::runtime_error("the finance home is gone");
+        if (!shown)
+            throw std::runtime_error("TimeoutException: Web3 page did not appear in time");
+        auto awaited7 = FinanceFullscreen::enterAndWait(engine);
+        co_await std::move(awaited7);
+        if (!self)
+            throw std::runtime_error("the finance home is gone");
+        onOverlay_(false, {});
+        co_await left;
+        if (run->failure)
+            std::rethrow_exception(run->failure);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        auto awaited8 = ensureMinimumOverlay(start);
+        co_await std::move(awaited8);
+        const QString error = describe(failure);
+        Log::warn(QStringLiteral("打开 Web3 钱包失败: ") + error);
+        // No dialog once the home has gone.
+        if (self && home_)
+            onFailure_(errorMessage(error));
+    }
+    if (self)
+        onOverlay_(false, {});
+    if (fullscreen) {
+        auto awaited9 = FinanceFullscreen::exitAndWait(engine);
+        co_await std::move(awaited9);
+    }
+    if (self)
+        opening_ = false;
+}
+
+} // namespace finance

@@ -1,0 +1,167 @@
+#include "FinanceRun.h"
+
+#include "finance/AllAccountsPage.h"
+#include "shell/LanguageService.h"
+#include "finance/FiatAccountPage.h"
+#include "finance/KwoAccountPage.h"
+#include "finance/KwoBillsPage.h"
+#include "finance/UsdtAccountPage.h"
+
+#include <QJsonArray>
+
+using namespace financerun;
+
+namespace {
+
+template <typename Page>
+struct AccountScreen : FinanceRun {
+    Page* page = nullptr;
+    explicit AccountScreen(const std::function<void(FinanceRun&)>& setUp = {})
+    {
+        if (setUp)
+            setUp(*this);
+        page = start<Page>();
+        EXPECT_TRUE(testsupport::runUntil([this] { return requestsTo("/api/user/usertoken") > 0 && !page->loading(); }));
+        testsupport::drainEvents();
+    }
+};
+
+} // namespace
+
+TEST(AccountPages, FiatRowsAndTheirUsdTotal)
+{
+    AccountScreen<finance::FiatAccountPage> fiat([](FinanceRun& s) {
+        s.finance.ledger().setBalance(kUser, "USD", "250");
+        s.finance.ledger().setBalance(kUser, "HKD", "100");
+    });
+    EXPECT_EQ(fiat.text("account.amount"), "262.80");
+    EXPECT_EQ(fiat.text("account.title"), "法币账户");
+    ASSERT_EQ(fiat.page->currencies().size(), 2);
+    EXPECT_EQ(fiat.page->currencies()[0].formattedAmount, "250.00");
+    EXPECT_EQ(fiat.page->currencies()[1].formattedAmount, "100.00");
+    testsupport::screenshot(fiat.page, QStringLiteral("finance-fiat-account"));
+}
+
+TEST(AccountPages, FailuresShowTheErrorViewAndRetryLoads)
+{
+    const struct {
+        int code;
+        const char* msg;
+        const char* shown;
+    } cases[] = { { 500, "账户冻结", "账户冻结" }, { 500, "", "加载失败" } };
+    for (const auto& c : cases) {
+        AccountScreen<finance::FiatAccountPage> fiat([&](FinanceRun& s) {
+            s.finance.failNextWithCode("/api/user/usertoken", c.code, QString::fromUtf8(c.msg));
+        });
+        EXPECT_EQ(fiat.page->message().value_or(""), QString::fromUtf8(c.shown));
+        EXPECT_EQ(fiat.text("account.errorMessage"), QString::fromUtf8(c.shown));
+        fiat.click("account.retry");
+        EXPECT_TRUE(testsupport::runUntil([&] { return !fiat.page->loading() && !fiat.page->message(); }));
+    }
+    AccountScreen<finance::UsdtAccountPage> offline([](FinanceRun& s) {
+        s.server.setFailure("/api/user/usertoken", fakehttp::Failure::Http500, 1);
+    });
+    EXPECT_TRUE(offline.page->message().value_or("").startsWith("网络错误: ")) << offline.page->message().value_or("<none>").toStdString();
+}
+
+TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
+{
+    AccountScreen<finance::UsdtAccountPage> usdt([](FinanceRun& s) { s.finance.ledger().setBalance(kUser, "USDT", "1234.5"); });
+    EXPECT_EQ(usdt.text("account.amount"), "1,234.50");
+    EXPECT_EQ(usdt.text("account.unit"), "USDT");
+    usdt.click("account.action.withdraw");
+    EXPECT_EQ(usdt.toast(), "USDT提现 功能开发中");
+    EXPECT_EQ(usdt.root->depth(), 1);
+    EXPECT_NE(usdt.find("account.emptyRecords"), nullptr);
+}
+
+TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
+{
+    AccountScreen<finance::KwoAccountPage> kwo([](FinanceRun& s) {
+        s.finance.ledger().setBalance(kUser, "KWO", "100");
+        const QDateTime at(QDate(2025, 5, 12), QTime(13, 45));
+        s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Deposit, true, "12.5", "", at);
+        s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Transfer, false, "3", "转给 Bo", at.addSecs(-60));
+    });
+    EXPECT_EQ(kwo.text("account.amount"), "100.00");
+    ASSERT_TRUE(testsupport::runUntil([&] { return kwo.page->recentRecords().size() == 2; }));
+    testsupport::drainEvents();
+    QStringList titles, amounts;
+    for (QLabel* l : kwo.window.findChildren<QLabel*>("account.recordTitle"))
+        titles << l->text();
+    for (QLabel* l : kwo.window.findChildren<QLabel*>("account.recordAmount"))
+        amounts << l->text();
+    EXPECT_EQ(titles, (QStringList { "收入", "转给 Bo" }));
+    EXPECT_EQ(amounts, (QStringList { "+12.50", "-3.00" })) << "the server's amount as it came";
+    EXPECT_EQ(kwo.text("account.recordTime"), "05-12 13:45");
+    const auto history = kwo.requests("/api/user/kwo/history");
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].query.queryItemValue("size"), "5");
+
+    kwo.click("account.statementEntry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return kwo.top<finance::KwoBillsPage>() != nullptr; }));
+    kwo.root->pop();
+    testsupport::drainEvents();
+    EXPECT_EQ(kwo.requestsTo("/api/user/usertoken"), 1) << "coming back reloads nothing";
+}
+
+TEST(AllAccounts, SectionsTotalsAndSwitches)
+{
+    AccountScreen<finance::AllAccountsPage> all([](FinanceRun& s) {
+        s.finance.ledger().setBalance(kUser, "HKD", "1000");
+        s.finance.ledger().setBalance(kUser, "USDT", "5.5");
+        s.finance.ledger().setBalance(kUser, "KWO", "100");
+        s.finance.ledger().addCard(kUser, 2).balance = *fakefinance::Money::parse(QStringLiteral("20"));
+        s.prefs.insert("usdt_account_visible", true);
+        s.prefs.insert("kwo_account_visible", false);
+    });
+    EXPECT_EQ(all.page->fiatTotal(), "128.00");
+    EXPECT_EQ(all.page->cryptoTotal(), "73.50");
+    EXPECT_EQ(all.page->usdtText(), "5.50");
+    EXPECT_EQ(all.page->kwoText(), "100.00");
+    EXPECT_TRUE(testsupport::runUntil([&] { return all.prefs.value("kwo_account_visible") == QVariant(true); }))
+        << "USDT and KWO are stored alike";
+    ASSERT_EQ(all.page->cards().size(), 1);
+    const finance::CardRowData card = finance::CardRowData::of(all.page->cards()[0].toObject());
+    EXPECT_EQ(card.number, "4833-17**-****-1001");
+    EXPECT_EQ(card.typeName, "Platinum");
+    testsupport::drainEvents();
+    testsupport::screenshot(all.page, QStringLiteral("finance-all-accounts"));
+
+    all.click("allAccounts.cryptoSwitch");
+    EXPECT_TRUE(testsupport::runUntil([&] { return all.prefs.value("usdt_account_visible") == QVariant(false)
+                                                   && all.prefs.value("kwo_account_visible") == QVariant(false); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return all.toast() == "加密货币账户已在主页隐藏"; }));
+
+    all.click("allAccounts.fiatHeader");
+    ASSERT_TRUE(testsupport::runUntil([&] { return all.top<finance::FiatAccountPage>() != nullptr; }));
+    all.root->pop();
+    EXPECT_TRUE(testsupport::runUntil([&] { return all.requestsTo("/api/user/usertoken") >= 3; })) << "a return loads again";
+}
+
+TEST(AllAccounts, CardRowsFromSparseMaps)
+{
+    using finance::AllAccountsPage;
+    EXPECT_EQ(AllAccountsPage::formatCardNumber("4833170000001001"), "4833-1700-0000-1001");
+    EXPECT_EQ(AllAccountsPage::formatCardNumber("48331700"), "48331700");
+    EXPECT_EQ(AllAccountsPage::formatCardNumber("4833170000001001234"), "4833-1700-0000-1001");
+    const finance::CardRowData bare = finance::CardRowData::of({});
+    EXPECT_EQ(bare.number, "****");
+    EXPECT_EQ(bare.typeName, "Card");
+    EXPECT_EQ(bare.balance, "0.00");
+    EXPECT_EQ(bare.currency, "USD");
+
+    AccountScreen<AllAccountsPage> failing([](FinanceRun& s) {
+        s.finance.ledger().setBalance(kUser, "USD", "100");
+        s.finance.failNextWithCode("/api/user/card/list", 500);
+    });
+    EXPECT_TRUE(failing.page->cards().isEmpty());
+    EXPECT_EQ(failing.page->fiatTotal(), "100.00") << "the user info still loads";
+    EXPECT_NE(failing.find("allAccounts.noCards"), nullptr);
+
+    AccountScreen<AllAccountsPage> japanese([](FinanceRun& s) {
+        s.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("ja")); });
+    });
+    japanese.click("allAccounts.fiatSwitch");
+    EXPECT_TRUE(testsupport::runUntil([&] { return japanese.toast() == "法定通貨 account hidden from homepage"; }));
+}

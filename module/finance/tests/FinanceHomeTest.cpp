@@ -1,0 +1,295 @@
+#include "FinanceRun.h"
+
+#include "finance/AllAccountsPage.h"
+#include "finance/BalanceDisplayCard.h"
+#include "finance/BillsPage.h"
+#include "finance/FinanceHomeModel.h"
+#include "finance/FinanceHomePage.h"
+
+#include "shell/LanguageService.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace financerun;
+using finance::FinanceHomePage;
+
+namespace {
+
+struct Home : FinanceRun {
+    FinanceHomePage* page = nullptr;
+
+    explicit Home(const QVariantMap& stored = {}, bool withCard = false, const std::function<void(FinanceRun&)>& setUp = {})
+    {
+        prefs = stored;
+        if (setUp)
+            setUp(*this);
+        if (withCard)
+            finance.ledger().addCard(kUser, 1).balance = *fakefinance::Money::parse(QStringLiteral("54"));
+        finance.ledger().setBalance(kUser, "USD", "10");
+        finance.ledger().setBalance(kUser, "HKD", "100");
+        finance.ledger().setBalance(kUser, "SGD", "1000");
+        finance.ledger().setBalance(kUser, "USDT", "5.5");
+        finance.ledger().setBalance(kUser, "KWO", "100");
+        page = start<FinanceHomePage>();
+        loaded();
+    }
+    void loaded()
+    {
+        EXPECT_TRUE(testsupport::runUntil([this] { return !page->loading() && requestsTo("/api/user/usertoken") > 0; }));
+        EXPECT_TRUE(testsupport::runUntil([this] { return page->balanceCard() && !page->balanceCard()->accountVisibility().toString().isEmpty(); }));
+        testsupport::drainEvents();
+    }
+    QString shown() const { return text(QStringLiteral("balanceCard.amount")); }
+};
+
+QVariantMap flags(bool card, bool fiat, bool usdt, bool kwo)
+{
+    return { { "card_account_visible", card }, { "fiat_account_visible", fiat }, { "usdt_account_visible", usdt },
+             { "kwo_account_visible", kwo } };
+}
+
+} // namespace
+
+TEST(FinanceHome, TotalInUsdOverTheCountedAccounts)
+{
+    const struct {
+        QVariantMap stored;
+        const char* total;
+        bool asksForCards;
+    } cases[] = {
+        // 10 USD + 100 HKD (12.80) + 5.5 USDT + 100 KWO (68.00) + a card of 54 USD; SGD never counts.
+        { {}, "150.30", true },
+        { flags(false, false, false, true), "68.00", false },
+        { flags(false, true, false, false), "22.80", false },
+        { flags(false, false, false, false), "0.00", false },
+    };
+    for (const auto& c : cases) {
+        Home home(c.stored, true);
+        EXPECT_EQ(home.page->totalText(), c.total);
+        EXPECT_EQ(home.shown(), c.total);
+        EXPECT_EQ(home.requestsTo("/api/user/card/list") > 0, c.asksForCards) << c.total;
+    }
+}
+
+TEST(FinanceHome, CardBalancesCountAtTheirCurrencyRate)
+{
+    finance::UsdTotal total;
+    finance::HomeTotal::addCards(total, QJsonArray { QJsonObject { { "balance", 50 }, { "currency_code", "EUR" } },
+                                                     QJsonObject { { "balance", "10.5" } } },
+                                 [](const QString& code) { return code == "EUR" ? 1.08 : 1.0; });
+    EXPECT_EQ(total.formatted(), "64.50");
+
+    Home home;
+    EXPECT_EQ(home.page->totalText(), "96.30");
+    EXPECT_EQ(home.shown(), "96.30");
+    EXPECT_EQ(home.text("balanceCard.usd"), "USD");
+    testsupport::screenshot(home.root, QStringLiteral("finance-home"));
+
+    home.finance.failNext("/api/user/card/list", 500);
+    home.finance.ledger().addCard(kUser, 1).balance = *fakefinance::Money::parse(QStringLiteral("54"));
+    home.click("balanceCard.amountRow");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/card/list") == 2 && !home.page->loading(); }));
+    EXPECT_EQ(home.page->totalText(), "96.30") << "a failed card list counts 0";
+}
+
+TEST(FinanceHome, HiddenAmountsAndTheCollapsedCard)
+{
+    {
+        Home home;
+        home.click("balanceCard.eye");
+        EXPECT_EQ(home.shown(), "****");
+        EXPECT_TRUE(testsupport::runUntil([&] { return home.prefs.value("balance_visible") == QVariant(false); }));
+        // A refresh keeps the amount hidden; a tap on the amount row reloads.
+        const int before = home.requestsTo("/api/user/usertoken");
+        home.click("balanceCard.amountRow");
+        EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") > before && !home.page->loading(); }));
+        EXPECT_EQ(home.shown(), "****");
+    }
+    Home hidden(QVariantMap { { "balance_visible", false } });
+    EXPECT_TRUE(testsupport::runUntil([&] { return hidden.shown() == "****"; }));
+
+    Home collapsed(flags(false, false, false, false));
+    EXPECT_TRUE(testsupport::runUntil([&] { return collapsed.page->balanceCard()->collapsed(); }));
+    EXPECT_FALSE(collapsed.find("balanceCard.collapsed")->isHidden());
+    collapsed.click("balanceCard.collapsedAccounts");
+    EXPECT_TRUE(testsupport::runUntil([&] { return collapsed.top<finance::AllAccountsPage>() != nullptr; }));
+}
+
+TEST(FinanceHome, AFailedUserRecordKeepsTheLastTotalAndEndsLoading)
+{
+    Home home;
+    EXPECT_EQ(home.page->totalText(), "96.30");
+    home.finance.failNextWithCode("/api/user/usertoken", 500, "维护中");
+    home.click("balanceCard.amountRow");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 2 && !home.page->loading(); }));
+    EXPECT_EQ(home.page->totalText(), "96.30");
+    home.finance.ledger().setBalance(kUser, "USDT", "105.5");
+    home.click("balanceCard.amountRow");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.page->totalText() == "196.30"; })) << "the refresh works again";
+}
+
+TEST(FinanceHome, PagesOpenInFullScreenAndTheBackPressPopsThem)
+{
+    Home home;
+    home.click("funcButtons.bills");
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.top<finance::BillsPage>() != nullptr; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.hostMethods().contains("enterFullscreen"); }));
+    EXPECT_FALSE(home.hostMethods().contains("exitFullscreen"));
+
+    auto back = home.host.call(kFinance, "onBackPressed");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->value, QVariant(true));
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.hostMethods().contains("exitFullscreen"); }));
+    EXPECT_EQ(home.root->depth(), 1);
+    back = home.host.call(kFinance, "onBackPressed");
+    EXPECT_EQ(back->value, QVariant(false)) << "nothing left to pop";
+
+    for (const char* opener : { "funcButtons.apply", "funcButtons.cardTransfer", "funcButtons.exchange" }) {
+        home.click(opener);
+        ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; })) << opener;
+        EXPECT_TRUE(home.root->top()->objectName().startsWith("placeholder_")) << opener;
+        home.root->pop();
+    }
+}
+
+TEST(FinanceHome, ScannedCodesOpenTheIdTransfer)
+{
+    const struct {
+        const char* scanned;
+        const char* email; // empty: the toast instead
+        const char* toast;
+    } cases[] = {
+        { R"({"type":"tolvana_receive","email":"bo@tolvana.test","name":"Bo","id":"B1","v":2})", "bo@tolvana.test", "" },
+        { R"({"email":"cy@tolvana.test"})", "cy@tolvana.test", "" },
+        { "dee@example.org", "dee@example.org", "" },
+        { "https://example.org/pay", "", "无法识别的二维码" },
+        { "{not json", "", "无法识别的二维码" },
+    };
+    for (const auto& c : cases) {
+        Home home;
+        home.scanned = QString::fromUtf8(c.scanned);
+        home.click("funcCard.scan");
+        if (*c.email) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; })) << c.scanned;
+            EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
+            EXPECT_EQ(home.root->top()->property("prefillEmail").toString(), c.email);
+        } else {
+            EXPECT_TRUE(testsupport::runUntil([&] { return home.toast() == QString::fromUtf8(c.toast); })) << c.scanned;
+            EXPECT_EQ(home.root->depth(), 1);
+        }
+    }
+    Home cancelled;
+    cancelled.scanned = QVariant();
+    cancelled.click("funcCard.scan");
+    EXPECT_TRUE(testsupport::runUntil([&] { return cancelled.hostMethods().contains("openScanner"); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(cancelled.toast().isEmpty()) << "a cancelled scan shows nothing";
+
+    Home broken;
+    broken.scannerFails = true;
+    broken.click("funcCard.scan");
+    EXPECT_TRUE(testsupport::runUntil([&] { return broken.toast() == "扫码功能暂不可用"; }));
+}
+
+TEST(FinanceHome, AccountSwitchesTakeEffectAfterTheAccountsPage)
+{
+    Home home;
+    home.click("balanceCard.accounts");
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.top<finance::AllAccountsPage>() != nullptr; }));
+    auto* accounts = home.top<finance::AllAccountsPage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !accounts->loading() && home.find("allAccounts.fiatSwitch"); }));
+    home.click("allAccounts.fiatSwitch");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.prefs.value("fiat_account_visible") == QVariant(false); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.toast() == "法币账户已在主页隐藏"; }));
+    home.root->pop();
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.page->refreshKey() == 1; }));
+    EXPECT_EQ(home.page->totalText(), "73.50") << "without the fiat account";
+    EXPECT_TRUE(testsupport::runUntil([&] { return !home.page->balanceCard()->accountVisibility().fiatVisible; }))
+        << "the new card reads the settings again";
+}
+
+TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
+{
+    Home home;
+    home.click("funcCard.receive");
+    ASSERT_EQ(home.root->overlayCount(), 1);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QWidget* idReceive = home.find("receiveSheet.option2");
+    ASSERT_NE(idReceive, nullptr);
+    QApplication::sendEvent(idReceive, &press);
+    QApplication::sendEvent(idReceive, &release);
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
+    EXPECT_EQ(home.root->top()->objectName(), "placeholder_ReceiveQrPage");
+    EXPECT_EQ(home.root->top()->property("email").toString(), kUser);
+    EXPECT_EQ(home.root->top()->property("name").toString(), "Ada");
+    home.root->pop();
+
+    home.click("funcCard.transfer");
+    QWidget* idTransfer = home.find("transferSheet.option3");
+    ASSERT_NE(idTransfer, nullptr);
+    QApplication::sendEvent(idTransfer, &press);
+    QApplication::sendEvent(idTransfer, &release);
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
+    EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
+    EXPECT_FALSE(home.root->top()->property("prefillEmail").isValid());
+}
+
+TEST(FinanceHome, IdReceiveWaitsForTheUserRecord)
+{
+    Home home({}, false, [](FinanceRun& s) { s.finance.failNextWithCode("/api/user/usertoken", 500); });
+    EXPECT_TRUE(home.page->email().isEmpty());
+    home.click("funcCard.receive");
+    QWidget* idReceive = home.find("receiveSheet.option2");
+    ASSERT_NE(idReceive, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(idReceive, &press);
+    QApplication::sendEvent(idReceive, &release);
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.toast() == "用户信息加载中，请稍后再试"; }));
+    EXPECT_EQ(home.root->depth(), 1);
+}
+
+TEST(FinanceHome, WhileLoadingTheCardShimmersAndTakesNoRefresh)
+{
+    FinanceRun screen;
+    int refreshes = 0, accounts = 0;
+    finance::BalanceDisplayCard* card = screen.start<finance::BalanceDisplayCard>([&] {
+        return new finance::BalanceDisplayCard("12.00", true, [&] { ++accounts; }, [&] { ++refreshes; });
+    });
+    testsupport::drainEvents();
+    EXPECT_FALSE(screen.find("balanceCard.shimmer")->isHidden());
+    EXPECT_FALSE(screen.find("balanceCard.spinner")->isHidden());
+    EXPECT_TRUE(screen.find("balanceCard.amount")->isHidden());
+    EXPECT_TRUE(screen.find("balanceCard.usd")->isHidden());
+    EXPECT_TRUE(screen.find("balanceCard.eye")->isHidden());
+    const double before = card->shimmerOpacity();
+    EXPECT_TRUE(testsupport::runUntil([&] { return card->shimmerOpacity() != before; })) << "the shimmer pulses";
+    EXPECT_GE(card->shimmerOpacity(), 0.25);
+    EXPECT_LE(card->shimmerOpacity(), 0.7);
+    screen.click("balanceCard.amountRow");
+    EXPECT_EQ(refreshes, 0);
+    screen.click("balanceCard.accounts");
+    EXPECT_EQ(accounts, 1);
+    card->update("12.00", false);
+    screen.click("balanceCard.amountRow");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(screen.text("balanceCard.amount"), "12.00");
+}
+
+TEST(FinanceHome, TheLanguageSheetSwitchesTheTexts)
+{
+    Home home;
+    EXPECT_EQ(home.find<QPushButton>("financeHeader.language")->text(), "中文 ▾");
+    home.click("financeHeader.language");
+    ASSERT_NE(home.find("languageSheet"), nullptr);
+    EXPECT_NE(home.find("languageSheet.check"), nullptr) << "the current language is marked";
+    home.click("languageSheet.en");
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.root->overlayCount() == 0; }));
+    EXPECT_EQ(home.in([] { return shell::ShellContext::languageService().currentLanguage(); }), "en");
+    testsupport::drainEvents();
+    EXPECT_EQ(home.find<QPushButton>("financeHeader.language")->text(), "English ▾");
+    EXPECT_EQ(home.text("financeHome.placeholder"), "Feature in development");
+    EXPECT_EQ(home.text("marketTabs.0"), "Watchlist");
+}

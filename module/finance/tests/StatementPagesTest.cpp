@@ -1,0 +1,181 @@
+#include "FinanceRun.h"
+
+#include "finance/BillsPage.h"
+#include "finance/DateRangeSheet.h"
+#include "finance/KwoBillsPage.h"
+#include "finance/StatementList.h"
+
+#include "os/Clock.h"
+
+#include <QListView>
+#include <QScrollBar>
+
+using namespace financerun;
+
+namespace {
+
+using fakefinance::FakeLedger;
+
+template <typename Page>
+struct StatementScreen : FinanceRun {
+    Page* page = nullptr;
+    QString path;
+
+    StatementScreen(const QString& historyPath, const std::function<void(FinanceRun&)>& setUp)
+        : path(historyPath)
+    {
+        setUp(*this);
+        page = start<Page>();
+        idle();
+    }
+    void idle()
+    {
+        EXPECT_TRUE(testsupport::runUntil([this] { return !page->state().loading() && !page->state().channelLoading(); }));
+        testsupport::drainEvents();
+    }
+    QUrlQuery lastQuery() const { return requests(path).last().query; }
+    QListView* list() const { return find<QListView>(QStringLiteral("statement.list")); }
+    QStringList tags() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->model()->rowCount() - 1; ++i)
+            out << list()->model()->index(i, 0).data(finance::StatementListModel::Tag).toString();
+        return out;
+    }
+};
+
+// `n` fiat records of today, newest first.
+void cashRecords(FinanceRun& s, int n, const QString& currency = QStringLiteral("HKD"))
+{
+    const QDateTime now = Clock::current().now();
+    for (int i = 0; i < n; ++i)
+        s.finance.ledger().addRecord(kUser, currency, FakeLedger::Deposit, i % 2 == 0, QString::number(10 + i), QString(), now.addSecs(-i));
+}
+
+} // namespace
+
+TEST(Statements, FiatPagesOfTwentyAsTheListScrolls)
+{
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 25); });
+    EXPECT_EQ(bills.page->state().rows().size(), 20);
+    EXPECT_EQ(bills.text("statement.count"), "共 20 条记录");
+    EXPECT_TRUE(bills.page->state().more());
+    EXPECT_EQ(bills.lastQuery().queryItemValue("page"), "1");
+    EXPECT_FALSE(bills.lastQuery().hasQueryItem("channel"));
+    EXPECT_FALSE(bills.lastQuery().hasQueryItem("begin_time"));
+    EXPECT_EQ(bills.tags().first(), "HKD");
+    testsupport::screenshot(bills.page, QStringLiteral("finance-statement"));
+
+    QScrollBar* bar = bills.list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(testsupport::runUntil([&] { return bills.page->state().rows().size() == 25; }));
+    EXPECT_EQ(bills.lastQuery().queryItemValue("page"), "2");
+    EXPECT_FALSE(bills.page->state().more());
+    EXPECT_EQ(bills.list()->model()->index(25, 0).data(Qt::DisplayRole).toString(), "已全部加载");
+    bills.idle();
+    const int asked = bills.requestsTo(bills.path);
+    bar->setValue(bar->maximum() - 1);
+    testsupport::drainEvents();
+    EXPECT_EQ(bills.requestsTo(bills.path), asked) << "nothing more to ask for";
+}
+
+TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
+{
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 3); });
+    const QString today = Clock::current().now().date().toString("yyyy-MM-dd");
+    bills.click("statement.time1");
+    bills.idle();
+    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), today);
+    EXPECT_EQ(bills.lastQuery().queryItemValue("end_time"), today);
+    EXPECT_EQ(bills.page->state().rows().size(), 3);
+
+    bills.click("statement.time2");
+    bills.idle();
+    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), Clock::current().now().addSecs(-518400).date().toString("yyyy-MM-dd"));
+
+    // The custom chip opens the sheet with the last seven days marked.
+    bills.click("statement.time4");
+    ASSERT_TRUE(testsupport::runUntil([&] { return bills.find<finance::DateRangeSheet>("dateRange") != nullptr; }));
+    auto* sheet = bills.find<finance::DateRangeSheet>("dateRange");
+    EXPECT_TRUE(sheet->selection().canConfirm());
+    const QDate first = QDate::currentDate().addDays(-3);
+    sheet->tapDay(first);
+    EXPECT_FALSE(bills.find<QPushButton>("dateRange.confirm")->isEnabled());
+    sheet->tapDay(QDate::currentDate());
+    testsupport::screenshot(bills.root, QStringLiteral("finance-date-range"));
+    bills.click("dateRange.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return bills.page->state().timeIndex() == 4; }));
+    bills.idle();
+    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), first.toString("yyyy-MM-dd"));
+    EXPECT_EQ(bills.lastQuery().queryItemValue("end_time"), today);
+    EXPECT_EQ(bills.find<QPushButton>("statement.time4")->text(), first.toString("MM-dd") + " ~ " + QDate::currentDate().toString("MM-dd"));
+
+    // Closing the sheet without confirming changes nothing and asks for nothing.
+    const int asked = bills.requestsTo(bills.path);
+    bills.click("statement.time4");
+    ASSERT_TRUE(testsupport::runUntil([&] { return bills.find<finance::DateRangeSheet>("dateRange") != nullptr; }));
+    bills.click("dateRange.reset");
+    bills.click("dateRange.cancel");
+    testsupport::drainEvents();
+    EXPECT_EQ(bills.requestsTo(bills.path), asked);
+    EXPECT_EQ(bills.page->state().timeIndex(), 4);
+
+    // A type chip filters by channel; "All" sends none.
+    // The server's own options follow ours; its first is an "all" of its own.
+    ASSERT_GE(bills.page->state().channelOptions().size(), 3);
+    bills.click("statement.type2");
+    bills.idle();
+    EXPECT_TRUE(bills.lastQuery().hasQueryItem("channel"));
+    bills.click("statement.type0");
+    bills.idle();
+    EXPECT_FALSE(bills.lastQuery().hasQueryItem("channel"));
+}
+
+TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
+{
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) {
+        cashRecords(s, 2);
+        s.server.setFailure("/api/user/cash/history", fakehttp::Failure::Http500, 1);
+        s.server.setFailure("/api/user/cash/history/channel", fakehttp::Failure::Http500, 1);
+    });
+    EXPECT_TRUE(bills.text("statement.errorMessage").startsWith("网络错误: "));
+    EXPECT_TRUE(bills.page->state().channelOptions().isEmpty()) << "no type chips, not even All";
+    bills.click("statement.reload");
+    bills.idle();
+    EXPECT_EQ(bills.page->state().rows().size(), 2);
+    EXPECT_FALSE(bills.page->state().channelOptions().isEmpty()) << "the full load asks for the options again";
+
+    StatementScreen<finance::BillsPage> refused("/api/user/cash/history", [](FinanceRun& s) {
+        s.finance.failNextWithCode("/api/user/cash/history", 500, "稍后再试");
+    });
+    EXPECT_EQ(refused.text("statement.errorMessage"), "稍后再试");
+}
+
+TEST(Statements, KwoStatementTagsEveryRowKwoAndSendsOperate)
+{
+    StatementScreen<finance::KwoBillsPage> kwo("/api/user/kwo/history", [](FinanceRun& s) {
+        s.finance.ledger().addRecord(kUser, "KWO", FakeLedger::Deposit, true, "8", "奖励", Clock::current().now());
+    });
+    EXPECT_EQ(kwo.text("statement.title"), "KWO 交易记录");
+    EXPECT_EQ(kwo.tags(), QStringList { "KWO" });
+    EXPECT_EQ(kwo.lastQuery().queryItemValue("size"), "20");
+    ASSERT_GE(kwo.page->state().channelOptions().size(), 3);
+    kwo.click("statement.type2");
+    kwo.idle();
+    EXPECT_TRUE(kwo.lastQuery().hasQueryItem("operate"));
+    EXPECT_FALSE(kwo.lastQuery().hasQueryItem("channel"));
+    EXPECT_EQ(kwo.find("statement.kwoChip"), nullptr);
+}
+
+TEST(Statements, TheFiatStatementOpensTheKwoStatementAndKeepsItsFilters)
+{
+    StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 1); });
+    bills.click("statement.time3");
+    bills.idle();
+    bills.click("statement.kwoChip");
+    ASSERT_TRUE(testsupport::runUntil([&] { return bills.top<finance::KwoBillsPage>() != nullptr; }));
+    bills.click("statement.back");
+    ASSERT_TRUE(testsupport::runUntil([&] { return bills.root->depth() == 1; }));
+    EXPECT_EQ(bills.page->state().timeIndex(), 3);
+    EXPECT_EQ(bills.page->state().rows().size(), 1);
+}

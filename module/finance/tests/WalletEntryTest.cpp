@@ -1,0 +1,164 @@
+#include "FinanceRun.h"
+
+#include "finance/FinanceHomePage.h"
+#include "finance/WalletEntryFlow.h"
+
+#include "api/HostCall.h"
+#include "kit/CustomPop.h"
+#include "wallet/service/sdk/NimboWalletSdk.h"
+
+#include <QCoroFuture>
+#include <QPromise>
+
+using namespace financerun;
+using finance::FinanceHomePage;
+
+namespace {
+
+// The wallet as the SDK would show it: a page pushed over the home after
+// `pushAfterMs` (never when negative), whose opening ends when it is popped.
+struct FakeWallet {
+    int starts = 0;
+    int opens = 0;
+    qint64 startMs = 0;
+    std::optional<QString> startFailure;
+    qint64 pushAfterMs = 300;
+
+    void install(FinanceRun& screen)
+    {
+        screen.in([this] {
+            NimboWalletSdk::setCoreStart([this]() -> QCoro::Task<void> {
+                ++starts;
+                if (startMs > 0)
+                    co_await shellapi::waitMs(startMs);
+                if (startFailure)
+                    throw NimboWalletSdkException(QStringLiteral("SDK_INIT_FAILED"), *startFailure, true);
+            });
+            NimboWalletSdk::setOpener([this](QPointer<QWidget> context, QString, int, QString) -> QCoro::Task<void> {
+                ++opens;
+                shell::Navigator* root = kit::CustomPop::rootNavigator(context);
+                if (pushAfterMs < 0) {
+                    QPromise<void> never;
+                    co_await never.future();
+                }
+                co_await shellapi::waitMs(pushAfterMs, shell::EngineRef::of(context).get());
+                auto page = new QWidget;
+                page->setObjectName(QStringLiteral("walletRoot"));
+                auto popped = std::make_shared<QPromise<void>>();
+                popped->start();
+                QFuture<void> gone = popped->future();
+                root->push(page, [popped](const QVariant&) { popped->finish(); });
+                co_await gone;
+            });
+        });
+    }
+};
+
+struct WalletHome : FinanceRun {
+    testsupport::VirtualTime time;
+    FakeWallet wallet;
+    FinanceHomePage* page = nullptr;
+
+    WalletHome()
+    {
+        wallet.install(*this);
+        page = start<FinanceHomePage>();
+        testsupport::runUntil([this] { return !page->loading(); });
+    }
+    // Lets virtual time pass in small steps, answering host calls in between.
+    void pass(qint64 ms)
+    {
+        for (qint64 t = 0; t < ms; t += 10) {
+            time.advance(10);
+            testsupport::drainEvents(2);
+        }
+    }
+    int count(const QString& method) const { return int(hostMethods().count(method)); }
+    QString dialogMessage() const { return text(QStringLiteral("web3Failed.message")); }
+};
+
+} // namespace
+
+TEST(WalletEntry, OpensTheWalletOverTheHomeAndLeavesFullScreenWhenItIsLeft)
+{
+    WalletHome home;
+    home.click("financeHeader.web3Tab");
+    home.pass(20);
+    EXPECT_TRUE(home.page->overlayShown());
+    home.click("financeHeader.web3Tab"); // a second tap while opening does nothing
+    home.pass(1000);
+    EXPECT_EQ(home.root->depth(), 2) << "the wallet is pushed after 300 ms";
+    EXPECT_TRUE(home.page->overlayShown()) << "the overlay stays 1.2 s after the tap";
+    EXPECT_EQ(home.page->overlayText(), "正在打开 Web3 钱包...");
+    home.pass(300);
+    EXPECT_FALSE(home.page->overlayShown());
+    EXPECT_EQ(home.wallet.starts, 1);
+    EXPECT_EQ(home.wallet.opens, 1);
+    EXPECT_GE(home.count("enterFullscreen"), 1);
+    EXPECT_EQ(home.count("exitFullscreen"), 0) << "full screen lasts while the wallet is open";
+
+    home.root->pop();
+    home.pass(50);
+    EXPECT_EQ(home.count("exitFullscreen"), 1);
+    EXPECT_FALSE(home.page->walletEntry()->opening());
+
+    home.click("financeHeader.web3Tab");
+    home.pass(20);
+    EXPECT_EQ(home.page->overlayText(), "正在打开 Web3 钱包...") << "no SDK start the second time";
+    home.pass(1500);
+    EXPECT_EQ(home.root->depth(), 2);
+    EXPECT_EQ(home.wallet.starts, 1);
+    EXPECT_EQ(home.wallet.opens, 2);
+}
+
+TEST(WalletEntry, ASlowSdkStartShowsItsOwnText)
+{
+    WalletHome home;
+    home.wallet.startMs = 5000;
+    home.click("financeHeader.web3Tab");
+    home.pass(100);
+    EXPECT_EQ(home.page->overlayText(), "正在初始化 Web3 钱包...");
+    home.pass(5000);
+    EXPECT_EQ(home.page->overlayText(), "正在打开 Web3 钱包...");
+    home.pass(600);
+    EXPECT_EQ(home.root->depth(), 2);
+    EXPECT_FALSE(home.page->overlayShown());
+}
+
+TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
+{
+    {
+        WalletHome home;
+        home.wallet.startFailure = QStringLiteral("SocketException: Failed host lookup: 'relay'");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_EQ(home.dialogMessage(), "网络连接异常，Web3 钱包打开失败，请检查网络后重试");
+        EXPECT_EQ(home.count("enterFullscreen"), 0);
+        EXPECT_EQ(home.count("exitFullscreen"), 0) << "a failed start never asks to leave full screen";
+        EXPECT_FALSE(home.page->overlayShown());
+        home.click("web3Failed.ok");
+        home.wallet.startFailure.reset();
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_EQ(home.wallet.starts, 2) << "the start is tried again";
+        EXPECT_EQ(home.root->depth(), 2);
+    }
+    {
+        WalletHome home;
+        home.wallet.pushAfterMs = -1;
+        home.click("financeHeader.web3Tab");
+        home.pass(19000);
+        EXPECT_TRUE(home.page->overlayShown());
+        home.pass(2500);
+        EXPECT_EQ(home.dialogMessage(), "连接 Web3 服务超时，请稍后重试");
+        EXPECT_EQ(home.count("exitFullscreen"), 1);
+        EXPECT_FALSE(home.page->walletEntry()->opening());
+    }
+    {
+        WalletHome home;
+        home.wallet.startFailure = QStringLiteral("wallet database is locked");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_EQ(home.dialogMessage(), "Web3 钱包暂不可用，请稍后重试");
+    }
+}
