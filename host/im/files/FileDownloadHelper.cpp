@@ -9,6 +9,7 @@
 #include "im/files/UploadPhotoHelper.h"
 #include "os/Log.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -173,7 +174,7 @@ QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(
 {
     QNetworkRequest request { QUrl(url) };
     FileServlets::setupRequest(&request);
-    auto* nam = new QNetworkAccessManager;
+    auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
     QNetworkReply* reply = nam->get(request);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [pg](qint64 received, qint64 total) {
         if (pg)

@@ -4,6 +4,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -77,7 +78,7 @@ void start(std::shared_ptr<Upload> u)
     FileServlets::setupRequest(&request);
 
     // One client per upload, gone with its reply.
-    auto* nam = new QNetworkAccessManager;
+    auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
     QNetworkReply* reply = nam->post(request, multi);
     multi->setParent(reply);
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [u](qint64 sent, qint64 total) {

@@ -4,6 +4,7 @@
 #include "os/Log.h"
 #include "os/Paths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -65,7 +66,7 @@ void ImageCache::load(const QString& url, int options, Done done)
     }
     QNetworkRequest request { QUrl(url) };
     FileServlets::setupRequest(&request);
-    auto* nam = new QNetworkAccessManager;
+    auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
     QNetworkReply* reply = nam->get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, nam, url, done] {
         reply->deleteLater();
