@@ -1,5 +1,7 @@
 #include "RpcService.h"
 
+#include "os/ClockWait.h"
+
 #include "EvmChainService.h"
 #include "LoggableHttpClient.h"
 
@@ -20,16 +22,6 @@ constexpr qint64 kSolana = 501;
 constexpr qint64 kSui = 784;
 
 
-// Waits on the injectable clock, so that polling runs in virtual time under test.
-struct ClockWait {
-    qint64 ms;
-    bool await_ready() const noexcept { return ms <= 0; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        Clock::current().schedule(ms, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
 
 struct SharedRpcService {
     RpcService service;
