@@ -3,6 +3,8 @@
 #include "MainApp.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
 #include <QDesktopServices>
@@ -118,6 +120,13 @@ QWidget* WalletPages::buildBridgePage(WalletHandler* walletHandler)
                 return;
             }
         }
+    });
+    page->setKeyOf([weak](qint64 aaId) -> QCoro::Task<PrivateKey> {
+        for (QWidget* w = weak; w; w = w->parentWidget()) {
+            if (auto* app = qobject_cast<MainApp*>(w))
+                co_return co_await accountServiceProvider(app->scope().get()).privateKeyOf(aaId);
+        }
+        co_return PrivateKey();
     });
     page->loadChains();
     return page;

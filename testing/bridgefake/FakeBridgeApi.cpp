@@ -76,6 +76,8 @@ fakehttp::Response FakeBridgeApi::handle(const QString& path, const fakehttp::Re
     if (path == kCallback) {
         callbacks_ << form;
         const QString hash = field(form, "hash");
+        if (!depositScript_.isEmpty())
+            scripts_.insert(hash.toLower(), depositScript_);
         // The order placed last becomes the deposit's order.
         if (!created_.isEmpty()) {
             const QUrlQuery& order = created_.last();

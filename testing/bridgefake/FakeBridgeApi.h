@@ -48,6 +48,8 @@ public:
     // A deposit report makes a pending order for that hash under the order's
     // source address; list reads then walk the statuses given (the last one stays).
     void scriptStatus(const QString& hash, const QList<int>& statuses) { scripts_.insert(hash.toLower(), statuses); }
+    // The script of the orders that deposit reports make from now on.
+    void scriptDeposits(const QList<int>& statuses) { depositScript_ = statuses; }
 
     // Form fields of the orders created and of the deposit reports, in order.
     QList<QUrlQuery> createdOrders() const { return created_; }
@@ -77,6 +79,7 @@ private:
     bool listInData_ = true;
     QHash<QString, QList<QJsonObject>> orders_; // lower-case address
     QHash<QString, QList<int>> scripts_;
+    QList<int> depositScript_;
     QHash<QString, QString> pendingOwners_; // order id to owner, between order and deposit
     QList<QUrlQuery> created_;
     QList<QUrlQuery> callbacks_;

@@ -208,6 +208,7 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     list_->setUniformItemSizes(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
         const QPoint at = list_->viewport()->mapFromGlobal(QCursor::pos());

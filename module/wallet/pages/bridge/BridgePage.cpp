@@ -12,6 +12,7 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
+#include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/model/MutilChainUtils.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/utils/WalletI18n.h"
@@ -88,6 +89,8 @@ void BridgePage::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("bridge.body"));
+    body->setStyleSheet(QStringLiteral("#bridge\\.body { background: white; }"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(10);
@@ -261,9 +264,9 @@ void BridgePage::refresh()
     targetChainName_->setText(targetChain ? targetChain->chainName : QStringLiteral("-"));
 
     const int sourceDecimals = sides_.sourceAsset ? sides_.sourceAsset->amount->decimals : 18;
-    const int targetDecimals = sides_.targetAsset ? sides_.targetAsset->amount->decimals : 18;
+    // The amount to receive is counted in the unit it was typed in.
     const std::optional<BigInt> receive = BridgeAmounts::computeVeskReceiveRaw(amount_->text().trimmed(), route_, sourceDecimals);
-    expected_->setText(receive ? BridgeAmounts::formatTokenAmount(*receive, targetDecimals) : QStringLiteral("0"));
+    expected_->setText(receive ? BridgeAmounts::formatTokenAmount(*receive, sourceDecimals) : QStringLiteral("0"));
 
     while (QLayoutItem* item = estimateLayout_->takeAt(0)) {
         delete item->widget();
@@ -426,7 +429,11 @@ QCoro::Task<void> BridgePage::fetchQuote()
     const QString token = sides_.sourceAsset->contractAddress.isEmpty() ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
                                                                          : sides_.sourceAsset->contractAddress;
     try {
-        const BridgeRouteEstimate estimate = co_await estimateBridgeRoute(*route_, source->address, *amount, sides_.sourceChain, token);
+        std::shared_ptr<HttpClientBase> http = [&]() -> std::shared_ptr<HttpClientBase> {
+            veneer::EngineContext::Scope scope(engine_.get());
+            return LoggableHttpClient::shared();
+        }();
+        const BridgeRouteEstimate estimate = co_await estimateBridgeRoute(*route_, source->address, *amount, sides_.sourceChain, token, http);
         if (self)
             estimate_ = estimate;
     } catch (const std::exception& e) {
@@ -490,6 +497,7 @@ QCoro::Task<void> BridgePage::sendBridgeTransaction()
     BridgeSendFlow::Ports ports;
     ports.chains = ports_.chains;
     ports.engine = engine_;
+    ports.keyOf = ports_.keyOf;
     ports.confirm = ports_.confirm ? ports_.confirm : [this](BridgeSendFlow::Confirmation c) { return showConfirmDialog(std::move(c)); };
     ports.toast = [this, self](const QString& text) {
         if (!self)

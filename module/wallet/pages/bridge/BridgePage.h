@@ -34,6 +34,8 @@ public:
         // Asks the user to confirm; the bottom dialog when unset.
         std::function<QCoro::Task<bool>(BridgeSendFlow::Confirmation)> confirm;
         std::function<void(const QString&)> toast;
+        // The signing key of an address row (AccountService.privateKeyOf).
+        std::function<QCoro::Task<PrivateKey>(qint64 aaId)> keyOf;
     };
 
     explicit BridgePage(Ports ports, QWidget* parent = nullptr);
@@ -42,6 +44,7 @@ public:
     static constexpr qint64 kQuoteDelayMs = 600;
 
     void setOpenRoute(std::function<void(const QString& route)> openRoute) { ports_.openRoute = std::move(openRoute); }
+    void setKeyOf(std::function<QCoro::Task<PrivateKey>(qint64 aaId)> keyOf) { ports_.keyOf = std::move(keyOf); }
 
     // State, for the screen and its tests.
     const BridgeSides& sides() const { return sides_; }

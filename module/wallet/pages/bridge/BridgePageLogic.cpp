@@ -221,11 +221,12 @@ QString BridgePageLogic::quoteBlocker(const BridgeSides& sides, const std::optio
 }
 
 QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
-                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken)
+                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
+                                                     std::shared_ptr<HttpClientBase> http)
 {
     using BigInt = boost::multiprecision::cpp_int;
     BridgeRouteEstimate estimate;
-    EvmChainService node(sourceChain->rpcUrl, QStringLiteral("bridge_estimate"));
+    EvmChainService node(sourceChain->rpcUrl, QStringLiteral("bridge_estimate"), http);
     BigInt gasPrice = 0;
     try {
         gasPrice = co_await node.getGasPrice();
@@ -235,7 +236,7 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
     bool needsApproval = false;
     const QString spender = route.contractAddress;
     if (!BridgeEvmHelper::isNativeToken(sourceToken) && BridgeSendFlow::isValidEvmAddress(spender) && amount > 0) {
-        const BigInt allowance = co_await BridgeEvmHelper::readAllowance(sourceAddress, sourceChain->rpcUrl, spender, sourceToken);
+        const BigInt allowance = co_await BridgeEvmHelper::readAllowance(sourceAddress, sourceChain->rpcUrl, spender, sourceToken, http);
         needsApproval = allowance < amount;
     }
     BigInt approvalCost = 0;

@@ -18,6 +18,7 @@
 #include <optional>
 
 class ChainService;
+class HttpClientBase;
 
 struct BridgeRouteEstimate {
     QString depositGasText = QStringLiteral("--");
@@ -75,4 +76,5 @@ struct BridgePageLogic {
 // allowance is short) and the gas price from the source chain's node; the
 // deposit's own cost is known only once an order exists, so it shows "--".
 QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
-                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken);
+                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
+                                                     std::shared_ptr<HttpClientBase> http);

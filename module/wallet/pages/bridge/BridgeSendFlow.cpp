@@ -11,6 +11,7 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
+#include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
@@ -81,6 +82,13 @@ std::shared_ptr<AddressBean> BridgeSendFlow::addressByNetwork(const std::optiona
     return nullptr;
 }
 
+ClockWait BridgeSendFlow::pause(qint64 ms)
+{
+    if (onPause)
+        onPause(ms);
+    return ClockWait{ms};
+}
+
 void BridgeSendFlow::setSending(bool on)
 {
     if (onSending)
@@ -92,7 +100,7 @@ QCoro::Task<int> BridgeSendFlow::tokenDecimals(QString rpcUrl, QString token, in
     // Tokens differ (USDT has 6 decimals on some chains): ask the token itself.
     if (token.isEmpty() || BridgeEvmHelper::isNativeToken(token))
         co_return fallback;
-    EvmChainService node(rpcUrl, QStringLiteral("bridge_decimals"));
+    EvmChainService node(rpcUrl, QStringLiteral("bridge_decimals"), http_);
     const QStringList outputs = co_await node.contractCall(token, QStringLiteral("decimals"), QStringList());
     bool ok = false;
     const int decimals = outputs.isEmpty() ? -1 : outputs.first().toInt(&ok);
@@ -105,21 +113,21 @@ QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(QString owner, BigI
 {
     for (int attempt = 1; attempt <= kAllowanceTries; ++attempt) {
         try {
-            const BigInt allowance = co_await BridgeEvmHelper::readAllowance(owner, rpcUrl, spender, token);
+            const BigInt allowance = co_await BridgeEvmHelper::readAllowance(owner, rpcUrl, spender, token, http_);
             if (allowance >= amount)
                 co_return true;
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("allowance read failed: ") + QString::fromUtf8(e.what()));
         }
         if (attempt < kAllowanceTries)
-            co_await ClockWait{kAllowancePauseMs};
+            co_await pause(kAllowancePauseMs);
     }
     co_return false;
 }
 
 QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, QString hash)
 {
-    EvmChainService node(rpcUrl, QStringLiteral("bridge_source_status"));
+    EvmChainService node(rpcUrl, QStringLiteral("bridge_source_status"), http_);
     for (int attempt = 1; attempt <= kReceiptTries; ++attempt) {
         try {
             const TranFromChain info = co_await node.getTransactionInfo(hash);
@@ -131,7 +139,7 @@ QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, 
             Log::warn(QStringLiteral("bridge_source_status: ") + QString::fromUtf8(e.what()));
         }
         if (attempt < kReceiptTries)
-            co_await ClockWait{kReceiptPauseMs};
+            co_await pause(kReceiptPauseMs);
     }
     co_return QStringLiteral("timeout");
 }
@@ -163,7 +171,7 @@ QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(QString bridgeKey, QString ad
             Log::warn(QStringLiteral("bridge status query failed: ") + QString::fromUtf8(e.what()));
         }
         if (query < kStatusQueries)
-            co_await ClockWait{kStatusPauseMs};
+            co_await pause(kStatusPauseMs);
     }
 }
 
@@ -173,6 +181,8 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
         if (ports_.toast)
             ports_.toast(i18n(QString::fromUtf8(text)));
     };
+    // The engine's node client, for the calls made while no engine is current.
+    http_ = inEngine(ports_.engine, [] { return LoggableHttpClient::shared(); });
     // 1. Checks; each failing one shows its text and ends the flow.
     if (!in.sourceChain || !in.targetChain || !in.sourceAsset || !in.targetAsset)
         co_return stop("暂无可执行交易");
@@ -247,6 +257,10 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     // 2. Sending.
     setSending(true);
     try {
+        // The address list holds no keys: decoded for this send only.
+        PrivateKey key = source->privateKey;
+        if (!key.isValid() && ports_.keyOf)
+            key = co_await ports_.keyOf(source->aaId);
         const VeskBridgeConfigItem route = *in.route;
         const QVariantMap request = co_await inEngine(ports_.engine, [&] {
             return BridgeApiGateway::createVeskTxRequest(amountText, source->address, QString::fromStdString(amount->str()), sourceBridge->id,
@@ -261,14 +275,14 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
             const std::shared_ptr<ChainBean> row = ports_.chains->chainOf(source->cId);
             if (!row)
                 throw Failure{QStringLiteral("来源链配置缺失")};
-            const BigInt allowance = co_await BridgeEvmHelper::readAllowance(source->address, row->rpcUrl, spender, sourceToken);
+            const BigInt allowance = co_await BridgeEvmHelper::readAllowance(source->address, row->rpcUrl, spender, sourceToken, http_);
             if (allowance < *amount) {
                 // Exactly the amount: no standing right over the rest of the wallet's tokens.
                 const QVariantMap approval{{QStringLiteral("from"), source->address},
                                            {QStringLiteral("to"), sourceToken},
                                            {QStringLiteral("data"), BridgeEvmHelper::buildApproveTxData(*amount, spender)},
                                            {QStringLiteral("value"), QStringLiteral("0x0")}};
-                const QString approvalHash = co_await ports_.chains->sendSignTransaction(source->cId, source->privateKey, approval);
+                const QString approvalHash = co_await ports_.chains->sendSignTransaction(source->cId, key, approval);
                 if (onHash)
                     onHash(approvalHash);
                 const bool effective = co_await waitForAllowanceSufficient(source->address, *amount, row->rpcUrl, spender, sourceToken);
@@ -284,7 +298,7 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
                                                                                                : QStringLiteral("0x0")}};
         if (request.contains(QStringLiteral("gasLimit")))
             deposit.insert(QStringLiteral("gas"), request.value(QStringLiteral("gasLimit")).toString());
-        const QString hash = co_await ports_.chains->sendSignTransaction(source->cId, source->privateKey, deposit);
+        const QString hash = co_await ports_.chains->sendSignTransaction(source->cId, key, deposit);
         if (onHash)
             onHash(hash);
         const QString final = co_await waitForSourceTxFinalStatus(in.sourceChain->rpcUrl, hash);
@@ -293,7 +307,8 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
         record.fromSymbol = in.sourceAsset->symbol;
         record.toSymbol = in.targetAsset->symbol;
         record.fromAmount = amountText;
-        record.toAmount = BridgeAmounts::formatTokenAmount(*receive, in.targetAsset->amount->decimals);
+        // The amount to receive is counted in the source token's unit (read from the token).
+        record.toAmount = BridgeAmounts::formatTokenAmount(*receive, decimals);
         record.txHash = hash;
         record.fromChainName = sourceBridge->name;
         record.toChainName = targetBridge->name;

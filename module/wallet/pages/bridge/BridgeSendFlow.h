@@ -12,6 +12,9 @@
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
+#include "wallet/model/PrivateKey.h"
+
+#include "os/ClockWait.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -21,6 +24,7 @@
 #include <optional>
 
 class ChainService;
+class HttpClientBase;
 struct AddressBean;
 namespace veneer {
 class EngineContext;
@@ -51,6 +55,8 @@ public:
         std::shared_ptr<veneer::EngineContext> engine;
         std::function<QCoro::Task<bool>(Confirmation)> confirm;
         std::function<void(const QString&)> toast;
+        // The signing key of an address row, decoded for one signature (AccountService.privateKeyOf).
+        std::function<QCoro::Task<PrivateKey>(qint64 aaId)> keyOf;
         // The wallet's balances after a finished order (WalletHandler.fetchOwnBalance).
         std::function<QCoro::Task<void>()> refreshBalance;
     };
@@ -73,6 +79,9 @@ public:
     std::function<void(const QString&)> onHash;
     std::function<void(const std::optional<LifiStatus>&)> onStatus;
     std::function<void(bool)> onSending;
+    // Told before each pause of the waits, with its length (tests drive the
+    // pauses in virtual time).
+    std::function<void(qint64 ms)> onPause;
 
     QCoro::Task<void> run(Input input);
 
@@ -90,6 +99,8 @@ private:
     QCoro::Task<QString> waitForSourceTxFinalStatus(QString rpcUrl, QString hash);
     QCoro::Task<void> pollBridgeStatus(QString bridgeKey, QString address, qint64 sourceNetworkId, qint64 targetNetworkId, QString hash);
     void setSending(bool on);
+    ClockWait pause(qint64 ms);
 
     Ports ports_;
+    std::shared_ptr<HttpClientBase> http_;
 };
