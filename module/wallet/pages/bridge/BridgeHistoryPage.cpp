@@ -129,20 +129,17 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QFont link = small;
     link.setUnderline(true);
     painter->setPen(QColor(0x3D, 0x7B, 0xF7));
-    if (!c.sourceHash.isEmpty()) {
+    const auto hashLink = [&](const QRect& where, const QString& label, const QString& hash) {
+        if (hash.isEmpty())
+            return;
         painter->setFont(small);
-        painter->drawText(sourceHashRect(card), Qt::AlignLeft | Qt::AlignVCenter, i18n(QStringLiteral("源链哈希")) + QLatin1Char(' '));
+        painter->drawText(where, Qt::AlignLeft | Qt::AlignVCenter, label);
         painter->setFont(link);
-        painter->drawText(sourceHashRect(card).adjusted(60, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          BridgeHistoryLogic::shortHashDisplay(c.sourceHash));
-    }
-    if (!c.destHash.isEmpty()) {
-        painter->setFont(small);
-        painter->drawText(destHashRect(card), Qt::AlignLeft | Qt::AlignVCenter, i18n(QStringLiteral("目标链哈希")) + QLatin1Char(' '));
-        painter->setFont(link);
-        painter->drawText(destHashRect(card).adjusted(70, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          BridgeHistoryLogic::shortHashDisplay(c.destHash));
-    }
+        const int labelWidth = QFontMetrics(small).horizontalAdvance(label) + 6;
+        painter->drawText(where.adjusted(labelWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, BridgeHistoryLogic::shortHashDisplay(hash));
+    };
+    hashLink(sourceHashRect(card), i18n(QStringLiteral("源链哈希")), c.sourceHash);
+    hashLink(destHashRect(card), i18n(QStringLiteral("目标链哈希")), c.destHash);
     painter->setPen(QColor(0xE5, 0xE5, 0xEA));
     painter->drawLine(card.left() + 14, card.top() + 86, card.right() - 14, card.top() + 86);
     painter->setFont(small);

@@ -1,30 +1,17 @@
 #include "BridgeRecord.h"
 
+#include "wallet/model/JsonText.h"
 #include "wallet/utils/SpUtil.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 
 namespace {
 
+// Another JSON type in a text field is taken in its text form.
 QString textField(const QJsonObject& json, const char* key)
 {
-    const QJsonValue v = json.value(QLatin1String(key));
-    switch (v.type()) {
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double:
-        return QString::number(v.toDouble(), 'g', 17);
-    case QJsonValue::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-    case QJsonValue::Object:
-        return QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                                             : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
+    return JsonText::of(json.value(QLatin1String(key))).value_or(QString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wallet/data/remote/bridge/BridgeJson.h"
 
 #include "bridge_keys_json.h"
+#include "wallet/model/JsonText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -66,20 +67,7 @@ QJsonValue firstValue(const QJsonObject& json, const QStringList& keys)
 
 std::optional<QString> textOf(const QJsonValue& value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return std::nullopt;
-    }
+    return JsonText::of(value);
 }
 
 QString text(const QJsonObject& json, const QStringList& keys, const QString& fallback)

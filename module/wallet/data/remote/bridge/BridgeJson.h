@@ -17,8 +17,8 @@ QString chainNameOf(qint64 networkId);
 
 // The first present key's value; undefined when none is present.
 QJsonValue firstValue(const QJsonObject& json, const QStringList& keys);
-// A value as text: texts as they are, numbers in decimal, booleans as
-// "true"/"false"; none for null, objects and lists.
+// A value as text (JsonText::of): texts as they are, numbers in decimal,
+// booleans as "true"/"false"; none for null.
 std::optional<QString> textOf(const QJsonValue& value);
 // The text of the first present key; the default when none gives a text.
 QString text(const QJsonObject& json, const QStringList& keys, const QString& fallback = {});
