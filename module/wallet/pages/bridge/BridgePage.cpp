@@ -12,7 +12,9 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
+#include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
+#include "wallet/model/AddressBean.h"
 #include "wallet/model/MutilChainUtils.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/utils/WalletI18n.h"
@@ -421,6 +423,9 @@ QCoro::Task<void> BridgePage::fetchQuote()
         Log::error(QStringLiteral("fetchQuote failed: ") + i18n(reason));
         co_return;
     }
+    co_await ensureTokensAdded();
+    if (!self)
+        co_return;
     quoting_ = true;
     hash_.clear();
     status_.reset();
@@ -443,6 +448,44 @@ QCoro::Task<void> BridgePage::fetchQuote()
         co_return;
     quoting_ = false;
     refresh();
+}
+
+QCoro::Task<void> BridgePage::ensureTokensAdded()
+{
+    QPointer<BridgePage> self(this);
+    std::shared_ptr<HttpClientBase> http = [&]() -> std::shared_ptr<HttpClientBase> {
+        veneer::EngineContext::Scope scope(engine_.get());
+        return LoggableHttpClient::shared();
+    }();
+    for (bool source : {true, false}) {
+        const std::optional<AssetBean> asset = source ? sides_.sourceAsset : sides_.targetAsset;
+        const std::shared_ptr<ChainBean> chain = source ? sides_.sourceChain : sides_.targetChain;
+        const QString address = asset ? asset->contractAddress.trimmed() : QString();
+        // Only a token the page made up (no balance row) is added to the wallet.
+        if (!asset || !chain || asset->balanceId || address.isEmpty() || BridgeEvmHelper::isNativeToken(address))
+            continue;
+        const std::shared_ptr<AddressBean> owner = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, chain->networkId);
+        try {
+            // The token's own decimals, not an assumed 18.
+            EvmChainService node(chain->rpcUrl, QStringLiteral("bridge_token"), http);
+            const QStringList decimals = co_await node.contractCall(address, QStringLiteral("decimals"), QStringList());
+            if (!self)
+                co_return;
+            if (decimals.isEmpty())
+                continue;
+            QCoro::Task<qint64> add = [&] {
+                veneer::EngineContext::Scope scope(engine_.get());
+                return ports_.chains->addToken(chain->cId, address, decimals.first(), 1, asset->symbol,
+                                               owner ? std::optional<qint64>(owner->aaId) : std::nullopt, std::nullopt, false);
+            }();
+            co_await std::move(add);
+            Log::debug(QStringLiteral("Added token %1 (%2) to system for chain %3").arg(asset->symbol, address, chain->chainName));
+        } catch (const std::exception& e) {
+            Log::warn(QStringLiteral("Adding token %1 failed: %2").arg(address, QString::fromUtf8(e.what())));
+        }
+        if (!self)
+            co_return;
+    }
 }
 
 QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)

@@ -72,6 +72,8 @@ private:
     std::optional<AssetBean> nativeAssetOf(const std::shared_ptr<ChainBean>& chain) const;
     QCoro::Task<bool> showConfirmDialog(BridgeSendFlow::Confirmation confirmation);
     QCoro::Task<void> pick(bool source);
+    // Adds the made-up token of each side to the wallet, with its decimals read from the chain.
+    QCoro::Task<void> ensureTokensAdded();
 
     Ports ports_;
     std::shared_ptr<veneer::EngineContext> engine_;

@@ -3,6 +3,7 @@
 #include "BridgeFlowFixture.h"
 
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/data/db/DaoManager.h"
 #include "wallet/model/state/Wallet.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
@@ -78,6 +79,15 @@ TEST_F(BridgePagesTest, PageLoadsRoutesQuotesOnceAfterTypingAndShowsTheEstimate)
     ASSERT_TRUE(testsupport::runUntil([&] { return page->estimate().has_value(); }));
     EXPECT_EQ(page->estimate()->signatureCount, QStringLiteral("2")) << "no allowance yet: approval and deposit";
     EXPECT_TRUE(api.createdOrders().isEmpty());
+    // The made-up USDT line became a token of the wallet, with the token's own 6 decimals.
+    std::optional<Token> added;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (const Token& t : await(in([&] { return core().daoManager().tokenDao().getTokenListByCId(source->cId); })))
+            if (t.contractAddress().compare(token(), Qt::CaseInsensitive) == 0)
+                added = t;
+        return added.has_value();
+    }));
+    EXPECT_EQ(added->decimals(), 6);
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("bridge.expected"))->text(), QStringLiteral("11.5"));
     EXPECT_EQ(submit->text(), QStringLiteral("立即兑换"));
     EXPECT_TRUE(submit->isEnabled());
