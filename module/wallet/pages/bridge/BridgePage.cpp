@@ -101,7 +101,9 @@ void BridgePage::build()
         auto* box = new QWidget(body);
         box->setObjectName(source ? QStringLiteral("bridge.sourceBox") : QStringLiteral("bridge.targetBox"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(box->objectName(), QLatin1String(kBox)));
+        // Object names hold a dot, which a style selector must escape.
+        box->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(QString(box->objectName()).replace(QLatin1Char('.'), QLatin1String("\\.")),
+                                                            QLatin1String(kBox)));
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(14, 12, 14, 12);
         auto* header = new QHBoxLayout;
