@@ -32,13 +32,6 @@ auto inEngine(const std::shared_ptr<veneer::EngineContext>& engine, F&& f)
     return f();
 }
 
-QString hexQuantity(const BigInt& value)
-{
-    std::ostringstream out;
-    out << std::hex << value;
-    return QStringLiteral("0x") + QString::fromStdString(out.str());
-}
-
 std::optional<LifiChain> bridgeChainOf(const QList<LifiChain>& chains, const std::shared_ptr<ChainBean>& chain)
 {
     if (!chain)

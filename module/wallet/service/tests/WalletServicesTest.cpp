@@ -461,8 +461,9 @@ TEST_F(ServicesTest, MessageSignaturesPerCoinOnTheRightCurve)
     for (const Refusal& r : refusals) {
         const QString failure = failureOf(in(r.sign));
         EXPECT_FALSE(failure.isEmpty()) << r.what;
-        if (!r.message.isEmpty())
+        if (!r.message.isEmpty()) {
             EXPECT_EQ(failure, r.message) << r.what;
+        }
     }
 }
 

@@ -61,8 +61,9 @@ TEST(BridgeAmounts, AmountsAndTexts)
     for (const Wei& w : wei) {
         const std::optional<BigInt> got = toAmountInWei(QString::fromLatin1(w.text), w.decimals);
         EXPECT_EQ(got.has_value(), w.units.has_value()) << w.text;
-        if (got && w.units)
+        if (got && w.units) {
             EXPECT_EQ(*got, BigInt(*w.units)) << w.text;
+        }
     }
     EXPECT_EQ(formatTokenAmount(QStringLiteral("123456789"), 8), QStringLiteral("1.234567"));
     EXPECT_EQ(formatTokenAmount(QStringLiteral("100000000"), 8), QStringLiteral("1"));
