@@ -7,6 +7,7 @@
 #include "wallet/model/state/Wallet.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/pages/bridge/SwapPage.h"
 #include "wallet/service/MarketService.h"
 #include "wallet/data/statictable/StaticTableCoin.h"
 
@@ -149,4 +150,22 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
     auto* bare = in([&] { return new BridgeHistoryPage(none); });
     std::unique_ptr<BridgeHistoryPage> bareOwner(bare);
     EXPECT_TRUE(bare->findChild<QLabel*>(QStringLiteral("bridgeHistory.none")));
+}
+
+TEST_F(BridgePagesTest, SwapTabShowsTheBridgeOnlyWithAWalletAndAChain)
+{
+    int built = 0;
+    const auto make = [&]() -> QWidget* {
+        ++built;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("bridgeStandIn"));
+        return w;
+    };
+    SwapPage ready(home.get(), make);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(ready.findChild<QWidget*>(QStringLiteral("bridgeStandIn")));
+    SwapPage none(nullptr, make);
+    EXPECT_EQ(built, 1);
+    ASSERT_TRUE(none.findChild<QLabel*>(QStringLiteral("swap.none")));
+    EXPECT_EQ(none.findChild<QLabel*>(QStringLiteral("swap.none"))->text(), QStringLiteral("请先选择钱包和网络"));
 }
