@@ -1,5 +1,15 @@
 #include "WalletPages.h"
 
+#include "MainApp.h"
+#include "wallet/pages/bridge/BridgeHistoryPage.h"
+#include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/service/AccountService.h"
+#include "wallet/service/sdk/WalletDependencies.h"
+#include "wallet/service/sdk/WalletEngine.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
@@ -95,6 +105,33 @@ void PrivacyPolicyPage::retranslate()
     bar_ = next;
 }
 
+QWidget* WalletPages::buildBridgePage(WalletHandler* walletHandler)
+{
+    BridgePage::Ports ports;
+    ports.walletHandler = walletHandler;
+    ports.chains = &WalletEngine::current().chainService();
+    auto* page = new BridgePage(std::move(ports));
+    // The history opens on the wallet's own navigator, with this page's handler.
+    QPointer<BridgePage> weak(page);
+    page->setOpenRoute([weak, walletHandler](const QString& route) {
+        for (QWidget* w = weak; w; w = w->parentWidget()) {
+            if (auto* app = qobject_cast<MainApp*>(w)) {
+                app->pushNamed(route, RouteArguments::of(walletHandler));
+                return;
+            }
+        }
+    });
+    page->setKeyOf([weak](qint64 aaId) -> QCoro::Task<PrivateKey> {
+        for (QWidget* w = weak; w; w = w->parentWidget()) {
+            if (auto* app = qobject_cast<MainApp*>(w))
+                co_return co_await accountServiceProvider(app->scope().get()).privateKeyOf(aaId);
+        }
+        co_return PrivateKey();
+    });
+    page->loadChains();
+    return page;
+}
+
 QWidget* WalletPages::build(const WalletRoutePlan& plan)
 {
     const QString name = pageName(plan.route.route);
@@ -106,6 +143,14 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new UnavailablePage(plan.route.title, plan.route.message);
     } else if (plan.route.screen == QLatin1String("PrivacyPolicyPage")) {
         page = new PrivacyPolicyPage;
+    } else if (plan.route.screen == QLatin1String("BridgePage")) {
+        page = buildBridgePage(plan.walletHandler);
+    } else if (plan.route.screen == QLatin1String("BridgeHistoryPage")) {
+        BridgeHistoryPage::Ports ports;
+        ports.walletHandler = plan.walletHandler;
+        ports.chains = &WalletEngine::current().chainService();
+        ports.openUrl = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
+        page = new BridgeHistoryPage(std::move(ports));
     } else {
         // A wallet screen not built yet: an empty page named after its route.
         page = messagePage(name, plan.route.route, plan.route.route);

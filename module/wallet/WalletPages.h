@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class WalletHandler;
 
 // A plain page with a top bar titled `title` and a centred message; both are
 // shown as given, untranslated.
@@ -37,4 +38,6 @@ struct WalletPages {
     // The object name of a route's page: "wallet" followed by the route
     // ("wallet/" for the home, "wallet/transfer", ...).
     static QString pageName(const QString& route) { return QStringLiteral("wallet") + route; }
+    // The flash-swap and cross-chain page over the home's handler, its routes loading.
+    static QWidget* buildBridgePage(WalletHandler* walletHandler);
 };

@@ -164,6 +164,9 @@ void read(const QString& route, const RouteArguments& a, WalletRoutePlan& p)
         readPageFour(r, p);
     } else if (route == QLatin1String("/bridge")) {
         take(r.needSingle<WalletHandler*>("the WalletHandler"), p.walletHandler);
+    } else if (route == QLatin1String("/bridge_history")) {
+        // Anything but the bridge page's handler counts as none.
+        take(a.value<WalletHandler*>(), p.walletHandler);
     } else if (route == QLatin1String("/setting") || route == QLatin1String("/preference")) {
         take(a.value<WalletHandler*>(), p.walletHandler);
     } else if (route == QLatin1String("/security")) {

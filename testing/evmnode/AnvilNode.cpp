@@ -1,6 +1,7 @@
 #include "AnvilNode.h"
 
 #include "evmnode_bytecode.h"
+#include "vesk_bridge_bytecode.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -212,6 +213,14 @@ QString AnvilNode::deployToken(const QString& owner, const QString& name, const 
         + abiWord(supplyHex) + nameEnc + symbolEnc;
     const QString code = bytecode().value(QStringLiteral("TestToken")).toObject().value(QStringLiteral("creation")).toString();
     const QJsonObject receipt = sendFrom(owner, {}, {}, code + args).toObject();
+    return receipt.value(QStringLiteral("contractAddress")).toString();
+}
+
+QString AnvilNode::deployBridge(const QString& owner, const QString& token)
+{
+    static const QJsonObject bridge = QJsonDocument::fromJson(QByteArray(kVeskBridgeBytecodeJson)).object();
+    const QString code = bridge.value(QStringLiteral("VeskBridge")).toObject().value(QStringLiteral("creation")).toString();
+    const QJsonObject receipt = sendFrom(owner, {}, {}, code + abiAddress(token)).toObject();
     return receipt.value(QStringLiteral("contractAddress")).toString();
 }
 

@@ -100,7 +100,7 @@ ChainService::ChainService(Ports ports)
     , refreshData_(ports_.daoManager)
     , catalogData_(ports_.daoManager)
     , configLoader_(ports_.loadAsset, ports_.isDebug)
-    , signerFactory_(ports_.rpcService)
+    , signerFactory_(ports_.rpcService, ports_.api ? ports_.api->baseUrl() : QString())
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();

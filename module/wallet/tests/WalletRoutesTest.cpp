@@ -124,6 +124,9 @@ TEST(WalletRoutes, ArgumentTable)
     EXPECT_TRUE(p.flag);
     EXPECT_EQ(p.chain, chain);
     EXPECT_FALSE(WalletRoutes::plan(QStringLiteral("/bridge"))->ok);
+    // "/bridge_history": the bridge page's handler; anything else counts as none.
+    EXPECT_TRUE(WalletRoutes::plan(QStringLiteral("/bridge_history"), RouteArguments::of(QStringLiteral("x")))->ok);
+    EXPECT_EQ(WalletRoutes::plan(QStringLiteral("/bridge_history"), RouteArguments::of(QStringLiteral("x")))->walletHandler, nullptr);
 }
 
 TEST(WalletRoutes, WelcomeRevealsThenEndsInVirtualTime)

@@ -10,6 +10,11 @@ class RpcService;
 
 class EoaSigner : public WalletSigner {
 public:
+    static constexpr qint64 kEthereumCoinType = 60;
+    static constexpr qint64 kTronCoinType = 195;
+    static constexpr qint64 kSolanaCoinType = 501;
+    static constexpr qint64 kSuiCoinType = 784;
+
     explicit EoaSigner(RpcService& rpcService) : rpcService_(rpcService) {}
 
     QCoro::Task<QString> signMessage(qint64 coinType, SignContext context, QString message) override;
@@ -20,6 +25,10 @@ public:
     // The EIP-191 digest of a message: Keccak-256 of 0x19, "Ethereum Signed
     // Message:", a line feed, the length in decimal digits and the bytes.
     static QByteArray personalMessageHash(const QByteArray& message);
+    // The same with "TRON Signed Message:".
+    static QByteArray tronMessageHash(const QByteArray& message);
+    // BLAKE2b-256 of the personal-message intent (3, 0, 0) and the bytes as a BCS vector.
+    static QByteArray suiPersonalMessageDigest(const QByteArray& message);
 
 private:
     RpcService& rpcService_;

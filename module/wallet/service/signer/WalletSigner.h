@@ -14,9 +14,10 @@ public:
     virtual ~WalletSigner() = default;
 
     // `message`: the bytes as hex ("0x" allowed). Signed as they are, unhashed,
-    // on the curve of the coin type.
+    // on the curve of the coin type; refused for secp256k1 coins (blind signing).
     virtual QCoro::Task<QString> signMessage(qint64 coinType, SignContext context, QString message) = 0;
-    // `message`: the bytes as hex ("0x" allowed); an EVM personal signature.
+    // `message`: the bytes as hex ("0x" allowed); the personal-message
+    // signature of the coin type's family (EVM, Tron, Solana, Sui).
     virtual QCoro::Task<QString> signPersonalMessage(qint64 coinType, SignContext context, QString message) = 0;
     // Signs the chain's transaction description without sending it.
     virtual QCoro::Task<QString> signRawTransaction(qint64 cId, SignContext context, QVariantMap request) = 0;

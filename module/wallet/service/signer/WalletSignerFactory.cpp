@@ -2,7 +2,7 @@
 
 WalletSigner& WalletSignerFactory::forContext(const SignContext& context)
 {
-    // Threshold-key ("mpc") wallets cannot be made while that feature is off.
-    Q_UNUSED(context);
+    if (context.walletType == QLatin1String("mpc"))
+        return mpcSigner;
     return eoaSigner;
 }

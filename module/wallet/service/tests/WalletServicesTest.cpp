@@ -8,6 +8,8 @@
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/WalletKeys.h"
+#include "wallet/service/signer/EoaSigner.h"
+#include "wallet/core/Keccak256.h"
 #include "wallet/utils/HexUtils.h"
 #include "wallet/utils/SpUtil.h"
 
@@ -16,6 +18,8 @@
 #include "kit/Common.h"
 
 #include <QCryptographicHash>
+#include <secp256k1.h>
+#include <secp256k1_recovery.h>
 #include <sodium.h>
 #include <gtest/gtest.h>
 
@@ -377,20 +381,8 @@ TEST_F(ServicesTest, AddingATokenReenablesATrackedOne)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM tokens"))[0][0].toInt(), 1);
 }
 
-namespace {
 
-// Big-endian bytes of a quantity in Base64, as the EVM signing description carries numbers.
-QString quantityBase64(const QString& hexQuantity)
-{
-    QString digits = strip0x(hexQuantity);
-    if (digits.size() % 2)
-        digits.prepend(QLatin1Char('0'));
-    return QString::fromLatin1(QByteArray::fromHex(digits.toLatin1()).toBase64());
-}
-
-} // namespace
-
-TEST_F(ServicesTest, MessageSignaturesMatchTheNodesOwnSigner)
+TEST_F(ServicesTest, MessageSignaturesPerCoinOnTheRightCurve)
 {
     startChains();
     // The node signs for its unlocked accounts with the same deterministic
@@ -399,50 +391,81 @@ TEST_F(ServicesTest, MessageSignaturesMatchTheNodesOwnSigner)
     const PrivateKey key = PrivateKey::fromHex(evmtest::keyHex(0));
     ChainService& chains = core().chainService();
     const QString hello = QStringLiteral("68656c6c6f"); // "hello": five bytes, length digits "5"
+    const QByteArray helloBytes("hello");
     const QString fromNode = strip0x(node().rpc(QStringLiteral("eth_sign"), {account, QStringLiteral("0x") + hello}).toString());
 
     const QString personal = await(in([&] { return chains.signPersonMessage(60, QStringLiteral("0x") + hello, key); }));
     EXPECT_EQ(personal, fromNode.toLower());
     ASSERT_EQ(personal.size(), 130);
     EXPECT_TRUE(personal.endsWith(QLatin1String("1b")) || personal.endsWith(QLatin1String("1c")));
-    // Without "0x" the same bytes; a Solana dapp asking for it gets the EVM signature too.
-    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(60, hello, key); })), personal);
-    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(501, hello, key); })), personal);
+    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(60, hello, key); })), personal) << "without 0x the same bytes";
 
-    // A plain message signature signs the bytes as given: over the node's own
-    // digest of the prefixed message it is the same r and s, with the bare recovery id.
-    const QString prefixed = QString::fromLatin1(QByteArray("\x19" "Ethereum Signed Message:\n5hello").toHex());
-    const QString digest = node().rpc(QStringLiteral("web3_sha3"), {QStringLiteral("0x") + prefixed}).toString();
-    const QString plain = await(in([&] { return chains.signMessage(60, digest, key); }));
-    ASSERT_EQ(plain.size(), 130);
-    EXPECT_EQ(plain.left(128), personal.left(128));
-    EXPECT_EQ(plain.right(2).toInt(nullptr, 16) + 27, personal.right(2).toInt(nullptr, 16));
+    // Tron: the same curve over its own prefix; the key's address is recovered from it.
+    const QString tron = await(in([&] { return chains.signPersonMessage(195, hello, key); }));
+    ASSERT_EQ(tron.size(), 130);
+    EXPECT_NE(tron, personal);
+    const QByteArray tronSig = QByteArray::fromHex(tron.toLatin1());
+    secp256k1_context* ctx = secp256k1_context_create(SECP256K1_CONTEXT_VERIFY);
+    secp256k1_ecdsa_recoverable_signature recoverable;
+    ASSERT_EQ(secp256k1_ecdsa_recoverable_signature_parse_compact(ctx, &recoverable, reinterpret_cast<const unsigned char*>(tronSig.constData()),
+                                                                  tronSig.at(64) - 27),
+              1);
+    secp256k1_pubkey recovered;
+    const QByteArray tronDigest = EoaSigner::tronMessageHash(helloBytes);
+    ASSERT_EQ(secp256k1_ecdsa_recover(ctx, &recovered, &recoverable, reinterpret_cast<const unsigned char*>(tronDigest.constData())), 1);
+    unsigned char pub[65];
+    size_t pubSize = sizeof pub;
+    secp256k1_ec_pubkey_serialize(ctx, pub, &pubSize, &recovered, SECP256K1_EC_UNCOMPRESSED);
+    secp256k1_context_destroy(ctx);
+    const QByteArray recoveredAddress = Keccak256::hash(QByteArray(reinterpret_cast<const char*>(pub + 1), 64)).right(20);
+    EXPECT_EQ(QStringLiteral("0x") + QString::fromLatin1(recoveredAddress.toHex()), account.toLower());
 
-    // On an ed25519 coin any bytes are signed as they are; libsodium checks
-    // the signature against the public key of the same 32-byte seed.
-    const QByteArray ed25519 = QByteArray::fromHex(await(in([&] { return chains.signMessage(501, hello, key); })).toLatin1());
-    ASSERT_EQ(ed25519.size(), crypto_sign_BYTES);
+    // ed25519 coins sign with ed25519; libsodium checks against the seed's public key.
     QByteArray seed = key.data();
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
     ASSERT_EQ(crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData())), 0);
-    const QByteArray helloBytes("hello");
-    EXPECT_EQ(crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(ed25519.constData()),
-                                          reinterpret_cast<const unsigned char*>(helloBytes.constData()), size_t(helloBytes.size()), publicKey),
-              0);
+    sodium_memzero(secretKey, sizeof secretKey);
+    const auto verifies = [&](const QByteArray& signature, const QByteArray& message) {
+        return signature.size() == crypto_sign_BYTES
+            && crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                           reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()), publicKey)
+            == 0;
+    };
+    const QByteArray solanaMessage = QByteArray::fromHex(await(in([&] { return chains.signMessage(501, hello, key); })).toLatin1());
+    EXPECT_TRUE(verifies(solanaMessage, helloBytes));
+    const QByteArray solanaPersonal = QByteArray::fromHex(await(in([&] { return chains.signPersonMessage(501, hello, key); })).toLatin1());
+    EXPECT_TRUE(verifies(solanaPersonal, helloBytes)) << "a Solana page gets an ed25519 signature, not an EVM one";
+    const QByteArray sui = QByteArray::fromHex(await(in([&] { return chains.signPersonMessage(784, hello, key); })).toLatin1());
+    ASSERT_EQ(sui.size(), 1 + 64 + 32);
+    EXPECT_EQ(sui.at(0), 0) << "the ed25519 flag";
+    EXPECT_TRUE(verifies(sui.mid(1, 64), EoaSigner::suiPersonalMessageDigest(helloBytes)));
+    EXPECT_EQ(sui.right(32), QByteArray(reinterpret_cast<const char*>(publicKey), 32));
 
+    // Raw bytes are never signed by a secp256k1 key: a page could pass a transaction hash.
+    const QString prefixed = QString::fromLatin1(QByteArray("\x19" "Ethereum Signed Message:\n5hello").toHex());
+    const QString digest = node().rpc(QStringLiteral("web3_sha3"), {QStringLiteral("0x") + prefixed}).toString();
     struct Refusal {
         const char* what;
         std::function<QCoro::Task<QString>()> sign;
+        QString message; // empty: any failure
     };
+    const QString blind = QStringLiteral("Blind signing of raw bytes (eth_sign) is refused; ask for a personal message signature");
     const Refusal refusals[] = {
-        {"not hex", [&] { return chains.signPersonMessage(60, QStringLiteral("0xzz"), key); }},
-        {"odd length", [&] { return chains.signMessage(60, QStringLiteral("0x123"), key); }},
-        {"secp256k1 signs 32 bytes only", [&] { return chains.signMessage(60, hello, key); }},
-        {"no key", [&] { return chains.signPersonMessage(60, hello, PrivateKey()); }},
+        {"eth_sign of a digest", [&] { return chains.signMessage(60, digest, key); }, blind},
+        {"raw bytes with a Tron key", [&] { return chains.signMessage(195, hello, key); }, blind},
+        {"an unknown coin", [&] { return chains.signPersonMessage(0, hello, key); }, QStringLiteral("Coin type 0 has no message signing")},
+        {"not hex", [&] { return chains.signPersonMessage(60, QStringLiteral("0xzz"), key); }, {}},
+        {"odd length", [&] { return chains.signMessage(501, QStringLiteral("0x123"), key); }, {}},
+        {"no key", [&] { return chains.signPersonMessage(60, hello, PrivateKey()); }, QStringLiteral("Invalid private key")},
     };
-    for (const Refusal& r : refusals)
-        EXPECT_FALSE(failureOf(in(r.sign)).isEmpty()) << r.what;
+    for (const Refusal& r : refusals) {
+        const QString failure = failureOf(in(r.sign));
+        EXPECT_FALSE(failure.isEmpty()) << r.what;
+        if (!r.message.isEmpty()) {
+            EXPECT_EQ(failure, r.message) << r.what;
+        }
+    }
 }
 
 TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
@@ -453,23 +476,27 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
     const PrivateKey key = PrivateKey::fromHex(evmtest::keyHex(3));
     ChainService& chains = core().chainService();
 
-    // Signed without sending: the node mines the raw transaction we hand it.
+    // Signed without sending: a dapp's request is completed from the node and
+    // signed; nothing goes out until we hand the node the raw transaction.
     const QString to = evmtest::freshAddress();
-    const QString nonce = node().rpc(QStringLiteral("eth_getTransactionCount"), {from, QStringLiteral("pending")}).toString();
-    const QString gasPrice = node().rpc(QStringLiteral("eth_gasPrice")).toString();
-    QVariantMap transfer{{QStringLiteral("amount"), quantityBase64(QStringLiteral("0x07"))}};
-    const QVariantMap description{{QStringLiteral("chainId"), quantityBase64(QString::number(evmnode::AnvilNode::kChainId, 16))},
-                                  {QStringLiteral("nonce"), quantityBase64(nonce)},
-                                  {QStringLiteral("gasPrice"), quantityBase64(gasPrice)},
-                                  {QStringLiteral("gasLimit"), quantityBase64(QStringLiteral("0x5208"))},
-                                  {QStringLiteral("toAddress"), to},
-                                  {QStringLiteral("transaction"), QVariantMap{{QStringLiteral("transfer"), transfer}}}};
+    const QVariantMap toSign{{QStringLiteral("from"), from},
+                             {QStringLiteral("to"), to},
+                             {QStringLiteral("value"), QStringLiteral("0x7")},
+                             {QStringLiteral("data"), QStringLiteral("0x")}};
     proxy().clearMethods();
-    const QString raw = await(in([&] { return chains.signRawTransaction(anvil, description, key); }));
+    const QString raw = await(in([&] { return chains.signRawTransaction(anvil, toSign, key); }));
     EXPECT_FALSE(proxy().methods().contains(QStringLiteral("eth_sendRawTransaction")));
     const QString rawHash = node().rpc(QStringLiteral("eth_sendRawTransaction"), {raw}).toString();
     ASSERT_TRUE(node().waitForReceipt(rawHash).isObject());
     EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 7);
+
+    // A request from another account is refused, signed or sent.
+    QVariantMap foreign = toSign;
+    const QString stranger = evmtest::freshAddress();
+    foreign.insert(QStringLiteral("from"), stranger);
+    const QString notOwn = QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(stranger);
+    EXPECT_EQ(failureOf(in([&] { return chains.signRawTransaction(anvil, foreign, key); })), notOwn);
+    EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(anvil, key, foreign); })), notOwn);
 
     // Signed and sent: the answer is the mined transaction's id.
     const QVariantMap request{{QStringLiteral("from"), from},
@@ -479,6 +506,16 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
     const QString sent = await(in([&] { return chains.sendSignTransaction(anvil, key, request); }));
     ASSERT_TRUE(node().waitForReceipt(sent).isObject());
     EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 12);
+
+    // A node answering a gas price of 0 gets nothing signed, transfer or dapp call.
+    proxy().setResult(QStringLiteral("eth_gasPrice"), QStringLiteral("0x0"));
+    proxy().clearMethods();
+    const QString zeroPrice = QStringLiteral("The node gave a gas price of 0; nothing was signed");
+    EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(anvil, key, request); })), zeroPrice);
+    EXPECT_EQ(failureOf(in([&] { return chains.signRawTransaction(anvil, toSign, key); })), zeroPrice);
+    EXPECT_EQ(failureOf(in([&] { return core().rpcService().transferSymbol(anvil, from, to, 1, evmtest::keyHex(3)); })), zeroPrice);
+    EXPECT_FALSE(proxy().methods().contains(QStringLiteral("eth_sendRawTransaction")));
+    proxy().setResult(QStringLiteral("eth_gasPrice"), QJsonValue(QJsonValue::Undefined));
 
     // The chain layer's refusals reach the caller unchanged.
     EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(9999, key, request); })), QStringLiteral("Chain 9999 not supported"));

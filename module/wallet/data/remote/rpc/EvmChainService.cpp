@@ -384,14 +384,19 @@ QCoro::Task<QString> EvmChainService::sendTransaction(QString signedHex)
     co_return result.toString();
 }
 
-QCoro::Task<QString> EvmChainService::signAndSend(QByteArray signingInput)
+QString EvmChainService::signedHex(const QByteArray& signingInput)
 {
     eth::SigningOutput output;
     if (!output.ParseFromString(WalletCoreLink::anySign(signingInput, kEthereumCoinType).toStdString()))
         throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
     if (output.error() != 0 || output.encoded().empty())
         throw WalletCoreError(QStringLiteral("Signing failed: %1").arg(QString::fromStdString(output.error_message())));
-    const QString hex = QStringLiteral("0x") + QString::fromLatin1(QByteArray::fromStdString(output.encoded()).toHex());
+    return QStringLiteral("0x") + QString::fromLatin1(QByteArray::fromStdString(output.encoded()).toHex());
+}
+
+QCoro::Task<QString> EvmChainService::signAndSend(QByteArray signingInput)
+{
+    const QString hex = signedHex(signingInput);
     co_return co_await sendTransaction(hex);
 }
 
@@ -400,6 +405,10 @@ namespace {
 void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& nonce, const BigInt& gasPrice,
                 const BigInt& gasLimit, const QByteArray& key, const QString& to)
 {
+    // A node that answers a gas price of 0 would have us sign a transaction no
+    // miner takes, stuck at its nonce; refuse before anything is signed.
+    if (gasPrice <= 0)
+        throw WalletCoreError(QStringLiteral("The node gave a gas price of 0; nothing was signed"));
     input.set_chain_id(EvmChainService::signingBytes(chainId).toStdString());
     input.set_nonce(EvmChainService::signingBytes(nonce).toStdString());
     input.set_gas_price(EvmChainService::signingBytes(gasPrice).toStdString());
@@ -439,7 +448,20 @@ QCoro::Task<QString> EvmChainService::transferToken(QString from, QString to, Bi
     co_return co_await signAndSend(QByteArray::fromStdString(input.SerializeAsString()));
 }
 
-QCoro::Task<QString> EvmChainService::sendDappTransction(QVariantMap request, PrivateKey privateKey)
+namespace {
+
+struct DappCall {
+    QString from;
+    QString to;
+    QString data;
+    bool hasValue = false;
+    BigInt value = 0;
+    QByteArray callData;
+};
+
+// The request's fields, checked before anything is asked of the node. Kept
+// out of the coroutine: its refusals are thrown before the first wait.
+DappCall readDappCall(const QVariantMap& request, const PrivateKey& privateKey)
 {
     if (!privateKey.isValid())
         throw WalletCoreError(QStringLiteral("Invalid private key"));
@@ -450,40 +472,56 @@ QCoro::Task<QString> EvmChainService::sendDappTransction(QVariantMap request, Pr
         throw WalletCoreError(QStringLiteral("Dapp transaction needs \"from\" and \"to\" texts"));
     if (dataValue.typeId() != QMetaType::QString)
         throw WalletCoreError(QStringLiteral("Dapp transaction needs a \"data\" text"));
-    const QString from = fromValue.toString();
-    const QString to = toValue.toString();
-    const QString data = dataValue.toString();
-    const QByteArray key = privateKey.data();
+    DappCall call;
+    call.from = fromValue.toString();
+    call.to = toValue.toString();
+    call.data = dataValue.toString();
     // A page may only spend from the account whose key signs.
+    QByteArray key = privateKey.data();
     const QString own = WalletCoreLink::addressOfKey(key, kEthereumCoinType);
-    if (own.compare(from, Qt::CaseInsensitive) != 0)
-        throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(from));
-    const bool hasValue = request.contains(QStringLiteral("value"));
-    const BigInt value = hasValue ? parseQuantity(request.value(QStringLiteral("value")).toString()) : BigInt(0);
-    const QByteArray callData = hexToBytes(data);
+    key.fill('\0');
+    if (own.compare(call.from, Qt::CaseInsensitive) != 0)
+        throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(call.from));
+    call.hasValue = request.contains(QStringLiteral("value"));
+    call.value = call.hasValue ? parseQuantity(request.value(QStringLiteral("value")).toString()) : BigInt(0);
+    call.callData = hexToBytes(call.data);
+    return call;
+}
 
+} // namespace
+
+QCoro::Task<QByteArray> EvmChainService::dappSigningInput(QVariantMap request, PrivateKey privateKey)
+{
+    const DappCall call = readDappCall(request, privateKey);
     const BigInt gasPrice = co_await getGasPrice();
-    BigInt gasLimit = co_await calculateGasLimit(from, to, value, data);
-    const BigInt nonce = co_await getTransactionCount(from);
+    BigInt gasLimit = co_await calculateGasLimit(call.from, call.to, call.value, call.data);
+    const BigInt nonce = co_await getTransactionCount(call.from);
     const BigInt chainId = co_await getChainId();
     if (request.contains(QStringLiteral("gas")))
         gasLimit = parseQuantity(request.value(QStringLiteral("gas")).toString());
 
+    const QByteArray key = privateKey.data();
     eth::SigningInput input;
-    fillCommon(input, chainId, nonce, gasPrice, gasLimit, key, to);
+    fillCommon(input, chainId, nonce, gasPrice, gasLimit, key, call.to);
     auto* transfer = input.mutable_transaction()->mutable_transfer();
-    if (hasValue)
-        transfer->set_amount(signingBytes(value).toStdString());
-    transfer->set_data(callData.toStdString());
-    co_return co_await signAndSend(QByteArray::fromStdString(input.SerializeAsString()));
+    if (call.hasValue)
+        transfer->set_amount(signingBytes(call.value).toStdString());
+    transfer->set_data(call.callData.toStdString());
+    co_return QByteArray::fromStdString(input.SerializeAsString());
+}
+
+QCoro::Task<QString> EvmChainService::sendDappTransction(QVariantMap request, PrivateKey privateKey)
+{
+    const QByteArray input = co_await dappSigningInput(std::move(request), std::move(privateKey));
+    co_return co_await signAndSend(input);
 }
 
 QCoro::Task<QString> EvmChainService::signRawTransaction(QVariantMap description, PrivateKey privateKey)
 {
-    if (!privateKey.isValid())
-        throw WalletCoreError(QStringLiteral("Invalid private key"));
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(description)).toJson(QJsonDocument::Compact));
-    co_return WalletCoreLink::signJson(json, privateKey.data(), kEthereumCoinType);
+    // A dapp's request is not a signing input: it is completed from the node
+    // (nonce, gas, chain id) as for sending, and only signed.
+    const QByteArray input = co_await dappSigningInput(std::move(description), std::move(privateKey));
+    co_return signedHex(input);
 }
 
 QCoro::Task<TranFromChain> EvmChainService::getTransactionInfo(QString txId)

@@ -63,6 +63,11 @@ public:
 private:
     QCoro::Task<std::optional<QHash<QString, BigInt>>> multicallBalances(QString owner, QStringList contracts);
     QCoro::Task<QString> signAndSend(QByteArray signingInput);
+    // The signing input of a dapp's request ("from", "to", "data", optional
+    // "value" and "gas"), completed from the node; "from" must be the key's address.
+    QCoro::Task<QByteArray> dappSigningInput(QVariantMap request, PrivateKey privateKey);
+    // The signed transaction as "0x" hex.
+    static QString signedHex(const QByteArray& signingInput);
 
     JsonRpcClient rpc_;
     QString chainName_;

@@ -1,12 +1,12 @@
 #include "RpcService.h"
 
 #include "BitcoinChainService.h"
-#include "ClockWait.h"
 #include "EvmChainService.h"
 #include "LoggableHttpClient.h"
 #include "SolanaChainService.h"
 #include "SuiChainService.h"
 
+#include "os/ClockWait.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"

@@ -1,10 +1,10 @@
 #include "SolanaChainService.h"
 
-#include "ClockWait.h"
 #include "SolanaChainUtils.h"
 #include "WalletCoreLink.h"
 
 #include "os/Clock.h"
+#include "os/ClockWait.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/Base58Text.h"

@@ -280,17 +280,17 @@ TEST_F(EvmChainServiceTest, DappTransactionsSignOnlyForTheKeysOwnAccount)
     }
     EXPECT_EQ(parseQuantity(nodeBalance(to)), BigInt(42));
 
-    // A raw description is signed as it stands and nothing is sent.
+    // Signing without sending: the dapp's request becomes a signing input
+    // completed from the node (reads only), with the same sender check.
     proxy().clearMethods();
-    const QVariantMap raw{{QStringLiteral("chainId"), QStringLiteral("emk=")},
-                          {QStringLiteral("nonce"), QStringLiteral("AA==")},
-                          {QStringLiteral("gasPrice"), QStringLiteral("O5rKAA==")},
-                          {QStringLiteral("gasLimit"), QStringLiteral("Ugg=")},
-                          {QStringLiteral("toAddress"), to},
-                          {QStringLiteral("transaction"), QVariantMap{{QStringLiteral("transfer"), QVariantMap{{QStringLiteral("amount"), QStringLiteral("AQ==")}}}}}};
-    const QString signedRaw = await(service->signRawTransaction(raw, key));
+    const QString signedRaw = await(service->signRawTransaction(request, key));
     EXPECT_TRUE(signedRaw.startsWith(QLatin1String("0xf8"))) << signedRaw.toStdString();
-    EXPECT_TRUE(proxy().methods().isEmpty());
+    EXPECT_FALSE(proxy().methods().contains(QStringLiteral("eth_sendRawTransaction")));
+    for (const Case& c : cases) {
+        proxy().clearMethods();
+        EXPECT_TRUE(failureOf(service->signRawTransaction(c.request, key)).contains(c.error)) << c.what;
+        EXPECT_TRUE(proxy().methods().isEmpty()) << c.what;
+    }
 }
 
 TEST_F(EvmChainServiceTest, TransfersFailBeforeBroadcastWhenTheNodeCannotBeRead)

@@ -1,6 +1,7 @@
 #pragma once
-// An awaitable pause on the injectable clock, so that polling and retries run
-// in virtual time under test. Resumes on the main thread.
+// An awaitable pause on Clock::current(), so that polling and retry waits
+// run in virtual time under test: `co_await ClockWait{ms};`. The awaiting
+// coroutine checks that its owner still exists after it.
 #include "os/Clock.h"
 
 #include <coroutine>

@@ -1,0 +1,117 @@
+#include "wallet/data/remote/bridge/BridgeJson.h"
+
+#include "bridge_keys_json.h"
+#include "wallet/model/JsonText.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+namespace bridgejson {
+
+namespace {
+
+struct KeyTable {
+    QHash<QString, QStringList> fields; // "Record.field"
+    QHash<qint64, QString> chainNames;
+
+    KeyTable()
+    {
+        const QJsonObject root = QJsonDocument::fromJson(QByteArray(kBridgeKeysJson)).object();
+        const QJsonObject names = root.value(QLatin1String("chainNames")).toObject();
+        for (auto it = names.begin(); it != names.end(); ++it)
+            chainNames.insert(it.key().toLongLong(), it.value().toString());
+        const QJsonObject records = root.value(QLatin1String("records")).toObject();
+        for (auto r = records.begin(); r != records.end(); ++r) {
+            const QJsonObject record = r.value().toObject();
+            for (auto f = record.begin(); f != record.end(); ++f) {
+                QStringList keys;
+                for (const QJsonValue& key : f.value().toArray())
+                    keys << key.toString();
+                fields.insert(r.key() + QLatin1Char('.') + f.key(), keys);
+            }
+        }
+    }
+};
+
+const KeyTable& table()
+{
+    static const KeyTable t;
+    return t;
+}
+
+} // namespace
+
+const QStringList& keysOf(const char* record, const char* field)
+{
+    static const QStringList none;
+    const auto& fields = table().fields;
+    const auto it = fields.constFind(QLatin1String(record) + QLatin1Char('.') + QLatin1String(field));
+    return it == fields.cend() ? none : *it;
+}
+
+QString chainNameOf(qint64 networkId)
+{
+    return table().chainNames.value(networkId);
+}
+
+QJsonValue firstValue(const QJsonObject& json, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        if (json.contains(key))
+            return json.value(key);
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+std::optional<QString> textOf(const QJsonValue& value)
+{
+    return JsonText::of(value);
+}
+
+QString text(const QJsonObject& json, const QStringList& keys, const QString& fallback)
+{
+    for (const QString& key : keys) {
+        if (!json.contains(key))
+            continue;
+        if (const std::optional<QString> t = textOf(json.value(key)))
+            return *t;
+    }
+    return fallback;
+}
+
+std::optional<qint64> integerOf(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+            return std::nullopt;
+        return qint64(std::trunc(d));
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> flagOf(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble())
+        return value.toDouble() != 0;
+    if (value.isString()) {
+        const QString t = value.toString().trimmed().toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("1"))
+            return true;
+        if (t == QLatin1String("false") || t == QLatin1String("0"))
+            return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace bridgejson

@@ -1,0 +1,84 @@
+#pragma once
+// The bridge order history ("/bridge_history"): the orders the bridge holds
+// for the account's first EVM address, 20 a page, one painted card per order
+// in a list view. Pull-up (reaching the end) reads the next page; a refresh
+// reads page 1 again. A tap on a hash opens the chain's explorer. Object
+// names: "bridgeHistory.list", "bridgeHistory.empty", "bridgeHistory.spinner".
+#include "BridgeHistoryLogic.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class ChainService;
+namespace veneer {
+class EngineContext;
+}
+class QLabel;
+class QListView;
+class WalletHandler;
+
+class BridgeOrderListModel : public QAbstractListModel {
+public:
+    enum Role { CardRole = Qt::UserRole + 1 };
+    explicit BridgeOrderListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(orders_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Replaces the rows (a refresh) or appends the new tail (a further page).
+    void setOrders(const QList<VeskOrderItem>& orders);
+    const BridgeOrderCard& cardAt(int row) const { return cards_.at(row); }
+
+    std::function<bool()> hasMore;
+    std::function<void()> loadMore;
+
+private:
+    QList<VeskOrderItem> orders_;
+    QList<BridgeOrderCard> cards_;
+};
+
+class BridgeOrderDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int kHeight = 132;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where the hash links sit within a card's rectangle.
+    static QRect sourceHashRect(const QRect& card);
+    static QRect destHashRect(const QRect& card);
+};
+
+class BridgeHistoryPage : public QWidget {
+public:
+    struct Ports {
+        WalletHandler* walletHandler = nullptr; // none: "请先选择钱包"
+        ChainService* chains = nullptr;
+        std::function<bool(const QString& url)> openUrl; // false when it cannot be opened
+        std::function<void(const QString&)> toast;
+    };
+    explicit BridgeHistoryPage(Ports ports, QWidget* parent = nullptr);
+
+    BridgeHistoryLogic& logic() { return logic_; }
+    BridgeOrderListModel* model() const { return model_; }
+    QListView* list() const { return list_; }
+
+    QCoro::Task<void> reload(bool refresh);
+    // The explorer of the chain named so, for a hash.
+    void openTxExplorer(const QString& chainName, const QString& hash);
+    QStringList evmAddresses() const;
+
+private:
+    void show();
+
+    Ports ports_;
+    std::shared_ptr<veneer::EngineContext> engine_;
+    BridgeHistoryLogic logic_;
+    BridgeOrderListModel* model_ = nullptr;
+    QListView* list_ = nullptr;
+    QWidget* empty_ = nullptr;
+    QLabel* spinner_ = nullptr;
+};

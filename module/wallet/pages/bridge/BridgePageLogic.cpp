@@ -1,0 +1,254 @@
+#include "BridgePageLogic.h"
+
+#include "BridgeAmounts.h"
+#include "BridgeSendFlow.h"
+
+#include "os/Log.h"
+#include "wallet/data/remote/bridge/BridgeEvmHelper.h"
+#include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
+#include "wallet/data/remote/rpc/EvmChainService.h"
+#include "wallet/utils/WalletI18n.h"
+
+namespace {
+
+QString upper(const QString& text)
+{
+    return text.trimmed().toUpper();
+}
+
+} // namespace
+
+std::optional<qint64> BridgePageLogic::chainNameToNetworkId(const QString& name, const Chains& catalogue)
+{
+    const QString n = upper(name);
+    if (n == QLatin1String("BSC") || n == QLatin1String("BNB"))
+        return 56;
+    if (n == QLatin1String("ETH") || n == QLatin1String("ETHEREUM"))
+        return 1;
+    if (n == QLatin1String("VESK"))
+        return 8379;
+    for (const auto& chain : catalogue) {
+        if (upper(chain->chainName) == n)
+            return chain->networkId;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> BridgePageLogic::networkIdToVeskChainName(qint64 networkId, const Chains& catalogue)
+{
+    if (networkId == 56)
+        return QStringLiteral("BSC");
+    if (networkId == 1)
+        return QStringLiteral("ETH");
+    if (networkId == 8379)
+        return QStringLiteral("VESK");
+    for (const auto& chain : catalogue) {
+        if (chain->networkId == networkId)
+            return upper(chain->chainName);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<ChainBean> BridgePageLogic::chainByNetworkId(const Chains& catalogue, qint64 networkId)
+{
+    for (const auto& chain : catalogue) {
+        if (chain->networkId == networkId)
+            return chain;
+    }
+    return nullptr;
+}
+
+QList<VeskBridgeConfigItem> BridgePageLogic::enabledRoutes(const QList<VeskBridgeConfigItem>& items)
+{
+    QList<VeskBridgeConfigItem> enabled;
+    for (const VeskBridgeConfigItem& item : items) {
+        if (item.enabled())
+            enabled << item;
+    }
+    return enabled;
+}
+
+QList<LifiChain> BridgePageLogic::bridgeChains(const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue)
+{
+    QList<LifiChain> chains;
+    const auto add = [&](const QString& name) {
+        const std::optional<qint64> id = chainNameToNetworkId(name, catalogue);
+        if (!id)
+            return;
+        for (const LifiChain& c : chains) {
+            if (c.id == *id)
+                return;
+        }
+        chains << LifiChain{*id, name, name.toLower()};
+    };
+    for (const VeskBridgeConfigItem& route : routes) {
+        add(route.fromChain);
+        add(route.toChain);
+    }
+    return chains;
+}
+
+AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets)
+{
+    for (const MutilChainAssetBean& entry : assets) {
+        for (const AssetBean& asset : entry.assets) {
+            if (asset.cId == chain.cId && asset.contractAddress.toLower() == contract.toLower())
+                return asset;
+        }
+    }
+    AssetBean made;
+    made.cId = chain.cId;
+    made.aaId = -1;
+    made.tokenId = 0;
+    made.logo = chain.iconUrl(contract);
+    made.name = QStringLiteral("USDT");
+    made.symbol = QStringLiteral("USDT");
+    made.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, 18));
+    made.contractAddress = contract;
+    made.status = 1;
+    made.orderBy = 0;
+    return made;
+}
+
+void BridgePageLogic::fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue,
+                                       const QList<MutilChainAssetBean>& assets)
+{
+    if (routes.isEmpty())
+        return;
+    const VeskBridgeConfigItem& first = routes.first();
+    const VeskBridgeConfigItem* reverse = nullptr;
+    for (const VeskBridgeConfigItem& r : routes) {
+        if (upper(r.fromChain) == upper(first.toChain) && upper(r.toChain) == upper(first.fromChain)) {
+            reverse = &r;
+            break;
+        }
+    }
+    if (!reverse)
+        reverse = routes.size() >= 2 ? &routes.at(1) : &first;
+    if (!sides.sourceChain) {
+        const std::optional<qint64> id = chainNameToNetworkId(first.fromChain, catalogue);
+        sides.sourceChain = id ? chainByNetworkId(catalogue, *id) : nullptr;
+        if (sides.sourceChain)
+            sides.sourceAsset = buildUsdtAssetBean(*sides.sourceChain, first.usdtContractAddress, assets);
+    }
+    if (!sides.targetChain) {
+        const std::optional<qint64> id = chainNameToNetworkId(first.toChain, catalogue);
+        sides.targetChain = id ? chainByNetworkId(catalogue, *id) : nullptr;
+        if (sides.targetChain)
+            sides.targetAsset = buildUsdtAssetBean(*sides.targetChain, reverse->usdtContractAddress, assets);
+    }
+}
+
+std::optional<VeskBridgeConfigItem> BridgePageLogic::findVeskConfigItem(const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides,
+                                                                        const Chains& catalogue)
+{
+    if (!sides.sourceChain || !sides.targetChain)
+        return std::nullopt;
+    const std::optional<QString> from = networkIdToVeskChainName(sides.sourceChain->networkId, catalogue);
+    const std::optional<QString> to = networkIdToVeskChainName(sides.targetChain->networkId, catalogue);
+    if (!from || !to)
+        return std::nullopt;
+    QList<VeskBridgeConfigItem> candidates;
+    for (const VeskBridgeConfigItem& r : routes) {
+        if (r.enabled() && upper(r.fromChain) == *from && upper(r.toChain) == *to)
+            candidates << r;
+    }
+    if (candidates.isEmpty())
+        return std::nullopt;
+    for (const std::optional<AssetBean>* asset : {&sides.sourceAsset, &sides.targetAsset}) {
+        const QString contract = *asset ? (*asset)->contractAddress.trimmed().toLower() : QString();
+        if (contract.isEmpty() || contract == QLatin1String(VeskDepositUsdtTxBuilder::kZeroAddress))
+            continue;
+        for (const VeskBridgeConfigItem& r : candidates) {
+            if (r.usdtContractAddress.trimmed().toLower() == contract)
+                return r;
+        }
+    }
+    return candidates.first();
+}
+
+BridgePageLogic::MainButton BridgePageLogic::mainButton(bool hasRoute, const QString& amountText, bool quoting, bool sending)
+{
+    if (!hasRoute)
+        return {i18n(QStringLiteral("不可兑换")), false, false};
+    const bool empty = amountText.trimmed().isEmpty();
+    QString text = sending ? QStringLiteral("处理中...") : empty ? QStringLiteral("请输入数量") : QStringLiteral("立即兑换");
+    return {i18n(text), !empty && !quoting && !sending, quoting};
+}
+
+QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBridgeConfigItem& route, const std::optional<AssetBean>& sourceAsset,
+                                                                 const std::shared_ptr<ChainBean>& sourceChain,
+                                                                 const std::optional<BridgeRouteEstimate>& estimate)
+{
+    const QString nativeSymbol = sourceChain && !sourceChain->symbol.isEmpty() ? sourceChain->symbol : i18n(QStringLiteral("原生币"));
+    const QString tokenSymbol = sourceAsset && !sourceAsset->symbol.isEmpty() ? sourceAsset->symbol : QStringLiteral("USDT");
+    const QString signatures = estimate ? estimate->signatureCount : QStringLiteral("1");
+    const QString gas = BridgeAmounts::formatEstimateDisplay(route.nativeFeeAmount, nativeSymbol);
+    QList<EstimateRow> rows;
+    rows << EstimateRow{i18n(QStringLiteral("预估时间")),
+                        BridgeAmounts::buildEstimateTimeText(route.confirmBlocks, sourceChain ? sourceChain->networkId : 0)};
+    rows << EstimateRow{i18n(QStringLiteral("签名次数")), signatures};
+    rows << EstimateRow{i18n(QStringLiteral("预估 Gas 费")), gas};
+    if (signatures == QLatin1String("2"))
+        rows << EstimateRow{i18n(QStringLiteral("授权")), gas};
+    rows << EstimateRow{i18n(QStringLiteral("存入")), estimate ? estimate->depositGasText : QStringLiteral("--")};
+    rows << EstimateRow{i18n(QStringLiteral("最小值")), BridgeAmounts::formatEstimateDisplay(route.minAmount, tokenSymbol)};
+    rows << EstimateRow{i18n(QStringLiteral("最大值")), BridgeAmounts::formatEstimateDisplay(route.maxAmount, tokenSymbol)};
+    rows << EstimateRow{i18n(QStringLiteral("手续费")),
+                        BridgeAmounts::buildEstimateFeeText(sourceChain ? sourceChain->symbol : QString(), route,
+                                                            signatures == QLatin1String("2"), tokenSymbol)};
+    return rows;
+}
+
+QColor BridgePageLogic::statusColor(const LifiStatus& status)
+{
+    if (status.isDone())
+        return QColor(0x2E, 0xB8, 0x72);
+    if (status.isFailed())
+        return QColor(0xE6, 0x48, 0x48);
+    return QColor(0xF2, 0x99, 0x1D);
+}
+
+QString BridgePageLogic::quoteBlocker(const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText)
+{
+    if (!sides.sourceChain || !sides.targetChain || !sides.sourceAsset || !sides.targetAsset)
+        return QStringLiteral("请选择链和代币");
+    if (!route)
+        return QStringLiteral("不可兑换");
+    if (amountText.trimmed().isEmpty())
+        return QStringLiteral("请输入数量");
+    return {};
+}
+
+QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
+                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
+                                                     std::shared_ptr<HttpClientBase> http)
+{
+    using BigInt = boost::multiprecision::cpp_int;
+    BridgeRouteEstimate estimate;
+    EvmChainService node(sourceChain->rpcUrl, QStringLiteral("bridge_estimate"), http);
+    BigInt gasPrice = 0;
+    try {
+        gasPrice = co_await node.getGasPrice();
+    } catch (const std::exception&) {
+        co_return estimate;
+    }
+    bool needsApproval = false;
+    const QString spender = route.contractAddress;
+    if (!BridgeEvmHelper::isNativeToken(sourceToken) && BridgeSendFlow::isValidEvmAddress(spender) && amount > 0) {
+        const BigInt allowance = co_await BridgeEvmHelper::readAllowance(sourceAddress, sourceChain->rpcUrl, spender, sourceToken, http);
+        needsApproval = allowance < amount;
+    }
+    BigInt approvalCost = 0;
+    if (needsApproval) {
+        try {
+            const BigInt gas = co_await node.estimateGas(BridgeEvmHelper::buildApproveTxData(amount, spender), sourceAddress, sourceToken, BigInt(0));
+            approvalCost = gas * gasPrice;
+        } catch (const std::exception&) {
+            approvalCost = BigInt(46000) * gasPrice;
+        }
+    }
+    estimate.signatureCount = needsApproval ? QStringLiteral("2") : QStringLiteral("1");
+    estimate.totalGasCost = approvalCost;
+    co_return estimate;
+}

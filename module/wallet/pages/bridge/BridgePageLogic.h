@@ -1,0 +1,80 @@
+#pragma once
+// The bridge page's decisions, apart from its widgets: the chain names of the
+// bridge configuration and their network ids, the route of a pair of sides,
+// the sides a fresh page starts with, the main button and the estimate box,
+// and the quote (which only estimates: orders are placed by the send flow).
+#include "wallet/data/remote/bridge/LifiChain.h"
+#include "wallet/data/remote/bridge/LifiStatus.h"
+#include "wallet/data/remote/bridge/VeskBridgeConfigItem.h"
+#include "wallet/model/AssetBean.h"
+#include "wallet/model/ChainBean.h"
+#include "wallet/model/MutilChainAssetBean.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QList>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <memory>
+#include <optional>
+
+class ChainService;
+class HttpClientBase;
+
+struct BridgeRouteEstimate {
+    QString depositGasText = QStringLiteral("--");
+    QString signatureCount = QStringLiteral("1");
+    boost::multiprecision::cpp_int totalGasCost = 0;
+};
+
+struct BridgeSides {
+    std::shared_ptr<ChainBean> sourceChain, targetChain;
+    std::optional<AssetBean> sourceAsset, targetAsset;
+};
+
+struct BridgePageLogic {
+    using BigInt = boost::multiprecision::cpp_int;
+    using Chains = QList<std::shared_ptr<ChainBean>>;
+
+    static std::optional<qint64> chainNameToNetworkId(const QString& name, const Chains& catalogue);
+    static std::optional<QString> networkIdToVeskChainName(qint64 networkId, const Chains& catalogue);
+    static std::shared_ptr<ChainBean> chainByNetworkId(const Chains& catalogue, qint64 networkId);
+
+    // The enabled routes of a configuration.
+    static QList<VeskBridgeConfigItem> enabledRoutes(const QList<VeskBridgeConfigItem>& items);
+    // One bridge chain per network id, in route order (from, then to).
+    static QList<LifiChain> bridgeChains(const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue);
+    // Fills the empty sides from the first route and its reverse.
+    static void fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue,
+                                 const QList<MutilChainAssetBean>& assets);
+    // The USDT asset of the chain: the wallet's line of that contract, else a made-up line.
+    static AssetBean buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets);
+    static std::optional<VeskBridgeConfigItem> findVeskConfigItem(const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides,
+                                                                  const Chains& catalogue);
+
+    struct MainButton {
+        QString text;
+        bool enabled = false;
+        bool spinner = false;
+    };
+    static MainButton mainButton(bool hasRoute, const QString& amountText, bool quoting, bool sending);
+
+    struct EstimateRow {
+        QString label;
+        QString value;
+    };
+    // The rows of the estimate box (without the route row's chips).
+    static QList<EstimateRow> estimateRows(const VeskBridgeConfigItem& route, const std::optional<AssetBean>& sourceAsset,
+                                           const std::shared_ptr<ChainBean>& sourceChain, const std::optional<BridgeRouteEstimate>& estimate);
+    // Green when done, red when failed or invalid, orange otherwise.
+    static QColor statusColor(const LifiStatus& status);
+
+    // The quote's reason not to run, empty when it may.
+    static QString quoteBlocker(const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText);
+};
+
+// The estimate of a route without placing an order: the approval (when the
+// allowance is short) and the gas price from the source chain's node; the
+// deposit's own cost is known only once an order exists, so it shows "--".
+QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
+                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
+                                                     std::shared_ptr<HttpClientBase> http);

@@ -1,0 +1,171 @@
+// The bridge page and the history page on the handlers' engine: what they
+// show, the quote's debounce, and a screenshot of each.
+#include "BridgeFlowFixture.h"
+
+#include "wallet/context/home/WalletHandler.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/model/state/Wallet.h"
+#include "wallet/pages/bridge/BridgeHistoryPage.h"
+#include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/pages/bridge/SwapPage.h"
+#include "wallet/service/MarketService.h"
+#include "wallet/data/statictable/StaticTableCoin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+using namespace bridgeflowtest;
+
+namespace {
+
+class BridgePagesTest : public BridgeFlowTest {
+protected:
+    void SetUp() override
+    {
+        BridgeFlowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        market = std::make_unique<MarketService>(core().daoManager(), core().api());
+        WalletHandler::Ports ports{*accounts, chains(), *market, core().balanceService(), [] { return QList<StaticTableCoin>{}; }, nullptr};
+        home = in([&] { return std::make_unique<WalletHandler>(WalletHandler::makeStore(), ports); });
+        await(in([&] { return home->initialise(wallet); }));
+    }
+
+    std::unique_ptr<MarketService> market;
+    std::unique_ptr<WalletHandler> home;
+};
+
+} // namespace
+
+TEST_F(BridgePagesTest, PageLoadsRoutesQuotesOnceAfterTypingAndShowsTheEstimate)
+{
+    testsupport::VirtualTime time;
+    BridgePage::Ports ports;
+    ports.walletHandler = home.get();
+    ports.chains = &chains();
+    ports.toast = [this](const QString& t) { toasts << t; };
+    ports.keyOf = [this](qint64 aaId) { return accounts->privateKeyOf(aaId); };
+    QStringList opened;
+    ports.openRoute = [&](const QString& route) { opened << route; };
+    auto* page = in([&] { return new BridgePage(ports); });
+    std::unique_ptr<BridgePage> owner(page);
+    const auto loaded = [&] {
+        bool done = false;
+        [](BridgePage* p, bool* d) -> QCoro::Task<void> { co_await p->loadChains(); *d = true; }(page, &done);
+        return testsupport::runUntil([&] { return done; });
+    };
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(page->route());
+    EXPECT_EQ(page->sides().sourceChain, source);
+    EXPECT_EQ(page->sides().targetChain, target);
+    EXPECT_EQ(page->sides().sourceAsset->contractAddress, token());
+    auto* submit = page->findChild<QPushButton*>(QStringLiteral("bridge.submit"));
+    ASSERT_TRUE(submit);
+    EXPECT_EQ(submit->text(), QStringLiteral("请输入数量"));
+    EXPECT_FALSE(submit->isEnabled());
+
+    // Three edits within 600 ms start one quote; no order is placed for it.
+    auto* amount = page->findChild<QLineEdit*>(QStringLiteral("bridge.amount"));
+    amount->setText(QStringLiteral("1"));
+    time.advance(200);
+    amount->setText(QStringLiteral("12"));
+    time.advance(200);
+    amount->setText(QStringLiteral("12.5"));
+    time.advance(599);
+    EXPECT_EQ(page->quotesStarted(), 0);
+    time.advance(1);
+    EXPECT_EQ(page->quotesStarted(), 1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->estimate().has_value(); }));
+    EXPECT_EQ(page->estimate()->signatureCount, QStringLiteral("2")) << "no allowance yet: approval and deposit";
+    EXPECT_TRUE(api.createdOrders().isEmpty());
+    // The made-up USDT line became a token of the wallet, with the token's own 6 decimals.
+    std::optional<Token> added;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (const Token& t : await(in([&] { return core().daoManager().tokenDao().getTokenListByCId(source->cId); })))
+            if (t.contractAddress().compare(token(), Qt::CaseInsensitive) == 0)
+                added = t;
+        return added.has_value();
+    }));
+    EXPECT_EQ(added->decimals(), 6);
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("bridge.expected"))->text(), QStringLiteral("11.5"));
+    EXPECT_EQ(submit->text(), QStringLiteral("立即兑换"));
+    EXPECT_TRUE(submit->isEnabled());
+    auto* minimum = page->findChild<QWidget*>(QStringLiteral("bridge.estimate.最小值"));
+    ASSERT_TRUE(minimum);
+    EXPECT_EQ(minimum->findChild<QLabel*>(QStringLiteral("value"))->text(), QStringLiteral("10 USDT"));
+
+    page->findChild<QPushButton*>(QStringLiteral("bridge.history"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/bridge_history")});
+    testsupport::screenshot(page, QStringLiteral("bridge"));
+
+    // The swap exchanges both sides; the route follows.
+    page->findChild<QPushButton*>(QStringLiteral("bridge.swap"))->click();
+    EXPECT_EQ(page->sides().sourceChain, target);
+    ASSERT_TRUE(page->route());
+    EXPECT_EQ(page->route()->fromChain, QStringLiteral("BSC"));
+}
+
+TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
+{
+    const QString address = wallet.addresses->first()->address;
+    for (int i = 0; i < 25; ++i) {
+        api.addOrder(address, QJsonObject{{"fromChain", "BSC"},
+                                          {"toChain", "ETH"},
+                                          {"amount", QString::number(100 + i)},
+                                          {"actualAmount", QString::number(99 + i)},
+                                          {"status", i % 3 == 0 ? 2 : i % 3 == 1 ? 4 : 1},
+                                          {"createTime", 1700000000 + i * 60},
+                                          {"sourceTxHash", QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('a'))},
+                                          {"destTxHash", i % 2 ? QString() : QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('b'))}});
+    }
+    BridgeHistoryPage::Ports ports;
+    ports.walletHandler = home.get();
+    ports.chains = &chains();
+    QStringList urls;
+    ports.openUrl = [&](const QString& url) {
+        urls << url;
+        return true;
+    };
+    ports.toast = [this](const QString& t) { toasts << t; };
+    auto* page = in([&] { return new BridgeHistoryPage(ports); });
+    std::unique_ptr<BridgeHistoryPage> owner(page);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 20; }));
+    EXPECT_TRUE(page->model()->canFetchMore({}));
+    page->model()->fetchMore({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 25; }));
+    EXPECT_FALSE(page->model()->canFetchMore({})) << "a page of 5 ends the pulling";
+    EXPECT_EQ(page->model()->cardAt(0).badge, BridgeOrderCard::Badge::Success) << "newest first: order 24, status 2";
+    EXPECT_EQ(page->model()->cardAt(1).badge, BridgeOrderCard::Badge::Pending) << "order 23, status 1";
+
+    // The anvil chain has no explorer; an order on a chain the catalogue lacks has none either.
+    page->openTxExplorer(QStringLiteral("--"), QStringLiteral("0xabc"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("未找到区块链浏览器"));
+    EXPECT_TRUE(urls.isEmpty());
+    testsupport::screenshot(page, QStringLiteral("bridge-history"));
+
+    // No EVM address or no handler: the empty state, or the plea to choose a wallet.
+    BridgeHistoryPage::Ports none;
+    auto* bare = in([&] { return new BridgeHistoryPage(none); });
+    std::unique_ptr<BridgeHistoryPage> bareOwner(bare);
+    EXPECT_TRUE(bare->findChild<QLabel*>(QStringLiteral("bridgeHistory.none")));
+}
+
+TEST_F(BridgePagesTest, SwapTabShowsTheBridgeOnlyWithAWalletAndAChain)
+{
+    int built = 0;
+    const auto make = [&]() -> QWidget* {
+        ++built;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("bridgeStandIn"));
+        return w;
+    };
+    SwapPage ready(home.get(), make);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(ready.findChild<QWidget*>(QStringLiteral("bridgeStandIn")));
+    SwapPage none(nullptr, make);
+    EXPECT_EQ(built, 1);
+    ASSERT_TRUE(none.findChild<QLabel*>(QStringLiteral("swap.none")));
+    EXPECT_EQ(none.findChild<QLabel*>(QStringLiteral("swap.none"))->text(), QStringLiteral("请先选择钱包和网络"));
+}
