@@ -5,15 +5,28 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <iterator>
+#include <optional>
 
-namespace LanguageUtil {
 namespace {
 
+// In the enumeration's order.
+constexpr const char* kNames[] = {"zh", "zhHK", "en", "ko", "ja", "ar", "fr", "es", "ru", "de", "pt", "hi", "vi", "tl", "th", "id", "tr", "it"};
+constexpr int kLanguageCount = int(std::size(kNames));
+
 struct Tables {
-    QList<LanguageData> languages;
-    QStringList offered;
+    LanguageData languages[kLanguageCount];
+    QList<AppLanguage> offered;
     QList<CurrencyEntry> currencies;
 };
+
+std::optional<AppLanguage> byName(const QString& name)
+{
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (name == QLatin1String(kNames[i]))
+            return AppLanguage(i);
+    return std::nullopt;
+}
 
 const Tables& tables()
 {
@@ -22,13 +35,16 @@ const Tables& tables()
         const QJsonObject root = QJsonDocument::fromJson(QByteArray(kLanguagesJson)).object();
         for (const QJsonValue& v : root.value(QStringLiteral("languages")).toArray()) {
             const QJsonObject o = v.toObject();
-            out.languages << LanguageData{o.value(QStringLiteral("language")).toString(), o.value(QStringLiteral("key")).toString(),
-                                          o.value(QStringLiteral("displayName")).toString(), o.value(QStringLiteral("locale")).toString(),
-                                          o.value(QStringLiteral("decimal")).toString(), o.value(QStringLiteral("grouping")).toString(),
-                                          o.value(QStringLiteral("code")).toString()};
+            const std::optional<AppLanguage> language = byName(o.value(QStringLiteral("language")).toString());
+            if (!language)
+                continue;
+            out.languages[int(*language)] = LanguageData{o.value(QStringLiteral("key")).toString(), o.value(QStringLiteral("displayName")).toString(),
+                                                         o.value(QStringLiteral("locale")).toString(), o.value(QStringLiteral("decimal")).toString(),
+                                                         o.value(QStringLiteral("grouping")).toString(), o.value(QStringLiteral("code")).toString()};
         }
         for (const QJsonValue& v : root.value(QStringLiteral("offered")).toArray())
-            out.offered << v.toString();
+            if (const std::optional<AppLanguage> language = byName(v.toString()))
+                out.offered << *language;
         for (const QJsonValue& v : root.value(QStringLiteral("currencies")).toArray())
             out.currencies << CurrencyEntry{v.toObject().value(QStringLiteral("code")).toString(), v.toObject().value(QStringLiteral("displayName")).toString()};
         return out;
@@ -38,56 +54,52 @@ const Tables& tables()
 
 } // namespace
 
-const QList<LanguageData>& table()
+QString toString(AppLanguage language)
 {
-    return tables().languages;
+    return QStringLiteral("AppLanguage.") + QLatin1String(kNames[int(language)]);
 }
 
-std::optional<LanguageData> row(const QString& language)
+namespace LanguageUtil {
+
+const LanguageData& row(AppLanguage language)
 {
-    for (const LanguageData& d : table())
-        if (d.language == language)
-            return d;
-    return std::nullopt;
+    return tables().languages[int(language)];
 }
 
-QString getLanguageFromString(const QString& key)
+AppLanguage getLanguageFromString(const QString& key)
 {
-    for (const LanguageData& d : table())
-        if (d.key == key)
-            return d.language;
-    return QStringLiteral("en");
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (tables().languages[i].key == key)
+            return AppLanguage(i);
+    return AppLanguage::en;
 }
 
-QString getLanguageKey(const QString& language)
+QString getLanguageKey(AppLanguage language)
 {
-    const auto r = row(language);
-    return r ? r->key : QStringLiteral("zh_CN");
+    return row(language).key;
 }
 
-QString getLanguageDisplayName(const QString& language)
+QString getLanguageDisplayName(AppLanguage language)
 {
-    const auto r = row(language);
-    return r ? r->displayName : row(QStringLiteral("zh"))->displayName;
+    return row(language).displayName;
 }
 
-QString getLanguageLocale(const QString& language)
+QString getLanguageLocale(AppLanguage language)
 {
-    const auto r = row(language);
-    return r ? r->locale : QStringLiteral("zh_CN");
+    return row(language).locale;
 }
 
-QStringList geSupportLang()
+QList<AppLanguage> geSupportLang()
 {
     return tables().offered;
 }
 
-QString baseLanguage(const QString& language)
+AppLanguage baseLanguage(AppLanguage language)
 {
     const QString key = getLanguageKey(language);
-    for (const char* base : {"zh", "en", "ja", "ko", "vi", "th"})
-        if (key.startsWith(QLatin1String(base)))
-            return QString::fromLatin1(base);
+    for (AppLanguage base : {AppLanguage::zh, AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::vi, AppLanguage::th})
+        if (key.startsWith(QLatin1String(kNames[int(base)])))
+            return base;
     return language;
 }
 

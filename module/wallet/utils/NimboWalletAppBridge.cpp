@@ -73,7 +73,7 @@ NimboWalletAppBridge& requireAppBridge()
     return *bridge;
 }
 
-QCoro::Task<std::optional<QString>> NimboWalletAppBridge::loadPersistedLanguage()
+QCoro::Task<std::optional<AppLanguage>> NimboWalletAppBridge::loadPersistedLanguage()
 {
     SpUtil* store = co_await SpUtil::getInstance();
     const QString key = store->getString(kLanguageKey);
@@ -118,7 +118,7 @@ QList<CurrencyEntry> NimboWalletAppBridge::_getCurrenciesFromStaticTable() const
     return currenciesFrom(currencies_ ? currencies_() : QList<CurrencyRow>());
 }
 
-int NimboWalletAppBridge::languageIndex(const QString& currentLanguage)
+int NimboWalletAppBridge::languageIndex(AppLanguage currentLanguage)
 {
     return int(LanguageUtil::geSupportLang().indexOf(currentLanguage));
 }
@@ -131,7 +131,7 @@ int NimboWalletAppBridge::unitIndex(const QList<CurrencyEntry>& list, const QStr
     return 0;
 }
 
-QCoro::Task<void> NimboWalletAppBridge::_persistAppLanguage(QString language)
+QCoro::Task<void> NimboWalletAppBridge::_persistAppLanguage(AppLanguage language)
 {
     co_await SpUtil::writeString(kLanguageKey, LanguageUtil::getLanguageKey(language));
 }
@@ -141,14 +141,14 @@ QCoro::Task<void> NimboWalletAppBridge::_persistUnit(QString code)
     co_await SpUtil::writeString(kUnitKey, code);
 }
 
-void NimboWalletAppBridge::setLanguage(SpUtil& store, const QString& language)
+void NimboWalletAppBridge::setLanguage(SpUtil& store, AppLanguage language)
 {
     WalletLocale::setCurrentLanguage(language);
     store.putString(kLanguageKey, LanguageUtil::getLanguageKey(language));
     WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(language));
 }
 
-QCoro::Task<void> NimboWalletAppBridge::applyLanguage(QString language)
+QCoro::Task<void> NimboWalletAppBridge::applyLanguage(AppLanguage language)
 {
     const shell::EngineRef engine = shell::EngineRef::current();
     SpUtil* store = co_await SpUtil::getInstance();
@@ -162,18 +162,18 @@ QCoro::Task<void> NimboWalletAppBridge::applyLanguage(QString language)
 // Continuations after an await run outside the engine's dispatch (a tap,
 // a finished load): the pickers re-enter the engine they were opened in for
 // each step, and start the sheet inside it.
-QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(QString)> onChanged)
+QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(AppLanguage)> onChanged)
 {
     const shell::EngineRef engine = shell::EngineRef::current();
     SpUtil* store = co_await SpUtil::getInstance();
-    const QStringList offered = LanguageUtil::geSupportLang();
+    const QList<AppLanguage> offered = LanguageUtil::geSupportLang();
     std::optional<QCoro::Task<std::optional<int>>> sheet;
     if (const auto alive = engine.weak().lock()) {
         veneer::EngineContext::Scope scope(alive.get());
         QList<QWidget*> rows;
         for (int i = 0; i < offered.size(); ++i) {
             rows << actionRow(LanguageUtil::getLanguageDisplayName(offered.at(i)),
-                              QStringLiteral("language_") + offered.at(i), i);
+                              QStringLiteral("language_") + toString(offered.at(i)).section(QLatin1Char('.'), 1), i);
         }
         sheet.emplace(pick(rows, languageIndex(WalletLocale::getCurrentLanguage()), i18n(QStringLiteral("请选择语言"))));
     }
@@ -184,7 +184,7 @@ QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(QStrin
     if (!alive || !picked || *picked < 0 || *picked >= offered.size())
         co_return;
     veneer::EngineContext::Scope scope(alive.get());
-    const QString language = offered.at(*picked);
+    const AppLanguage language = offered.at(*picked);
     setLanguage(*store, language);
     if (onChanged)
         onChanged(language);
@@ -227,7 +227,7 @@ QCoro::Task<void> NimboWalletAppBridge::unitChange(std::function<void(QString)> 
         onChanged(code);
 }
 
-QString NimboWalletAppBridge::currentLanguage() const
+AppLanguage NimboWalletAppBridge::currentLanguage() const
 {
     return WalletLocale::getCurrentLanguage();
 }

@@ -26,9 +26,9 @@ public:
 
     explicit NimboWalletAppBridge(CurrencySource currencies = {}) : currencies_(std::move(currencies)) {}
 
-    static QCoro::Task<std::optional<QString>> loadPersistedLanguage();
+    static QCoro::Task<std::optional<AppLanguage>> loadPersistedLanguage();
     // The wallet's current language (the bridge keeps none of its own).
-    QString currentLanguage() const;
+    AppLanguage currentLanguage() const;
     // The stored unit as stored, "USD" when empty.
     QString readUnit() const;
     QList<CurrencyEntry> _getCurrenciesFromStaticTable() const;
@@ -37,20 +37,20 @@ public:
     static QList<CurrencyEntry> currenciesFrom(const QList<CurrencyRow>& rows);
 
     // The pickers; onChanged gets the picked language or code.
-    QCoro::Task<void> languageChange(std::function<void(QString)> onChanged);
+    QCoro::Task<void> languageChange(std::function<void(AppLanguage)> onChanged);
     QCoro::Task<void> unitChange(std::function<void(QString)> onChanged);
     // What the pickers preselect: the position in their lists, -1 (language)
     // or 0 (unit) when absent.
-    static int languageIndex(const QString& currentLanguage);
+    static int languageIndex(AppLanguage currentLanguage);
     static int unitIndex(const QList<CurrencyEntry>& list, const QString& unit);
 
-    static QCoro::Task<void> _persistAppLanguage(QString language);
+    static QCoro::Task<void> _persistAppLanguage(AppLanguage language);
     static QCoro::Task<void> _persistUnit(QString code);
     // Makes the language current, stores it and moves the notifier to its locale.
-    static QCoro::Task<void> applyLanguage(QString language);
+    static QCoro::Task<void> applyLanguage(AppLanguage language);
 
 private:
-    static void setLanguage(SpUtil& store, const QString& language);
+    static void setLanguage(SpUtil& store, AppLanguage language);
 
     CurrencySource currencies_;
 };

@@ -9,7 +9,7 @@ namespace {
 
 struct LocaleSlot {
     LanguageNotifier notifier;
-    QString language; // empty: unset
+    std::optional<AppLanguage> language;
 };
 
 LocaleSlot& slot()
@@ -23,7 +23,7 @@ LocaleSlot& slot()
 } // namespace
 
 LanguageNotifier::LanguageNotifier()
-    : value_(LanguageUtil::getLanguageLocale(QStringLiteral("zh")))
+    : value_(LanguageUtil::getLanguageLocale(AppLanguage::zh))
 {
 }
 
@@ -42,13 +42,12 @@ LanguageNotifier& languageNotifier()
     return slot().notifier;
 }
 
-QString getCurrentLanguage()
+AppLanguage getCurrentLanguage()
 {
-    const QString language = slot().language;
-    return language.isEmpty() ? QStringLiteral("en") : LanguageUtil::baseLanguage(language);
+    return LanguageUtil::baseLanguage(slot().language.value_or(AppLanguage::en));
 }
 
-void setCurrentLanguage(const QString& language)
+void setCurrentLanguage(std::optional<AppLanguage> language)
 {
     slot().language = language;
 }
@@ -66,7 +65,7 @@ QString getCurrentLocale()
 QString currentLocaleText()
 {
     if (!veneer::EngineContext::current())
-        return LanguageUtil::getLanguageLocale(QStringLiteral("zh"));
+        return LanguageUtil::getLanguageLocale(AppLanguage::zh);
     return slot().notifier.value();
 }
 

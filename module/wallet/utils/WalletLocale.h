@@ -3,6 +3,9 @@
 // The root app and the translation lookup listen to the notifier. Main thread.
 #include <QObject>
 #include <QString>
+#include <optional>
+
+enum class AppLanguage;
 
 class LanguageNotifier : public QObject {
     Q_OBJECT
@@ -22,8 +25,9 @@ private:
 namespace WalletLocale {
 // The current engine's notifier and language (English when unset).
 LanguageNotifier& languageNotifier();
-QString getCurrentLanguage();
-void setCurrentLanguage(const QString& language);
+AppLanguage getCurrentLanguage();
+// None makes it unset again.
+void setCurrentLanguage(std::optional<AppLanguage> language);
 // The table key of the current language ("zh_CN" when it has no row).
 QString getCurrentLangString();
 // The supported wallet locale of the current language, without region

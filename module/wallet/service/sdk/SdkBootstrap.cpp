@@ -87,11 +87,11 @@ QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletApp
     co_await std::move(keys);
     within(engine, [] { initializeKeyLibrary(); });
     auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
-    const std::optional<QString> language = co_await std::move(persisted);
+    const std::optional<AppLanguage> language = co_await std::move(persisted);
     within(engine, [&] {
         // The bridge's language is the fallback when none is stored.
-        const QString fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
-        WalletLocale::setCurrentLanguage(language && !language->isEmpty() ? *language : fallback);
+        const AppLanguage fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
+        WalletLocale::setCurrentLanguage(language.value_or(fallback));
         ++slot().backClaims;
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         recordSupportDirectory();

@@ -52,9 +52,9 @@ QCoro::Task<void> SdkRuntime::openWallet(QPointer<QWidget> context, QString appN
     auto build = within(engine, [] { return SdkBootstrap::createDependencies(); });
     std::shared_ptr<WalletDependencies> deps = co_await std::move(build);
     auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
-    const std::optional<QString> language = co_await std::move(persisted);
+    const std::optional<AppLanguage> language = co_await std::move(persisted);
     auto prefs = within(engine, [&] {
-        if (language && !language->isEmpty())
+        if (language)
             WalletLocale::setCurrentLanguage(*language);
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());

@@ -86,18 +86,18 @@ TEST_F(WalletPreferencesTest, LanguageAndUnit)
     EXPECT_EQ(in([&] { return bridge.readUnit(); }), QStringLiteral("USD"));
     EXPECT_EQ(in([] { return WalletLocale::languageNotifier().value(); }), QStringLiteral("zh_CN"));
 
-    await(in([] { return NimboWalletAppBridge::applyLanguage(QStringLiteral("ja")); }));
-    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), QStringLiteral("ja"));
+    await(in([] { return NimboWalletAppBridge::applyLanguage(AppLanguage::ja); }));
+    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::ja);
     EXPECT_EQ(in([] { return WalletLocale::languageNotifier().value(); }), QStringLiteral("ja"));
-    EXPECT_EQ(await(in([] { return NimboWalletAppBridge::loadPersistedLanguage(); })), QStringLiteral("ja"));
+    EXPECT_EQ(await(in([] { return NimboWalletAppBridge::loadPersistedLanguage(); })), AppLanguage::ja);
     await(SpUtil::writeString(QStringLiteral("nimbo_wallet_app_language"), QStringLiteral("xx"), engine.get()));
-    EXPECT_EQ(await(in([] { return NimboWalletAppBridge::loadPersistedLanguage(); })), QStringLiteral("en"));
+    EXPECT_EQ(await(in([] { return NimboWalletAppBridge::loadPersistedLanguage(); })), AppLanguage::en);
 
     // zh_HK is not offered: the picker opens with no row selected; it counts as zh.
-    EXPECT_EQ(NimboWalletAppBridge::languageIndex(QStringLiteral("zhHK")), -1);
-    EXPECT_EQ(NimboWalletAppBridge::languageIndex(QStringLiteral("ko")), 3);
-    in([] { WalletLocale::setCurrentLanguage(QStringLiteral("zhHK")); });
-    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), QStringLiteral("zh"));
+    EXPECT_EQ(NimboWalletAppBridge::languageIndex(AppLanguage::zhHK), -1);
+    EXPECT_EQ(NimboWalletAppBridge::languageIndex(AppLanguage::ko), 3);
+    in([] { WalletLocale::setCurrentLanguage(AppLanguage::zhHK); });
+    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::zh);
 
     const QList<CurrencyEntry> fallback = bridge._getCurrenciesFromStaticTable();
     EXPECT_EQ(fallback, (QList<CurrencyEntry>{{QStringLiteral("USD"), QStringLiteral("美元")},
@@ -152,11 +152,12 @@ QCoro::Task<void> run(QCoro::Task<void> task, bool* done)
 TEST(WalletPickers, LanguageAndUnitRowsStoreTheChoice)
 {
     PickerScreen screen;
-    QString language, unit;
+    std::optional<AppLanguage> language;
+    QString unit;
     bool languageDone = false, unitDone = false;
     {
         veneer::EngineContext::Scope scope(screen.engine.context());
-        run(requireAppBridge().languageChange([&](QString l) { language = l; }), &languageDone);
+        run(requireAppBridge().languageChange([&](AppLanguage l) { language = l; }), &languageDone);
     }
     ASSERT_TRUE(testsupport::runUntil([&] { return screen.find<QPushButton>(QStringLiteral("language_ja")) != nullptr; }));
     EXPECT_EQ(screen.find<QPushButton>(QStringLiteral("language_zh"))->text(), QStringLiteral("简体中文"));
@@ -164,7 +165,7 @@ TEST(WalletPickers, LanguageAndUnitRowsStoreTheChoice)
     screen.window.grab().save(QStringLiteral(TOLVANA_TEST_OUTPUT_DIR "/wallet-language-picker.png"));
     screen.find<QPushButton>(QStringLiteral("language_ja"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return languageDone; }));
-    EXPECT_EQ(language, QStringLiteral("ja"));
+    EXPECT_EQ(language, AppLanguage::ja);
     {
         veneer::EngineContext::Scope scope(screen.engine.context());
         EXPECT_EQ(WalletLocale::languageNotifier().value(), QStringLiteral("ja"));

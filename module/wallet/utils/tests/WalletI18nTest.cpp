@@ -83,29 +83,43 @@ TEST_F(WalletI18nTest, ValuesAndTheBrandRule)
 TEST_F(WalletI18nTest, LanguageTableAndTheCurrentLanguage)
 {
     struct Current {
-        const char* set; // "" leaves it unset
-        const char* language;
+        std::optional<AppLanguage> set; // none leaves it unset
+        AppLanguage language;
         const char* key;
         const char* locale;
     };
-    const Current rows[] = {{"", "en", "en", "en"}, {"zhHK", "zh", "zh_CN", "zh"}, {"fr", "fr", "fr", "en"}, {"th", "th", "th", "th"},
-                            {"zh", "zh", "zh_CN", "zh"}};
+    const Current rows[] = {{std::nullopt, AppLanguage::en, "en", "en"},
+                            {AppLanguage::zhHK, AppLanguage::zh, "zh_CN", "zh"},
+                            {AppLanguage::fr, AppLanguage::fr, "fr", "en"},
+                            {AppLanguage::th, AppLanguage::th, "th", "th"},
+                            {AppLanguage::zh, AppLanguage::zh, "zh_CN", "zh"},
+                            {AppLanguage::tl, AppLanguage::tl, "tl", "en"}};
     for (const Current& r : rows) {
-        in([&] { WalletLocale::setCurrentLanguage(QString::fromLatin1(r.set)); });
-        EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), QString::fromLatin1(r.language)) << r.set;
-        EXPECT_EQ(in([] { return WalletLocale::getCurrentLangString(); }), QString::fromLatin1(r.key)) << r.set;
-        EXPECT_EQ(in([] { return WalletLocale::getCurrentLocale(); }), QString::fromLatin1(r.locale)) << r.set;
+        const std::string what = r.set ? toString(*r.set).toStdString() : "unset";
+        in([&] { WalletLocale::setCurrentLanguage(r.set); });
+        EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), r.language) << what;
+        EXPECT_EQ(in([] { return WalletLocale::getCurrentLangString(); }), QString::fromLatin1(r.key)) << what;
+        EXPECT_EQ(in([] { return WalletLocale::getCurrentLocale(); }), QString::fromLatin1(r.locale)) << what;
     }
-    const std::pair<const char*, const char*> keys[] = {{"zh_HK", "zhHK"}, {"zh_CN", "zh"}, {"ko", "ko"}, {"zh", "en"},
-                                                        {"", "en"}, {"EN", "en"}, {"zh-CN", "en"}};
+    const std::pair<const char*, AppLanguage> keys[] = {{"zh_HK", AppLanguage::zhHK}, {"zh_CN", AppLanguage::zh}, {"ko", AppLanguage::ko},
+                                                        {"it", AppLanguage::it},      {"zh", AppLanguage::en},    {"", AppLanguage::en},
+                                                        {"EN", AppLanguage::en},      {"zh-CN", AppLanguage::en}};
     for (const auto& [key, language] : keys)
-        EXPECT_EQ(LanguageUtil::getLanguageFromString(QString::fromLatin1(key)), QString::fromLatin1(language)) << key;
-    EXPECT_EQ(LanguageUtil::getLanguageLocale(QStringLiteral("zh")), QStringLiteral("zh_CN"));
-    EXPECT_EQ(LanguageUtil::getLanguageLocale(QStringLiteral("en")), QStringLiteral("en"));
-    EXPECT_EQ(LanguageUtil::getLanguageDisplayName(QStringLiteral("ru")).at(0), QLatin1Char('P'));
-    EXPECT_EQ(LanguageUtil::getLanguageDisplayName(QStringLiteral("tl")), QStringLiteral("Polski"));
-    QStringList offered = LanguageUtil::geSupportLang();
-    EXPECT_EQ(offered, (QStringList{"zh", "en", "ja", "ko", "vi", "th"}));
+        EXPECT_EQ(LanguageUtil::getLanguageFromString(QString::fromLatin1(key)), language) << key;
+    EXPECT_EQ(LanguageUtil::getLanguageLocale(AppLanguage::zh), QStringLiteral("zh_CN"));
+    EXPECT_EQ(LanguageUtil::getLanguageLocale(AppLanguage::en), QStringLiteral("en"));
+    EXPECT_EQ(LanguageUtil::getLanguageDisplayName(AppLanguage::ru).at(0), QLatin1Char('P'));
+    EXPECT_EQ(LanguageUtil::getLanguageDisplayName(AppLanguage::tl), QStringLiteral("Polski"));
+    EXPECT_EQ(LanguageUtil::row(AppLanguage::zhHK).isoCode, QStringLiteral("zho-hk"));
+    EXPECT_EQ(toString(AppLanguage::zhHK), QStringLiteral("AppLanguage.zhHK"));
+    // Every one of the 18 languages has its own row, found again by its key.
+    for (int i = 0; i <= int(AppLanguage::it); ++i) {
+        const AppLanguage language = AppLanguage(i);
+        EXPECT_FALSE(LanguageUtil::getLanguageKey(language).isEmpty()) << toString(language).toStdString();
+        EXPECT_EQ(LanguageUtil::getLanguageFromString(LanguageUtil::getLanguageKey(language)), language);
+    }
+    QList<AppLanguage> offered = LanguageUtil::geSupportLang();
+    EXPECT_EQ(offered, (QList<AppLanguage>{AppLanguage::zh, AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::vi, AppLanguage::th}));
     offered.clear();
     EXPECT_EQ(LanguageUtil::geSupportLang().size(), 6);
 }
