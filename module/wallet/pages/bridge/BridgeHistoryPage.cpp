@@ -219,7 +219,7 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     });
     new PullToRefresh(list_, [this] { pullDown(); });
     column->addWidget(list_, 1);
-    show();
+    showFaces();
     reload(true);
 }
 
@@ -274,15 +274,15 @@ QCoro::Task<void> BridgeHistoryPage::load(bool refresh)
     QPointer<BridgeHistoryPage> self(this);
     if (refresh)
         loadedAccountId_ = currentAccountId();
-    show();
+    showFaces();
     co_await logic_.loadOrders(evmAddresses(), refresh);
     if (!self)
         co_return;
     model_->setOrders(logic_.orders());
-    show();
+    showFaces();
 }
 
-void BridgeHistoryPage::show()
+void BridgeHistoryPage::showFaces()
 {
     if (!list_)
         return;

@@ -80,7 +80,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void show();
+    // The spinner, the empty state or the list, as the rows stand.
+    void showFaces();
     std::optional<qint64> currentAccountId() const;
     // One page read into the rows: page 1 again when refreshing, else the next.
     QCoro::Task<void> load(bool refresh);

@@ -167,6 +167,23 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
     EXPECT_TRUE(urls.isEmpty());
     testsupport::screenshot(page, QStringLiteral("bridge-history"));
 
+    // Back on the page with another account chosen: page 1 of that account, here none.
+    AccountBean other = wallet;
+    other.accountId = wallet.accountId + 100;
+    other.addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
+    for (const std::shared_ptr<AddressBean>& a : *wallet.addresses) {
+        auto moved = std::make_shared<AddressBean>(*a);
+        moved->address = QStringLiteral("0x5555555555555555555555555555555555555555");
+        *other.addresses << moved;
+    }
+    in([&] { page->show(); });
+    page->hide();
+    await(in([&] { return home->changeAccount(other); }));
+    in([&] { page->show(); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 0; }));
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("bridgeHistory.empty"))->isVisibleTo(page));
+    page->hide();
+
     // No EVM address or no handler: the empty state, or the plea to choose a wallet.
     BridgeHistoryPage::Ports none;
     auto* bare = in([&] { return new BridgeHistoryPage(none); });
