@@ -1,7 +1,9 @@
 #pragma once
 // The finance pages' colours and the few drawing helpers they share: plain
 // text labels, rounded cards, gradient bands, round spinners and the
-// pull-down-to-refresh gesture of their lists.
+// pull-down-to-refresh gesture of their lists (the kit's).
+#include "kit/PullToRefresh.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QList>
@@ -70,22 +72,6 @@ private:
     QColor color_;
     int angle_ = 0;
     int timer_ = 0;
-};
-
-// Pulling the area's content down from its top by kDistance runs onPull once per drag.
-class PullToRefresh : public QObject {
-public:
-    static constexpr int kDistance = 64;
-    PullToRefresh(QAbstractScrollArea* area, std::function<void()> onPull);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QAbstractScrollArea* area_;
-    std::function<void()> onPull_;
-    std::optional<int> from_;
-    bool pulled_ = false;
 };
 
 // A size × size rounded box of one colour with `child` centred in it.

@@ -1,6 +1,7 @@
 #include "BridgeHistoryPage.h"
 
 #include "kit/BaseUIUtils.h"
+#include "kit/PullToRefresh.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
@@ -216,8 +217,9 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
         else if (BridgeOrderDelegate::destHashRect(card).contains(at) && !c.destHash.isEmpty())
             openTxExplorer(c.toChain, c.destHash);
     });
+    new PullToRefresh(list_, [this] { pullDown(); });
     column->addWidget(list_, 1);
-    show();
+    showFaces();
     reload(true);
 }
 
@@ -234,20 +236,53 @@ QStringList BridgeHistoryPage::evmAddresses() const
     return out;
 }
 
+std::optional<qint64> BridgeHistoryPage::currentAccountId() const
+{
+    if (!ports_.walletHandler || !ports_.walletHandler->state().account)
+        return std::nullopt;
+    return ports_.walletHandler->state().account->accountId;
+}
+
+void BridgeHistoryPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The account may have been changed on another screen while this one was covered.
+    if (list_ && currentAccountId() != loadedAccountId_)
+        reload(true);
+}
+
+QCoro::Task<void> BridgeHistoryPage::pullDown()
+{
+    if (pulling_ || !list_)
+        co_return;
+    QPointer<BridgeHistoryPage> self(this);
+    pulling_ = true;
+    co_await load(true);
+    if (self)
+        pulling_ = false;
+}
+
 QCoro::Task<void> BridgeHistoryPage::reload(bool refresh)
+{
+    if (refresh)
+        logic_.setLoading(true);
+    co_await load(refresh);
+}
+
+QCoro::Task<void> BridgeHistoryPage::load(bool refresh)
 {
     QPointer<BridgeHistoryPage> self(this);
     if (refresh)
-        logic_.setLoading(true);
-    show();
+        loadedAccountId_ = currentAccountId();
+    showFaces();
     co_await logic_.loadOrders(evmAddresses(), refresh);
     if (!self)
         co_return;
     model_->setOrders(logic_.orders());
-    show();
+    showFaces();
 }
 
-void BridgeHistoryPage::show()
+void BridgeHistoryPage::showFaces()
 {
     if (!list_)
         return;

@@ -1,12 +1,14 @@
 #pragma once
 // The bridge order history ("/bridge_history"): the orders the bridge holds
 // for the account's first EVM address, 20 a page, one painted card per order
-// in a list view. Pull-up (reaching the end) reads the next page; a refresh
-// reads page 1 again. A tap on a hash opens the chain's explorer. Object
+// in a list view. Pull-up (reaching the end) reads the next page; pulling
+// the list down from its top, or coming back to the page with another
+// account chosen, reads page 1 again. A tap on a hash opens the chain's explorer. Object
 // names: "bridgeHistory.list", "bridgeHistory.empty", "bridgeHistory.spinner".
 #include "BridgeHistoryLogic.h"
 
 #include <QAbstractListModel>
+#include <optional>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -67,12 +69,22 @@ public:
     QListView* list() const { return list_; }
 
     QCoro::Task<void> reload(bool refresh);
+    // Page 1 again behind the list, without the spinner; one pull at a time.
+    QCoro::Task<void> pullDown();
+    bool pulling() const { return pulling_; }
     // The explorer of the chain named so, for a hash.
     void openTxExplorer(const QString& chainName, const QString& hash);
     QStringList evmAddresses() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void show();
+    // The spinner, the empty state or the list, as the rows stand.
+    void showFaces();
+    std::optional<qint64> currentAccountId() const;
+    // One page read into the rows: page 1 again when refreshing, else the next.
+    QCoro::Task<void> load(bool refresh);
 
     Ports ports_;
     std::shared_ptr<veneer::EngineContext> engine_;
@@ -81,4 +93,6 @@ private:
     QListView* list_ = nullptr;
     QWidget* empty_ = nullptr;
     QLabel* spinner_ = nullptr;
+    bool pulling_ = false;
+    std::optional<qint64> loadedAccountId_;
 };

@@ -1,5 +1,7 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 
+#include "wallet/data/remote/bridge/LifiApi.h"
+
 #include "kit/Common.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -359,9 +361,8 @@ QString BridgeApiGateway::statusOf(const VeskOrderItem& order)
 QCoro::Task<LifiStatus> BridgeApiGateway::getStatus(QString bridgeKey, QString fromAddress, qint64 fromNetworkId, qint64 toNetworkId,
                                                     QString hash)
 {
-    Q_UNUSED(bridgeKey);
-    Q_UNUSED(fromNetworkId);
-    Q_UNUSED(toNetworkId);
+    if (isLifi())
+        co_return co_await LifiApi::getStatus(bridgeKey, fromNetworkId, toNetworkId, hash);
     const QString address = fromAddress.trimmed();
     if (address.isEmpty())
         co_return LifiStatus{QStringLiteral("PENDING")};

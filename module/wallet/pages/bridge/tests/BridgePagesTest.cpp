@@ -2,6 +2,7 @@
 // show, the quote's debounce, and a screenshot of each.
 #include "BridgeFlowFixture.h"
 
+#include "kit/PullToRefresh.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/state/Wallet.h"
@@ -12,6 +13,7 @@
 #include "wallet/data/statictable/StaticTableCoin.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -139,11 +141,48 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
     EXPECT_EQ(page->model()->cardAt(0).badge, BridgeOrderCard::Badge::Success) << "newest first: order 24, status 2";
     EXPECT_EQ(page->model()->cardAt(1).badge, BridgeOrderCard::Badge::Pending) << "order 23, status 1";
 
+    // Pulling the list down from its top reads page 1 again: the new order on top, pull-up possible again.
+    api.addOrder(address, QJsonObject{{"fromChain", "ETH"}, {"toChain", "BSC"}, {"amount", "7"}, {"status", 4},
+                                      {"sourceTxHash", QStringLiteral("0x%1").arg(99, 64, 16, QLatin1Char('c'))}});
+    QWidget* viewport = page->list()->viewport();
+    const auto mouse = [viewport](QEvent::Type type, int y) {
+        QMouseEvent event(type, QPointF(40, y), viewport->mapToGlobal(QPointF(40, y)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    in([&] {
+        mouse(QEvent::MouseButtonPress, 10);
+        mouse(QEvent::MouseMove, 10 + PullToRefresh::kDistance + 4);
+        mouse(QEvent::MouseButtonRelease, 10 + PullToRefresh::kDistance + 4);
+    });
+    EXPECT_TRUE(page->pulling());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->pulling(); }));
+    ASSERT_EQ(page->model()->rowCount(), 20);
+    EXPECT_EQ(page->model()->cardAt(0).badge, BridgeOrderCard::Badge::Failed) << "the order added since, status 4";
+    EXPECT_TRUE(page->model()->canFetchMore({}));
+
     // The anvil chain has no explorer; an order on a chain the catalogue lacks has none either.
     page->openTxExplorer(QStringLiteral("--"), QStringLiteral("0xabc"));
     EXPECT_EQ(toasts.last(), QStringLiteral("未找到区块链浏览器"));
     EXPECT_TRUE(urls.isEmpty());
     testsupport::screenshot(page, QStringLiteral("bridge-history"));
+
+    // Back on the page with another account chosen: page 1 of that account, here none.
+    AccountBean other = wallet;
+    other.accountId = wallet.accountId + 100;
+    other.addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
+    for (const std::shared_ptr<AddressBean>& a : *wallet.addresses) {
+        auto moved = std::make_shared<AddressBean>(*a);
+        moved->address = QStringLiteral("0x5555555555555555555555555555555555555555");
+        *other.addresses << moved;
+    }
+    in([&] { page->show(); });
+    page->hide();
+    await(in([&] { return home->changeAccount(other); }));
+    in([&] { page->show(); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 0; }));
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("bridgeHistory.empty"))->isVisibleTo(page));
+    page->hide();
 
     // No EVM address or no handler: the empty state, or the plea to choose a wallet.
     BridgeHistoryPage::Ports none;

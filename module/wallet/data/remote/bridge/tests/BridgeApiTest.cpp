@@ -1,8 +1,12 @@
 #include "BridgeTestSupport.h"
 
 #include "wallet/data/remote/bridge/BridgeJson.h"
+#include "wallet/data/remote/bridge/LifiApi.h"
+#include "wallet/data/remote/bridge/LifiQuote.h"
 #include "wallet/data/remote/bridge/VeskBridgeApi.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
+
+#include "os/Config.h"
 
 #include <QJsonDocument>
 
@@ -316,4 +320,54 @@ TEST_F(BridgeApiTest, OnlyTheRoutesDepositIsAcceptedFromTheServer)
             EXPECT_EQ(failure, QStringLiteral("VESK transaction request refused: ") + c.refusal) << c.what;
         }
     }
+}
+
+TEST_F(BridgeApiTest, SecondProviderStatusClientAsksByHashAndReadsItsAnswer)
+{
+    Config::instance().set(QStringLiteral("wallet.lifi.host"), server.baseUrl());
+    fakehttp::Request asked;
+    QByteArray answer;
+    server.route("GET", QStringLiteral("/v1/status"), [&](const fakehttp::Request& request) {
+        asked = request;
+        return fakehttp::Response::json(answer);
+    });
+    struct Case {
+        QByteArray answer;
+        QString status;  // when it succeeds
+        QString failure; // empty: success
+    } cases[] = {
+        {R"({"status":"DONE","substatus":"COMPLETED"})", QStringLiteral("DONE"), {}},
+        {R"({"substatus":"WAIT"})", QStringLiteral("PENDING"), {}},
+        {R"({"message":"Not a valid txHash","code":1011})", {}, QStringLiteral("Not a valid txHash")},
+        {R"({"message":"ignored while code is null","code":null,"status":"PENDING"})", QStringLiteral("PENDING"), {}},
+        {R"({"status":"Error"})", {}, QStringLiteral("LI.FI request failed")},
+        {R"({"status":"error","message":"bridge down"})", {}, QStringLiteral("bridge down")},
+        {R"("DONE")", {}, QStringLiteral("LI.FI response format error")},
+    };
+    for (const Case& c : cases) {
+        answer = c.answer;
+        QString failure;
+        const std::optional<LifiStatus> status =
+            run(in([] { return LifiApi::getStatus(QStringLiteral("stargate"), 1, 56, QStringLiteral("0xabc")); }), &failure);
+        EXPECT_EQ(failure, c.failure) << c.answer.constData();
+        if (c.failure.isEmpty()) {
+            ASSERT_TRUE(status) << c.answer.constData();
+            EXPECT_EQ(status->status, c.status) << c.answer.constData();
+        }
+    }
+    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("txHash")), QStringLiteral("0xabc"));
+    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("fromChain")), QStringLiteral("1"));
+    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("toChain")), QStringLiteral("56"));
+    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("bridge")), QStringLiteral("stargate"));
+    EXPECT_EQ(asked.query.queryItemValue(QStringLiteral("integrator")), QStringLiteral("nimbo_wallet"));
+    EXPECT_EQ(asked.header("accept"), QByteArray("application/json"));
+}
+
+TEST(LifiQuoteKey, KeyWinsElseTheToolInLowerCase)
+{
+    LifiQuote quote;
+    quote.tool = QStringLiteral("StarGate");
+    EXPECT_EQ(quote.bridgeKey(), QStringLiteral("stargate"));
+    quote.key = QStringLiteral("stargateV2");
+    EXPECT_EQ(quote.bridgeKey(), QStringLiteral("stargateV2"));
 }
