@@ -136,7 +136,9 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
     all.click("allAccounts.fiatHeader");
     ASSERT_TRUE(testsupport::runUntil([&] { return all.top<finance::FiatAccountPage>() != nullptr; }));
     all.root->pop();
-    EXPECT_TRUE(testsupport::runUntil([&] { return all.requestsTo("/api/user/usertoken") >= 3; })) << "a return loads again";
+    // The card list is this page's alone (the fiat page, popped at once, may or
+    // may not have asked for the user record by then).
+    EXPECT_TRUE(testsupport::runUntil([&] { return all.requestsTo("/api/user/card/list") >= 2; })) << "a return loads again";
 }
 
 TEST(AllAccounts, CardRowsFromSparseMaps)
