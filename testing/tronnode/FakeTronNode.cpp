@@ -275,7 +275,7 @@ QJsonObject FakeTronNode::rawHeader() const
     const QByteArray refHash = fromBytes(wc::hash::sha256(toBytes(QByteArray::number(blockNumber_)))).left(8);
     return QJsonObject{{QStringLiteral("ref_block_bytes"), hexOf(refBytes)},
                        {QStringLiteral("ref_block_hash"), hexOf(refHash)},
-                       {QStringLiteral("expiration"), now + 60000},
+                       {QStringLiteral("expiration"), now + lifetimeMs_},
                        {QStringLiteral("timestamp"), now}};
 }
 

@@ -57,6 +57,8 @@ public:
     // The next transactions built pay this address instead of the one asked
     // for (transfers), or move tokens to it (contract calls).
     void setSwapRecipient(const QString& address) { swapRecipient_ = address; }
+    // How long after now built transactions expire (a minute by default).
+    void setLifetimeMs(qint64 ms) { lifetimeMs_ = ms; }
 
     QList<Broadcast> broadcasts() const { return broadcasts_; }
     // What gettransactioninfobyid answers for a transaction id.
@@ -103,6 +105,7 @@ private:
     QHash<QString, QString> errors_;
     bool rawDataHex_ = true;
     QString swapRecipient_;
+    qint64 lifetimeMs_ = 60000;
     QList<Broadcast> broadcasts_;
     QHash<QString, QJsonObject> infos_;
     QHash<QString, QJsonObject> lastRequests_;

@@ -600,6 +600,15 @@ QCoro::Task<QString> SolanaChainService::signRawTransaction(QVariantMap request,
     const QJsonObject message = doc.object().value(QStringLiteral("message")).toObject();
     if (message.isEmpty())
         throw WalletCoreError(QStringLiteral("The dapp's transaction data has no message"));
+    // Only a message that asks for this account's signature is signed.
+    const QString self = WalletCoreLink::addressOfKey(privateKey.data(), kSolanaCoinType);
+    const int required = message.value(QStringLiteral("header")).toObject().value(QStringLiteral("numRequiredSignatures")).toInt();
+    const QJsonArray keys = message.value(QStringLiteral("staticAccountKeys")).toArray();
+    bool asked = false;
+    for (qsizetype i = 0; i < keys.size() && i < required; ++i)
+        asked = asked || keys.at(i).toString() == self;
+    if (!asked)
+        throw WalletCoreError(QStringLiteral("The transaction does not ask for this account's signature"));
     sol::SigningInput input;
     fillMessageV0(*input.mutable_raw_message()->mutable_v0(), message);
     Log::debug(QStringLiteral("---") + chainName_ + QStringLiteral("-----")

@@ -1,5 +1,7 @@
 #include "SuiChainService.h"
 
+#include "SuiTransactionSender.h"
+
 #include "WalletCoreLink.h"
 
 #include "os/Log.h"
@@ -358,6 +360,18 @@ QCoro::Task<QString> SuiChainService::signRawTransaction(QVariantMap request, Pr
     const auto decoded = QByteArray::fromBase64Encoding(txBytes.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (txBytes.isEmpty() || !decoded || (*decoded).isEmpty())
         throw WalletCoreError(QStringLiteral("The dapp's request holds no Base64 transaction bytes"));
+    // A page may only have this account sign what spends from this account.
+    const QString self = WalletCoreLink::addressOfKey(privateKey.data(), kSuiCoin);
+    const QByteArray selfBytes = QByteArray::fromHex(self.mid(2).toLatin1());
+    for (const char* name : {"from", "sender", "address"}) {
+        const QString named = request.value(QLatin1String(name)).toString();
+        if (!named.isEmpty() && named.compare(self, Qt::CaseInsensitive) != 0)
+            throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(named));
+    }
+    const QByteArray sender = SuiTransactionSender::of(*decoded);
+    if (sender != selfBytes)
+        throw WalletCoreError(QStringLiteral("Dapp transaction from 0x%1 does not match the signing account")
+                                  .arg(QString::fromLatin1(sender.toHex())));
     const QJsonObject signingInput{{QStringLiteral("txBytes"), txBytes}};
     const QString json = QString::fromUtf8(QJsonDocument(signingInput).toJson(QJsonDocument::Compact));
     co_return WalletCoreLink::signJson(json, privateKey.data(), kSuiCoin);

@@ -400,10 +400,10 @@ QCoro::Task<QString> TronChainService::signRawTransaction(QVariantMap descriptio
     // Pages hand over the node's transaction object; the signer signs only
     // encoded bytes, so a transaction that carries just its JSON raw data
     // gets those bytes made from it.
-    if (!description.contains(QStringLiteral("raw_data_hex")) && description.contains(QStringLiteral("raw_data"))) {
-        const QJsonObject transaction = QJsonObject::fromVariantMap(description);
-        description.insert(QStringLiteral("raw_data_hex"), hexOf(TronTransaction::serialize(TronTransaction::rawFromNode(transaction))));
-    }
+    const tolvana::tron::TransactionRaw raw = TronTransaction::rawFromNode(QJsonObject::fromVariantMap(description));
+    TronTransaction::checkOwner(raw, TronAddress::toBytes(WalletCoreLink::addressOfKey(privateKey.data(), kTronCoinType)));
+    if (!description.contains(QStringLiteral("raw_data_hex")))
+        description.insert(QStringLiteral("raw_data_hex"), hexOf(TronTransaction::serialize(raw)));
     const QString json = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(description)).toJson(QJsonDocument::Compact));
     co_return WalletCoreLink::signJson(json, privateKey.data(), kTronCoinType);
 }

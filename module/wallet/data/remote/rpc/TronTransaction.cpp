@@ -3,6 +3,7 @@
 #include "TronAddress.h"
 #include "WalletCoreLink.h"
 
+#include "os/Clock.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
@@ -113,6 +114,11 @@ tron::TransactionRaw TronTransaction::rawFromNode(const QJsonObject& transaction
 
 void TronTransaction::check(const tron::TransactionRaw& raw, const TronExpectation& expected)
 {
+    // The network takes nothing that expires more than a day ahead; one the
+    // node dated in the past would only ever be refused after signing.
+    constexpr qint64 kMaxLifetimeMs = 24LL * 60 * 60 * 1000;
+    const qint64 now = Clock::current().nowMs();
+    expectEqual(raw.expiration() > now && raw.expiration() <= now + kMaxLifetimeMs, "expiration");
     expectEqual(raw.contract_size() == 1, "contract count");
     const tron::Contract& contract = raw.contract(0);
     if (expected.kind == TronExpectation::Kind::Transfer) {
@@ -132,6 +138,21 @@ void TronTransaction::check(const tron::TransactionRaw& raw, const TronExpectati
     expectEqual(bytes(trigger.data()) == expected.callData, "call data");
     expectEqual(trigger.call_value() == expected.amount, "call value");
     expectEqual(trigger.call_token_value() == 0 && trigger.token_id() == 0, "token value");
+}
+
+void TronTransaction::checkOwner(const tron::TransactionRaw& raw, const QByteArray& owner)
+{
+    if (raw.contract_size() == 0)
+        throw WalletCoreError(QStringLiteral("The Tron transaction holds no contract"));
+    for (const tron::Contract& contract : raw.contract()) {
+        // Every Tron contract keeps its owner in field 1, so the transfer
+        // layout reads it whatever the contract type.
+        tron::TransferContract any;
+        if (!any.ParseFromString(contract.parameter().value()) || bytes(any.owner_address()) != owner)
+            throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account")
+                                      .arg(any.owner_address().empty() ? QStringLiteral("nobody")
+                                                                       : TronAddress::toBase58(bytes(any.owner_address()))));
+    }
 }
 
 QByteArray TronTransaction::serialize(const tron::TransactionRaw& raw)

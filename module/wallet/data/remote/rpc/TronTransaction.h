@@ -30,6 +30,9 @@ tolvana::tron::TransactionRaw rawFromNode(const QJsonObject& transaction);
 // Throws WalletCoreError naming the first field that differs, so that a node
 // cannot swap the recipient, amount, contract or call of what is signed.
 void check(const tolvana::tron::TransactionRaw& raw, const TronExpectation& expected);
+// Throws WalletCoreError unless every contract of the raw data is owned by
+// `owner` (21 bytes): a page's transaction is signed only for its own account.
+void checkOwner(const tolvana::tron::TransactionRaw& raw, const QByteArray& owner);
 // The raw data with the fee limit set, signed by the 32-byte key: the hex of
 // the whole transaction, ready for "wallet/broadcasthex".
 QString sign(tolvana::tron::TransactionRaw raw, qint64 feeLimit, const QByteArray& key);

@@ -335,7 +335,8 @@ TEST_F(SolanaChainServiceTest, DappRawMessageIsSignedWithoutBroadcast)
     // A message this key does not sign, and data that is no message, are refused.
     const QVariantMap foreign{{QStringLiteral("data"), QString::fromUtf8(QJsonDocument(QJsonObject{
         {QStringLiteral("message"), dappMessage(b.address, a.address, blockhash)}}).toJson())}};
-    EXPECT_TRUE(failureOf(service->signRawTransaction(foreign, PrivateKey::fromHex(a.keyHex))).startsWith(QStringLiteral("Transaction signing failed: ")));
+    EXPECT_EQ(failureOf(service->signRawTransaction(foreign, PrivateKey::fromHex(a.keyHex))),
+              QStringLiteral("The transaction does not ask for this account's signature"));
     EXPECT_FALSE(failureOf(service->signRawTransaction({{QStringLiteral("data"), QStringLiteral("[1,2]")}}, PrivateKey::fromHex(a.keyHex))).isEmpty());
 }
 

@@ -248,10 +248,30 @@ TEST_F(SuiChainServiceTest, TrackedBalancesCarryTheChainsIconsAndOwnDecimals)
     EXPECT_TRUE(log.contains(QStringLiteral("Error getting tracked Sui balances: ")));
 }
 
+// Version-1 programmable transaction data from `sender`: one pure and one
+// shared-object input, a move call with a struct type argument, then the gas
+// data and no expiration.
+QByteArray moveCallTransaction(const QString& sender)
+{
+    const QByteArray address = QByteArray::fromHex(sender.mid(2).toLatin1());
+    const QByteArray two = QByteArray(31, '\0') + '\x02';
+    const auto text = [](const char* t) { return char(qstrlen(t)) + QByteArray(t); };
+    QByteArray tx = QByteArray::fromHex("0000"); // V1, programmable
+    tx += '\x02';
+    tx += QByteArray::fromHex("0008") + QByteArray(8, '\x07');                       // pure u64
+    tx += QByteArray::fromHex("0101") + QByteArray(32, '\x05') + QByteArray(8, '\0') + '\x01'; // shared, mutable
+    tx += '\x01';
+    tx += '\0' + two + text("coin") + text("zero");
+    tx += '\x01' + QByteArray("\x07") + two + text("sui") + text("SUI") + '\0'; // type argument 0x2::sui::SUI
+    tx += QByteArray::fromHex("02010000010100");                                  // arguments: input 0, input 1
+    tx += address + '\0' + address + QByteArray(16, '\x01') + '\0';
+    return tx;
+}
+
 TEST_F(SuiChainServiceTest, DappSigningSignsOnlyTheTransactionBytes)
 {
     const Account a = newAccount();
-    const QByteArray txBytes = QByteArray::fromHex("000001020304");
+    const QByteArray txBytes = moveCallTransaction(a.address);
     const QString answer = await(service->signRawTransaction({{QStringLiteral("transactionBlock"), QString::fromLatin1(txBytes.toBase64())},
                                                               {QStringLiteral("chain"), QStringLiteral("sui:mainnet")}},
                                                              PrivateKey::fromHex(a.keyHex)));
@@ -264,6 +284,23 @@ TEST_F(SuiChainServiceTest, DappSigningSignsOnlyTheTransactionBytes)
                                     wc::hash::blake2b256(bytes(QByteArray(3, '\0') + txBytes))));
     EXPECT_EQ(failureOf(service->signRawTransaction({{QStringLiteral("method"), QStringLiteral("sui_signTransaction")}}, PrivateKey::fromHex(a.keyHex))),
               QStringLiteral("The dapp's request holds no Base64 transaction bytes"));
+}
+
+TEST_F(SuiChainServiceTest, DappSigningRefusesTransactionsOfAnotherSender)
+{
+    const Account a = newAccount();
+    const Account other = newAccount();
+    const auto sign = [&](const QByteArray& tx, const QString& from) {
+        QVariantMap request{{QStringLiteral("transactionBlock"), QString::fromLatin1(tx.toBase64())}};
+        if (!from.isEmpty())
+            request.insert(QStringLiteral("from"), from);
+        return failureOf(service->signRawTransaction(request, PrivateKey::fromHex(a.keyHex)));
+    };
+    const QString mismatch = QStringLiteral(" does not match the signing account");
+    EXPECT_EQ(sign(moveCallTransaction(other.address), {}), QStringLiteral("Dapp transaction from ") + other.address + mismatch);
+    EXPECT_EQ(sign(moveCallTransaction(a.address), other.address), QStringLiteral("Dapp transaction from ") + other.address + mismatch);
+    EXPECT_TRUE(sign(moveCallTransaction(a.address).chopped(1), {}).startsWith(QStringLiteral("The dapp's Sui transaction cannot be read: ")));
+    EXPECT_TRUE(sign(moveCallTransaction(a.address) + '\0', {}).startsWith(QStringLiteral("The dapp's Sui transaction cannot be read: ")));
 }
 
 } // namespace

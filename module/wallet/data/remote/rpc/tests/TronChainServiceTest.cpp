@@ -8,6 +8,7 @@
 #include "tronnode/FakeTronNode.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/data/remote/rpc/TronAddress.h"
+#include "os/Clock.h"
 #include "wallet/data/remote/rpc/TronChainService.h"
 #include "wallet/data/remote/rpc/TronTransaction.h"
 
@@ -281,6 +282,18 @@ TEST_F(TronChainServiceTest, Trc20TransferMovesTokensWithTheContractFeeLimit)
     EXPECT_EQ(node.broadcasts().size(), 1);
 }
 
+TEST_F(TronChainServiceTest, TransactionsOutsideTheirLifetimeAreNotSigned)
+{
+    TronChainService tron = service();
+    for (const qint64 lifetime : {qint64(0), qint64(-5000), 25LL * 60 * 60 * 1000}) {
+        node.setLifetimeMs(lifetime);
+        EXPECT_EQ(failureOf(tron.transferSymbol(sender.address, recipient.address, 1'000'000, sender.hex)),
+                  QStringLiteral("Failed to create TRX transfer transaction: The Tron node built a transaction whose expiration differs "
+                                 "from the request; nothing was signed"));
+    }
+    EXPECT_TRUE(node.broadcasts().isEmpty());
+}
+
 TEST_F(TronChainServiceTest, ANodeThatBuildsSomethingElseGetsNothingSigned)
 {
     TronChainService tron = service();
@@ -314,6 +327,7 @@ TEST_F(TronChainServiceTest, ANodeThatBuildsSomethingElseGetsNothingSigned)
     trigger.set_data(expected.callData.toStdString());
     const auto rawWith = [](const tolvana::tron::TriggerSmartContract& call, int contracts = 1) {
         tolvana::tron::TransactionRaw raw;
+        raw.set_expiration(Clock::current().nowMs() + 60000);
         for (int i = 0; i < contracts; ++i) {
             auto* c = raw.add_contract();
             c->set_type(tolvana::tron::Contract::TriggerSmartContract);
@@ -432,6 +446,12 @@ TEST_F(TronChainServiceTest, RawSigningSignsTheNodesBytesAndSendsNothing)
     EXPECT_EQ(faketron::FakeTronNode::addressOfPublicKey(QByteArray(reinterpret_cast<const char*>(publicKey.data()), qsizetype(publicKey.size()))),
               sender.address);
     EXPECT_TRUE(node.broadcasts().isEmpty());
+
+    // Another account's transaction is not signed with this key, in either form.
+    EXPECT_EQ(failureOf(tron.signRawTransaction(page, keyOf(recipient))),
+              QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(sender.address));
+    EXPECT_EQ(failureOf(tron.signRawTransaction(unsigned_.toVariantMap(), keyOf(recipient))),
+              QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(sender.address));
 }
 
 TEST_F(TronChainServiceTest, NodeErrorsReachTheCaller)
