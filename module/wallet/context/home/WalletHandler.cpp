@@ -30,6 +30,13 @@ CurrentAccount& currentOf(veneer::EngineContext* engine)
     return engine->singleton<CurrentAccount>("wallet.currentAccount");
 }
 
+// After an await: the handler may have gone meanwhile.
+void stillOpen(const std::shared_ptr<bool>& alive)
+{
+    if (!*alive)
+        throw WalletCoreError(QStringLiteral("the wallet home has closed"));
+}
+
 } // namespace
 
 WalletHandler::WalletHandler(std::shared_ptr<WalletStore> store, Ports ports)
@@ -38,6 +45,11 @@ WalletHandler::WalletHandler(std::shared_ptr<WalletStore> store, Ports ports)
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();
+}
+
+WalletHandler::~WalletHandler()
+{
+    *alive_ = false;
 }
 
 std::shared_ptr<WalletStore> WalletHandler::makeStore(brindle::RebuildScheduler* scheduler)
@@ -54,17 +66,22 @@ std::optional<AccountBean> WalletHandler::currentAccount(veneer::EngineContext* 
 
 QCoro::Task<void> WalletHandler::initialise(std::optional<AccountBean> account)
 {
+    const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
     if (!account) {
         const std::optional<QString> type = co_await walletengine::within(engine_, [&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); });
+        stillOpen(alive);
         account = co_await changeType(int(kit::Common::safeParesInt(type.value_or(QStringLiteral("0")))));
+        stillOpen(alive);
     }
     if (engine)
         currentOf(engine.get()).account = account;
     std::shared_ptr<ChainBean> chain = store->state().chain;
-    if (!chain)
+    if (!chain) {
         chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
+        stillOpen(alive);
+    }
     store->dispatch(InitialiseWallet{*account, chain});
     co_await fetchOwnBalance();
 }
@@ -91,6 +108,7 @@ QCoro::Task<void> WalletHandler::initDapp()
 
 QCoro::Task<void> WalletHandler::fetchOwnBalance()
 {
+    const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     if (!store->state().account)
         co_return;
@@ -101,15 +119,17 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
     try {
         // The cached lines show at once; the spinner runs on while the chains are read.
         co_await fetchBalanceLines(true);
+        stillOpen(alive);
         co_await walletengine::within(engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
+        stillOpen(alive);
         co_await fetchBalanceLines(false);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         // The refresh ends either way: the lines shown stay, the spinner stops,
-        // and the caller learns of the failure.
-        if (store->state().loading)
+        // and the caller learns of the failure (a closed home shows nothing).
+        if (*alive && store->state().loading)
             store->dispatch(BalanceUpdated{store->state().total_valuation.value_or(QStringLiteral("0.00")), store->state().balanceList});
         std::rethrow_exception(failure);
     }
@@ -122,10 +142,12 @@ QCoro::Task<void> WalletHandler::fetchBalance()
 
 QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
 {
+    const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     const AccountBean account = store->state().account.value();
     const qint64 cId = store->state().chain ? store->state().chain->cId : -1;
     QList<AssetBean> lines = co_await walletengine::within(engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
+    stillOpen(alive);
     const QList<StaticTableCoin> coins = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
     DecimalText::BigInt totalCents = 0;
     for (AssetBean& line : lines) {
@@ -179,10 +201,13 @@ int WalletHandler::sortAsset(const AssetBean& a, const AssetBean& b) const
 
 QCoro::Task<AccountBean> WalletHandler::changeType(int type)
 {
+    const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
     AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    stillOpen(alive);
     co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultType"), QString::number(type), engine.get()); });
+    stillOpen(alive);
     store->dispatch(WalletChangeType{type});
     co_return account;
 }

@@ -36,6 +36,9 @@ public:
     };
 
     WalletHandler(std::shared_ptr<WalletStore> store, Ports ports);
+    ~WalletHandler();
+    WalletHandler(const WalletHandler&) = delete;
+    WalletHandler& operator=(const WalletHandler&) = delete;
     static std::shared_ptr<WalletStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
 
     // The wallet last chosen by initialise in this engine.
@@ -70,4 +73,7 @@ private:
     std::shared_ptr<WalletStore> store_;
     Ports ports_;
     std::weak_ptr<veneer::EngineContext> engine_;
+    // Cleared when the handler goes: a load it started without awaiting (a
+    // changed account) ends at its next step instead of touching the handler.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -144,3 +144,26 @@ TEST_F(HomeRefresh, LoadingLastsTheWholeRefreshAndEndsAlsoOnFailure)
     EXPECT_FALSE(home->state().loading) << "a failed refresh stops the spinner too";
     EXPECT_EQ(home->state().balanceList.size(), shown.size()) << "the cached lines stay";
 }
+
+TEST_F(HomeRefresh, ALoadStartedByAnAccountChangeEndsQuietlyWhenTheHomeCloses)
+{
+    const AccountBean wallet = nodeWallet();
+    MarketService market(core().daoManager(), core().api());
+    auto store = std::make_shared<WatchedWalletStore>();
+    int coinReads = 0;
+    const auto coins = [&]() -> QList<StaticTableCoin> {
+        ++coinReads;
+        return {};
+    };
+    WalletHandler::Ports ports{*accounts, chains(), market, core().balanceService(), coins, nullptr};
+    auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
+    store->dispatch(InitialiseWallet{wallet, ChainBean::all()});
+
+    testsupport::LogCapture log;
+    // The account change starts the new wallet's load without awaiting it;
+    // the home closes while that load waits for the database.
+    await(in([&] { return home->changeAccount(wallet); }));
+    home.reset();
+    ASSERT_TRUE(testsupport::runUntil([&] { return log.contains("the wallet home has closed"); }));
+    EXPECT_EQ(coinReads, 0) << "nothing of the closed home is read after it went";
+}
