@@ -19,7 +19,14 @@
 struct CachedRowKey {
     QVariant value;
 
-    friend bool operator==(const CachedRowKey& a, const CachedRowKey& b) { return a.value == b.value; }
+    friend bool operator==(const CachedRowKey& a, const CachedRowKey& b)
+    {
+        // Text keys (the usual kind) compared as texts, past the variant's
+        // type dispatch.
+        if (a.value.typeId() == QMetaType::QString && b.value.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(a.value.constData()) == *static_cast<const QString*>(b.value.constData());
+        return a.value == b.value;
+    }
 };
 size_t qHash(const CachedRowKey& key, size_t seed = 0);
 

@@ -60,7 +60,9 @@ int ListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    // What checkIndex(IndexIsValid | ParentIsInvalid) asks, without its calls
+    // back into the model: views ask this for every row of every layout.
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rows_.size())
         return {};
     const ListRow& row = rows_.at(index.row());
     return role == KeyRole ? row.key : row.value(role);
