@@ -110,6 +110,13 @@ void CachedSizeDelegate::watch(QAbstractItemModel* model)
                           });
     watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { demoteAll(); });
     watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { demoteAll(); });
+    // A page of rows is sized row by row in the layout that follows: room for
+    // all of them at once rather than a growing table.
+    watched_[4] = connect(model, &QAbstractItemModel::rowsInserted, this,
+                          [this](const QModelIndex&, int first, int last) {
+                              if (estimating_)
+                                  estimates_.reserve(estimates_.size() + (last - first + 1));
+                          });
 }
 
 void CachedSizeDelegate::forget(const QVariant& key)

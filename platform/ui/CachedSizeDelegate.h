@@ -74,5 +74,5 @@ private:
     mutable QHash<CachedRowKey, QSize> estimates_;
     mutable int measures_ = 0;
     bool estimating_ = false;
-    QMetaObject::Connection watched_[4];
+    QMetaObject::Connection watched_[5];
 };
