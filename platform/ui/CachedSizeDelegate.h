@@ -68,10 +68,16 @@ private:
     void demoteAll();
     void checkWidth(const QStyleOptionViewItem& option) const;
 
+    // A row's size and whether it was measured or only estimated; one table,
+    // so a row asked for is looked up once.
+    struct Known {
+        QSize size;
+        bool measured = false;
+    };
+
     int keyRole_;
     mutable int width_ = -1;
-    mutable QHash<CachedRowKey, QSize> sizes_;
-    mutable QHash<CachedRowKey, QSize> estimates_;
+    mutable QHash<CachedRowKey, Known> known_;
     mutable int measures_ = 0;
     bool estimating_ = false;
     QMetaObject::Connection watched_[5];
