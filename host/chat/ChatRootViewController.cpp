@@ -402,7 +402,7 @@ int ChatRootViewController::insertOlderRows()
         MessageRows::prepare(*rows.at(i));
         older.append(toRow(rows.at(i)));
     }
-    return model->insertRowsAt(0, older) ? int(added) : -1;
+    return model->insertRowsAt(0, std::move(older)) ? int(added) : -1;
 }
 
 void ChatRootViewController::autoScrollsToMostRecentMessageForInit()

@@ -203,13 +203,21 @@ bool ListModel::insertRowAt(int row, const ListRow& value)
 
 bool ListModel::insertRowsAt(int row, const QList<ListRow>& values)
 {
+    return insertRowsAt(row, QList<ListRow>(values));
+}
+
+bool ListModel::insertRowsAt(int row, QList<ListRow>&& values)
+{
     if (row < 0 || row > rows_.size())
         return false;
     if (values.isEmpty())
         return true;
     beginInsertRows(QModelIndex(), row, row + int(values.size()) - 1);
     rows_.insert(row, values.size(), ListRow());
-    std::copy(values.begin(), values.end(), rows_.begin() + row);
+    if (values.isDetached())
+        std::move(values.begin(), values.end(), rows_.begin() + row);
+    else
+        std::copy(values.cbegin(), values.cend(), rows_.begin() + row);
     endInsertRows();
     ++ownerInserts_;
     return true;
