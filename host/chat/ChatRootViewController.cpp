@@ -99,7 +99,7 @@ void ChatRootViewController::viewDidLoad()
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);
-    collectionView()->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 245, 245); }"));
+    setListBackground(QColor(245, 245, 245));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
     view()->setPalette(grey);
@@ -107,11 +107,10 @@ void ChatRootViewController::viewDidLoad()
 
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
-    ListRow row;
-    row.key = message->fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message->messageHash()))
-                                                       : QVariant(message->fingerPrintOfProtocal);
-    row.set(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
-    return row;
+    // Made whole, so the row's one value takes one allocation.
+    return ListRow { message->fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message->messageHash()))
+                                                              : QVariant(message->fingerPrintOfProtocal),
+                     { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
 }
 
 void ChatRootViewController::startTextInput()
@@ -403,7 +402,7 @@ int ChatRootViewController::insertOlderRows()
         MessageRows::prepare(*rows.at(i));
         older.append(toRow(rows.at(i)));
     }
-    return model->insertRowsAt(0, older) ? int(added) : -1;
+    return model->insertRowsAt(0, std::move(older)) ? int(added) : -1;
 }
 
 void ChatRootViewController::autoScrollsToMostRecentMessageForInit()

@@ -125,17 +125,18 @@ MessageCellGeometry MessageCellDelegate::geometryFor(const CVXMessage& message, 
 
 QSize MessageCellDelegate::rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const
 {
+    const int width = rowWidth(option);
     const CVXMessage::Ptr message = messageAt(index);
     if (!message)
-        return QSize(rowWidth(option), 0);
+        return QSize(width, 0);
     MessagesFlowLayout& layout = source_.flowLayout();
-    layout.setListSize(QSizeF(rowWidth(option), layout.listSize().height()));
+    layout.setListSize(QSizeF(width, layout.listSize().height()));
     const QString& me = source_.rowContext().senderId;
     const MessageRowMetrics metrics = source_.metricsFor(*message);
     // An estimate makes no row record (nor the font it holds): only its height.
     const double height = measured ? layout.sizeForItem(layout.attributesFor(*message, me, metrics)).height()
                                    : layout.estimatedHeightFor(*message, me, metrics);
-    return QSize(rowWidth(option), int(height + layout.minimumLineSpacing()));
+    return QSize(width, int(height + layout.minimumLineSpacing()));
 }
 
 QSize MessageCellDelegate::measure(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -148,21 +148,31 @@ QSizeF MessagesBubblesSizeCalculator::guess(const LetterWidths& letters, const Q
         }
         line += advance;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n') {
+    // Every row out of sight passes through here: one test per letter in the
+    // usual case, the rarer kinds (line breaks, face codes, pairs) after it.
+    const QChar* const letter = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = letter[i].unicode();
+        double advance = letters.narrow;
+        if (c >= 0x1100) {
+            if (QChar::isLowSurrogate(c))
+                continue;
+            advance = letters.wide;
+        } else if (c == u'\n') {
             widest = std::max(widest, line);
             line = 0;
             ++lines;
-        } else if (c.isLowSurrogate()) {
             continue;
-        } else if (const int code = faceCodeAt(text, i)) {
-            add(letters.narrow);
-            add(letters.narrow);
-            i += code - 1;
-        } else {
-            add(c.unicode() >= 0x1100 ? letters.wide : letters.narrow);
+        } else if (c == u'[') {
+            if (const int code = faceCodeAt(text, i)) {
+                add(letters.narrow);
+                add(letters.narrow);
+                i += code - 1;
+                continue;
+            }
         }
+        add(advance);
     }
     widest = std::min(std::max(widest, line), width);
     return QSizeF(std::ceil(widest), std::ceil(lines * letters.line));

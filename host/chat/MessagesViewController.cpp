@@ -38,7 +38,9 @@ QWidget* MessagesViewController::loadView()
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setStyleSheet(QStringLiteral("QListView { background: rgb(245, 247, 250); }"));
+    // A palette rather than a style sheet: a sheet on the list makes every
+    // layout of its rows measure the scroll bars through the sheet's rules.
+    setListBackground(QColor(245, 247, 250));
     inputArea_ = new QWidget(root_);
     inputArea_->setObjectName(QStringLiteral("chat.inputArea"));
     auto* inputLayout = new QVBoxLayout(inputArea_);
@@ -59,6 +61,13 @@ QWidget* MessagesViewController::loadView()
         "QPushButton { background: white; color: rgb(0, 120, 254); border-radius: 14px; padding: 4px 12px; }"));
     balloonButton_->hide();
     return root_;
+}
+
+void MessagesViewController::setListBackground(const QColor& colour)
+{
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Base, colour);
+    list_->setPalette(palette);
 }
 
 void MessagesViewController::viewDidLoad()

@@ -100,6 +100,8 @@ protected:
     // Once when the screen shows: scroll to the newest row unless told to keep
     // the place once.
     virtual void autoScrollsToMostRecentMessageForInit();
+    // The colour behind the rows.
+    void setListBackground(const QColor& colour);
     // The content height and offset of the list, in pixels.
     double contentHeight() const;
     double contentOffset() const;

@@ -35,8 +35,7 @@ void CachedSizeDelegate::checkWidth(const QStyleOptionViewItem& option) const
 {
     const int width = rowWidth(option);
     if (width != width_) {
-        sizes_.clear();
-        estimates_.clear();
+        known_.clear();
         width_ = width;
     }
 }
@@ -50,21 +49,18 @@ QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         return measure(option, index);
     }
     const CachedRowKey id = cacheKey(key);
-    auto found = sizes_.constFind(id);
-    if (found != sizes_.constEnd())
-        return *found;
-    auto guessed = estimates_.constFind(id);
-    if (guessed != estimates_.constEnd())
-        return *guessed;
+    const auto found = known_.constFind(id);
+    if (found != known_.constEnd())
+        return found->size;
     if (estimating_) {
         if (const std::optional<QSize> guess = estimate(option, index)) {
-            estimates_.insert(id, *guess);
+            known_.insert(id, Known { *guess, false });
             return *guess;
         }
     }
     ++measures_;
     const QSize size = measure(option, index);
-    sizes_.insert(id, size);
+    known_.insert(id, Known { size, true });
     return size;
 }
 
@@ -73,8 +69,8 @@ bool CachedSizeDelegate::isEstimated(const QModelIndex& index) const
     const QVariant key = index.data(keyRole_);
     if (!key.isValid())
         return false;
-    const CachedRowKey id = cacheKey(key);
-    return !sizes_.contains(id);
+    const auto found = known_.constFind(cacheKey(key));
+    return found == known_.constEnd() || !found->measured;
 }
 
 bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QModelIndex& index)
@@ -84,15 +80,16 @@ bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QM
     if (!key.isValid())
         return false;
     const CachedRowKey id = cacheKey(key);
-    if (sizes_.contains(id))
-        return false;
+    std::optional<QSize> guessed;
+    if (const auto found = known_.constFind(id); found != known_.constEnd()) {
+        if (found->measured)
+            return false;
+        guessed = found->size;
+    }
     ++measures_;
     const QSize size = measure(option, index);
-    sizes_.insert(id, size);
-    const auto guessed = estimates_.constFind(id);
-    const bool changed = guessed == estimates_.constEnd() || *guessed != size;
-    estimates_.remove(id);
-    return changed;
+    known_.insert(id, Known { size, true });
+    return !guessed || *guessed != size;
 }
 
 void CachedSizeDelegate::watch(QAbstractItemModel* model)
@@ -110,19 +107,23 @@ void CachedSizeDelegate::watch(QAbstractItemModel* model)
                           });
     watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { demoteAll(); });
     watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { demoteAll(); });
+    // A page of rows is sized row by row in the layout that follows: room for
+    // all of them at once rather than a growing table.
+    watched_[4] = connect(model, &QAbstractItemModel::rowsInserted, this,
+                          [this](const QModelIndex&, int first, int last) {
+                              if (estimating_)
+                                  known_.reserve(known_.size() + (last - first + 1));
+                          });
 }
 
 void CachedSizeDelegate::forget(const QVariant& key)
 {
-    const CachedRowKey id = cacheKey(key);
-    sizes_.remove(id);
-    estimates_.remove(id);
+    known_.remove(cacheKey(key));
 }
 
 void CachedSizeDelegate::forgetAll()
 {
-    sizes_.clear();
-    estimates_.clear();
+    known_.clear();
 }
 
 void CachedSizeDelegate::demoteAll()
@@ -131,9 +132,8 @@ void CachedSizeDelegate::demoteAll()
         forgetAll();
         return;
     }
-    for (auto it = sizes_.constBegin(); it != sizes_.constEnd(); ++it)
-        estimates_.insert(it.key(), it.value());
-    sizes_.clear();
+    for (Known& row : known_)
+        row.measured = false;
 }
 
 void CachedSizeDelegate::forgetRows(const QModelIndex& first, const QModelIndex& last)

@@ -19,7 +19,14 @@
 struct CachedRowKey {
     QVariant value;
 
-    friend bool operator==(const CachedRowKey& a, const CachedRowKey& b) { return a.value == b.value; }
+    friend bool operator==(const CachedRowKey& a, const CachedRowKey& b)
+    {
+        // Text keys (the usual kind) compared as texts, past the variant's
+        // type dispatch.
+        if (a.value.typeId() == QMetaType::QString && b.value.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(a.value.constData()) == *static_cast<const QString*>(b.value.constData());
+        return a.value == b.value;
+    }
 };
 size_t qHash(const CachedRowKey& key, size_t seed = 0);
 
@@ -61,11 +68,17 @@ private:
     void demoteAll();
     void checkWidth(const QStyleOptionViewItem& option) const;
 
+    // A row's size and whether it was measured or only estimated; one table,
+    // so a row asked for is looked up once.
+    struct Known {
+        QSize size;
+        bool measured = false;
+    };
+
     int keyRole_;
     mutable int width_ = -1;
-    mutable QHash<CachedRowKey, QSize> sizes_;
-    mutable QHash<CachedRowKey, QSize> estimates_;
+    mutable QHash<CachedRowKey, Known> known_;
     mutable int measures_ = 0;
     bool estimating_ = false;
-    QMetaObject::Connection watched_[4];
+    QMetaObject::Connection watched_[5];
 };

@@ -60,7 +60,9 @@ int ListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    // What checkIndex(IndexIsValid | ParentIsInvalid) asks, without its calls
+    // back into the model: views ask this for every row of every layout.
+    if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() >= rows_.size())
         return {};
     const ListRow& row = rows_.at(index.row());
     return role == KeyRole ? row.key : row.value(role);
@@ -201,13 +203,21 @@ bool ListModel::insertRowAt(int row, const ListRow& value)
 
 bool ListModel::insertRowsAt(int row, const QList<ListRow>& values)
 {
+    return insertRowsAt(row, QList<ListRow>(values));
+}
+
+bool ListModel::insertRowsAt(int row, QList<ListRow>&& values)
+{
     if (row < 0 || row > rows_.size())
         return false;
     if (values.isEmpty())
         return true;
     beginInsertRows(QModelIndex(), row, row + int(values.size()) - 1);
     rows_.insert(row, values.size(), ListRow());
-    std::copy(values.begin(), values.end(), rows_.begin() + row);
+    if (values.isDetached())
+        std::move(values.begin(), values.end(), rows_.begin() + row);
+    else
+        std::copy(values.cbegin(), values.cend(), rows_.begin() + row);
     endInsertRows();
     ++ownerInserts_;
     return true;

@@ -58,6 +58,8 @@ public:
     bool insertRowAt(int row, const ListRow& value);
     // Several rows inserted before row in one change (an older page put above).
     bool insertRowsAt(int row, const QList<ListRow>& values);
+    // The same, taking the rows over rather than copying them.
+    bool insertRowsAt(int row, QList<ListRow>&& values);
     bool replaceRowAt(int row, const ListRow& value);
     bool removeRowAt(int row);
     // Adds a row at the end only when the window reaches the list's end (else

@@ -146,6 +146,28 @@ TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
     EXPECT_EQ(attributes.cellTopLabelHeight, 13);
 }
 
+TEST(BubbleSizes, EstimatesCountFaceCodesPairsLineBreaksAndWraps)
+{
+    MessagesFlowLayout layout;
+    const MessagesBubblesSizeCalculator& calc = layout.bubbleSizeCalculator();
+    int n = 0;
+    const auto guess = [&](const QString& body) {
+        return calc.estimatedBubbleSize(*text(kPeer, body, QStringLiteral("g%1").arg(++n)), layout, kMe);
+    };
+    EXPECT_EQ(guess(QStringLiteral("ab[/smile]")), guess(QStringLiteral("abcd"))) << "a face code is two letters";
+    EXPECT_EQ(guess(QStringLiteral("[/ab")), guess(QStringLiteral("wxyz"))) << "an unclosed code is letters";
+    EXPECT_EQ(guess(QStringLiteral("x😀")), guess(QStringLiteral("x中"))) << "a pair is one wide letter";
+    EXPECT_GT(guess(QStringLiteral("x中")).width(), guess(QStringLiteral("xy")).width());
+    const double oneLine = guess(QStringLiteral("a")).height();
+    const double twoLines = guess(QStringLiteral("a\nb")).height();
+    EXPECT_GT(twoLines, oneLine);
+    EXPECT_NEAR(guess(QStringLiteral("a\nb\nc")).height() - twoLines, twoLines - oneLine, 1) << "a line each";
+    const QSizeF long1 = guess(QString(200, u'w'));
+    const QSizeF long2 = guess(QString(400, u'w'));
+    EXPECT_EQ(long1.width(), long2.width()) << "a long text takes the whole width";
+    EXPECT_GT(long2.height(), long1.height());
+}
+
 TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
 {
     const MessageRowContext chat = friendChat();
