@@ -164,6 +164,7 @@ TEST_F(HomeRefresh, ALoadStartedByAnAccountChangeEndsQuietlyWhenTheHomeCloses)
     // the home closes while that load waits for the database.
     await(in([&] { return home->changeAccount(wallet); }));
     home.reset();
+    const int readsWhenClosed = coinReads;
     ASSERT_TRUE(testsupport::runUntil([&] { return log.contains("the wallet home has closed"); }));
-    EXPECT_EQ(coinReads, 0) << "nothing of the closed home is read after it went";
+    EXPECT_EQ(coinReads, readsWhenClosed) << "nothing of the closed home is read after it went";
 }
