@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class BackgroundScaffold : public QWidget {
+    Q_OBJECT
 public:
     static constexpr const char* kBackground = "assets/img/bg_full_day.png";
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 class EmptyView : public QWidget {
+    Q_OBJECT
 public:
     static constexpr const char* kDefaultImage = "assets/img/empty_data.png";
     static constexpr const char* kDefaultText = "暂无数据";

@@ -5,6 +5,7 @@
 #include <functional>
 
 class IconSwitch : public QAbstractButton {
+    Q_OBJECT
 public:
     IconSwitch(bool value, std::function<void(bool)> onChanged, QWidget* onView, QWidget* offView, QWidget* parent = nullptr);
     bool value() const { return value_; }

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 
 class Input : public QWidget {
+    Q_OBJECT
 public:
     static constexpr QRgb kDefaultBackground = 0x1A2D2C2E;
     static constexpr QRgb kDefaultHint = 0xFFC2C7D0;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class NormalDialogWidget : public QWidget {
+    Q_OBJECT
 public:
     NormalDialogWidget(const QString& title, const QString& description, const QString& buttonText, QList<QWidget*> buttons = {},
                        Qt::Alignment textAlignment = Qt::AlignCenter, QWidget* parent = nullptr);

@@ -11,6 +11,7 @@
 class QLabel;
 
 class WrapperImage : public QWidget {
+    Q_OBJECT
 public:
     enum class Shown { Loading, Picture, Error };
 
