@@ -8,6 +8,8 @@
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/screens/EmptyView.h"
+#include "wallet/screens/SelectChain.h"
+#include "wallet/screens/SelectTypeChain.h"
 #include "wallet/screens/WalletMainPage.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
@@ -195,6 +197,11 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new PrivacyPolicyPage;
     } else if (plan.route.screen == QLatin1String("WalletMainPage") && plan.walletHandler) {
         page = buildMainPage(plan.walletHandler);
+    } else if (plan.route.screen == QLatin1String("SelectChain")) {
+        ChainService* chains = &WalletEngine::current().chainService();
+        page = new SelectChain(plan.integers, plan.integer, [chains](qint64 cId) { return chains->chainOf(cId); });
+    } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
+        page = new SelectTypeChain(SelectTypeChain::getTypeChain(WalletEngine::current().chainService().chains()), plan.typeChain);
     } else if (plan.route.screen == QLatin1String("BridgePage")) {
         page = buildBridgePage(plan.walletHandler);
     } else if (plan.route.screen == QLatin1String("BridgeHistoryPage")) {

@@ -86,11 +86,15 @@ QCoro::Task<QVariant> showBottomDialog(QWidget* context, QWidget* content, QStri
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
     scroll->setMaximumHeight(int(metrics.screenHeight / 1.3) - 40);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), scroll->maximumHeight()));
+    // The content's height at the sheet's width: 8 points off each screen side, 15 inside.
+    const int width = 390 - 16 - 30;
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    scroll->setMinimumHeight(std::min(std::max(wanted, content->sizeHint().height()), scroll->maximumHeight()));
     column->addWidget(scroll);
     sheet->setMinimumHeight(std::max(40, std::min(sheet->sizeHint().height(), metrics.screenHeight - 20)));
     sheet->setMaximumHeight(metrics.screenHeight - 20);

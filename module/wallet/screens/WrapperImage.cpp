@@ -6,6 +6,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 WrapperImage::WrapperImage(const QString& address, std::optional<int> width, std::optional<int> height, Qt::AspectRatioMode fit,
@@ -22,6 +23,16 @@ WrapperImage::WrapperImage(const QString& address, std::optional<int> width, std
     layout->setContentsMargins(0, 0, 0, 0);
     if (address.trimmed().isEmpty()) {
         showError();
+        return;
+    }
+    // Addresses that are not web addresses name pictures of the wallet's assets.
+    const QString scheme = QUrl(address).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        const QPixmap local(kit::SvgImage::assetFile(address, QString::fromLatin1(PImage::kPackage)));
+        if (local.isNull())
+            showError();
+        else
+            showPicture(local);
         return;
     }
     companions::AvatarCache& cache = companions::AvatarCache::of(this);
