@@ -8,6 +8,9 @@
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
+#include "wallet/screens/KeyboardDissmissable.h"
+#include "wallet/screens/SettingPageItems.h"
+#include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
 #include "wallet/screens/Utils.h"
 #include "wallet/screens/WrapperImage.h"
@@ -206,4 +209,37 @@ TEST(CarouselMarkers, OneBarPerPageEvenPastTwenty)
     EXPECT_EQ(shown->decoration()->fill, QColor(0x20, 0x1F, 0x22));
     EXPECT_EQ(other->decoration()->fill, builder.color());
     EXPECT_EQ(shown->size(), QSize(10, 2));
+}
+
+TEST_F(ScreensTest, SettingItemsAreFiveInTheirOrderAndTranslated)
+{
+    language(AppLanguage::en);
+    const QList<SettingPageItem>& items = SettingPageItems::items();
+    const QStringList english{QStringLiteral("Wallet Security"), QStringLiteral("Address Management"), QStringLiteral("Preferences"),
+                              QStringLiteral("Node Settings"), QStringLiteral("Help Center")};
+    const QStringList icons{QStringLiteral("setting_wallet"), QStringLiteral("setting_address"), QStringLiteral("setting_preference"),
+                            QStringLiteral("setting_rpc"), QStringLiteral("setting_help_center")};
+    ASSERT_EQ(items.size(), 5);
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(i18nIn(home, items[i].title).trimmed(), english[i]) << i;
+        EXPECT_EQ(items[i].icon, icons[i]) << i;
+    }
+    EXPECT_EQ(items[SettingPageItems::helpCenter].title, QStringLiteral("帮助中心"));
+}
+
+TEST_F(ScreensTest, TapsOutsideAFieldHideTheKeyboard)
+{
+    auto* page = new QWidget;
+    auto* field = new QLineEdit(page);
+    field->setGeometry(0, 0, 200, 40);
+    auto* blank = new QWidget(page);
+    blank->setGeometry(0, 100, 200, 200);
+    auto* dismissable = new KeyboardDissmissable(page);
+    root->push(dismissable);
+    field->setFocus();
+    ASSERT_TRUE(testsupport::runUntil([&] { return field->hasFocus(); }));
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus()) << "a tap on the field keeps it";
+    QTest::mouseClick(blank, Qt::LeftButton);
+    EXPECT_FALSE(field->hasFocus());
 }
