@@ -1,5 +1,6 @@
 #include "WalletToasts.h"
 
+#include "PImage.h"
 #include "WalletText.h"
 #include "kit/Toast.h"
 #include "os/Timer.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -47,9 +49,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// The tip's white check mark, 22 by 22 ("assets/img/checked.png" when the wallet ships it).
+QIcon checkMark()
+{
+    QPixmap picture(kit::SvgImage::assetFile(QStringLiteral("assets/img/checked.png"), QString::fromLatin1(PImage::kPackage)));
+    if (!picture.isNull())
+        return QIcon(picture.scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap drawn(44, 44);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(8, 23), QPointF(18, 33), QPointF(36, 12)}));
+    painter.end();
+    return QIcon(drawn);
+}
+
+} // namespace
+
 Toast* WalletToasts::showTipToast(QWidget* context, const QString& text)
 {
-    Toast* toast = kit::showToast(context, text);
+    Toast* toast = kit::showToast(context, text, kit::ToastKind::plain, checkMark());
     if (!toast)
         return nullptr;
     toast->setProperty("walletTip", true);

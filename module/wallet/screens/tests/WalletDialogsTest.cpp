@@ -183,6 +183,10 @@ TEST_F(ScreensTest, ToastsShowTheirTextsInTheUsersLanguage)
     WalletToasts::copyAndShowToast(home, QStringLiteral("0xabc"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0xabc"));
     EXPECT_EQ(toastText(window), QStringLiteral("Copied"));
+    bool checked = false;
+    for (Toast* toast : window.findChildren<Toast*>(QStringLiteral("toast")))
+        checked = checked || (toast->isShowing() && toast->findChild<QLabel*>(QStringLiteral("toastIcon")));
+    EXPECT_TRUE(checked) << "the tip carries its check mark";
     WalletToasts::copyString(home, QStringLiteral("0xdef"));
     EXPECT_EQ(toastText(window), QStringLiteral("Copied 0xdef"));
     WalletToasts::showFailToast(home, QStringLiteral("转账失败"));
