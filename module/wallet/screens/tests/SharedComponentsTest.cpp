@@ -13,6 +13,8 @@
 #include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
 #include "wallet/screens/Utils.h"
+#include "kit/CustomPop.h"
+#include "kit/ScanCameraDialog.h"
 #include "wallet/screens/WrapperImage.h"
 #include "companions/Avatar.h"
 #include "os/Config.h"
@@ -242,4 +244,26 @@ TEST_F(ScreensTest, TapsOutsideAFieldHideTheKeyboard)
     EXPECT_TRUE(field->hasFocus()) << "a tap on the field keeps it";
     QTest::mouseClick(blank, Qt::LeftButton);
     EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(ScreensTest, ScanningGivesTheCodeOrNothing)
+{
+    const auto scan = [&](const std::function<void()>& answer) {
+        std::optional<QString> got;
+        capture(Utils::scanQRCode(home), &got);
+        answer();
+        EXPECT_TRUE(testsupport::runUntil([&] { return got.has_value(); }));
+        settle();
+        return got.value_or(QStringLiteral("<none>"));
+    };
+    const auto scanner = [&] { return qobject_cast<kit::RScanCameraDialog*>(root->top()); };
+    EXPECT_EQ(scan([&] { ASSERT_TRUE(scanner()); kit::CustomPop::pop(scanner(), QStringLiteral("ethereum:0xab12?value=1")); }),
+              QStringLiteral("ethereum:0xab12?value=1"));
+    EXPECT_EQ(scan([&] { kit::CustomPop::pop(scanner(), QStringLiteral("Cancel")); }), QString());
+    EXPECT_EQ(scan([&] { root->pop(); }), QString()) << "back without a code";
+
+    Config::instance().set(QStringLiteral("media.cameraAccess"), false);
+    EXPECT_EQ(scan([] {}), QString());
+    EXPECT_EQ(root->depth(), 1) << "no scanner without the camera";
+    Config::instance().set(QStringLiteral("media.cameraAccess"), true);
 }
