@@ -1,10 +1,13 @@
 #include "PickerRow.h"
 
+#include "BackgroundScaffold.h"
 #include "PImage.h"
+#include "WalletDialogs.h"
 #include "WrapperImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 kit::CellGestureDetector* PickerRow::make(QWidget* icon, const QString& label, QWidget* under, bool marked, std::function<void()> onTap,
@@ -61,4 +64,26 @@ QWidget* PickerRow::defaultIcon(QWidget* parent)
     layout->addWidget(new PImage(QStringLiteral("assets/img/ic_chain_default.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, box), 0,
                       Qt::AlignCenter);
     return box;
+}
+
+QVBoxLayout* PickerRow::column(QWidget* list)
+{
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(15, 10, 15, 10);
+    column->setSpacing(10);
+    return column;
+}
+
+QWidget* PickerRow::networkPage(QWidget* page, QWidget* list)
+{
+    static_cast<QVBoxLayout*>(list->layout())->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    QWidget* frame = new BackgroundScaffold(scroll, defaultAppBar(page, QStringLiteral("选择网络")), false, page);
+    page->layout()->addWidget(frame);
+    return frame;
 }

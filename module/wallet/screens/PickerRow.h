@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 struct PickerRow {
     static kit::CellGestureDetector* make(QWidget* icon, const QString& label, QWidget* under, bool marked, std::function<void()> onTap,
                                           const QString& name, QWidget* parent);
@@ -13,4 +15,9 @@ struct PickerRow {
     // picture cache, or the default icon on the theme's gradient when none.
     static QWidget* chainIcon(const QString& address, int size, QWidget* parent);
     static QWidget* defaultIcon(QWidget* parent);
+    // The rows' column: 15 points from the sides, 10 between rows.
+    static QVBoxLayout* column(QWidget* list);
+    // The pickers' frame titled "选择网络" around the rows, added to `page`
+    // (whose layout it fills); the frame, for replacing on a language change.
+    static QWidget* networkPage(QWidget* page, QWidget* list);
 };

@@ -1,13 +1,10 @@
 #include "SelectChain.h"
 
-#include "BackgroundScaffold.h"
 #include "PickerRow.h"
-#include "WalletDialogs.h"
 #include "WalletText.h"
 #include "kit/CustomPop.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 SelectChain::SelectChain(QList<qint64> chainIds, std::optional<qint64> marked, ChainLookup chainOf, QWidget* parent)
@@ -32,9 +29,7 @@ void SelectChain::build()
     if (content_)
         content_->deleteLater();
     auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(15, 10, 15, 10);
-    column->setSpacing(10);
+    QVBoxLayout* column = PickerRow::column(list);
     QPointer<SelectChain> self(this);
     for (int i = 0; i < chainIds_.size(); ++i) {
         const qint64 id = chainIds_[i];
@@ -47,13 +42,5 @@ void SelectChain::build()
                 kit::CustomPop::pop(self, id);
         }, QStringLiteral("selectChain.row") + QString::number(i), list));
     }
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    content_ = new BackgroundScaffold(scroll, defaultAppBar(this, QStringLiteral("选择网络")), false, this);
-    layout()->addWidget(content_);
+    content_ = PickerRow::networkPage(this, list);
 }

@@ -1,12 +1,9 @@
 #include "SelectTypeChain.h"
 
-#include "BackgroundScaffold.h"
 #include "PickerRow.h"
-#include "WalletDialogs.h"
 #include "kit/CustomPop.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 SelectTypeChain::SelectTypeChain(QList<TypeChain> choices, std::optional<TypeChain> current, QWidget* parent)
@@ -35,9 +32,7 @@ void SelectTypeChain::build()
     if (content_)
         content_->deleteLater();
     auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(15, 10, 15, 10);
-    column->setSpacing(10);
+    QVBoxLayout* column = PickerRow::column(list);
     QPointer<SelectTypeChain> self(this);
     for (int i = 0; i < choices_.size(); ++i) {
         const TypeChain& choice = choices_[i];
@@ -60,13 +55,5 @@ void SelectTypeChain::build()
                 kit::CustomPop::pop(self, QVariant::fromValue(choice));
         }, name, list));
     }
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    content_ = new BackgroundScaffold(scroll, defaultAppBar(this, QStringLiteral("选择网络")), false, this);
-    layout()->addWidget(content_);
+    content_ = PickerRow::networkPage(this, list);
 }

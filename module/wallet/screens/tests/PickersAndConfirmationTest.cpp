@@ -2,6 +2,7 @@
 // transfer confirmation sending to the local EVM node: what each shows, what
 // it closes with, and that cancelling sends nothing.
 #include "HandlerFixture.h"
+#include "PhoneRoot.h"
 
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/screens/BottomQRWidget.h"
@@ -31,21 +32,14 @@ namespace {
 
 const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
 
-class PickersTest : public HandlerTest {
+class PickersTest : public HandlerTest, public screenstest::PhoneRoot {
 protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
         if (HasFatalFailure())
             return;
-        in([&] {
-            root = new shell::Navigator(home = new QLabel(QStringLiteral("transfer")), &window);
-            shell::EngineRef::current().attach(&window);
-            shell::ShellContext::setNavigator(root);
-        });
-        window.resize(390, 844);
-        root->resize(390, 844);
-        window.show();
+        PhoneRoot::setUp([&](const auto& f) { in(f); }, QStringLiteral("transfer"));
     }
     void TearDown() override
     {
@@ -67,18 +61,6 @@ protected:
         root->push(page, [result](const QVariant& v) { *result = v; });
         return result;
     }
-    QString toast()
-    {
-        for (Toast* t : window.findChildren<Toast*>(QStringLiteral("toast")))
-            if (t->isShowing())
-                return t->text();
-        return QString();
-    }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    QWidget window;
-    shell::Navigator* root = nullptr;
-    QLabel* home = nullptr;
 };
 
 } // namespace

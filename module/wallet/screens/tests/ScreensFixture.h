@@ -2,10 +2,8 @@
 // An engine with a root navigator over a phone-sized window, as the root app
 // sets it up. Only the set-up runs inside the engine: the tests tap with no
 // engine current, as every real tap arrives.
+#include "PhoneRoot.h"
 #include "harness/EngineTestSupport.h"
-#include "harness/TestSupport.h"
-#include "shell/Navigator.h"
-#include "shell/ShellContext.h"
 #include "wallet/utils/AppLanguage.h"
 #include "wallet/utils/WalletLocale.h"
 
@@ -16,18 +14,11 @@
 
 namespace screenstest {
 
-class ScreensTest : public ::testing::Test, public wallettest::InEngine {
+class ScreensTest : public ::testing::Test, public wallettest::InEngine, public PhoneRoot {
 protected:
     void SetUp() override
     {
-        in([&] {
-            root = new shell::Navigator(home = new QLabel(QStringLiteral("home")), &window);
-            shell::EngineRef::current().attach(&window);
-            shell::ShellContext::setNavigator(root);
-        });
-        window.resize(390, 844);
-        root->resize(390, 844);
-        window.show();
+        PhoneRoot::setUp([&](const auto& f) { in(f); }, QStringLiteral("home"));
     }
 
     void language(AppLanguage language)
@@ -44,18 +35,11 @@ protected:
         *out = co_await std::move(task);
     }
 
-    // Lets closed sheets and dialogs go, so that names find the newest.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
     template <typename W>
     W* find(const QString& name) const
     {
         return window.findChild<W*>(name);
     }
-
-    QWidget window;
-    shell::Navigator* root = nullptr;
-    QLabel* home = nullptr;
 };
 
 } // namespace screenstest

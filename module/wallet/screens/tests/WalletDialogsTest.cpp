@@ -21,14 +21,6 @@ using namespace screenstest;
 
 namespace {
 
-QString toastText(QWidget& window)
-{
-    for (Toast* toast : window.findChildren<Toast*>(QStringLiteral("toast")))
-        if (toast->isShowing())
-            return toast->text();
-    return QString();
-}
-
 class ScriptedBiometrics : public kit::LocalAuthentication {
 public:
     QStringList kinds;
@@ -72,7 +64,7 @@ TEST_F(ScreensTest, CopyRiskSheetCopiesOnlyOnceAcknowledgedAndClearsTheClipboard
     ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QVariant(true));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QLatin1String("4c0883")));
-    EXPECT_EQ(toastText(window), QStringLiteral("Copied")) << "the toast never shows the key";
+    EXPECT_EQ(toast(), QStringLiteral("Copied")) << "the toast never shows the key";
     EXPECT_EQ(root->overlayCount(), 0);
 
     time.advance(WalletToasts::kSensitiveClipboardMs - 1);
@@ -182,18 +174,18 @@ TEST_F(ScreensTest, ToastsShowTheirTextsInTheUsersLanguage)
     language(AppLanguage::en);
     WalletToasts::copyAndShowToast(home, QStringLiteral("0xabc"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0xabc"));
-    EXPECT_EQ(toastText(window), QStringLiteral("Copied"));
+    EXPECT_EQ(toast(), QStringLiteral("Copied"));
     bool checked = false;
     for (Toast* toast : window.findChildren<Toast*>(QStringLiteral("toast")))
         checked = checked || (toast->isShowing() && toast->findChild<QLabel*>(QStringLiteral("toastIcon")));
     EXPECT_TRUE(checked) << "the tip carries its check mark";
     WalletToasts::copyString(home, QStringLiteral("0xdef"));
-    EXPECT_EQ(toastText(window), QStringLiteral("Copied 0xdef"));
+    EXPECT_EQ(toast(), QStringLiteral("Copied 0xdef"));
     WalletToasts::showFailToast(home, QStringLiteral("转账失败"));
-    EXPECT_EQ(toastText(window), QStringLiteral("转账失败"));
+    EXPECT_EQ(toast(), QStringLiteral("转账失败"));
     language(AppLanguage::zh);
     WalletToasts::copyAndShowToast(home, QStringLiteral("0xabc"));
-    EXPECT_EQ(toastText(window), QStringLiteral("已复制"));
+    EXPECT_EQ(toast(), QStringLiteral("已复制"));
 }
 
 TEST_F(ScreensTest, ScreenshotListenerLivesWithItsScreenAndRunsHandlersInOrder)
