@@ -1,5 +1,8 @@
 #include "kit/ScanCameraDialog.h"
 
+#include "kit/SwitchCameraButton.h"
+#include "kit/ToggleFlashlightButton.h"
+
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "kit/ImageSelectUtils.h"
@@ -34,17 +37,27 @@ void ScannerController::start()
     if (!source_) {
         source_ = media::FrameSource::create();
         connect(source_.get(), &media::FrameSource::frameReady, this, &ScannerController::frame);
+        // A camera reports running only once its frames come.
+        connect(source_.get(), &media::FrameSource::frameReady, this, [this] {
+            if (!sawFrame_) {
+                sawFrame_ = true;
+                emit stateChanged();
+            }
+        });
         connect(source_.get(), &media::FrameSource::codesFound, this, &ScannerController::detected);
         source_->enableDecoding();
         initialized_ = true;
     }
+    sawFrame_ = false;
     source_->start();
+    emit stateChanged();
 }
 
 void ScannerController::stop()
 {
     if (source_)
         source_->stop();
+    emit stateChanged();
 }
 
 void ScannerController::dispose()
@@ -63,6 +76,24 @@ void ScannerController::toggleTorch()
 {
     if (source_)
         source_->toggleTorch();
+    emit stateChanged();
+}
+
+ScannerController::TorchState ScannerController::torchState() const
+{
+    if (!source_ || !source_->hasTorch())
+        return TorchState::unavailable;
+    return source_->isTorchOn() ? TorchState::on : TorchState::off;
+}
+
+int ScannerController::cameraCount() const
+{
+    return source_ ? source_->cameraCount() : 0;
+}
+
+bool ScannerController::isFrontCamera() const
+{
+    return source_ && source_->isFrontCamera();
 }
 
 bool ScannerController::isTorchOn() const
@@ -74,6 +105,7 @@ void ScannerController::switchCamera()
 {
     if (source_)
         source_->switchCamera();
+    emit stateChanged();
 }
 
 QList<media::DecodedCode> ScannerController::analyzeImage(const QString& path)
@@ -152,30 +184,14 @@ void RScanCameraDialog::build()
     barPalette.setColor(QPalette::Window, QColor(0, 0, 0, 102));
     buttons->setPalette(barPalette);
     auto* row = new QHBoxLayout(buttons);
-    auto* torch = new QPushButton(QStringLiteral("☼"), buttons);
-    torch->setObjectName(QStringLiteral("scanCamera.torch"));
-    auto* camera = new QPushButton(QStringLiteral("⟲"), buttons);
-    camera->setObjectName(QStringLiteral("scanCamera.switchCamera"));
-    for (QPushButton* b : { torch, camera }) {
-        b->setFixedSize(48, 48);
-        b->setStyleSheet(QStringLiteral("color: white; font-size: 22px; background: transparent; border: none;"));
-    }
+    auto* torch = new ToggleFlashlightButton(scannerController_, buttons);
+    auto* camera = new SwitchCameraButton(scannerController_, buttons);
     row->addStretch();
     row->addWidget(torch);
     row->addStretch();
     row->addWidget(camera);
     row->addStretch();
     column->addWidget(buttons);
-    connect(torch, &QPushButton::clicked, this, [this, torch] {
-        if (!scannerController_->isRunning())
-            return;
-        scannerController_->toggleTorch();
-        torch->setText(scannerController_->isTorchOn() ? QStringLiteral("☀") : QStringLiteral("☼"));
-    });
-    connect(camera, &QPushButton::clicked, this, [this] {
-        if (scannerController_->isRunning())
-            scannerController_->switchCamera();
-    });
     connect(scannerController_, &ScannerController::frame, this, [this](const QImage& frame) {
         preview_->setPixmap(QPixmap::fromImage(frame).scaled(preview_->size(), Qt::KeepAspectRatioByExpanding,
                                                               Qt::SmoothTransformation));

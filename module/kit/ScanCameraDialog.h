@@ -37,6 +37,11 @@ public:
     void toggleTorch();
     bool isTorchOn() const;
     void switchCamera();
+    // What the scanner buttons show: the torch's state and the cameras.
+    enum class TorchState { off, on, unavailable };
+    TorchState torchState() const;
+    int cameraCount() const;
+    bool isFrontCamera() const;
     // The codes in a picture file (empty when none or unreadable).
     QList<media::DecodedCode> analyzeImage(const QString& path);
 
@@ -44,10 +49,13 @@ signals:
     // Every frame shown, and the codes found in a frame (possibly none).
     void frame(const QImage& frame);
     void detected(const QList<media::DecodedCode>& codes);
+    // Started, stopped, the torch or the camera changed, or the first frame came.
+    void stateChanged();
 
 private:
     std::unique_ptr<media::FrameSource> source_;
     bool initialized_ = false;
+    bool sawFrame_ = false;
 };
 
 class RScanCameraDialog : public QWidget {

@@ -100,6 +100,9 @@ public:
         if (camera_.isTorchModeSupported(QCamera::TorchOn))
             camera_.setTorchMode(torchOn_ ? QCamera::TorchOn : QCamera::TorchOff);
     }
+    bool hasTorch() const override { return camera_.isTorchModeSupported(QCamera::TorchOn); }
+    int cameraCount() const override { return int(QMediaDevices::videoInputs().size()); }
+    bool isFrontCamera() const override { return camera_.cameraDevice().position() == QCameraDevice::FrontFace; }
 
 private:
     // The session goes first, while the camera and the sink it links still live.

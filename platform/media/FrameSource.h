@@ -33,6 +33,11 @@ public:
     bool isTorchOn() const { return torchOn_; }
     // The next camera of the device; sources with one picture keep it.
     virtual void switchCamera() {}
+    // Whether there is a torch to switch (sources of a file have none).
+    virtual bool hasTorch() const { return false; }
+    // How many cameras the device has (a file counts as one).
+    virtual int cameraCount() const { return 1; }
+    virtual bool isFrontCamera() const { return false; }
 
     // From now on every frame is also read for QR codes, one frame at a time
     // off the main thread (frames that come meanwhile are only shown); the

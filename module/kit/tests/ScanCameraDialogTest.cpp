@@ -1,5 +1,7 @@
 #include "kit/ImageSelectUtils.h"
 #include "kit/ScanCameraDialog.h"
+#include "kit/SwitchCameraButton.h"
+#include "kit/ToggleFlashlightButton.h"
 
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
@@ -105,6 +107,39 @@ TEST_F(ScanCameraDialogTest, ClosesWithTheFirstCodeTheCameraReadsOnce)
     page->onDetect({ { QStringLiteral("third"), {} } });
     ASSERT_EQ(results, QVariantList { QStringLiteral("first") });
     testsupport::drainEvents(); // the closed pages go while virtual time still runs
+}
+
+TEST_F(ScanCameraDialogTest, TorchAndCameraButtonsFollowTheScanner)
+{
+    testsupport::VirtualTime time;
+    // A scanner not started shows neither button.
+    ScannerController idle;
+    ToggleFlashlightButton idleTorch(&idle);
+    SwitchCameraButton idleCamera(&idle);
+    EXPECT_TRUE(idleTorch.isHidden());
+    EXPECT_TRUE(idleCamera.isHidden());
+    EXPECT_EQ(idleTorch.shownState(), QString());
+
+    // A picture file stands for a device with one camera and no torch.
+    const QString file = testsupport::home() + QStringLiteral("/camera.png");
+    ASSERT_TRUE(media::makeQrImage(QStringLiteral("x"), 100).save(file));
+    Config::instance().set(QStringLiteral("media.cameraFile"), file);
+    idle.start();
+    EXPECT_FALSE(idleTorch.isHidden());
+    EXPECT_EQ(idleTorch.shownState(), QStringLiteral("unavailable"));
+    idleTorch.click();
+    EXPECT_FALSE(idle.isTorchOn()) << "the grey icon does nothing";
+    EXPECT_TRUE(idleCamera.isHidden()) << "one camera: nothing to switch to";
+    idle.stop();
+    EXPECT_TRUE(idleTorch.isHidden());
+    idle.dispose();
+
+    auto* page = open();
+    auto* torch = page->findChild<ToggleFlashlightButton*>(QStringLiteral("scanCamera.torch"));
+    ASSERT_TRUE(torch);
+    EXPECT_EQ(torch->shownState(), QStringLiteral("unavailable"));
+    root->pop();
+    testsupport::drainEvents();
 }
 
 TEST_F(ScanCameraDialogTest, AlbumPhotosAndARefusedCamera)
