@@ -12,7 +12,6 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
-#include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/model/MutilChainUtils.h"
@@ -42,6 +41,53 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = 
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
+}
+
+// Chain and token icons are image addresses this build does not fetch; the
+// art is the name's first letter in a round mark.
+QLabel* letterMark(const QString& name, int size, const QString& background, QWidget* parent)
+{
+    auto* mark = plainLabel(name.trimmed().left(1).toUpper(), parent,
+                            QStringLiteral("background: %1; color: white; border-radius: %2px; font-size: %3px; font-weight: 600;")
+                                .arg(background)
+                                .arg(size / 2)
+                                .arg(qMax(8, size / 2)));
+    mark->setFixedSize(size, size);
+    mark->setAlignment(Qt::AlignCenter);
+    return mark;
+}
+
+// A chain's chip: its mark and its name on one line, cut with an ellipsis.
+QWidget* chainChip(const std::shared_ptr<ChainBean>& chain, const QString& name, QWidget* parent)
+{
+    auto* chip = new QWidget(parent);
+    chip->setObjectName(QStringLiteral("chip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(QStringLiteral("#chip { background: #EDEEF2; border-radius: 14px; }"));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto* h = new QHBoxLayout(chip);
+    h->setContentsMargins(4, 2, 10, 2);
+    h->setSpacing(6);
+    h->addWidget(letterMark(chain ? chain->chainName : name, 24, QStringLiteral("#201F22"), chip));
+    auto* label = plainLabel(QString(), chip, QStringLiteral("color: #201F22; font-size: 13px;"));
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 96));
+    label->setToolTip(name);
+    h->addWidget(label);
+    return chip;
+}
+
+// A token's mark, with its chain's mark as a small badge when the chain has an icon.
+QWidget* tokenMark(const AssetBean& asset, const QString& symbol, const std::shared_ptr<ChainBean>& chain, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setFixedSize(30, 30);
+    letterMark(symbol.isEmpty() ? asset.name : symbol, 26, QStringLiteral("#26A17B"), box)->move(0, 0);
+    if (chain && !chain->chainIcon.isEmpty()) {
+        QLabel* badge = letterMark(chain->chainName, 14, QStringLiteral("#201F22"), box);
+        badge->setObjectName(QStringLiteral("badge"));
+        badge->move(16, 16);
+    }
+    return box;
 }
 
 QString sideTitle(const std::optional<AssetBean>& asset, const std::shared_ptr<ChainBean>& chain)
@@ -243,7 +289,7 @@ std::optional<AssetBean> BridgePage::nativeAssetOf(const std::shared_ptr<ChainBe
     }
     AssetBean made;
     made.cId = chain->cId;
-    made.aaId = -1;
+    made.aaId = BridgePageLogic::aaIdOn(account(), chain->cId);
     made.tokenId = -1;
     made.logo = chain->chainIcon;
     made.name = chain->chainName;
@@ -369,7 +415,7 @@ QCoro::Task<void> BridgePage::loadChains()
         routes_ = BridgePageLogic::enabledRoutes(config.items);
         const Chains catalogue = ports_.chains ? ports_.chains->chains() : Chains();
         bridgeChains_ = BridgePageLogic::bridgeChains(routes_, catalogue);
-        BridgePageLogic::fillDefaultSides(sides_, routes_, catalogue, assetList());
+        BridgePageLogic::fillDefaultSides(sides_, routes_, catalogue, assetList(), account());
         rebuildRoute();
         inputsChanged();
     } catch (const std::exception& e) {
@@ -397,50 +443,71 @@ QCoro::Task<void> BridgePage::fetchQuote()
                         sides_.targetChain ? sides_.targetChain->chainName : QString(), sides_.targetAsset ? sides_.targetAsset->symbol : QString(),
                         amountText));
     QString reason = BridgePageLogic::quoteBlocker(sides_, route_, amountText);
-    std::shared_ptr<AddressBean> source;
-    std::optional<BigInt> amount;
-    if (reason.isEmpty()) {
-        const auto has = [this](const std::shared_ptr<ChainBean>& chain) {
-            for (const LifiChain& c : bridgeChains_) {
-                if (c.id == chain->networkId)
-                    return true;
-            }
-            return false;
-        };
-        if (!has(sides_.sourceChain) || !has(sides_.targetChain)) {
-            reason = QStringLiteral("该链暂不支持桥接");
-        } else {
-            source = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, sides_.sourceChain->networkId);
-            const std::shared_ptr<AddressBean> target = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, sides_.targetChain->networkId);
-            amount = BridgeAmounts::toAmountInWei(amountText, sides_.sourceAsset->amount->decimals);
-            if (!source)
-                reason = QStringLiteral("当前钱包不支持该来源链地址");
-            else if (!target || !BridgeSendFlow::isValidEvmAddress(target->address))
-                reason = QStringLiteral("当前钱包没有目标链地址");
-            else if (!amount || *amount <= 0)
-                reason = QStringLiteral("数量格式错误");
+    if (!reason.isEmpty()) {
+        Log::error(QStringLiteral("fetchQuote failed: ") + i18n(reason));
+        co_return;
+    }
+    // The inputs as they were when the quote started; the user may change them meanwhile.
+    const BridgeSides sides = sides_;
+    const VeskBridgeConfigItem route = *route_;
+    // The made-up sides become tokens of the wallet before the quote's own checks.
+    co_await ensureTokensAdded();
+    if (!self)
+        co_return;
+    std::shared_ptr<AddressBean> source, target;
+    const auto has = [this](const std::shared_ptr<ChainBean>& chain) {
+        for (const LifiChain& c : bridgeChains_) {
+            if (c.id == chain->networkId)
+                return true;
         }
+        return false;
+    };
+    if (!has(sides.sourceChain) || !has(sides.targetChain)) {
+        reason = QStringLiteral("该链暂不支持桥接");
+    } else {
+        source = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, sides.sourceChain->networkId);
+        target = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, sides.targetChain->networkId);
+        if (!source)
+            reason = QStringLiteral("当前钱包不支持该来源链地址");
+        else if (!target || !BridgeSendFlow::isValidEvmAddress(target->address))
+            reason = QStringLiteral("当前钱包没有目标链地址");
     }
     if (!reason.isEmpty()) {
         Log::error(QStringLiteral("fetchQuote failed: ") + i18n(reason));
         co_return;
     }
-    co_await ensureTokensAdded();
-    if (!self)
+    const QString token = sides.sourceAsset->contractAddress.trimmed().isEmpty() ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
+                                                                                   : sides.sourceAsset->contractAddress.trimmed();
+    std::shared_ptr<HttpClientBase> http = [&]() -> std::shared_ptr<HttpClientBase> {
+        veneer::EngineContext::Scope scope(engine_.get());
+        return LoggableHttpClient::shared();
+    }();
+    // The amount in the token's own unit: a made-up line's 18 decimals are a guess.
+    int decimals = sides.sourceChain->decimals > 0 ? sides.sourceChain->decimals : 18;
+    if (!BridgeEvmHelper::isNativeToken(token)) {
+        try {
+            const std::shared_ptr<ChainBean> chain = sides.sourceChain;
+            decimals = co_await BridgeEvmHelper::readDecimals(chain->rpcUrl, token, http);
+        } catch (const std::exception& e) {
+            Log::error(QStringLiteral("fetchQuote vesk estimate error: ") + QString::fromUtf8(e.what()));
+            co_return;
+        }
+        if (!self)
+            co_return;
+    }
+    const std::optional<BigInt> amount = BridgeAmounts::toAmountInWei(amountText, decimals);
+    if (!amount || *amount <= 0) {
+        Log::error(QStringLiteral("fetchQuote failed: ") + i18n(QStringLiteral("数量格式错误")));
         co_return;
+    }
     quoting_ = true;
     hash_.clear();
     status_.reset();
     estimate_.reset();
     refresh();
-    const QString token = sides_.sourceAsset->contractAddress.isEmpty() ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
-                                                                         : sides_.sourceAsset->contractAddress;
     try {
-        std::shared_ptr<HttpClientBase> http = [&]() -> std::shared_ptr<HttpClientBase> {
-            veneer::EngineContext::Scope scope(engine_.get());
-            return LoggableHttpClient::shared();
-        }();
-        const BridgeRouteEstimate estimate = co_await estimateBridgeRoute(*route_, source->address, *amount, sides_.sourceChain, token, http);
+        const BridgeRouteEstimate estimate = co_await estimateBridgeRoute(route, source->address, *amount, sides.sourceChain, token,
+                                                                          target->address, sides.targetChain->networkId, http);
         if (self)
             estimate_ = estimate;
     } catch (const std::exception& e) {
@@ -469,15 +536,12 @@ QCoro::Task<void> BridgePage::ensureTokensAdded()
         const std::shared_ptr<AddressBean> owner = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, chain->networkId);
         try {
             // The token's own decimals, not an assumed 18.
-            EvmChainService node(chain->rpcUrl, QStringLiteral("bridge_token"), http);
-            const QStringList decimals = co_await node.contractCall(address, QStringLiteral("decimals"), QStringList());
+            const int decimals = co_await BridgeEvmHelper::readDecimals(chain->rpcUrl, address, http);
             if (!self)
                 co_return;
-            if (decimals.isEmpty())
-                continue;
             QCoro::Task<qint64> add = [&] {
                 veneer::EngineContext::Scope scope(engine_.get());
-                return ports_.chains->addToken(chain->cId, address, decimals.first(), 1, asset->symbol,
+                return ports_.chains->addToken(chain->cId, address, QString::number(decimals), 1, asset->symbol,
                                                owner ? std::optional<qint64>(owner->aaId) : std::nullopt, std::nullopt, false);
             }();
             co_await std::move(add);
@@ -496,11 +560,32 @@ QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("bridge.confirm"));
     auto* v = new QVBoxLayout(card);
-    v->addWidget(plainLabel(i18n(QStringLiteral("跨链路由")), card));
-    v->addWidget(plainLabel(c.sourceBridgeChain.name + QStringLiteral("  →  ") + c.targetBridgeChain.name, card));
-    v->addWidget(plainLabel(i18n(QStringLiteral("来源代币")) + QStringLiteral("  ") + c.sourceSymbol, card));
-    v->addWidget(plainLabel(i18n(QStringLiteral("目标代币")) + QStringLiteral("  ") + c.targetSymbol, card));
-    v->addWidget(plainLabel(i18n(QStringLiteral("桥接数量")) + QStringLiteral("  ") + c.amountText + QLatin1Char(' ') + c.sourceSymbol, card));
+    v->setSpacing(12);
+    const QString labelStyle = QStringLiteral("color: #7B7A7D; font-size: 13px;");
+    const QString valueStyle = QStringLiteral("color: #201F22; font-size: 14px; font-weight: 600;");
+    v->addWidget(plainLabel(i18n(QStringLiteral("跨链路由")), card, labelStyle));
+    auto* route = new QHBoxLayout;
+    route->addWidget(chainChip(c.sourceChain, c.sourceBridgeChain.name, card));
+    route->addWidget(plainLabel(QStringLiteral("→"), card, valueStyle));
+    route->addWidget(chainChip(c.targetChain, c.targetBridgeChain.name, card));
+    route->addStretch();
+    v->addLayout(route);
+    const auto tokenRow = [&](const char* label, const AssetBean& asset, const QString& symbol, const std::shared_ptr<ChainBean>& chain) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(plainLabel(i18n(QString::fromUtf8(label)), card, labelStyle));
+        row->addStretch();
+        row->addWidget(tokenMark(asset, symbol, chain, card));
+        row->addWidget(plainLabel(symbol, card, valueStyle));
+        v->addLayout(row);
+    };
+    tokenRow("来源代币", c.sourceAsset, c.sourceSymbol, c.sourceChain);
+    tokenRow("目标代币", c.targetAsset, c.targetSymbol, c.targetChain);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(plainLabel(i18n(QStringLiteral("桥接数量")), card, labelStyle));
+    amountRow->addStretch();
+    amountRow->addWidget(plainLabel(c.amountText + QLatin1Char(' ') + c.sourceSymbol, card, valueStyle));
+    v->addLayout(amountRow);
+    v->addStretch();
     auto* buttons = new QHBoxLayout;
     QPointer<QWidget> guard(card);
     auto* cancel = kit::whiteSubmitButton([guard] { if (guard) kit::CustomPop::pop(guard, false); }, i18n(QStringLiteral("取消")));

@@ -4,9 +4,11 @@
 #include "BridgeSendFlow.h"
 
 #include "os/Log.h"
+#include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
+#include "wallet/model/AddressBean.h"
 #include "wallet/utils/WalletI18n.h"
 
 namespace {
@@ -88,7 +90,19 @@ QList<LifiChain> BridgePageLogic::bridgeChains(const QList<VeskBridgeConfigItem>
     return chains;
 }
 
-AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets)
+qint64 BridgePageLogic::aaIdOn(const std::optional<AccountBean>& account, qint64 cId)
+{
+    if (!account)
+        return -1;
+    for (const std::shared_ptr<AddressBean>& address : *account->addresses) {
+        if (address->cId == cId)
+            return address->aaId;
+    }
+    return -1;
+}
+
+AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets,
+                                              const std::optional<AccountBean>& account)
 {
     for (const MutilChainAssetBean& entry : assets) {
         for (const AssetBean& asset : entry.assets) {
@@ -98,7 +112,7 @@ AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QStr
     }
     AssetBean made;
     made.cId = chain.cId;
-    made.aaId = -1;
+    made.aaId = aaIdOn(account, chain.cId);
     made.tokenId = 0;
     made.logo = chain.iconUrl(contract);
     made.name = QStringLiteral("USDT");
@@ -111,7 +125,7 @@ AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QStr
 }
 
 void BridgePageLogic::fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue,
-                                       const QList<MutilChainAssetBean>& assets)
+                                       const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account)
 {
     if (routes.isEmpty())
         return;
@@ -129,13 +143,13 @@ void BridgePageLogic::fillDefaultSides(BridgeSides& sides, const QList<VeskBridg
         const std::optional<qint64> id = chainNameToNetworkId(first.fromChain, catalogue);
         sides.sourceChain = id ? chainByNetworkId(catalogue, *id) : nullptr;
         if (sides.sourceChain)
-            sides.sourceAsset = buildUsdtAssetBean(*sides.sourceChain, first.usdtContractAddress, assets);
+            sides.sourceAsset = buildUsdtAssetBean(*sides.sourceChain, first.usdtContractAddress, assets, account);
     }
     if (!sides.targetChain) {
         const std::optional<qint64> id = chainNameToNetworkId(first.toChain, catalogue);
         sides.targetChain = id ? chainByNetworkId(catalogue, *id) : nullptr;
         if (sides.targetChain)
-            sides.targetAsset = buildUsdtAssetBean(*sides.targetChain, reverse->usdtContractAddress, assets);
+            sides.targetAsset = buildUsdtAssetBean(*sides.targetChain, reverse->usdtContractAddress, assets, account);
     }
 }
 
@@ -221,8 +235,8 @@ QString BridgePageLogic::quoteBlocker(const BridgeSides& sides, const std::optio
 }
 
 QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
-                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
-                                                     std::shared_ptr<HttpClientBase> http)
+                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken, QString targetAddress,
+                                                     qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http)
 {
     using BigInt = boost::multiprecision::cpp_int;
     BridgeRouteEstimate estimate;
@@ -248,7 +262,23 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
             approvalCost = BigInt(46000) * gasPrice;
         }
     }
+    BigInt depositCost = 0;
+    try {
+        // The order's signature is unknown before the order exists; its length
+        // (65 bytes) is what the gas depends on.
+        const BigInt fee = BridgeApiGateway::expectedNativeFee(route);
+        const QString data = VeskDepositUsdtTxBuilder::buildData(amount, 0, targetNetworkId, fee, route.nativeFeeEnabled,
+                                                                 QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 0, targetAddress,
+                                                                 QString(130, QLatin1Char('0')));
+        const BigInt gas = co_await node.estimateGas(data, sourceAddress, route.contractAddress.trimmed(), fee);
+        depositCost = gas * gasPrice;
+    } catch (const std::exception& e) {
+        Log::debug(QStringLiteral("bridge deposit estimate failed: ") + QString::fromUtf8(e.what()));
+    }
+    const QString nativeSymbol = !sourceChain->symbol.isEmpty() ? sourceChain->symbol : i18n(QStringLiteral("原生币"));
+    if (depositCost > 0)
+        estimate.depositGasText = BridgeAmounts::formatTokenAmount(depositCost, sourceChain->decimals) + QLatin1Char(' ') + nativeSymbol;
     estimate.signatureCount = needsApproval ? QStringLiteral("2") : QStringLiteral("1");
-    estimate.totalGasCost = approvalCost;
+    estimate.totalGasCost = approvalCost + depositCost;
     co_return estimate;
 }

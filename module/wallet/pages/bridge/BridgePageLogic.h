@@ -6,6 +6,7 @@
 #include "wallet/data/remote/bridge/LifiChain.h"
 #include "wallet/data/remote/bridge/LifiStatus.h"
 #include "wallet/data/remote/bridge/VeskBridgeConfigItem.h"
+#include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/MutilChainAssetBean.h"
@@ -45,9 +46,12 @@ struct BridgePageLogic {
     static QList<LifiChain> bridgeChains(const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue);
     // Fills the empty sides from the first route and its reverse.
     static void fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue,
-                                 const QList<MutilChainAssetBean>& assets);
+                                 const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account);
     // The USDT asset of the chain: the wallet's line of that contract, else a made-up line.
-    static AssetBean buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets);
+    static AssetBean buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets,
+                                        const std::optional<AccountBean>& account);
+    // The aaId of the account's address on the chain, -1 when it has none.
+    static qint64 aaIdOn(const std::optional<AccountBean>& account, qint64 cId);
     static std::optional<VeskBridgeConfigItem> findVeskConfigItem(const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides,
                                                                   const Chains& catalogue);
 
@@ -73,8 +77,10 @@ struct BridgePageLogic {
 };
 
 // The estimate of a route without placing an order: the approval (when the
-// allowance is short) and the gas price from the source chain's node; the
-// deposit's own cost is known only once an order exists, so it shows "--".
+// allowance is short) and the deposit, each estimated by the source chain's
+// node at its gas price. The deposit call is rebuilt locally as the route
+// expects it (its contract, its native fee) with a placeholder signature;
+// when the node cannot estimate it, its cost counts as 0.
 QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
-                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
-                                                     std::shared_ptr<HttpClientBase> http);
+                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken, QString targetAddress,
+                                                     qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http);

@@ -90,16 +90,9 @@ void BridgeSendFlow::setSending(bool on)
 
 QCoro::Task<int> BridgeSendFlow::tokenDecimals(QString rpcUrl, QString token, int fallback)
 {
-    // Tokens differ (USDT has 6 decimals on some chains): ask the token itself.
     if (token.isEmpty() || BridgeEvmHelper::isNativeToken(token))
         co_return fallback;
-    EvmChainService node(rpcUrl, QStringLiteral("bridge_decimals"), http_);
-    const QStringList outputs = co_await node.contractCall(token, QStringLiteral("decimals"), QStringList());
-    bool ok = false;
-    const int decimals = outputs.isEmpty() ? -1 : outputs.first().toInt(&ok);
-    if (!ok || decimals < 0 || decimals > 77)
-        throw WalletCoreError(QStringLiteral("Token %1 gave no decimals").arg(token));
-    co_return decimals;
+    co_return co_await BridgeEvmHelper::readDecimals(rpcUrl, token, http_);
 }
 
 QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(QString owner, BigInt amount, QString rpcUrl, QString spender, QString token)
@@ -112,8 +105,7 @@ QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(QString owner, BigI
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("allowance read failed: ") + QString::fromUtf8(e.what()));
         }
-        if (attempt < kAllowanceTries)
-            co_await pause(kAllowancePauseMs);
+        co_await pause(kAllowancePauseMs);
     }
     co_return false;
 }
@@ -131,8 +123,7 @@ QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, 
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("bridge_source_status: ") + QString::fromUtf8(e.what()));
         }
-        if (attempt < kReceiptTries)
-            co_await pause(kReceiptPauseMs);
+        co_await pause(kReceiptPauseMs);
     }
     co_return QStringLiteral("timeout");
 }
@@ -163,8 +154,7 @@ QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(QString bridgeKey, QString ad
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("bridge status query failed: ") + QString::fromUtf8(e.what()));
         }
-        if (query < kStatusQueries)
-            co_await pause(kStatusPauseMs);
+        co_await pause(kStatusPauseMs);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "wallet/service/signer/WalletSignerFactory.h"
 
-WalletSigner& WalletSignerFactory::forContext(const SignContext& context)
+WalletSigner& WalletSignerFactory::forContext(const SignContext&)
 {
-    if (context.walletType == QLatin1String("mpc"))
-        return mpcSigner;
+    // Threshold-key signing is switched off in this app: every wallet signs
+    // with its own key, whatever type its context names.
     return eoaSigner;
 }

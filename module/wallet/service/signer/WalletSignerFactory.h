@@ -1,8 +1,7 @@
 #pragma once
-// Picks the signer of a wallet. Every wallet of this app holds its own key
-// ("eoa"), so the key signer answers for all of them; the threshold-key
-// signer exists for wallets of type "mpc", which cannot be made while that
-// feature is off. Lives in the chain service for the engine's lifetime.
+// Picks the signer of a wallet: always the key signer. The threshold-key
+// signer is kept (it fails every call) but never chosen, whatever wallet
+// type a context names. Lives in the chain service for the engine's lifetime.
 #include "wallet/service/signer/EoaSigner.h"
 #include "wallet/service/signer/MpcSigner.h"
 

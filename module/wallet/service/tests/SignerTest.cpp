@@ -32,7 +32,7 @@ TEST_F(SignerTest, EveryWalletSignsWithItsOwnKeyAndThresholdSigningFails)
     EXPECT_EQ(factory.mpcSigner.api().baseUrl(), QStringLiteral("https://backend.test"));
     EXPECT_EQ(factory.mpcSigner.api().headers(), (HttpHeaders{{"__channel", "1003"}, {"content-type", "application/json"}}));
     SignContext mpc{PrivateKey(), 1, QStringLiteral("mpc")};
-    EXPECT_EQ(&factory.forContext(mpc), &factory.mpcSigner);
+    EXPECT_EQ(&factory.forContext(mpc), &factory.eoaSigner) << "a context naming the threshold type still gets the key signer";
     for (bool raw : {true, false}) {
         try {
             await(raw ? factory.mpcSigner.signRawTransaction(1, mpc, {}) : factory.mpcSigner.signTransaction(1, mpc, {}));

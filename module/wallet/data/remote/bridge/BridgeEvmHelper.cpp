@@ -2,6 +2,7 @@
 
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
+#include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -67,4 +68,17 @@ bool BridgeEvmHelper::isNativeToken(const QString& address)
 BridgeEvmHelper::BigInt BridgeEvmHelper::maxUint256()
 {
     return (BigInt(1) << 256) - 1;
+}
+
+QCoro::Task<int> BridgeEvmHelper::readDecimals(QString nodeUrl, QString token, std::shared_ptr<HttpClientBase> client)
+{
+    if (!client)
+        client = LoggableHttpClient::shared();
+    EvmChainService node(nodeUrl, QStringLiteral("bridge_decimals"), client);
+    const QStringList outputs = co_await node.contractCall(token, QStringLiteral("decimals"), QStringList());
+    bool ok = false;
+    const int decimals = outputs.isEmpty() ? -1 : outputs.first().toInt(&ok);
+    if (!ok || decimals < 0 || decimals > 77)
+        throw WalletCoreError(QStringLiteral("Token %1 gave no decimals").arg(token));
+    co_return decimals;
 }

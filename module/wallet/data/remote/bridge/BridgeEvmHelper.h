@@ -20,6 +20,9 @@ public:
     // (10 s at most). A node error object reads as 0.
     static QCoro::Task<BigInt> readAllowance(QString owner, QString nodeUrl, QString spender, QString token,
                                              std::shared_ptr<HttpClientBase> client = {});
+    // The token's decimals() (tokens differ: USDT has 6 on some chains).
+    // Fails (WalletCoreError) when the token answers none that fits.
+    static QCoro::Task<int> readDecimals(QString nodeUrl, QString token, std::shared_ptr<HttpClientBase> client = {});
     static bool isNativeToken(const QString& address);
     static BigInt maxUint256();
 };

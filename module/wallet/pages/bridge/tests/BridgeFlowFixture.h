@@ -62,6 +62,13 @@ protected:
             call(token(), QStringLiteral("0xdd62ed3e") + evmnode::abiAddress(holder) + evmnode::abiAddress(spender)));
     }
 
+    // The wallet's approval of the bridge contract for `amountHex` units of the test token.
+    void approveBridge(const QString& amountHex)
+    {
+        node().sendFrom(owner(), token(), QStringLiteral("0x0"),
+                        QStringLiteral("0x095ea7b3") + evmnode::abiAddress(bridge) + evmnode::abiWord(amountHex));
+    }
+
     // The page state for sending `amount` of the test token from the anvil chain to "BSC".
     BridgeSendFlow::Input input(const QString& amount)
     {

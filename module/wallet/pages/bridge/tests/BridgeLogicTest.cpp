@@ -3,6 +3,7 @@
 #include "harness/EngineTestSupport.h"
 #include "harness/TestSupport.h"
 
+#include "wallet/model/AddressBean.h"
 #include "wallet/pages/bridge/BridgeAmounts.h"
 #include "wallet/pages/bridge/BridgeHistoryLogic.h"
 #include "wallet/pages/bridge/BridgePageLogic.h"
@@ -125,13 +126,21 @@ TEST(BridgePageLogic, RoutesSidesAndButton)
     const QString x = QStringLiteral("0xAAA"), y = QStringLiteral("0xBBB");
     const QList<VeskBridgeConfigItem> routes{route(QStringLiteral("ETH"), QStringLiteral("BSC"), x),
                                              route(QStringLiteral("BSC"), QStringLiteral("ETH"), y)};
+    // The made-up lines belong to the account's address on their chain, -1 where it has none.
+    AccountBean account;
+    auto onEth = std::make_shared<AddressBean>();
+    onEth->cId = 1;
+    onEth->aaId = 41;
+    account.addresses->append(onEth);
     BridgeSides sides;
-    BridgePageLogic::fillDefaultSides(sides, routes, catalogue, {});
+    BridgePageLogic::fillDefaultSides(sides, routes, catalogue, {}, account);
     ASSERT_TRUE(sides.sourceChain && sides.targetChain);
     EXPECT_EQ(sides.sourceChain->cId, 1);
     EXPECT_EQ(sides.sourceAsset->contractAddress, x);
+    EXPECT_EQ(sides.sourceAsset->aaId, 41);
     EXPECT_EQ(sides.targetChain->cId, 2);
     EXPECT_EQ(sides.targetAsset->contractAddress, y);
+    EXPECT_EQ(sides.targetAsset->aaId, -1);
     EXPECT_EQ(BridgePageLogic::bridgeChains(routes, catalogue),
               (QList<LifiChain>{{1, QStringLiteral("ETH"), QStringLiteral("eth")}, {56, QStringLiteral("BSC"), QStringLiteral("bsc")}}));
 

@@ -3,6 +3,8 @@
 #include "BridgeFlowFixture.h"
 
 #include "kit/PullToRefresh.h"
+#include "shell/Navigator.h"
+#include "shell/ShellContext.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/state/Wallet.h"
@@ -35,6 +37,44 @@ protected:
         await(in([&] { return home->initialise(wallet); }));
     }
 
+    // A bridge page on the wallet's handler with its routes loaded; toasts land in `toasts`.
+    // With `ownDialog` the page asks through its own bottom dialog.
+    std::unique_ptr<BridgePage> openPage(std::function<void(const QString&)> openRoute = {}, bool ownDialog = false)
+    {
+        BridgePage::Ports ports;
+        ports.walletHandler = home.get();
+        ports.chains = &chains();
+        ports.toast = [this](const QString& t) { toasts << t; };
+        ports.keyOf = [this](qint64 aaId) { return accounts->privateKeyOf(aaId); };
+        ports.openRoute = std::move(openRoute);
+        if (!ownDialog) {
+            ports.confirm = [this](BridgeSendFlow::Confirmation c) -> QCoro::Task<bool> {
+                confirmations << c;
+                co_return true;
+            };
+        }
+        std::unique_ptr<BridgePage> page(in([&] { return new BridgePage(ports); }));
+        bool done = false;
+        [](BridgePage* p, bool* d) -> QCoro::Task<void> {
+            co_await p->loadChains();
+            *d = true;
+        }(page.get(), &done);
+        EXPECT_TRUE(testsupport::runUntil([&] { return done; }));
+        return page;
+    }
+    // Types the amount and lets the quote run to its estimate.
+    void quote(BridgePage& page, testsupport::VirtualTime& time, const QString& amount)
+    {
+        page.findChild<QLineEdit*>(QStringLiteral("bridge.amount"))->setText(amount);
+        time.advance(BridgePage::kQuoteDelayMs);
+        ASSERT_TRUE(testsupport::runUntil([&] { return page.estimate().has_value(); }));
+    }
+    static QString rowValue(BridgePage& page, const QString& label)
+    {
+        auto* row = page.findChild<QWidget*>(QStringLiteral("bridge.estimate.") + label);
+        return row ? row->findChild<QLabel*>(QStringLiteral("value"))->text() : QString();
+    }
+
     std::unique_ptr<MarketService> market;
     std::unique_ptr<WalletHandler> home;
 };
@@ -44,21 +84,9 @@ protected:
 TEST_F(BridgePagesTest, PageLoadsRoutesQuotesOnceAfterTypingAndShowsTheEstimate)
 {
     testsupport::VirtualTime time;
-    BridgePage::Ports ports;
-    ports.walletHandler = home.get();
-    ports.chains = &chains();
-    ports.toast = [this](const QString& t) { toasts << t; };
-    ports.keyOf = [this](qint64 aaId) { return accounts->privateKeyOf(aaId); };
     QStringList opened;
-    ports.openRoute = [&](const QString& route) { opened << route; };
-    auto* page = in([&] { return new BridgePage(ports); });
-    std::unique_ptr<BridgePage> owner(page);
-    const auto loaded = [&] {
-        bool done = false;
-        [](BridgePage* p, bool* d) -> QCoro::Task<void> { co_await p->loadChains(); *d = true; }(page, &done);
-        return testsupport::runUntil([&] { return done; });
-    };
-    ASSERT_TRUE(loaded());
+    const std::unique_ptr<BridgePage> held = openPage([&](const QString& route) { opened << route; });
+    BridgePage* page = held.get();
     ASSERT_TRUE(page->route());
     EXPECT_EQ(page->sides().sourceChain, source);
     EXPECT_EQ(page->sides().targetChain, target);
@@ -107,6 +135,106 @@ TEST_F(BridgePagesTest, PageLoadsRoutesQuotesOnceAfterTypingAndShowsTheEstimate)
     EXPECT_EQ(page->sides().sourceChain, target);
     ASSERT_TRUE(page->route());
     EXPECT_EQ(page->route()->fromChain, QStringLiteral("BSC"));
+}
+
+TEST_F(BridgePagesTest, QuoteCountsTheDepositInTheTokensOwnUnit)
+{
+    testsupport::VirtualTime time;
+    // 20 tokens approved: with the token's 6 decimals that covers 20, so only the deposit is signed.
+    approveBridge(QStringLiteral("0x1312d00"));
+    const std::unique_ptr<BridgePage> page = openPage();
+    EXPECT_GT(page->sides().sourceAsset->aaId, 0) << "the made-up line belongs to the account's address";
+    quote(*page, time, QStringLiteral("20"));
+    const BridgeRouteEstimate& estimate = *page->estimate();
+    EXPECT_EQ(estimate.signatureCount, QStringLiteral("1"));
+    EXPECT_GT(estimate.totalGasCost, 0) << "the deposit's own cost";
+    EXPECT_TRUE(estimate.depositGasText.endsWith(QLatin1Char(' ') + source->symbol)) << qPrintable(estimate.depositGasText);
+    EXPECT_EQ(rowValue(*page, QStringLiteral("存入")), estimate.depositGasText);
+    EXPECT_TRUE(rowValue(*page, QStringLiteral("授权")).isEmpty());
+    EXPECT_TRUE(api.createdOrders().isEmpty());
+
+    // 21 tokens are beyond the allowance: the approval is counted, and the
+    // deposit, which the node cannot run before it, falls back to 0.
+    const int before = page->quotesStarted();
+    page->findChild<QLineEdit*>(QStringLiteral("bridge.amount"))->setText(QStringLiteral("21"));
+    time.advance(BridgePage::kQuoteDelayMs);
+    ASSERT_EQ(page->quotesStarted(), before + 1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->estimate() && page->estimate()->signatureCount == QLatin1String("2"); }));
+    EXPECT_GT(page->estimate()->totalGasCost, 0);
+    EXPECT_EQ(page->estimate()->depositGasText, QStringLiteral("--"));
+}
+
+TEST_F(BridgePagesTest, NativeSourceMustCoverAmountAndTheQuotedGas)
+{
+    testsupport::VirtualTime time;
+    approveBridge(QStringLiteral("0xffffffffffffffffffffffffffff"));
+    const std::unique_ptr<BridgePage> page = openPage();
+    // Exactly 10 of the native coin, and 10 to send.
+    BridgeSides sides = page->sides();
+    AssetBean native;
+    native.cId = source->cId;
+    native.tokenId = -1;
+    native.name = source->chainName;
+    native.symbol = source->symbol;
+    native.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(BigInt("10000000000000000000"), 18));
+    sides.sourceAsset = native;
+    page->setSides(sides);
+    ASSERT_TRUE(page->route());
+    quote(*page, time, QStringLiteral("10"));
+    EXPECT_EQ(page->estimate()->signatureCount, QStringLiteral("1"));
+    ASSERT_GT(page->estimate()->totalGasCost, 0);
+
+    auto* submit = page->findChild<QPushButton*>(QStringLiteral("bridge.submit"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return submit->isEnabled(); }));
+    submit->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("可用余额不足")});
+    EXPECT_TRUE(confirmations.isEmpty());
+    EXPECT_TRUE(api.createdOrders().isEmpty());
+}
+
+TEST_F(BridgePagesTest, ConfirmationShowsTheRouteAndTokensAndCancelSendsNothing)
+{
+    testsupport::VirtualTime time;
+    approveBridge(QStringLiteral("0x1312d00"));
+    QWidget window;
+    window.resize(390, 844);
+    BridgePage* page = openPage({}, true).release(); // the navigator owns it
+    shell::Navigator* root = in([&] {
+        auto* navigator = new shell::Navigator(page, &window);
+        navigator->resize(390, 844);
+        shell::ShellContext::setNavigator(navigator);
+        shell::EngineRef::current().attach(&window);
+        return navigator;
+    });
+    window.show();
+    // The wallet's line of the token, with what the node holds.
+    BridgeSides sides = page->sides();
+    sides.sourceAsset->amount = std::make_shared<AmountFormatter>(AmountFormatter::of(tokenBalance(owner()), 6));
+    page->setSides(sides);
+    quote(*page, time, QStringLiteral("20"));
+    auto* submit = page->findChild<QPushButton*>(QStringLiteral("bridge.submit"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return submit->isEnabled(); }));
+    submit->click();
+    QPointer<QWidget> card;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (card = root->findChild<QWidget*>(QStringLiteral("bridge.confirm"))) != nullptr; }))
+        << qPrintable(toasts.join(QLatin1Char('|')));
+
+    // Two chain chips, and a chain badge on each token whose chain has an icon.
+    EXPECT_EQ(card->findChildren<QWidget*>(QStringLiteral("chip")).size(), 2);
+    const int withIcon = int(!source->chainIcon.isEmpty()) + int(!target->chainIcon.isEmpty());
+    EXPECT_EQ(card->findChildren<QLabel*>(QStringLiteral("badge")).size(), withIcon);
+    QStringList texts;
+    for (const QLabel* label : card->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("20 USDT"))) << qPrintable(texts.join(QLatin1Char('|')));
+    testsupport::screenshot(&window, QStringLiteral("bridge-confirm"));
+
+    card->findChild<QPushButton*>(QStringLiteral("bridge.confirm.cancel"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return card.isNull() && !page->sending(); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(api.createdOrders().isEmpty());
+    EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(QLatin1Char('|')));
 }
 
 TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)

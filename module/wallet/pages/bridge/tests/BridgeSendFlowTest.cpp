@@ -52,8 +52,7 @@ TEST_F(BridgeFlowTest, ApprovalThenDepositMinedAndStatusFollowedToDone)
 
     // A second order with the allowance already covering it signs no approval.
     hashes.clear();
-    node().sendFrom(owner(), token(), QStringLiteral("0x0"),
-                    QStringLiteral("0x095ea7b3") + evmnode::abiAddress(bridge) + evmnode::abiWord(QStringLiteral("0x1312d00"))); // 20 tokens
+    approveBridge(QStringLiteral("0x1312d00")); // 20 tokens
     api.scriptDeposits({4});
     statuses.clear();
     runFlow(*flow, input(QStringLiteral("20")), time);
@@ -74,8 +73,7 @@ TEST_F(BridgeFlowTest, StatusCodesTwoToFiveAndAnEndlessPendingOrder)
     testsupport::VirtualTime time;
     auto flow = makeFlow();
     // The approval is in place once; deposits follow at once.
-    node().sendFrom(owner(), token(), QStringLiteral("0x0"),
-                    QStringLiteral("0x095ea7b3") + evmnode::abiAddress(bridge) + evmnode::abiWord(QStringLiteral("0xffffffffffff")));
+    approveBridge(QStringLiteral("0xffffffffffff"));
     for (const Case& c : cases) {
         statuses.clear();
         api.scriptDeposits(c.script);
@@ -89,7 +87,7 @@ TEST_F(BridgeFlowTest, StatusCodesTwoToFiveAndAnEndlessPendingOrder)
     runFlow(*flow, input(QStringLiteral("10")), time);
     EXPECT_EQ(statuses.size(), BridgeSendFlow::kStatusQueries);
     EXPECT_EQ(statuses.last(), QStringLiteral("PENDING"));
-    EXPECT_EQ(pauses.count(BridgeSendFlow::kStatusPauseMs), BridgeSendFlow::kStatusQueries - 1);
+    EXPECT_EQ(pauses.count(BridgeSendFlow::kStatusPauseMs), BridgeSendFlow::kStatusQueries) << "a pause after every query, the last included";
 }
 
 TEST_F(BridgeFlowTest, ChecksRefuseBeforeAnythingIsSent)
