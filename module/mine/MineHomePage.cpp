@@ -4,6 +4,7 @@
 #include "mine/MinePages.h"
 #include "mine/MineText.h"
 #include "mine/ServiceTab.h"
+#include "mine/UpdateFlow.h"
 
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
@@ -80,12 +81,13 @@ MineHomePage::MineHomePage(QWidget* parent)
     actions.onInvite = [this] { openInvitePage(); };
     actions.onKyc = [this] { openKycPage(); };
     actions.onCustomerService = [this] { openCustomerService(); };
-    actions.onCheckUpdate = [] {};
+    actions.onCheckUpdate = [this] { updates_->checkForUpdate(); };
     actions.onLogout = [this] { confirmLogout(); };
     actions.onMeetings = [this] { openMeetingPage(); };
     actions.onOrders = [this] { openOrdersPage(); };
     actions.onAddresses = [this] { openAddressPage(); };
     actions.onRefresh = [this] { return refreshAll(); };
+    updates_ = new UpdateFlow(this);
     tab_ = new ServiceTab(std::move(actions), this);
     layout->addWidget(tab_);
     rebuild();

@@ -13,6 +13,7 @@
 namespace mine {
 
 class ServiceTab;
+class UpdateFlow;
 
 class MineHomePage : public QWidget {
 public:
@@ -21,6 +22,7 @@ public:
 
     const MineUser& user() const { return user_; }
     ServiceTab* view() const { return tab_; }
+    UpdateFlow* updates() const { return updates_; }
     // The three loaders together; ends when the last has ended.
     QCoro::Task<void> refreshAll();
 
@@ -49,6 +51,7 @@ private:
     shell::EngineRef engine_;
     MineUser user_;
     ServiceTab* tab_;
+    UpdateFlow* updates_;
 };
 
 } // namespace mine
