@@ -181,6 +181,12 @@ QCoro::Task<void> MineHomePage::refreshAll()
     co_await std::move(c);
 }
 
+QWidget* MineHomePage::make(MinePage page, const QVariantMap& arguments) const
+{
+    // Taps arrive with no engine current; pages are made in the home's engine.
+    return engine_.run([&] { return makeMinePage(page, arguments); });
+}
+
 QCoro::Task<QVariant> MineHomePage::openPage(QWidget* page)
 {
     auto pushed = MineFullscreen::push(engine_, kit::CustomPop::rootNavigator(this), page);
@@ -194,7 +200,7 @@ QCoro::Task<void> MineHomePage::openUserProfile()
                                   { QStringLiteral("nickname"), user_.nickname },
                                   { QStringLiteral("avatarUrl"), user_.avatarUrl },
                                   { QStringLiteral("email"), user_.email } };
-    auto opened = openPage(makeMinePage(MinePage::profile, arguments));
+    auto opened = openPage(make(MinePage::profile, arguments));
     co_await std::move(opened);
     if (!self)
         co_return;
@@ -207,13 +213,13 @@ void MineHomePage::openQrPage()
     const QVariantMap arguments { { QStringLiteral("userId"), MineUser::qrUserId(user_.idText) },
                                   { QStringLiteral("nickname"), user_.nickname },
                                   { QStringLiteral("avatarUrl"), user_.avatarUrl } };
-    openPage(makeMinePage(MinePage::qrCard, arguments));
+    openPage(make(MinePage::qrCard, arguments));
 }
 
 QCoro::Task<void> MineHomePage::openKycPage()
 {
     QPointer<MineHomePage> self(this);
-    auto opened = openPage(makeMinePage(MinePage::kyc, { { QStringLiteral("isKycVerified"), user_.isKycVerified } }));
+    auto opened = openPage(make(MinePage::kyc, { { QStringLiteral("isKycVerified"), user_.isKycVerified } }));
     co_await std::move(opened);
     if (self)
         self->loadTolvanaUserInfo();
@@ -221,28 +227,28 @@ QCoro::Task<void> MineHomePage::openKycPage()
 
 void MineHomePage::openMeetingPage()
 {
-    openPage(makeMinePage(MinePage::meetings, { { QStringLiteral("onlyMine"), true } }));
+    openPage(make(MinePage::meetings, { { QStringLiteral("onlyMine"), true } }));
 }
 
 void MineHomePage::openOrdersPage()
 {
-    openPage(makeMinePage(MinePage::orders));
+    openPage(make(MinePage::orders));
 }
 
 void MineHomePage::openAddressPage()
 {
-    openPage(makeMinePage(MinePage::addresses));
+    openPage(make(MinePage::addresses));
 }
 
 void MineHomePage::openCustomerService()
 {
-    openPage(makeMinePage(MinePage::customerService));
+    openPage(make(MinePage::customerService));
 }
 
 QCoro::Task<void> MineHomePage::openInvitePage()
 {
     QPointer<MineHomePage> self(this);
-    auto opened = openPage(makeMinePage(MinePage::invitePoster));
+    auto opened = openPage(make(MinePage::invitePoster));
     co_await std::move(opened);
     if (self)
         self->rebuild();

@@ -4,6 +4,7 @@
 // the entries to the user's pages, the update check, the invite poster,
 // customer service and logout. Pages are pushed with the host in full-screen
 // mode. Named "MineHomePage"; its view is ServiceTab ("mine.<part>").
+#include "mine/MinePages.h"
 #include "mine/MineUser.h"
 #include "shell/ShellContext.h"
 
@@ -36,6 +37,7 @@ private:
     void rebuild();
     void showToast(const QString& message);
 
+    QWidget* make(MinePage page, const QVariantMap& arguments = {}) const;
     QCoro::Task<QVariant> openPage(QWidget* page);
     QCoro::Task<void> openUserProfile();
     void openQrPage();

@@ -1,5 +1,7 @@
 #include "mine/MinePages.h"
 
+#include "mine/InvitePosterPage.h"
+
 #include "shell/PlaceholderPage.h"
 
 namespace mine {
@@ -33,7 +35,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::customerService:
         return placeholder(QStringLiteral("CustomerServicePage"), arguments);
     case MinePage::invitePoster:
-        return placeholder(QStringLiteral("InvitePosterPage"), arguments);
+        return new InvitePosterPage();
     }
     return nullptr;
 }

@@ -3,7 +3,8 @@
 // meetings, orders and addresses pages belong to other parts of the module;
 // until each has landed its entry opens a placeholder page named
 // "placeholder_<Page>" that carries what the home hands over as properties,
-// so the home's side of each entry is complete and tested.
+// so the home's side of each entry is complete and tested. Pages are made
+// with the engine current.
 #include <QVariantMap>
 #include <QWidget>
 
