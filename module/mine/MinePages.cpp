@@ -1,5 +1,6 @@
 #include "mine/MinePages.h"
 
+#include "mine/CustomerServicePage.h"
 #include "mine/InvitePosterPage.h"
 
 #include "shell/PlaceholderPage.h"
@@ -33,7 +34,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::addresses:
         return placeholder(QStringLiteral("AddressManagePage"), arguments);
     case MinePage::customerService:
-        return placeholder(QStringLiteral("CustomerServicePage"), arguments);
+        return new CustomerServicePage();
     case MinePage::invitePoster:
         return new InvitePosterPage();
     }

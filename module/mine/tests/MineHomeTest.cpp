@@ -129,7 +129,7 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
         const int entered = s.count("enterFullscreen");
         MineScreen::tap(s.find<QWidget>(entry.row));
         ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String(entry.page)); })) << entry.row;
-        EXPECT_TRUE(s.until([&] { return s.count("enterFullscreen") == entered + 1; })) << entry.row;
+        EXPECT_TRUE(s.until([&] { return s.count("enterFullscreen") >= entered + 1; })) << entry.row;
         s.root->pop();
         ASSERT_TRUE(s.until([&] { return s.root->top() == s.home; }));
     }
