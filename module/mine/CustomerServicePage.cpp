@@ -1,6 +1,7 @@
 #include "mine/CustomerServicePage.h"
 
 #include "mine/MineCalls.h"
+#include "mine/MineLook.h"
 #include "mine/MineText.h"
 
 #include "kit/CustomPop.h"
@@ -28,29 +29,12 @@ const QColor kAmber(0xF5, 0xA6, 0x23);
 
 QLabel* label(const QString& name, int size, QColor colour, bool bold = false)
 {
-    auto* l = new QLabel;
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    QFont font = l->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
-    return l;
+    return mineLabel(name, {}, size, colour, bold, Qt::AlignLeft | Qt::AlignVCenter, true);
 }
 
 QWidget* cardBox(const QString& name, int radius)
 {
-    auto* box = new QWidget;
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#%1 { background: rgba(255,255,255,230); border-radius: %2px; }")
-                           .arg(QString(name).replace('.', QLatin1String("\\.")))
-                           .arg(radius));
-    return box;
+    return roundedBox(name, QStringLiteral("rgba(255,255,255,230)"), radius);
 }
 
 // _SoftSection: a short accent bar above a title and a body text.

@@ -1,5 +1,6 @@
 #include "mine/InvitePosterPage.h"
 
+#include "mine/MineLook.h"
 #include "mine/MineText.h"
 
 #include "finance/FinanceCalls.h"
@@ -29,19 +30,7 @@ const QColor kGold(0xF5, 0xB9, 0x42);
 
 QLabel* text(const QString& name, const QString& value, int size, QColor colour, bool bold = false)
 {
-    auto* l = new QLabel(value);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    QFont font = l->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
-    return l;
+    return mineLabel(name, value, size, colour, bold, Qt::AlignCenter, true);
 }
 
 // The QR symbol with its dark modules in the poster's navy.
@@ -199,10 +188,7 @@ QWidget* InvitePosterPage::buildPosterContent()
     column->addWidget(text(QStringLiteral("invite.subtitle"), t("invite.subtitle1") + QLatin1Char('\n') + t("invite.subtitle2"), 13,
                            QColor(255, 255, 255, 190)));
 
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("invite.card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#invite\\.card { background: white; border-radius: 18px; }"));
+    QWidget* card = roundedBox(QStringLiteral("invite.card"), QStringLiteral("white"), 18);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 18, 16, 16);
     cardColumn->setSpacing(10);
@@ -241,10 +227,7 @@ QWidget* InvitePosterPage::buildPosterContent()
 QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& label, std::function<void()> copy, const QString& value,
                                         int valueFontSize, double valueLetterSpacing, int valueMaxLines)
 {
-    auto* box = new QWidget;
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#%1 { background: rgba(255,255,255,28); border-radius: 12px; }").arg(QString(name).replace('.', QLatin1String("\\."))));
+    QWidget* box = roundedBox(name, QStringLiteral("rgba(255,255,255,28)"), 12);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 10, 10);
     auto* textColumn = new QVBoxLayout;

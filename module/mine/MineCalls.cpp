@@ -39,12 +39,6 @@ void MineFullscreen::enter(const shell::EngineRef& engine)
     send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏失败: "));
 }
 
-QCoro::Task<void> MineFullscreen::enterAndWait(shell::EngineRef engine)
-{
-    auto awaited = send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏失败: "));
-    co_await std::move(awaited);
-}
-
 QCoro::Task<void> MineFullscreen::exitAndWait(shell::EngineRef engine)
 {
     auto awaited = send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏失败: "));

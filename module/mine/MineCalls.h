@@ -24,7 +24,6 @@ QString failureText(const veneer::MethodResponse& response);
 
 struct MineFullscreen {
     static void enter(const shell::EngineRef& engine);
-    static QCoro::Task<void> enterAndWait(shell::EngineRef engine);
     static QCoro::Task<void> exitAndWait(shell::EngineRef engine);
     // enter, push the page and wait until it has closed, then exit.
     static QCoro::Task<QVariant> push(shell::EngineRef engine, shell::Navigator* navigator, QWidget* page);

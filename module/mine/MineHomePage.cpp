@@ -1,6 +1,7 @@
 #include "mine/MineHomePage.h"
 
 #include "mine/MineCalls.h"
+#include "mine/MineLook.h"
 #include "mine/MinePages.h"
 #include "mine/MineText.h"
 #include "mine/ServiceTab.h"
@@ -29,22 +30,13 @@ namespace {
 QWidget* logoutCard(QWidget* context)
 {
     const shell::AppStrings s = shell::S(context);
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("mine.logoutDialog"));
+    QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), QStringLiteral("white"), 16);
     card->setFixedWidth(int(390 * 0.78));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#mine\\.logoutDialog { background: white; border-radius: 16px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 24, 20, 20);
     column->setSpacing(10);
     const auto text = [](const QString& name, const QString& value, int size, bool bold, const char* colour) {
-        auto* l = new QLabel(value);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; %3").arg(QLatin1String(colour)).arg(size).arg(bold ? "font-weight: bold;" : ""));
-        return l;
+        return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
     };
     column->addWidget(text(QStringLiteral("mine.logoutIcon"), QStringLiteral("⎋"), 30, true, "#E64848"));
     column->addWidget(text(QStringLiteral("mine.logoutTitle"), s.confirmLogout(), 17, true, "#201F22"));

@@ -1,5 +1,6 @@
 #include "mine/ServiceTab.h"
 
+#include "mine/MineLook.h"
 #include "mine/MineText.h"
 
 #include "companions/Avatar.h"
@@ -75,19 +76,9 @@ private:
     bool listening_ = false;
 };
 
-QLabel* label(const QString& name, int size, QColor colour, bool bold = false, QWidget* parent = nullptr)
+QLabel* label(const QString& name, int size, QColor colour, bool bold = false)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
-    return l;
+    return mineLabel(name, {}, size, colour, bold);
 }
 
 QLabel* glyphIcon(const QString& glyph, QColor colour)

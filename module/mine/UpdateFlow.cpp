@@ -1,6 +1,7 @@
 #include "mine/UpdateFlow.h"
 
 #include "mine/MineCalls.h"
+#include "mine/MineLook.h"
 #include "mine/MineText.h"
 
 #include "api/HostCall.h"
@@ -32,21 +33,12 @@ constexpr int kBarWidth = int(390 * 0.8);
 
 QLabel* dialogLabel(const QString& name, const QString& value, int size, bool bold = false, const char* colour = "#201F22")
 {
-    auto* l = new QLabel(value);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; %3").arg(QLatin1String(colour)).arg(size).arg(bold ? "font-weight: bold;" : ""));
-    return l;
+    return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
 }
 
 QWidget* card(const QString& name, QVBoxLayout** column)
 {
-    auto* c = new QWidget;
-    c->setObjectName(name);
-    c->setAttribute(Qt::WA_StyledBackground);
-    c->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border-radius: 14px; }").arg(QString(name).replace('.', QLatin1String("\\."))));
+    QWidget* c = roundedBox(name, QStringLiteral("white"), 14);
     *column = new QVBoxLayout(c);
     (*column)->setContentsMargins(20, 20, 20, 16);
     (*column)->setSpacing(10);
@@ -67,10 +59,7 @@ QPushButton* button(const QString& name, const QString& title, const char* fill,
 QWidget* versionsBox(const QString& installedTitle, const QString& installed, const QString& newestTitle, const QString& newest,
                      bool arrow)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("update.versions"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#update\\.versions { background: #F5F6F8; border-radius: 10px; }"));
+    QWidget* box = roundedBox(QStringLiteral("update.versions"), QStringLiteral("#F5F6F8"), 10);
     auto* row = new QHBoxLayout(box);
     const auto side = [](const QString& title, const QString& value, const QString& name) {
         auto* column = new QVBoxLayout;

@@ -29,13 +29,15 @@ TEST(CustomerService, OpensTheHelpDeskOrSaysWhyNot)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(s.text("service.title"), "客服中心");
     EXPECT_EQ(s.text("service.first.title"), "适合处理");
-    ASSERT_TRUE(s.until([&] { return s.count("enterFullscreen") == 2; })) << "the home's and the page's own";
+    ASSERT_TRUE(s.until([&] { return s.count("enterFullscreen") >= 2; })) << "the home's and the page's own";
     testsupport::screenshot(&s.window, QStringLiteral("mine-customer-service"));
+    s.until([] { return false; }, 20); // the window's own activation may add one
+    const int entered = s.count("enterFullscreen");
 
     s.find<QPushButton>("service.open")->click();
     ASSERT_TRUE(s.until([&] { return !s.toastText().isEmpty(); }));
     EXPECT_EQ(s.toastText(), "Zendesk 暂时无法打开，请稍后重试。") << "a host without the method";
-    EXPECT_EQ(s.count("enterFullscreen"), 3);
+    EXPECT_EQ(s.count("enterFullscreen"), entered + 1);
 
     s.useLanguage(QStringLiteral("ko"));
     EXPECT_EQ(s.find<QPushButton>("service.open")->text(), "온라인 상담 열기");
@@ -62,10 +64,14 @@ TEST(CustomerService, KeepsTheTabBarHiddenOnEveryReturnToTheApp)
 {
     MineScreen s;
     CustomerServicePage* page = openService(s);
-    ASSERT_TRUE(s.until([&] { return s.count("enterFullscreen") == 2; }));
+    ASSERT_TRUE(s.until([&] { return s.count("enterFullscreen") >= 2; }));
+    s.until([] { return false; }, 20); // the window's own activation may add one
+    const int entered = s.count("enterFullscreen");
     page->didChangeAppLifecycleState(Qt::ApplicationInactive);
+    s.until([] { return false; }, 10);
+    EXPECT_EQ(s.count("enterFullscreen"), entered);
     page->didChangeAppLifecycleState(Qt::ApplicationActive);
-    ASSERT_TRUE(s.until([&] { return s.count("enterFullscreen") == 3; }));
+    ASSERT_TRUE(s.until([&] { return s.count("enterFullscreen") == entered + 1; }));
     s.find<QToolButton>("service.back")->click();
     ASSERT_TRUE(s.until([&] { return s.root->top() == s.home && s.count("exitFullscreen") == 1; }));
 }
