@@ -24,7 +24,6 @@ const QColor kVerified(0x2E, 0xB8, 0x5C);
 const QColor kNotVerified(0xF5, 0x8A, 0x1F);
 const QColor kRed(0xE6, 0x48, 0x48);
 const QColor kGrey(0x99, 0x99, 0x99);
-const QColor kOrange(0xFF, 0x8A, 0x00);
 
 // The avatar: the shared cached picture when there is an address (the letter
 // tile while it loads or when it is blocked), else the person placeholder.
