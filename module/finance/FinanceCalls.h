@@ -20,6 +20,9 @@ QCoro::Task<void> initFinanceToken(shell::EngineRef engine);
 inline const QString kFinanceChannel = QStringLiteral("com.oru.chat/finance");
 // A call on the finance channel with the engine's messenger; a no-reply error when the engine has ended.
 QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments = {});
+// The same on any channel of the engine (the mine screens' "com.oru.chat/mine").
+QCoro::Task<veneer::MethodResponse> callEngineHost(shell::EngineRef engine, QString channelName, QString method,
+                                                   QVariant arguments = {});
 
 // "code" is the number 200.
 bool isSuccess(const QJsonObject& reply);

@@ -19,12 +19,16 @@ QString languageOf(const QWidget* context)
 QString financeTextIn(const QString& language, const QString& key)
 {
     static const QJsonObject table = QJsonDocument::fromJson(QByteArray(kFinanceTextsJson)).object();
+    return pickTableText(table, language, key);
+}
+
+QString pickTableText(const QJsonObject& table, const QString& language, const QString& key)
+{
     const QJsonObject entry = table.value(key).toObject();
-    if (entry.isEmpty())
-        return {};
-    if (entry.contains(language))
-        return entry.value(language).toString();
-    return entry.value(QStringLiteral("en")).toString();
+    for (const QString& code : { language, QStringLiteral("en"), QStringLiteral("zh") })
+        if (entry.contains(code))
+            return entry.value(code).toString();
+    return {};
 }
 
 QString financeText(const QWidget* context, const QString& key)

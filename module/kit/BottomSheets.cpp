@@ -27,10 +27,11 @@ namespace {
 // overlay without a value when tapped, and the content placed on it.
 class Overlay : public QWidget {
 public:
-    Overlay(QWidget* content, bool atBottom, int inset)
+    Overlay(QWidget* content, bool atBottom, int inset, bool barrierDismissible = true)
         : content_(content)
         , atBottom_(atBottom)
         , inset_(inset)
+        , barrierDismissible_(barrierDismissible)
     {
         setObjectName(QStringLiteral("sheet.overlay"));
         content->setParent(this);
@@ -55,7 +56,7 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (!content_->geometry().contains(event->position().toPoint()))
+        if (barrierDismissible_ && !content_->geometry().contains(event->position().toPoint()))
             CustomPop::pop(content_);
     }
 
@@ -63,6 +64,7 @@ private:
     QWidget* content_;
     bool atBottom_;
     int inset_;
+    bool barrierDismissible_;
 };
 
 // Resumes with the value the overlay closed with; the navigator closes it
@@ -106,13 +108,14 @@ DecoratedBox* whiteBox(QWidget* parent, int radius)
 
 } // namespace
 
-QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset)
+QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset,
+                                     bool barrierDismissible)
 {
     if (!navigator) {
         delete content;
         co_return QVariant();
     }
-    OverlayAwaiter awaiter(navigator, new Overlay(content, atBottom, inset));
+    OverlayAwaiter awaiter(navigator, new Overlay(content, atBottom, inset, barrierDismissible));
     co_return co_await awaiter;
 }
 

@@ -43,9 +43,10 @@ public:
 };
 
 // Lays content over the navigator on a dimmed backdrop (a tap on it closes
-// without a value) and yields the value it is closed with; invalid at once
-// without a navigator.
-QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset);
+// without a value, unless barrierDismissible is off) and yields the value it
+// is closed with; invalid at once without a navigator.
+QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset,
+                                     bool barrierDismissible = true);
 
 QCoro::Task<QVariant> showBottomSelectWidget(QWidget* context, QList<QWidget*> items, int selectedIndex, QString title);
 QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* body, QString title);

@@ -211,6 +211,7 @@ TEST(EntryPoints, MineEngineAnswersBackOnTheMeetingChannelThroughItsRouter)
     host.servePreferences(kFinance, &prefs);
     ASSERT_TRUE(engine.run(QStringLiteral("mineMain")));
     time.advance(100);
+    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("MineHomePage")), nullptr) << "the Mine tab shows the mine home";
     const QString meeting = QStringLiteral("com.oru.chat/meeting");
     EXPECT_EQ(host.call(meeting, QStringLiteral("onBackPressed"))->value, QVariant(false));
     {

@@ -1,0 +1,58 @@
+#include "mine/MineCalls.h"
+
+#include "api/HostCall.h"
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceFullscreen.h"
+#include "os/Log.h"
+
+namespace mine {
+namespace {
+
+QCoro::Task<veneer::MethodResponse> send(shell::EngineRef engine, QString method, QString failure)
+{
+    auto awaited = callMine(engine, method);
+    veneer::MethodResponse response = co_await std::move(awaited);
+    if (!response.isSuccess())
+        Log::warn(failure + shellapi::describeFailure(response));
+    co_return response;
+}
+
+} // namespace
+
+QCoro::Task<veneer::MethodResponse> callMine(shell::EngineRef engine, QString method, QVariant arguments)
+{
+    auto awaited = finance::callEngineHost(engine, kMineChannel, std::move(method), std::move(arguments));
+    co_return co_await std::move(awaited);
+}
+
+QString failureText(const veneer::MethodResponse& response)
+{
+    if (!response.message.isEmpty())
+        return response.message;
+    if (!response.code.isEmpty())
+        return response.code;
+    return response.isMissing() ? QStringLiteral("MissingPluginException") : QString();
+}
+
+void MineFullscreen::enter(const shell::EngineRef& engine)
+{
+    send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏失败: "));
+}
+
+QCoro::Task<void> MineFullscreen::exitAndWait(shell::EngineRef engine)
+{
+    auto awaited = send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏失败: "));
+    co_await std::move(awaited);
+}
+
+QCoro::Task<QVariant> MineFullscreen::push(shell::EngineRef engine, shell::Navigator* navigator, QWidget* page)
+{
+    enter(engine);
+    auto pushed = finance::FinanceFullscreen::pushAndWait(navigator, page);
+    QVariant result = co_await std::move(pushed);
+    auto exited = exitAndWait(engine);
+    co_await std::move(exited);
+    co_return result;
+}
+
+} // namespace mine

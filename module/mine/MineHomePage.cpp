@@ -1,0 +1,267 @@
+#include "mine/MineHomePage.h"
+
+#include "mine/MineCalls.h"
+#include "mine/MineLook.h"
+#include "mine/MinePages.h"
+#include "mine/MineText.h"
+#include "mine/ServiceTab.h"
+#include "mine/UpdateFlow.h"
+
+#include "api/HostCall.h"
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
+#include "os/Log.h"
+#include "shell/AppStrings.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mine {
+namespace {
+
+// The logout confirmation card: true for confirm, false for cancel; the
+// dimmed barrier closes it with no value.
+QWidget* logoutCard(QWidget* context)
+{
+    const shell::AppStrings s = shell::S(context);
+    QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), QStringLiteral("white"), 16);
+    card->setFixedWidth(int(390 * 0.78));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 24, 20, 20);
+    column->setSpacing(10);
+    const auto text = [](const QString& name, const QString& value, int size, bool bold, const char* colour) {
+        return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
+    };
+    column->addWidget(text(QStringLiteral("mine.logoutIcon"), QStringLiteral("⎋"), 30, true, "#E64848"));
+    column->addWidget(text(QStringLiteral("mine.logoutTitle"), s.confirmLogout(), 17, true, "#201F22"));
+    column->addWidget(text(QStringLiteral("mine.logoutHint"), s.logoutHint(), 13, false, "#888888"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    auto* cancel = new QPushButton(mineText(context, QStringLiteral("home.cancel")));
+    cancel->setObjectName(QStringLiteral("mine.logoutCancel"));
+    cancel->setFixedHeight(42);
+    auto* confirm = new QPushButton(s.confirmLogoutButton());
+    confirm->setObjectName(QStringLiteral("mine.logoutConfirm"));
+    confirm->setFixedHeight(42);
+    confirm->setStyleSheet(QStringLiteral("background: #E64848; color: white; border: none; border-radius: 10px;"));
+    QObject::connect(cancel, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, false); });
+    QObject::connect(confirm, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, true); });
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+    return card;
+}
+
+} // namespace
+
+MineHomePage::MineHomePage(QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+{
+    setObjectName(QStringLiteral("MineHomePage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ServiceTabActions actions;
+    actions.onProfile = [this] { openUserProfile(); };
+    actions.onQr = [this] { openQrPage(); };
+    actions.onInvite = [this] { openInvitePage(); };
+    actions.onKyc = [this] { openKycPage(); };
+    actions.onCustomerService = [this] { openCustomerService(); };
+    actions.onCheckUpdate = [this] { updates_->checkForUpdate(); };
+    actions.onLogout = [this] { confirmLogout(); };
+    actions.onMeetings = [this] { openMeetingPage(); };
+    actions.onOrders = [this] { openOrdersPage(); };
+    actions.onAddresses = [this] { openAddressPage(); };
+    actions.onRefresh = [this] { return refreshAll(); };
+    updates_ = new UpdateFlow(this);
+    tab_ = new ServiceTab(std::move(actions), this);
+    layout->addWidget(tab_);
+    rebuild();
+    loadUserInfo();
+    loadTolvanaUserInfo();
+    loadVersion();
+}
+
+MineHomePage::~MineHomePage() = default;
+
+void MineHomePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void MineHomePage::rebuild()
+{
+    tab_->show(user_);
+}
+
+void MineHomePage::showToast(const QString& message)
+{
+    finance::showSnack(this, message, 2000);
+}
+
+QCoro::Task<void> MineHomePage::loadUserInfo()
+{
+    QPointer<MineHomePage> self(this);
+    auto awaited = callMine(engine_, QStringLiteral("getUserInfo"));
+    const veneer::MethodResponse reply = co_await std::move(awaited);
+    if (!reply.isSuccess()) {
+        Log::warn(QStringLiteral("获取用户信息失败: ") + shellapi::describeFailure(reply));
+        co_return;
+    }
+    if (self && self->user_.applyHostUserInfo(reply.value))
+        self->rebuild();
+}
+
+QCoro::Task<void> MineHomePage::loadTolvanaUserInfo()
+{
+    QPointer<MineHomePage> self(this);
+    const shell::EngineRef engine = engine_;
+    auto init = finance::initFinanceToken(engine);
+    co_await std::move(init);
+    auto call = finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply reply = co_await std::move(call);
+    if (!reply.ok) {
+        Log::warn(QStringLiteral("【Mine】获取 Tolvana 用户信息失败: ") + reply.error);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!self->user_.applyFinanceUserInfo(reply.body))
+        co_return;
+    self->rebuild();
+    Log::info(QStringLiteral("【Mine】Tolvana 用户信息: email=") + self->user_.email + QStringLiteral(", isKyc=")
+              + (self->user_.isKycVerified ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+QCoro::Task<void> MineHomePage::loadVersion()
+{
+    QPointer<MineHomePage> self(this);
+    auto awaited = callMine(engine_, QStringLiteral("checkForUpdate"));
+    const veneer::MethodResponse reply = co_await std::move(awaited);
+    if (!reply.isSuccess()) {
+        Log::warn(QStringLiteral("获取版本信息失败: ") + shellapi::describeFailure(reply));
+        co_return;
+    }
+    if (!self || reply.value.isNull() || !reply.value.isValid())
+        co_return;
+    const QVariantMap map = reply.value.toMap();
+    const QString name = map.value(QStringLiteral("localName")).toString();
+    const QVariant code = map.value(QStringLiteral("localCode"));
+    if (name.isEmpty())
+        co_return;
+    self->user_.versionText = QStringLiteral("v") + name
+        + (code.isValid() && !code.isNull() ? QStringLiteral(" (") + code.toString() + QStringLiteral(")") : QString());
+    self->rebuild();
+}
+
+QCoro::Task<void> MineHomePage::refreshAll()
+{
+    QPointer<MineHomePage> self(this);
+    auto a = loadUserInfo();
+    auto b = loadTolvanaUserInfo();
+    auto c = loadVersion();
+    co_await std::move(a);
+    co_await std::move(b);
+    co_await std::move(c);
+}
+
+QWidget* MineHomePage::make(MinePage page, const QVariantMap& arguments) const
+{
+    // Taps arrive with no engine current; pages are made in the home's engine.
+    return engine_.run([&] { return makeMinePage(page, arguments); });
+}
+
+QCoro::Task<QVariant> MineHomePage::openPage(QWidget* page)
+{
+    auto pushed = MineFullscreen::push(engine_, kit::CustomPop::rootNavigator(this), page);
+    co_return co_await std::move(pushed);
+}
+
+QCoro::Task<void> MineHomePage::openUserProfile()
+{
+    QPointer<MineHomePage> self(this);
+    const QVariantMap arguments { { QStringLiteral("idText"), user_.idText },
+                                  { QStringLiteral("nickname"), user_.nickname },
+                                  { QStringLiteral("avatarUrl"), user_.avatarUrl },
+                                  { QStringLiteral("email"), user_.email } };
+    auto opened = openPage(make(MinePage::profile, arguments));
+    co_await std::move(opened);
+    if (!self)
+        co_return;
+    auto refreshed = self->refreshAll();
+    co_await std::move(refreshed);
+}
+
+void MineHomePage::openQrPage()
+{
+    const QVariantMap arguments { { QStringLiteral("userId"), MineUser::qrUserId(user_.idText) },
+                                  { QStringLiteral("nickname"), user_.nickname },
+                                  { QStringLiteral("avatarUrl"), user_.avatarUrl } };
+    openPage(make(MinePage::qrCard, arguments));
+}
+
+QCoro::Task<void> MineHomePage::openKycPage()
+{
+    QPointer<MineHomePage> self(this);
+    auto opened = openPage(make(MinePage::kyc, { { QStringLiteral("isKycVerified"), user_.isKycVerified } }));
+    co_await std::move(opened);
+    if (self)
+        self->loadTolvanaUserInfo();
+}
+
+void MineHomePage::openMeetingPage()
+{
+    openPage(make(MinePage::meetings, { { QStringLiteral("onlyMine"), true } }));
+}
+
+void MineHomePage::openOrdersPage()
+{
+    openPage(make(MinePage::orders));
+}
+
+void MineHomePage::openAddressPage()
+{
+    openPage(make(MinePage::addresses));
+}
+
+void MineHomePage::openCustomerService()
+{
+    openPage(make(MinePage::customerService));
+}
+
+QCoro::Task<void> MineHomePage::openInvitePage()
+{
+    QPointer<MineHomePage> self(this);
+    auto opened = openPage(make(MinePage::invitePoster));
+    co_await std::move(opened);
+    if (self)
+        self->rebuild();
+}
+
+QCoro::Task<void> MineHomePage::confirmLogout()
+{
+    QPointer<MineHomePage> self(this);
+    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(this), logoutCard(this), false, 0);
+    const QVariant choice = co_await std::move(shown);
+    if (self && choice.typeId() == QMetaType::Bool && choice.toBool())
+        self->handleLogout();
+}
+
+QCoro::Task<void> MineHomePage::handleLogout()
+{
+    QPointer<MineHomePage> self(this);
+    auto awaited = callMine(engine_, QStringLiteral("logout"));
+    const veneer::MethodResponse reply = co_await std::move(awaited);
+    if (!reply.isSuccess() && self)
+        self->showToast(shell::S(self).logoutFailed() + QStringLiteral(": ") + failureText(reply));
+}
+
+} // namespace mine

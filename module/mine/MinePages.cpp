@@ -1,0 +1,44 @@
+#include "mine/MinePages.h"
+
+#include "mine/CustomerServicePage.h"
+#include "mine/InvitePosterPage.h"
+
+#include "shell/PlaceholderPage.h"
+
+namespace mine {
+namespace {
+
+QWidget* placeholder(const QString& home, const QVariantMap& arguments)
+{
+    auto* page = new shell::PlaceholderPage(home, home);
+    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+        page->setProperty(it.key().toUtf8().constData(), it.value());
+    return page;
+}
+
+} // namespace
+
+QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
+{
+    switch (page) {
+    case MinePage::profile:
+        return placeholder(QStringLiteral("ProfilePage"), arguments);
+    case MinePage::qrCard:
+        return placeholder(QStringLiteral("MyQrPage"), arguments);
+    case MinePage::kyc:
+        return placeholder(QStringLiteral("KycPage"), arguments);
+    case MinePage::meetings:
+        return placeholder(QStringLiteral("MeetingPage"), arguments);
+    case MinePage::orders:
+        return placeholder(QStringLiteral("MyOrdersPage"), arguments);
+    case MinePage::addresses:
+        return placeholder(QStringLiteral("AddressManagePage"), arguments);
+    case MinePage::customerService:
+        return new CustomerServicePage();
+    case MinePage::invitePoster:
+        return new InvitePosterPage();
+    }
+    return nullptr;
+}
+
+} // namespace mine

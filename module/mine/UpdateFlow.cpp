@@ -1,0 +1,467 @@
+#include "mine/UpdateFlow.h"
+
+#include "mine/MineCalls.h"
+#include "mine/MineLook.h"
+#include "mine/MineText.h"
+
+#include "api/HostCall.h"
+#include "finance/FinanceLook.h"
+#include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
+#include "os/Log.h"
+#include "shell/AppStrings.h"
+#include "shell/Navigator.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mine {
+namespace {
+
+constexpr int kReceiveTimeoutMs = 600 * 1000;
+constexpr int kBarWidth = int(390 * 0.8);
+
+QLabel* dialogLabel(const QString& name, const QString& value, int size, bool bold = false, const char* colour = "#201F22")
+{
+    return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
+}
+
+QWidget* card(const QString& name, QVBoxLayout** column)
+{
+    QWidget* c = roundedBox(name, QStringLiteral("white"), 14);
+    *column = new QVBoxLayout(c);
+    (*column)->setContentsMargins(20, 20, 20, 16);
+    (*column)->setSpacing(10);
+    return c;
+}
+
+QPushButton* button(const QString& name, const QString& title, const char* fill, QWidget* closes, const QVariant& result)
+{
+    auto* b = new QPushButton(title);
+    b->setObjectName(name);
+    b->setFixedHeight(44);
+    b->setStyleSheet(QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;").arg(QLatin1String(fill)));
+    QObject::connect(b, &QPushButton::clicked, closes, [closes, result] { kit::CustomPop::pop(closes, result); });
+    return b;
+}
+
+// The installed and the newest version side by side.
+QWidget* versionsBox(const QString& installedTitle, const QString& installed, const QString& newestTitle, const QString& newest,
+                     bool arrow)
+{
+    QWidget* box = roundedBox(QStringLiteral("update.versions"), QStringLiteral("#F5F6F8"), 10);
+    auto* row = new QHBoxLayout(box);
+    const auto side = [](const QString& title, const QString& value, const QString& name) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(dialogLabel({}, title, 12, false, "#888888"));
+        column->addWidget(dialogLabel(name, value, 15, true));
+        return column;
+    };
+    row->addLayout(side(installedTitle, installed, QStringLiteral("update.installed")));
+    if (arrow)
+        row->addWidget(dialogLabel({}, QStringLiteral("→"), 18, true, "#3D5AFE"));
+    row->addLayout(side(newestTitle, newest, QStringLiteral("update.newest")));
+    return box;
+}
+
+} // namespace
+
+UpdateFlow::UpdateFlow(QWidget* page)
+    : QObject(page)
+    , page_(page)
+    , engine_(shell::EngineRef::of(page))
+    , network_(new QNetworkAccessManager(this))
+{
+}
+
+UpdateFlow::~UpdateFlow()
+{
+    // The screen is going: stop the request and leave every field as it is.
+    if (cancelToken_) {
+        Log::info(QStringLiteral("页面退出，取消下载"));
+        dropRequest();
+    }
+    dialog_ = nullptr;
+    isDialogShowing_ = false;
+}
+
+QString UpdateFlow::text(const char* key) const
+{
+    return mineText(page_, QLatin1String(key));
+}
+
+void UpdateFlow::showToast(const QString& message)
+{
+    finance::showSnack(page_, message, 2000);
+}
+
+QCoro::Task<void> UpdateFlow::showAlert(QString title, QString content)
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* alert = card(QStringLiteral("update.alert"), &column);
+    column->addWidget(dialogLabel(QStringLiteral("update.title"), title, 17, true));
+    column->addWidget(dialogLabel(QStringLiteral("update.message"), content, 14, false, "#555555"));
+    column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", alert, true));
+    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), alert, false, 0, true);
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> UpdateFlow::checkForUpdate()
+{
+    if (!page_)
+        co_return;
+    QPointer<UpdateFlow> self(this);
+    const shell::AppStrings s = shell::S(page_);
+    QVBoxLayout* column = nullptr;
+    QWidget* checking = card(QStringLiteral("update.checking"), &column);
+    column->addWidget(dialogLabel(QStringLiteral("update.title"), s.checkingUpdate(), 16, true));
+    column->addWidget(dialogLabel({}, QStringLiteral("⟳"), 22, false, "#3D5AFE"));
+    column->addWidget(dialogLabel({}, s.checkingUpdate(), 13, false, "#888888"));
+    kit::presentOverlay(kit::CustomPop::rootNavigator(page_), checking, false, 0, false);
+
+    auto awaited = callMine(engine_, QStringLiteral("checkForUpdate"));
+    const veneer::MethodResponse reply = co_await std::move(awaited);
+    if (!self || !page_)
+        co_return;
+    if (shell::Navigator* root = kit::CustomPop::rootNavigator(page_))
+        root->pop();
+
+    const QString checkFailed = s.checkUpdateFailed();
+    const QString failedTitle = text("home.checkUpdate");
+    if (!reply.isSuccess()) {
+        // A host error shows its own message; anything else the default text.
+        const QString message = reply.isError() && !reply.message.isEmpty() ? reply.message : checkFailed;
+        auto shown = showAlert(failedTitle, message);
+        co_await std::move(shown);
+        co_return;
+    }
+    if (reply.value.isNull() || !reply.value.isValid() || reply.value.typeId() != QMetaType::QVariantMap) {
+        auto shown = showAlert(failedTitle, checkFailed);
+        co_await std::move(shown);
+        co_return;
+    }
+    const UpdateCheck check = UpdateCheck::read(reply.value.toMap());
+    switch (check.outcome) {
+    case UpdateCheck::Outcome::notImplemented: {
+        auto shown = showAlert(s.checkUpdate(), s.checkUpdateNotImplemented());
+        co_await std::move(shown);
+        break;
+    }
+    case UpdateCheck::Outcome::failed: {
+        auto shown = showAlert(failedTitle, check.message.isEmpty() ? checkFailed : check.message);
+        co_await std::move(shown);
+        break;
+    }
+    case UpdateCheck::Outcome::alreadyLatest: {
+        auto shown = showAlreadyLatestDialog(check);
+        co_await std::move(shown);
+        break;
+    }
+    case UpdateCheck::Outcome::needUpdate: {
+        auto shown = showUpdateDialog(check);
+        co_await std::move(shown);
+        break;
+    }
+    }
+}
+
+QCoro::Task<void> UpdateFlow::showAlreadyLatestDialog(UpdateCheck check)
+{
+    const shell::AppStrings s = shell::S(page_);
+    QVBoxLayout* column = nullptr;
+    QWidget* dialog = card(QStringLiteral("update.latest"), &column);
+    column->addWidget(dialogLabel({}, QStringLiteral("✓"), 26, true, "#2EB85C"));
+    column->addWidget(dialogLabel(QStringLiteral("update.title"), s.alreadyLatest(), 17, true));
+    column->addWidget(versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), false));
+    column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", dialog, true));
+    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> UpdateFlow::showUpdateDialog(UpdateCheck check)
+{
+    QPointer<UpdateFlow> self(this);
+    const shell::AppStrings s = shell::S(page_);
+    QVBoxLayout* column = nullptr;
+    QWidget* dialog = card(QStringLiteral("update.available"), &column);
+    column->addWidget(dialogLabel({}, QStringLiteral("⇧"), 26, true, "#3D5AFE"));
+    column->addWidget(dialogLabel(QStringLiteral("update.title"), s.newVersionAvailable(), 17, true));
+    column->addWidget(versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), true));
+    if (!check.description.isEmpty()) {
+        QLabel* description = dialogLabel(QStringLiteral("update.description"), check.description, 13, false, "#555555");
+        description->setAlignment(Qt::AlignLeft);
+        description->setStyleSheet(description->styleSheet() + QStringLiteral(" background: #F5F6F8; border-radius: 8px; padding: 8px;"));
+        column->addWidget(description);
+    }
+    column->addWidget(button(QStringLiteral("update.now"), s.updateNow(), "#3D5AFE", dialog, QStringLiteral("update")));
+    auto* later = new QPushButton(s.ignoreUpdate());
+    later->setObjectName(QStringLiteral("update.later"));
+    later->setFlat(true);
+    QObject::connect(later, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, false); });
+    column->addWidget(later);
+    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
+    const QVariant choice = co_await std::move(shown);
+    if (!self || choice.toString() != QLatin1String("update") || check.updateUrl.isEmpty())
+        co_return;
+    startUpdateDownload(check.fileSize, check.updateUrl, QString::number(check.serverCode), check.sha256);
+}
+
+void UpdateFlow::startUpdateDownload(qint64 fileSize, const QString& url, const QString& versionCode, const QString& sha256)
+{
+    if (isDownloading_) {
+        showDownloadProgressDialog(updateFileSize_ > 0 ? updateFileSize_ : fileSize);
+        return;
+    }
+    updateDownloadState([&] {
+        isDownloading_ = true;
+        downloadProgress_ = 0;
+        downloadStatus_ = shell::S(page_).preparingDownload();
+        downloadComplete_ = false;
+        updateUrl_ = url;
+        updateVersionCode_ = versionCode;
+        updateFileSize_ = fileSize;
+        expectedSha256_ = sha256;
+        downloadedFilePath_.reset();
+    });
+    showDownloadProgressDialog(fileSize);
+    startRealDownload(fileSize, url, versionCode);
+}
+
+QCoro::Task<void> UpdateFlow::showDownloadProgressDialog(qint64 fileSize)
+{
+    if (isDialogShowing_ || !page_)
+        co_return;
+    QPointer<UpdateFlow> self(this);
+    isDialogShowing_ = true;
+    const shell::AppStrings s = shell::S(page_);
+    QVBoxLayout* column = nullptr;
+    QWidget* dialog = card(QStringLiteral("update.progress"), &column);
+    column->addWidget(dialogLabel({}, QStringLiteral("⇩"), 24, true, "#3D5AFE"));
+    column->addWidget(dialogLabel(QStringLiteral("update.title"), s.downloading(), 17, true));
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(dialogLabel({}, QStringLiteral("▤ ") + s.updatePackage(), 13, false, "#555555"));
+    sizeRow->addWidget(dialogLabel(QStringLiteral("update.size"), UpdateCheck::formatFileSize(fileSize), 13, true));
+    column->addLayout(sizeRow);
+    dialogStatus_ = dialogLabel(QStringLiteral("update.status"), {}, 13, false, "#555555");
+    column->addWidget(dialogStatus_);
+    auto* track = new QWidget;
+    track->setObjectName(QStringLiteral("update.track"));
+    track->setFixedHeight(8);
+    track->setAttribute(Qt::WA_StyledBackground);
+    track->setStyleSheet(QStringLiteral("QWidget#update\\.track { background: #E6E8EE; border-radius: 4px; }"));
+    dialogBar_ = new QWidget(track);
+    dialogBar_->setObjectName(QStringLiteral("update.bar"));
+    dialogBar_->setAttribute(Qt::WA_StyledBackground);
+    dialogBar_->setStyleSheet(QStringLiteral("QWidget#update\\.bar { background: #3D5AFE; border-radius: 4px; }"));
+    column->addWidget(track);
+    dialogButton_ = new QPushButton;
+    dialogButton_->setObjectName(QStringLiteral("update.action"));
+    dialogButton_->setFixedHeight(44);
+    QObject::connect(dialogButton_, &QPushButton::clicked, dialog, [this, dialog] {
+        kit::CustomPop::pop(dialog, downloadComplete_ ? QStringLiteral("install") : QStringLiteral("cancel"));
+    });
+    column->addWidget(dialogButton_);
+    dialog_ = dialog;
+    refreshDownloadDialog();
+    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
+    const QVariant choice = co_await std::move(shown);
+    if (!self)
+        co_return;
+    dialog_ = nullptr;
+    isDialogShowing_ = false;
+    if (choice.toString() == QLatin1String("install"))
+        installDownloadedFile();
+    else if (choice.toString() == QLatin1String("cancel"))
+        cancelDownload();
+}
+
+void UpdateFlow::refreshDownloadDialog()
+{
+    if (!dialog_)
+        return;
+    const shell::AppStrings s = shell::S(page_);
+    dialogStatus_->setText(downloadStatus_);
+    // 80% of the screen width, or the track's own width when that is narrower.
+    const int track = dialogBar_->parentWidget()->width();
+    const int full = track > 0 ? std::min(kBarWidth, track) : kBarWidth;
+    dialogBar_->setGeometry(0, 0, int(full * std::clamp(downloadProgress_, 0.0, 1.0)), 8);
+    dialogButton_->setText(downloadComplete_ ? s.installNow() : s.cancelDownload());
+    dialogButton_->setStyleSheet(QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
+                                     .arg(downloadComplete_ ? QLatin1String("#2EB85C") : QLatin1String("#E64848")));
+}
+
+void UpdateFlow::updateDownloadState(const std::function<void()>& change)
+{
+    if (!page_)
+        return;
+    change();
+    refreshDownloadDialog();
+}
+
+void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QString& versionCode)
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/update_") + versionCode + QLatin1Char('_')
+        + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".apk");
+    target_ = new QFile(path, this);
+    const shell::AppStrings s = shell::S(page_);
+    updateDownloadState([&] {
+        downloadStatus_ = s.preparingDownload();
+        downloadProgress_ = 0;
+    });
+    if (!target_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        updateDownloadState([&] {
+            downloadStatus_ = s.downloadFailed() + QStringLiteral(": ") + target_->errorString();
+            isDownloading_ = false;
+        });
+        delete target_;
+        target_ = nullptr;
+        return;
+    }
+    updateDownloadState([&] { downloadStatus_ = s.connectingServer(); });
+    QNetworkRequest request { QUrl(url) };
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tolvana-Veneer-Update"));
+    request.setRawHeader("User-Agent", "Tolvana-Veneer-Update");
+    request.setTransferTimeout(kReceiveTimeoutMs);
+    QNetworkReply* reply = network_->get(request);
+    cancelToken_ = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (target_)
+            target_->write(reply->readAll());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, fileSize](qint64 received, qint64 total) { onProgress(received, total, fileSize); });
+    connect(reply, &QNetworkReply::finished, this, [this, fileSize] { onFinished(fileSize); });
+}
+
+void UpdateFlow::onProgress(qint64 received, qint64 total, qint64 fileSize)
+{
+    std::optional<double> fraction;
+    if (total >= 1)
+        fraction = double(received) / double(total);
+    else if (fileSize >= 1)
+        fraction = double(received) / double(fileSize);
+    const shell::AppStrings s = shell::S(page_);
+    updateDownloadState([&] {
+        if (fraction) {
+            downloadProgress_ = *fraction;
+            downloadStatus_ = s.downloading() + QLatin1Char(' ') + QString::number(*fraction * 100, 'f', 1) + QLatin1Char('%');
+        } else {
+            downloadProgress_ = 0;
+            downloadStatus_ = s.downloading() + QLatin1Char(' ') + UpdateCheck::formatFileSize(received);
+        }
+    });
+}
+
+void UpdateFlow::onFinished(qint64 fileSize)
+{
+    QNetworkReply* reply = cancelToken_;
+    cancelToken_ = nullptr;
+    if (!reply || !target_)
+        return;
+    reply->deleteLater();
+    target_->write(reply->readAll());
+    target_->close();
+    const QString path = target_->fileName();
+    const shell::AppStrings s = shell::S(page_);
+    const auto fail = [&](const QString& status) {
+        QFile::remove(path);
+        updateDownloadState([&] {
+            downloadStatus_ = status;
+            downloadComplete_ = false;
+            isDownloading_ = false;
+        });
+    };
+    if (reply->error() != QNetworkReply::NoError) {
+        const QString why = reply->errorString().isEmpty() ? text("update.networkError") : reply->errorString();
+        fail(s.downloadFailed() + QStringLiteral(": ") + why);
+        return;
+    }
+    const qint64 length = QFileInfo(path).size();
+    downloadedFilePath_ = path;
+    if (fileSize > 0 && double(fileSize) * 0.9 > double(length)) {
+        fail(s.downloadIncompleteRetry());
+        return;
+    }
+    // Only a package that is exactly the one the host announced is offered.
+    QFile file(path);
+    QString digest;
+    if (file.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&file);
+        digest = QString::fromLatin1(hash.result().toHex());
+    }
+    if (expectedSha256_.isEmpty() || digest != expectedSha256_) {
+        Log::warn(QStringLiteral("更新包校验失败: ") + (expectedSha256_.isEmpty() ? QStringLiteral("no checksum announced") : QStringLiteral("SHA-256 mismatch")));
+        fail(s.downloadFailed() + QStringLiteral(": SHA-256"));
+        return;
+    }
+    updateDownloadState([&] {
+        downloadProgress_ = 1;
+        downloadStatus_ = s.downloadReadyToInstall();
+        downloadComplete_ = true;
+        isDownloading_ = false;
+    });
+}
+
+void UpdateFlow::dropRequest()
+{
+    if (QNetworkReply* reply = cancelToken_) {
+        cancelToken_ = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (target_)
+        target_->close();
+}
+
+void UpdateFlow::cancelDownload()
+{
+    if (cancelToken_) {
+        Log::info(QStringLiteral("用户取消下载"));
+        dropRequest();
+        if (target_)
+            QFile::remove(target_->fileName());
+    }
+    if (downloadedFilePath_) {
+        QFile::remove(*downloadedFilePath_);
+        downloadedFilePath_.reset();
+    }
+    const shell::AppStrings s = shell::S(page_);
+    updateDownloadState([&] {
+        isDownloading_ = false;
+        downloadProgress_ = 0;
+        downloadStatus_ = s.downloadCancelled();
+    });
+}
+
+QCoro::Task<void> UpdateFlow::installDownloadedFile()
+{
+    QPointer<UpdateFlow> self(this);
+    showToast(shell::S(page_).installing());
+    QCoro::Task<veneer::MethodResponse> call = [&] {
+        if (downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
+            return callMine(engine_, QStringLiteral("installDownloadedApk"), QVariantMap { { QStringLiteral("filePath"), *downloadedFilePath_ } });
+        return callMine(engine_, QStringLiteral("doAppUpdate"),
+                        QVariantMap { { QStringLiteral("url"), updateUrl_ },
+                                      { QStringLiteral("versionCode"), updateVersionCode_ },
+                                      { QStringLiteral("fileSize"), updateFileSize_ } });
+    }();
+    const veneer::MethodResponse reply = co_await std::move(call);
+    if (reply.isSuccess() || !self)
+        co_return;
+    Log::warn(QStringLiteral("安装更新失败: ") + shellapi::describeFailure(reply));
+    self->showToast(shell::S(self->page_).installFailedRetry());
+}
+
+} // namespace mine

@@ -1,0 +1,208 @@
+#include "MineScreen.h"
+
+#include "FakeUpdateServer.h"
+#include "mine/UpdateCheck.h"
+#include "mine/UpdateFlow.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+
+using minetest::kMine;
+using minetest::MineScreen;
+using mine::UpdateCheck;
+
+TEST(UpdateCheck, ReadsTheHostsReplyByItsRules)
+{
+    const UpdateCheck bare = UpdateCheck::read({});
+    EXPECT_EQ(bare.outcome, UpdateCheck::Outcome::failed) << "no status";
+    EXPECT_EQ(bare.installedLabel(), "v? (0)");
+
+    const UpdateCheck other = UpdateCheck::read({ { "status", "maybe" }, { "message", "ignored" } });
+    EXPECT_EQ(other.outcome, UpdateCheck::Outcome::failed);
+    EXPECT_EQ(other.message, "") << "a message counts only with check_failed";
+
+    const UpdateCheck fallback = UpdateCheck::read(
+        { { "status", "already_latest" }, { "localName", "1.0" }, { "localCode", "12" }, { "serverName", "0" }, { "serverCode", 0 } });
+    EXPECT_EQ(fallback.outcome, UpdateCheck::Outcome::alreadyLatest);
+    EXPECT_EQ(fallback.installedLabel(), "v1.0 (12)");
+    EXPECT_EQ(fallback.newestLabel(), "v1.0 (12)") << "serverName \"0\" and serverCode 0 fall back to the installed ones";
+
+    struct Case {
+        QVariant value;
+        qint64 read;
+    } integers[] = { { QVariant(), 0 }, { 12, 12 }, { qlonglong(5000000000LL), 5000000000LL }, { "12", 12 }, { "1.0", 0 },
+                     { 1.5, 0 }, { "x", 0 } };
+    for (const Case& c : integers)
+        EXPECT_EQ(UpdateCheck::readInteger(c.value), c.read) << c.value.toString().toStdString();
+
+    EXPECT_EQ(UpdateCheck::read({ { "status", "not_implemented" } }).outcome, UpdateCheck::Outcome::notImplemented);
+    const UpdateCheck need = UpdateCheck::read({ { "status", "need_update" }, { "serverName", "2.0" }, { "serverCode", 20 },
+                                                 { "fileSize", "2048" }, { "updateUrl", "http://u" }, { "sha256", " ABC " } });
+    EXPECT_EQ(need.outcome, UpdateCheck::Outcome::needUpdate);
+    EXPECT_EQ(need.newestLabel(), "v2.0 (20)");
+    EXPECT_EQ(need.fileSize, 2048);
+    EXPECT_EQ(need.sha256, "abc");
+
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } sizes[] = { { 0, "0 B" }, { -3, "0 B" }, { 512, "512 B" }, { 1536, "1.5 KB" }, { 5 * 1024 * 1024, "5.0 MB" },
+                  { 5000LL * 1024 * 1024 * 1024, "5000.0 GB" } };
+    for (const auto& s : sizes)
+        EXPECT_EQ(UpdateCheck::formatFileSize(s.bytes), s.text) << s.bytes;
+}
+
+namespace {
+
+// The mine screen with a host that answers "checkForUpdate" from the update
+// server's version file, as a host with an update service would.
+struct UpdateScreen : MineScreen {
+    fakehttp::HttpServer updateHttp;
+    fakeupdate::FakeUpdateServer updates { updateHttp };
+    QNetworkAccessManager hostNetwork;
+    QVariantMap installed { { "localName", "1.0.0" }, { "localCode", 100 } };
+
+    UpdateScreen()
+    {
+        EXPECT_TRUE(updateHttp.listen());
+        updates.publish(QStringLiteral("1.1.0"), 110, 300 * 1024, QStringLiteral("修复若干问题"));
+        host.serve(kMine, QStringLiteral("checkForUpdate"), [this](const QVariant&, veneer::MethodReply reply) {
+            QNetworkReply* fetched = hostNetwork.get(QNetworkRequest(QUrl(updates.versionUrl())));
+            QObject::connect(fetched, &QNetworkReply::finished, &hostNetwork, [this, fetched, reply] {
+                fetched->deleteLater();
+                const QJsonObject file = QJsonDocument::fromJson(fetched->readAll()).object();
+                QVariantMap answer = installed;
+                const bool newer = file.value("versionCode").toInt() > installed.value("localCode").toInt();
+                answer.insert("status", newer ? "need_update" : "already_latest");
+                answer.insert("serverName", file.value("versionName").toString());
+                answer.insert("serverCode", file.value("versionCode").toInt());
+                answer.insert("description", file.value("description").toString());
+                answer.insert("updateUrl", file.value("url").toString());
+                answer.insert("fileSize", qlonglong(file.value("fileSize").toDouble()));
+                answer.insert("sha256", file.value("sha256").toString());
+                reply.success(answer);
+            });
+        });
+        host.serveValue(kMine, QStringLiteral("installDownloadedApk"), QVariant());
+    }
+    mine::UpdateFlow* flow() const { return home->updates(); }
+    bool downloadEnded() const { return !flow()->isDownloading(); }
+    void startDownload()
+    {
+        MineScreen::tap(find<QWidget>("mine.updateRow"));
+        ASSERT_TRUE(until([&] { return find<QPushButton>("update.now") != nullptr; }));
+        EXPECT_EQ(text("update.installed"), "v1.0.0 (100)");
+        EXPECT_EQ(text("update.newest"), "v1.1.0 (110)");
+        EXPECT_EQ(text("update.description"), "修复若干问题");
+        find<QPushButton>("update.now")->click();
+        ASSERT_TRUE(until([&] { return find<QWidget>("update.progress") != nullptr; }));
+        ASSERT_TRUE(until([&] { return downloadEnded(); }, 3000));
+    }
+};
+
+} // namespace
+
+TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
+{
+    UpdateScreen s;
+    s.open();
+    s.startDownload();
+    EXPECT_TRUE(s.flow()->downloadComplete()) << s.flow()->downloadStatus().toStdString();
+    EXPECT_EQ(s.text("update.status"), s.inEngine([] { return shell::S().downloadReadyToInstall(); }));
+    EXPECT_EQ(s.find<QPushButton>("update.action")->text(), s.inEngine([] { return shell::S().installNow(); }));
+    const QString path = s.flow()->downloadedFilePath().value_or(QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), s.updates.package());
+    EXPECT_EQ(s.updateHttp.requests().last().header("user-agent"), "Tolvana-Veneer-Update");
+    testsupport::screenshot(&s.window, QStringLiteral("mine-update-ready"));
+
+    s.find<QPushButton>("update.action")->click();
+    ASSERT_TRUE(s.until([&] { return s.count("installDownloadedApk") == 1; }));
+    EXPECT_EQ(s.host.calls(kMine).last().arguments.toMap().value("filePath").toString(), path);
+    EXPECT_TRUE(QFile::exists(path)) << "the host installs it; the app never opens it";
+    QFile::remove(path);
+}
+
+TEST(UpdateFlow, RefusesATamperedOrShortPackage)
+{
+    UpdateScreen s;
+    s.open();
+    s.updates.setTampered(true);
+    s.startDownload();
+    EXPECT_FALSE(s.flow()->downloadComplete());
+    EXPECT_TRUE(s.flow()->downloadStatus().startsWith(s.inEngine([] { return shell::S().downloadFailed(); })))
+        << s.flow()->downloadStatus().toStdString();
+    ASSERT_TRUE(s.flow()->downloadedFilePath().has_value());
+    EXPECT_FALSE(QFile::exists(*s.flow()->downloadedFilePath())) << "the tampered file is deleted";
+    EXPECT_EQ(s.find<QPushButton>("update.action")->text(), s.inEngine([] { return shell::S().cancelDownload(); }));
+    s.find<QPushButton>("update.action")->click();
+    ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; }));
+    EXPECT_EQ(s.flow()->downloadStatus(), s.inEngine([] { return shell::S().downloadCancelled(); }));
+    EXPECT_EQ(s.count("installDownloadedApk"), 0);
+
+    s.updates.setTampered(false);
+    s.updates.cutPackageAt(100 * 1024);
+    s.startDownload();
+    EXPECT_EQ(s.flow()->downloadStatus(), s.inEngine([] { return shell::S().downloadIncompleteRetry(); }));
+    EXPECT_FALSE(QFile::exists(*s.flow()->downloadedFilePath()));
+}
+
+TEST(UpdateFlow, ShowsWhatTheHostAnswers)
+{
+    const struct {
+        const char* what;
+        std::function<void(veneer::MethodReply)> answer;
+        const char* dialog;
+        QString message; // empty: the default failure text
+    } cases[] = {
+        { "phone host", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "not_implemented" } }); }, "update.alert",
+          QStringLiteral("@notImplemented") },
+        { "check failed", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "check_failed" }, { "message", "服务器维护" } }); },
+          "update.alert", QStringLiteral("服务器维护") },
+        { "check failed, no message", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "check_failed" } }); },
+          "update.alert", {} },
+        { "host error", [](veneer::MethodReply r) { r.error("UPDATE", "版本服务不可用"); }, "update.alert", QStringLiteral("版本服务不可用") },
+        { "no handler", [](veneer::MethodReply r) { r.notImplemented(); }, "update.alert", {} },
+        { "not a map", [](veneer::MethodReply r) { r.success(QStringLiteral("need_update")); }, "update.alert", {} },
+        { "latest", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "already_latest" }, { "localName", "1.0" }, { "localCode", 3 } }); },
+          "update.latest", {} },
+    };
+    for (const auto& c : cases) {
+        MineScreen s;
+        s.host.serve(kMine, QStringLiteral("checkForUpdate"), [&c](const QVariant&, veneer::MethodReply reply) { c.answer(reply); });
+        s.open();
+        MineScreen::tap(s.find<QWidget>("mine.updateRow"));
+        ASSERT_TRUE(s.until([&] { return s.find<QWidget>(c.dialog) != nullptr; })) << c.what;
+        EXPECT_EQ(s.find<QWidget>("update.checking"), nullptr) << c.what << ": the checking dialog has closed";
+        if (QString(c.dialog) == "update.alert")
+        {
+            const QString expected = c.message.isEmpty()             ? s.inEngine([] { return shell::S().checkUpdateFailed(); })
+                : c.message == QLatin1String("@notImplemented") ? s.inEngine([] { return shell::S().checkUpdateNotImplemented(); })
+                                                                  : c.message;
+            EXPECT_EQ(s.text("update.message"), expected) << c.what;
+        }
+        else
+            EXPECT_EQ(s.text("update.newest"), "v1.0 (3)") << c.what;
+        s.find<QPushButton>("update.confirm")->click();
+        EXPECT_TRUE(s.until([&] { return s.root->overlayCount() == 0; })) << c.what;
+    }
+}
+
+TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
+{
+    UpdateScreen s;
+    s.updateHttp.setFailure(s.updates.packagePath(), fakehttp::Failure::Stall);
+    s.open();
+    MineScreen::tap(s.find<QWidget>("mine.updateRow"));
+    ASSERT_TRUE(s.until([&] { return s.find<QPushButton>("update.now") != nullptr; }));
+    s.find<QPushButton>("update.now")->click();
+    ASSERT_TRUE(s.until([&] { return s.updateHttp.requestCount(s.updates.packagePath()) == 1; }, 2000));
+    EXPECT_TRUE(s.flow()->isDownloading());
+    s.root->popToHome();
+    s.until([] { return false; }, 20);
+    EXPECT_EQ(s.root->depth(), 1) << "the mine screen has gone without a crash";
+}
