@@ -55,6 +55,8 @@ def load(data):
     with open(os.path.join(data, 'fills.json'), encoding='utf-8') as f:
         d['fills'] = json.load(f)
     d['constraints'] = read_jsonl(os.path.join(data, 'constraints.jsonl'))
+    with open(os.path.join(data, 'used_keys.json'), encoding='utf-8') as f:
+        d['used'] = json.load(f)
     with open(os.path.join(data, 'glossary_ja_ko.json'), encoding='utf-8') as f:
         d['glossary'] = json.load(f)
     return d
@@ -113,6 +115,9 @@ def check(d):
                 errors.append('%s msg%05d: a given text was changed' % (lang, k))
         for k in sorted(given - {int(x) for x in digests}):
             errors.append('%s msg%05d: marked given but not among the given texts' % (lang, k))
+        for k in d['used']:
+            if k not in rows:
+                errors.append('%s msg%05d: the wallet\'s screens show this row and it has no text' % (lang, k))
         report.append('%s: %d given, %d written, %d pending' % (
             lang, len(given), len(rows) - len(given), KEYS - len(rows)))
 
@@ -254,6 +259,8 @@ def self_test(d):
         ('Chinese in Thai', add('th', 3, ['收款']), 'th msg00003: Chinese characters'),
         ('Thai digits', add('th', 3, ['๓']), 'th msg00003: Thai digits'),
         ('decomposed Vietnamese', add('vi', 3, ['Tie\u0302\u0301ng']), 'vi msg00003: not in precomposed form'),
+        ('a row the screens show left out', lambda dd: (lambda x: (x['vi'].pop(210), x)[1])(with_rows(dd, 'vi')),
+         "vi msg00210: the wallet's screens show this row"),
         ('a constraint not kept', add('ja', 1008, ['コミッション']), 'ja msg01008: does not contain'),
     ]
     failures = []
