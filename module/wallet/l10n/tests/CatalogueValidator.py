@@ -30,7 +30,7 @@ HALF_KATAKANA = re.compile('[\uff65-\uff9f]')
 THAI_DIGIT = re.compile('[\u0e50-\u0e59]')
 # Simplified forms and words of Chinese that a Japanese text never holds; a
 # short label may read the same in both languages ("世界", "1月"), these not.
-CHINESE_ONLY = re.compile('[的您请们这个吗么没还说时对过为让给从会发钱认证码输获币账户该]')
+CHINESE_ONLY = re.compile('[您请们这个吗么没还说时对过为让给从发钱认证码输获币账户该]')
 
 
 def read_jsonl(path):
