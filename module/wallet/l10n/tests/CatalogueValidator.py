@@ -99,7 +99,7 @@ def line_shape(text):
     return text.count('\n')
 
 
-def check(d):
+def check(d, glossary=True):
     errors, warnings, report = [], [], []
     fills = d['fills']
     arity = {k: r['args'] for k, r in d['en'].items()}
@@ -196,23 +196,29 @@ def check(d):
             errors.append('%s msg%05d: does not contain %r' % (c['lang'], c['k'], c['fragment']))
 
     # Glossary: where a source term stands, one of its renderings should too.
-    for lang in ('ja', 'ko'):
+    for lang in (('ja', 'ko') if glossary else ()):
         hits = misses = 0
         examples = []
+        # Rows by the characters of their source, so a term looks only at rows that can hold it.
+        by_char = {}
+        for k, r in d[lang].items():
+            if r.get('origin') == 'written':
+                for ch in set(d['source'][k]['src']):
+                    by_char.setdefault(ch, []).append(k)
         for term in d['glossary']['terms']:
             if term.get('source_is_description') or not term[lang]:
                 continue
             renderings = [t for t, _ in term[lang]]
-            for k, r in d[lang].items():
-                if r.get('origin') != 'written':
-                    continue
-                if any(s in d['source'][k]['src'] for s in term['source']):
-                    if any(t in fixed_text(r['p'], fills) for t in renderings):
-                        hits += 1
-                    else:
-                        misses += 1
-                        if len(examples) < 5:
-                            examples.append('msg%05d %s' % (k, term['source'][0]))
+            candidates = set()
+            for s in term['source']:
+                candidates.update(k for k in by_char.get(s[:1], ()) if s in d['source'][k]['src'])
+            for k in sorted(candidates):
+                if any(t in fixed_text(d[lang][k]['p'], fills) for t in renderings):
+                    hits += 1
+                else:
+                    misses += 1
+                    if len(examples) < 5:
+                        examples.append('msg%05d %s' % (k, term['source'][0]))
         report.append('%s glossary: %d terms rendered as listed, %d otherwise%s' % (
             lang, hits, misses, (' (e.g. ' + ', '.join(examples) + ')') if examples else ''))
     return errors, warnings, report
@@ -231,8 +237,20 @@ def spoil(d, lang, k, change):
     return d
 
 
+def sample(d, keys):
+    """The data cut down to a few keys, so that each spoilt copy checks fast."""
+    small = dict(d)
+    for lang in LANGS:
+        small[lang] = {k: r for k, r in d[lang].items() if k in keys}
+    small['digests'] = {lang: {key: v for key, v in d['digests'][lang].items() if int(key) in keys} for lang in LANGS}
+    small['used'] = [k for k in d['used'] if k in keys]
+    small['constraints'] = [c for c in d['constraints'] if c['k'] in keys]
+    return small
+
+
 def self_test(d):
     """Each check must fire on a row spoilt for it."""
+    d = sample(d, {1, 2, 3, 16, 210, 1008, 2070, 5942})
     def add(lang, k, pieces):
         def go(dd):
             dd = with_rows(dd, lang)
@@ -265,10 +283,10 @@ def self_test(d):
     ]
     failures = []
     for what, make, message in cases:
-        errors, _, _ = check(make(d))
+        errors, _, _ = check(make(d), glossary=False)
         if not any(message in e for e in errors):
             failures.append('%s: not reported (%s)' % (what, '; '.join(errors[:3]) or 'no error'))
-    warns = check(add('ja', 3, ['一\n二'])(d))[1]
+    warns = check(add('ja', 3, ['一\n二'])(d), glossary=False)[1]
     if not any('ja msg00003: 1 line breaks' in w for w in warns):
         failures.append('a line break against the English: no warning')
     return failures
