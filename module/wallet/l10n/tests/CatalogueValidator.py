@@ -29,7 +29,8 @@ HANGUL = re.compile('[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]')
 HALF_KATAKANA = re.compile('[\uff65-\uff9f]')
 THAI_DIGIT = re.compile('[\u0e50-\u0e59]')
 # Simplified forms and words of Chinese that a Japanese text never holds; a
-# short label may read the same in both languages ("世界", "1月"), these not.
+# short label or pattern may read the same in both languages ("世界", "1月",
+# "yyyy年MM月"), these not.
 CHINESE_ONLY = re.compile('[您请们这个吗么没还说时对过为让给从发钱认证码输获币账户该]')
 
 
@@ -164,7 +165,7 @@ def check(d, glossary=True):
                 if HALF_KATAKANA.search(text):
                     errors.append('%s: half-width katakana' % where)
                 if written and (CHINESE_ONLY.search(text) or (
-                        len(text) > 4 and HAN.search(text) and text in (src['src'], fixed_text(d['zh'][k]['p'], fills)))):
+                        len(HAN.findall(text)) >= 4 and text in (src['src'], fixed_text(d['zh'][k]['p'], fills)))):
                     errors.append('%s: the Chinese text left untranslated' % where)
             elif lang == 'ko':
                 if HAN.search(text.replace(SEPARATOR, '')):
