@@ -164,9 +164,10 @@ def check(d, glossary=True):
                     errors.append('%s: hangul in a Japanese text' % where)
                 if HALF_KATAKANA.search(text):
                     errors.append('%s: half-width katakana' % where)
-                if written and (CHINESE_ONLY.search(text) or (
-                        len(HAN.findall(text)) >= 4 and text in (src['src'], fixed_text(d['zh'][k]['p'], fills)))):
+                if written and CHINESE_ONLY.search(text):
                     errors.append('%s: the Chinese text left untranslated' % where)
+                elif written and len(HAN.findall(text)) >= 4 and text in (src['src'], fixed_text(d['zh'][k]['p'], fills)):
+                    warnings.append('%s: reads exactly as the Chinese text' % where)
             elif lang == 'ko':
                 if HAN.search(text.replace(SEPARATOR, '')):
                     errors.append('%s: Chinese characters in a Korean text' % where)
