@@ -9,13 +9,19 @@ Writes three files:
 
 The data is checked on the way; any fault stops the build with its row.
 Usage: GenerateL10n.py DATA_DIR OUT_CPP OUT_MEMBERS OUT_BODIES LANG...
-A language whose messages file is missing (or lacks a key) answers that key
-from the English table.
+A language's texts come either from one messages_<lang>.jsonl or from a
+folder <lang>/ of JSON-lines files named after their key range
+("00001-00619.jsonl"), rows {"k", "p", "origin": "given"|"written"} whose
+argument count is the English one. A key that no file holds is pending and
+answers with the English text; the pending count is printed per language.
 """
 import json
 import os
 import re
 import sys
+
+ORIGINS = ('given', 'written')
+RANGE_FILE = re.compile(r'(\d{5})-(\d{5})\.jsonl')
 
 KEYS = 6495
 MAX_ARGS = 6
@@ -179,6 +185,40 @@ def load_messages(data, lang, sources, fills, arity):
     return out
 
 
+def load_folder(data, lang, sources, fills, arity):
+    """A language kept as key-range files: every row checked, no key twice."""
+    folder = os.path.join(data, lang)
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        m = RANGE_FILE.fullmatch(name)
+        if not m:
+            fail('%s: %s is not a key-range file' % (lang, name))
+        lo, hi = int(m.group(1)), int(m.group(2))
+        for r in read_jsonl(os.path.join(folder, name)):
+            k = r.get('k')
+            if not isinstance(k, int) or isinstance(k, bool) or not lo <= k <= hi:
+                fail('%s/%s: key %r outside the file\'s range' % (lang, name, k))
+            if k in out:
+                fail('%s msg%05d: key twice' % (lang, k))
+            if r.get('origin') not in ORIGINS:
+                fail('%s msg%05d: origin %r' % (lang, k, r.get('origin')))
+            if set(r) - {'k', 'p', 'origin'}:
+                fail('%s msg%05d: unknown fields %s' % (lang, k, sorted(set(r) - {'k', 'p', 'origin'})))
+            row = {'k': k, 'args': arity[k], 'p': r.get('p', [])}
+            for piece in row['p']:
+                if isinstance(piece, str) and ('\r' in piece or '\t' in piece):
+                    fail('%s msg%05d: carriage return or tab in the text' % (lang, k))
+            pieces = resolve(row, fills, lang)
+            src = sources[k - 1]
+            if 'same' in src and pieces != [src['same']]:
+                fail('%s msg%05d: must read exactly %r' % (lang, k, src['same']))
+            out[k] = (arity[k], pieces)
+    for src in sources:
+        if 'same' in src and src['k'] not in out:
+            fail('%s msg%05d: the shared text is missing' % (lang, src['k']))
+    return out
+
+
 def main():
     if len(sys.argv) < 6:
         fail('usage: GenerateL10n.py DATA OUT_CPP OUT_MEMBERS OUT_BODIES LANG...')
@@ -193,7 +233,12 @@ def main():
     arity = {k: v[0] for k, v in english.items()}
     tables = {'en': english}
     for lang in langs[1:]:
-        tables[lang] = load_messages(data, lang, sources, fills, arity)
+        if os.path.isdir(os.path.join(data, lang)):
+            if os.path.exists(os.path.join(data, 'messages_%s.jsonl' % lang)):
+                fail('%s: both a messages file and a folder' % lang)
+            tables[lang] = load_folder(data, lang, sources, fills, arity)
+        else:
+            tables[lang] = load_messages(data, lang, sources, fills, arity)
 
     src_blob = Blob()
     src_rows = []
@@ -241,7 +286,7 @@ def main():
                 ''.join(('\n    ' if i % 16 == 0 else ' ') + '%d,' % v for i, v in enumerate(first)),
                 '};']
         given = len(tables[lang])
-        sys.stdout.write('wallet texts: %s has %d of %d keys\n' % (lang, given, KEYS))
+        sys.stdout.write('wallet texts: %s has %d of %d keys, %d pending\n' % (lang, given, KEYS, KEYS - given))
     cpp += ['', '} // namespace', '',
             'const SourceTable& sourceTable()',
             '{',

@@ -16,14 +16,22 @@ GENERATOR, DATA = sys.argv[1], sys.argv[2]
 
 
 def edit(folder, name, key, change):
+    """Applies change to the row of the key; a change may answer the rows
+    that stand in its place (none to drop it, two to repeat it)."""
     path = os.path.join(folder, name)
     with open(path, encoding='utf-8', newline='') as f:
         lines = f.read().split('\n')
-    row = json.loads(lines[key - 1])
-    change(row)
-    lines[key - 1] = json.dumps(row, ensure_ascii=False, separators=(',', ':'))
+    out = []
+    for line in lines:
+        row = json.loads(line) if line else None
+        if row is not None and row.get('k') == key:
+            rows = change(row)
+            for r in (rows if isinstance(rows, list) else [row]):
+                out.append(json.dumps(r, ensure_ascii=False, separators=(',', ':')))
+        else:
+            out.append(line)
     with open(path, 'w', encoding='utf-8', newline='') as f:
-        f.write('\n'.join(lines))
+        f.write('\n'.join(out))
 
 
 def run(folder):
@@ -45,6 +53,15 @@ CASES = [
     ('a fill without a text', 'messages_en.jsonl', 326, set_('p', [{'fill': 'nowhere'}]), "en msg00326: unknown fill 'nowhere'"),
     ('a shared row that differs', 'messages_zh.jsonl', 3310, set_('p', ['vip']), 'zh msg03310: must read exactly'),
     ('an empty text', 'messages_zh.jsonl', 2, set_('p', ['']), 'zh msg00002: empty text'),
+    ('a range-file text with a slot above the arguments', 'ja/00001-00619.jsonl', 10, set_('p', ['(', 2, ')']),
+     'ja msg00010: slot 2 outside 1..1'),
+    ('a key twice', 'ja/00001-00619.jsonl', 2, lambda r: [r, r], 'ja msg00002: key twice'),
+    ('a key outside its file', 'ja/00001-00619.jsonl', 2, set_('k', 700), "ja/00001-00619.jsonl: key 700 outside the file's range"),
+    ('a carriage return', 'ja/00001-00619.jsonl', 2, set_('p', ['a\r\nb']), 'ja msg00002: carriage return or tab'),
+    ('an unknown origin', 'ja/00001-00619.jsonl', 2, set_('origin', 'pending'), "ja msg00002: origin 'pending'"),
+    ('an empty range-file text', 'ja/00001-00619.jsonl', 2, set_('p', []), 'ja msg00002: empty text'),
+    ('a shared row that differs in a range file', 'ja/02332-03199.jsonl', 2361, set_('p', ['--']), 'ja msg02361: must read exactly'),
+    ('a shared row left out', 'ja/02332-03199.jsonl', 2361, lambda r: [], 'ja msg02361: the shared text is missing'),
 ]
 
 failures = []

@@ -131,9 +131,48 @@ TEST_F(WalletL10nTest, CatalogueClasses)
     EXPECT_EQ(en.message(42, three), QStringLiteral("BUnable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(0), QString());
     EXPECT_EQ(en.message(6496), QString());
-    // Languages whose catalogue is not written yet answer with the English text.
-    EXPECT_EQ(AppLocalizationsJa().msg00001(), QStringLiteral("Loading..."));
+    // A key a language does not hold yet answers with the English text.
     EXPECT_EQ(AppLocalizationsVi().msg00030(QStringLiteral("2")), QStringLiteral("2 Indivual"));
+}
+
+// Texts of the Japanese, Korean, Thai and Vietnamese tables, with their
+// parameters where each language puts them.
+TEST_F(WalletL10nTest, TextsOfTheOtherLanguages)
+{
+    const AppLocalizationsJa ja;
+    const AppLocalizationsKo ko;
+    const AppLocalizationsTh th;
+    const AppLocalizationsVi vi;
+    EXPECT_EQ(ja.msg00001(), QStringLiteral("読み込み中..."));
+    EXPECT_EQ(ko.msg00001(), QStringLiteral("로딩중..."));
+    EXPECT_EQ(th.msg00001(), QStringLiteral("กำลังโหลด..."));
+    // An empty parameter leaves the fixed pieces joined with nothing between.
+    EXPECT_EQ(ja.msg00010(QString()), QStringLiteral("（参考為替レート：）"));
+    EXPECT_EQ(ko.msg00010(QStringLiteral("7.1")), QStringLiteral("(참고 환율:7.1)"));
+    // The brand name first, the caller's value straight after it.
+    EXPECT_EQ(ja.msg05245(QStringLiteral("Tolvana"), QStringLiteral("VIP")), QStringLiteral("TolvanaVIPユーザー"));
+    // Where the source has a value before the brand, the value comes first.
+    EXPECT_EQ(th.msg00042(QStringLiteral("Tolvana"), QStringLiteral("BTC")),
+              QStringLiteral("BTCไม่สามารถโอนไปยังบัญชี Tolvana อื่นได้ชั่วคราว"));
+    EXPECT_EQ(vi.msg00357(QStringLiteral("Tolvana"), QStringLiteral("ETH")),
+              QStringLiteral("Bạn tạm thời không thể chuyển ETH đến tài khoản Tolvana khác"));
+    // Texts that leave a parameter out, and one that ignores every value.
+    EXPECT_EQ(ko.msg05708(QStringLiteral("5")), QStringLiteral("방금"));
+    EXPECT_EQ(ja.msg05708(QStringLiteral("5")), QStringLiteral("5 分前"));
+    EXPECT_EQ(ko.msg05653(QStringLiteral("3/12")), QStringLiteral("확인 중"));
+    // End spaces and line feeds belong to the texts.
+    EXPECT_EQ(ja.msg04325(), QStringLiteral("入金\n\n"));
+    EXPECT_EQ(ko.msg05456(), QStringLiteral(" 네트워크 선택 "));
+    // The rows every language shares.
+    for (const AppLocalizations* table : std::initializer_list<const AppLocalizations*>{&ja, &ko, &th, &vi}) {
+        EXPECT_EQ(table->msg05184(), QStringLiteral(" "));
+        EXPECT_EQ(table->msg05569(), QStringLiteral("Network\n"));
+        EXPECT_EQ(table->msg04189(), QStringLiteral("__brand_slogen__"));
+    }
+    // Through the lookup: the source text finds the row, the brand word shows as the product's.
+    EXPECT_EQ(WalletL10n::translate(ja, QStringLiteral("@的钱包"), QStringLiteral("Selvane 1")), QStringLiteral("Selvane 1のウォレット"));
+    EXPECT_EQ(WalletL10n::translate(ko, QStringLiteral("@暂时无法转账到其他__brand_short__账号"), QStringLiteral("BTC")),
+              QStringLiteral("BTC 다른 Tolvana 계정으로 일시적으로 이체할 수 없습니다"));
 }
 
 TEST_F(WalletL10nTest, ArgumentHelpers)

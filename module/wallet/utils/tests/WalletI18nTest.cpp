@@ -36,7 +36,7 @@ TEST_F(WalletI18nTest, EngineLanguageChoosesTheCatalogue)
 {
     EXPECT_EQ(text(QStringLiteral("noMoreText")), QStringLiteral("无更多数据")) << "the first locale is zh_CN";
     const std::pair<const char*, const char*> rows[] = {
-        {"en_US", "No More Data"}, {"fr", "No More Data"}, {"zh_HK", "无更多数据"}, {"ja", "No More Data"}, {"en", "No More Data"}};
+        {"en_US", "No More Data"}, {"fr", "No More Data"}, {"zh_HK", "无更多数据"}, {"ja", "これ以上データなし"}, {"en", "No More Data"}};
     for (const auto& [locale, shown] : rows) {
         setLocale(locale);
         EXPECT_EQ(text(QStringLiteral("noMoreText")), QString::fromUtf8(shown)) << locale;
