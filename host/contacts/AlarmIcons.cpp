@@ -20,6 +20,7 @@ Look lookOf(const QString& name)
         { QStringLiteral("main_alarms_bbschat_message_icon"), { QColor(0, 125, 255), QStringLiteral("世") } },
         { QStringLiteral("groupchat_groups_icon_default"), { QColor(7, 193, 96), QStringLiteral("群") } },
         { QStringLiteral("main_alarms_sns_undefine_icon"), { QColor(120, 134, 230), QStringLiteral("?") } },
+        { QStringLiteral("main_alarms_floatmenu_addgroup"), { QColor(7, 193, 96), QStringLiteral("+") } },
         { QStringLiteral("main_alarms_system_message_icon"), { QColor(255, 181, 42), QStringLiteral("!") } },
     };
     return looks.value(name, { QColor(200, 200, 204), QString() });
