@@ -178,6 +178,8 @@ void AlarmsViewController::viewWillAppear(bool animated)
     RootViewController::viewWillAppear(animated);
     refreshTable();
     refreshNetworkStatusShow();
+    if (bbsAlarmUIWrapper_)
+        bbsAlarmUIWrapper_->onParentViewWillAppear();
 }
 
 void AlarmsViewController::refreshTable()

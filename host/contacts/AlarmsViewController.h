@@ -5,6 +5,7 @@
 // (or the screen) of the entry; a swipe (here a press-and-hold or the context
 // menu) offers delete, read state and pin. Main thread only.
 #include "contacts/AlarmRowState.h"
+#include "contacts/BBSAlarmUIWrapper.h"
 #include "screens/RootViewController.h"
 
 #include "im/base/ObserverCallback.h"
@@ -66,6 +67,8 @@ private:
     QLabel* headerSectionTitleLabel_ = nullptr;
     std::shared_ptr<AlarmsProvider> alarms_;
     ObserverHandle alarmsDatasObserver_;
+    // The world channel's fixed entry; this tab's layout has none, so it stays empty.
+    std::unique_ptr<BBSAlarmUIWrapper> bbsAlarmUIWrapper_;
     QHash<QString, QImage> avatars_;
     QSet<QString> avatarLoads_;
 };
