@@ -1,8 +1,9 @@
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsTableViewCell.h"
 
-#include "contacts/AlarmIcons.h"
 #include "chat/face/EmojiUtil.h"
+#include "contacts/AlarmIcons.h"
+#include "contacts/RowPainting.h"
 #include "screens/SWBadgeView.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -10,29 +11,14 @@
 #include <QPainterPath>
 #include <QTextDocument>
 
+using rowpaint::pixelFont;
+using rowpaint::drawRoundedImage;
+
 namespace {
 constexpr int kAvatarX = 12;
 constexpr int kAvatarY = 12;
 constexpr int kAvatarSize = 50;
 constexpr int kTextX = 76;
-
-QFont pixelFont(int px, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    return font;
-}
-
-void drawRoundedImage(QPainter* p, const QRect& rect, const QImage& image)
-{
-    QPainterPath clip;
-    clip.addRoundedRect(rect, 6, 6);
-    p->save();
-    p->setClipPath(clip);
-    p->drawImage(rect, image);
-    p->restore();
-}
 
 // A plain line is drawn directly; face codes need a document with pictures.
 void drawPreview(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour)
@@ -96,7 +82,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     QImage picture = avatars_ ? avatars_(*entry, row) : QImage();
     if (picture.isNull())
         picture = AlarmIcons::image(row.placeholderIcon, avatar.size());
-    drawRoundedImage(p, avatar, picture);
+    drawRoundedImage(p, avatar, picture, 6);
 
     // Time at the right of the first line.
     const QFont dateFont = pixelFont(12);

@@ -393,26 +393,17 @@ void AlarmsViewController::showSwipeMenu(int row)
     presentViewController(sheet, true);
 }
 
-void AlarmsViewController::doMores()
+QStringList AlarmsViewController::moreMenuTitles() const
 {
-    auto* menu = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    menu->setObjectName(QStringLiteral("messages.plusMenu"));
-    QPointer<AlarmsViewController> weak(this);
-    const QStringList titles { text(QStringLiteral("add_friend")), text(QStringLiteral("create_group")),
-        text(QStringLiteral("scan")), QStringLiteral("会议") };
-    for (int i = 0; i < titles.size(); ++i) {
-        menu->addAction({ titles[i], AlertAction::Style::Default, [weak, i] {
-                             if (weak)
-                                 weak->onMoreMenuItem(i + 1);
-                         } });
-    }
-    menu->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
-    presentViewController(menu, true);
+    return { text(QStringLiteral("add_friend")), text(QStringLiteral("create_group")), text(QStringLiteral("scan")),
+        QStringLiteral("会议") };
 }
 
 void AlarmsViewController::onMoreMenuItem(int item)
 {
-    if (item == 4)
+    if (item == 2)
+        ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), QString());
+    else if (item == 4)
         ViewControllerFactory::goMeetingViewController(navigationController());
     else
         RootViewController::onMoreMenuItem(item);

@@ -40,8 +40,9 @@ public:
     // Runs the action as its swipe button would; false when it was refused.
     bool runSwipeAction(int row, AlarmSwipeAction::Kind kind);
     void initGUI() override;
-    void doMores() override;
-    void onMoreMenuItem(int item);
+    // Add friend, create group, scan and meetings.
+    QStringList moreMenuTitles() const override;
+    void onMoreMenuItem(int item) override;
     void doContacts();
     void doAllRead();
 

@@ -3,18 +3,15 @@
 #include "contacts/AlarmIcons.h"
 
 #include <QHash>
+#include "contacts/RowPainting.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-QFont pixelFont(int px, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    return font;
-}
+using rowpaint::pixelFont;
+using rowpaint::drawRoundedImage;
 
+namespace {
 struct FixedLook {
     QString title;
     QString icon;
@@ -34,15 +31,6 @@ FixedLook fixedLook(int entry)
     }
 }
 
-void drawAvatar(QPainter* p, const QRect& rect, const QImage& image, qreal radius)
-{
-    QPainterPath clip;
-    clip.addRoundedRect(rect, radius, radius);
-    p->save();
-    p->setClipPath(clip);
-    p->drawImage(rect, image);
-    p->restore();
-}
 } // namespace
 
 QString PhoneContactInviteCell::initialOf(const QString& name)
@@ -96,13 +84,13 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
         QString name;
         if (row.kind == ContactListRow::FixedEntry) {
             const FixedLook look = fixedLook(row.fixedEntry);
-            drawAvatar(p, avatar, AlarmIcons::image(look.icon, avatar.size()), 8);
+            drawRoundedImage(p, avatar, AlarmIcons::image(look.icon, avatar.size()), 8);
             name = look.title;
         } else {
             QImage image = avatars_ ? avatars_(row.cell) : QImage();
             if (image.isNull())
                 image = AlarmIcons::image(QStringLiteral("default_avatar_for_chattingui_40"), avatar.size());
-            drawAvatar(p, avatar, image, 8);
+            drawRoundedImage(p, avatar, image, 8);
             name = row.cell.user ? row.cell.user->getNickNameWithRemark() : QString();
         }
         p->setFont(pixelFont(16));

@@ -2,18 +2,15 @@
 
 #include "contacts/AlarmIcons.h"
 
+#include "contacts/RowPainting.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-QFont pixelFont(int px, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    return font;
-}
+using rowpaint::pixelFont;
+using rowpaint::drawRoundedImage;
 
+namespace {
 void background(QPainter* p, const QRect& rect, bool selected)
 {
     p->fillRect(rect, selected ? QColor(0xF1, 0xF2, 0xF7) : QColor(Qt::white));
@@ -22,12 +19,7 @@ void background(QPainter* p, const QRect& rect, bool selected)
 
 void picture(QPainter* p, const QRect& rect, const QImage& image, const QString& placeholder, qreal radius)
 {
-    QPainterPath clip;
-    clip.addRoundedRect(rect, radius, radius);
-    p->save();
-    p->setClipPath(clip);
-    p->drawImage(rect, image.isNull() ? AlarmIcons::image(placeholder, rect.size()) : image);
-    p->restore();
+    drawRoundedImage(p, rect, image.isNull() ? AlarmIcons::image(placeholder, rect.size()) : image, radius);
 }
 
 void badge(QPainter* p, const QRect& rect, const QString& text, const QColor& fill)

@@ -2,7 +2,7 @@
 // and the file servlets: messages from other clients come to the top with
 // their counts, pins and mutes show as the rows say, a tap opens the chat and
 // reads it, and rows are deleted by their swipe action.
-#include "MessagingFixture.h"
+#include "FriendChatFixture.h"
 #include "contacts/AlarmRowState.h"
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsViewController.h"
@@ -25,22 +25,10 @@
 #include <QTest>
 
 namespace {
-class MessagesTab : public MessagingFixture {
+// The friend chat's fixture (server, database, file servlets, chat screens),
+// with the tab as the root of the stack.
+class MessagesTab : public friendchat::FriendChatScreen {
 protected:
-    void SetUp() override
-    {
-        MessagingFixture::SetUp();
-        files = std::make_unique<fakehttp::FakeFileServlets>(*http, rest.get());
-        ChatViewController::install();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ViewControllerFactory::clearMakers();
-        MessagingFixture::TearDown();
-        files.reset();
-    }
-
     AlarmsViewController* openTab()
     {
         window = std::make_unique<ApplicationWindow>();
@@ -77,9 +65,6 @@ protected:
         settle();
     }
 
-    std::unique_ptr<fakehttp::FakeFileServlets> files;
-    std::unique_ptr<ApplicationWindow> window;
-    NavigationController* nav = nullptr;
     AlarmsViewController* tab = nullptr;
 };
 } // namespace
@@ -89,6 +74,8 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     loginMe();
     openTab();
     EXPECT_EQ(tab->currentHeaderTitleText(), QStringLiteral("消息"));
+    ASSERT_EQ(tab->moreMenuTitles().size(), 4);
+    EXPECT_EQ(tab->moreMenuTitles().last(), QStringLiteral("会议"));
     const auto* hint = tab->view()->findChild<QLabel*>(QStringLiteral("messages.emptyHint"));
     ASSERT_TRUE(hint);
     EXPECT_FALSE(hint->isHidden());
