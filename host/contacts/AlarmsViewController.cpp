@@ -7,6 +7,7 @@
 #include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
@@ -55,6 +56,8 @@ AlarmsViewController::AlarmsViewController(QObject* parent)
 AlarmsViewController::~AlarmsViewController()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
+    NotificationCenterFactory::resetGroupAvatarCache_REMOVE(this);
+    NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
     if (alarms_ && alarmsDatasObserver_)
         alarms_->getAlarmsData().removeObserver(alarmsDatasObserver_);
     if (model_)
@@ -96,6 +99,23 @@ void AlarmsViewController::viewDidLoad()
     NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
         [this](const Notification&) { refreshNetworkStatusShow(); }, this);
+    QPointer<AlarmsViewController> self(this);
+    NotificationCenterFactory::resetGroupAvatarCache_ADD(this, [self](const Notification& n) {
+        const QString gid = NotificationCenterFactory::postedObject(n).toString();
+        if (!self || gid.isNull())
+            return;
+        FileDownloadHelper::clearGroupAvatarCache(gid);
+        // The row loads the picture again when it is next drawn.
+        const QString prefix = QStringLiteral("g:") + gid + u'/';
+        self->avatars_.removeIf([&](const auto& it) { return it.key().startsWith(prefix); });
+        self->avatarLoads_.removeIf([&](const QString& key) { return key.startsWith(prefix); });
+        self->tableView_->viewport()->update();
+    });
+    NotificationCenterFactory::friendRemarkChanged_ADD(this, [self](const Notification& n) {
+        const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
+        if (self && user && self->alarms_ && self->alarms_->getAlarmIndex(AlarmDto::FriendChat, user->user_uid()) != -1)
+            self->tableView_->viewport()->update();
+    });
     refreshTable();
     refreshNetworkStatusShow();
 }

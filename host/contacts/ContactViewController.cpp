@@ -3,6 +3,7 @@
 #include "contacts/ContactListCells.h"
 
 #include "im/base/BasicTool.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/QueryFriendInfoAsync.h"
@@ -71,6 +72,7 @@ ContactViewController::ContactViewController(QObject* parent)
 
 ContactViewController::~ContactViewController()
 {
+    NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
     removeObservers();
 }
 
@@ -84,6 +86,14 @@ void ContactViewController::viewDidLoad()
             Log::info(QStringLiteral("【好友列表界面】好友列表数据有变动"));
             weak->refreshTable();
         }
+    });
+    NotificationCenterFactory::friendRemarkChanged_ADD(this, [weak](const Notification& n) {
+        const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
+        if (!weak || !user)
+            return;
+        Log::info(QStringLiteral("【好友备注更新】好友列表界面收到 (friendUid=%1，friendNicknameWithRemark=%2) 已修改完成的通知！")
+                      .arg(user->user_uid(), user->getNickNameWithRemark()));
+        weak->refreshTable();
     });
     unreadCountChangedObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
         if (weak && !weak->data_.isSearching())

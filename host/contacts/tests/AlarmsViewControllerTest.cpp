@@ -71,6 +71,8 @@ protected:
 
 TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
 {
+    files->putBinary(kGroup + ".jpg", friendchat::png(QColor(200, 0, 0)));
+    files->setAvatar(kFriend, friendchat::png(QColor(0, 0, 200)));
     loginMe();
     openTab();
     EXPECT_EQ(tab->currentHeaderTitleText(), QStringLiteral("消息"));
@@ -112,8 +114,13 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     const auto groupState = AlarmRowState::of(*rowAt(rowOf(AlarmDto::GroupChat, kGroup)), AlarmRowState::liveSources());
     EXPECT_TRUE(groupState.dotShown);
     EXPECT_EQ(groupState.prefix, QStringLiteral("[1条]"));
-    tab->tableView()->viewport()->update();
-    settle();
+    // Avatars come from the file servlets; placeholders until they arrive.
+    const auto avatarColour = [&](int row) {
+        const QRect rect = tab->tableView()->visualRect(tab->model()->index(row));
+        return tab->tableView()->viewport()->grab().toImage().pixelColor(rect.left() + 37, rect.top() + 37);
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::FriendChat, kFriend)) == QColor(0, 0, 200); }));
     testsupport::screenshot(window->contentView(), QStringLiteral("messages-tab"));
 
     // A tap opens the chat and clears its count.

@@ -8,6 +8,7 @@
 
 #include "app/HostNavigationController.h"
 #include "harness/TestSupport.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
 #include "im/providers/FriendsListProvider.h"
 #include "ui/AlertController.h"
@@ -227,8 +228,17 @@ TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
     EXPECT_FALSE(screen->data().isSearching());
     EXPECT_TRUE(field->text().isEmpty());
 
+    // A remark rebuilds the index under the new name.
+    int builds = screen->indexBuilds();
+    auto otto = roster()->getFriendInfoByUid2(kOtherFriend);
+    ASSERT_TRUE(otto);
+    otto->setFriendRemark(QStringLiteral("阿托"));
+    NotificationCenterFactory::friendRemarkChanged_POST(otto);
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->indexBuilds() > builds; }));
+    EXPECT_EQ(screen->data().indexTitles(), (QStringList { "\u2191", "A", "F" }));
+
     // A new friend in the roster rebuilds the index.
-    const int builds = screen->indexBuilds();
+    builds = screen->indexBuilds();
     roster()->getFriendsData().add(user("400011", "Ben"));
     ASSERT_TRUE(testsupport::runUntil([&] { return screen->indexBuilds() > builds; }));
     EXPECT_EQ(screen->data().footerText(), QStringLiteral("3个好友"));
