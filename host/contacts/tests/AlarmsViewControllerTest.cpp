@@ -17,9 +17,11 @@
 #include "im/store/MsgBody4Guest.h"
 #include "imserver/FakeImServer.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -182,4 +184,56 @@ TEST_F(MessagesTab, TappingAFriendWhoLeftTheRosterOpensTheStrangerChat)
     tapRow(0);
     EXPECT_EQ(rowAt(0)->alarmType(), AlarmDto::StrangerChat);
     EXPECT_NE(nav->topViewController(), tab);
+}
+
+TEST_F(MessagesTab, AStrangerWhoBecameAFriendIsAskedAboutThenOpensAsAFriend)
+{
+    loginMe();
+    openTab();
+    alarms()->addSingleChatMessageAlarm(kFriend, QStringLiteral("Fay"), QStringLiteral("old"), 1, QDateTime(),
+        AlarmDto::StrangerChat);
+    settle();
+    ASSERT_EQ(tab->model()->rowCount(), 1);
+    tapRow(0);
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message().startsWith(QStringLiteral("\"Fay\"已经是你的好友了")));
+    EXPECT_EQ(nav->topViewController(), tab) << "nothing opens before the button";
+    auto* gotIt = alert->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"));
+    ASSERT_TRUE(gotIt);
+    gotIt->click();
+    settle();
+    EXPECT_EQ(rowAt(0)->alarmType(), AlarmDto::FriendChat);
+    EXPECT_TRUE(qobject_cast<ChatViewController*>(nav->topViewController()));
+}
+
+TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
+{
+    loginMe();
+    openTab();
+    friendSays(kFriend, QStringLiteral("one"));
+    friendSays(kOtherFriend, QStringLiteral("two"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getTotalFlagNum() == 2; }));
+
+    // A press on a row offers its actions, innermost first.
+    QListView* list = tab->tableView();
+    emit list->customContextMenuRequested(list->visualRect(tab->model()->index(1)).center());
+    auto* sheet = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(sheet);
+    QStringList titles;
+    for (const AlertAction& action : sheet->actions())
+        titles << action.title;
+    EXPECT_EQ(titles, (QStringList { "置顶", "设为已读", "删除", "取消" }));
+    const QString pinned = rowAt(1)->dataId();
+    sheet->triggerAction(0);
+    settle();
+    EXPECT_EQ(rowAt(0)->dataId(), pinned);
+    EXPECT_TRUE(rowAt(0)->isAlwaysTop());
+
+    tab->doAllRead();
+    auto* confirm = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(confirm);
+    confirm->triggerAction(0);
+    settle();
+    EXPECT_EQ(alarms()->getTotalFlagNum(), 0);
 }
