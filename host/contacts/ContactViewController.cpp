@@ -8,7 +8,9 @@
 #include "im/client/IMClientManager.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "im/files/FileDownloadHelper.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/rest/HttpRestHelper.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -436,4 +438,32 @@ QImage ContactViewController::avatarFor(const FriendCellDTO& cell)
             weak->tableView_->viewport()->update();
         });
     return avatars_.value(key);
+}
+
+void ContactViewController::doDeleteFriendImpl(QWidget* view, const QString& uid, std::function<void(bool)> complete)
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    const QString localUid = me ? me->user_uid() : QString();
+    HttpRestHelper::sharedInstance().submitDeleteFriendToServer(localUid, uid,
+        [uid, localUid, complete](bool success, QString, RestOutcome) {
+            if (!success) {
+                if (complete)
+                    complete(false);
+                return;
+            }
+            IMClientManager& im = IMClientManager::sharedInstance();
+            if (const auto alarms = im.getAlarmsProvider()) {
+                const int row = alarms->getAlarmIndex(AlarmDto::FriendChat, uid);
+                if (row >= 0)
+                    alarms->removeAlarm(row, true, true, true);
+            }
+            const auto friends = im.getFriendsListProvider();
+            const int index = friends ? friends->getIndex(uid) : -1;
+            if (index >= 0 && friends->remove(index, uid, true)) {
+                friends->deleteFriendFromLocalDB(uid, localUid);
+                if (complete)
+                    complete(true);
+            }
+        },
+        view);
 }

@@ -36,6 +36,12 @@ public:
     void sendInviteSMSToPhone(const QString& phone);
     void requestAndLoadPhoneContacts();
     void loadPhoneContactsAsync();
+    // Deletes the friend on the server, then its friend-chat entry with the
+    // chat's stored messages, its roster entry and its stored friend row.
+    // complete(true) once the roster held the friend, complete(false) when the
+    // server refused; not called when the roster had no such friend, nor on a
+    // transport failure (the REST layer shows its own alert).
+    static void doDeleteFriendImpl(QWidget* view, const QString& uid, std::function<void(bool)> complete);
     // Shows section i of the index (the row of its header; the top for "↑").
     void scrollToIndexTitle(int i);
 

@@ -10,6 +10,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 namespace {
 std::shared_ptr<UserEntity> user(const QString& uid, const QString& nickname, const QString& remark = {})
@@ -259,4 +261,24 @@ TEST_F(ContactListScreen, RefusedAddressBookAccessLeavesOutTheInvitationsAndDoes
     nav->popViewController(false);
     settle();
     EXPECT_EQ(book.asked, 1);
+}
+
+TEST_F(ContactListScreen, DeletingAFriendTakesTheChatAndTheRosterEntry)
+{
+    loginMe();
+    peer(kOtherFriend).sendCommonData(kMe, friendBody(kOtherFriend, kMe, "bye"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getAlarmIndex(AlarmDto::FriendChat, kOtherFriend) >= 0; }));
+    std::optional<bool> result;
+    ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(alarms()->getAlarmIndex(AlarmDto::FriendChat, kOtherFriend), -1);
+    EXPECT_EQ(storedCount(kOtherFriend), 0);
+    EXPECT_FALSE(roster()->isUserInRoster(kOtherFriend));
+
+    // No longer in the roster: the server answers, the completion is not called.
+    result.reset();
+    ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
+    advance(2000);
+    EXPECT_FALSE(result.has_value());
 }
