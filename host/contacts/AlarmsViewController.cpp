@@ -76,21 +76,15 @@ void AlarmsViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     initGUI();
 
-    alarms_ = IMClientManager::sharedInstance().getAlarmsProvider();
-    if (alarms_) {
-        alarms_->loadDatasOnce();
-        model_->setList(&alarms_->getAlarmsData());
-        QPointer<AlarmsViewController> weak(this);
-        // The model follows the list row by row; the screen only switches
-        // between the list and the empty hint.
-        alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
-            if (weak)
-                weak->refreshTable();
-        });
-        alarms_->getAlarmsData().addObserver(alarmsDatasObserver_);
-    }
+    QPointer<AlarmsViewController> weak(this);
+    // The model follows the list row by row; the screen only switches
+    // between the list and the empty hint.
+    alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (weak)
+            weak->refreshTable();
+    });
+    attachProvider();
     if (auto listener = IMClientManager::sharedInstance().getBaseEventListener()) {
-        QPointer<AlarmsViewController> weak(this);
         listener->setNetworkStatusObserver([weak](const QVariant&, const QVariant&) {
             if (weak)
                 weak->refreshNetworkStatusShow();
@@ -99,7 +93,7 @@ void AlarmsViewController::viewDidLoad()
     NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
         [this](const Notification&) { refreshNetworkStatusShow(); }, this);
-    QPointer<AlarmsViewController> self(this);
+    QPointer<AlarmsViewController> self = weak;
     NotificationCenterFactory::resetGroupAvatarCache_ADD(this, [self](const Notification& n) {
         const QString gid = NotificationCenterFactory::postedObject(n).toString();
         if (!self || gid.isNull())
@@ -193,9 +187,30 @@ void AlarmsViewController::initGUI()
     column->addWidget(hint, 1);
 }
 
+// The stores are made when the IM side starts (and again after a new login):
+// the tab follows whichever recent-chats list is current.
+void AlarmsViewController::attachProvider()
+{
+    const auto current = IMClientManager::sharedInstance().getAlarmsProvider();
+    if (current == alarms_)
+        return;
+    if (alarms_)
+        alarms_->getAlarmsData().removeObserver(alarmsDatasObserver_);
+    alarms_ = current;
+    avatars_.clear();
+    avatarLoads_.clear();
+    if (alarms_)
+        alarms_->loadDatasOnce();
+    // The model hears of a change first, so the screen sees the new rows.
+    model_->setList(alarms_ ? &alarms_->getAlarmsData() : nullptr);
+    if (alarms_)
+        alarms_->getAlarmsData().addObserver(alarmsDatasObserver_);
+}
+
 void AlarmsViewController::viewWillAppear(bool animated)
 {
     RootViewController::viewWillAppear(animated);
+    attachProvider();
     refreshTable();
     refreshNetworkStatusShow();
     if (bbsAlarmUIWrapper_)

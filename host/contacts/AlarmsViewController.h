@@ -55,6 +55,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void attachProvider();
     void refreshTable();
     void refreshNetworkStatusShow();
     void showSwipeMenu(int row);

@@ -237,3 +237,17 @@ TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
     settle();
     EXPECT_EQ(alarms()->getTotalFlagNum(), 0);
 }
+
+TEST_F(MessagesTab, ATabMadeBeforeTheIMSideStartedFollowsItsListOnTheNextAppearance)
+{
+    openTab();
+    EXPECT_EQ(tab->model()->rowCount(), 0);
+    loginMe();
+    nav->pushViewController(new ViewController, false);
+    settle();
+    nav->popViewController(false);
+    settle();
+    friendSays(kFriend, QStringLiteral("late"));
+    ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
+    EXPECT_FALSE(tab->tableView()->isHidden());
+}
