@@ -12,8 +12,8 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "contacts/AlarmsViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
-#include "screens/MessagesTabViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SWImagePickerWrapper.h"
@@ -63,7 +63,7 @@ void wireScreens()
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
     MeetingVeneerViewController::install();
-    MainTabsViewController::setAlarmsScreenFactory([] { return new MessagesTabViewController; });
+    MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST
     VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
                                                   [] { return MineVeneerViewController::createDefault(); });

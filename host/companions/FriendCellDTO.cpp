@@ -1,7 +1,12 @@
 #include "companions/FriendCellDTO.h"
 
+#include "im/base/BasicTool.h"
 #include "im/base/HanziPinyin.h"
+#include "os/Log.h"
 
+#include <QCollator>
+#include <QElapsedTimer>
+#include <QMap>
 #include <algorithm>
 
 QString FriendCellDTO::indexLetter(const QString& name)
@@ -9,34 +14,51 @@ QString FriendCellDTO::indexLetter(const QString& name)
     return HanziPinyin::getFirstUpperLetter(name);
 }
 
+FriendCellDTO FriendCellDTO::fromUserInfo(const std::shared_ptr<UserEntity>& user)
+{
+    const QString name = user ? user->getNickNameWithRemark() : QString();
+    if (BasicTool::isStringEmpty(name))
+        return { name, QStringLiteral("#"), QStringLiteral("#"), user };
+    const QString pinyin = HanziPinyin::pinyinOfHanzi(name);
+    return { name, HanziPinyin::getFirstUpperLetterFromPinyin(pinyin), pinyin, user };
+}
+
 QList<FriendCellDTO::Section> FriendCellDTO::fromUserInfos(const QList<std::shared_ptr<UserEntity>>& users)
 {
-    struct Keyed {
-        QString pinyin;
-        FriendCellDTO cell;
-    };
-    QList<Keyed> keyed;
+    QElapsedTimer timer;
+    timer.start();
+    QMap<QString, QList<FriendCellDTO>> groups;
     for (const auto& user : users) {
-        if (!user)
-            continue;
-        const QString name = user->getNickNameWithRemark();
-        const QString pinyin = HanziPinyin::pinyinOfHanzi(name);
-        keyed.append({ pinyin, { name, HanziPinyin::getFirstUpperLetterFromPinyin(pinyin), user } });
-    }
-    const QString hash = QStringLiteral("#");
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.cell.firstLetter != b.cell.firstLetter) {
-            if (a.cell.firstLetter == hash || b.cell.firstLetter == hash)
-                return b.cell.firstLetter == hash;
-            return a.cell.firstLetter < b.cell.firstLetter;
+        if (user) {
+            FriendCellDTO cell = fromUserInfo(user);
+            groups[cell.firstLetter].append(cell);
         }
-        return a.pinyin.compare(b.pinyin, Qt::CaseInsensitive) < 0;
+    }
+    QStringList letters = groups.keys();
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(letters.begin(), letters.end(), [&](const QString& a, const QString& b) {
+        // "#" goes last whatever the collation says.
+        if ((a == u'#') != (b == u'#'))
+            return b == u'#';
+        return numeric.compare(a, b) < 0;
     });
     QList<Section> sections;
-    for (const Keyed& k : keyed) {
-        if (sections.isEmpty() || sections.last().letter != k.cell.firstLetter)
-            sections.append({ k.cell.firstLetter, {} });
-        sections.last().rows.append(k.cell);
+    for (const QString& letter : letters) {
+        QList<FriendCellDTO> rows = groups.value(letter);
+        std::sort(rows.begin(), rows.end(),
+            [](const FriendCellDTO& a, const FriendCellDTO& b) { return a.nameWithPinyin < b.nameWithPinyin; });
+        sections.append({ letter, rows });
     }
+    if (!users.isEmpty())
+        Log::info(QStringLiteral("[FriendCellDTO] 通讯录索引构建耗时 %1 ms").arg(timer.elapsed()));
     return sections;
+}
+
+QStringList FriendCellDTO::firstLetters(const QList<Section>& sections)
+{
+    QStringList letters { kTopLetter };
+    for (const Section& section : sections)
+        letters << section.letter;
+    return letters;
 }

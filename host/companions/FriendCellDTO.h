@@ -1,7 +1,8 @@
 #pragma once
-// The contact list's grouping: each friend under the index letter of its
-// display name (remark before nickname), letters in ascending order with "#"
-// last, rows sorted by the name's pinyin key (HanziPinyin). Safe on any thread.
+// The contact index: each friend under the index letter of its display name
+// (remark before nickname), letters in ascending order with "#" last, rows
+// sorted by the name's pinyin key (HanziPinyin) as plain, case-sensitive text.
+// Safe on any thread.
 #include "im/base/UserEntity.h"
 
 #include <QList>
@@ -11,6 +12,8 @@
 struct FriendCellDTO {
     QString displayName;
     QString firstLetter;
+    // The sort key within the letter ("#" for an empty display name).
+    QString nameWithPinyin;
     std::shared_ptr<UserEntity> user;
 
     struct Section {
@@ -18,7 +21,14 @@ struct FriendCellDTO {
         QList<FriendCellDTO> rows;
     };
 
+    // The index's first title: the fixed rows above the letters.
+    static inline const QString kTopLetter = QStringLiteral("\u2191");
+
+    static FriendCellDTO fromUserInfo(const std::shared_ptr<UserEntity>& user);
+    // No sections for no friends; null users are left out.
     static QList<Section> fromUserInfos(const QList<std::shared_ptr<UserEntity>>& users);
+    // The section index titles: "↑", then each section's letter.
+    static QStringList firstLetters(const QList<Section>& sections);
     // "A" to "Z" from the first character's reading (Latin letters as they
     // are), "#" for digits, symbols, spaces, emoji and empty names.
     static QString indexLetter(const QString& name);

@@ -19,7 +19,7 @@ void RootViewController::doMores()
 {
     auto* menu = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<RootViewController> weak(this);
-    const QStringList titles { QStringLiteral("添加好友"), QStringLiteral("创建群聊"), QStringLiteral("扫一扫") };
+    const QStringList titles = moreMenuTitles();
     for (int i = 0; i < titles.size(); ++i) {
         menu->addAction({ titles[i], AlertAction::Style::Default, [weak, i] {
                              if (weak)
@@ -28,6 +28,11 @@ void RootViewController::doMores()
     }
     menu->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
     presentViewController(menu, true);
+}
+
+QStringList RootViewController::moreMenuTitles() const
+{
+    return { QStringLiteral("添加好友"), QStringLiteral("创建群聊"), QStringLiteral("扫一扫") };
 }
 
 void RootViewController::onMoreMenuItem(int item)

@@ -12,9 +12,11 @@ public:
     virtual void initGUI();
     virtual void doMores();
     virtual void doSearch();
+    // The menu's titles, in order; a screen with more entries adds its own.
+    virtual QStringList moreMenuTitles() const;
     // The menu's item counted from 1: 1 add friends, 2 create a group, 3 scan;
     // anything else does nothing.
-    void onMoreMenuItem(int item);
+    virtual void onMoreMenuItem(int item);
     void gotoAddFriends();
     void gotoCreateGroup();
     void gotoScan();

@@ -40,8 +40,35 @@ TEST(FriendCellDTO, SectionsInLetterOrderWithHashLastAndTheRemarkFirst)
             names << row.displayName;
         shape << s.letter + ':' + names.join(',');
     }
-    // Within a letter by the pinyin key: "ALICE" < "AM" (阿明) < "AN" (安娜).
-    EXPECT_EQ(shape, (QStringList { "A:Alice,阿明,安娜", "B:bob", "Z:张伟", "#:9lives,😀" }));
+    // Within a letter by the pinyin key as plain text: "AM" (阿明) < "AN" (安娜) < "Alice".
+    EXPECT_EQ(shape, (QStringList { "A:阿明,安娜,Alice", "B:bob", "Z:张伟", "#:9lives,😀" }));
+    EXPECT_EQ(FriendCellDTO::firstLetters(sections), (QStringList { "↑", "A", "B", "Z", "#" }));
+}
+
+TEST(FriendCellDTO, IndexKeepsTheCaseOfTheKeyAndFilesEmptyNamesUnderHash)
+{
+    EXPECT_TRUE(FriendCellDTO::fromUserInfos({}).isEmpty());
+    const auto one = FriendCellDTO::fromUserInfos({ user("alice") });
+    EXPECT_EQ(FriendCellDTO::firstLetters(one), (QStringList { "↑", "A" }));
+
+    const auto blankRemark = FriendCellDTO::fromUserInfo(user("Bob", "   "));
+    EXPECT_EQ(blankRemark.firstLetter, "B") << "a remark of spaces gives way to the nickname";
+    const auto nameless = FriendCellDTO::fromUserInfo(user(""));
+    EXPECT_EQ(nameless.firstLetter, "#");
+    EXPECT_EQ(nameless.nameWithPinyin, "#");
+    EXPECT_TRUE(nameless.user) << "still carries its user";
+    EXPECT_EQ(FriendCellDTO::fromUserInfo(user("李四")).nameWithPinyin, "LS");
+
+    const auto sections = FriendCellDTO::fromUserInfos(
+        { user("bob"), user("#1"), user("BEN"), user("Bob"), user("Émile"), user("alice"), user("ALICE"), user("Bob") });
+    QStringList shape;
+    for (const auto& s : sections) {
+        QStringList keys;
+        for (const auto& row : s.rows)
+            keys << row.nameWithPinyin;
+        shape << s.letter + ':' + keys.join(',');
+    }
+    EXPECT_EQ(shape, (QStringList { "A:ALICE,alice", "B:BEN,Bob,Bob,bob", "#:#1,Émile" }));
 }
 
 TEST(PhoneBook, OneInvitableNumberPerContact)

@@ -1,0 +1,149 @@
+#include "contacts/AlarmRowState.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/GroupEntity.h"
+#include "im/base/TimeTool.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/base/UserEntity.h"
+#include "im/client/IMClientManager.h"
+#include "im/providers/FriendsListProvider.h"
+
+AlarmRowState::Sources AlarmRowState::liveSources()
+{
+    Sources sources;
+    sources.friendByUid = [](const QString& uid) -> std::shared_ptr<UserEntity> {
+        const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+        return roster ? roster->getFriendInfoByUid2(uid) : nullptr;
+    };
+    sources.toneOpen = [](const QString& chatId) { return UserDefaultsToolKits::isChatMsgToneOpen(chatId); };
+    return sources;
+}
+
+bool AlarmRowState::hasUnread(const QString& flagNum)
+{
+    const QString trimmed = BasicTool::trim(flagNum);
+    return !BasicTool::isStringEmpty(trimmed) && BasicTool::getIntValue(trimmed, 0) >= 1;
+}
+
+bool AlarmRowState::isSilent(int alarmType, const QString& dataId, const Sources& sources)
+{
+    if (!AlarmDto::isChatKind(alarmType) || dataId.isEmpty())
+        return false;
+    return sources.toneOpen && !sources.toneOpen(dataId);
+}
+
+QString AlarmRowState::previewOf(const QString& alarmContent)
+{
+    if (alarmContent.isNull())
+        return QStringLiteral("No more messages");
+    // A red-packet claim notice carries a hidden tail after the bar.
+    if (alarmContent.contains(QStringLiteral("领取了")) && alarmContent.contains(QStringLiteral("红包"))
+        && alarmContent.contains(u'|'))
+        return alarmContent.left(alarmContent.indexOf(u'|'));
+    return alarmContent;
+}
+
+namespace {
+void setFlag(AlarmRowState& row, const QString& text, QColor fg, QColor bg)
+{
+    row.rightFlag = text;
+    row.rightFlagText = fg;
+    row.rightFlagBackground = bg;
+}
+
+void setRightFlag(AlarmRowState& row, int type, const QString& dataId)
+{
+    if ((type == AlarmDto::FriendChat || type == AlarmDto::StrangerChat) && BasicTool::isSystemAdmin(dataId))
+        setFlag(row, QStringLiteral("官方"), QColor(165, 124, 41), QColor(249, 242, 221));
+    else if (type == AlarmDto::StrangerChat)
+        setFlag(row, QStringLiteral("陌生"), QColor(185, 187, 191), QColor(243, 245, 249));
+    else if (type == AlarmDto::GroupChat && GroupEntity::isWorldChat(dataId))
+        setFlag(row, QStringLiteral("系统"), QColor(0, 125, 255), QColor(221, 242, 249));
+}
+} // namespace
+
+AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
+{
+    AlarmRowState row;
+    const int type = entry.alarmType();
+    const QString dataId = entry.dataId();
+    row.title = entry.title();
+    row.date = TimeTool::getTimeStringAutoShort2(entry.date(), false, false);
+    row.preview = previewOf(entry.alarmContent());
+    row.unread = hasUnread(entry.flagNum());
+    row.muted = isSilent(type, dataId, sources);
+    row.badgeShown = row.unread && !row.muted;
+    row.badgeText = row.badgeShown ? entry.flagNum() : QString();
+    row.dotShown = row.unread && row.muted;
+    if (entry.isAtMe()) {
+        row.prefix = QStringLiteral("[有人@我]");
+        row.prefixColor = QColor(233, 101, 95);
+    } else if (row.unread && row.muted) {
+        row.prefix = QStringLiteral("[%1条]").arg(entry.flagNum());
+        row.prefixColor = QColor(153, 155, 159);
+    }
+    row.pinned = entry.isAlwaysTop();
+
+    switch (type) {
+    case AlarmDto::FriendRequests:
+        row.placeholderIcon = QStringLiteral("main_alarms_sns_addfriendrequest_message_icon");
+        break;
+    case AlarmDto::FriendRequestDeclined:
+        row.placeholderIcon = QStringLiteral("main_alarms_sns_addfriendreject2r_message_icon");
+        break;
+    case AlarmDto::FriendChat:
+        row.placeholderIcon = QStringLiteral("main_alarms_chat_message_icon");
+        setRightFlag(row, type, dataId);
+        if (!dataId.isEmpty()) {
+            const auto user = sources.friendByUid ? sources.friendByUid(dataId) : nullptr;
+            if (user) {
+                row.avatarFileName = user->userAvatarFileName();
+                const QString name = BasicTool::trim(user->getNickNameWithRemark());
+                if (!name.isEmpty())
+                    row.title = user->getNickNameWithRemark();
+            }
+            row.avatar = Avatar::User;
+        }
+        break;
+    case AlarmDto::HelpRow:
+    case AlarmDto::QAndARow:
+        row.placeholderIcon = QStringLiteral("main_alarms_sns_undefine_icon");
+        break;
+    case AlarmDto::StrangerChat:
+        row.placeholderIcon = QStringLiteral("main_alarms_tenpchat_message_icon");
+        setRightFlag(row, type, dataId);
+        if (!dataId.isEmpty()) {
+            row.avatarFileName = entry.extraString1();
+            row.avatar = Avatar::User;
+        }
+        break;
+    case AlarmDto::GroupChat:
+        setRightFlag(row, type, dataId);
+        if (GroupEntity::isWorldChat(dataId)) {
+            row.placeholderIcon = QStringLiteral("main_alarms_bbschat_message_icon");
+        } else {
+            row.placeholderIcon = QStringLiteral("groupchat_groups_icon_default");
+            if (!dataId.isEmpty())
+                row.avatar = Avatar::Group;
+        }
+        break;
+    default:
+        row.placeholderIcon = QStringLiteral("main_alarms_system_message_icon");
+        break;
+    }
+    return row;
+}
+
+QList<AlarmSwipeAction> AlarmSwipeActions::of(const AlarmDto& entry)
+{
+    QList<AlarmSwipeAction> actions;
+    actions.append({ AlarmSwipeAction::Delete, QStringLiteral("删除"), QColor(251, 61, 58), true });
+    if (!AlarmDto::isChatKind(entry.alarmType()))
+        return actions;
+    const bool hasCount = BasicTool::getIntValue(entry.flagNum(), 0) != 0;
+    actions.append({ AlarmSwipeAction::ReadState, hasCount ? QStringLiteral("设为已读") : QStringLiteral("设为未读"),
+        QColor(252, 155, 39), false });
+    actions.append({ AlarmSwipeAction::Pin, entry.isAlwaysTop() ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
+        QColor(153, 153, 153), false });
+    return actions;
+}

@@ -1,0 +1,464 @@
+#include "contacts/AlarmsViewController.h"
+
+#include "contacts/AlarmsListModel.h"
+#include "contacts/AlarmsTableViewCell.h"
+
+#include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
+#include "im/base/BasicTool.h"
+#include "im/base/GroupEntity.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserEntity.h"
+#include "im/client/ChatBaseEventImpl.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/IMClientUi.h"
+#include "im/client/QueryFriendInfoAsync.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/files/FileDownloadHelper.h"
+#include "im/files/FileServlets.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "os/NotificationCenter.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
+#include "ui/NavigationController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString text(const QString& key)
+{
+    return LanguageManager::sharedManager().localizedString(key);
+}
+
+QPushButton* topButton(const QString& name, const QString& sign, QWidget* parent)
+{
+    auto* button = new QPushButton(sign, parent);
+    button->setObjectName(name);
+    button->setFixedSize(36, 36);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(31, 41, 55); font-size: 22px; }"));
+    return button;
+}
+} // namespace
+
+AlarmsViewController::AlarmsViewController(QObject* parent)
+    : RootViewController(parent)
+{
+    setObjectName(QStringLiteral("messages"));
+}
+
+AlarmsViewController::~AlarmsViewController()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+    NotificationCenterFactory::resetGroupAvatarCache_REMOVE(this);
+    NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
+    if (alarms_ && alarmsDatasObserver_)
+        alarms_->getAlarmsData().removeObserver(alarmsDatasObserver_);
+    if (model_)
+        model_->setList(nullptr);
+    if (auto listener = IMClientManager::sharedInstance().getBaseEventListener())
+        listener->setNetworkStatusObserver({});
+}
+
+AlarmsProvider* AlarmsViewController::provider() const
+{
+    return alarms_.get();
+}
+
+void AlarmsViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    initGUI();
+
+    QPointer<AlarmsViewController> weak(this);
+    // The model follows the list row by row; the screen only switches
+    // between the list and the empty hint.
+    alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (weak)
+            weak->refreshTable();
+    });
+    attachProvider();
+    if (auto listener = IMClientManager::sharedInstance().getBaseEventListener()) {
+        listener->setNetworkStatusObserver([weak](const QVariant&, const QVariant&) {
+            if (weak)
+                weak->refreshNetworkStatusShow();
+        });
+    }
+    NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
+        [this](const Notification&) { refreshNetworkStatusShow(); }, this);
+    QPointer<AlarmsViewController> self = weak;
+    NotificationCenterFactory::resetGroupAvatarCache_ADD(this, [self](const Notification& n) {
+        const QString gid = NotificationCenterFactory::postedObject(n).toString();
+        if (!self || gid.isNull())
+            return;
+        FileDownloadHelper::clearGroupAvatarCache(gid);
+        // The row loads the picture again when it is next drawn.
+        const QString prefix = QStringLiteral("g:") + gid + u'/';
+        self->avatars_.removeIf([&](const auto& it) { return it.key().startsWith(prefix); });
+        self->avatarLoads_.removeIf([&](const QString& key) { return key.startsWith(prefix); });
+        self->tableView_->viewport()->update();
+    });
+    NotificationCenterFactory::friendRemarkChanged_ADD(this, [self](const Notification& n) {
+        const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
+        if (self && user && self->alarms_ && self->alarms_->getAlarmIndex(AlarmDto::FriendChat, user->user_uid()) != -1)
+            self->tableView_->viewport()->update();
+    });
+    refreshTable();
+    refreshNetworkStatusShow();
+}
+
+void AlarmsViewController::initGUI()
+{
+    setTitle(QString());
+    QWidget* root = view();
+    root->setStyleSheet(QStringLiteral("background: rgb(237, 237, 237);"));
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(root);
+    bar->setObjectName(QStringLiteral("messages.titleBar"));
+    bar->setFixedHeight(50);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 6, 12, 8);
+    auto* contacts = topButton(QStringLiteral("messages.contactsButton"), QStringLiteral("👥"), bar);
+    auto* plus = topButton(QStringLiteral("messages.plusButton"), QStringLiteral("＋"), bar);
+    headerSectionTitleLabel_ = new QLabel(bar);
+    headerSectionTitleLabel_->setObjectName(QStringLiteral("messages.title"));
+    headerSectionTitleLabel_->setAlignment(Qt::AlignCenter);
+    barRow->addSpacing(84);
+    barRow->addWidget(headerSectionTitleLabel_, 1);
+    barRow->addWidget(contacts);
+    barRow->addSpacing(6);
+    barRow->addWidget(plus);
+    connect(plus, &QPushButton::clicked, this, [this] { doMores(); });
+    connect(contacts, &QPushButton::clicked, this, [this] { doContacts(); });
+    column->addWidget(bar);
+
+    searchBox_ = new QWidget(root);
+    searchBox_->setStyleSheet(QStringLiteral("background: white;"));
+    searchBox_->setFixedHeight(60);
+    auto* searchRow = new QHBoxLayout(searchBox_);
+    searchRow->setContentsMargins(12, 8, 12, 13);
+    auto* search = new QPushButton(QStringLiteral("🔍 搜索"), searchBox_);
+    search->setObjectName(QStringLiteral("messages.searchBox"));
+    search->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid rgb(229, 229, 234);"
+                                         " border-radius: 8px; color: rgb(142, 142, 147); font-size: 16px; }"));
+    search->setFixedHeight(39);
+    searchRow->addWidget(search);
+    connect(search, &QPushButton::clicked, this, [this] { doSearch(); });
+    column->addWidget(searchBox_);
+
+    model_ = new AlarmsListModel(this);
+    tableView_ = new QListView(root);
+    tableView_->setObjectName(QStringLiteral("messages.list"));
+    tableView_->setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+    tableView_->setModel(model_);
+    tableView_->setUniformItemSizes(true);
+    tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<AlarmsViewController> weak(this);
+    tableView_->setItemDelegate(new AlarmsTableViewCell(AlarmRowState::liveSources(),
+        [weak](const AlarmDto& entry, const AlarmRowState& row) {
+            return weak ? weak->avatarFor(entry, row) : QImage();
+        },
+        tableView_));
+    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) { didSelectRow(index.row()); });
+    connect(tableView_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = tableView_->indexAt(at);
+        if (index.isValid())
+            showSwipeMenu(index.row());
+    });
+    column->addWidget(tableView_, 1);
+
+    auto* hint = new QLabel(text(QStringLiteral("alarm_empty")), root);
+    hint->setObjectName(QStringLiteral("messages.emptyHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
+    layoutTableEmptyHint_ = hint;
+    column->addWidget(hint, 1);
+}
+
+// The stores are made when the IM side starts (and again after a new login):
+// the tab follows whichever recent-chats list is current.
+void AlarmsViewController::attachProvider()
+{
+    const auto current = IMClientManager::sharedInstance().getAlarmsProvider();
+    if (current == alarms_)
+        return;
+    if (alarms_)
+        alarms_->getAlarmsData().removeObserver(alarmsDatasObserver_);
+    alarms_ = current;
+    avatars_.clear();
+    avatarLoads_.clear();
+    if (alarms_)
+        alarms_->loadDatasOnce();
+    // The model hears of a change first, so the screen sees the new rows.
+    model_->setList(alarms_ ? &alarms_->getAlarmsData() : nullptr);
+    if (alarms_)
+        alarms_->getAlarmsData().addObserver(alarmsDatasObserver_);
+}
+
+void AlarmsViewController::viewWillAppear(bool animated)
+{
+    RootViewController::viewWillAppear(animated);
+    attachProvider();
+    refreshTable();
+    refreshNetworkStatusShow();
+    if (bbsAlarmUIWrapper_)
+        bbsAlarmUIWrapper_->onParentViewWillAppear();
+}
+
+void AlarmsViewController::refreshTable()
+{
+    const bool empty = model_->rowCount() == 0;
+    tableView_->setVisible(!empty);
+    searchBox_->setVisible(!empty);
+    layoutTableEmptyHint_->setVisible(empty);
+}
+
+QString AlarmsViewController::currentHeaderTitleText() const
+{
+    return ClientCoreSDK::sharedInstance().isConnectedToServer() ? LanguageManager::sharedManager().messageTitle()
+                                                                   : text(QStringLiteral("network_recovering"));
+}
+
+void AlarmsViewController::refreshNetworkStatusShow()
+{
+    const bool connected = ClientCoreSDK::sharedInstance().isConnectedToServer();
+    headerSectionTitleLabel_->setText(currentHeaderTitleText());
+    headerSectionTitleLabel_->setStyleSheet(
+        QStringLiteral("font-size: 17px; font-weight: 600; color: %1;")
+            .arg(connected ? QStringLiteral("rgb(17, 17, 17)") : QStringLiteral("rgb(142, 142, 147)")));
+}
+
+QImage AlarmsViewController::avatarFor(const AlarmDto& entry, const AlarmRowState& row)
+{
+    if (row.avatar == AlarmRowState::Avatar::None)
+        return {};
+    const bool group = row.avatar == AlarmRowState::Avatar::Group;
+    const QString key = (group ? QStringLiteral("g:") : QStringLiteral("u:")) + entry.dataId() + u'/'
+        + row.avatarFileName;
+    if (auto it = avatars_.constFind(key); it != avatars_.constEnd())
+        return *it;
+    if (avatarLoads_.contains(key))
+        return {};
+    avatarLoads_.insert(key);
+    QPointer<AlarmsViewController> weak(this);
+    // Keyed by the entry, so a late picture never lands on a reused row.
+    auto done = [weak, key](bool ok, const QImage& image) {
+        if (!weak || !ok || image.isNull())
+            return;
+        weak->avatars_.insert(key, image);
+        if (weak->tableView_)
+            weak->tableView_->viewport()->update();
+    };
+    if (group)
+        FileDownloadHelper::loadGroupAvatar(entry.dataId(), QStringLiteral("AlarmsViewController"), done);
+    else
+        FileDownloadHelper::loadUserAvatarIntelligent(
+            row.avatarFileName, entry.dataId(), QStringLiteral("AlarmsViewController-AI"), done, true);
+    return avatars_.value(key);
+}
+
+void AlarmsViewController::gotoSingleChattingViewController(
+    NavigationController* nav, const QString& uid, const QString& nickname, const QString& highlight)
+{
+    if (uid.isNull())
+        return;
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    if (roster && roster->isUserInRoster(uid))
+        ViewControllerFactory::goChatViewController(uid, nickname, nav, false, highlight);
+    else
+        ViewControllerFactory::goTempChatViewController(uid, nickname, 0, nav, false, highlight);
+}
+
+void AlarmsViewController::gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
+    const std::shared_ptr<GroupEntity>& group, const QString& highlight)
+{
+    std::shared_ptr<GroupEntity> record = group;
+    if (!record) {
+        const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
+        record = groups ? groups->getGroupInfoByGid(gid) : nullptr;
+        if (!record)
+            return;
+    }
+    if (gid.isEmpty() || record->g_name().isEmpty())
+        return;
+    ViewControllerFactory::goGroupChattingViewController(nav, gid, record->g_name(), true, false, highlight);
+}
+
+void AlarmsViewController::didSelectRow(int row)
+{
+    const AlarmsProvider::Row entry = model_ ? model_->entryAt(row) : nullptr;
+    if (!entry || !alarms_)
+        return;
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    const QString dataId = entry->dataId();
+    const bool inRoster = roster && !dataId.isEmpty() && roster->isUserInRoster2(dataId);
+    NavigationController* nav = navigationController();
+    QPointer<AlarmsViewController> weak(this);
+    switch (entry->alarmType()) {
+    case AlarmDto::FriendRequests:
+        ViewControllerFactory::goVerificationsViewController(nav);
+        break;
+    case AlarmDto::StrangerChat:
+        if (inRoster) {
+            IMClientUi& ui = IMClientUi::current();
+            auto* alert = new AlertController(ui.localizedString(QStringLiteral("general_prompt")),
+                QStringLiteral("\"%1\"已经是你的好友了，将自动删除遗留的陌生人聊天信息后进入好友聊天界面。")
+                    .arg(entry->title()));
+            alert->addAction({ ui.localizedString(QStringLiteral("general_got_it")), AlertAction::Style::Default,
+                [weak, entry] {
+                    if (!weak || !weak->alarms_)
+                        return;
+                    weak->alarms_->updateAlarmType(
+                        AlarmDto::StrangerChat, entry->dataId(), AlarmDto::FriendChat, true);
+                    gotoSingleChattingViewController(
+                        weak->navigationController(), entry->dataId(), entry->title(), QString());
+                } });
+            presentViewController(alert, true);
+        } else {
+            gotoSingleChattingViewController(nav, dataId, entry->title(), QString());
+        }
+        break;
+    case AlarmDto::FriendChat:
+        if (!inRoster)
+            alarms_->updateAlarmType(AlarmDto::FriendChat, dataId, AlarmDto::StrangerChat, true);
+        gotoSingleChattingViewController(nav, dataId, entry->title(), QString());
+        break;
+    case AlarmDto::FriendRequestDeclined:
+        if (!dataId.isEmpty())
+            QueryFriendInfoAsync::gotoWatchUserInfo(dataId, nullptr, nav, view(), this);
+        break;
+    case AlarmDto::AddFriendFailed: {
+        auto* alert = new AlertController(entry->title(), entry->alarmContent());
+        alert->addAction({ QStringLiteral("知道了"), AlertAction::Style::Default, {} });
+        presentViewController(alert, true);
+        break;
+    }
+    case AlarmDto::GroupChat:
+        if (!dataId.isEmpty() && !entry->title().isEmpty())
+            ViewControllerFactory::goGroupChattingViewController(nav, dataId, entry->title(), true, true, QString());
+        break;
+    case AlarmDto::HelpRow:
+        if (AppDelegate* app = AppDelegate::sharedInstance())
+            app->showGuideView();
+        break;
+    case AlarmDto::QAndARow: {
+        // The double slash belongs to the page's path on the web host.
+        const QString host = FileServlets::webBase().chopped(QStringLiteral("sparrowtalk-pro/").size());
+        if (BasicTool::isChineseSimple())
+            ViewControllerFactory::goWebViewController(
+                host + QStringLiteral("sparrowtalk-pro//clause/qna_cn.html?v=6"), QStringLiteral("常见问题"), nav);
+        else
+            ViewControllerFactory::goWebViewController(
+                host + QStringLiteral("sparrowtalk-pro//clause/qna.html"), QStringLiteral("FAQ"), nav);
+        break;
+    }
+    default:
+        IMClientUi::current().showToastWarn(QStringLiteral("此\"消息\"类型尚未实现！"));
+        break;
+    }
+}
+
+QList<AlarmSwipeAction> AlarmsViewController::swipeActionsForRow(int row) const
+{
+    const AlarmsProvider::Row entry = model_ ? model_->entryAt(row) : nullptr;
+    return entry ? AlarmSwipeActions::of(*entry) : QList<AlarmSwipeAction>();
+}
+
+bool AlarmsViewController::runSwipeAction(int row, AlarmSwipeAction::Kind kind)
+{
+    const AlarmsProvider::Row entry = model_ ? model_->entryAt(row) : nullptr;
+    if (!entry || !alarms_)
+        return false;
+    switch (kind) {
+    case AlarmSwipeAction::Pin:
+        alarms_->setAlwaysTop(!entry->isAlwaysTop(), entry);
+        return true;
+    case AlarmSwipeAction::ReadState:
+        alarms_->setupReadOrUnread(entry, BasicTool::getIntValue(entry->flagNum(), 0) != 0);
+        return true;
+    case AlarmSwipeAction::Delete: {
+        if (AlarmsProvider::isSystemDefineAlarm(entry->alarmType(), entry->dataId())) {
+            IMClientUi::current().showToastInfo(QStringLiteral("这是系统消息，无法删除！"));
+            return false;
+        }
+        // The model's row may lag a queued notice; the store's index is the truth.
+        const int at = int(alarms_->getAlarmsData().indexOf(entry));
+        if (at < 0)
+            return false;
+        alarms_->removeAlarm(at, true);
+        return true;
+    }
+    }
+    return false;
+}
+
+void AlarmsViewController::showSwipeMenu(int row)
+{
+    const QList<AlarmSwipeAction> actions = swipeActionsForRow(row);
+    if (actions.isEmpty())
+        return;
+    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+    QPointer<AlarmsViewController> weak(this);
+    const AlarmsProvider::Row entry = model_->entryAt(row);
+    // Innermost first, as the buttons read from the left.
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
+        const AlarmSwipeAction::Kind kind = it->kind;
+        sheet->addAction({ it->title, it->destructive ? AlertAction::Style::Destructive : AlertAction::Style::Default,
+            [weak, entry, kind] {
+                if (!weak || !weak->model_)
+                    return;
+                const int at = int(weak->alarms_ ? weak->alarms_->getAlarmsData().indexOf(entry) : -1);
+                if (at >= 0)
+                    weak->runSwipeAction(at, kind);
+            } });
+    }
+    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    presentViewController(sheet, true);
+}
+
+QStringList AlarmsViewController::moreMenuTitles() const
+{
+    return { text(QStringLiteral("add_friend")), text(QStringLiteral("create_group")), text(QStringLiteral("scan")),
+        QStringLiteral("会议") };
+}
+
+void AlarmsViewController::onMoreMenuItem(int item)
+{
+    if (item == 2)
+        ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), QString());
+    else if (item == 4)
+        ViewControllerFactory::goMeetingViewController(navigationController());
+    else
+        RootViewController::onMoreMenuItem(item);
+}
+
+void AlarmsViewController::doContacts()
+{
+    ViewControllerFactory::goContactsViewController(navigationController());
+}
+
+void AlarmsViewController::doAllRead()
+{
+    IMClientUi& ui = IMClientUi::current();
+    auto* alert = new AlertController(
+        text(QStringLiteral("mark_all_read_confirm_title")), text(QStringLiteral("mark_all_read_confirm_msg")));
+    QPointer<AlarmsViewController> weak(this);
+    alert->addAction({ ui.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Destructive, [weak] {
+                          if (weak && weak->alarms_)
+                              weak->alarms_->resetAllFlagNum(true);
+                      } });
+    alert->addAction({ ui.localizedString(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
+    presentViewController(alert, true);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The Messages tab: the recent chats of the logged-in account, newest first
+// with pinned chats on top, under a fixed title bar that shows the link state,
+// with a search box, a plus menu and a contacts button. A tap opens the chat
+// (or the screen) of the entry; a swipe (here a press-and-hold or the context
+// menu) offers delete, read state and pin. Main thread only.
+#include "contacts/AlarmRowState.h"
+#include "contacts/BBSAlarmUIWrapper.h"
+#include "screens/RootViewController.h"
+
+#include "im/base/ObserverCallback.h"
+#include "im/providers/AlarmsProvider.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+
+class AlarmsListModel;
+class GroupEntity;
+class QLabel;
+class QListView;
+class QPushButton;
+
+class AlarmsViewController : public RootViewController {
+    Q_OBJECT
+public:
+    explicit AlarmsViewController(QObject* parent = nullptr);
+    ~AlarmsViewController() override;
+
+    // Opens the friend chat when the uid is in the roster, else the stranger
+    // chat; nothing without a uid.
+    static void gotoSingleChattingViewController(
+        NavigationController* nav, const QString& uid, const QString& nickname, const QString& highlight);
+    // Looks the group up when no record is given; nothing without an id and a name.
+    static void gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
+        const std::shared_ptr<GroupEntity>& group, const QString& highlight);
+
+    void didSelectRow(int row);
+    QList<AlarmSwipeAction> swipeActionsForRow(int row) const;
+    // Runs the action as its swipe button would; false when it was refused.
+    bool runSwipeAction(int row, AlarmSwipeAction::Kind kind);
+    void initGUI() override;
+    // Add friend, create group, scan and meetings.
+    QStringList moreMenuTitles() const override;
+    void onMoreMenuItem(int item) override;
+    void doContacts();
+    void doAllRead();
+
+    QString currentHeaderTitleText() const;
+    QListView* tableView() const { return tableView_; }
+    AlarmsListModel* model() const { return model_; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void attachProvider();
+    void refreshTable();
+    void refreshNetworkStatusShow();
+    void showSwipeMenu(int row);
+    AlarmsProvider* provider() const;
+    QImage avatarFor(const AlarmDto& entry, const AlarmRowState& row);
+
+    AlarmsListModel* model_ = nullptr;
+    QListView* tableView_ = nullptr;
+    QWidget* searchBox_ = nullptr;
+    QWidget* layoutTableEmptyHint_ = nullptr;
+    QLabel* headerSectionTitleLabel_ = nullptr;
+    std::shared_ptr<AlarmsProvider> alarms_;
+    ObserverHandle alarmsDatasObserver_;
+    // The world channel's fixed entry; this tab's layout has none, so it stays empty.
+    std::unique_ptr<BBSAlarmUIWrapper> bbsAlarmUIWrapper_;
+    QHash<QString, QImage> avatars_;
+    QSet<QString> avatarLoads_;
+};

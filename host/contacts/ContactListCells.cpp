@@ -1,0 +1,158 @@
+#include "contacts/ContactListCells.h"
+
+#include "contacts/AlarmIcons.h"
+
+#include <QHash>
+#include "contacts/RowPainting.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+using rowpaint::pixelFont;
+using rowpaint::drawRoundedImage;
+
+namespace {
+struct FixedLook {
+    QString title;
+    QString icon;
+};
+
+FixedLook fixedLook(int entry)
+{
+    switch (entry) {
+    case 0:
+        return { QStringLiteral("新的朋友"), QStringLiteral("main_alarms_sns_addfriendrequest_message_icon") };
+    case 1:
+        return { QStringLiteral("添加好友"), QStringLiteral("main_alarms_chat_message_icon") };
+    case 2:
+        return { QStringLiteral("我的群组"), QStringLiteral("groupchat_groups_icon_default") };
+    default:
+        return { QStringLiteral("创建群聊"), QStringLiteral("main_alarms_floatmenu_addgroup") };
+    }
+}
+
+} // namespace
+
+QString PhoneContactInviteCell::initialOf(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("?") : name.left(name.at(0).isHighSurrogate() ? 2 : 1).toUpper();
+}
+
+QColor PhoneContactInviteCell::badgeColorOf(const QString& name, const QString& phone)
+{
+    static const QColor colours[] = { QColor(0x00, 0x7A, 0xFF), QColor(0x34, 0xC7, 0x59), QColor(0xFF, 0x95, 0x00),
+        QColor(0xFF, 0x2D, 0x55), QColor(0x58, 0x56, 0xD6), QColor(0x00, 0xC7, 0xBE), QColor(0xFF, 0x6B, 0x35),
+        QColor(0x30, 0xB0, 0xC7) };
+    // A fixed seed: the colour must not change between runs.
+    const quint32 sum = quint32(qHash(name, 0)) + quint32(qHash(phone, 0));
+    return colours[sum & 7];
+}
+
+ContactListCells::ContactListCells(AvatarSource avatars, BadgeSource requestBadge, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , avatars_(std::move(avatars))
+    , requestBadge_(std::move(requestBadge))
+{
+}
+
+QSize ContactListCells::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return { option.rect.width(), index.data(RowRole).value<ContactListRow>().height() };
+}
+
+void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ContactListRow row = index.data(RowRole).value<ContactListRow>();
+    const QRect r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    switch (row.kind) {
+    case ContactListRow::LetterHeader:
+    case ContactListRow::InviteHeader: {
+        p->fillRect(r, QColor(0xF5, 0xF7, 0xFA));
+        p->setFont(pixelFont(13));
+        const bool letter = row.kind == ContactListRow::LetterHeader;
+        p->setPen(letter ? QColor(0x97, 0x9C, 0xA6) : QColor(0x8E, 0x8E, 0x93));
+        p->drawText(r.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            letter ? row.letter : QStringLiteral("邀请好友加入"));
+        break;
+    }
+    case ContactListRow::FixedEntry:
+    case ContactListRow::Friend: {
+        p->fillRect(r, (option.state & QStyle::State_Selected) ? QColor(0xF1, 0xF2, 0xF7) : QColor(Qt::white));
+        const QRect avatar(r.left() + 16, r.top() + 10, 40, 40);
+        QString name;
+        if (row.kind == ContactListRow::FixedEntry) {
+            const FixedLook look = fixedLook(row.fixedEntry);
+            drawRoundedImage(p, avatar, AlarmIcons::image(look.icon, avatar.size()), 8);
+            name = look.title;
+        } else {
+            QImage image = avatars_ ? avatars_(row.cell) : QImage();
+            if (image.isNull())
+                image = AlarmIcons::image(QStringLiteral("default_avatar_for_chattingui_40"), avatar.size());
+            drawRoundedImage(p, avatar, image, 8);
+            name = row.cell.user ? row.cell.user->getNickNameWithRemark() : QString();
+        }
+        p->setFont(pixelFont(16));
+        p->setPen(QColor(0x1C, 0x1C, 0x1E));
+        const QRect nameRect(r.left() + 67, r.top(), r.width() - 67 - 80, r.height());
+        p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(p->font()).elidedText(name, Qt::ElideRight, nameRect.width()));
+        if (row.kind == ContactListRow::Friend && row.cell.user) {
+            const bool online = row.cell.user->liveStatus() == 1;
+            const QRectF mark(r.right() - 16 - 40, r.top() + 20, 40, 20);
+            const QColor colour = online ? QColor(0x42, 0xC9, 0x58) : QColor(0xB2, 0xB2, 0xB2);
+            p->setPen(QPen(colour, 1));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(mark, 4, 4);
+            p->setFont(pixelFont(12));
+            p->drawText(mark, Qt::AlignCenter, online ? QStringLiteral("在线") : QStringLiteral("离线"));
+        }
+        if (row.kind == ContactListRow::FixedEntry && row.fixedEntry == 0 && requestBadge_) {
+            const QString badge = requestBadge_();
+            if (!badge.isEmpty()) {
+                const QFont font = pixelFont(12);
+                const qreal w = qMax(20, QFontMetrics(font).horizontalAdvance(badge) + 12);
+                const QRectF rect(r.right() - 16 - w, r.top() + 20, w, 20);
+                p->setPen(Qt::NoPen);
+                p->setBrush(QColor(247, 76, 49));
+                p->drawRoundedRect(rect, 10, 10);
+                p->setFont(font);
+                p->setPen(Qt::white);
+                p->drawText(rect, Qt::AlignCenter, badge);
+            }
+        }
+        p->fillRect(QRectF(r.left() + 67, r.bottom() + 0.5, r.width() - 67, 0.5), QColor(0xE8, 0xEA, 0xEE));
+        break;
+    }
+    case ContactListRow::Invite: {
+        p->fillRect(r, Qt::white);
+        const QRect badge(r.left() + 16, r.top() + 10, 40, 40);
+        p->setPen(Qt::NoPen);
+        p->setBrush(PhoneContactInviteCell::badgeColorOf(row.contact.name, row.contact.phone));
+        p->drawEllipse(badge);
+        p->setFont(pixelFont(18, QFont::Medium));
+        p->setPen(Qt::white);
+        p->drawText(badge, Qt::AlignCenter, PhoneContactInviteCell::initialOf(row.contact.name));
+        const QRect button = PhoneContactInviteCell::inviteButtonRect(r);
+        const int textWidth = button.left() - 82;
+        p->setFont(pixelFont(16));
+        p->setPen(QColor(0x1C, 0x1C, 0x1E));
+        const QString name = row.contact.name.isEmpty() ? row.contact.phone : row.contact.name;
+        p->drawText(QRect(r.left() + 70, r.top() + 11, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(p->font()).elidedText(name, Qt::ElideRight, textWidth));
+        p->setFont(pixelFont(12));
+        p->setPen(QColor(0x8E, 0x8E, 0x93));
+        p->drawText(QRect(r.left() + 70, r.top() + 33, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+            row.contact.phone);
+        p->setPen(QPen(QColor(0x00, 0x7A, 0xFF), 1.5));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(button).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);
+        p->setFont(pixelFont(13, QFont::Medium));
+        p->setPen(QColor(0x00, 0x7A, 0xFF));
+        p->drawText(button, Qt::AlignCenter, QStringLiteral("邀请"));
+        break;
+    }
+    }
+    p->restore();
+}

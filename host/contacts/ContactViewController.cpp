@@ -1,0 +1,469 @@
+#include "contacts/ContactViewController.h"
+
+#include "contacts/ContactListCells.h"
+
+#include "im/base/BasicTool.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserEntity.h"
+#include "im/client/IMClientManager.h"
+#include "im/client/QueryFriendInfoAsync.h"
+#include "im/files/FileDownloadHelper.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "im/rest/HttpRestHelper.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "os/Config.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
+#include "ui/NavigationController.h"
+
+#include <QAbstractListModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// The flattened rows of ContactListData for the list view.
+class ContactListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(const QList<ContactListRow>& rows)
+    {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    ContactListRow rowAt(int i) const { return rows_.value(i, ContactListRow { ContactListRow::LetterHeader }); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows_.size())
+            return {};
+        if (role == ContactListCells::RowRole)
+            return QVariant::fromValue(rows_.at(index.row()));
+        if (role == Qt::DisplayRole) {
+            const ContactListRow& row = rows_.at(index.row());
+            return row.kind == ContactListRow::Friend && row.cell.user ? row.cell.user->getNickNameWithRemark()
+                                                                         : row.letter;
+        }
+        return {};
+    }
+
+private:
+    QList<ContactListRow> rows_;
+};
+
+namespace {
+std::shared_ptr<FriendsListProvider> roster()
+{
+    return IMClientManager::sharedInstance().getFriendsListProvider();
+}
+} // namespace
+
+ContactViewController::ContactViewController(QObject* parent)
+    : RootViewController(parent)
+{
+    setObjectName(QStringLiteral("contacts"));
+}
+
+ContactViewController::~ContactViewController()
+{
+    NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
+    removeObservers();
+}
+
+void ContactViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    initGUI();
+    QPointer<ContactViewController> weak(this);
+    friendsDataObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (weak) {
+            Log::info(QStringLiteral("【好友列表界面】好友列表数据有变动"));
+            weak->refreshTable();
+        }
+    });
+    NotificationCenterFactory::friendRemarkChanged_ADD(this, [weak](const Notification& n) {
+        const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
+        if (!weak || !user)
+            return;
+        Log::info(QStringLiteral("【好友备注更新】好友列表界面收到 (friendUid=%1，friendNicknameWithRemark=%2) 已修改完成的通知！")
+                      .arg(user->user_uid(), user->getNickNameWithRemark()));
+        weak->refreshTable();
+    });
+    unreadCountChangedObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (weak && !weak->data_.isSearching())
+            weak->tableView_->viewport()->update();
+    });
+}
+
+void ContactViewController::initGUI()
+{
+    setTitle(QString());
+    QWidget* root = view();
+    root->setStyleSheet(QStringLiteral("background: white;"));
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(root);
+    bar->setObjectName(QStringLiteral("contacts.titleBar"));
+    bar->setFixedHeight(44);
+    bar->setStyleSheet(QStringLiteral("background: #EDEDED;"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    backButton_ = new QPushButton(QStringLiteral("‹"), bar);
+    backButton_->setObjectName(QStringLiteral("contacts.backButton"));
+    backButton_->setFixedSize(60, 44);
+    backButton_->setFlat(true);
+    backButton_->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 28px; color: black; }"));
+    connect(backButton_, &QPushButton::clicked, this, [this] {
+        if (navigationController())
+            navigationController()->popViewController(true);
+    });
+    auto* title = new QLabel(QStringLiteral("通讯录"), bar);
+    title->setObjectName(QStringLiteral("contacts.title"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: black;"));
+    barRow->addWidget(backButton_);
+    barRow->addWidget(title, 1);
+    barRow->addSpacing(60);
+    column->addWidget(bar);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(8, 6, 8, 6);
+    searchField_ = new QLineEdit(root);
+    searchField_->setObjectName(QStringLiteral("contacts.searchField"));
+    searchField_->setPlaceholderText(QStringLiteral("搜索好友或通讯录"));
+    searchField_->setFixedHeight(32);
+    searchField_->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #F2F2F7; border: none; border-radius: 8px; padding: 0 8px; }"));
+    searchCancel_ = new QPushButton(QStringLiteral("取消"), root);
+    searchCancel_->setObjectName(QStringLiteral("contacts.searchCancel"));
+    searchCancel_->setFlat(true);
+    searchCancel_->hide();
+    searchRow->addWidget(searchField_, 1);
+    searchRow->addWidget(searchCancel_);
+    column->addLayout(searchRow);
+    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        searchCancel_->show();
+        performSearch(text);
+    });
+    connect(searchCancel_, &QPushButton::clicked, this, [this] {
+        const QSignalBlocker block(searchField_);
+        searchField_->clear();
+        searchField_->clearFocus();
+        searchCancel_->hide();
+        clearSearch();
+    });
+
+    auto* listRow = new QHBoxLayout;
+    listRow->setSpacing(0);
+    model_ = new ContactListModel(this);
+    tableView_ = new QListView(root);
+    tableView_->setObjectName(QStringLiteral("contacts.list"));
+    tableView_->setStyleSheet(QStringLiteral("QListView { border: none; background: white; }"));
+    tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tableView_->setModel(model_);
+    QPointer<ContactViewController> weak(this);
+    tableView_->setItemDelegate(new ContactListCells(
+        [weak](const FriendCellDTO& cell) { return weak ? weak->avatarFor(cell) : QImage(); },
+        [] {
+            const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
+            const int count = requests ? requests->getUnreadCount() : 0;
+            return count < 1 ? QString() : BasicTool::getBadgeViewString(count);
+        },
+        tableView_));
+    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) { didSelectRow(index.row()); });
+    listRow->addWidget(tableView_, 1);
+    index_ = new QWidget(root);
+    index_->setObjectName(QStringLiteral("contacts.index"));
+    index_->setFixedWidth(20);
+    indexColumn_ = new QVBoxLayout(index_);
+    indexColumn_->setContentsMargins(0, 0, 0, 0);
+    indexColumn_->setSpacing(0);
+    listRow->addWidget(index_);
+    column->addLayout(listRow, 1);
+
+    footer_ = new QLabel(root);
+    footer_->setObjectName(QStringLiteral("contacts.footer"));
+    footer_->setAlignment(Qt::AlignCenter);
+    footer_->setFixedHeight(50);
+    footer_->setStyleSheet(QStringLiteral("color: #979CA6; font-size: 14px; border-top: 0.5px solid #E8EAEE;"));
+    column->addWidget(footer_);
+}
+
+void ContactViewController::viewWillAppear(bool animated)
+{
+    RootViewController::viewWillAppear(animated);
+    NavigationController* nav = navigationController();
+    backButton_->setVisible(nav && nav->viewControllers().size() >= 2);
+    if (const auto friends = roster()) {
+        friends->getFriendsData().addObserver(friendsDataObserver_);
+        QPointer<ContactViewController> weak(this);
+        IMClientManager::sharedInstance().setLiveStatusChangeObs([weak](const QVariant&, const QVariant& data) {
+            if (!weak)
+                return;
+            const QVariantList values = data.toList();
+            if (values.size() < 3) {
+                Log::warn(QStringLiteral("【ContactViewController】好友上下线状态变动观察者收到传递过来的data==nil！"));
+                return;
+            }
+            Log::info((values.at(1).toString() == u'1' ? QStringLiteral("【ContactViewController】好友%1(%2)上线了！")
+                                                       : QStringLiteral("【ContactViewController】好友%1(%2)下线了。"))
+                    .arg(values.at(0).toString(), values.at(2).toString()));
+            weak->tableView_->viewport()->update();
+        });
+    }
+    if (const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider())
+        requests->addUnreadChangedObserver(unreadCountChangedObserver_);
+    refreshTable();
+    if (!phoneContactsRead_)
+        requestAndLoadPhoneContacts();
+}
+
+void ContactViewController::viewDidDisappear(bool animated)
+{
+    RootViewController::viewDidDisappear(animated);
+    removeObservers();
+}
+
+void ContactViewController::removeObservers()
+{
+    if (const auto friends = roster(); friends && friendsDataObserver_)
+        friends->getFriendsData().removeObserver(friendsDataObserver_);
+    if (const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
+        requests && unreadCountChangedObserver_)
+        requests->removeUnreadChangedObserver(unreadCountChangedObserver_);
+    if (friendsDataObserver_)
+        IMClientManager::sharedInstance().setLiveStatusChangeObs({});
+}
+
+void ContactViewController::refreshTable()
+{
+    Log::info(QStringLiteral("【好友列表界面】列表数据刷新了哦！"));
+    const auto friends = roster();
+    reloadFriendsData(friends ? friends->getFriendsData().getDataList() : QList<std::shared_ptr<UserEntity>>());
+}
+
+void ContactViewController::reloadFriendsData(const QList<std::shared_ptr<UserEntity>>& friends)
+{
+    const int round = ++buildRound_;
+    if (friends.isEmpty()) {
+        data_.setIndex({}, 0);
+        ++indexBuilds_;
+        applyData();
+        return;
+    }
+    QPointer<ContactViewController> weak(this);
+    // The list is a copy of the roster's handles, taken here on the main queue.
+    DispatchQueue::global().async([weak, friends, round] {
+        const QList<FriendCellDTO::Section> sections = FriendCellDTO::fromUserInfos(friends);
+        DispatchQueue::main().async([weak, sections, round, count = int(friends.size())] {
+            // A later build replaces this one.
+            if (!weak || round != weak->buildRound_)
+                return;
+            weak->data_.setIndex(sections, count);
+            ++weak->indexBuilds_;
+            weak->applyData();
+        });
+    });
+}
+
+void ContactViewController::applyData()
+{
+    model_->setRows(data_.rows());
+    footer_->setText(data_.footerText());
+    while (QLayoutItem* item = indexColumn_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QStringList titles = data_.indexTitles();
+    indexColumn_->addStretch();
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* title = new QPushButton(titles.at(i), index_);
+        title->setObjectName(QStringLiteral("contacts.index.%1").arg(i));
+        title->setFlat(true);
+        title->setFixedHeight(16);
+        title->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #4E4E4E; font-size: 12px; }"));
+        connect(title, &QPushButton::clicked, this, [this, i] { scrollToIndexTitle(i); });
+        indexColumn_->addWidget(title);
+    }
+    indexColumn_->addStretch();
+}
+
+void ContactViewController::scrollToIndexTitle(int i)
+{
+    const QStringList titles = data_.indexTitles();
+    if (i <= 0 || i >= titles.size()) {
+        tableView_->scrollToTop();
+        return;
+    }
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const ContactListRow r = model_->rowAt(row);
+        if (r.kind == ContactListRow::LetterHeader && r.letter == titles.at(i)) {
+            tableView_->scrollTo(model_->index(row), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void ContactViewController::performSearch(const QString& text)
+{
+    data_.search(text);
+    applyData();
+}
+
+void ContactViewController::clearSearch()
+{
+    data_.search(QString());
+    applyData();
+}
+
+void ContactViewController::didSelectRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const ContactListRow r = model_->rowAt(row);
+    NavigationController* nav = navigationController();
+    switch (r.kind) {
+    case ContactListRow::FixedEntry:
+        switch (r.fixedEntry) {
+        case 0:
+            ViewControllerFactory::goVerificationsViewController(nav);
+            break;
+        case 1:
+            ViewControllerFactory::goFindFriendViewController(nav);
+            break;
+        case 2:
+            ViewControllerFactory::goGroupsViewController(nav);
+            break;
+        default:
+            ViewControllerFactory::goCreateGroupVeneerViewController(nav, QString());
+            break;
+        }
+        break;
+    case ContactListRow::Friend:
+        if (!r.cell.user) {
+            Log::warn(QStringLiteral("【ContactViewController】tableView:didSelectRowAtIndexPath中，无效的数据2：取出的"
+                                     "friendInfo=nil，cell点击事件无法继续处理！"));
+            return;
+        }
+        QueryFriendInfoAsync::gotoWatchUserInfo(r.cell.user->user_uid(), nullptr, nav, view(), this);
+        break;
+    case ContactListRow::Invite:
+        sendInviteSMSToPhone(r.contact.phone);
+        tableView_->clearSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+void ContactViewController::sendInviteSMSToPhone(const QString& phone)
+{
+    PhoneBook& book = PhoneBook::current();
+    if (!book.canSendText()) {
+        auto* alert = new AlertController(QString(), QStringLiteral("当前设备不支持发送短信"));
+        alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, {} });
+        presentViewController(alert, true);
+        return;
+    }
+    const QString page = Config::instance().value(QStringLiteral("app.downloadPage")).toString();
+    book.composeText(this, phone, QStringLiteral("嗨！我在用 Tolvana，功能超棒，快来加入吧！下载：") + page);
+}
+
+void ContactViewController::requestAndLoadPhoneContacts()
+{
+    PhoneBook& book = PhoneBook::current();
+    switch (book.authorizationStatus()) {
+    case PhoneBook::Authorization::NotDetermined: {
+        QPointer<ContactViewController> weak(this);
+        book.requestAccess([weak](bool granted) {
+            if (granted)
+                DispatchQueue::main().async([weak] {
+                    if (weak)
+                        weak->loadPhoneContactsAsync();
+                });
+        });
+        break;
+    }
+    case PhoneBook::Authorization::Authorized:
+        loadPhoneContactsAsync();
+        break;
+    default:
+        break;
+    }
+}
+
+void ContactViewController::loadPhoneContactsAsync()
+{
+    QPointer<ContactViewController> weak(this);
+    DispatchQueue::global().async([weak] {
+        const QList<PhoneContactRecord> records = ContactListData::recordsOf(PhoneBook::current().fetchContacts());
+        DispatchQueue::main().async([weak, records] {
+            if (!weak)
+                return;
+            weak->phoneContactsRead_ = true;
+            weak->data_.setPhoneContacts(records);
+            if (weak->data_.isSearching())
+                weak->data_.search(weak->data_.searchText());
+            weak->applyData();
+        });
+    });
+}
+
+QImage ContactViewController::avatarFor(const FriendCellDTO& cell)
+{
+    if (!cell.user || cell.user->userAvatarFileName().isEmpty())
+        return {};
+    const QString key = cell.user->user_uid() + u'/' + cell.user->userAvatarFileName();
+    if (auto it = avatars_.constFind(key); it != avatars_.constEnd())
+        return *it;
+    if (avatarLoads_.contains(key))
+        return {};
+    avatarLoads_.insert(key);
+    QPointer<ContactViewController> weak(this);
+    FileDownloadHelper::loadUserAvatarWithFileName(cell.user->userAvatarFileName(), cell.user->user_uid(),
+        QStringLiteral("ContactViewController"), [weak, key](bool ok, const QImage& image) {
+            if (!weak || !ok || image.isNull())
+                return;
+            weak->avatars_.insert(key, image);
+            weak->tableView_->viewport()->update();
+        });
+    return avatars_.value(key);
+}
+
+void ContactViewController::doDeleteFriendImpl(QWidget* view, const QString& uid, std::function<void(bool)> complete)
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    const QString localUid = me ? me->user_uid() : QString();
+    HttpRestHelper::sharedInstance().submitDeleteFriendToServer(localUid, uid,
+        [uid, localUid, complete](bool success, QString, RestOutcome) {
+            if (!success) {
+                if (complete)
+                    complete(false);
+                return;
+            }
+            IMClientManager& im = IMClientManager::sharedInstance();
+            if (const auto alarms = im.getAlarmsProvider()) {
+                const int row = alarms->getAlarmIndex(AlarmDto::FriendChat, uid);
+                if (row >= 0)
+                    alarms->removeAlarm(row, true, true, true);
+            }
+            const auto friends = im.getFriendsListProvider();
+            const int index = friends ? friends->getIndex(uid) : -1;
+            if (index >= 0 && friends->remove(index, uid, true)) {
+                friends->deleteFriendFromLocalDB(uid, localUid);
+                if (complete)
+                    complete(true);
+            }
+        },
+        view);
+}

@@ -1,0 +1,253 @@
+// The Messages tab against the loopback IM server, a real message database
+// and the file servlets: messages from other clients come to the top with
+// their counts, pins and mutes show as the rows say, a tap opens the chat and
+// reads it, and rows are deleted by their swipe action.
+#include "FriendChatFixture.h"
+#include "contacts/AlarmRowState.h"
+#include "contacts/AlarmsListModel.h"
+#include "contacts/AlarmsViewController.h"
+
+#include "app/HostNavigationController.h"
+#include "chat/ChatViewController.h"
+#include "harness/TestSupport.h"
+#include "httpfake/FakeFileServlets.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/core/ClientCoreSDK.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/store/MsgBody4Guest.h"
+#include "imserver/FakeImServer.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+
+namespace {
+// The friend chat's fixture (server, database, file servlets, chat screens),
+// with the tab as the root of the stack.
+class MessagesTab : public friendchat::FriendChatScreen {
+protected:
+    AlarmsViewController* openTab()
+    {
+        window = std::make_unique<ApplicationWindow>();
+        tab = new AlarmsViewController;
+        nav = new HostNavigationController(tab);
+        window->setRootViewController(nav);
+        window->show();
+        settle();
+        return tab;
+    }
+
+    AlarmsProvider::Row rowAt(int i) const { return tab->model()->entryAt(i); }
+    int rowOf(int type, const QString& id) const
+    {
+        for (int i = 0; i < tab->model()->rowCount(); ++i)
+            if (rowAt(i)->alarmType() == type && rowAt(i)->dataId() == id)
+                return i;
+        return -1;
+    }
+    void friendSays(const QString& from, const QString& text)
+    {
+        peer(from).sendCommonData(kMe, friendBody(from, kMe, text), 3);
+    }
+    bool topIs(const QString& id, const QString& flagNum)
+    {
+        return testsupport::runUntil([&] {
+            return tab->model()->rowCount() > 0 && rowAt(0)->dataId() == id && rowAt(0)->flagNum() == flagNum;
+        });
+    }
+    void tapRow(int row)
+    {
+        QListView* list = tab->tableView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(tab->model()->index(row)).center());
+        settle();
+    }
+
+    AlarmsViewController* tab = nullptr;
+};
+} // namespace
+
+TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
+{
+    files->putBinary(kGroup + ".jpg", friendchat::png(QColor(200, 0, 0)));
+    files->setAvatar(kFriend, friendchat::png(QColor(0, 0, 200)));
+    loginMe();
+    openTab();
+    EXPECT_EQ(tab->currentHeaderTitleText(), QStringLiteral("消息"));
+    ASSERT_EQ(tab->moreMenuTitles().size(), 4);
+    EXPECT_EQ(tab->moreMenuTitles().last(), QStringLiteral("会议"));
+    const auto* hint = tab->view()->findChild<QLabel*>(QStringLiteral("messages.emptyHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_TRUE(tab->tableView()->isHidden());
+
+    friendSays(kFriend, QStringLiteral("hello there"));
+    ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
+    EXPECT_TRUE(hint->isHidden()) << "the first entry brings the list back";
+    EXPECT_FALSE(tab->tableView()->isHidden());
+    EXPECT_EQ(rowAt(0)->alarmContent(), QStringLiteral("hello there"));
+
+    friendSays(kOtherFriend, QStringLiteral("from Otto"));
+    ASSERT_TRUE(topIs(kOtherFriend, QStringLiteral("1")));
+    friendSays(kFriend, QStringLiteral("again"));
+    ASSERT_TRUE(topIs(kFriend, QStringLiteral("2")));
+    EXPECT_EQ(tab->model()->rowCount(), 2);
+
+    // Pinned Otto stays on top while Fay keeps writing.
+    ASSERT_TRUE(tab->runSwipeAction(rowOf(AlarmDto::FriendChat, kOtherFriend), AlarmSwipeAction::Pin));
+    EXPECT_EQ(rowAt(0)->dataId(), kOtherFriend);
+    friendSays(kFriend, QStringLiteral("third"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowAt(1)->flagNum() == QStringLiteral("3"); }));
+    EXPECT_EQ(rowAt(0)->dataId(), kOtherFriend);
+    EXPECT_EQ(AlarmSwipeActions::of(*rowAt(0))[2].title, QStringLiteral("取消置顶"));
+
+    // A group, a stranger and a muted chat, for the picture.
+    const QString parent = FakeImServer::newFingerPrint();
+    peer(kFriend).sendCommonData("0", groupBody(kFriend, kGroup, "[/smile] who's in?", parent), 44, true, parent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowOf(AlarmDto::GroupChat, kGroup) == 1; }));
+    auto guest = MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "hello stranger");
+    peer(kStranger).sendCommonData("0", guest.toJSON(), 42);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowOf(AlarmDto::StrangerChat, kStranger) == 1; }));
+    UserDefaultsToolKits::setChatMsgToneOpen(false, kGroup);
+    const auto groupState = AlarmRowState::of(*rowAt(rowOf(AlarmDto::GroupChat, kGroup)), AlarmRowState::liveSources());
+    EXPECT_TRUE(groupState.dotShown);
+    EXPECT_EQ(groupState.prefix, QStringLiteral("[1条]"));
+    // Avatars come from the file servlets; placeholders until they arrive.
+    const auto avatarColour = [&](int row) {
+        const QRect rect = tab->tableView()->visualRect(tab->model()->index(row));
+        return tab->tableView()->viewport()->grab().toImage().pixelColor(rect.left() + 37, rect.top() + 37);
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::FriendChat, kFriend)) == QColor(0, 0, 200); }));
+    testsupport::screenshot(window->contentView(), QStringLiteral("messages-tab"));
+
+    // A tap opens the chat and clears its count.
+    tapRow(rowOf(AlarmDto::FriendChat, kFriend));
+    auto* chat = qobject_cast<ChatViewController*>(nav->topViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)->flagNum(), QStringLiteral("0"));
+    nav->popViewController(false);
+    settle();
+
+    // Read state both ways.
+    const int otto = rowOf(AlarmDto::FriendChat, kOtherFriend);
+    EXPECT_EQ(AlarmSwipeActions::of(*rowAt(otto))[1].title, QStringLiteral("设为已读"));
+    tab->runSwipeAction(otto, AlarmSwipeAction::ReadState);
+    EXPECT_EQ(rowAt(otto)->flagNum(), QStringLiteral("0"));
+    tab->runSwipeAction(otto, AlarmSwipeAction::ReadState);
+    EXPECT_EQ(rowAt(otto)->flagNum(), QStringLiteral("1"));
+}
+
+TEST_F(MessagesTab, DeletingRowsAndTheRowsThatCannotBeDeleted)
+{
+    loginMe();
+    openTab();
+    friendSays(kOtherFriend, QStringLiteral("delete me"));
+    ASSERT_TRUE(topIs(kOtherFriend, QStringLiteral("1")));
+    ASSERT_GT(storedCount(kOtherFriend), 0);
+    alarms()->addFirstUseSystemAlarm();
+    settle();
+    const int help = rowOf(AlarmDto::HelpRow, QString());
+    ASSERT_GE(help, 0);
+    ASSERT_EQ(tab->swipeActionsForRow(help).size(), 1);
+
+    EXPECT_FALSE(tab->runSwipeAction(help, AlarmSwipeAction::Delete));
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("info:这是系统消息，无法删除！")));
+    EXPECT_GE(rowOf(AlarmDto::HelpRow, QString()), 0);
+
+    ASSERT_TRUE(tab->runSwipeAction(rowOf(AlarmDto::FriendChat, kOtherFriend), AlarmSwipeAction::Delete));
+    EXPECT_EQ(rowOf(AlarmDto::FriendChat, kOtherFriend), -1);
+    EXPECT_EQ(storedCount(kOtherFriend), 0) << "the chat's stored messages go with the row";
+
+    // An unknown kind only warns.
+    auto odd = std::make_shared<AlarmDto>();
+    odd->setAlarmType(42);
+    odd->setTitle(QStringLiteral("odd"));
+    alarms()->addAlarm(odd, true);
+    settle();
+    tab->didSelectRow(rowOf(42, QString()));
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:此\"消息\"类型尚未实现！")));
+}
+
+TEST_F(MessagesTab, TappingAFriendWhoLeftTheRosterOpensTheStrangerChat)
+{
+    loginMe();
+    openTab();
+    friendSays(kStranger, QStringLiteral("not a friend"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return tab->model()->rowCount() == 1; }));
+    // A friend-chat row for a uid outside the roster.
+    alarms()->updateAlarmType(rowAt(0)->alarmType(), kStranger, AlarmDto::FriendChat, true);
+    tapRow(0);
+    EXPECT_EQ(rowAt(0)->alarmType(), AlarmDto::StrangerChat);
+    EXPECT_NE(nav->topViewController(), tab);
+}
+
+TEST_F(MessagesTab, AStrangerWhoBecameAFriendIsAskedAboutThenOpensAsAFriend)
+{
+    loginMe();
+    openTab();
+    alarms()->addSingleChatMessageAlarm(kFriend, QStringLiteral("Fay"), QStringLiteral("old"), 1, QDateTime(),
+        AlarmDto::StrangerChat);
+    settle();
+    ASSERT_EQ(tab->model()->rowCount(), 1);
+    tapRow(0);
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message().startsWith(QStringLiteral("\"Fay\"已经是你的好友了")));
+    EXPECT_EQ(nav->topViewController(), tab) << "nothing opens before the button";
+    auto* gotIt = alert->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"));
+    ASSERT_TRUE(gotIt);
+    gotIt->click();
+    settle();
+    EXPECT_EQ(rowAt(0)->alarmType(), AlarmDto::FriendChat);
+    EXPECT_TRUE(qobject_cast<ChatViewController*>(nav->topViewController()));
+}
+
+TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
+{
+    loginMe();
+    openTab();
+    friendSays(kFriend, QStringLiteral("one"));
+    friendSays(kOtherFriend, QStringLiteral("two"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getTotalFlagNum() == 2; }));
+
+    // A press on a row offers its actions, innermost first.
+    QListView* list = tab->tableView();
+    emit list->customContextMenuRequested(list->visualRect(tab->model()->index(1)).center());
+    auto* sheet = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(sheet);
+    QStringList titles;
+    for (const AlertAction& action : sheet->actions())
+        titles << action.title;
+    EXPECT_EQ(titles, (QStringList { "置顶", "设为已读", "删除", "取消" }));
+    const QString pinned = rowAt(1)->dataId();
+    sheet->triggerAction(0);
+    settle();
+    EXPECT_EQ(rowAt(0)->dataId(), pinned);
+    EXPECT_TRUE(rowAt(0)->isAlwaysTop());
+
+    tab->doAllRead();
+    auto* confirm = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(confirm);
+    confirm->triggerAction(0);
+    settle();
+    EXPECT_EQ(alarms()->getTotalFlagNum(), 0);
+}
+
+TEST_F(MessagesTab, ATabMadeBeforeTheIMSideStartedFollowsItsListOnTheNextAppearance)
+{
+    openTab();
+    EXPECT_EQ(tab->model()->rowCount(), 0);
+    loginMe();
+    nav->pushViewController(new ViewController, false);
+    settle();
+    nav->popViewController(false);
+    settle();
+    friendSays(kFriend, QStringLiteral("late"));
+    ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
+    EXPECT_FALSE(tab->tableView()->isHidden());
+}

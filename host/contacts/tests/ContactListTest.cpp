@@ -1,0 +1,284 @@
+// The native contact list: the index with Chinese, Latin and other names, the
+// search over friends and address-book contacts, the invitation rows, and the
+// screen against the loopback IM server and REST fake.
+#include "MessagingFixture.h"
+#include "contacts/ContactListCells.h"
+#include "contacts/ContactListData.h"
+#include "contacts/ContactViewController.h"
+
+#include "app/HostNavigationController.h"
+#include "harness/TestSupport.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserEntity.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsListProvider.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+namespace {
+std::shared_ptr<UserEntity> user(const QString& uid, const QString& nickname, const QString& remark = {})
+{
+    auto u = std::make_shared<UserEntity>();
+    u->setUser_uid(uid);
+    u->setNickname(nickname);
+    u->setFriendRemark(remark);
+    return u;
+}
+
+QStringList shapeOf(const QList<ContactListRow>& rows)
+{
+    QStringList shape;
+    for (const ContactListRow& row : rows) {
+        switch (row.kind) {
+        case ContactListRow::FixedEntry:
+            shape << QStringLiteral("fixed%1").arg(row.fixedEntry);
+            break;
+        case ContactListRow::LetterHeader:
+            shape << "[" + row.letter + "]";
+            break;
+        case ContactListRow::Friend:
+            shape << row.cell.user->getNickNameWithRemark();
+            break;
+        case ContactListRow::InviteHeader:
+            shape << QStringLiteral("[邀请好友加入]");
+            break;
+        case ContactListRow::Invite:
+            shape << row.contact.name + "=" + row.contact.phone;
+            break;
+        }
+    }
+    return shape;
+}
+
+ContactListData listOf(const QList<std::shared_ptr<UserEntity>>& users)
+{
+    ContactListData data;
+    data.setIndex(FriendCellDTO::fromUserInfos(users), int(users.size()));
+    return data;
+}
+
+class FakePhoneBook : public PhoneBook {
+public:
+    Authorization authorizationStatus() const override { return status; }
+    void requestAccess(std::function<void(bool)> granted) override
+    {
+        ++asked;
+        granted(grant);
+    }
+    QList<PhoneBookContact> fetchContacts() const override { return contacts; }
+    bool canSendText() const override { return canText; }
+    void composeText(ViewController*, const QString& recipient, const QString& body) override
+    {
+        texts << recipient + "|" + body;
+    }
+    bool canOpenSettings() const override { return false; }
+    void openSettings() override { }
+
+    Authorization status = Authorization::Authorized;
+    bool grant = true;
+    int asked = 0;
+    bool canText = true;
+    QList<PhoneBookContact> contacts;
+    QStringList texts;
+};
+} // namespace
+
+TEST(ContactListData, FixedEntriesLettersAndFooter)
+{
+    ContactListData none;
+    EXPECT_TRUE(none.rows().isEmpty()) << "nothing before the first build";
+    none.setIndex({}, 0);
+    EXPECT_EQ(shapeOf(none.rows()), (QStringList { "fixed0", "fixed1", "fixed2", "fixed3" }));
+    EXPECT_EQ(none.footerText(), QStringLiteral("暂无好友"));
+    EXPECT_EQ(none.indexTitles(), QStringList { QString() });
+
+    const auto data = listOf({ user("1", "张三"), user("2", "bob"), user("3", "9lives"), user("4", "Zed", "安娜"),
+        user("5", "李四"), user("6", "Émile"), user("7", "😀"), user("8", "Alice"), user("9", "王五"),
+        user("10", "欧阳") });
+    EXPECT_EQ(data.footerText(), QStringLiteral("10个好友"));
+    EXPECT_EQ(data.indexTitles(), (QStringList { "\u2191", "A", "B", "L", "O", "W", "Z", "#" }));
+    EXPECT_EQ(shapeOf(data.rows()).mid(4),
+        (QStringList { "[A]", "安娜", "Alice", "[B]", "bob", "[L]", "李四", "[O]", "欧阳", "[W]", "王五", "[Z]", "张三",
+            "[#]", "9lives", "Émile", "😀" }));
+}
+
+TEST(ContactListData, SearchMatchesNicknameRemarkAndUidButNoPinyin)
+{
+    auto data = listOf({ user("400002", "Fay"), user("400004", "Otto", "Boss"), user("400009", "张三") });
+    data.setPhoneContacts(QList<PhoneContactRecord> { { "Ann Lee", "5550101" }, { "5550199", "5550199" } });
+
+    data.search("fAY");
+    EXPECT_EQ(shapeOf(data.rows()), (QStringList { "[F]", "Fay" })) << "no fixed entries while searching";
+    EXPECT_TRUE(data.indexTitles().isEmpty());
+    data.search("boss");
+    EXPECT_EQ(shapeOf(data.rows()), (QStringList { "[B]", "Boss" }));
+    data.search("0009");
+    EXPECT_EQ(shapeOf(data.rows()), (QStringList { "[Z]", "张三" }));
+    data.search("ZS");
+    EXPECT_TRUE(data.rows().isEmpty()) << "pinyin initials are not searched";
+    data.search("555019");
+    EXPECT_EQ(shapeOf(data.rows()), (QStringList { "[邀请好友加入]", "5550199=5550199" }));
+
+    // A roster change during the search runs it again.
+    data.setIndex(FriendCellDTO::fromUserInfos({ user("400002", "Fay"), user("400010", "Fabian") }), 2);
+    data.search("fa");
+    EXPECT_EQ(shapeOf(data.rows()), (QStringList { "[F]", "Fabian", "Fay" }));
+    data.search(QString());
+    EXPECT_FALSE(data.isSearching());
+    EXPECT_EQ(data.rows().size(), 4 + 3 + 3);
+}
+
+TEST(ContactListData, AddressBookRecordsAndTheirBadges)
+{
+    const auto records = ContactListData::recordsOf({ { "Ann", "Lee", { "(555) 010-1", "5550102" } },
+        { "Bea", "", {} }, { "", "", { "+1 555 0103" } }, { "", "", { " - " } } });
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].name, QStringLiteral("Lee Ann"));
+    EXPECT_EQ(records[0].phone, QStringLiteral("5550101")) << "the first number, stripped";
+    EXPECT_EQ(records[1].name, QStringLiteral("+15550103")) << "no name: the number";
+
+    EXPECT_EQ(PhoneContactInviteCell::initialOf(QString()), QStringLiteral("?"));
+    EXPECT_EQ(PhoneContactInviteCell::initialOf(QStringLiteral("ann")), QStringLiteral("A"));
+    EXPECT_EQ(PhoneContactInviteCell::initialOf(QStringLiteral("张三")), QStringLiteral("张"));
+    EXPECT_EQ(PhoneContactInviteCell::badgeColorOf("Ann", "1"), PhoneContactInviteCell::badgeColorOf("Ann", "1"));
+    const QRect button = PhoneContactInviteCell::inviteButtonRect(QRect(0, 0, 375, 60));
+    EXPECT_EQ(button, QRect(299, 15, 60, 30));
+}
+
+namespace {
+class ContactListScreen : public MessagingFixture {
+protected:
+    void SetUp() override
+    {
+        MessagingFixture::SetUp();
+        book.contacts = { { "Ann", "Lee", { "5550101" } }, { "", "", { "5550199" } } };
+        PhoneBook::setCurrent(&book);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        PhoneBook::setCurrent(nullptr);
+        MessagingFixture::TearDown();
+    }
+    ContactViewController* open()
+    {
+        window = std::make_unique<ApplicationWindow>();
+        screen = new ContactViewController;
+        nav = new HostNavigationController(screen);
+        window->setRootViewController(nav);
+        window->show();
+        settle();
+        return screen;
+    }
+    int rowOf(ContactListRow::Kind kind, const QString& text = {}) const
+    {
+        const QList<ContactListRow> rows = screen->data().rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].kind == kind
+                && (text.isNull() || (rows[i].cell.user && rows[i].cell.user->user_uid() == text)
+                    || rows[i].contact.phone == text))
+                return i;
+        return -1;
+    }
+
+    FakePhoneBook book;
+    std::unique_ptr<ApplicationWindow> window;
+    NavigationController* nav = nullptr;
+    ContactViewController* screen = nullptr;
+};
+} // namespace
+
+TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
+{
+    loginMe();
+    open();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->data().footerText() == QStringLiteral("2个好友"); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowOf(ContactListRow::Invite) >= 0; }));
+    EXPECT_EQ(screen->view()->findChild<QLabel*>("contacts.footer")->text(), QStringLiteral("2个好友"));
+    EXPECT_TRUE(screen->view()->findChild<QPushButton*>("contacts.backButton")->isHidden()) << "root: no back";
+    EXPECT_EQ(screen->view()->findChild<QPushButton*>("contacts.index.0")->text(), QStringLiteral("\u2191"));
+    testsupport::screenshot(window->contentView(), QStringLiteral("contact-list"));
+
+    // A friend row opens the friend's information once fetched.
+    screen->didSelectRow(rowOf(ContactListRow::Friend, kFriend));
+    ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("friend:" + kFriend); }));
+
+    // An invitation row composes a text to its number.
+    screen->didSelectRow(rowOf(ContactListRow::Invite, "5550199"));
+    ASSERT_EQ(book.texts.size(), 1);
+    EXPECT_TRUE(book.texts.first().startsWith(QStringLiteral("5550199|嗨！我在用 Tolvana")));
+    book.canText = false;
+    screen->didSelectRow(rowOf(ContactListRow::Invite, "5550199"));
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), QStringLiteral("当前设备不支持发送短信"));
+    alert->triggerAction(0);
+    settle();
+
+    // Typing searches; cancel brings the full list back.
+    auto* field = screen->view()->findChild<QLineEdit*>("contacts.searchField");
+    field->setText(QStringLiteral("otto"));
+    EXPECT_EQ(screen->tableView()->model()->rowCount(), 2);
+    screen->view()->findChild<QPushButton*>("contacts.searchCancel")->click();
+    EXPECT_FALSE(screen->data().isSearching());
+    EXPECT_TRUE(field->text().isEmpty());
+
+    // A remark rebuilds the index under the new name.
+    int builds = screen->indexBuilds();
+    auto otto = roster()->getFriendInfoByUid2(kOtherFriend);
+    ASSERT_TRUE(otto);
+    otto->setFriendRemark(QStringLiteral("阿托"));
+    NotificationCenterFactory::friendRemarkChanged_POST(otto);
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->indexBuilds() > builds; }));
+    EXPECT_EQ(screen->data().indexTitles(), (QStringList { "\u2191", "A", "F" }));
+
+    // A new friend in the roster rebuilds the index.
+    builds = screen->indexBuilds();
+    roster()->getFriendsData().add(user("400011", "Ben"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->indexBuilds() > builds; }));
+    EXPECT_EQ(screen->data().footerText(), QStringLiteral("3个好友"));
+}
+
+TEST_F(ContactListScreen, RefusedAddressBookAccessLeavesOutTheInvitationsAndDoesNotAskAgain)
+{
+    book.status = PhoneBook::Authorization::NotDetermined;
+    book.grant = false;
+    loginMe();
+    open();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->indexBuilds() > 0; }));
+    EXPECT_EQ(book.asked, 1);
+    EXPECT_EQ(rowOf(ContactListRow::InviteHeader), -1);
+    book.status = PhoneBook::Authorization::Denied;
+    nav->pushViewController(new ViewController, false);
+    settle();
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(book.asked, 1);
+}
+
+TEST_F(ContactListScreen, DeletingAFriendTakesTheChatAndTheRosterEntry)
+{
+    loginMe();
+    peer(kOtherFriend).sendCommonData(kMe, friendBody(kOtherFriend, kMe, "bye"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getAlarmIndex(AlarmDto::FriendChat, kOtherFriend) >= 0; }));
+    std::optional<bool> result;
+    ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(alarms()->getAlarmIndex(AlarmDto::FriendChat, kOtherFriend), -1);
+    EXPECT_EQ(storedCount(kOtherFriend), 0);
+    EXPECT_FALSE(roster()->isUserInRoster(kOtherFriend));
+
+    // No longer in the roster: the server answers, the completion is not called.
+    result.reset();
+    ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
+    advance(2000);
+    EXPECT_FALSE(result.has_value());
+}
