@@ -48,7 +48,7 @@ QList<ContactListRow> ContactListData::rows() const
     // Section 0 exists from the first build on; its entries hide while searching.
     if (sections_ && !searching_) {
         for (int i = 0; i < 4; ++i) {
-            ContactListRow row { ContactListRow::FixedEntry };
+            ContactListRow row = ContactListRow::of(ContactListRow::FixedEntry);
             row.fixedEntry = i;
             rows.append(row);
         }
@@ -56,11 +56,11 @@ QList<ContactListRow> ContactListData::rows() const
     const QList<FriendCellDTO::Section> none;
     const QList<FriendCellDTO::Section>& sections = searching_ ? filtered_ : (sections_ ? *sections_ : none);
     for (const FriendCellDTO::Section& section : sections) {
-        ContactListRow header { ContactListRow::LetterHeader };
+        ContactListRow header = ContactListRow::of(ContactListRow::LetterHeader);
         header.letter = section.letter;
         rows.append(header);
         for (const FriendCellDTO& cell : section.rows) {
-            ContactListRow row { ContactListRow::Friend };
+            ContactListRow row = ContactListRow::of(ContactListRow::Friend);
             row.letter = section.letter;
             row.cell = cell;
             rows.append(row);
@@ -68,9 +68,9 @@ QList<ContactListRow> ContactListData::rows() const
     }
     const QList<PhoneContactRecord> phones = searching_ ? filteredPhones_ : phoneContacts_.value_or(QList<PhoneContactRecord>());
     if (!phones.isEmpty()) {
-        rows.append(ContactListRow { ContactListRow::InviteHeader });
+        rows.append(ContactListRow::of(ContactListRow::InviteHeader));
         for (const PhoneContactRecord& contact : phones) {
-            ContactListRow row { ContactListRow::Invite };
+            ContactListRow row = ContactListRow::of(ContactListRow::Invite);
             row.contact = contact;
             rows.append(row);
         }

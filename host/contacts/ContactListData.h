@@ -18,11 +18,17 @@ struct PhoneContactRecord {
 
 struct ContactListRow {
     enum Kind { FixedEntry, LetterHeader, Friend, InviteHeader, Invite };
-    Kind kind;
+    Kind kind = FixedEntry;
     int fixedEntry = -1; // 0 friend requests, 1 add friend, 2 groups, 3 create group
     QString letter;
     FriendCellDTO cell;
     PhoneContactRecord contact;
+    static ContactListRow of(Kind kind)
+    {
+        ContactListRow row;
+        row.kind = kind;
+        return row;
+    }
     int height() const { return kind == LetterHeader ? 30 : kind == InviteHeader ? 40 : 60; }
 };
 

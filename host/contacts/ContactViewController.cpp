@@ -39,7 +39,7 @@ public:
         rows_ = rows;
         endResetModel();
     }
-    ContactListRow rowAt(int i) const { return rows_.value(i, ContactListRow { ContactListRow::LetterHeader }); }
+    ContactListRow rowAt(int i) const { return rows_.value(i, ContactListRow::of(ContactListRow::LetterHeader)); }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
     QVariant data(const QModelIndex& index, int role) const override
     {
