@@ -10,6 +10,7 @@
 
 #include "companions/CompanionHomes.h"
 #include "finance/FinanceHomePage.h"
+#include "shop/MallHomePage.h"
 #include "kit/ThemeColorData.h"
 
 #include "os/Config.h"
@@ -129,6 +130,8 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new KycApp();
     if (spec.home == QLatin1String("FinanceHomePage"))
         return new finance::FinanceHomePage();
+    if (spec.home == QLatin1String("MallHomePage"))
+        return new shop::MallHomePage();
     if (QWidget* page = companions::makeHome(spec.home))
         return page;
     return new PlaceholderPage(spec.entry, spec.home);

@@ -1,6 +1,9 @@
 #include "FakeShop.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -109,7 +112,20 @@ void FakeShop::addProduct(const QJsonObject& product)
     p.remove("specs");
     p.insert("productSpecsList", specs);
     p.insert("price", money(cents(product.value("price").toString())));
-    p.insert("imageUrl", server_.baseUrl() + "/img/" + product.value("id").toString() + ".png");
+    // A picture of its own colour per product, given by path as the shop does.
+    const QString picture = "/img/" + product.value("id").toString() + ".png";
+    p.insert("imageUrl", server_.baseUrl() + picture);
+    p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
+    const QColor colour = QColor::fromHsv(int(qHash(product.value("id").toString()) % 360), 90, 230);
+    server_.route("GET", picture, [colour](const fakehttp::Request&) {
+        QImage image(240, 240, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return fakehttp::Response::make(200, png, "image/png");
+    });
     p.insert("productCategoryList", QJsonArray { QJsonObject { { "id", product.value("categoryId") } } });
     products_.append(p);
 }
