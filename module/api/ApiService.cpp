@@ -273,6 +273,12 @@ QCoro::Task<void> ApiService::_ensureTokenFresh()
     }
 }
 
+QCoro::Task<ApiReply> ApiService::call(const char* name, QList<std::pair<QString, QString>> query, QJsonObject fields)
+{
+    Request request = op(name, std::move(query), fields);
+    co_return co_await send(std::move(request));
+}
+
 QCoro::Task<ApiReply> ApiService::createTolvanaPayment(QString orderId, QString amount, QString currency)
 {
     if (!isAmount(amount)) {
@@ -296,14 +302,12 @@ QCoro::Task<ApiReply> ApiService::queryTolvanaPayment(QString orderId, std::opti
         query.append({ QStringLiteral("tradeNo"), *tradeNo });
     if (!orderId.isEmpty())
         query.append({ QStringLiteral("orderId"), orderId });
-    Request request = op("queryTolvanaPayment", std::move(query));
-    co_return co_await send(std::move(request));
+    return call("queryTolvanaPayment", std::move(query));
 }
 
 QCoro::Task<ApiReply> ApiService::getProductCategories()
 {
-    Request request = op("getProductCategories", { { QStringLiteral("excludeNoProductCategory"), QStringLiteral("true") } });
-    co_return co_await send(std::move(request));
+    return call("getProductCategories", { { QStringLiteral("excludeNoProductCategory"), QStringLiteral("true") } });
 }
 
 QCoro::Task<ApiReply> ApiService::getProductList(std::optional<QString> categoryId, std::optional<QString> name, int pageNum)
@@ -314,62 +318,52 @@ QCoro::Task<ApiReply> ApiService::getProductList(std::optional<QString> category
         query.append({ QStringLiteral("categoryId"), *categoryId });
     if (name && !name->isEmpty())
         query.append({ QStringLiteral("name"), *name });
-    Request request = op("getProductList", std::move(query));
-    co_return co_await send(std::move(request));
+    return call("getProductList", std::move(query));
 }
 
 QCoro::Task<ApiReply> ApiService::getProductDetail(QString id)
 {
-    Request request = op("getProductDetail", { { QStringLiteral("id"), id } });
-    co_return co_await send(std::move(request));
+    return call("getProductDetail", { { QStringLiteral("id"), id } });
 }
 
 QCoro::Task<ApiReply> ApiService::getAreaList()
 {
-    Request request = op("getAreaList");
-    co_return co_await send(std::move(request));
+    return call("getAreaList");
 }
 
 QCoro::Task<ApiReply> ApiService::getPingKuRegionList(qint64 pid)
 {
-    Request request = op("getPingKuRegionList", { { QStringLiteral("pid"), QString::number(pid) } });
-    co_return co_await send(std::move(request));
+    return call("getPingKuRegionList", { { QStringLiteral("pid"), QString::number(pid) } });
 }
 
 QCoro::Task<ApiReply> ApiService::getAddressList()
 {
-    Request request = op("getAddressList");
-    co_return co_await send(std::move(request));
+    return call("getAddressList");
 }
 
 QCoro::Task<ApiReply> ApiService::getAddressDetails(QString id)
 {
-    Request request = op("getAddressDetails", { { QStringLiteral("id"), id } });
-    co_return co_await send(std::move(request));
+    return call("getAddressDetails", { { QStringLiteral("id"), id } });
 }
 
 QCoro::Task<ApiReply> ApiService::addAddress(QJsonObject address)
 {
-    Request request = op("addAddress", {}, address);
-    co_return co_await send(std::move(request));
+    return call("addAddress", {}, address);
 }
 
 QCoro::Task<ApiReply> ApiService::updateAddress(QJsonObject address)
 {
-    Request request = op("updateAddress", {}, address);
-    co_return co_await send(std::move(request));
+    return call("updateAddress", {}, address);
 }
 
 QCoro::Task<ApiReply> ApiService::deleteAddress(QString id)
 {
-    Request request = op("deleteAddress", {}, { { QStringLiteral("id"), id } });
-    co_return co_await send(std::move(request));
+    return call("deleteAddress", {}, { { QStringLiteral("id"), id } });
 }
 
 QCoro::Task<ApiReply> ApiService::prepareOrder(QJsonObject order)
 {
-    Request request = op("prepareOrder", {}, order);
-    co_return co_await send(std::move(request));
+    return call("prepareOrder", {}, order);
 }
 
 QCoro::Task<ApiReply> ApiService::createTolvanaOrder(TolvanaOrder order)
@@ -404,8 +398,7 @@ QCoro::Task<ApiReply> ApiService::getMyOrders(int pageNum, std::optional<int> st
         query.append({ QStringLiteral("buyerOrderId"), buyerOrderId });
     if (status)
         query.append({ QStringLiteral("status"), QString::number(*status) });
-    Request request = op("getMyOrders", std::move(query));
-    co_return co_await send(std::move(request));
+    return call("getMyOrders", std::move(query));
 }
 
 QCoro::Task<ApiReply> ApiService::getMyOrderSubList(int current, int pageNum, int pageSize, SubOrderFilter filter)
@@ -424,20 +417,17 @@ QCoro::Task<ApiReply> ApiService::getMyOrderSubList(int current, int pageNum, in
         if (!value->isEmpty())
             query.append({ QLatin1String(key), *value });
     }
-    Request request = op("getMyOrderSubList", std::move(query));
-    co_return co_await send(std::move(request));
+    return call("getMyOrderSubList", std::move(query));
 }
 
 QCoro::Task<ApiReply> ApiService::getOrderDetails(QString orderId)
 {
-    Request request = op("getOrderDetails", {}, { { QStringLiteral("orderId"), orderId } });
-    co_return co_await send(std::move(request));
+    return call("getOrderDetails", {}, { { QStringLiteral("orderId"), orderId } });
 }
 
 QCoro::Task<ApiReply> ApiService::applyRefund(QJsonObject refund)
 {
-    Request request = op("applyRefund", {}, refund);
-    co_return co_await send(std::move(request));
+    return call("applyRefund", {}, refund);
 }
 
 QCoro::Task<ApiReply> ApiService::cancelRefund(QString orderSubId)
@@ -460,8 +450,7 @@ QCoro::Task<ApiReply> ApiService::uploadRefundImage(QString path)
 
 QCoro::Task<ApiReply> ApiService::addExpressAfterRefundAgree(QJsonObject info)
 {
-    Request request = op("addExpressAfterRefundAgree", {}, info);
-    co_return co_await send(std::move(request));
+    return call("addExpressAfterRefundAgree", {}, info);
 }
 
 QCoro::Task<ApiReply> ApiService::send(Request request)

@@ -130,6 +130,8 @@ private:
     static Request op(const char* name, QList<std::pair<QString, QString>> query = {}, const QJsonObject& fields = {});
 
     QCoro::Task<ApiReply> send(Request request);
+    // The operation of that name with its query or body fields, sent.
+    QCoro::Task<ApiReply> call(const char* name, QList<std::pair<QString, QString>> query = {}, QJsonObject fields = {});
     QCoro::Task<ApiReply> attempt(Request* request);
     QCoro::Task<void> _ensureTokenFresh();
     QCoro::Task<bool> _tryRefreshToken();

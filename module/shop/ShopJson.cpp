@@ -1,6 +1,7 @@
 #include "ShopJson.h"
 
-#include <QJsonDocument>
+#include "wallet/model/JsonText.h"
+
 #include <cmath>
 
 namespace shop {
@@ -28,22 +29,7 @@ std::optional<QString> ShopJson::text(const char* key) const
 
 QString ShopJson::textOf(const QJsonValue& v)
 {
-    switch (v.type()) {
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        return d == std::floor(d) && std::abs(d) < 9e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
-    }
-    case QJsonValue::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return QString();
-    }
+    return JsonText::of(v).value_or(QString());
 }
 
 std::optional<QString> ShopJson::idText(const char* key) const

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace shoptest {
@@ -66,27 +65,16 @@ struct ShopScreen {
     {
         return const_cast<QWidget&>(window).findChild<T*>(name);
     }
-    bool until(const std::function<bool()>& cond, int rounds = 400)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            if (testsupport::runUntil(cond, 10))
-                return true;
-            time.advance(10);
-        }
-        return cond();
-    }
+    bool until(const std::function<bool()>& cond) { return time.runUntil(cond); }
     static void tapAt(QWidget* widget, QPoint at)
     {
         ASSERT_NE(widget, nullptr);
-        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
+        testsupport::tap(widget, at);
     }
     static void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        tapAt(widget, QPoint(widget->width() / 2, widget->height() / 2));
+        testsupport::tap(widget);
     }
 };
 
