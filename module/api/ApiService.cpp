@@ -3,12 +3,17 @@
 #include "HostCall.h"
 #include "JsonHttp.h"
 #include "Jwt.h"
+#include "shop_operations_json.h"
 
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -40,7 +45,105 @@ QStringList refreshChannels()
              QStringLiteral("com.oru.chat/ubo") };
 }
 
+// A form or query value as the shop reads it: texts as they are, numbers
+// without a fraction as integers, flags as "true" and "false".
+QString fieldText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QString();
+    default:
+        return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+}
+
+// A JSON object whose keys keep the order given (QJsonObject sorts them).
+QByteArray orderedObject(const QList<std::pair<QString, QJsonValue>>& members)
+{
+    QByteArray out("{");
+    for (const auto& [key, value] : members) {
+        if (out.size() > 1)
+            out += ',';
+        // Each member goes through the JSON writer so that escaping stays its job.
+        const QByteArray one = QJsonDocument(QJsonObject { { key, value } }).toJson(QJsonDocument::Compact);
+        out += one.mid(1, one.size() - 2);
+    }
+    return out + '}';
+}
+
+// Posts the file as the one part "file"; nothing when it cannot be read.
+QNetworkReply* upload(QNetworkAccessManager& http, QNetworkRequest request, const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart filePart;
+    const QString fileName = QFileInfo(path).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    filePart.setBodyDevice(file.get());
+    file.release()->setParent(multipart);
+    multipart->append(filePart);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + multipart->boundary());
+    QNetworkReply* reply = http.post(request, multipart);
+    multipart->setParent(reply);
+    return reply;
+}
+
 } // namespace
+
+ApiService::Request ApiService::op(const char* name, QList<std::pair<QString, QString>> query, const QJsonObject& fields)
+{
+    struct Row {
+        QByteArray method;
+        QString path;
+        QString encoding;
+    };
+    // The table is constant data, read once for every engine.
+    static const QHash<QString, Row> table = [] {
+        QHash<QString, Row> out;
+        const QJsonArray rows = QJsonDocument::fromJson(QByteArray(kShopOperationsJson)).array();
+        for (const QJsonValue& row : rows) {
+            const QJsonObject o = row.toObject();
+            out.insert(o.value("name").toString(),
+                       { o.value("method").toString().toLatin1(), o.value("path").toString(), o.value("encoding").toString() });
+        }
+        return out;
+    }();
+    const auto it = table.constFind(QLatin1String(name));
+    Q_ASSERT_X(it != table.constEnd(), "ApiService", name);
+    Request request;
+    request.query = std::move(query);
+    if (it == table.constEnd())
+        return request;
+    request.method = it->method;
+    request.path = it->path;
+    if (it->encoding == QLatin1String("json")) {
+        request.body = QJsonDocument(fields).toJson(QJsonDocument::Compact);
+    } else if (it->encoding == QLatin1String("form")) {
+        QList<std::pair<QString, QString>> pairs;
+        for (auto f = fields.begin(); f != fields.end(); ++f) {
+            if (!f.value().isNull() && !f.value().isUndefined())
+                pairs.append({ f.key(), fieldText(f.value()) });
+        }
+        request.body = JsonHttp::encodedQuery(pairs).toUtf8();
+        request.contentType = "application/x-www-form-urlencoded";
+    }
+    return request;
+}
 
 ApiService::ApiService()
     : context_(requireContext())
@@ -170,31 +273,184 @@ QCoro::Task<void> ApiService::_ensureTokenFresh()
     }
 }
 
+QCoro::Task<ApiReply> ApiService::call(const char* name, QList<std::pair<QString, QString>> query, QJsonObject fields)
+{
+    Request request = op(name, std::move(query), fields);
+    co_return co_await send(std::move(request));
+}
+
 QCoro::Task<ApiReply> ApiService::createTolvanaPayment(QString orderId, QString amount, QString currency)
 {
     if (!isAmount(amount)) {
         Log::warn(kTag + QStringLiteral("支付金额无效"));
         co_return ApiReply::failure(0, QStringLiteral("the amount is not a positive decimal"));
     }
-    // The amount goes out as a JSON number written digit for digit, never through a double.
     QJsonObject fields { { QStringLiteral("orderId"), orderId } };
     if (!currency.isEmpty())
         fields.insert(QStringLiteral("currency"), currency);
     fields.insert(QStringLiteral("description"), QStringLiteral("商城订单支付"));
-    QByteArray body = QJsonDocument(fields).toJson(QJsonDocument::Compact);
-    body.insert(1, "\"amount\":" + amount.toLatin1() + ',');
-    Request request { "POST", QStringLiteral("/payment/tolvana/create"), {}, body, {}, false };
+    Request request = op("createTolvanaPayment", {}, fields);
+    // The amount goes out as a JSON number written digit for digit, never through a double.
+    request.body.insert(1, "\"amount\":" + amount.toLatin1() + ',');
     co_return co_await send(std::move(request));
 }
 
 QCoro::Task<ApiReply> ApiService::queryTolvanaPayment(QString orderId, std::optional<QString> tradeNo)
 {
-    Request request { "GET", QStringLiteral("/payment/tolvana/query"), {}, {}, {}, false };
+    QList<std::pair<QString, QString>> query;
     if (tradeNo && !tradeNo->isEmpty())
-        request.query.append({ QStringLiteral("tradeNo"), *tradeNo });
+        query.append({ QStringLiteral("tradeNo"), *tradeNo });
     if (!orderId.isEmpty())
-        request.query.append({ QStringLiteral("orderId"), orderId });
+        query.append({ QStringLiteral("orderId"), orderId });
+    return call("queryTolvanaPayment", std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiService::getProductCategories()
+{
+    return call("getProductCategories", { { QStringLiteral("excludeNoProductCategory"), QStringLiteral("true") } });
+}
+
+QCoro::Task<ApiReply> ApiService::getProductList(std::optional<QString> categoryId, std::optional<QString> name, int pageNum)
+{
+    QList<std::pair<QString, QString>> query { { QStringLiteral("pageNum"), QString::number(pageNum) },
+                                               { QStringLiteral("pageSize"), QStringLiteral("30") } };
+    if (categoryId && !categoryId->isEmpty())
+        query.append({ QStringLiteral("categoryId"), *categoryId });
+    if (name && !name->isEmpty())
+        query.append({ QStringLiteral("name"), *name });
+    return call("getProductList", std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiService::getProductDetail(QString id)
+{
+    return call("getProductDetail", { { QStringLiteral("id"), id } });
+}
+
+QCoro::Task<ApiReply> ApiService::getAreaList()
+{
+    return call("getAreaList");
+}
+
+QCoro::Task<ApiReply> ApiService::getPingKuRegionList(qint64 pid)
+{
+    return call("getPingKuRegionList", { { QStringLiteral("pid"), QString::number(pid) } });
+}
+
+QCoro::Task<ApiReply> ApiService::getAddressList()
+{
+    return call("getAddressList");
+}
+
+QCoro::Task<ApiReply> ApiService::getAddressDetails(QString id)
+{
+    return call("getAddressDetails", { { QStringLiteral("id"), id } });
+}
+
+QCoro::Task<ApiReply> ApiService::addAddress(QJsonObject address)
+{
+    return call("addAddress", {}, address);
+}
+
+QCoro::Task<ApiReply> ApiService::updateAddress(QJsonObject address)
+{
+    return call("updateAddress", {}, address);
+}
+
+QCoro::Task<ApiReply> ApiService::deleteAddress(QString id)
+{
+    return call("deleteAddress", {}, { { QStringLiteral("id"), id } });
+}
+
+QCoro::Task<ApiReply> ApiService::prepareOrder(QJsonObject order)
+{
+    return call("prepareOrder", {}, order);
+}
+
+QCoro::Task<ApiReply> ApiService::createTolvanaOrder(TolvanaOrder order)
+{
+    QList<std::pair<QString, QJsonValue>> members {
+        { QStringLiteral("buyerOrderId"), order.buyerOrderId }, { QStringLiteral("contactName"), order.contactName },
+        { QStringLiteral("phone"), order.phone },               { QStringLiteral("province"), order.province },
+        { QStringLiteral("city"), order.city },                 { QStringLiteral("address"), order.address },
+        { QStringLiteral("orderSubList"), order.orderSubList }, { QStringLiteral("ignorePrice"), true },
+        { QStringLiteral("currency"), order.currency },
+    };
+    const std::pair<const char*, std::optional<qint64>> regions[] = { { "pingkuProvinceId", order.pingkuProvinceId },
+                                                                      { "pingkuCityId", order.pingkuCityId },
+                                                                      { "pingkuDistrictId", order.pingkuDistrictId },
+                                                                      { "pingkuCommunityId", order.pingkuCommunityId } };
+    for (const auto& [key, value] : regions) {
+        if (value)
+            members.append({ QLatin1String(key), *value });
+    }
+    Request request = op("createTolvanaOrder");
+    request.body = orderedObject(members);
     co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> ApiService::getMyOrders(int pageNum, std::optional<int> status, QString orderId, QString buyerOrderId)
+{
+    QList<std::pair<QString, QString>> query { { QStringLiteral("pageNum"), QString::number(pageNum) },
+                                               { QStringLiteral("pageSize"), QStringLiteral("30") } };
+    if (!orderId.isEmpty())
+        query.append({ QStringLiteral("id"), orderId });
+    if (!buyerOrderId.isEmpty())
+        query.append({ QStringLiteral("buyerOrderId"), buyerOrderId });
+    if (status)
+        query.append({ QStringLiteral("status"), QString::number(*status) });
+    return call("getMyOrders", std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiService::getMyOrderSubList(int current, int pageNum, int pageSize, SubOrderFilter filter)
+{
+    QList<std::pair<QString, QString>> query { { QStringLiteral("pageNum"), QString::number(pageNum) },
+                                               { QStringLiteral("current"), QString::number(current) },
+                                               { QStringLiteral("pageSize"), QString::number(pageSize) } };
+    if (filter.expressStatus)
+        query.append({ QStringLiteral("expressStatus"), QString::number(*filter.expressStatus) });
+    const std::pair<const char*, const QString*> texts[] = {
+        { "id", &filter.id },       { "orderId", &filter.orderId },         { "buyerOrderId", &filter.buyerOrderId },
+        { "productName", &filter.productName }, { "productNumber", &filter.productNumber }, { "phone", &filter.phone },
+        { "contactName", &filter.contactName },
+    };
+    for (const auto& [key, value] : texts) {
+        if (!value->isEmpty())
+            query.append({ QLatin1String(key), *value });
+    }
+    return call("getMyOrderSubList", std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiService::getOrderDetails(QString orderId)
+{
+    return call("getOrderDetails", {}, { { QStringLiteral("orderId"), orderId } });
+}
+
+QCoro::Task<ApiReply> ApiService::applyRefund(QJsonObject refund)
+{
+    return call("applyRefund", {}, refund);
+}
+
+QCoro::Task<ApiReply> ApiService::cancelRefund(QString orderSubId)
+{
+    Request request = op("cancelRefund");
+    request.body = orderSubId.toUtf8();
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> ApiService::uploadRefundImage(QString path)
+{
+    if (!QFileInfo(path).isReadable() || !QFileInfo(path).isFile()) {
+        Log::warn(kTag + QStringLiteral("上传文件不可读"));
+        co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
+    }
+    Request request = op("uploadRefundImage");
+    request.uploadPath = path;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<ApiReply> ApiService::addExpressAfterRefundAgree(QJsonObject info)
+{
+    return call("addExpressAfterRefundAgree", {}, info);
 }
 
 QCoro::Task<ApiReply> ApiService::send(Request request)
@@ -230,9 +486,9 @@ QCoro::Task<ApiReply> ApiService::attempt(Request* request)
     if (!request->query.isEmpty())
         url.setQuery(JsonHttp::encodedQuery(request->query), QUrl::StrictMode);
     QNetworkRequest http(url);
-    http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    http.setHeader(QNetworkRequest::ContentTypeHeader, request->contentType);
     http.setTransferTimeout(timeoutMs_);
-    http.setRawHeader("X-AppId", QByteArray());
+    http.setRawHeader("X-AppId", QByteArray("")); // empty, not null: a null value would drop the header
     http.setRawHeader("Referer", "website");
     request->authorization = token_.toUtf8();
     if (!token_.isEmpty())
@@ -240,7 +496,10 @@ QCoro::Task<ApiReply> ApiService::attempt(Request* request)
     const QString what = QString::fromLatin1(request->method) + QLatin1Char(' ') + request->path;
     Log::info(QStringLiteral("【API请求】") + what);
     Log::info(kTokenTag + (token_.isEmpty() ? QStringLiteral("无") : QStringLiteral("有值(%1字符)").arg(token_.size())));
-    QNetworkReply* reply = http_->sendCustomRequest(http, request->method, request->body);
+    QNetworkReply* reply = request->uploadPath.isEmpty() ? http_->sendCustomRequest(http, request->method, request->body)
+                                                         : upload(*http_, http, request->uploadPath);
+    if (!reply)
+        co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
     co_return co_await JsonHttp::read(reply, alive, what, QStringLiteral("【API响应】"), QStringLiteral("【API错误】"));
 }
 

@@ -6,12 +6,14 @@
 // refresh when under 2 minutes remain), and after a 401 or 403 refreshes once
 // (single flight per engine) and repeats the request once with a new token.
 // Replies come back whole; "code" 0 is the shop's success, for callers to
-// check. Only the operations built so far are here. Main thread only.
+// check. The shop's methods, paths and encodings are in
+// data/shop-operations.json. Main thread only.
 #include "ApiReply.h"
 
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -49,6 +51,64 @@ public:
     // GET "/payment/tolvana/query" with "tradeNo" when given and not empty, then "orderId" when not empty.
     QCoro::Task<ApiReply> queryTolvanaPayment(QString orderId, std::optional<QString> tradeNo);
 
+    // The catalogue.
+    QCoro::Task<ApiReply> getProductCategories();
+    // "pageNum", "pageSize" 30, then "categoryId" and "name" when given and not empty.
+    QCoro::Task<ApiReply> getProductList(std::optional<QString> categoryId, std::optional<QString> name, int pageNum);
+    QCoro::Task<ApiReply> getProductDetail(QString id);
+
+    // Delivery addresses and the two region lists. The address maps go out
+    // form-encoded, as the caller built them.
+    QCoro::Task<ApiReply> getAreaList();
+    QCoro::Task<ApiReply> getPingKuRegionList(qint64 pid);
+    QCoro::Task<ApiReply> getAddressList();
+    QCoro::Task<ApiReply> getAddressDetails(QString id);
+    QCoro::Task<ApiReply> addAddress(QJsonObject address);
+    QCoro::Task<ApiReply> updateAddress(QJsonObject address);
+    QCoro::Task<ApiReply> deleteAddress(QString id);
+
+    // Orders.
+    QCoro::Task<ApiReply> prepareOrder(QJsonObject order);
+    struct TolvanaOrder {
+        QString address;
+        QString buyerOrderId;
+        QString city;
+        QString contactName;
+        QString currency;
+        QJsonArray orderSubList; // [{"quantity", "productSpecsId"}]
+        QString phone;
+        QString province;
+        std::optional<qint64> pingkuProvinceId;
+        std::optional<qint64> pingkuCityId;
+        std::optional<qint64> pingkuDistrictId;
+        std::optional<qint64> pingkuCommunityId;
+    };
+    // The body's keys go out in the shop's own order, "ignorePrice" always true.
+    QCoro::Task<ApiReply> createTolvanaOrder(TolvanaOrder order);
+    // "pageNum", "pageSize" 30, "id" (the order id), "buyerOrderId" and "status", each when given.
+    QCoro::Task<ApiReply> getMyOrders(int pageNum, std::optional<int> status = std::nullopt, QString orderId = {},
+                                      QString buyerOrderId = {});
+    struct SubOrderFilter {
+        std::optional<int> expressStatus;
+        QString id;
+        QString orderId;
+        QString buyerOrderId;
+        QString productName;
+        QString productNumber;
+        QString phone;
+        QString contactName;
+    };
+    QCoro::Task<ApiReply> getMyOrderSubList(int current, int pageNum, int pageSize, SubOrderFilter filter = {});
+    QCoro::Task<ApiReply> getOrderDetails(QString orderId);
+
+    // After-sales.
+    QCoro::Task<ApiReply> applyRefund(QJsonObject refund);
+    // The sub-order id is the whole body, under the JSON content type.
+    QCoro::Task<ApiReply> cancelRefund(QString orderSubId);
+    // One multipart part "file"; an unreadable file fails without a request.
+    QCoro::Task<ApiReply> uploadRefundImage(QString path);
+    QCoro::Task<ApiReply> addExpressAfterRefundAgree(QJsonObject info);
+
     // Whether text is a decimal the shop takes as an amount: digits with an
     // optional fraction, above zero.
     static bool isAmount(const QString& text);
@@ -58,12 +118,20 @@ private:
         QByteArray method;
         QString path;
         QList<std::pair<QString, QString>> query;
-        QByteArray body; // JSON text, empty for none
+        QByteArray body; // empty for none
         QByteArray authorization; // the token the request went out with
         bool isRetry = false;
+        QByteArray contentType = "application/json";
+        QString uploadPath; // a multipart upload of this file when set
     };
+    // The operation's method and path from the table, and its body encoded
+    // as the table says ("json", "form" or "text"; "query" and "multipart"
+    // take no body here).
+    static Request op(const char* name, QList<std::pair<QString, QString>> query = {}, const QJsonObject& fields = {});
 
     QCoro::Task<ApiReply> send(Request request);
+    // The operation of that name with its query or body fields, sent.
+    QCoro::Task<ApiReply> call(const char* name, QList<std::pair<QString, QString>> query = {}, QJsonObject fields = {});
     QCoro::Task<ApiReply> attempt(Request* request);
     QCoro::Task<void> _ensureTokenFresh();
     QCoro::Task<bool> _tryRefreshToken();

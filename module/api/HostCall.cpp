@@ -90,7 +90,10 @@ QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::func
 {
     if (*busy) {
         Log::info(waitingLine);
-        co_await waitWhile([busy, alive] { return *alive && *busy; }, 20, 500, engine);
+        // Named, not a temporary in the await: g++ 12 destroys such a
+        // temporary twice, which dropped a reference to `alive` too many.
+        std::function<bool()> stillBusy = [busy, alive] { return *alive && *busy; };
+        co_await waitWhile(stillBusy, 20, 500, engine);
         co_return *alive && heldAfterWait();
     }
     *busy = true;

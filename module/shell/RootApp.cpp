@@ -11,6 +11,7 @@
 #include "companions/CompanionHomes.h"
 #include "finance/FinanceHomePage.h"
 #include "mine/MineHomePage.h"
+#include "shop/MallHomePage.h"
 #include "kit/ThemeColorData.h"
 
 #include "os/Config.h"
@@ -132,6 +133,8 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new finance::FinanceHomePage();
     if (spec.home == QLatin1String("MineHomePage"))
         return new mine::MineHomePage();
+    if (spec.home == QLatin1String("MallHomePage"))
+        return new shop::MallHomePage();
     if (QWidget* page = companions::makeHome(spec.home))
         return page;
     return new PlaceholderPage(spec.entry, spec.home);

@@ -1,7 +1,8 @@
-// tolvana-fake-finance: the finance API (and the shop's payment routes) on
-// loopback, for scripts/run. Prints its base URL once it listens, then one
+// tolvana-fake-finance: the finance API and the shop API (with a small
+// catalogue; payment through the finance ledger) on loopback, for scripts/run. Prints its base URL once it listens, then one
 // line for every e-mail code it "sends", so a person can log in.
 #include "FakeFinance.h"
+#include "FakeShop.h"
 #include "httpfake/ConfigOut.h"
 #include "httpfake/FakeState.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Loopback fake of the finance API (login, tokens, accounts and money moves) and the shop's payment routes");
+    parser.setApplicationDescription("Loopback fake of the finance API (login, tokens, accounts and money moves) and the shop API");
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption codeOption("code", "Mail this code every time instead of a random one.", "code");
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
 
     fakehttp::HttpServer server;
     fakefinance::FakeFinance finance(server);
+    fakeshop::FakeShop shop(server, finance);
+    shop.seed();
     if (parser.isSet(stateOption)) {
         const QString path = parser.value(stateOption);
         QString error;

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -99,6 +100,27 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 VirtualTime::VirtualTime(qint64 startMs) : clock_(startMs) { Clock::setCurrent(&clock_); }
 VirtualTime::~VirtualTime() { Clock::setCurrent(nullptr); }
+
+bool VirtualTime::runUntil(const std::function<bool()>& cond, int rounds)
+{
+    for (int i = 0; i < rounds; ++i) {
+        if (testsupport::runUntil(cond, 10))
+            return true;
+        advance(10);
+    }
+    return cond();
+}
+
+void tap(QWidget* widget, std::optional<QPoint> at)
+{
+    if (!widget)
+        return;
+    const QPointF point = at ? QPointF(*at) : QPointF(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 void VirtualTime::advance(qint64 ms)
 {

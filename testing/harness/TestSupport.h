@@ -5,9 +5,11 @@
 #include "os/VirtualClock.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -36,6 +38,9 @@ void finishAnimations(QObject* root);
 // back from the file; null when it could not be saved.
 QImage screenshot(QWidget* widget, const QString& name);
 
+// A left-button press and release at `at` in the widget (its centre when not given).
+void tap(QWidget* widget, std::optional<QPoint> at = std::nullopt);
+
 // Installs a VirtualClock as Clock::current() for its lifetime.
 class VirtualTime {
 public:
@@ -44,6 +49,9 @@ public:
     VirtualClock& clock() { return clock_; }
     // Advances time, then lets the main queue run what the timers posted.
     void advance(qint64 ms);
+    // Lets network answers and timers run, moving time on by 10 ms between
+    // short waits, until cond holds (at most `rounds` rounds).
+    bool runUntil(const std::function<bool()>& cond, int rounds = 400);
 
 private:
     VirtualClock clock_;

@@ -1,6 +1,7 @@
 #pragma once
 // One engine with its finance client, the fake finance API, and the host's
 // side of the finance channel answering from scripted token lists.
+#include "api/ApiService.h"
 #include "api/TolvanaApiService.h"
 
 #include "FakeFinance.h"
@@ -36,6 +37,7 @@ struct ApiRun {
     {
         EXPECT_TRUE(server.listen());
         Config::instance().set(QStringLiteral("finance.apiBaseUrl"), server.baseUrl());
+        Config::instance().set(QStringLiteral("shop.apiBaseUrl"), server.baseUrl());
         veneer::MethodChannel(engine.messenger(), kFinance)
             .setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
                 hostCalls << call.method;
@@ -112,6 +114,26 @@ struct ApiRun {
         }
         finish(result);
         return result;
+    }
+    // Runs one shop operation in the engine until it answers.
+    std::optional<ApiReply> shop(std::function<QCoro::Task<ApiReply>(shellapi::ApiService&)> operation)
+    {
+        std::optional<ApiReply> result;
+        shopStart(std::move(operation), &result);
+        finish(result);
+        return result;
+    }
+    void shopStart(std::function<QCoro::Task<ApiReply>(shellapi::ApiService&)> operation, std::optional<ApiReply>* result)
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        [](shellapi::ApiService& api, std::function<QCoro::Task<ApiReply>(shellapi::ApiService&)> op,
+           std::optional<ApiReply>* out) -> QCoro::Task<void> { *out = co_await op(api); }(
+            shellapi::ApiService::instance(), std::move(operation), result);
+    }
+    shellapi::ApiService& shopApi()
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        return shellapi::ApiService::instance();
     }
     QString valid() { return finance.issueTokens(QStringLiteral("a@b.co")).value("token").toString(); }
     QString revoked()

@@ -67,23 +67,11 @@ struct FinanceScreen {
         return (in ? in : const_cast<QWidget*>(&window))->findChild<T*>(name);
     }
     // Lets network answers and virtual timers run until cond holds.
-    bool until(const std::function<bool()>& cond, int rounds = 400)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            if (testsupport::runUntil(cond, 10))
-                return true;
-            time.advance(10);
-        }
-        return cond();
-    }
+    bool until(const std::function<bool()>& cond, int rounds = 400) { return time.runUntil(cond, rounds); }
     static void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
+        testsupport::tap(widget);
     }
 };
 

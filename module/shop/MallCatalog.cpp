@@ -1,0 +1,195 @@
+#include "MallCatalog.h"
+
+#include "ShopJson.h"
+
+#include "os/Log.h"
+
+#include <QJsonArray>
+#include <cmath>
+
+namespace shop {
+namespace {
+
+QString textOf(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isUndefined() || v.isNull() ? QString() : ShopJson::textOf(v);
+}
+
+QJsonObject firstObject(const QJsonObject& o, const char* key)
+{
+    const QJsonArray list = o.value(QLatin1String(key)).toArray();
+    return list.isEmpty() ? QJsonObject() : list.first().toObject();
+}
+
+bool present(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return !v.isUndefined() && !v.isNull();
+}
+
+} // namespace
+
+bool MallCatalog::succeeded(const QJsonObject& reply)
+{
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    return (code.isDouble() && code.toDouble() == 0.0) || reply.value(QStringLiteral("success")) == QJsonValue(true);
+}
+
+QString MallCatalog::formatPrice(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return text;
+    if (value == std::floor(value))
+        return QString::number(qint64(value));
+    return QString::number(value, 'f', 2);
+}
+
+MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString& baseUrl)
+{
+    Card card;
+    card.id = textOf(product, "id");
+    card.name = textOf(product, "name");
+    const QJsonObject file = firstObject(product, "fileList");
+    for (const char* key : { "middleImageUrl", "smallImageUrl", "url" }) {
+        if (present(file, key)) {
+            card.picture = textOf(file, key);
+            break;
+        }
+    }
+    if (!card.picture.isEmpty() && !card.picture.startsWith(QLatin1String("http")))
+        card.picture = baseUrl + card.picture;
+    const QJsonObject spec = firstObject(product, "productSpecsList");
+    const QString shown = present(spec, "settlementPrice") ? textOf(spec, "settlementPrice")
+        : present(spec, "price")                           ? textOf(spec, "price")
+                                                           : QStringLiteral("0.00");
+    card.price = QStringLiteral("¥") + formatPrice(shown);
+    if (present(spec, "price")) {
+        const QString list = textOf(spec, "price");
+        bool number = false;
+        list.toDouble(&number);
+        if (list != shown && number)
+            card.listPrice = QStringLiteral("¥") + formatPrice(list);
+    }
+    const QJsonValue sold = product.value(QStringLiteral("salesVolume"));
+    if (present(product, "salesVolume") && !(sold.isDouble() && sold.toDouble() == 0.0))
+        card.sold = QStringLiteral("已售") + ShopJson::textOf(sold) + QStringLiteral("件");
+    return card;
+}
+
+void MallCatalog::beginFetch(bool refresh)
+{
+    if (refresh) {
+        pageNumber = 1;
+        hasMore = true;
+    }
+}
+
+void MallCatalog::applyCategories(const shellapi::ApiReply& reply)
+{
+    if (!reply.ok) {
+        Log::warn(QStringLiteral("获取商品分类失败: ") + reply.error);
+        return;
+    }
+    if (!succeeded(reply.body))
+        return;
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!data.isArray() && !data.isNull() && !data.isUndefined()) {
+        Log::warn(QStringLiteral("获取商品分类失败: \"data\" is not a list"));
+        return;
+    }
+    QList<QJsonObject> next;
+    for (const QJsonValue& v : data.toArray()) {
+        if (v.isObject())
+            next.append(v.toObject());
+    }
+    categories = next;
+}
+
+void MallCatalog::applyPage(const shellapi::ApiReply& reply, bool refresh)
+{
+    if (!reply.ok) {
+        Log::warn(QStringLiteral("Network Error: ") + reply.error);
+        fetchFailed();
+        return;
+    }
+    if (!succeeded(reply.body)) {
+        fetchFailed();
+        return;
+    }
+    QList<QJsonObject> items;
+    qint64 total = 0;
+    try {
+        const QJsonValue data = reply.body.value(QStringLiteral("data"));
+        if (data.isObject()) {
+            const ShopJson j(data.toObject());
+            for (const QJsonValue& v : j.list("list").value_or(QJsonArray()))
+                items.append(v.toObject());
+            total = j.integer("total", 0);
+        } else if (!data.isNull() && !data.isUndefined()) {
+            throw ShopJson::TypeError("\"data\" is not an object");
+        }
+    } catch (const ShopJson::TypeError& error) {
+        Log::warn(QStringLiteral("Network Error: ") + QString::fromUtf8(error.what()));
+        fetchFailed();
+        return;
+    }
+    if (refresh || pageNumber == 1)
+        products = items;
+    else
+        products += items;
+    loading = false;
+    loadingMore = false;
+    hasMore = products.size() < total;
+}
+
+void MallCatalog::fetchFailed()
+{
+    loading = false;
+    loadingMore = false;
+}
+
+bool MallCatalog::selectCategory(const QString& id)
+{
+    if (id == selectedCategoryId)
+        return false;
+    selectedCategoryId = id;
+    loading = true;
+    products.clear();
+    return true;
+}
+
+bool MallCatalog::search(const QString& typed)
+{
+    keyword = typed.trimmed();
+    loading = true;
+    products.clear();
+    return true;
+}
+
+bool MallCatalog::clearSearch()
+{
+    keyword.clear();
+    return true;
+}
+
+bool MallCatalog::startLoadMore()
+{
+    if (loadingMore || !hasMore)
+        return false;
+    loadingMore = true;
+    ++pageNumber;
+    return true;
+}
+
+QList<std::pair<QString, QString>> MallCatalog::categoryChips() const
+{
+    QList<std::pair<QString, QString>> chips { { QString(), QStringLiteral("全部") } };
+    for (const QJsonObject& c : categories)
+        chips.append({ textOf(c, "id"), textOf(c, "name") });
+    return chips;
+}
+
+} // namespace shop

@@ -1,0 +1,428 @@
+#include "MallHomePage.h"
+
+#include "MallCardDelegate.h"
+#include "MallProductModel.h"
+
+#include "api/ApiService.h"
+#include "api/HostCall.h"
+#include "finance/FinanceFullscreen.h"
+#include "kit/CustomPop.h"
+#include "kit/PullToRefresh.h"
+#include "kit/Toast.h"
+#include "os/Config.h"
+#include "os/Log.h"
+#include "veneer/EngineContext.h"
+#include "veneer/MethodChannel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shop {
+namespace {
+
+const QString kMallChannel = QStringLiteral("com.oru.chat/mall");
+const QString kInitTag = QStringLiteral("【商城初始化】");
+constexpr int kLoadMoreReach = 200;
+
+QCoro::Task<veneer::MethodResponse> callMall(shell::EngineRef engine, QString method)
+{
+    veneer::EngineContext* context = engine.get();
+    if (!context)
+        co_return veneer::MethodResponse::error(QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("the engine has ended"));
+    veneer::MethodChannel channel(context->messenger(), kMallChannel);
+    QCoro::Task<veneer::MethodResponse> task = engine.run([&] { return shellapi::callHost(channel, method); });
+    co_return co_await std::move(task);
+}
+
+template <typename Operation>
+QCoro::Task<shellapi::ApiReply> shopCall(shell::EngineRef engine, Operation operation)
+{
+    if (!engine)
+        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
+    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::ApiService::instance()); });
+    co_return co_await std::move(task);
+}
+
+QString answerText(const veneer::MethodResponse& response)
+{
+    return response.value.typeId() == QMetaType::QString ? response.value.toString() : QString();
+}
+
+QPushButton* flatButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+MallHomePage::MallHomePage(QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+{
+    setObjectName(QStringLiteral("MallHomePage"));
+    setStyleSheet(QStringLiteral("#MallHomePage { background: #F5F6FA; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Header: tabs, search bar, category bar, a thin rule.
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("mallHeader"));
+    header->setStyleSheet(QStringLiteral("#mallHeader { background: white; }"));
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(12, 8, 12, 6);
+    headerLayout->setSpacing(8);
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(18);
+    const QStringList tabTitles { QStringLiteral("商城"), QStringLiteral("短剧"), QStringLiteral("AI"), QStringLiteral("游戏") };
+    for (int i = 0; i < tabTitles.size(); ++i) {
+        QPushButton* tab = flatButton(tabTitles[i], QStringLiteral("mallTab%1").arg(i), header);
+        tab->setStyleSheet(i == 0 ? QStringLiteral("font-size: 18px; font-weight: bold; color: #222222; border: none;"
+                                                   "border-bottom: 3px solid #5669FF; padding-bottom: 2px;")
+                                  : QStringLiteral("font-size: 16px; color: #999999; border: none;"));
+        if (i > 0)
+            connect(tab, &QPushButton::clicked, this, [this] { kit::showToast(this, QStringLiteral("开发中")); });
+        tabs->addWidget(tab);
+    }
+    tabs->addStretch();
+    headerLayout->addLayout(tabs);
+
+    auto* search = new QWidget(header);
+    search->setObjectName(QStringLiteral("mallSearchBar"));
+    search->setStyleSheet(QStringLiteral("#mallSearchBar { background: #F2F3F5; border-radius: 18px; }"));
+    search->setFixedHeight(36);
+    auto* searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(12, 0, 4, 0);
+    auto* glass = new QLabel(QStringLiteral("🔍"), search);
+    searchField_ = new QLineEdit(search);
+    searchField_->setObjectName(QStringLiteral("mallSearchField"));
+    searchField_->setPlaceholderText(QStringLiteral("搜索商品"));
+    searchField_->setFrame(false);
+    searchField_->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
+    clearButton_ = flatButton(QStringLiteral("✕"), QStringLiteral("mallSearchClear"), search);
+    clearButton_->setVisible(false);
+    QPushButton* searchButton = flatButton(QStringLiteral("搜索"), QStringLiteral("mallSearchButton"), search);
+    searchButton->setStyleSheet(QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 4px 14px;"));
+    searchRow->addWidget(glass);
+    searchRow->addWidget(searchField_, 1);
+    searchRow->addWidget(clearButton_);
+    searchRow->addWidget(searchButton);
+    connect(searchField_, &QLineEdit::returnPressed, this, [this] { onSearch(); });
+    connect(searchButton, &QPushButton::clicked, this, [this] { onSearch(); });
+    connect(clearButton_, &QPushButton::clicked, this, [this] { onClearSearch(); });
+    headerLayout->addWidget(search);
+
+    categoryBar_ = new QScrollArea(header);
+    categoryBar_->setObjectName(QStringLiteral("mallCategoryBar"));
+    auto* barArea = static_cast<QScrollArea*>(categoryBar_);
+    barArea->setFrameShape(QFrame::NoFrame);
+    barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barArea->setFixedHeight(34);
+    barArea->setWidgetResizable(true);
+    barArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    auto* chips = new QWidget(barArea);
+    categoryRow_ = new QHBoxLayout(chips);
+    categoryRow_->setContentsMargins(0, 0, 0, 0);
+    categoryRow_->setSpacing(16);
+    barArea->setWidget(chips);
+    categoryBar_->setVisible(false);
+    headerLayout->addWidget(categoryBar_);
+    layout->addWidget(header);
+    auto* rule = new QWidget(this);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    layout->addWidget(rule);
+
+    // Content: loading, empty, or the grid with its footer.
+    content_ = new QStackedWidget(this);
+    auto* loading = new QProgressBar(content_);
+    loading->setObjectName(QStringLiteral("mallLoading"));
+    loading->setRange(0, 0);
+    loading->setTextVisible(false);
+    loading->setFixedSize(120, 4);
+    auto* loadingPage = new QWidget(content_);
+    auto* loadingLayout = new QVBoxLayout(loadingPage);
+    loadingLayout->addWidget(loading, 0, Qt::AlignCenter);
+    content_->addWidget(loadingPage);
+
+    auto* emptyPage = new QWidget(content_);
+    emptyPage->setObjectName(QStringLiteral("mallEmpty"));
+    auto* emptyLayout = new QVBoxLayout(emptyPage);
+    emptyLayout->addStretch();
+    auto* bag = new QLabel(QStringLiteral("🛍"), emptyPage);
+    bag->setAlignment(Qt::AlignCenter);
+    bag->setFixedHeight(120);
+    bag->setStyleSheet(QStringLiteral("font-size: 72px; color: #CCCCCC;"));
+    auto* emptyText = new QLabel(QStringLiteral("暂无商品"), emptyPage);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
+    emptyLayout->addWidget(bag);
+    emptyLayout->addWidget(emptyText);
+    emptyLayout->addStretch();
+    content_->addWidget(emptyPage);
+
+    auto* gridPage = new QWidget(content_);
+    auto* gridLayout = new QVBoxLayout(gridPage);
+    gridLayout->setContentsMargins(6, 6, 6, 0);
+    gridLayout->setSpacing(0);
+    model_ = new MallProductModel(this);
+    grid_ = new QListView(gridPage);
+    grid_->setObjectName(QStringLiteral("mallProductGrid"));
+    grid_->setModel(model_);
+    delegate_ = new MallCardDelegate(grid_);
+    grid_->setItemDelegate(delegate_);
+    grid_->setViewMode(QListView::IconMode);
+    grid_->setMovement(QListView::Static);
+    grid_->setResizeMode(QListView::Adjust);
+    grid_->setUniformItemSizes(true);
+    grid_->setSpacing(0);
+    grid_->setFrameShape(QFrame::NoFrame);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A phone list: it scrolls by touch and shows no bar.
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid_->setStyleSheet(QStringLiteral("QListView { background: #F5F6FA; }"));
+    footer_ = new QLabel(gridPage);
+    footer_->setObjectName(QStringLiteral("mallFooter"));
+    footer_->setAlignment(Qt::AlignCenter);
+    footer_->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px; padding: 8px 0 36px 0;"));
+    gridLayout->addWidget(grid_, 1);
+    gridLayout->addWidget(footer_);
+    content_->addWidget(gridPage);
+    layout->addWidget(content_, 1);
+
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
+    connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const QString id = model_->card(index.row()).id;
+        if (!id.isEmpty())
+            openProductDetail(id);
+    });
+    new PullToRefresh(grid_, [this] { fetchProducts(true); });
+    showState();
+    QTimer::singleShot(0, this, [this] { bootstrap(); });
+}
+
+QString MallHomePage::baseUrl() const
+{
+    QString url = Config::instance().string(QStringLiteral("shop.apiBaseUrl"));
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    return url;
+}
+
+void MallHomePage::showState()
+{
+    if (catalog_.loading)
+        content_->setCurrentIndex(0);
+    else if (catalog_.products.isEmpty())
+        content_->setCurrentIndex(1);
+    else
+        content_->setCurrentIndex(2);
+    layoutGrid();
+    QList<MallCatalog::Card> cards;
+    for (const QJsonObject& product : catalog_.products)
+        cards.append(MallCatalog::cardOf(product, baseUrl()));
+    if (model_->rowCount() != cards.size() || catalog_.products.isEmpty() || !cards.isEmpty())
+        model_->setCards(cards);
+    clearButton_->setVisible(!catalog_.keyword.isEmpty());
+    footer_->setText(catalog_.loadingMore                                   ? QStringLiteral("加载中...")
+                         : !catalog_.hasMore && !catalog_.products.isEmpty() ? QStringLiteral("——  已经到底了  ——")
+                                                                             : QString());
+}
+
+void MallHomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutGrid();
+}
+
+void MallHomePage::layoutGrid()
+{
+    // The grid spans the page less its side margins; two cards and their gaps
+    // fill it, with a little slack, since the list wraps a row that fills it exactly.
+    const int width = qMax(200, this->width() - 12 - 4);
+    const QSize card = MallCardDelegate::cardSize(width);
+    delegate_->setCardSize(card);
+    grid_->setGridSize(card + QSize(MallCardDelegate::kGap, MallCardDelegate::kGap));
+}
+
+void MallHomePage::rebuildCategoryBar()
+{
+    while (QLayoutItem* item = categoryRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto chips = catalog_.categoryChips();
+    for (int i = 0; i < chips.size(); ++i) {
+        const auto& [id, name] = chips[i];
+        QPushButton* chip = flatButton(name, QStringLiteral("mallCategory%1").arg(i), categoryRow_->parentWidget());
+        const bool selected = id == catalog_.selectedCategoryId;
+        chip->setStyleSheet(selected ? QStringLiteral("color: #5669FF; font-weight: bold; font-size: 14px; border: none;"
+                                                      "border-bottom: 2px solid #5669FF;")
+                                     : QStringLiteral("color: #666666; font-size: 14px; border: none;"));
+        connect(chip, &QPushButton::clicked, this, [this, id = id] { onCategoryTap(id); });
+        categoryRow_->addWidget(chip);
+    }
+    categoryRow_->addStretch();
+    categoryBar_->setVisible(!catalog_.categories.isEmpty());
+}
+
+QCoro::Task<void> MallHomePage::bootstrap()
+{
+    QPointer<MallHomePage> self(this);
+    auto awaited1 = syncMallTokensIfNeeded();
+    co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    fetchCategories();
+    QTimer::singleShot(0, this, [this] { fetchProducts(true); });
+}
+
+QCoro::Task<void> MallHomePage::syncMallTokensIfNeeded()
+{
+    const shell::EngineRef engine = engine_;
+    if (!engine)
+        co_return;
+    if (engine.run([] { return shellapi::ApiService::instance().hasToken(); })) {
+        Log::info(kInitTag + QStringLiteral("复用已有 Token，跳过原生取值"));
+        co_return;
+    }
+    Log::info(kInitTag + QStringLiteral("正在从原生端获取 Token..."));
+    auto awaited1 = callMall(engine, QStringLiteral("getAuthToken"));
+    const veneer::MethodResponse token = co_await std::move(awaited1);
+    if (!engine)
+        co_return;
+    if (!token.isSuccess()) {
+        Log::warn(kInitTag + QStringLiteral("获取 Token 失败: ") + shellapi::describeFailure(token));
+        co_return;
+    }
+    const QString text = answerText(token);
+    Log::info(kInitTag + QStringLiteral("原生端返回 Token: ")
+              + (token.value.isNull() ? QStringLiteral("null") : QStringLiteral("有值(长度:%1)").arg(text.size())));
+    if (!text.isEmpty()) {
+        engine.run([&] { shellapi::ApiService::instance().setToken(text); });
+        Log::info(kInitTag + QStringLiteral("Token 设置成功"));
+    } else {
+        Log::warn(kInitTag + QStringLiteral("警告: Token 为空，用户可能未登录"));
+    }
+    auto awaited2 = callMall(engine, QStringLiteral("getRefreshToken"));
+    const veneer::MethodResponse refresh = co_await std::move(awaited2);
+    if (!engine)
+        co_return;
+    if (!refresh.isSuccess()) {
+        Log::warn(kInitTag + QStringLiteral("获取 RefreshToken 失败（原生端可能不支持）: ") + shellapi::describeFailure(refresh));
+        co_return;
+    }
+    const QString refreshText = answerText(refresh);
+    if (!refreshText.isEmpty()) {
+        engine.run([&] { shellapi::ApiService::instance().setRefreshToken(refreshText); });
+        Log::info(kInitTag + QStringLiteral("RefreshToken 设置成功"));
+    }
+}
+
+QCoro::Task<void> MallHomePage::fetchCategories()
+{
+    QPointer<MallHomePage> self(this);
+    auto awaited1 = shopCall(engine_, [](shellapi::ApiService& api) { return api.getProductCategories(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    catalog_.applyCategories(reply);
+    rebuildCategoryBar();
+}
+
+QCoro::Task<void> MallHomePage::fetchProducts(bool refresh)
+{
+    QPointer<MallHomePage> self(this);
+    catalog_.beginFetch(refresh);
+    const QString category = catalog_.selectedCategoryId;
+    const QString keyword = catalog_.keyword;
+    const int page = catalog_.pageNumber;
+    auto awaited1 = shopCall(engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, page); });
+    const shellapi::ApiReply reply = co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    catalog_.applyPage(reply, refresh);
+    showState();
+}
+
+QCoro::Task<void> MallHomePage::loadMore()
+{
+    if (!catalog_.startLoadMore())
+        co_return;
+    showState();
+    auto awaited1 = fetchProducts(false);
+    co_await std::move(awaited1);
+}
+
+void MallHomePage::onScroll()
+{
+    const QScrollBar* bar = grid_->verticalScrollBar();
+    if (bar->value() >= bar->maximum() - kLoadMoreReach)
+        loadMore();
+}
+
+void MallHomePage::onCategoryTap(const QString& id)
+{
+    if (!catalog_.selectCategory(id))
+        return;
+    rebuildCategoryBar();
+    showState();
+    fetchProducts(true);
+}
+
+void MallHomePage::onSearch()
+{
+    catalog_.search(searchField_->text());
+    showState();
+    fetchProducts(true);
+}
+
+void MallHomePage::onClearSearch()
+{
+    searchField_->clear();
+    catalog_.clearSearch();
+    clearButton_->setVisible(false);
+    fetchProducts(true);
+}
+
+QCoro::Task<void> MallHomePage::openProductDetail(QString id)
+{
+    QPointer<MallHomePage> self(this);
+    const shell::EngineRef engine = engine_;
+    QWidget* page = productPage_ ? engine.run([&] { return productPage_(id); }) : nullptr;
+    if (!page) {
+        Log::info(QStringLiteral("【商城】商品详情页不可用: ") + id);
+        co_return;
+    }
+    // The tab bar hides without waiting for the host; it comes back once the page closes.
+    [](shell::EngineRef engine) -> QCoro::Task<void> {
+        auto awaited = callMall(engine, QStringLiteral("enterFullscreen"));
+        const veneer::MethodResponse response = co_await std::move(awaited);
+        if (!response.isSuccess())
+            Log::warn(QStringLiteral("进入全屏模式失败: ") + shellapi::describeFailure(response));
+    }(engine);
+    auto awaited1 = finance::FinanceFullscreen::pushAndWait(kit::CustomPop::nearestNavigator(this), page);
+    co_await std::move(awaited1);
+    auto awaited2 = callMall(engine, QStringLiteral("exitFullscreen"));
+    const veneer::MethodResponse response = co_await std::move(awaited2);
+    if (!response.isSuccess())
+        Log::warn(QStringLiteral("退出全屏模式失败: ") + shellapi::describeFailure(response));
+}
+
+} // namespace shop

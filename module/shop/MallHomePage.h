@@ -1,0 +1,70 @@
+#pragma once
+// The shop's home: four top tabs (only the shop is open), the search bar, the
+// category bar, and the catalogue as a two-column grid paged 30 at a time as
+// it scrolls, refreshed by a pull. Hands the host's product token to the shop
+// client before its first request. A tapped product opens the page
+// `productPage` makes, with the host's tab bar hidden meanwhile.
+#include "MallCatalog.h"
+
+#include "shell/ShellContext.h"
+
+#include <QCoroTask>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QHBoxLayout;
+class QPushButton;
+class QStackedWidget;
+
+namespace shop {
+
+class MallCardDelegate;
+class MallProductModel;
+
+class MallHomePage : public QWidget {
+public:
+    using ProductPageFactory = std::function<QWidget*(const QString& productId)>;
+
+    explicit MallHomePage(QWidget* parent = nullptr);
+
+    // The page a product opens (none: the tap only logs).
+    void setProductPageFactory(ProductPageFactory factory) { productPage_ = std::move(factory); }
+    const MallCatalog& catalog() const { return catalog_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutGrid();
+    QCoro::Task<void> bootstrap();
+    QCoro::Task<void> syncMallTokensIfNeeded();
+    QCoro::Task<void> fetchCategories();
+    QCoro::Task<void> fetchProducts(bool refresh);
+    QCoro::Task<void> loadMore();
+    QCoro::Task<void> openProductDetail(QString id);
+    void onScroll();
+    void onCategoryTap(const QString& id);
+    void onSearch();
+    void onClearSearch();
+    void showState();
+    void rebuildCategoryBar();
+    QString baseUrl() const;
+
+    shell::EngineRef engine_;
+    MallCatalog catalog_;
+    MallProductModel* model_ = nullptr;
+    MallCardDelegate* delegate_ = nullptr;
+    QListView* grid_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    QLabel* footer_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
+    QWidget* categoryBar_ = nullptr;
+    QHBoxLayout* categoryRow_ = nullptr;
+    ProductPageFactory productPage_;
+};
+
+} // namespace shop

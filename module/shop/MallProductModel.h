@@ -1,0 +1,38 @@
+#pragma once
+// The mall grid's rows: one card per product, with its picture fetched once
+// per address (header "X-AppId" empty, as the shop's picture server expects)
+// and kept while the model lives.
+#include "MallCatalog.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QPixmap>
+
+namespace shop {
+
+class MallProductModel : public QAbstractListModel {
+public:
+    enum Role { CardRole = Qt::UserRole + 1, PictureRole, PictureStateRole };
+    enum PictureState { NoPicture, Loading, Loaded, Failed };
+
+    explicit MallProductModel(QObject* parent = nullptr);
+
+    void setCards(const QList<MallCatalog::Card>& cards);
+    const MallCatalog::Card& card(int row) const { return cards_.at(row); }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    void fetch(const QString& url);
+    void pictureChanged(const QString& url);
+
+    QList<MallCatalog::Card> cards_;
+    QNetworkAccessManager http_;
+    QHash<QString, PictureState> states_;
+    QHash<QString, QPixmap> pictures_;
+};
+
+} // namespace shop
+
+Q_DECLARE_METATYPE(shop::MallCatalog::Card)

@@ -1,0 +1,96 @@
+// The mall home against the shop fake: the token hand-over, the first page
+// and its cards, categories, search, paging on scroll, and opening a product.
+#include "ShopScreen.h"
+
+#include "api/ApiService.h"
+#include "shop/MallHomePage.h"
+#include "shop/MallProductModel.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+using shoptest::kMall;
+using shoptest::ShopScreen;
+using shop::MallHomePage;
+
+TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
+{
+    ShopScreen screen;
+    MallHomePage* page = screen.open<MallHomePage>([] { return new MallHomePage(); });
+    ASSERT_TRUE(screen.until([&] { return !page->catalog().loading && page->catalog().categories.size() == 2; }));
+    EXPECT_EQ(screen.host.methods(kMall).mid(0, 2), (QStringList { "getAuthToken", "getRefreshToken" }));
+    {
+        veneer::EngineContext::Scope scope(screen.engine.context());
+        EXPECT_EQ(shellapi::ApiService::instance().token(), screen.token);
+    }
+    auto* grid = screen.find<QListView>("mallProductGrid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    const auto sent = screen.server.requests();
+    const auto list = std::find_if(sent.begin(), sent.end(), [](const fakehttp::Request& r) { return r.path == "/product/list"; });
+    ASSERT_NE(list, sent.end());
+    EXPECT_EQ(list->header("Authorization"), screen.token.toLatin1());
+    ASSERT_TRUE(screen.until([&] {
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 0).data(shop::MallProductModel::PictureStateRole).toInt() != shop::MallProductModel::Loaded)
+                return false;
+        }
+        return true;
+    })) << "every picture arrives once, from the shop's address";
+    EXPECT_EQ(screen.server.requestCount("/img/201.png"), 1);
+    testsupport::drainEvents();
+    testsupport::screenshot(&screen.window, QStringLiteral("shop-mall-home"));
+
+    // A category, then a search within it; clearing the search keeps the category.
+    ShopScreen::tap(screen.find<QPushButton>("mallCategory2"));
+    ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    screen.find<QLineEdit>("mallSearchField")->setText(QStringLiteral("  不存在 "));
+    ShopScreen::tap(screen.find<QPushButton>("mallSearchButton"));
+    ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
+    EXPECT_TRUE(screen.find<QWidget>("mallEmpty")->isVisible());
+    EXPECT_EQ(page->catalog().keyword, QStringLiteral("不存在"));
+    EXPECT_TRUE(screen.find<QPushButton>("mallSearchClear")->isVisible());
+    ShopScreen::tap(screen.find<QPushButton>("mallSearchClear"));
+    ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 1 && page->catalog().selectedCategoryId == "2"; }));
+
+    // Another tab is not open yet.
+    ShopScreen::tap(screen.find<QPushButton>("mallTab1"));
+
+    // Opening a product hides the tab bar until its page closes.
+    QLabel* detail = nullptr;
+    page->setProductPageFactory([&detail](const QString& id) { return detail = new QLabel(QStringLiteral("detail ") + id); });
+    ShopScreen::tapAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center());
+    ASSERT_TRUE(screen.until([&] { return detail != nullptr && screen.host.methods(kMall).contains("enterFullscreen"); }));
+    EXPECT_EQ(detail->text(), QStringLiteral("detail 201"));
+    EXPECT_FALSE(screen.host.methods(kMall).contains("exitFullscreen"));
+    screen.root->pop();
+    EXPECT_TRUE(screen.until([&] { return screen.host.methods(kMall).contains("exitFullscreen"); }));
+}
+
+TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
+{
+    ShopScreen screen(false);
+    for (int i = 1; i <= 31; ++i)
+        screen.shop.addProduct({ { "id", QString::number(1000 + i) }, { "name", QStringLiteral("商品%1").arg(i) }, { "categoryId", "1" },
+                                 { "price", "1.50" }, { "specs", QJsonArray { QJsonObject { { "id", QString::number(5000 + i) }, { "price", "1.50" }, { "stock", 1 } } } } });
+    MallHomePage* page = screen.open<MallHomePage>([] { return new MallHomePage(); });
+    ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
+    EXPECT_EQ(page->catalog().products.size(), 30);
+    EXPECT_TRUE(page->catalog().hasMore);
+    auto* grid = screen.find<QListView>("mallProductGrid");
+    testsupport::drainEvents();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 31; }));
+    EXPECT_FALSE(page->catalog().hasMore);
+    EXPECT_EQ(screen.find<QLabel>("mallFooter")->text(), QStringLiteral("——  已经到底了  ——"));
+    const int lists = screen.server.requestCount("/product/list");
+    grid->verticalScrollBar()->setValue(0);
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    testsupport::drainEvents();
+    EXPECT_EQ(screen.server.requestCount("/product/list"), lists) << "nothing more to load";
+}

@@ -1,0 +1,505 @@
+#include "FakeShop.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+#include "httpfake/MultipartForm.h"
+
+namespace fakeshop {
+namespace {
+
+fakehttp::Response reply(const QJsonValue& data)
+{
+    return fakehttp::Response::json(
+        QJsonDocument(QJsonObject { { "code", 0 }, { "msg", "success" }, { "success", true }, { "data", data } })
+            .toJson(QJsonDocument::Compact));
+}
+
+fakehttp::Response refusal(int code, const QString& msg)
+{
+    return fakehttp::Response::json(QJsonDocument(QJsonObject { { "code", code }, { "msg", msg } }).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject jsonBody(const fakehttp::Request& r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+QJsonObject formBody(const fakehttp::Request& r)
+{
+    QJsonObject out;
+    const QUrlQuery form(QString::fromUtf8(r.body));
+    for (const auto& [key, value] : form.queryItems(QUrl::FullyDecoded))
+        out.insert(key, value);
+    return out;
+}
+
+double money(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
+
+} // namespace
+
+FakeShop::FakeShop(fakehttp::HttpServer& server, fakefinance::FakeFinance& finance)
+    : server_(server)
+    , finance_(finance)
+{
+    addRoutes();
+}
+
+qint64 FakeShop::cents(const QString& decimal)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,12})(?:\\.(\\d{1,2}))?$"));
+    const auto m = pattern.match(decimal);
+    if (!m.hasMatch())
+        return -1;
+    return m.captured(1).toLongLong() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+}
+
+QString FakeShop::decimal(qint64 cents)
+{
+    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+void FakeShop::seed()
+{
+    addCategory("1", QStringLiteral("数码"));
+    addCategory("2", QStringLiteral("家居"));
+    addProduct({ { "id", "101" }, { "name", QStringLiteral("蓝牙耳机") }, { "categoryId", "1" }, { "price", "199.90" },
+                 { "specs", QJsonArray { QJsonObject { { "id", "1011" }, { "name", QStringLiteral("白色") }, { "price", "199.90" }, { "stock", 5 } },
+                                         QJsonObject { { "id", "1012" }, { "name", QStringLiteral("黑色") }, { "price", "209.90" }, { "stock", 0 } } } } });
+    addProduct({ { "id", "102" }, { "name", QStringLiteral("充电宝") }, { "categoryId", "1" }, { "price", "0.10" },
+                 { "specs", QJsonArray { QJsonObject { { "id", "1021" }, { "name", QStringLiteral("10000毫安") }, { "price", "0.10" }, { "stock", 100 } } } } });
+    addProduct({ { "id", "201" }, { "name", QStringLiteral("陶瓷杯") }, { "categoryId", "2" }, { "price", "35.00" },
+                 { "specs", QJsonArray { QJsonObject { { "id", "2011" }, { "name", QStringLiteral("350毫升") }, { "price", "35.00" }, { "stock", 20 } } } } });
+    const auto place = [](int id, const QString& name, QJsonArray children = {}) {
+        return QJsonObject { { "id", id }, { "name", name }, { "children", children } };
+    };
+    areas_ = { place(11, QStringLiteral("广东省"),
+                     { place(1101, QStringLiteral("深圳市"), { place(110101, QStringLiteral("南山区")), place(110102, QStringLiteral("福田区")) }),
+                       place(1102, QStringLiteral("广州市"), { place(110201, QStringLiteral("天河区")) }) }),
+               place(12, QStringLiteral("浙江省"), { place(1201, QStringLiteral("杭州市"), { place(120101, QStringLiteral("西湖区")) }) }) };
+    const auto region = [](int id, const QString& name) { return QJsonObject { { "id", id }, { "name", name } }; };
+    regions_.insert(0, { region(19, QStringLiteral("广东")), region(31, QStringLiteral("浙江")) });
+    regions_.insert(19, { region(1607, QStringLiteral("深圳")), region(1601, QStringLiteral("广州")) });
+    regions_.insert(1607, { region(3155, QStringLiteral("南山区")), region(3156, QStringLiteral("福田区")) });
+    regions_.insert(3155, { region(63757, QStringLiteral("粤海街道")), region(63758, QStringLiteral("南头街道")) });
+    regions_.insert(31, { region(2101, QStringLiteral("杭州")) });
+    expressFeeCents_ = 1000;
+}
+
+void FakeShop::addCategory(const QString& id, const QString& name)
+{
+    categories_.append(QJsonObject { { "id", id }, { "name", name } });
+}
+
+void FakeShop::addProduct(const QJsonObject& product)
+{
+    QJsonObject p = product;
+    QJsonArray specs;
+    for (const QJsonValue& v : product.value("specs").toArray()) {
+        QJsonObject s = v.toObject();
+        stock_.insert(s.value("id").toString(), s.value("stock").toInt());
+        s.insert("price", money(cents(s.value("price").toString())));
+        specs.append(s);
+    }
+    p.remove("specs");
+    p.insert("productSpecsList", specs);
+    p.insert("price", money(cents(product.value("price").toString())));
+    // A picture of its own colour per product, given by path as the shop does.
+    const QString picture = "/img/" + product.value("id").toString() + ".png";
+    p.insert("imageUrl", server_.baseUrl() + picture);
+    p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
+    const QColor colour = QColor::fromHsv(int(qHash(product.value("id").toString()) % 360), 90, 230);
+    server_.route("GET", picture, [colour](const fakehttp::Request&) {
+        QImage image(240, 240, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return fakehttp::Response::make(200, png, "image/png");
+    });
+    p.insert("productCategoryList", QJsonArray { QJsonObject { { "id", product.value("categoryId") } } });
+    products_.append(p);
+}
+
+int FakeShop::stock(const QString& specsId) const
+{
+    return stock_.value(specsId);
+}
+
+bool FakeShop::editSub(const QString& orderSubId, const std::function<void(QJsonObject& order, QJsonObject& sub)>& edit)
+{
+    for (auto it = orders_.begin(); it != orders_.end(); ++it) {
+        QJsonArray subs = it->value("orderSubList").toArray();
+        for (int i = 0; i < subs.size(); ++i) {
+            if (subs[i].toObject().value("id").toString() != orderSubId)
+                continue;
+            syncPayment(*it);
+            QJsonObject sub = subs[i].toObject();
+            edit(*it, sub);
+            subs[i] = sub;
+            it->insert("orderSubList", subs);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+void setExpress(QJsonObject& sub, int status)
+{
+    sub.insert("expressStatus", status);
+    sub.remove("expressStatusString");
+}
+
+} // namespace
+
+void FakeShop::ship(const QString& orderSubId, const QString& company, const QString& number)
+{
+    editSub(orderSubId, [&](QJsonObject&, QJsonObject& sub) {
+        setExpress(sub, 2);
+        sub.insert("expressCompany", company);
+        sub.insert("expressNumber", number);
+    });
+}
+
+void FakeShop::addTrace(const QString& orderSubId, const QString& time, const QString& context)
+{
+    editSub(orderSubId, [&](QJsonObject&, QJsonObject& sub) {
+        // The courier's reply as the shop passes it on: a text holding the object.
+        const QJsonObject info = QJsonDocument::fromJson(sub.value("expressInfo").toString().toUtf8()).object();
+        QJsonArray trace = info.value("showapi_res_body").toObject().value("data").toArray();
+        trace.prepend(QJsonObject { { "time", time }, { "context", context } });
+        const QJsonObject updated { { "showapi_res_body", QJsonObject { { "data", trace } } } };
+        sub.insert("expressInfo", QString::fromUtf8(QJsonDocument(updated).toJson(QJsonDocument::Compact)));
+    });
+}
+
+void FakeShop::deliver(const QString& orderSubId)
+{
+    editSub(orderSubId, [](QJsonObject& order, QJsonObject& sub) {
+        setExpress(sub, 3);
+        order.insert("status", 3);
+    });
+}
+
+void FakeShop::agreeRefund(const QString& orderSubId)
+{
+    editSub(orderSubId, [](QJsonObject&, QJsonObject& sub) {
+        QJsonArray refunds = sub.value("orderRefundList").toArray();
+        if (sub.value("expressStatus").toInt() != 6 || refunds.isEmpty())
+            return;
+        QJsonObject last = refunds.last().toObject();
+        last.insert("status", 1);
+        last.insert("contactName", QStringLiteral("售后仓"));
+        last.insert("phone", "075500000000");
+        last.insert("address", QStringLiteral("深圳市南山区退货仓"));
+        refunds[refunds.size() - 1] = last;
+        sub.insert("orderRefundList", refunds);
+        setExpress(sub, 7);
+    });
+}
+
+void FakeShop::refund(const QString& orderSubId)
+{
+    editSub(orderSubId, [](QJsonObject&, QJsonObject& sub) {
+        if (sub.value("expressStatus").toInt() >= 6)
+            setExpress(sub, 5);
+    });
+}
+
+void FakeShop::syncPayment(QJsonObject& order)
+{
+    if (order.value("status").toInt() == 1
+        && finance_.paymentStatus(order.value("id").toString()) == QLatin1String("SUCCESS"))
+        order.insert("status", 2);
+}
+
+QJsonObject FakeShop::order(const QString& orderId)
+{
+    auto it = orders_.find(orderId);
+    if (it == orders_.end())
+        return {};
+    syncPayment(*it);
+    return *it;
+}
+
+fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
+{
+    const QJsonObject body = jsonBody(r);
+    const QJsonArray wanted = body.value("orderSubList").toArray();
+    if (wanted.isEmpty() || body.value("contactName").toString().isEmpty() || body.value("phone").toString().isEmpty()
+        || body.value("address").toString().isEmpty())
+        return refusal(400, QStringLiteral("订单信息不完整"));
+    // Check all stock first so that a refused order takes nothing.
+    QJsonArray subs;
+    qint64 total = 0;
+    const QString orderId = QStringLiteral("SO%1").arg(++serial_, 6, 10, QLatin1Char('0'));
+    for (const QJsonValue& v : wanted) {
+        const QString specsId = v.toObject().value("productSpecsId").toVariant().toString();
+        const int quantity = v.toObject().value("quantity").toInt();
+        const QJsonObject* product = nullptr;
+        QJsonObject spec;
+        for (const QJsonObject& p : products_) {
+            for (const QJsonValue& s : p.value("productSpecsList").toArray()) {
+                if (s.toObject().value("id").toString() == specsId) {
+                    product = &p;
+                    spec = s.toObject();
+                }
+            }
+        }
+        if (!product || quantity <= 0)
+            return refusal(400, QStringLiteral("商品不存在"));
+        if (stock_.value(specsId) < quantity)
+            return refusal(500, QStringLiteral("库存不足"));
+        const qint64 price = qRound64(spec.value("price").toDouble() * 100);
+        total += price * quantity;
+        subs.append(QJsonObject { { "id", QStringLiteral("%1-%2").arg(orderId).arg(subs.size() + 1) },
+                                  { "orderId", orderId },
+                                  { "productSpecsId", specsId },
+                                  { "productName", product->value("name") },
+                                  { "productSpecsName", spec.value("name") },
+                                  { "productImage", product->value("imageUrl") },
+                                  { "price", money(price) },
+                                  { "quantity", quantity },
+                                  { "expressStatus", 0 } });
+    }
+    for (const QJsonValue& v : wanted)
+        stock_[v.toObject().value("productSpecsId").toVariant().toString()] -= v.toObject().value("quantity").toInt();
+    total += expressFeeCents_;
+    const QString currency = body.value("currency").toString().isEmpty() ? QStringLiteral("USDT") : body.value("currency").toString();
+    QJsonObject order { { "id", orderId },
+                        { "buyerOrderId", body.value("buyerOrderId") },
+                        { "status", 1 },
+                        { "createTime", QDateTime::currentMSecsSinceEpoch() },
+                        { "totalPay", money(total) },
+                        { "expressFee", money(expressFeeCents_) },
+                        { "payChannelCurrency", currency },
+                        { "orderSubList", subs } };
+    for (const char* key : { "contactName", "phone", "province", "city", "address" })
+        order.insert(key, body.value(key));
+    orders_.insert(orderId, order);
+    orderIds_.append(orderId);
+    finance_.addShopOrder(orderId, decimal(total), currency);
+    return reply(QJsonObject { { "orderId", orderId }, { "tradeNo", QString() }, { "usdtAmount", money(total) } });
+}
+
+void FakeShop::addRoutes()
+{
+    server_.route("GET", "/category/get-all", [this](const fakehttp::Request&) { return reply(categories_); });
+    server_.route("GET", "/product/list", [this](const fakehttp::Request& r) {
+        const QString category = r.query.queryItemValue("categoryId");
+        const QString name = r.query.queryItemValue("name", QUrl::FullyDecoded);
+        const int page = qMax(1, r.query.queryItemValue("pageNum").toInt());
+        const int size = qMax(1, r.query.queryItemValue("pageSize").toInt());
+        QJsonArray matching;
+        for (const QJsonObject& p : products_) {
+            if (!category.isEmpty() && p.value("categoryId").toString() != category)
+                continue;
+            if (!name.isEmpty() && !p.value("name").toString().contains(name))
+                continue;
+            matching.append(p);
+        }
+        QJsonArray list;
+        for (int i = (page - 1) * size; i < matching.size() && i < page * size; ++i)
+            list.append(matching[i]);
+        return reply(QJsonObject { { "list", list }, { "total", matching.size() } });
+    });
+    server_.route("GET", "/product/get-details", [this](const fakehttp::Request& r) {
+        for (QJsonObject p : products_) {
+            if (p.value("id").toString() == r.query.queryItemValue("id")) {
+                QJsonArray specs;
+                for (const QJsonValue& s : p.value("productSpecsList").toArray()) {
+                    QJsonObject spec = s.toObject();
+                    spec.insert("stock", stock_.value(spec.value("id").toString()));
+                    specs.append(spec);
+                }
+                p.insert("productSpecsList", specs);
+                return reply(p);
+            }
+        }
+        return refusal(404, QStringLiteral("商品不存在"));
+    });
+    server_.route("GET", "/area/get-all", [this](const fakehttp::Request&) { return reply(areas_); });
+    server_.route("GET", "/address/pingku-region-list", [this](const fakehttp::Request& r) {
+        return reply(regions_.value(r.query.queryItemValue("pid").toLongLong()));
+    });
+    server_.route("GET", "/address/list", [this](const fakehttp::Request&) { return reply(QJsonObject { { "list", addresses_ } }); });
+    server_.route("GET", "/address/get-details", [this](const fakehttp::Request& r) {
+        for (const QJsonValue& a : addresses_) {
+            if (a.toObject().value("id").toString() == r.query.queryItemValue("id"))
+                return reply(a);
+        }
+        return refusal(404, QStringLiteral("地址不存在"));
+    });
+    const auto saveAddress = [this](const fakehttp::Request& r, bool update) {
+        if (!r.header("content-type").startsWith("application/x-www-form-urlencoded"))
+            return refusal(415, QStringLiteral("请求格式错误"));
+        QJsonObject address = formBody(r);
+        if (address.value("contactName").toString().isEmpty() || address.value("phone").toString().isEmpty())
+            return refusal(400, QStringLiteral("请填写收货人和手机号"));
+        const bool isDefault = address.value("isDefault").toString() == QLatin1String("true")
+            || address.value("isDefault").toString() == QLatin1String("1");
+        address.insert("isDefault", isDefault);
+        int at = -1;
+        if (update) {
+            for (int i = 0; i < addresses_.size(); ++i) {
+                if (addresses_[i].toObject().value("id").toString() == address.value("id").toString())
+                    at = i;
+            }
+            if (at < 0)
+                return refusal(404, QStringLiteral("地址不存在"));
+        } else {
+            address.insert("id", QString::number(++serial_));
+        }
+        if (isDefault || addresses_.isEmpty()) {
+            address.insert("isDefault", true);
+            for (int i = 0; i < addresses_.size(); ++i) {
+                QJsonObject other = addresses_[i].toObject();
+                other.insert("isDefault", false);
+                addresses_[i] = other;
+            }
+        }
+        for (const char* key : { "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId" }) {
+            if (address.contains(key))
+                address.insert(key, address.value(key).toString().toLongLong());
+        }
+        if (at >= 0)
+            addresses_[at] = address;
+        else
+            addresses_.append(address);
+        return reply(address.value("id"));
+    };
+    server_.route("POST", "/address/add", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, false); });
+    server_.route("POST", "/address/update", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, true); });
+    server_.route("POST", "/address/delete", [this](const fakehttp::Request& r) {
+        const QString id = formBody(r).value("id").toString();
+        for (int i = 0; i < addresses_.size(); ++i) {
+            if (addresses_[i].toObject().value("id").toString() == id) {
+                addresses_.removeAt(i);
+                return reply(QJsonValue());
+            }
+        }
+        return refusal(404, QStringLiteral("地址不存在"));
+    });
+    server_.route("POST", "/order/prepare-order", [this](const fakehttp::Request& r) {
+        qint64 goods = 0;
+        for (const QJsonValue& v : jsonBody(r).value("orderSubList").toArray()) {
+            for (const QJsonObject& p : products_) {
+                for (const QJsonValue& s : p.value("productSpecsList").toArray()) {
+                    if (s.toObject().value("id").toString() == v.toObject().value("productSpecsId").toVariant().toString())
+                        goods += qRound64(s.toObject().value("price").toDouble() * 100) * v.toObject().value("quantity").toInt();
+                }
+            }
+        }
+        return reply(QJsonObject { { "expressFee", money(expressFeeCents_) },
+                                   { "totalPay", money(goods + expressFeeCents_) } });
+    });
+    server_.route("POST", "/payment/tolvana/order", [this](const fakehttp::Request& r) { return createOrder(r); });
+    server_.route("GET", "/order/list", [this](const fakehttp::Request& r) {
+        const QString id = r.query.queryItemValue("id");
+        const QString status = r.query.queryItemValue("status");
+        QJsonArray list;
+        for (auto it = orderIds_.crbegin(); it != orderIds_.crend(); ++it) {
+            const QJsonObject o = order(*it);
+            if ((!id.isEmpty() && *it != id) || (!status.isEmpty() && o.value("status").toInt() != status.toInt()))
+                continue;
+            list.append(o);
+        }
+        return reply(QJsonObject { { "list", list }, { "total", list.size() }, { "isLastPage", true } });
+    });
+    server_.route("GET", "/order/get-my-order-sub-list", [this](const fakehttp::Request& r) {
+        const QString express = r.query.queryItemValue("expressStatus");
+        const QString orderId = r.query.queryItemValue("orderId");
+        QJsonArray list;
+        for (auto it = orderIds_.crbegin(); it != orderIds_.crend(); ++it) {
+            const QJsonObject o = order(*it);
+            if (o.value("status").toInt() == 1 || (!orderId.isEmpty() && orderId != *it))
+                continue;
+            for (const QJsonValue& s : o.value("orderSubList").toArray()) {
+                if (express.isEmpty() || s.toObject().value("expressStatus").toInt() == express.toInt())
+                    list.append(s);
+            }
+        }
+        return reply(QJsonObject { { "list", list }, { "isLastPage", true } });
+    });
+    server_.route("POST", "/order/query-order", [this](const fakehttp::Request& r) {
+        const QJsonObject o = order(jsonBody(r).value("orderId").toString());
+        return o.isEmpty() ? refusal(404, QStringLiteral("订单不存在")) : reply(o);
+    });
+    server_.route("POST", "/order/apply-for-refund", [this](const fakehttp::Request& r) {
+        const QJsonObject body = jsonBody(r);
+        fakehttp::Response answer = refusal(404, QStringLiteral("订单不存在"));
+        editSub(body.value("orderSubId").toVariant().toString(), [&](QJsonObject& order, QJsonObject& sub) {
+            if (order.value("status").toInt() == 1)
+                return;
+            if (sub.value("expressStatus").toInt() >= 4) {
+                answer = refusal(500, QStringLiteral("当前状态不能申请售后"));
+                return;
+            }
+            QJsonArray refunds = sub.value("orderRefundList").toArray();
+            refunds.append(QJsonObject { { "id", QString::number(++serial_) },
+                                         { "reason", body.value("reason") },
+                                         { "type", body.value("type") },
+                                         { "images", body.value("images") },
+                                         { "status", 0 },
+                                         { "createTime", QDateTime::currentMSecsSinceEpoch() } });
+            sub.insert("orderRefundList", refunds);
+            setExpress(sub, 6);
+            answer = reply(QJsonValue());
+        });
+        return answer;
+    });
+    server_.route("POST", "/order/cancel-apply-for-refund", [this](const fakehttp::Request& r) {
+        fakehttp::Response answer = refusal(404, QStringLiteral("售后不存在"));
+        editSub(QString::fromUtf8(r.body).trimmed(), [&](QJsonObject&, QJsonObject& sub) {
+            const int state = sub.value("expressStatus").toInt();
+            if (state < 6 || state == 8)
+                return;
+            setExpress(sub, sub.value("expressNumber").toString().isEmpty() ? 1 : 2);
+            answer = reply(QJsonValue());
+        });
+        return answer;
+    });
+    server_.route("POST", "/order/add-express-after-refund-agree", [this](const fakehttp::Request& r) {
+        const QJsonObject body = jsonBody(r);
+        fakehttp::Response answer = refusal(404, QStringLiteral("订单不存在"));
+        editSub(body.value("orderSubId").toVariant().toString(), [&](QJsonObject&, QJsonObject& sub) {
+            if (sub.value("expressStatus").toInt() != 7) {
+                answer = refusal(500, QStringLiteral("售后未同意，不能填写退货物流"));
+                return;
+            }
+            if (body.value("expressCompany").toString().isEmpty() || body.value("expressNumber").toString().isEmpty()) {
+                answer = refusal(400, QStringLiteral("请填写物流信息"));
+                return;
+            }
+            sub.insert("orderRefundExpressInfo", body);
+            setExpress(sub, 8);
+            answer = reply(QJsonValue());
+        });
+        return answer;
+    });
+    server_.route("POST", "/api/upload", [this](const fakehttp::Request& r) {
+        const auto parts = fakehttp::MultipartForm::parse(r.header("content-type"), r.body);
+        if (!parts)
+            return refusal(400, QStringLiteral("上传失败"));
+        for (const fakehttp::FormPart& part : *parts) {
+            if (part.name == QLatin1String("file") && part.isFile && !part.body.isEmpty()) {
+                uploads_.append(part.fileName);
+                return reply(QJsonObject { { "url", server_.baseUrl() + "/uploads/" + QString::number(uploads_.size()) } });
+            }
+        }
+        return refusal(400, QStringLiteral("上传失败"));
+    });
+}
+
+} // namespace fakeshop

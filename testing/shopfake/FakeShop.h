@@ -1,0 +1,71 @@
+#pragma once
+// The shop API on loopback, beside the finance fake on the same server (which
+// keeps the two payment routes and the money). Holds a catalogue with stock,
+// the user's delivery addresses, the area tree and the supply platform's
+// regions, and orders: placed awaiting payment (status 1), paid once the
+// finance fake says so (status 2), then moved by the test through shipping
+// with an express trace, delivery, and after-sales (apply, agree, return
+// waybill, refund). Prices are kept in hundredths, so totals are exact.
+#include "FakeFinance.h"
+#include "httpfake/HttpServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <functional>
+
+namespace fakeshop {
+
+class FakeShop {
+public:
+    FakeShop(fakehttp::HttpServer& server, fakefinance::FakeFinance& finance);
+
+    // A small catalogue, the area tree and the regions (the default state).
+    void seed();
+    void addCategory(const QString& id, const QString& name);
+    // One product with its specifications ({"id", "name", "price" as text, "stock"}).
+    void addProduct(const QJsonObject& product);
+    int stock(const QString& specsId) const;
+    void setExpressFee(const QString& fee) { expressFeeCents_ = cents(fee); }
+
+    QJsonArray addresses() const { return addresses_; }
+    // The orders as the shop holds them, status synced with the payment.
+    QJsonObject order(const QString& orderId);
+    QStringList orderIds() const { return orderIds_; }
+
+    // The seller's side: ships a sub-order with a waybill, adds a trace entry
+    // (newest first), marks it delivered, agrees to or refunds an after-sale.
+    void ship(const QString& orderSubId, const QString& company, const QString& number);
+    void addTrace(const QString& orderSubId, const QString& time, const QString& context);
+    void deliver(const QString& orderSubId);
+    void agreeRefund(const QString& orderSubId);
+    void refund(const QString& orderSubId);
+    QList<QString> uploads() const { return uploads_; }
+
+    static qint64 cents(const QString& decimal);
+    static QString decimal(qint64 cents);
+
+private:
+    void addRoutes();
+    // Runs edit on the sub-order and its order, and stores both; false when there is none.
+    bool editSub(const QString& orderSubId, const std::function<void(QJsonObject& order, QJsonObject& sub)>& edit);
+    void syncPayment(QJsonObject& order);
+    fakehttp::Response createOrder(const fakehttp::Request& request);
+
+    fakehttp::HttpServer& server_;
+    fakefinance::FakeFinance& finance_;
+    QJsonArray categories_;
+    QList<QJsonObject> products_;
+    QHash<QString, int> stock_;      // specification id -> units left
+    QJsonArray areas_;
+    QHash<qint64, QJsonArray> regions_; // parent id -> children
+    QJsonArray addresses_;
+    QHash<QString, QJsonObject> orders_;
+    QStringList orderIds_;           // oldest first
+    QList<QString> uploads_;
+    qint64 expressFeeCents_ = 0;
+    int serial_ = 0;
+};
+
+} // namespace fakeshop
