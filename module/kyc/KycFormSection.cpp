@@ -126,9 +126,9 @@ KycFormSection::KycFormSection(QWidget* parent)
     addSelector(QStringLiteral("expiryDate"), QStringLiteral("▥"));
 
     connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("country"))), &QPushButton::clicked, this, [this] { pickCountry(); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("province"))), &QPushButton::clicked, this, [this] { pickProvince(); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("city"))), &QPushButton::clicked, this, [this] { pickCity(); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("occupation"))), &QPushButton::clicked, this, [this] { pickOccupation(); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("province"))), &QPushButton::clicked, this, [this] { pickEntry(Level::province); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("city"))), &QPushButton::clicked, this, [this] { pickEntry(Level::city); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("occupation"))), &QPushButton::clicked, this, [this] { pickEntry(Level::occupation); });
     connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("issueDate"))), &QPushButton::clicked, this, [this] { pickDate(true); });
     connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("expiryDate"))), &QPushButton::clicked, this, [this] { pickDate(false); });
     retranslate();
@@ -295,12 +295,7 @@ void KycFormSection::setOccupations(QList<Entry> occupations)
 QCoro::Task<void> KycFormSection::onCountrySelected(Entry country)
 {
     selectedCountry_ = country;
-    provinces_.clear();
-    cities_.clear();
-    selectedProvince_.reset();
-    selectedCity_.reset();
-    state_.clear();
-    city_.clear();
+    resetProvinces({});
     refresh();
     auto awaited2 = loadCityData(KycRegions::regionCode(country));
     co_await std::move(awaited2);
@@ -327,14 +322,19 @@ QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
         qDebug().noquote() << "KYC province list failed:" << reply.error;
     } else if (serial == loadSerial_ && finance::isSuccess(reply.body) && reply.body.contains(QStringLiteral("data"))
                && KycRegions::regionCode(selectedCountry_) == regionCode) {
-        provinces_ = KycRegions::provincesOf(reply.body).value_or(QList<Entry>());
-        cities_.clear();
-        selectedProvince_.reset();
-        selectedCity_.reset();
-        state_.clear();
-        city_.clear();
+        resetProvinces(KycRegions::provincesOf(reply.body).value_or(QList<Entry>()));
     }
     refresh();
+}
+
+void KycFormSection::resetProvinces(QList<Entry> provinces)
+{
+    provinces_ = std::move(provinces);
+    cities_.clear();
+    selectedProvince_.reset();
+    selectedCity_.reset();
+    state_.clear();
+    city_.clear();
 }
 
 void KycFormSection::onProvinceSelected(const Entry& province)
@@ -377,34 +377,25 @@ QCoro::Task<void> KycFormSection::pickCountry()
     co_await std::move(awaited5);
 }
 
-QCoro::Task<void> KycFormSection::pickProvince()
+QCoro::Task<void> KycFormSection::pickEntry(Level level)
 {
     QPointer<KycFormSection> self(this);
-    const QList<Entry> shown = provinces_;
-    auto awaited6 = KycPickers::place(this, shown, selectedProvince_, shell::S(this).selectProvince());
+    const QList<Entry> shown = level == Level::province ? provinces_ : level == Level::city ? cities_ : occupations_;
+    const shell::AppStrings s = shell::S(this);
+    auto awaited6 = level == Level::occupation
+        ? KycPickers::occupation(this, shown, selectedOccupation_)
+        : KycPickers::place(this, shown, level == Level::province ? selectedProvince_ : selectedCity_,
+                            level == Level::province ? s.selectProvince() : s.selectCityLabel());
     const std::optional<int> row = co_await std::move(awaited6);
-    if (self && row)
-        onProvinceSelected(shown.at(*row));
-}
-
-QCoro::Task<void> KycFormSection::pickCity()
-{
-    QPointer<KycFormSection> self(this);
-    const QList<Entry> shown = cities_;
-    auto awaited7 = KycPickers::place(this, shown, selectedCity_, shell::S(this).selectCityLabel());
-    const std::optional<int> row = co_await std::move(awaited7);
-    if (self && row)
-        onCitySelected(shown.at(*row));
-}
-
-QCoro::Task<void> KycFormSection::pickOccupation()
-{
-    QPointer<KycFormSection> self(this);
-    const QList<Entry> shown = occupations_;
-    auto awaited8 = KycPickers::occupation(this, shown, selectedOccupation_);
-    const std::optional<int> row = co_await std::move(awaited8);
-    if (self && row)
-        onOccupationSelected(shown.at(*row));
+    if (!self || !row)
+        co_return;
+    const Entry& picked = shown.at(*row);
+    if (level == Level::province)
+        onProvinceSelected(picked);
+    else if (level == Level::city)
+        onCitySelected(picked);
+    else
+        onOccupationSelected(picked);
 }
 
 QCoro::Task<void> KycFormSection::pickDate(bool issue)

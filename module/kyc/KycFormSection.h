@@ -52,13 +52,14 @@ public:
 
 private:
     QCoro::Task<void> loadCityData(QString regionCode);
+    // New provinces (or none) empty the cities and both choices below the country.
+    void resetProvinces(QList<Entry> provinces);
     void refresh();
     QWidget* selector(const QString& name, const QString& icon, QLabel** text, QLabel** label);
     QWidget* textField(const QString& name, const QString& icon, QLabel** label, bool numbers);
     QCoro::Task<void> pickCountry();
-    QCoro::Task<void> pickProvince();
-    QCoro::Task<void> pickCity();
-    QCoro::Task<void> pickOccupation();
+    enum class Level { province, city, occupation };
+    QCoro::Task<void> pickEntry(Level level);
     QCoro::Task<void> pickDate(bool issue);
 
     shell::EngineRef engine_ = shell::EngineRef::current();
