@@ -2,6 +2,7 @@
 
 #include "finance/FinanceAmount.h"
 #include "kyc/generated/remit_texts_json.h"
+#include "shell/LanguageService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,12 @@ QJsonValue partyValue(const std::optional<QJsonObject>& party, const char* key)
     return v.isUndefined() || v.isNull() ? QJsonValue(QString()) : v;
 }
 
+QString flagIn(const QString& tableName, const QString& code)
+{
+    const QString f = table().value(tableName).toObject().value(code).toString();
+    return f.isEmpty() ? QStringLiteral("\U0001F3F3\uFE0F") : f;
+}
+
 } // namespace
 
 QString RemitText::get(const QString& language, const QString& key, const QString& code, const QString& value)
@@ -54,8 +61,19 @@ QString RemitText::get(const QString& language, const QString& key, const QStrin
 
 QString RemitText::flag(const QString& code)
 {
-    const QString f = table().value(QStringLiteral("flags")).toObject().value(code).toString();
-    return f.isEmpty() ? QStringLiteral("\U0001F3F3\uFE0F") : f;
+    return flagIn(QStringLiteral("flags"), code);
+}
+
+QString RemitText::page(const QString& language, const QString& key)
+{
+    const QJsonObject t = table().value(QStringLiteral("pageTexts")).toObject().value(key).toObject();
+    return shell::pickLangText(language, t.value(QStringLiteral("zh")).toString(), t.value(QStringLiteral("en")).toString(),
+                               t.value(QStringLiteral("ja")).toString(), t.value(QStringLiteral("ko")).toString());
+}
+
+QString RemitText::pageFlag(const QString& code)
+{
+    return flagIn(QStringLiteral("pageFlags"), code);
 }
 
 std::optional<double> GlobalRemitModel::parse(const QString& text)

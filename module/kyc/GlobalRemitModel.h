@@ -18,6 +18,9 @@ struct RemitText {
     static QString get(const QString& language, const QString& key, const QString& code = {}, const QString& value = {});
     // The wizard's flag of a payout currency; the white flag for others.
     static QString flag(const QString& code);
+    // The currency and party pages' texts (by pickLangText) and their longer flag table.
+    static QString page(const QString& language, const QString& key);
+    static QString pageFlag(const QString& code);
 };
 
 class GlobalRemitModel {
