@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 namespace fakefinance {
@@ -295,33 +296,43 @@ void FakeFinance::addMoveRoutes()
 void FakeFinance::addRemittanceRoutes()
 {
     serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {
-        const QJsonArray methods { QJsonObject { { "id", 1 }, { "name", "Bank account" } } };
-        const QJsonArray types { QJsonObject { { "id", 1 }, { "name", "B2C" }, { "payout_methods", methods } } };
-        return ok(QJsonArray { QJsonObject { { "payout_currency", "PHP" }, { "transfer_types", types } },
-                               QJsonObject { { "payout_currency", "HKD" }, { "transfer_types", types } } });
+        const auto currency = [](const char* code, const char* rate, int type, int method, const char* methodName) {
+            return QJsonObject { { "payoutCurrency", code }, { "exchangeRate", rate }, { "fixedFee", "2.00" }, { "feeRate", "0.5" },
+                                 { "minQuota", 100 }, { "maxQuota", 50000 },
+                                 { "transferType", QJsonObject { { "valueId", type }, { "value", "B2C" } } },
+                                 { "payoutMethod", QJsonObject { { "valueId", method }, { "value", methodName } } } };
+        };
+        return ok(QJsonObject { { "data", QJsonArray { currency("PHP", "56.10", 1, 1, "Bank account"), currency("CNY", "7.20", 1, 2, "Bank card"),
+                                                       currency("HKD", "7.80", 1, 1, "Bank account") } } });
     });
     serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request&, const QString&) {
-        const auto field = [](const char* key, const char* label) {
-            return QJsonObject { { "key", key }, { "label", label }, { "required", true } };
+        const auto field = [](const char* name, const char* label, bool required) {
+            return QJsonObject { { "name", name }, { "label", label }, { "placeholder", label }, { "required", required } };
         };
-        return ok(QJsonObject { { "sender", QJsonArray { field("sender_first_name", "First name"), field("sender_last_name", "Last name") } },
-                                { "receiver", QJsonArray { field("receiver_first_name", "First name"),
-                                                           field("receiver_bank_account_number", "Account number") } } });
+        return ok(QJsonObject { { "senderFields", QJsonArray { field("id_number", "ID number", true), field("address", "Address", false) } },
+                                { "receiverFields", QJsonArray { field("bank_account_number", "Account number", true),
+                                                                 field("bank_name", "Bank name", false) } } });
     });
     serve("GET", "/api/transaction/parties/history", [this](const fakehttp::Request& r, const QString& email) {
-        const bool sender = queryValue(r, "sender_reciver") == QLatin1String("1");
+        // "2" asks for senders, "1" for receivers; each earlier party once.
+        const bool sender = queryValue(r, "sender_reciver") == QLatin1String("2");
+        const QString prefix = sender ? QStringLiteral("sender_") : QStringLiteral("receiver_");
         QJsonArray list;
+        QSet<QString> seen;
         for (const QString& no : remittanceOrder_) {
             const QJsonObject order = remittances_.value(no);
             if (order.value("email").toString().compare(email, Qt::CaseInsensitive) != 0)
                 continue;
-            const QString prefix = sender ? QStringLiteral("sender_") : QStringLiteral("receiver_");
             QJsonObject party;
             for (auto it = order.begin(); it != order.end(); ++it) {
                 if (it.key().startsWith(prefix))
-                    party.insert(it.key(), it.value());
+                    party.insert(it.key().mid(prefix.size()), it.value());
             }
-            list.append(party);
+            const QString key = QString::fromUtf8(compactJson(party));
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                list.append(party);
+            }
         }
         return ok(QJsonObject { { "list", list } });
     });
