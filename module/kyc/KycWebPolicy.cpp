@@ -49,7 +49,29 @@ KycWebPolicy::Navigation KycWebPolicy::navigation(const QString& url) const
         if (url.startsWith(QLatin1String(blocked)))
             return Navigation::prevent;
     }
-    return Navigation::allow;
+    return onVerificationSite(QUrl(url)) ? Navigation::allow : Navigation::prevent;
+}
+
+bool KycWebPolicy::onVerificationSite(const QUrl& url) const
+{
+    // The page stays on the provider's site: the session's host or another
+    // host of the same domain (its last two labels), over the session's scheme.
+    if (url.scheme() == QLatin1String("about"))
+        return true;
+    const QUrl session(sessionUrl);
+    const QString host = url.host().toLower();
+    const QString sessionHost = session.host().toLower();
+    if (host.isEmpty() || sessionHost.isEmpty())
+        return false;
+    if (url.scheme() != session.scheme() && url.scheme() != QLatin1String("https"))
+        return false;
+    if (host == sessionHost)
+        return true;
+    const QStringList labels = sessionHost.split(QLatin1Char('.'));
+    if (labels.size() < 2)
+        return false;
+    const QString domain = labels.mid(labels.size() - 2).join(QLatin1Char('.'));
+    return host == domain || host.endsWith(QLatin1Char('.') + domain);
 }
 
 bool KycWebPolicy::callbackSucceeded(const QString& url)

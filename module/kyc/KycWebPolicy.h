@@ -24,6 +24,8 @@ struct KycWebPolicy {
     Navigation navigation(const QString& url) const;
     // True when the callback address says the verification was submitted.
     static bool callbackSucceeded(const QString& url);
+    // Whether a navigation stays on the verification provider's site.
+    bool onVerificationSite(const QUrl& url) const;
     // Camera and microphone go only to the verification page's own origin.
     bool grantsMedia(const QUrl& origin) const;
     // An address as the log shows it: no query or fragment, which may carry the session.

@@ -39,10 +39,14 @@ TEST(KycWebPolicy, SortsNavigationsIntoCallbacksDroppedAndAllowed)
         { "tolvana://kyc/result", N::callback, false },
         { "sparrowtalk://kyc?success=true", N::callback, true },
         { "https://www.app.tolvana.test/Kyc/back", N::callback, false },
-        { "https://app.tolvana.test/#/card/home", N::allow, false },
-        // The product's domain and "Kyc" inside another site's address make no callback.
-        { "https://evil.test/?next=app.tolvana.test/Kyc", N::allow, false },
-        { "https://app.tolvana.test.evil.test/Kyc", N::allow, false },
+        // The page stays on the provider's site; the product's domain and
+        // "Kyc" inside another site's address make no callback.
+        { "https://app.tolvana.test/#/card/home", N::prevent, false },
+        { "https://evil.test/?next=app.tolvana.test/Kyc", N::prevent, false },
+        { "https://app.tolvana.test.evil.test/Kyc", N::prevent, false },
+        { "https://cdn.didit.test/face", N::allow, false },
+        { "http://verify.didit.test/insecure", N::prevent, false },
+        { "about:blank", N::allow, false },
         { "tel:+85212345678", N::prevent, false },
         { "mailto:help@didit.test", N::prevent, false },
         { "intent://scan#Intent;end", N::prevent, false },
@@ -89,7 +93,8 @@ TEST(KycWebViewPage, CallbacksShowTheResultAndTheExitAsksFirst)
 
     EXPECT_FALSE(page->onNavigationRequest(QUrl("tel:123")));
     EXPECT_EQ(find("kycWeb.resultTitle"), nullptr);
-    EXPECT_TRUE(page->onNavigationRequest(QUrl("https://verify.didit.test/step/2")));
+    EXPECT_FALSE(page->onNavigationRequest(QUrl("https://elsewhere.test/")));
+    EXPECT_TRUE(page->onNavigationRequest(QUrl("about:blank")));
 
     EXPECT_FALSE(page->onNavigationRequest(QUrl("https://app.tolvana.test/#/card/Kyc?ifFromKyc=1")));
     ASSERT_NE(find("kycWeb.resultTitle"), nullptr);
