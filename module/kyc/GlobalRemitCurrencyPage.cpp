@@ -4,6 +4,7 @@
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "kyc/GlobalRemitModel.h"
+#include "kyc/RemitAppBar.h"
 
 #include <QHBoxLayout>
 #include <QListView>
@@ -24,19 +25,9 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(QList<QJsonObject> currencies, 
     selected_ = initialIndex(currencies_, selectedCode);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    auto* back = new QPushButton(QStringLiteral("‹"), bar);
-    back->setObjectName(QStringLiteral("remitCurrency.back"));
-    back->setFlat(true);
-    back->setFixedSize(36, 36);
-    back->setStyleSheet(QStringLiteral("font-size: 26px; border: none;"));
-    row->addWidget(back);
-    auto* title = finance::textLabel(RemitText::page(language_, QStringLiteral("currencyTitle")), finance::look::kNearBlack, 17, 600, bar);
-    title->setObjectName(QStringLiteral("remitCurrency.title"));
-    row->addWidget(title, 1);
-    column->addWidget(bar);
+    QLabel* title = nullptr;
+    column->addWidget(remitAppBar(this, QStringLiteral("remitCurrency.back"), QStringLiteral("remitCurrency.title"), &title));
+    title->setText(RemitText::page(language_, QStringLiteral("currencyTitle")));
 
     model_ = new QStandardItemModel(this);
     list_ = new QListView(this);
@@ -65,7 +56,6 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(QList<QJsonObject> currencies, 
     bottom->setContentsMargins(16, 8, 16, 24);
     bottom->addWidget(confirm);
     column->addLayout(bottom);
-    connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     connect(confirm, &QPushButton::clicked, this, [this] { confirmSelection(); });
     refresh();
 }

@@ -8,6 +8,7 @@
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitCurrencyPage.h"
 #include "kyc/GlobalRemitPartyPage.h"
+#include "kyc/RemitAppBar.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
@@ -61,23 +62,13 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* barRow = new QHBoxLayout(bar);
-    auto* back = new QPushButton(QStringLiteral("‹"), bar);
-    back->setObjectName(QStringLiteral("remit.close"));
-    back->setFlat(true);
-    back->setFixedSize(36, 36);
-    back->setStyleSheet(QStringLiteral("font-size: 26px; border: none;"));
-    title_ = finance::textLabel({}, finance::look::kNearBlack, 17, 600, bar);
+    QHBoxLayout* barRow = nullptr;
+    QWidget* bar = remitAppBar(this, QStringLiteral("remit.close"), QStringLiteral("remit.title"), &title_, &barRow);
     guide_ = new QPushButton(bar);
     guide_->setObjectName(QStringLiteral("remit.guide"));
     guide_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; padding: 3px 10px; }"));
-    barRow->addWidget(back);
-    barRow->addWidget(title_, 1);
     barRow->addWidget(guide_);
     column->addWidget(bar);
-    connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     connect(guide_, &QPushButton::clicked, this, [this] { showInstructions(); });
 
     auto* steps = new QWidget(this);
@@ -397,15 +388,20 @@ void GlobalRemitPage::onAmountChanged(const QString& typed)
     debounce_->start(300, false);
 }
 
-QCoro::Task<void> GlobalRemitPage::fetchExchangeRate(QString asked, int sequence)
+QCoro::Task<shellapi::ApiReply> GlobalRemitPage::rateQuery()
 {
-    QPointer<GlobalRemitPage> self(this);
     const QString code = model_.payoutCurrency;
     const QString type = model_.transferTypeId;
     const QString method = model_.payoutMethodId;
-    auto awaited = finance::financeCall(engine_, [code, type, method](shellapi::TolvanaApiService& api) {
+    return finance::financeCall(engine_, [code, type, method](shellapi::TolvanaApiService& api) {
         return api.getExchangeRate(code, type, method);
     });
+}
+
+QCoro::Task<void> GlobalRemitPage::fetchExchangeRate(QString asked, int sequence)
+{
+    QPointer<GlobalRemitPage> self(this);
+    auto awaited = rateQuery();
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
@@ -431,12 +427,7 @@ QCoro::Task<void> GlobalRemitPage::loadExchangeRate()
     if (model_.payoutCurrency.isEmpty() || model_.transferTypeId.isEmpty() || model_.payoutMethodId.isEmpty())
         co_return;
     QPointer<GlobalRemitPage> self(this);
-    const QString code = model_.payoutCurrency;
-    const QString type = model_.transferTypeId;
-    const QString method = model_.payoutMethodId;
-    auto awaited = finance::financeCall(engine_, [code, type, method](shellapi::TolvanaApiService& api) {
-        return api.getExchangeRate(code, type, method);
-    });
+    auto awaited = rateQuery();
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;

@@ -5,6 +5,7 @@
 // success. The decisions are GlobalRemitModel's; rate queries wait for a
 // 300 ms pause in typing. Named "remit.<part>".
 #include "kyc/GlobalRemitModel.h"
+#include "api/ApiReply.h"
 #include "os/Timer.h"
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
@@ -38,6 +39,7 @@ private:
     QString lang() const;
     QString text(const QString& key, const QString& code = {}, const QString& value = {}) const;
     QCoro::Task<void> loadData();
+    QCoro::Task<shellapi::ApiReply> rateQuery();
     QCoro::Task<void> loadExchangeRate();
     QCoro::Task<void> fetchExchangeRate(QString text, int sequence);
     QCoro::Task<void> openCurrencySelector();

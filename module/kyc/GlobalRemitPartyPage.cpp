@@ -6,6 +6,7 @@
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitModel.h"
+#include "kyc/RemitAppBar.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -52,20 +53,12 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     setStyleSheet(QStringLiteral("#GlobalRemitPartyPage { background: #F5F7FA; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    auto* back = new QPushButton(QStringLiteral("‹"), bar);
-    back->setObjectName(QStringLiteral("remitParty.back"));
-    back->setFlat(true);
-    back->setFixedSize(36, 36);
-    back->setStyleSheet(QStringLiteral("font-size: 26px; border: none;"));
-    row->addWidget(back);
+    QHBoxLayout* row = nullptr;
+    QLabel* heading = nullptr;
+    QWidget* bar = remitAppBar(this, QStringLiteral("remitParty.back"), QStringLiteral("remitParty.title"), &heading, &row);
     const QString title = in_.addForm ? t(in_.isSender ? QStringLiteral("titleAddSender") : QStringLiteral("titleAddReceiver"))
                                       : t(in_.isSender ? QStringLiteral("titleSelectSender") : QStringLiteral("titleSelectReceiver"));
-    auto* heading = finance::textLabel(title, finance::look::kNearBlack, 17, 600, bar);
-    heading->setObjectName(QStringLiteral("remitParty.title"));
-    row->addWidget(heading, 1);
+    heading->setText(title);
     if (!in_.addForm) {
         view_ = new QPushButton(t(QStringLiteral("toggleView")), bar);
         view_->setObjectName(QStringLiteral("remitParty.view"));
@@ -108,7 +101,6 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     bottom->setContentsMargins(16, 8, 16, 24);
     bottom->addWidget(button);
     column->addLayout(bottom);
-    connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     connect(button, &QPushButton::clicked, this, [this] {
         if (in_.addForm)
             submitForm();
