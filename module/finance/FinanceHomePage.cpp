@@ -1,4 +1,5 @@
 #include "finance/FinanceHomePage.h"
+#include "kyc/GlobalRemitPage.h"
 
 #include "finance/AllAccountsPage.h"
 #include "finance/AnnouncementCards.h"
@@ -380,7 +381,12 @@ void FinanceHomePage::handleTransfer()
 {
     TransferBottomSheet::show(
         this, [this] { afterSheet([this] { openPage(neighbourPage(QStringLiteral("ChainTransferPage"))); }); },
-        [this] { afterSheet([this] { openPage(neighbourPage(QStringLiteral("GlobalRemitPage"))); }); },
+        [this] {
+            afterSheet([this] {
+                if (engine_)
+                    openPage(engine_.run([] { return static_cast<QWidget*>(new kyc::GlobalRemitPage()); }));
+            });
+        },
         [this] { afterSheet([this] { openIdTransferPage(std::nullopt); }); });
 }
 

@@ -64,6 +64,10 @@ QString choose(const LanguageService& language, const Entry& entry)
 {
     if (entry.languages == 2)
         return language.isChinese() ? entry.zh : entry.en;
+    // English texts left empty on purpose (a unit word, a sentence's tail)
+    // stay empty rather than falling back to another language.
+    if (language.isEnglish())
+        return entry.en;
     return language.pickText({ { QStringLiteral("zh"), entry.zh },
                                { QStringLiteral("en"), entry.en },
                                { QStringLiteral("ja"), entry.ja },

@@ -5,6 +5,7 @@
 #include "PlaceholderPage.h"
 #include "ShellContext.h"
 #include "kyc/KycApp.h"
+#include "kyc/UboHomePage.h"
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
 
@@ -129,6 +130,8 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new LoginPage();
     if (spec.rootApp == QLatin1String("KycApp"))
         return new KycApp();
+    if (spec.home == QLatin1String("UboHomePage"))
+        return new kyc::UboHomePage();
     if (spec.home == QLatin1String("FinanceHomePage"))
         return new finance::FinanceHomePage();
     if (spec.home == QLatin1String("MineHomePage"))

@@ -12,6 +12,7 @@
 #include "httpfake/HttpServer.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <functional>
@@ -45,6 +46,18 @@ public:
     void setOpenRfis(const QString& orderNo, const QJsonArray& rfis) { rfis_.insert(orderNo, rfis); }
     QJsonObject remittance(const QString& orderNo) const { return remittances_.value(orderNo); }
     QList<QJsonObject> uploads() const { return uploads_; }
+
+    // Identity verification. The status query answers the state the last
+    // create left (a session not started yet), or what a test sets; the
+    // region, province and occupation lists have defaults in the back end's
+    // shapes. Each create is kept with the session address it answered.
+    void setKycStatus(const QJsonObject& data) { kycStatus_ = data; }
+    void setKycFreeCount(const QJsonValue& count) { kycFree_ = count; }
+    void setKycDetail(const QJsonObject& detail) { kycDetail_ = detail; }
+    void setKycCountries(const QJsonArray& countries) { kycCountries_ = countries; }
+    void setKycProvinces(const QString& regionCode, const QJsonArray& provinces) { kycProvinces_.insert(regionCode, provinces); }
+    void setKycOccupations(const QJsonArray& occupations) { kycOccupations_ = occupations; }
+    QList<QJsonObject> kycCreates() const { return kycCreates_; }
 
     // Shop orders: an order to pay, the user paying it in the wallet (moves
     // the money; FAILED when the balance is short), and scripted answers of
@@ -140,6 +153,13 @@ private:
     QHash<QString, QString> remittanceRequests_; // request_id -> order number
     QHash<QString, QJsonObject> transfers_;   // client_request_id -> reply data
     QList<QJsonObject> uploads_;
+    QJsonObject kycStatus_;
+    QJsonValue kycFree_ = 1;
+    QJsonObject kycDetail_;
+    QJsonArray kycCountries_;
+    QHash<QString, QJsonArray> kycProvinces_;
+    QJsonArray kycOccupations_;
+    QList<QJsonObject> kycCreates_;
     QHash<QString, ShopOrder> orders_;
     QHash<QString, QStringList> scripted_;
     int moveSerial_ = 0;

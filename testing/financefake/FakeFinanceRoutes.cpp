@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 namespace fakefinance {
@@ -295,33 +296,43 @@ void FakeFinance::addMoveRoutes()
 void FakeFinance::addRemittanceRoutes()
 {
     serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {
-        const QJsonArray methods { QJsonObject { { "id", 1 }, { "name", "Bank account" } } };
-        const QJsonArray types { QJsonObject { { "id", 1 }, { "name", "B2C" }, { "payout_methods", methods } } };
-        return ok(QJsonArray { QJsonObject { { "payout_currency", "PHP" }, { "transfer_types", types } },
-                               QJsonObject { { "payout_currency", "HKD" }, { "transfer_types", types } } });
+        const auto currency = [](const char* code, const char* rate, int type, int method, const char* methodName) {
+            return QJsonObject { { "payoutCurrency", code }, { "exchangeRate", rate }, { "fixedFee", "2.00" }, { "feeRate", "0.5" },
+                                 { "minQuota", 100 }, { "maxQuota", 50000 },
+                                 { "transferType", QJsonObject { { "valueId", type }, { "value", "B2C" } } },
+                                 { "payoutMethod", QJsonObject { { "valueId", method }, { "value", methodName } } } };
+        };
+        return ok(QJsonObject { { "data", QJsonArray { currency("PHP", "56.10", 1, 1, "Bank account"), currency("CNY", "7.20", 1, 2, "Bank card"),
+                                                       currency("HKD", "7.80", 1, 1, "Bank account") } } });
     });
     serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request&, const QString&) {
-        const auto field = [](const char* key, const char* label) {
-            return QJsonObject { { "key", key }, { "label", label }, { "required", true } };
+        const auto field = [](const char* name, const char* label, bool required) {
+            return QJsonObject { { "name", name }, { "label", label }, { "placeholder", label }, { "required", required } };
         };
-        return ok(QJsonObject { { "sender", QJsonArray { field("sender_first_name", "First name"), field("sender_last_name", "Last name") } },
-                                { "receiver", QJsonArray { field("receiver_first_name", "First name"),
-                                                           field("receiver_bank_account_number", "Account number") } } });
+        return ok(QJsonObject { { "senderFields", QJsonArray { field("id_number", "ID number", true), field("address", "Address", false) } },
+                                { "receiverFields", QJsonArray { field("bank_account_number", "Account number", true),
+                                                                 field("bank_name", "Bank name", false) } } });
     });
     serve("GET", "/api/transaction/parties/history", [this](const fakehttp::Request& r, const QString& email) {
-        const bool sender = queryValue(r, "sender_reciver") == QLatin1String("1");
+        // "2" asks for senders, "1" for receivers; each earlier party once.
+        const bool sender = queryValue(r, "sender_reciver") == QLatin1String("2");
+        const QString prefix = sender ? QStringLiteral("sender_") : QStringLiteral("receiver_");
         QJsonArray list;
+        QSet<QString> seen;
         for (const QString& no : remittanceOrder_) {
             const QJsonObject order = remittances_.value(no);
             if (order.value("email").toString().compare(email, Qt::CaseInsensitive) != 0)
                 continue;
-            const QString prefix = sender ? QStringLiteral("sender_") : QStringLiteral("receiver_");
             QJsonObject party;
             for (auto it = order.begin(); it != order.end(); ++it) {
                 if (it.key().startsWith(prefix))
-                    party.insert(it.key(), it.value());
+                    party.insert(it.key().mid(prefix.size()), it.value());
             }
-            list.append(party);
+            const QString key = QString::fromUtf8(compactJson(party));
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                list.append(party);
+            }
         }
         return ok(QJsonObject { { "list", list } });
     });
@@ -418,34 +429,68 @@ fakehttp::Response FakeFinance::transactionDetail(const fakehttp::Request& r)
 
 void FakeFinance::addKycRoutes()
 {
-    serve("GET", "/api/system/region/country/param/query", [](const fakehttp::Request&, const QString&) {
-        return ok(QJsonArray { QJsonObject { { "code", "HK" }, { "name", "Hong Kong" } },
-                               QJsonObject { { "region_short", "SG" }, { "name", "Singapore" } } });
+    kycCountries_ = QJsonArray {
+        QJsonObject { { "code", "CN" }, { "name", "中国" }, { "region_en", "China" }, { "region_code", 86 } },
+        QJsonObject { { "code", "HK" }, { "name", "Hong Kong" }, { "region_code", "852" } },
+        QJsonObject { { "region_short", "SG" }, { "region_en", "Singapore" } },
+    };
+    kycProvinces_.insert("CN", QJsonArray {
+        QJsonObject { { "code", "GD" }, { "name", "广东" },
+                      { "children", QJsonArray { QJsonObject { { "code", "SZ" }, { "name", "深圳" } },
+                                                 QJsonObject { { "code", "GZ" }, { "name", "广州" } } } } },
+        QJsonObject { { "code", "BJ" }, { "name", "北京" },
+                      { "children", QJsonArray { QJsonObject { { "code", "BJC" }, { "name", "北京" } } } } },
     });
-    serve("GET", "/api/system/region/city/param/query", [](const fakehttp::Request& r, const QString&) {
-        const QString region = queryValue(r, "regionCode");
-        return ok(QJsonArray { QJsonObject { { "province", region + " Island" }, { "cities", QJsonArray { region + " Central" } } } });
+    kycProvinces_.insert("HK", QJsonArray {
+        QJsonObject { { "code", "KLN" }, { "name", "Kowloon" },
+                      { "children", QJsonArray { QJsonObject { { "code", "MK" }, { "name", "Mong Kok" } } } } },
     });
-    serve("GET", "/api/system/region/occupation/param/query", [](const fakehttp::Request& r, const QString&) {
-        const bool chinese = queryValue(r, "language") == QLatin1String("zh-hans");
-        return ok(QJsonArray { QJsonObject { { "code", "1" }, { "name", chinese ? "工程师" : "Engineer" } } });
+    kycOccupations_ = QJsonArray {
+        QJsonObject { { "occupation_code", "E01" }, { "description", "Engineer" } },
+        QJsonObject { { "occupation_code", "T02" }, { "description", "Teacher" } },
+        QJsonObject { { "occupation_code", "D03" }, { "description", "Doctor" } },
+    };
+    serve("GET", "/api/system/region/country/param/query", [this](const fakehttp::Request&, const QString&) {
+        return ok(kycCountries_);
+    });
+    serve("GET", "/api/system/region/city/param/query", [this](const fakehttp::Request& r, const QString&) {
+        return ok(kycProvinces_.value(queryValue(r, "regionCode")));
+    });
+    serve("GET", "/api/system/region/occupation/param/query", [this](const fakehttp::Request&, const QString&) {
+        return ok(kycOccupations_);
     });
     serve("GET", "/api/user/didit/kyc/detail/query", [this](const fakehttp::Request&, const QString& email) {
-        return ok(QJsonObject { { "email", email }, { "is_kyc", ledger_.account(email).isKyc } });
+        if (kycDetail_.isEmpty() && !ledger_.account(email).isKyc)
+            return ok();
+        QJsonObject detail = kycDetail_;
+        detail.insert("is_kyc", ledger_.account(email).isKyc);
+        return ok(detail);
     });
-    serve("GET", "/api/card/didit/free/query", [](const fakehttp::Request&, const QString&) {
-        return ok(QJsonObject { { "free_num", 1 } });
+    serve("GET", "/api/card/didit/free/query", [this](const fakehttp::Request&, const QString&) {
+        return ok(QJsonObject { { "free_num", kycFree_ } });
     });
     serve("GET", "/api/card/didit/query", [this](const fakehttp::Request&, const QString& email) {
-        const bool done = ledger_.account(email).isKyc;
-        return ok(QJsonObject { { "status", done ? 2 : 0 }, { "diditstatus", done ? "Approved" : "Not Started" }, { "session_url", "" } });
+        if (ledger_.account(email).isKyc)
+            return ok(QJsonObject { { "status", "approved" }, { "diditstatus", "Approved" } });
+        if (kycStatus_.isEmpty())
+            return ok(QJsonObject { { "status", "noRecord" } });
+        return ok(kycStatus_);
     });
     serve("POST", "/api/card/didit/create", [this](const fakehttp::Request& r, const QString&) {
         const QJsonObject body = bodyOf(r);
-        if (body.value("first_en_name").toString().isEmpty() || body.value("return_url").toString().isEmpty())
-            return refuse(QStringLiteral("资料不完整"));
+        for (const char* key : { "bill_country_code", "first_en_name", "last_en_name", "phone", "return_url", "gender" }) {
+            if (body.value(QLatin1String(key)).toString().isEmpty())
+                return refuse(QStringLiteral("资料不完整"));
+        }
         const QString no = QStringLiteral("KYC%1").arg(++moveSerial_);
-        return ok(QJsonObject { { "order_no", no }, { "url", server_.baseUrl() + "/verify/" + no } });
+        const QString url = server_.baseUrl() + "/verify/" + no;
+        QJsonObject kept = body;
+        kept.insert("order_no", no);
+        kept.insert("session_url", url);
+        kycCreates_.append(kept);
+        kycDetail_ = body;
+        kycStatus_ = QJsonObject { { "status", "pending" }, { "diditstatus", "Not Started" }, { "session_url", url } };
+        return ok(QJsonObject { { "order_no", no }, { "data", url } });
     });
 }
 

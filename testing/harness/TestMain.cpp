@@ -47,6 +47,12 @@ int main(int argc, char** argv)
         QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
+    // Qt WebEngine reads these when its first page is made; as root its
+    // renderer starts only without the sandbox.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
         qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
     ::testing::InitGoogleTest(&argc, argv);

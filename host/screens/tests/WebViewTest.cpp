@@ -13,16 +13,6 @@
 
 using Content = WebViewPolicy::Content;
 
-namespace {
-// Qt WebEngine reads these when its first page is made; as root its renderer
-// starts only without the sandbox.
-const bool kWebEngineEnvironment = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    return true;
-}();
-} // namespace
-
 TEST(WebViewPolicy, WhatIsLoaded)
 {
     struct Case {
@@ -119,7 +109,6 @@ class WebViewPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kWebEngineEnvironment);
         WebViewController::setDialogPresenters(
             [this](WebViewController*, const QString& m) { alerts << m; },
             [this](WebViewController*, const QString& m) {

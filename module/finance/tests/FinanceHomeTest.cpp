@@ -234,6 +234,17 @@ TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
     ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
     EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
     EXPECT_FALSE(home.root->top()->property("prefillEmail").isValid());
+    home.root->pop();
+
+    // The global-remittance card opens the remittance wizard.
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 1; }));
+    home.click("funcCard.transfer");
+    QWidget* remit = home.find("transferSheet.option2");
+    ASSERT_NE(remit, nullptr);
+    QApplication::sendEvent(remit, &press);
+    QApplication::sendEvent(remit, &release);
+    ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
+    EXPECT_EQ(home.root->top()->objectName(), "GlobalRemitPage");
 }
 
 TEST(FinanceHome, IdReceiveWaitsForTheUserRecord)

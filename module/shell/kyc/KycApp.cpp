@@ -1,6 +1,6 @@
 #include "KycApp.h"
 
-#include "KycWebViewPage.h"
+#include "kyc/KycWebViewPage.h"
 #include "shell/AppStrings.h"
 
 #include "api/HostCall.h"
@@ -98,7 +98,7 @@ void KycApp::showResult()
             ? Config::instance().string(QStringLiteral("shell.kyc.defaultCallbackUrl"))
             : callbackUrl_;
         QPointer<KycApp> self(this);
-        page = new KycWebViewPage(sessionUrl_, callback, [self](bool success) {
+        page = new kyc::KycWebViewPage(sessionUrl_, callback, [self](bool success) {
             if (self)
                 self->send(QStringLiteral("closeWithResult"), closeResult(success));
         }, this);

@@ -59,7 +59,8 @@ TEST(AppStrings, ChoosesByLanguageAtEachRead)
         { "ko", [] { return S().delete_(); }, QStringLiteral("Delete") },
         { "en", [] { return S().year(); }, QString() },
         { "zh", [] { return S().year(); }, QStringLiteral("年") },
-        { "en", [] { return S().feeNoticeText2(); }, QStringLiteral(" 收取费用") }, // the picker falls back to Chinese
+        { "en", [] { return S().feeNoticeText2(); }, QString() }, // empty in English on purpose
+        { "en", [] { return S().times(); }, QString() },
         { "en", [] { return S().feeNoticeText1(); }, QStringLiteral("After free quota, each verification costs ") },
         { "ja", [] { return S().times(); }, QStringLiteral(" 回") },
         { "ko", [] { return S().financeCenter(); }, QStringLiteral("Tolvana") },

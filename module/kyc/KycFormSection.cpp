@@ -1,0 +1,412 @@
+#include "kyc/KycFormSection.h"
+
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "kyc/KycDateSheet.h"
+#include "kyc/KycPickers.h"
+#include "shell/AppStrings.h"
+
+#include <QDebug>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kyc {
+namespace {
+
+const QString kBoxStyle = QStringLiteral(
+    "QPushButton, QFrame#kycInputBox { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; text-align: left; }"
+    "QPushButton:disabled { background: #F8FAFC; }");
+
+QLabel* fieldLabel(QWidget* parent)
+{
+    return finance::textLabel({}, finance::look::kText, 13, 500, parent);
+}
+
+QLabel* iconLabel(const QString& icon, QWidget* parent)
+{
+    auto* label = finance::textLabel(icon, finance::look::kGrey, 15, 400, parent);
+    label->setFixedWidth(20);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+KycFormSection::KycFormSection(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("kyc.form"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#kyc\\.form { background: white; border-radius: 16px; }") + kBoxStyle);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    heading_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, this);
+    column->addWidget(heading_);
+
+    auto addSelector = [&](const QString& name, const QString& icon) {
+        QLabel* label = nullptr;
+        QLabel* text = nullptr;
+        QWidget* box = selector(name, icon, &text, &label);
+        column->addWidget(label);
+        column->addWidget(box);
+    };
+    auto addField = [&](QLayout* into, const QString& name, const QString& icon, bool numbers) {
+        QLabel* label = nullptr;
+        QWidget* box = textField(name, icon, &label, numbers);
+        auto* pair = new QVBoxLayout;
+        pair->setSpacing(6);
+        pair->addWidget(label);
+        pair->addWidget(box);
+        if (auto* row = qobject_cast<QHBoxLayout*>(into))
+            row->addLayout(pair, 1);
+        else
+            static_cast<QVBoxLayout*>(into)->addLayout(pair);
+    };
+
+    addSelector(QStringLiteral("country"), QStringLiteral("◎"));
+    addSelector(QStringLiteral("province"), QStringLiteral("▦"));
+    addSelector(QStringLiteral("city"), QStringLiteral("▤"));
+    auto* names = new QHBoxLayout;
+    names->setSpacing(12);
+    addField(names, QStringLiteral("firstName"), QStringLiteral("☺"), false);
+    addField(names, QStringLiteral("lastName"), QStringLiteral("☺"), false);
+    column->addLayout(names);
+
+    // The phone field: the calling code of the chosen country, shown only.
+    auto* phoneLabel = fieldLabel(this);
+    labels_.insert(QStringLiteral("phone"), phoneLabel);
+    column->addWidget(phoneLabel);
+    auto* phoneRow = new QHBoxLayout;
+    phonePrefix_ = finance::textLabel({}, finance::look::kText, 14, 500, this);
+    phonePrefix_->setObjectName(QStringLiteral("kyc.phonePrefix"));
+    phonePrefix_->setStyleSheet(QStringLiteral("background: #F1F5F9; border-radius: 10px; padding: 10px; color: #334155;"));
+    auto* phone = new QLineEdit(this);
+    phone->setObjectName(QStringLiteral("kyc.phone"));
+    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    phone->setStyleSheet(QStringLiteral("QLineEdit { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; padding: 9px; }"));
+    inputs_.insert(QStringLiteral("phone"), phone);
+    phoneRow->addWidget(phonePrefix_);
+    phoneRow->addWidget(phone, 1);
+    column->addLayout(phoneRow);
+
+    addField(column, QStringLiteral("address"), QStringLiteral("⌂"), false);
+    addField(column, QStringLiteral("postCode"), QStringLiteral("✉"), true);
+
+    additional_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, this);
+    column->addSpacing(8);
+    column->addWidget(additional_);
+
+    auto* genderLabel = fieldLabel(this);
+    labels_.insert(QStringLiteral("gender"), genderLabel);
+    column->addWidget(genderLabel);
+    auto* genders = new QHBoxLayout;
+    male_ = new QPushButton(this);
+    male_->setObjectName(QStringLiteral("kyc.genderM"));
+    female_ = new QPushButton(this);
+    female_->setObjectName(QStringLiteral("kyc.genderF"));
+    for (QPushButton* tile : { male_, female_ }) {
+        tile->setFixedHeight(44);
+        genders->addWidget(tile, 1);
+    }
+    column->addLayout(genders);
+    connect(male_, &QPushButton::clicked, this, [this] { setGender(QStringLiteral("M")); });
+    connect(female_, &QPushButton::clicked, this, [this] { setGender(QStringLiteral("F")); });
+
+    addSelector(QStringLiteral("occupation"), QStringLiteral("⚒"));
+    addField(column, QStringLiteral("annualSalary"), QStringLiteral("$"), true);
+    addField(column, QStringLiteral("accountPurpose"), QStringLiteral("▣"), false);
+    addField(column, QStringLiteral("monthlyVolume"), QStringLiteral("↗"), true);
+    addSelector(QStringLiteral("issueDate"), QStringLiteral("▥"));
+    addSelector(QStringLiteral("expiryDate"), QStringLiteral("▥"));
+
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("country"))), &QPushButton::clicked, this, [this] { pickCountry(); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("province"))), &QPushButton::clicked, this, [this] { pickEntry(Level::province); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("city"))), &QPushButton::clicked, this, [this] { pickEntry(Level::city); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("occupation"))), &QPushButton::clicked, this, [this] { pickEntry(Level::occupation); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("issueDate"))), &QPushButton::clicked, this, [this] { pickDate(true); });
+    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("expiryDate"))), &QPushButton::clicked, this, [this] { pickDate(false); });
+    retranslate();
+}
+
+QWidget* KycFormSection::selector(const QString& name, const QString& icon, QLabel** text, QLabel** label)
+{
+    *label = fieldLabel(this);
+    labels_.insert(name, *label);
+    auto* box = new QPushButton(this);
+    box->setObjectName(QStringLiteral("kyc.") + name);
+    box->setFixedHeight(44);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addWidget(iconLabel(icon, box));
+    *text = finance::textLabel({}, finance::look::kNearBlack, 14, 400, box);
+    (*text)->setObjectName(QStringLiteral("kyc.") + name + QStringLiteral("Text"));
+    (*text)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(*text, 1);
+    auto* arrow = iconLabel(QStringLiteral("▾"), box);
+    arrow->setObjectName(QStringLiteral("kyc.") + name + QStringLiteral("Arrow"));
+    row->addWidget(arrow);
+    values_.insert(name, *text);
+    boxes_.insert(name, box);
+    return box;
+}
+
+QWidget* KycFormSection::textField(const QString& name, const QString& icon, QLabel** label, bool numbers)
+{
+    *label = fieldLabel(this);
+    labels_.insert(name, *label);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("kycInputBox"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 0, 6, 0);
+    row->addWidget(iconLabel(icon, box));
+    auto* input = new QLineEdit(box);
+    input->setObjectName(QStringLiteral("kyc.") + name);
+    input->setFrame(false);
+    input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 9px 0; }"));
+    if (numbers)
+        input->setInputMethodHints(Qt::ImhDigitsOnly);
+    row->addWidget(input, 1);
+    inputs_.insert(name, input);
+    return box;
+}
+
+void KycFormSection::retranslate()
+{
+    const shell::AppStrings s = shell::S(this);
+    heading_->setText(QStringLiteral("✎  ") + s.fillVerificationInfo());
+    additional_->setText(QStringLiteral("☷  ") + s.additionalInfo());
+    const QList<std::pair<QString, QString>> labels {
+        { "country", s.country() }, { "province", s.state() }, { "city", s.city() }, { "firstName", s.firstNameEn() },
+        { "lastName", s.lastNameEn() }, { "phone", s.phoneNumber() }, { "address", s.detailedAddress() },
+        { "postCode", s.postalCode() }, { "gender", s.gender() }, { "occupation", s.occupation() },
+        { "annualSalary", s.annualSalary() }, { "accountPurpose", s.accountPurpose() }, { "monthlyVolume", s.monthlyVolume() },
+        { "issueDate", s.idIssueDate() }, { "expiryDate", s.idExpiryDate() },
+    };
+    for (const auto& [name, text] : labels)
+        labels_.value(name)->setText(text);
+    const QList<std::pair<QString, QString>> hints {
+        { "firstName", QStringLiteral("First Name") }, { "lastName", QStringLiteral("Last Name") },
+        { "phone", s.enterPhone() }, { "address", s.streetHint() }, { "postCode", QStringLiteral("Postal Code") },
+        { "annualSalary", s.example50000() }, { "accountPurpose", QStringLiteral("e.g. Living Expense") },
+        { "monthlyVolume", s.example10000() },
+    };
+    for (const auto& [name, hint] : hints)
+        inputs_.value(name)->setPlaceholderText(hint);
+    male_->setText(QStringLiteral("♂  ") + s.male());
+    female_->setText(QStringLiteral("♀  ") + s.female());
+    refresh();
+}
+
+void KycFormSection::refresh()
+{
+    const shell::AppStrings s = shell::S(this);
+    auto show = [&](const QString& name, const QString& text, bool chosen, bool tappable) {
+        QLabel* label = values_.value(name);
+        label->setText(text);
+        finance::styleLabel(label, chosen ? finance::look::kNearBlack : finance::look::kGrey, 14);
+        boxes_.value(name)->setEnabled(tappable);
+        findChild<QLabel*>(QStringLiteral("kyc.") + name + QStringLiteral("Arrow"))->setVisible(tappable);
+    };
+    show(QStringLiteral("country"),
+         selectedCountry_ ? QStringLiteral("%1 (%2)").arg(KycRegions::regionName(selectedCountry_), KycRegions::regionCode(selectedCountry_))
+                          : s.selectCountryRegion(),
+         selectedCountry_.has_value(), true);
+    QString province;
+    if (isLoadingCities())
+        province = s.loading();
+    else if (selectedProvince_)
+        province = selectedProvince_->value(QStringLiteral("name")).toString();
+    else
+        province = provinces_.isEmpty() ? s.selectCountryFirst() : s.selectProvinceHint();
+    show(QStringLiteral("province"), province, selectedProvince_.has_value(), !provinces_.isEmpty());
+    const QString city = selectedCity_ ? selectedCity_->value(QStringLiteral("name")).toString()
+                                       : (cities_.isEmpty() ? s.selectProvinceFirst() : s.selectCityHint());
+    show(QStringLiteral("city"), city, selectedCity_.has_value(), !cities_.isEmpty());
+    QString occupation = selectedOccupation_ ? KycRegions::firstText(*selectedOccupation_, { "name", "occupationName" }) : QString();
+    show(QStringLiteral("occupation"), occupation.isEmpty() ? s.selectOccupationHint() : occupation, !occupation.isEmpty(), true);
+    show(QStringLiteral("issueDate"), issueDate_ ? KycForm::dateText(*issueDate_) : s.selectDateHint(), issueDate_.has_value(), true);
+    show(QStringLiteral("expiryDate"), expiryDate_ ? KycForm::dateText(*expiryDate_) : s.selectDateHint(), expiryDate_.has_value(), true);
+    phonePrefix_->setText(QStringLiteral("☎ +") + KycRegions::areaCode(selectedCountry_));
+
+    auto tile = [](QPushButton* button, bool chosen, const QString& tint, const QString& border) {
+        button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 10px; font-weight: 700; color: %2; }")
+                                           .arg(tint, border)
+                                     : QStringLiteral("QPushButton { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; color: #334155; }"));
+    };
+    tile(male_, gender_ == QLatin1String("M"), QStringLiteral("#EFF6FF"), QStringLiteral("#3B82F6"));
+    tile(female_, gender_ == QLatin1String("F"), QStringLiteral("#FDF2F8"), QStringLiteral("#EC4899"));
+}
+
+KycFormValues KycFormSection::values() const
+{
+    KycFormValues v;
+    v.country = selectedCountry_;
+    v.occupation = selectedOccupation_;
+    for (auto it = inputs_.cbegin(); it != inputs_.cend(); ++it)
+        v.texts.insert(it.key(), it.value()->text());
+    v.texts.insert(QStringLiteral("state"), state_);
+    v.texts.insert(QStringLiteral("city"), city_);
+    v.gender = gender_;
+    v.issueDate = issueDate_;
+    v.expiryDate = expiryDate_;
+    return v;
+}
+
+void KycFormSection::restoreText(const QString& field, const QString& text)
+{
+    if (field == QLatin1String("state"))
+        state_ = text;
+    else if (field == QLatin1String("city"))
+        city_ = text;
+    else if (QLineEdit* input = inputs_.value(field))
+        input->setText(text);
+}
+
+void KycFormSection::setGender(const QString& gender)
+{
+    gender_ = gender;
+    refresh();
+}
+
+QCoro::Task<void> KycFormSection::setCountries(QList<Entry> countries, QString target)
+{
+    countries_ = countries;
+    selectedCountry_ = KycRegions::firstCountry(countries_, target);
+    refresh();
+    if (!selectedCountry_)
+        co_return;
+    auto awaited1 = loadCityData(KycRegions::regionCode(selectedCountry_));
+    co_await std::move(awaited1);
+}
+
+void KycFormSection::setOccupations(QList<Entry> occupations)
+{
+    occupations_.clear();
+    for (const Entry& e : occupations)
+        occupations_.append(KycRegions::normaliseOccupation(e));
+}
+
+QCoro::Task<void> KycFormSection::onCountrySelected(Entry country)
+{
+    selectedCountry_ = country;
+    resetProvinces({});
+    refresh();
+    auto awaited2 = loadCityData(KycRegions::regionCode(country));
+    co_await std::move(awaited2);
+}
+
+QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
+{
+    if (regionCode.isEmpty())
+        co_return;
+    QPointer<KycFormSection> self(this);
+    // Only the latest load may fill the lists: an answer for a country the
+    // user has since left is dropped, and the spinner ends with the last load.
+    const int serial = ++loadSerial_;
+    ++loadsRunning_;
+    refresh();
+    auto awaited3 = finance::financeCall(engine_, [regionCode](shellapi::TolvanaApiService& api) {
+        return api.getCityData(regionCode);
+    });
+    const shellapi::ApiReply reply = co_await std::move(awaited3);
+    if (!self)
+        co_return;
+    --loadsRunning_;
+    if (!reply.ok) {
+        qDebug().noquote() << "KYC province list failed:" << reply.error;
+    } else if (serial == loadSerial_ && finance::isSuccess(reply.body) && reply.body.contains(QStringLiteral("data"))
+               && KycRegions::regionCode(selectedCountry_) == regionCode) {
+        resetProvinces(KycRegions::provincesOf(reply.body).value_or(QList<Entry>()));
+    }
+    refresh();
+}
+
+void KycFormSection::resetProvinces(QList<Entry> provinces)
+{
+    provinces_ = std::move(provinces);
+    cities_.clear();
+    selectedProvince_.reset();
+    selectedCity_.reset();
+    state_.clear();
+    city_.clear();
+}
+
+void KycFormSection::onProvinceSelected(const Entry& province)
+{
+    selectedProvince_ = province;
+    state_ = KycRegions::codeOrName(province);
+    cities_ = KycRegions::citiesOf(province);
+    selectedCity_.reset();
+    city_.clear();
+    refresh();
+}
+
+void KycFormSection::onCitySelected(const Entry& city)
+{
+    selectedCity_ = city;
+    city_ = KycRegions::codeOrName(city);
+    refresh();
+}
+
+void KycFormSection::onOccupationSelected(const Entry& occupation)
+{
+    selectedOccupation_ = occupation;
+    refresh();
+}
+
+void KycFormSection::setDate(bool issue, const QDate& date)
+{
+    (issue ? issueDate_ : expiryDate_) = date;
+    refresh();
+}
+
+QCoro::Task<void> KycFormSection::pickCountry()
+{
+    QPointer<KycFormSection> self(this);
+    auto awaited4 = KycPickers::country(this, countries_, selectedCountry_);
+    const std::optional<int> row = co_await std::move(awaited4);
+    if (!self || !row || *row >= countries_.size())
+        co_return;
+    auto awaited5 = onCountrySelected(countries_.at(*row));
+    co_await std::move(awaited5);
+}
+
+QCoro::Task<void> KycFormSection::pickEntry(Level level)
+{
+    QPointer<KycFormSection> self(this);
+    const QList<Entry> shown = level == Level::province ? provinces_ : level == Level::city ? cities_ : occupations_;
+    const shell::AppStrings s = shell::S(this);
+    auto awaited6 = level == Level::occupation
+        ? KycPickers::occupation(this, shown, selectedOccupation_)
+        : KycPickers::place(this, shown, level == Level::province ? selectedProvince_ : selectedCity_,
+                            level == Level::province ? s.selectProvince() : s.selectCityLabel());
+    const std::optional<int> row = co_await std::move(awaited6);
+    if (!self || !row)
+        co_return;
+    const Entry& picked = shown.at(*row);
+    if (level == Level::province)
+        onProvinceSelected(picked);
+    else if (level == Level::city)
+        onCitySelected(picked);
+    else
+        onOccupationSelected(picked);
+}
+
+QCoro::Task<void> KycFormSection::pickDate(bool issue)
+{
+    QPointer<KycFormSection> self(this);
+    const QDate initial = (issue ? issueDate_ : expiryDate_).value_or(QDate::currentDate());
+    const QString title = issue ? shell::S(this).idIssueDate() : shell::S(this).idExpiryDate();
+    auto awaited9 = KycDateSheet::show(this, initial, title);
+    const std::optional<QDate> date = co_await std::move(awaited9);
+    if (self && date)
+        setDate(issue, *date);
+}
+
+} // namespace kyc

@@ -1,0 +1,650 @@
+#include "kyc/KycPage.h"
+
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "finance/FinanceText.h"
+#include "kit/CustomPop.h"
+#include "kit/Toast.h"
+#include "kyc/KycFormSection.h"
+#include "os/Config.h"
+#include "shell/AppStrings.h"
+#include "shell/LanguageService.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kyc {
+namespace {
+
+const QColor kAmber { 0xF5, 0x9E, 0x0B };
+const QColor kOrange { 0xF9, 0x73, 0x16 };
+
+QWidget* card(QWidget* parent, QVBoxLayout** column, const QString& fill = QStringLiteral("white"))
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("kycCard"));
+    box->setStyleSheet(QStringLiteral("QFrame#kycCard { background: %1; border-radius: 16px; }").arg(fill));
+    *column = new QVBoxLayout(box);
+    (*column)->setContentsMargins(16, 14, 16, 14);
+    (*column)->setSpacing(8);
+    return box;
+}
+
+QWidget* infoRow(const QString& label, const QString& value, const QColor& valueColor, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(finance::textLabel(label, finance::look::kGrey, 14, 400, row));
+    line->addStretch(1);
+    auto* shown = finance::textLabel(value, valueColor, 14, 600, row);
+    shown->setObjectName(QStringLiteral("kyc.info.") + label);
+    line->addWidget(shown);
+    return row;
+}
+
+// The arguments of the preference calls, built outside the coroutines.
+QVariantMap preferenceArguments(const QString& valueName, const QString& key, const QString& value)
+{
+    return { { QStringLiteral("key"), key }, { valueName, value }, { QStringLiteral("type"), QStringLiteral("String") } };
+}
+
+QVariantMap handOverArguments(const QString& url, const QString& orderNo, const QString& callbackUrl)
+{
+    return { { QStringLiteral("url"), url }, { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("callbackUrl"), callbackUrl } };
+}
+
+// Where a session address points, without its path or query: the address
+// itself carries the session and stays out of the log.
+QString hostOf(const QString& url) { return QUrl(url).host(); }
+
+} // namespace
+
+KycPage::KycPage(bool alreadyVerified, QWidget* parent)
+    : TranslatedPage(parent)
+    , alreadyVerified_(alreadyVerified)
+{
+    setObjectName(QStringLiteral("KycPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#KycPage { background: #F0F5FF; }"));
+    state_.alreadyVerified = alreadyVerified;
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(44);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 0, 12, 0);
+    back_ = new QPushButton(QStringLiteral("‹"), bar);
+    back_->setObjectName(QStringLiteral("kyc.back"));
+    back_->setFlat(true);
+    back_->setFixedSize(36, 36);
+    back_->setStyleSheet(QStringLiteral("font-size: 26px; color: #0F172A; border: none;"));
+    title_ = finance::textLabel({}, finance::look::kNearBlack, 17, 600, bar);
+    title_->setObjectName(QStringLiteral("kyc.title"));
+    badge_ = finance::textLabel({}, Qt::white, 12, 600, bar);
+    badge_->setObjectName(QStringLiteral("kyc.freeBadge"));
+    badge_->setStyleSheet(QStringLiteral("background: #10B981; color: white; border-radius: 10px; padding: 2px 8px;"));
+    barRow->addWidget(back_);
+    barRow->addWidget(title_, 1);
+    badge_->setFixedHeight(22);
+    barRow->addWidget(badge_, 0, Qt::AlignVCenter);
+    page->addWidget(bar);
+    connect(back_, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
+
+    content_ = new QStackedWidget(this);
+    content_->setObjectName(QStringLiteral("kyc.content"));
+    auto* spinnerHolder = new QWidget(content_);
+    auto* spinnerColumn = new QVBoxLayout(spinnerHolder);
+    auto* spinner = new finance::Spinner(36, finance::look::kLightBlue, spinnerHolder);
+    spinner->setObjectName(QStringLiteral("kyc.spinner"));
+    spinnerColumn->addWidget(spinner, 0, Qt::AlignCenter);
+    content_->addWidget(spinnerHolder);
+
+    // The form page.
+    auto* scroll = new QScrollArea(content_);
+    scroll->setObjectName(QStringLiteral("kyc.formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formPage_ = new QWidget(scroll);
+    formPage_->setObjectName(QStringLiteral("kyc.formPage"));
+    formPage_->setStyleSheet(QStringLiteral("#kyc\\.formPage { background: #F0F5FF; }"));
+    auto* column = new QVBoxLayout(formPage_);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(12);
+
+    QVBoxLayout* noticeColumn = nullptr;
+    notice_ = card(formPage_, &noticeColumn);
+    notice_->setObjectName(QStringLiteral("kyc.notice"));
+    noticeTitle_ = finance::textLabel({}, finance::look::kRed, 15, 600, notice_);
+    noticeTitle_->setObjectName(QStringLiteral("kyc.noticeTitle"));
+    noticeDesc_ = finance::textLabel({}, finance::look::kText, 13, 400, notice_);
+    noticeDesc_->setObjectName(QStringLiteral("kyc.noticeDesc"));
+    noticeDesc_->setWordWrap(true);
+    noticeColumn->addWidget(noticeTitle_);
+    noticeColumn->addWidget(noticeDesc_);
+    column->addWidget(notice_);
+
+    QVBoxLayout* statusColumn = nullptr;
+    QWidget* statusCard = card(formPage_, &statusColumn);
+    auto* statusHead = new QHBoxLayout;
+    auto* shield = finance::tintedBox(finance::textLabel(QStringLiteral("✓"), Qt::white, 22, 700), finance::look::kBlue, 44, 12, statusCard);
+    statusHead->addWidget(shield);
+    auto* statusTexts = new QVBoxLayout;
+    statusTitle_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, statusCard);
+    statusSubtitle_ = finance::textLabel({}, finance::look::kGrey, 13, 400, statusCard);
+    statusTexts->addWidget(statusTitle_);
+    statusTexts->addWidget(statusSubtitle_);
+    statusHead->addLayout(statusTexts, 1);
+    statusColumn->addLayout(statusHead);
+    auto* freeRow = new QHBoxLayout;
+    freeRowLabel_ = finance::textLabel({}, finance::look::kText, 14, 400, statusCard);
+    freeFigure_ = new QLabel(statusCard);
+    freeFigure_->setObjectName(QStringLiteral("kyc.freeFigure"));
+    freeRow->addWidget(freeRowLabel_);
+    freeRow->addStretch(1);
+    freeRow->addWidget(freeFigure_);
+    statusColumn->addLayout(freeRow);
+    column->addWidget(statusCard);
+
+    QVBoxLayout* benefitColumn = nullptr;
+    QWidget* benefitCard = card(formPage_, &benefitColumn);
+    benefitsTitle_ = finance::textLabel({}, finance::look::kNearBlack, 15, 600, benefitCard);
+    benefitColumn->addWidget(benefitsTitle_);
+    for (int i = 0; i < 4; ++i) {
+        auto* line = finance::textLabel({}, finance::look::kText, 14, 400, benefitCard);
+        benefits_.append(line);
+        benefitColumn->addWidget(line);
+    }
+    column->addWidget(benefitCard);
+
+    form_ = new KycFormSection(formPage_);
+    column->addWidget(form_);
+
+    QVBoxLayout* feeColumn = nullptr;
+    QWidget* feeCard = card(formPage_, &feeColumn, QStringLiteral("#FFFBEB"));
+    feeTitle_ = finance::textLabel({}, finance::look::kNearBlack, 14, 600, feeCard);
+    feeText_ = new QLabel(feeCard);
+    feeText_->setObjectName(QStringLiteral("kyc.feeText"));
+    feeText_->setWordWrap(true);
+    feeColumn->addWidget(feeTitle_);
+    feeColumn->addWidget(feeText_);
+    column->addWidget(feeCard);
+    column->addStretch(1);
+    scroll->setWidget(formPage_);
+    content_->addWidget(scroll);
+
+    // The status and continue views, rebuilt when shown.
+    auto* statusScroll = new QScrollArea(content_);
+    statusScroll->setWidgetResizable(true);
+    statusScroll->setFrameShape(QFrame::NoFrame);
+    statusHolder_ = new QWidget(statusScroll);
+    statusHolder_->setObjectName(QStringLiteral("kyc.statusView"));
+    statusHolder_->setAttribute(Qt::WA_StyledBackground);
+    statusHolder_->setStyleSheet(QStringLiteral("#kyc\\.statusView { background: #F0F5FF; }"));
+    statusColumn_ = new QVBoxLayout(statusHolder_);
+    statusColumn_->setContentsMargins(16, 24, 16, 16);
+    statusColumn_->setSpacing(14);
+    statusScroll->setWidget(statusHolder_);
+    content_->addWidget(statusScroll);
+    page->addWidget(content_, 1);
+
+    auto* bottom = new QWidget(this);
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(16, 8, 16, 24);
+    button_ = new QPushButton(bottom);
+    button_->setObjectName(QStringLiteral("kyc.submit"));
+    button_->setFixedHeight(50);
+    auto* buttonLayout = new QHBoxLayout(button_);
+    buttonSpinner_ = new finance::Spinner(20, Qt::white, button_);
+    buttonSpinner_->setObjectName(QStringLiteral("kyc.submitSpinner"));
+    buttonLayout->addWidget(buttonSpinner_, 0, Qt::AlignCenter);
+    bottomRow->addWidget(button_);
+    page->addWidget(bottom);
+    connect(button_, &QPushButton::clicked, this, [this] { onBottomButton(); });
+
+    if (veneer::EngineContext* engine = engine_.get()) {
+        QPointer<KycPage> self(this);
+        languageListener_ = shell::ShellContext::languageService(*engine).addListener([self] {
+            if (self)
+                self->retranslate();
+        });
+    }
+    retranslate();
+    loadSavedFormData();
+    loadData();
+}
+
+KycPage::~KycPage()
+{
+    if (veneer::EngineContext* engine = engine_.get(); engine && languageListener_)
+        shell::ShellContext::languageService(*engine).removeListener(languageListener_);
+}
+
+QString KycPage::shown() const
+{
+    if (isLoading_)
+        return QStringLiteral("loading");
+    switch (state_.view()) {
+    case KycState::View::success:
+        return QStringLiteral("success");
+    case KycState::View::review:
+        return QStringLiteral("review");
+    case KycState::View::continueSession:
+        return QStringLiteral("continue");
+    case KycState::View::form:
+        break;
+    }
+    return QStringLiteral("form");
+}
+
+void KycPage::retranslate()
+{
+    const shell::AppStrings s = shell::S(this);
+    title_->setText(s.kycVerification());
+    statusTitle_->setText(s.kycIdentityVerification());
+    statusSubtitle_->setText(s.unlockMoreFeatures());
+    freeRowLabel_->setText(s.freeVerificationCount());
+    benefitsTitle_->setText(s.verificationBenefits());
+    const QStringList lines { s.applyECard(), s.globalRemitTitle(), s.higherTransactionLimit(), s.enhancedSecurity() };
+    for (int i = 0; i < benefits_.size(); ++i)
+        benefits_.at(i)->setText(QStringLiteral("✓  ") + lines.at(i));
+    feeTitle_->setText(QStringLiteral("ⓘ  ") + s.feeNotice());
+    feeText_->setText(s.feeNoticeText1().toHtmlEscaped() + QStringLiteral("<b style=\"color:#10B981\">0.5 USDT</b>")
+                      + s.feeNoticeText2().toHtmlEscaped());
+    form_->retranslate();
+    refresh();
+}
+
+void KycPage::refresh()
+{
+    const shell::AppStrings s = shell::S(this);
+    badge_->setText(s.kycFreeLabel(freeCount_));
+    badge_->setVisible(freeCount_ >= 1);
+    freeFigure_->setText(QStringLiteral("<span style=\"color:#10B981; font-size:22px; font-weight:700\">%1</span>%2")
+                             .arg(freeCount_)
+                             .arg(s.times().toHtmlEscaped()));
+
+    const KycState::Notice notice = state_.notice();
+    notice_->setVisible(!notice.titleKey.isEmpty());
+    if (!notice.titleKey.isEmpty()) {
+        const QColor tone = notice.red ? finance::look::kRed : kOrange;
+        noticeTitle_->setText(QStringLiteral("⚠  ") + s.text(notice.titleKey));
+        finance::styleLabel(noticeTitle_, tone, 15, 600);
+        noticeDesc_->setText(s.text(notice.descKey));
+        notice_->setStyleSheet(QStringLiteral("QFrame#kycCard { background: %1; border-radius: 16px; border: 1px solid %2; }")
+                                   .arg(notice.red ? QStringLiteral("#FEF2F2") : QStringLiteral("#FFF7ED"), tone.name()));
+    }
+
+    const KycState::View view = state_.view();
+    if (isLoading_) {
+        content_->setCurrentIndex(0);
+    } else if (view == KycState::View::form) {
+        content_->setCurrentIndex(1);
+    } else {
+        buildStatusView(view == KycState::View::continueSession);
+        content_->setCurrentIndex(2);
+    }
+
+    QString label;
+    QString fill = QStringLiteral("#1E40AF");
+    switch (state_.button()) {
+    case KycState::Button::done:
+        label = s.done();
+        fill = QStringLiteral("#10B981");
+        break;
+    case KycState::Button::goBack:
+        label = s.goBack();
+        break;
+    case KycState::Button::continueVerification:
+        label = s.continueVerification();
+        break;
+    case KycState::Button::submit:
+        label = s.text(state_.submitLabelKey());
+        break;
+    }
+    button_->setText(isSubmitting_ ? QString() : label);
+    button_->setEnabled(!isSubmitting_);
+    buttonSpinner_->setVisible(isSubmitting_);
+    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px; font-size: 16px; font-weight: 600; }")
+                               .arg(fill));
+}
+
+void KycPage::buildStatusView(bool continueSession)
+{
+    while (QLayoutItem* item = statusColumn_->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const shell::AppStrings s = shell::S(this);
+    const bool success = state_.view() == KycState::View::success;
+    QString icon = QStringLiteral("▶");
+    QColor tone = finance::look::kLightBlue;
+    if (!continueSession) {
+        icon = success ? QStringLiteral("✔") : QStringLiteral("⌛");
+        tone = success ? finance::look::kGreen : kAmber;
+    }
+    auto* circle = finance::tintedBox(finance::textLabel(icon, Qt::white, 40, 700), tone, 96, 48, statusHolder_);
+    statusColumn_->addWidget(circle, 0, Qt::AlignHCenter);
+
+    QString title = s.continueVerification();
+    QString desc = state_.providerStatus == QLatin1String("Not Started") ? s.continueSessionDesc1() : s.continueSessionDesc2();
+    if (!continueSession) {
+        title = success ? s.verificationSuccess() : s.verificationInReview();
+        desc = success ? s.verificationSuccessDesc() : s.inReviewDesc();
+    }
+    auto* heading = finance::textLabel(title, finance::look::kNearBlack, 22, 700, statusHolder_);
+    heading->setObjectName(QStringLiteral("kyc.statusTitle"));
+    statusColumn_->addWidget(heading, 0, Qt::AlignHCenter);
+    auto* description = finance::textLabel(desc, finance::look::kGrey, 14, 400, statusHolder_);
+    description->setObjectName(QStringLiteral("kyc.statusDesc"));
+    description->setAlignment(Qt::AlignCenter);
+    description->setWordWrap(true);
+    statusColumn_->addWidget(description);
+
+    QVBoxLayout* info = nullptr;
+    QWidget* infoCard = card(statusHolder_, &info);
+    if (continueSession) {
+        const bool notStarted = state_.providerStatus == QLatin1String("Not Started");
+        info->addWidget(infoRow(s.currentStatus(), notStarted ? s.notStarted() : s.inProgress(), finance::look::kLightBlue, infoCard));
+        info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kGreen, infoCard));
+    } else {
+        info->addWidget(infoRow(s.verificationStatus(), success ? s.passed() : s.inReview(), success ? finance::look::kGreen : kAmber, infoCard));
+        info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kLightBlue, infoCard));
+        if (!success)
+            info->addWidget(infoRow(s.estimatedTime(), s.oneToThreeDays(), finance::look::kText, infoCard));
+    }
+    statusColumn_->addWidget(infoCard);
+
+    QString note = s.prepareDocHint();
+    QString noteFill = QStringLiteral("#EFF6FF");
+    QString noteIcon = QStringLiteral("💡 ");
+    if (!continueSession) {
+        note = success ? s.verificationSuccessHint() : s.keepPhoneReachable();
+        noteFill = success ? QStringLiteral("#ECFDF5") : QStringLiteral("#FFFBEB");
+        noteIcon = QStringLiteral("ⓘ  ");
+    }
+    QVBoxLayout* noteColumn = nullptr;
+    QWidget* noteCard = card(statusHolder_, &noteColumn, noteFill);
+    auto* noteText = finance::textLabel(noteIcon + note, finance::look::kText, 13, 400, noteCard);
+    noteText->setObjectName(QStringLiteral("kyc.statusNote"));
+    noteText->setWordWrap(true);
+    noteColumn->addWidget(noteText);
+    statusColumn_->addWidget(noteCard);
+
+    if (kycDetail_)
+        statusColumn_->addWidget(detailCard(statusHolder_));
+    statusColumn_->addStretch(1);
+}
+
+QWidget* KycPage::detailCard(QWidget* parent)
+{
+    const shell::AppStrings s = shell::S(this);
+    QVBoxLayout* column = nullptr;
+    QWidget* box = card(parent, &column);
+    auto* header = new QPushButton(box);
+    header->setObjectName(QStringLiteral("kyc.detailHeader"));
+    header->setFlat(true);
+    header->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(finance::textLabel(QStringLiteral("☰  ") + s.filledInfo(), finance::look::kNearBlack, 15, 600, header));
+    headerRow->addStretch(1);
+    headerRow->addWidget(finance::textLabel(detailExpanded_ ? QStringLiteral("▴") : QStringLiteral("▾"), finance::look::kGrey, 15, 400, header));
+    header->setFixedHeight(32);
+    column->addWidget(header);
+
+    auto* body = new QWidget(box);
+    body->setObjectName(QStringLiteral("kyc.detailBody"));
+    auto* lines = new QVBoxLayout(body);
+    lines->setContentsMargins(0, 4, 0, 0);
+    const QJsonObject& d = *kycDetail_;
+    auto value = [&d](const char* key) {
+        const QString text = KycRegions::firstText(d, { key });
+        return text.isEmpty() && !d.contains(QLatin1String(key)) ? QStringLiteral("-") : text;
+    };
+    auto add = [&](const QString& label, const QString& text) {
+        auto* row = new QHBoxLayout;
+        auto* name = finance::textLabel(label, finance::look::kGrey, 13, 400, body);
+        name->setFixedWidth(80);
+        name->setWordWrap(true);
+        row->addWidget(name);
+        auto* shownValue = finance::textLabel(text, finance::look::kNearBlack, 13, 500, body);
+        shownValue->setWordWrap(true);
+        row->addWidget(shownValue, 1);
+        lines->addLayout(row);
+    };
+    add(s.country(), value("bill_country_code"));
+    add(s.state(), value("state"));
+    add(s.city(), value("city"));
+    add(s.detailedAddress(), value("address"));
+    add(s.postalCode(), value("post_code"));
+    auto* divider = new finance::GradientBox({ finance::look::kBorder }, 0, body);
+    divider->setFixedHeight(1);
+    lines->addWidget(divider);
+    add(s.firstNameEn(), value("first_en_name"));
+    add(s.lastNameEn(), value("last_en_name"));
+    add(s.phone(), QStringLiteral("+") + KycRegions::firstText(d, { "area_code" }) + QStringLiteral(" ") + value("phone"));
+    body->setVisible(detailExpanded_);
+    column->addWidget(body);
+    connect(header, &QPushButton::clicked, this, [this] {
+        detailExpanded_ = !detailExpanded_;
+        refresh();
+    });
+    return box;
+}
+
+QCoro::Task<QString> KycPage::getPreference(QString key, QString defaultValue)
+{
+    const QVariantMap args = preferenceArguments(QStringLiteral("defaultValue"), key, defaultValue);
+    auto awaited1 = finance::callFinanceHost(engine_, QStringLiteral("getPreference"), args);
+    const veneer::MethodResponse answer = co_await std::move(awaited1);
+    if (!answer.isSuccess()) {
+        qDebug().noquote() << "KYC saved form: reading" << key << "failed:" << answer.message;
+        co_return defaultValue;
+    }
+    co_return answer.value.isNull() ? defaultValue : answer.value.toString();
+}
+
+QCoro::Task<void> KycPage::savePreference(QString key, QString value)
+{
+    const QVariantMap args = preferenceArguments(QStringLiteral("value"), key, value);
+    auto awaited2 = finance::callFinanceHost(engine_, QStringLiteral("savePreference"), args);
+    const veneer::MethodResponse answer = co_await std::move(awaited2);
+    if (!answer.isSuccess())
+        qDebug().noquote() << "KYC saved form: writing" << key << "failed:" << answer.message;
+}
+
+QCoro::Task<void> KycPage::loadSavedFormData()
+{
+    QPointer<KycPage> self(this);
+    QHash<QString, QString> saved;
+    const QStringList keys = KycForm::savedKeys();
+    for (const QString& key : keys) {
+        const QString fallback = key == QLatin1String("kyc_region_short") ? QStringLiteral("CN") : QString();
+        auto awaited3 = getPreference(key, fallback);
+        const QString value = co_await std::move(awaited3);
+        if (!self)
+            co_return;
+        saved.insert(key, value);
+    }
+    savedRegionCode_ = saved.value(QStringLiteral("kyc_region_short"));
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        const QString field = KycForm::fieldOfSavedKey(it.key());
+        if (!field.isEmpty() && !it.value().isEmpty())
+            form_->restoreText(field, it.value());
+    }
+    const QString gender = saved.value(QStringLiteral("kyc_gender"));
+    if (!gender.isEmpty())
+        form_->setGender(gender);
+}
+
+QCoro::Task<void> KycPage::loadData()
+{
+    QPointer<KycPage> self(this);
+    auto awaited4 = finance::initFinanceToken(engine_);
+    co_await std::move(awaited4);
+    if (!self)
+        co_return;
+
+    using Api = shellapi::TolvanaApiService;
+    auto awaited5 = finance::financeCall(engine_, [](Api& api) { return api.getKycStatus(); });
+    const shellapi::ApiReply statusReply = co_await std::move(awaited5);
+    if (!self)
+        co_return;
+    if (!statusReply.ok)
+        qDebug().noquote() << "KYC status query failed:" << statusReply.error;
+    else if (finance::isSuccess(statusReply.body))
+        state_.readStatus(statusReply.body.value(QStringLiteral("data")).toObject());
+
+    auto awaited6 = finance::financeCall(engine_, [](Api& api) { return api.getKycFreeCount(); });
+    const shellapi::ApiReply countReply = co_await std::move(awaited6);
+    if (!self)
+        co_return;
+    if (!countReply.ok) {
+        qDebug().noquote() << "KYC free count failed:" << countReply.error;
+    } else if (finance::isSuccess(countReply.body)) {
+        const QJsonValue count = countReply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("free_num"));
+        if (count.isUndefined() || count.isNull())
+            freeCount_ = 0;
+        else if (count.isDouble() && count.toDouble() == double(qint64(count.toDouble())))
+            freeCount_ = int(count.toDouble());
+        else
+            qDebug().noquote() << "KYC free count is not a whole number";
+    }
+
+    auto awaited7 = finance::financeCall(engine_, [](Api& api) { return api.getKycDetail(); });
+    const shellapi::ApiReply detailReply = co_await std::move(awaited7);
+    if (!self)
+        co_return;
+    if (!detailReply.ok)
+        qDebug().noquote() << "KYC detail query failed:" << detailReply.error;
+    else if (finance::isSuccess(detailReply.body) && detailReply.body.value(QStringLiteral("data")).isObject())
+        kycDetail_ = detailReply.body.value(QStringLiteral("data")).toObject();
+
+    auto awaited8 = finance::financeCall(engine_, [](Api& api) { return api.getKycRegionList(); });
+    const shellapi::ApiReply regionReply = co_await std::move(awaited8);
+    if (!self)
+        co_return;
+    if (!regionReply.ok) {
+        qDebug().noquote() << "KYC region list failed:" << regionReply.error;
+    } else if (finance::isSuccess(regionReply.body)) {
+        auto awaited9 = form_->setCountries(KycRegions::listOf(regionReply.body), savedRegionCode_.value_or(QStringLiteral("CN")));
+        co_await std::move(awaited9);
+        if (!self)
+            co_return;
+    }
+
+    const QString occupationLanguage = finance::languageOf(this) == QLatin1String("zh") ? QStringLiteral("zh-hans") : QStringLiteral("en");
+    auto awaited10 = finance::financeCall(engine_, [occupationLanguage](Api& api) { return api.getOccupationList(occupationLanguage); });
+    const shellapi::ApiReply occupationReply = co_await std::move(awaited10);
+    if (!self)
+        co_return;
+    if (!occupationReply.ok)
+        qDebug().noquote() << "KYC occupation list failed:" << occupationReply.error;
+    else if (finance::isSuccess(occupationReply.body) && occupationReply.body.contains(QStringLiteral("data")))
+        form_->setOccupations(KycRegions::listOf(occupationReply.body));
+
+    isLoading_ = false;
+    refresh();
+}
+
+void KycPage::onBottomButton()
+{
+    switch (state_.button()) {
+    case KycState::Button::done:
+    case KycState::Button::goBack:
+        kit::CustomPop::pop(this);
+        return;
+    case KycState::Button::continueVerification:
+        openKycWebView(state_.sessionUrl.value_or(QString()), QString());
+        return;
+    case KycState::Button::submit:
+        if (!isSubmitting_)
+            submitKyc();
+        return;
+    }
+}
+
+void KycPage::showError(const QString& text)
+{
+    kit::showToast(this, text, kit::ToastKind::error);
+}
+
+QCoro::Task<void> KycPage::submitKyc()
+{
+    QPointer<KycPage> self(this);
+    const KycFormValues values = form_->values();
+    const QString failure = KycForm::firstFailure(values);
+    if (!failure.isEmpty()) {
+        showError(shell::S(this).text(failure));
+        co_return;
+    }
+    const QList<std::pair<QString, QString>> saved = KycForm::savedValues(values);
+    for (const auto& [key, value] : saved) {
+        auto awaited11 = savePreference(key, value);
+        co_await std::move(awaited11);
+        if (!self)
+            co_return;
+    }
+    isSubmitting_ = true;
+    refresh();
+    const QHash<QString, QString> request = KycForm::request(values);
+    auto awaited12 = finance::financeCall(engine_, [request](shellapi::TolvanaApiService& api) {
+        return api.submitKycVerification(request);
+    });
+    const shellapi::ApiReply reply = co_await std::move(awaited12);
+    if (!self)
+        co_return;
+    const shell::AppStrings s = shell::S(this);
+    if (!reply.ok) {
+        showError(s.submitFailedWithError(reply.error));
+    } else if (!finance::isSuccess(reply.body) || !reply.body.contains(QStringLiteral("data"))) {
+        const QString msg = KycRegions::firstText(reply.body, { "msg" });
+        showError(msg.isEmpty() ? s.submitFailed() : msg);
+    } else {
+        const QJsonObject data = reply.body.value(QStringLiteral("data")).toObject();
+        const QString orderNo = data.value(QStringLiteral("order_no")).toString();
+        const QJsonValue session = data.value(QStringLiteral("data"));
+        const QString url = session.isString() ? session.toString() : session.toObject().value(QStringLiteral("url")).toString();
+        if (url.isEmpty())
+            showError(s.kycInitFailed());
+        else
+            openKycWebView(url, orderNo);
+    }
+    isSubmitting_ = false;
+    refresh();
+}
+
+QCoro::Task<void> KycPage::openKycWebView(QString url, QString orderNo)
+{
+    QPointer<KycPage> self(this);
+    qDebug().noquote() << "KYC hand-over to the verification page on" << hostOf(url);
+    QString webApp = Config::instance().string(QStringLiteral("finance.webAppHost"));
+    while (webApp.endsWith(QLatin1Char('/')))
+        webApp.chop(1);
+    const QVariantMap args = handOverArguments(url, orderNo, webApp + QStringLiteral("/#/card/Kyc"));
+    auto awaited13 = finance::callFinanceHost(engine_, QStringLiteral("openKycWebView"), args);
+    const veneer::MethodResponse answer = co_await std::move(awaited13);
+    if (!self)
+        co_return;
+    if (answer.isSuccess()) {
+        finance::showSnack(this, shell::S(this).completeVerificationInWebView(), 2000);
+    } else {
+        qDebug().noquote() << "KYC hand-over failed:" << answer.code << answer.message;
+        showError(shell::S(this).cannotOpenVerificationPage());
+    }
+}
+
+} // namespace kyc

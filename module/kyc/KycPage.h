@@ -1,0 +1,87 @@
+#pragma once
+// The identity-verification page of the mine engine: where the user's
+// verification stands (done, in review, a session to continue, or the form
+// with the reason a new one is needed), the form with its saved values, the
+// create request and the hand-over of the provider's session address to the
+// host ("openKycWebView"). Reads the status once per opening; the outcome of
+// a session shows the next time. Named "kyc.<part>".
+#include "kyc/KycForm.h"
+#include "shell/ShellContext.h"
+#include "shell/TranslatedPage.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kyc {
+
+class KycFormSection;
+
+class KycPage : public shell::TranslatedPage<> {
+public:
+    explicit KycPage(bool alreadyVerified, QWidget* parent = nullptr);
+    ~KycPage() override;
+
+    bool isLoading() const { return isLoading_; }
+    bool isSubmitting() const { return isSubmitting_; }
+    int freeCount() const { return freeCount_; }
+    const KycState& state() const { return state_; }
+    KycFormSection* form() const { return form_; }
+    // "loading", "success", "review", "continue" or "form".
+    QString shown() const;
+
+private:
+    void retranslate() override;
+    void refresh();
+    void buildStatusView(bool continueSession);
+    QWidget* detailCard(QWidget* parent);
+    QCoro::Task<void> loadSavedFormData();
+    QCoro::Task<void> loadData();
+    QCoro::Task<void> submitKyc();
+    QCoro::Task<void> openKycWebView(QString url, QString orderNo);
+    QCoro::Task<QString> getPreference(QString key, QString defaultValue);
+    QCoro::Task<void> savePreference(QString key, QString value);
+    void onBottomButton();
+    void showError(const QString& text);
+
+    shell::EngineRef engine_ = shell::EngineRef::current();
+    int languageListener_ = 0;
+    bool alreadyVerified_;
+    bool isLoading_ = true;
+    bool isSubmitting_ = false;
+    int freeCount_ = 0;
+    KycState state_;
+    std::optional<QJsonObject> kycDetail_;
+    bool detailExpanded_ = false;
+    std::optional<QString> savedRegionCode_;
+
+    QPushButton* back_;
+    QLabel* title_;
+    QLabel* badge_;
+    QStackedWidget* content_;
+    QWidget* formPage_;
+    QWidget* notice_;
+    QLabel* noticeTitle_;
+    QLabel* noticeDesc_;
+    QLabel* statusTitle_;
+    QLabel* statusSubtitle_;
+    QLabel* freeRowLabel_;
+    QLabel* freeFigure_;
+    QLabel* benefitsTitle_;
+    QList<QLabel*> benefits_;
+    KycFormSection* form_;
+    QLabel* feeTitle_;
+    QLabel* feeText_;
+    QWidget* statusHolder_;
+    QVBoxLayout* statusColumn_;
+    QPushButton* button_;
+    QWidget* buttonSpinner_;
+};
+
+} // namespace kyc

@@ -1,0 +1,328 @@
+#include "kyc/KycWebViewPage.h"
+
+#include "finance/FinanceLook.h"
+#include "os/Config.h"
+#include "os/Log.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace kyc {
+namespace {
+
+const QString kTag = QStringLiteral("【KYC WebView】");
+
+// Navigations go through the page's policy; new windows stay in this view.
+class KycWebEnginePage : public QWebEnginePage {
+public:
+    KycWebEnginePage(QWebEngineProfile* profile, KycWebViewPage* owner)
+        : QWebEnginePage(profile, owner)
+        , owner_(owner)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return !isMainFrame || !owner_ || owner_->onNavigationRequest(url);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+
+private:
+    QPointer<KycWebViewPage> owner_;
+};
+
+// A dimmed layer over the page with a card in its middle; a tap on the dim
+// closes it when allowed.
+class DialogLayer : public QWidget {
+public:
+    DialogLayer(QWidget* parent, bool closesOnTap)
+        : QWidget(parent)
+        , closesOnTap_(closesOnTap)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("DialogLayer, QWidget#kycWeb\\.layer { background: rgba(0,0,0,110); }"));
+        setObjectName(QStringLiteral("kycWeb.layer"));
+        setGeometry(parent->rect());
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (closesOnTap_ && !childAt(event->position().toPoint()))
+            deleteLater();
+    }
+
+private:
+    bool closesOnTap_;
+};
+
+QPushButton* dialogButton(const QString& name, const QString& text, const QString& style, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFixedHeight(44);
+    button->setStyleSheet(style);
+    return button;
+}
+
+} // namespace
+
+KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::function<void(bool)> onResult, QWidget* parent)
+    : QWidget(parent)
+    , onResult_(std::move(onResult))
+{
+    policy_.sessionUrl = std::move(sessionUrl);
+    policy_.callbackUrl = std::move(callbackUrl);
+    policy_.productDomain = QUrl(Config::instance().string(QStringLiteral("finance.webAppHost"))).host();
+    setObjectName(QStringLiteral("kyc.web"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#kyc\\.web { background: #1E40AF; }"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto* close = new QPushButton(QStringLiteral("✕"), bar);
+    close->setObjectName(QStringLiteral("kycWeb.close"));
+    auto* title = finance::textLabel(QStringLiteral("身份验证"), Qt::white, 17, 600, bar);
+    title->setObjectName(QStringLiteral("kycWeb.title"));
+    title->setAlignment(Qt::AlignCenter);
+    auto* refresh = new QPushButton(QStringLiteral("⟳"), bar);
+    refresh->setObjectName(QStringLiteral("kycWeb.refresh"));
+    for (QPushButton* b : { close, refresh }) {
+        b->setFlat(true);
+        b->setFixedSize(40, 40);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 20px; border: none; }"));
+    }
+    row->addWidget(close);
+    row->addWidget(title, 1);
+    row->addWidget(refresh);
+    column->addWidget(bar);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("kycWeb.progress"));
+    bar_->setRange(0, 100);
+    bar_->setTextVisible(false);
+    bar_->setFixedHeight(2);
+    bar_->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(255,255,255,60); border: none; }"
+                                       "QProgressBar::chunk { background: white; }"));
+    column->addWidget(bar_);
+
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("kycWeb.frame"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("#kycWeb\\.frame { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    auto* stack = new QStackedLayout(frame);
+    stack->setStackingMode(QStackedLayout::StackAll);
+
+    // An own profile: the fixed user agent and the provider's storage stay
+    // with this page.
+    profile_ = new QWebEngineProfile(this);
+    profile_->setHttpUserAgent(KycWebPolicy::kUserAgent);
+    page_ = new KycWebEnginePage(profile_, this);
+    QWebEngineSettings* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    view_ = new QWebEngineView(frame);
+    view_->setObjectName(QStringLiteral("kycWeb.view"));
+    view_->setPage(page_);
+
+    cover_ = new QWidget(frame);
+    cover_->setObjectName(QStringLiteral("kycWeb.cover"));
+    cover_->setAttribute(Qt::WA_StyledBackground);
+    cover_->setStyleSheet(QStringLiteral("#kycWeb\\.cover { background: white; }"));
+    auto* coverColumn = new QVBoxLayout(cover_);
+    coverColumn->addStretch(1);
+    coverColumn->addWidget(new finance::Spinner(32, QColor(0x3B, 0x82, 0xF6), cover_), 0, Qt::AlignHCenter);
+    auto* coverText = finance::textLabel(QStringLiteral("正在加载 Didit 验证页面..."), finance::look::kGrey, 14, 400, cover_);
+    coverText->setAlignment(Qt::AlignCenter);
+    coverColumn->addWidget(coverText);
+    coverColumn->addStretch(1);
+    stack->addWidget(cover_);
+    stack->addWidget(view_);
+    column->addWidget(frame, 1);
+
+    connect(close, &QPushButton::clicked, this, [this] { showExitConfirmDialog(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { view_->reload(); });
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] { onPageStarted(page_->url()); });
+    connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) { onProgress(p); });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok)
+            Log::info(kTag + QStringLiteral("加载错误: ") + KycWebPolicy::forLog(page_->url().toString()));
+        onPageFinished(page_->url());
+    });
+    connect(page_, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+        Log::info(kTag + QStringLiteral("权限请求: ") + QString::number(int(feature)) + QStringLiteral(" ") + origin.toString());
+        const bool media = feature == QWebEnginePage::MediaAudioCapture || feature == QWebEnginePage::MediaVideoCapture
+            || feature == QWebEnginePage::MediaAudioVideoCapture;
+        page_->setFeaturePermission(origin, feature,
+                                    media && policy_.grantsMedia(origin) ? QWebEnginePage::PermissionGrantedByUser
+                                                                         : QWebEnginePage::PermissionDeniedByUser);
+    });
+    refreshLoading();
+    page_->load(QUrl(policy_.sessionUrl));
+}
+
+KycWebViewPage::~KycWebViewPage()
+{
+    // The page goes before its profile.
+    view_->setPage(nullptr);
+    delete page_;
+}
+
+bool KycWebViewPage::onNavigationRequest(const QUrl& url)
+{
+    const QString text = url.toString(QUrl::FullyEncoded);
+    Log::info(kTag + QStringLiteral("导航请求: ") + KycWebPolicy::forLog(text));
+    switch (policy_.navigation(text)) {
+    case KycWebPolicy::Navigation::callback:
+        handleCallback(text);
+        return false;
+    case KycWebPolicy::Navigation::prevent:
+        return false;
+    case KycWebPolicy::Navigation::allow:
+        break;
+    }
+    return true;
+}
+
+void KycWebViewPage::onPageStarted(const QUrl& url)
+{
+    Log::info(kTag + QStringLiteral("页面开始加载: ") + KycWebPolicy::forLog(url.toString()));
+    isLoading_ = true;
+    refreshLoading();
+}
+
+void KycWebViewPage::onProgress(int percent)
+{
+    progress_ = percent / 100.0;
+    if (percent == 100)
+        isLoading_ = false;
+    refreshLoading();
+}
+
+void KycWebViewPage::onPageFinished(const QUrl& url)
+{
+    Log::info(kTag + QStringLiteral("页面加载完成: ") + KycWebPolicy::forLog(url.toString()));
+    isLoading_ = false;
+    refreshLoading();
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (policy_.isCallbackUrl(text))
+        handleCallback(text);
+    page_->runJavaScript(KycWebPolicy::kLinkScript);
+}
+
+void KycWebViewPage::refreshLoading()
+{
+    bar_->setVisible(isLoading_);
+    bar_->setValue(int(progress_ * 100));
+    cover_->setVisible(isLoading_ && progress_ < 0.3);
+    if (cover_->isVisible())
+        cover_->raise();
+}
+
+void KycWebViewPage::handleCallback(const QString& url)
+{
+    Log::info(kTag + QStringLiteral("处理回调: ") + KycWebPolicy::forLog(url));
+    showResultDialog(KycWebPolicy::callbackSucceeded(url));
+}
+
+void KycWebViewPage::finish(bool success)
+{
+    if (onResult_)
+        onResult_(success);
+}
+
+QWidget* KycWebViewPage::overlay(bool closesOnTap)
+{
+    auto* layer = new DialogLayer(this, closesOnTap);
+    auto* outer = new QVBoxLayout(layer);
+    outer->setContentsMargins(32, 0, 32, 0);
+    auto* dialog = new QWidget(layer);
+    dialog->setObjectName(QStringLiteral("kycWeb.dialog"));
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setStyleSheet(QStringLiteral("#kycWeb\\.dialog { background: white; border-radius: 16px; }"));
+    outer->addStretch(1);
+    outer->addWidget(dialog);
+    outer->addStretch(1);
+    layer->show();
+    layer->raise();
+    return dialog;
+}
+
+void KycWebViewPage::showResultDialog(bool success)
+{
+    QWidget* dialog = overlay(false);
+    QWidget* layer = dialog->parentWidget();
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(12);
+    const QColor tone = success ? finance::look::kGreen : finance::look::kRed;
+    QColor tint = tone;
+    tint.setAlpha(30);
+    auto* badge = finance::tintedBox(finance::textLabel(success ? QStringLiteral("✓") : QStringLiteral("!"), tone, 34, 700), tint, 72, 36, dialog);
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    auto* title = finance::textLabel(success ? QStringLiteral("验证已提交") : QStringLiteral("验证未完成"), finance::look::kNearBlack, 18, 700, dialog);
+    title->setObjectName(QStringLiteral("kycWeb.resultTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* text = finance::textLabel(success ? QStringLiteral("您的身份验证信息已提交，请等待审核结果。通常需要 1-3 个工作日。")
+                                            : QStringLiteral("身份验证未完成，您可以稍后再试。"),
+                                    finance::look::kGrey, 14, 400, dialog);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto* back = dialogButton(QStringLiteral("kycWeb.resultBack"), QStringLiteral("返回"),
+                              QStringLiteral("QPushButton { background: #3B82F6; color: white; border: none; border-radius: 10px; font-weight: 600; }"), dialog);
+    column->addWidget(back);
+    QPointer<KycWebViewPage> self(this);
+    connect(back, &QPushButton::clicked, this, [self, layer, success] {
+        layer->deleteLater();
+        if (self)
+            self->finish(success);
+    });
+}
+
+void KycWebViewPage::showExitConfirmDialog()
+{
+    QWidget* dialog = overlay(true);
+    QWidget* layer = dialog->parentWidget();
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(finance::textLabel(QStringLiteral("确认退出？"), finance::look::kNearBlack, 18, 700, dialog));
+    auto* text = finance::textLabel(QStringLiteral("退出后需要重新开始验证流程，确定要退出吗？"), finance::look::kText, 14, 400, dialog);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    auto* stay = dialogButton(QStringLiteral("kycWeb.exitStay"), QStringLiteral("继续验证"),
+                              QStringLiteral("QPushButton { color: #64748B; border: none; background: transparent; }"), dialog);
+    auto* leave = dialogButton(QStringLiteral("kycWeb.exitConfirm"), QStringLiteral("确认退出"),
+                               QStringLiteral("QPushButton { background: #EF4444; color: white; border: none; border-radius: 10px; padding: 0 16px; }"), dialog);
+    buttons->addStretch(1);
+    buttons->addWidget(stay);
+    buttons->addWidget(leave);
+    column->addLayout(buttons);
+    connect(stay, &QPushButton::clicked, layer, [layer] { layer->deleteLater(); });
+    QPointer<KycWebViewPage> self(this);
+    connect(leave, &QPushButton::clicked, this, [self, layer] {
+        layer->deleteLater();
+        if (self)
+            self->finish(false);
+    });
+}
+
+} // namespace kyc

@@ -1,0 +1,32 @@
+#include "kyc/RemitAppBar.h"
+
+#include "finance/FinanceLook.h"
+#include "kit/CustomPop.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kyc {
+
+QWidget* remitAppBar(QWidget* page, const QString& backName, const QString& titleName, QLabel** title, QHBoxLayout** row)
+{
+    auto* bar = new QWidget(page);
+    bar->setFixedHeight(56);
+    auto* line = new QHBoxLayout(bar);
+    auto* back = new QPushButton(QStringLiteral("‹"), bar);
+    back->setObjectName(backName);
+    back->setFlat(true);
+    back->setFixedSize(36, 36);
+    back->setStyleSheet(QStringLiteral("font-size: 26px; border: none;"));
+    line->addWidget(back);
+    *title = finance::textLabel({}, finance::look::kNearBlack, 17, 600, bar);
+    (*title)->setObjectName(titleName);
+    line->addWidget(*title, 1);
+    QObject::connect(back, &QPushButton::clicked, page, [page] { kit::CustomPop::pop(page); });
+    if (row)
+        *row = line;
+    return bar;
+}
+
+} // namespace kyc

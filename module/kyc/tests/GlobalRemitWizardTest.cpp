@@ -1,0 +1,97 @@
+// The remittance wizard against the finance fake: the currency preselected,
+// the payment following the amount and the rate query after a pause, the
+// step checks, a new sender and receiver, the confirmation and the order.
+#include "FinanceRun.h"
+
+#include "kyc/GlobalRemitPage.h"
+
+#include "shell/LanguageService.h"
+
+#include <QJsonDocument>
+#include <QLineEdit>
+
+using financerun::FinanceRun;
+using financerun::kUser;
+
+TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
+{
+    testsupport::VirtualTime time;
+    FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.finance.ledger().setBalance(kUser, "USD", "250");
+    run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    run.start<QWidget>([] { return new QLabel("finance home"); });
+    auto* page = run.in([] { return new kyc::GlobalRemitPage(); });
+    run.root->push(page);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    auto tap = [&](const QString& name) {
+        auto* button = run.find<QPushButton>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+        testsupport::drainEvents();
+    };
+    EXPECT_EQ(page->model().payoutCurrency, "CNY");
+    EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.2000");
+    EXPECT_EQ(run.text("remit.fee"), "2.00 USD + 0.5%");
+    EXPECT_EQ(run.text("remit.limit"), "100 - 50000 CNY");
+    EXPECT_TRUE(run.text("remit.balance").startsWith("Available：250"));
+
+    tap("remit.next");
+    EXPECT_EQ(run.toast(), "Enter amount");
+    auto* amount = run.find<QLineEdit>("remit.amount");
+    amount->setText("99");
+    tap("remit.next");
+    EXPECT_EQ(run.toast(), "Minimum amount is 100 CNY");
+    // The payment follows each keystroke; one query goes out after a 300 ms pause.
+    amount->setText("1");
+    amount->setText("10");
+    amount->setText("100");
+    EXPECT_EQ(run.text("remit.payment"), "15.96 USD");
+    EXPECT_TRUE(page->isCalculating());
+    const int before = run.requestsTo("/api/transaction/exchangerate/query");
+    time.advance(300);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isCalculating(); }));
+    EXPECT_EQ(run.requestsTo("/api/transaction/exchangerate/query"), before + 1);
+    EXPECT_EQ(run.text("remit.payment"), "3.78 USD");
+    testsupport::screenshot(page, QStringLiteral("remit-wizard-amount"));
+    tap("remit.next");
+    EXPECT_EQ(page->step(), 1);
+
+    tap("remit.next");
+    EXPECT_EQ(run.toast(), "Please select sender");
+    auto addParty = [&](const QString& button, const QString& last, const QString& first, const QString& field0) {
+        tap(button);
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QLineEdit>("remitParty.field0") != nullptr; }));
+        run.find<QLineEdit>("remitParty.lastName")->setText(last);
+        run.find<QLineEdit>("remitParty.firstName")->setText(first);
+        run.find<QLineEdit>("remitParty.field0")->setText(field0);
+        tap("remitParty.confirm");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() == page; }));
+        testsupport::drainEvents();
+    };
+    addParty("remit.add1", "Lovelace", "Ada", "P1234567");
+    EXPECT_EQ(run.find<QPushButton>("remit.party1")->text(), "Ada Lovelace   ›");
+    tap("remit.next");
+    EXPECT_EQ(page->step(), 2);
+    addParty("remit.add2", "Lee", "Bo", "6222000011112222");
+    tap("remit.next");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("remit.confirmOk") != nullptr; }));
+    EXPECT_EQ(run.text("remit.confirmGets"), "100.00 CNY");
+    testsupport::screenshot(run.root, QStringLiteral("remit-wizard-confirm"));
+    run.find<QPushButton>("remit.confirmOk")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->step() == 3; }));
+    const auto orders = run.requests("/api/transaction/create");
+    ASSERT_EQ(orders.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(orders.first().body).object();
+    EXPECT_EQ(body.value("transfer_amount").toString(), "100");
+    EXPECT_EQ(body.value("payout_currency").toString(), "CNY");
+    EXPECT_EQ(body.value("transfer_type_id").toString(), "1");
+    EXPECT_EQ(body.value("payout_method_id").toString(), "2");
+    EXPECT_EQ(body.value("sender_first_name").toString(), "Ada");
+    EXPECT_EQ(body.value("sender_id_number").toString(), "P1234567");
+    EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222000011112222");
+    EXPECT_EQ(run.text("remit.successTitle"), "Remittance Submitted");
+    testsupport::screenshot(page, QStringLiteral("remit-wizard-done"));
+    tap("remit.done");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() != page; }));
+}

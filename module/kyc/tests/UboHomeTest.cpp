@@ -1,0 +1,27 @@
+// The Cloud tab's home: only the switch between its two tabs works.
+#include "kyc/UboHomePage.h"
+
+#include "harness/TestSupport.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(UboHomePage, TheSwitchMovesBetweenTheTwoTabs)
+{
+    kyc::UboHomePage page;
+    page.resize(390, 844);
+    page.show();
+    auto button = [&](const char* name) { return page.findChild<QPushButton*>(QLatin1String(name)); };
+    EXPECT_TRUE(page.showVeskTab());
+    testsupport::screenshot(&page, QStringLiteral("ubo-vesk"));
+    button("ubo.vesk.switchVESK")->click(); // the shown tab's own segment does nothing
+    EXPECT_TRUE(page.showVeskTab());
+    button("ubo.vesk.switchESOP")->click();
+    EXPECT_FALSE(page.showVeskTab());
+    testsupport::screenshot(&page, QStringLiteral("ubo-esop"));
+    for (int i = 0; i < 4; ++i)
+        button(QStringLiteral("ubo.esop.action%1").arg(i).toLatin1().constData())->click();
+    EXPECT_FALSE(page.showVeskTab());
+    button("ubo.esop.switchVESK")->click();
+    EXPECT_TRUE(page.showVeskTab());
+}
