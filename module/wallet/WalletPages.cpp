@@ -3,6 +3,9 @@
 #include "MainApp.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/screens/SelectChain.h"
+#include "wallet/screens/SelectTypeChain.h"
+#include "wallet/screens/WalletCreateSuccessScreen.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
@@ -143,6 +146,12 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new UnavailablePage(plan.route.title, plan.route.message);
     } else if (plan.route.screen == QLatin1String("PrivacyPolicyPage")) {
         page = new PrivacyPolicyPage;
+    } else if (plan.route.screen == QLatin1String("WalletCreateSuccessScreen")) {
+        page = new WalletCreateSuccessScreen(plan.text);
+    } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
+        page = new SelectTypeChain(WalletEngine::current().chainService().chains(), plan.typeChain);
+    } else if (plan.route.screen == QLatin1String("SelectChain")) {
+        page = new SelectChain(plan.integers, plan.integer, WalletEngine::current().chainService().chains());
     } else if (plan.route.screen == QLatin1String("BridgePage")) {
         page = buildBridgePage(plan.walletHandler);
     } else if (plan.route.screen == QLatin1String("BridgeHistoryPage")) {

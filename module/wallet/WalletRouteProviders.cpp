@@ -1,6 +1,9 @@
 #include "WalletRouteProviders.h"
 
 #include "wallet/WalletPages.h"
+#include "shell/ShellContext.h"
+#include "wallet/screens/WalletCreatePage.h"
+#include "wallet/screens/WalletImportPage.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
@@ -29,13 +32,21 @@ Provider* named(Provider* provider, const WalletRoutePlan& plan)
 
 } // namespace
 
-QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope)
+QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope, const WalletScreenPorts& ports)
 {
     if (!plan.ok)
         return nullptr;
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
-        auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
+        const WalletCreateFlow::Mode mode = plan.account ? WalletCreateFlow::Mode::backup : WalletCreateFlow::Mode::create;
+        // Rebuilds come from the store's scheduler, outside the engine's dispatch: the page's texts follow the engine's language.
+        const shell::EngineRef engine = shell::EngineRef::current();
+        auto* p = named(new WalletSetupProvider(scope,
+                                                [mode, ports, engine](const std::shared_ptr<const brindle::ProviderScope>&, WalletSetupHandler& handler) {
+                                                    auto make = [&]() -> QWidget* { return new WalletCreatePage(handler, mode, ports); };
+                                                    return engine ? engine.run(make) : make();
+                                                }),
+                        plan);
         // With a wallet: back that one up; without: a new mnemonic.
         p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletSetupHandler>& h) {
             if (account)
@@ -46,7 +57,15 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         return p;
     }
     if (route == QLatin1String("/import")) {
-        auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
+        // The typed texts and the tab outlive the page's rebuilds.
+        auto fields = std::make_shared<WalletImportPage::Fields>();
+        const shell::EngineRef engine = shell::EngineRef::current();
+        auto* p = named(new WalletSetupProvider(scope,
+                                                [fields, ports, engine](const std::shared_ptr<const brindle::ProviderScope>&, WalletSetupHandler& handler) {
+                                                    auto make = [&]() -> QWidget* { return new WalletImportPage(handler, ports, fields); };
+                                                    return engine ? engine.run(make) : make();
+                                                }),
+                        plan);
         p->useEffectOnce([](const std::shared_ptr<WalletSetupHandler>& h) { h->initChainList(); });
         return p;
     }

@@ -1,0 +1,274 @@
+#include "MainAppFixture.h"
+
+#include "kit/SubmitButton.h"
+#include "wallet/context/setup/WalletSetupProvider.h"
+#include "wallet/screens/IntroPage.h"
+#include "wallet/screens/WalletCreateSuccessScreen.h"
+#include "wallet/utils/SpUtil.h"
+#include "wallet/utils/WalletI18n.h"
+#include "wallet/utils/WalletLocale.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace wallettest;
+
+namespace {
+
+class WalletScreensTest : public MainAppFixture {
+protected:
+    // The one live widget of that name (pages replaced by a rebuild go on the next turn).
+    template <class T = QWidget>
+    T* live(const QString& name)
+    {
+        T* found = nullptr;
+        testsupport::runUntil([&] {
+            // Pages a rebuild replaced go with the deferred deletes.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<T*> all = app->findChildren<T*>(name);
+            found = all.size() == 1 ? all.first() : nullptr;
+            return found != nullptr;
+        }, 4000);
+        return found;
+    }
+    bool gone(const QString& name)
+    {
+        return testsupport::runUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return app->findChildren<QWidget*>(name).isEmpty();
+        }, 4000);
+    }
+    void tap(const QString& name)
+    {
+        QWidget* w = live(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    // A tap that changes the setup state: waits until the page is drawn again.
+    void tapAndRebuild(const QString& name)
+    {
+        auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"));
+        ASSERT_TRUE(provider);
+        const int before = provider->builds();
+        tap(name);
+        ASSERT_TRUE(testsupport::runUntil([&] { return provider->builds() > before; }, 4000)) << name.toStdString();
+    }
+    void typePin(const QString& digits)
+    {
+        for (QChar d : digits)
+            tap(QStringLiteral("keypad.key") + d);
+    }
+    WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
+    QString barTitle()
+    {
+        QWidget* page = live(QStringLiteral("WalletCreatePage"));
+        auto* title = page ? page->findChild<QLabel*>(QStringLiteral("appBar.title")) : nullptr;
+        return title ? title->text() : QString();
+    }
+
+    // A wallet text as the user sees it in the engine's language.
+    QString shown(const QString& source)
+    {
+        return in([&] { return i18n(source); });
+    }
+    void useLanguage(const QString& key)
+    {
+        in([&] { WalletLocale::languageNotifier().setValue(key); });
+    }
+
+    bool finished = false;
+    MainApp* app = nullptr;
+};
+
+} // namespace
+
+TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    ASSERT_TRUE(live<IntroPage>(QStringLiteral("IntroPage")));
+    testsupport::screenshot(app, QStringLiteral("wallet-intro"));
+    EXPECT_EQ(evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("0"));
+
+    tap(QStringLiteral("intro.create"));
+    // The route's start makes the mnemonic and draws the page again.
+    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value(); }, 4000));
+    ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));
+    EXPECT_EQ(barTitle(), QStringLiteral("创建钱包"));
+    typePin(QStringLiteral("123456"));
+    ASSERT_TRUE(live(QStringLiteral("ReInputMnemonic"))) << "half a second after the sixth digit";
+    typePin(QStringLiteral("123457"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("两次密码输入不一致"))); }, 4000));
+    EXPECT_TRUE(live(QStringLiteral("ReInputMnemonic"))) << "a different repeat stays";
+    tap(QStringLiteral("keypad.delete"));
+    typePin(QStringLiteral("6"));
+    ASSERT_TRUE(live(QStringLiteral("TipMnemonic")));
+
+    EXPECT_FALSE(live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled());
+    tap(QStringLiteral("tipMnemonic.agree"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
+    tap(QStringLiteral("tipMnemonic.next"));
+    ASSERT_TRUE(live(QStringLiteral("DisplayMnemonic")));
+    const QStringList words = setup().state().mnemonic->split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 12);
+    EXPECT_EQ(live<QLabel>(QStringLiteral("displayMnemonic.word1"))->text(), QStringLiteral("1  ") + words[0]);
+    testsupport::screenshot(app, QStringLiteral("wallet-create-mnemonic"));
+
+    tap(QStringLiteral("displayMnemonic.next"));
+    ASSERT_TRUE(live(QStringLiteral("ConfirmMnemonic")));
+    EXPECT_EQ(barTitle(), QStringLiteral("备份助记词"));
+    const QList<int> asked = setup().pickedPositions();
+    const QStringList pool = setup().state().suffleMnemonic;
+    auto poolName = [&](const QString& word) { return QStringLiteral("confirmMnemonic.pool") + QString::number(pool.indexOf(word)); };
+    // A wrong first word: the toast, and no confirming until it is put back.
+    const QString wrong = words[(asked[0] % 12)];
+    toasts.clear();
+    tapAndRebuild(poolName(wrong));
+    ASSERT_EQ(setup().state().checkMnemonic.size(), 1);
+    EXPECT_TRUE(toasts.contains(shown(QStringLiteral("顺序不正确"))));
+    tapAndRebuild(poolName(words[asked[1] - 1]));
+    tapAndRebuild(poolName(words[asked[2] - 1]));
+    ASSERT_EQ(setup().state().checkMnemonic.size(), 3);
+    EXPECT_FALSE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled()) << "a wrong word keeps it disabled";
+    // Slot 1's word goes back and the later picks move up one slot.
+    tapAndRebuild(QStringLiteral("confirmMnemonic.slot0"));
+    EXPECT_EQ(setup().state().checkMnemonic, (QStringList{words[asked[1] - 1], words[asked[2] - 1]}));
+    for (int i = 0; i < 2; ++i)
+        tapAndRebuild(QStringLiteral("confirmMnemonic.slot0"));
+    ASSERT_TRUE(setup().state().checkMnemonic.isEmpty());
+    for (int position : asked)
+        tapAndRebuild(poolName(words[position - 1]));
+    ASSERT_TRUE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled());
+    testsupport::screenshot(app, QStringLiteral("wallet-create-confirm"));
+
+    tap(QStringLiteral("confirmMnemonic.confirm"));
+    auto* success = live<WalletCreateSuccessScreen>(QStringLiteral("WalletCreateSuccessScreen"));
+    ASSERT_TRUE(success) << "a stored wallet shows the success screen";
+    EXPECT_EQ(live<QLabel>(QStringLiteral("createSuccess.headline"))->text(), QStringLiteral("钱包创建成功"));
+    // It closes itself; the intro gives way to the wallet's home.
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return app->navigator()->depth() == 1 && app->findChildren<QWidget*>(QStringLiteral("IntroPage")).isEmpty();
+    }, 8000)) << app->navigator()->depth() << " " << app->findChildren<QWidget*>(QStringLiteral("IntroPage")).size() << " "
+               << brindle::readHandler(app->scope().get(), walletDependenciesProvider()).accountService->accountList().size() << " "
+               << (app->navigator()->top() ? app->navigator()->top()->objectName().toStdString() : std::string());
+    EXPECT_NE(app->navigator()->home()->property("walletScreen").toString(), QStringLiteral("IntroPage"));
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+    ASSERT_EQ(deps.accountService->accountList().size(), 1);
+    EXPECT_TRUE(testsupport::runUntil([&] {
+        return evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })) == QLatin1String("1");
+    }, 4000));
+    leave(app, finished);
+}
+
+TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    tap(QStringLiteral("intro.import"));
+    ASSERT_TRUE(live(QStringLiteral("WalletImportPage")));
+    auto confirmEnabled = [&] { return live<kit::SubmitButton>(QStringLiteral("importPage.confirm"))->isEnabled(); };
+    EXPECT_FALSE(confirmEnabled());
+
+    // Typing "ab" offers the list words after it; a chip replaces it.
+    auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+    secret->setFocus();
+    QTest::keyClicks(secret, QStringLiteral("ab;"));
+    EXPECT_EQ(secret->toPlainText(), QStringLiteral("ab")) << "the keyboard filter drops ';'";
+    auto* tips = live<QListView>(QStringLiteral("importPage.tips"));
+    ASSERT_GT(tips->model()->rowCount(), 0);
+    const QString first = tips->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("ab")) && first != QStringLiteral("ab"));
+    emit tips->clicked(tips->model()->index(0, 0));
+    EXPECT_EQ(secret->toPlainText(), first + QLatin1Char(' '));
+
+    // A 24-word text is refused by the import; the page stays with its fields.
+    QStringList words24;
+    for (int i = 0; i < 2; ++i)
+        words24 << QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+    QGuiApplication::clipboard()->setText(words24.join(QLatin1Char(' ')));
+    tap(QStringLiteral("importPage.paste"));
+    live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("12345"));
+    live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("12345"));
+    ASSERT_TRUE(confirmEnabled());
+    testsupport::screenshot(app, QStringLiteral("wallet-import"));
+    toasts.clear();
+    tap(QStringLiteral("importPage.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("密码需必须为6-20位数字、字母或符号"))}) << "a short password stops before the import";
+    live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
+    live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
+    toasts.clear();
+    tap(QStringLiteral("importPage.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("助记词输入有误"))); }, 8000));
+    EXPECT_TRUE(live(QStringLiteral("WalletImportPage")));
+    EXPECT_EQ(live<QPlainTextEdit>(QStringLiteral("importPage.secret"))->toPlainText(), words24.join(QLatin1Char(' ')));
+
+    // The key tab: switching clears the field; a key needs a network.
+    auto* keyTab = live(QStringLiteral("tabBar.tab1"));
+    ASSERT_TRUE(keyTab);
+    QTest::mouseClick(keyTab, Qt::LeftButton);
+    ASSERT_TRUE(live(QStringLiteral("importPage.network")));
+    EXPECT_TRUE(live<QPlainTextEdit>(QStringLiteral("importPage.secret"))->toPlainText().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("0xnot-a-key"));
+    tap(QStringLiteral("importPage.paste"));
+    EXPECT_FALSE(confirmEnabled()) << "no network chosen";
+    tap(QStringLiteral("importPage.network"));
+    ASSERT_TRUE(live(QStringLiteral("SelectTypeChain")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("selectTypeChain.row0.name"))->text(), QStringLiteral("EVM"));
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("selectTypeChain.row0.check"))->text().isEmpty()) << "nothing chosen yet";
+    tap(QStringLiteral("selectTypeChain.row0"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->findChildren<QWidget*>(QStringLiteral("SelectTypeChain")).isEmpty(); }, 4000));
+    ASSERT_TRUE(testsupport::runUntil([&] { return confirmEnabled(); }, 4000));
+    toasts.clear();
+    tap(QStringLiteral("importPage.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 8000));
+    EXPECT_TRUE(toasts.contains(shown(QStringLiteral("私钥格式错误")))) << toasts.join(QLatin1Char('|')).toStdString();
+
+    // A node account's key with its 0x: imported, then the import wording, then the home.
+    live<QPlainTextEdit>(QStringLiteral("importPage.secret"))->setPlainText(
+        QStringLiteral("0x59c6995e998f97a5a0044966f0945389dc9e86dae88c7a8412f4603b6b78690d"));
+    tap(QStringLiteral("importPage.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("WalletCreateSuccessScreen")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("createSuccess.headline"))->text(), QStringLiteral("钱包导入成功"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return app->navigator()->depth() == 1 && app->findChildren<QWidget*>(QStringLiteral("IntroPage")).isEmpty();
+    }, 8000));
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+    ASSERT_EQ(deps.accountService->accountList().size(), 1);
+    EXPECT_EQ(deps.accountService->accountList().at(0).addresses->at(0)->address.toLower(),
+              QStringLiteral("0x70997970c51812dc3a010c7d01b50e0d17dc79c8"));
+    leave(app, finished);
+}
+
+TEST_F(WalletScreensTest, IntroStaysWhenTheCreatePageIsLeftAndSpeaksEnglish)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("en"));
+    auto* create = live<kit::SubmitButton>(QStringLiteral("intro.create"));
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->shownTitle(), QStringLiteral("Create Wallet"));
+    testsupport::screenshot(app, QStringLiteral("wallet-intro-en"));
+    tap(QStringLiteral("intro.create"));
+    ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("passwordStep.title"))->text(), QStringLiteral("Set 6-digit Wallet Password"));
+    testsupport::screenshot(app, QStringLiteral("wallet-create-password-en"));
+    tap(QStringLiteral("appBar.back"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "back at the first step closes the page";
+    EXPECT_TRUE(live<IntroPage>(QStringLiteral("IntroPage"))) << "no wallet made: the intro stays";
+    leave(app, finished);
+}
