@@ -48,23 +48,24 @@ QString captionHtml(const QList<Run>& runs)
     return html;
 }
 
-QCoro::Task<void> createThenHome(QPointer<QWidget> page, WalletScreenPorts ports)
+// The ports answer for the root app whether or not this intro is still the
+// one on screen (a new language draws it again while a route is open).
+QCoro::Task<void> createThenHome(WalletScreenPorts ports)
 {
     co_await ports.openRoute(QStringLiteral("/create"), RouteArguments());
-    if (!page || !ports.hasAccount())
+    if (!ports.hasAccount())
         co_return;
     ports.savePreference(QStringLiteral("enterWeb3"), QStringLiteral("1"));
     ports.showHome();
 }
 
-QCoro::Task<void> importThenHome(QPointer<QWidget> page, WalletScreenPorts ports)
+QCoro::Task<void> importThenHome(WalletScreenPorts ports)
 {
     co_await ports.openRoute(QStringLiteral("/import"), RouteArguments());
-    if (!page || !ports.hasAccount())
+    if (!ports.hasAccount())
         co_return;
     co_await ports.openRoute(QStringLiteral("/wallet_create_success"), RouteArguments::of(QStringLiteral("import")));
-    if (page)
-        ports.showHome();
+    ports.showHome();
 }
 
 } // namespace
@@ -109,11 +110,10 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(15);
-    QPointer<QWidget> self(this);
     buttons->addWidget(screenparts::primaryButton(
-        i18n(QStringLiteral("创建钱包")), [self, this] { [[maybe_unused]] QCoro::Task<void> t = createThenHome(self, ports_); }, this,
+        i18n(QStringLiteral("创建钱包")), [this] { [[maybe_unused]] QCoro::Task<void> t = createThenHome(ports_); }, this,
         QStringLiteral("intro.create")));
-    kit::SubmitButton* import = kit::whiteSubmitButton([self, this] { [[maybe_unused]] QCoro::Task<void> t = importThenHome(self, ports_); },
+    kit::SubmitButton* import = kit::whiteSubmitButton([this] { [[maybe_unused]] QCoro::Task<void> t = importThenHome(ports_); },
                                                        i18n(QStringLiteral("导入钱包")), std::nullopt, 40, std::nullopt, this);
     import->setObjectName(QStringLiteral("intro.import"));
     buttons->addWidget(import);

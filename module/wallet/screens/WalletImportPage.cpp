@@ -74,6 +74,17 @@ QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* ha
     kit::CustomPop::pop(route, QVariant::fromValue(handler->getLastAccount()));
 }
 
+// Opens the type-chain picker with the current choice; a choice becomes the state's network.
+QCoro::Task<void> pickTypeChain(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, std::optional<TypeChain> current)
+{
+    RouteArguments arguments;
+    if (current)
+        arguments = RouteArguments::of(*current);
+    const QVariant chosen = co_await ports.openRoute(QStringLiteral("/select_type_chain"), std::move(arguments));
+    if (route && chosen.canConvert<TypeChain>())
+        handler->changeTypeChain(chosen.value<TypeChain>());
+}
+
 } // namespace
 
 WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent)
@@ -117,7 +128,7 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
 
     auto* pasteRow = new QHBoxLayout;
     pasteRow->addStretch(1);
-    auto* paste = new kit::CellGestureDetector(screenparts::label(QStringLiteral("⧉ ") + i18n(QStringLiteral("粘贴")), 13, theme.accent(), nullptr), [this] {
+    auto* paste = new kit::CellGestureDetector(screenparts::label(i18n(QStringLiteral("粘贴")), 13, theme.accent(), nullptr), [this] {
         const QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty())
             setSecret(text);
@@ -237,17 +248,7 @@ void WalletImportPage::refresh()
 
 void WalletImportPage::pickNetwork()
 {
-    QPointer<WalletImportPage> self(this);
-    WalletSetupHandler* handler = &handler_;
-    QPointer<QWidget> route = kit::CustomPop::routeOf(this);
-    auto pick = [](QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports,
-                   std::optional<TypeChain> current) -> QCoro::Task<void> {
-        const QVariant chosen =
-            co_await ports.openRoute(QStringLiteral("/select_type_chain"), current ? RouteArguments::of(*current) : RouteArguments());
-        if (route && chosen.canConvert<TypeChain>())
-            handler->changeTypeChain(chosen.value<TypeChain>());
-    };
-    [[maybe_unused]] QCoro::Task<void> t = pick(route, handler, ports_, handler_.state().typeChain);
+    [[maybe_unused]] QCoro::Task<void> t = pickTypeChain(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().typeChain);
 }
 
 void WalletImportPage::confirm()

@@ -101,7 +101,9 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
 
     tap(QStringLiteral("intro.create"));
     // The route's start makes the mnemonic and draws the page again.
-    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value(); }, 4000));
+    auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
     ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));
     EXPECT_EQ(barTitle(), QStringLiteral("创建钱包"));
     typePin(QStringLiteral("123456"));
@@ -130,7 +132,10 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     const QStringList pool = setup().state().suffleMnemonic;
     auto poolName = [&](const QString& word) { return QStringLiteral("confirmMnemonic.pool") + QString::number(pool.indexOf(word)); };
     // A wrong first word: the toast, and no confirming until it is put back.
-    const QString wrong = words[(asked[0] % 12)];
+    int wrongPosition = 1;
+    while (asked.contains(wrongPosition))
+        ++wrongPosition;
+    const QString wrong = words[wrongPosition - 1];
     toasts.clear();
     tapAndRebuild(poolName(wrong));
     ASSERT_EQ(setup().state().checkMnemonic.size(), 1);
@@ -239,8 +244,12 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     // A node account's key with its 0x: imported, then the import wording, then the home.
     live<QPlainTextEdit>(QStringLiteral("importPage.secret"))->setPlainText(
         QStringLiteral("0x59c6995e998f97a5a0044966f0945389dc9e86dae88c7a8412f4603b6b78690d"));
+    toasts.clear();
+    ASSERT_TRUE(confirmEnabled());
     tap(QStringLiteral("importPage.confirm"));
-    ASSERT_TRUE(live(QStringLiteral("WalletCreateSuccessScreen")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !app->findChildren<QWidget*>(QStringLiteral("WalletCreateSuccessScreen")).isEmpty(); }, 15000))
+        << toasts.join(QLatin1Char('|')).toStdString() << " depth " << app->navigator()->depth() << " accounts "
+        << brindle::readHandler(app->scope().get(), walletDependenciesProvider()).accountService->accountList().size();
     EXPECT_EQ(live<QLabel>(QStringLiteral("createSuccess.headline"))->text(), QStringLiteral("钱包导入成功"));
     ASSERT_TRUE(testsupport::runUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -267,7 +276,11 @@ TEST_F(WalletScreensTest, IntroStaysWhenTheCreatePageIsLeftAndSpeaksEnglish)
     ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("passwordStep.title"))->text(), QStringLiteral("Set 6-digit Wallet Password"));
     testsupport::screenshot(app, QStringLiteral("wallet-create-password-en"));
-    tap(QStringLiteral("appBar.back"));
+    QWidget* page = live(QStringLiteral("WalletCreatePage"));
+    ASSERT_TRUE(page);
+    auto* back = page->findChild<QWidget*>(QStringLiteral("appBar.back"));
+    ASSERT_TRUE(back);
+    QTest::mouseClick(back, Qt::LeftButton);
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "back at the first step closes the page";
     EXPECT_TRUE(live<IntroPage>(QStringLiteral("IntroPage"))) << "no wallet made: the intro stays";
     leave(app, finished);
