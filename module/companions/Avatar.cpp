@@ -223,6 +223,7 @@ void AvatarCache::finished(const QString& key, const QString& url, int status, c
     } else {
         Log::warn(QStringLiteral("[AvatarCache] ERROR 图片加载失败 key=\"%1\" url=\"%2\" err=%3").arg(key, url, failure));
     }
+    emit pictureFailed(key);
 }
 
 void AvatarCache::trimFiles()

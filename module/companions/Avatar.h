@@ -57,6 +57,8 @@ public:
 
 signals:
     void pictureReady(const QString& key);
+    // A download of the key's picture failed (whether or not the key is now blocked).
+    void pictureFailed(const QString& key);
 
 private:
     void markFailed(const QString& key);

@@ -13,14 +13,14 @@ namespace {
 constexpr int kInlineHeight = 100;
 } // namespace
 
-Toast* showToast(QWidget* context, const QString& text, ToastKind kind)
+Toast* showToast(QWidget* context, const QString& text, ToastKind kind, const QIcon& icon)
 {
     if (!context)
         return nullptr;
     // One message at a time: a new one takes the place of the one showing.
     for (::Toast* showing : context->window()->findChildren<::Toast*>(QString(), Qt::FindDirectChildrenOnly))
         showing->dismiss();
-    ::Toast* toast = ::Toast::showText(text, context->window());
+    ::Toast* toast = ::Toast::showText(text, context->window(), {}, icon);
     if (!toast || kind == ToastKind::plain)
         return toast;
     const ThemeColorData& theme = CTheme::of(context);

@@ -4,6 +4,7 @@
 // platform's: the message is centred over the widget's window, shown as plain
 // text and gone after Toast::kDefaultDurationMs of Clock::current() time; the
 // indicator covers the widget it is shown over until hidden. Main thread only.
+#include <QIcon>
 #include <QString>
 
 class ProgressHUD;
@@ -15,7 +16,7 @@ namespace kit {
 enum class ToastKind { plain, success, error };
 
 // Replaces a message still showing over the same window. Null when `context` is null.
-Toast* showToast(QWidget* context, const QString& text, ToastKind kind = ToastKind::plain);
+Toast* showToast(QWidget* context, const QString& text, ToastKind kind = ToastKind::plain, const QIcon& icon = {});
 
 struct Progress {
     // Shows the indicator (with an optional label) over `view` (a page, or a

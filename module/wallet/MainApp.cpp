@@ -165,10 +165,24 @@ QWidget* MainApp::buildHomePage(QWidget* route)
         return intro;
     }
     QPointer<MainApp> self(this);
-    auto* provider = new WalletProvider(scope_, [plan, self](const std::shared_ptr<const brindle::ProviderScope>&, WalletHandler&) {
+    // The root page keeps its selected tab and its tab's page across the
+    // provider's rebuilds: each build hands the same page a new holder.
+    auto kept = std::make_shared<QPointer<QWidget>>();
+    auto* provider = new WalletProvider(scope_, [plan, self, kept](const std::shared_ptr<const brindle::ProviderScope>&, WalletHandler& handler) {
         if (self)
             storeEnterWeb3(self, QStringLiteral("1"));
-        return WalletPages::build(plan);
+        if (!*kept) {
+            WalletRoutePlan home = plan;
+            home.walletHandler = &handler;
+            *kept = WalletPages::build(home);
+        }
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(*kept);
+        holder->setProperty("walletRoute", (*kept)->property("walletRoute"));
+        holder->setProperty("walletScreen", (*kept)->property("walletScreen"));
+        return holder;
     });
     // The home's start, once: not awaited, they run side by side.
     provider->useEffectOnce([](const std::shared_ptr<WalletHandler>& handler) {

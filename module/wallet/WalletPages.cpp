@@ -3,9 +3,15 @@
 #include "MainApp.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/pages/bridge/SwapPage.h"
+#include "wallet/context/Unobserved.h"
+#include "wallet/context/home/WalletHandler.h"
+#include "wallet/context/records/TransactionListProvider.h"
+#include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
 #include "wallet/screens/SelectTypeChain.h"
 #include "wallet/screens/WalletCreateSuccessScreen.h"
+#include "wallet/screens/WalletMainPage.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
@@ -56,6 +62,15 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
     auto* page = new QWidget;
     fillMessagePage(page, name, title, message);
     return page;
+}
+
+// A tab whose page is not built yet: its class name, centred, with no bar.
+QWidget* tabPlaceholder(const QString& screen)
+{
+    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), nullptr,
+                                  Qt::AlignCenter, QStringLiteral("walletMain.") + screen);
+    label->setText(screen);
+    return label;
 }
 
 } // namespace
@@ -135,6 +150,41 @@ QWidget* WalletPages::buildBridgePage(WalletHandler* walletHandler)
     return page;
 }
 
+QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
+{
+    // The records tab reads the wallet's scope from the root app above the page.
+    auto self = std::make_shared<QPointer<WalletMainPage>>();
+    auto* main = new WalletMainPage([walletHandler, self](int index, SelectedTab*) -> QWidget* {
+        switch (index) {
+        case 0:
+            return tabPlaceholder(QStringLiteral("HomePage"));
+        case 1:
+            return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
+        case 2:
+            return tabPlaceholder(QStringLiteral("DappPage"));
+        default:
+            break;
+        }
+        MainApp* app = nullptr;
+        for (QWidget* w = *self; w && !app; w = w->parentWidget())
+            app = qobject_cast<MainApp*>(w);
+        const Wallet& state = walletHandler->state();
+        // Until the home's start has set a wallet and a chain there is nothing to list.
+        if (!app || !state.account || !state.chain)
+            return new EmptyView;
+        auto* provider = new TransactionListProvider(app->scope(), state.chain, *state.account,
+                                                     [](const std::shared_ptr<const brindle::ProviderScope>&, TransactionListHandler&) {
+                                                         return tabPlaceholder(QStringLiteral("TransactionListPage"));
+                                                     });
+        provider->useEffectOnce([](const std::shared_ptr<TransactionListHandler>& handler) {
+            [[maybe_unused]] QCoro::Task<void> load = logUnobserved(handler->init(), QStringLiteral("wallet records load"), handler);
+        });
+        return provider;
+    });
+    *self = main;
+    return main;
+}
+
 QWidget* WalletPages::build(const WalletRoutePlan& plan)
 {
     const QString name = pageName(plan.route.route);
@@ -148,10 +198,13 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new PrivacyPolicyPage;
     } else if (plan.route.screen == QLatin1String("WalletCreateSuccessScreen")) {
         page = new WalletCreateSuccessScreen(plan.text);
-    } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
-        page = new SelectTypeChain(WalletEngine::current().chainService().chains(), plan.typeChain);
+    } else if (plan.route.screen == QLatin1String("WalletMainPage") && plan.walletHandler) {
+        page = buildMainPage(plan.walletHandler);
     } else if (plan.route.screen == QLatin1String("SelectChain")) {
-        page = new SelectChain(plan.integers, plan.integer, WalletEngine::current().chainService().chains());
+        ChainService* chains = &WalletEngine::current().chainService();
+        page = new SelectChain(plan.integers, plan.integer, [chains](qint64 cId) { return chains->chainOf(cId); });
+    } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
+        page = new SelectTypeChain(SelectTypeChain::getTypeChain(WalletEngine::current().chainService().chains()), plan.typeChain);
     } else if (plan.route.screen == QLatin1String("BridgePage")) {
         page = buildBridgePage(plan.walletHandler);
     } else if (plan.route.screen == QLatin1String("BridgeHistoryPage")) {

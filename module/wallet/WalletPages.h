@@ -40,4 +40,6 @@ struct WalletPages {
     static QString pageName(const QString& route) { return QStringLiteral("wallet") + route; }
     // The flash-swap and cross-chain page over the home's handler, its routes loading.
     static QWidget* buildBridgePage(WalletHandler* walletHandler);
+    // The root screen with its four tabs over the home's handler.
+    static QWidget* buildMainPage(WalletHandler* walletHandler);
 };

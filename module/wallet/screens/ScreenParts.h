@@ -16,11 +16,6 @@ QLabel* label(const QString& text, int size, const QColor& color, QWidget* paren
 void whitePage(QWidget* page);
 // The primary button named `name`, enabled when `onTap` is set.
 kit::SubmitButton* primaryButton(const QString& title, std::function<void()> onTap, QWidget* parent, const QString& name);
-// A picker's row: the circular icon's stand-in, the name, optional small
-// icons of a group, and a check mark when chosen; a tap runs onTap.
-QWidget* pickerRow(const QString& name, int groupSize, bool chosen, std::function<void()> onTap, QWidget* parent, const QString& objectName);
-// A plain picker page: a bar titled `title` over the rows, in order.
-void fillPickerPage(QWidget* page, const QString& title, const QList<QWidget*>& rows);
 // The wallet language of the engine `page` belongs to (the current engine's
 // while the page is being built).
 QString pageLocale(const QWidget* page);

@@ -1,23 +1,46 @@
 #include "SelectChain.h"
 
+#include "PickerRow.h"
+#include "WalletText.h"
 #include "kit/CustomPop.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/utils/WalletI18n.h"
 
-SelectChain::SelectChain(const QList<qint64>& ids, std::optional<qint64> current, const QList<std::shared_ptr<ChainBean>>& chains, QWidget* parent)
-    : QWidget(parent)
+#include <QPointer>
+#include <QVBoxLayout>
+
+SelectChain::SelectChain(QList<qint64> chainIds, std::optional<qint64> marked, ChainLookup chainOf, QWidget* parent)
+    : TranslatedPage(parent)
+    , chainIds_(std::move(chainIds))
+    , marked_(marked)
+    , chainOf_(std::move(chainOf))
 {
-    setObjectName(QStringLiteral("SelectChain"));
-    QList<QWidget*> rows;
-    for (int i = 0; i < ids.size(); ++i) {
-        const qint64 id = ids[i];
-        QString name = i18n(QStringLiteral("全部"));
-        for (const std::shared_ptr<ChainBean>& chain : chains) {
-            if (chain && chain->cId == id)
-                name = chain->chainName;
-        }
-        rows << screenparts::pickerRow(name, 0, current && *current == id, [this, id] { kit::CustomPop::pop(this, QVariant::fromValue(id)); }, this,
-                                       QStringLiteral("selectChain.row") + QString::number(i));
+    setObjectName(QStringLiteral("selectChain"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void SelectChain::retranslate()
+{
+    build();
+}
+
+void SelectChain::build()
+{
+    if (content_)
+        content_->deleteLater();
+    auto* list = new QWidget;
+    QVBoxLayout* column = PickerRow::column(list);
+    QPointer<SelectChain> self(this);
+    for (int i = 0; i < chainIds_.size(); ++i) {
+        const qint64 id = chainIds_[i];
+        const std::shared_ptr<ChainBean> chain = chainOf_ ? chainOf_(id) : nullptr;
+        QWidget* icon = chain ? PickerRow::chainIcon(chain->chainIcon, 32, list) : PickerRow::defaultIcon(list);
+        const QString name = chain ? chain->chainName : i18nIn(this, QStringLiteral("全部"));
+        const bool marked = marked_ && *marked_ != -1 && *marked_ == id;
+        column->addWidget(PickerRow::make(icon, name, nullptr, marked, [self, id] {
+            if (self)
+                kit::CustomPop::pop(self, id);
+        }, QStringLiteral("selectChain.row") + QString::number(i), list));
     }
-    screenparts::fillPickerPage(this, i18n(QStringLiteral("选择网络")), rows);
+    content_ = PickerRow::networkPage(this, list);
 }

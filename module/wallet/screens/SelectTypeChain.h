@@ -1,18 +1,32 @@
 #pragma once
-// The network picker by chain type ("/select_type_chain"): "EVM" first (every
-// EVM chain as one entry), then each other chain by chain id. The entry equal
-// to the current one carries the check mark; a tap closes the route with
-// that TypeChain. Rows are "selectTypeChain.row<i>".
+// The import flow's network-type picker ("/select_type_chain"): the EVM group
+// first (with a strip of its chains' icons), then every other chain by coin
+// type; rows "selectTypeChain.row<i>", the current type highlighted with the
+// tick. A tap closes the picker with that type.
+#include "shell/TranslatedPage.h"
 #include "wallet/service/TypeChain.h"
 
-#include <QWidget>
 #include <optional>
 
-class SelectTypeChain : public QWidget {
+class SelectTypeChain : public shell::TranslatedPage<QWidget> {
+    Q_OBJECT
 public:
-    SelectTypeChain(const QList<std::shared_ptr<ChainBean>>& chains, std::optional<TypeChain> current, QWidget* parent = nullptr);
-    const QList<TypeChain>& entries() const { return entries_; }
+    static constexpr int kStripWidth = 100;
+    static constexpr int kStripIcon = 16;
+    static constexpr int kStripStep = 10;
+
+    SelectTypeChain(QList<TypeChain> choices, std::optional<TypeChain> current, QWidget* parent = nullptr);
+    // The choices of a chain table, in the picker's order.
+    static QList<TypeChain> getTypeChain(const QList<std::shared_ptr<ChainBean>>& chains);
+    const QList<TypeChain>& choices() const { return choices_; }
+
+protected:
+    void retranslate() override;
 
 private:
-    QList<TypeChain> entries_;
+    void build();
+
+    QList<TypeChain> choices_;
+    std::optional<TypeChain> current_;
+    QWidget* content_ = nullptr;
 };

@@ -7,6 +7,10 @@
 #include "wallet/MainApp.h"
 #include "wallet/WalletTheme.h"
 #include "wallet/WalletIntroScreen.h"
+#include "wallet/context/records/TransactionListProvider.h"
+#include "wallet/pages/bridge/SwapPage.h"
+#include "wallet/screens/WalletMainPage.h"
+#include "wallet/screens/WalletTabButton.h"
 #include "wallet/context/FeatureProviders.h"
 #include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
@@ -295,6 +299,44 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(welcome));
     const int depth = app->navigator()->depth();
     EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == depth - 1; }, 4000)) << "it ends itself";
+    leave(app, finished);
+}
+
+TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
+{
+    bool finished = false;
+    MainApp* app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    nodeWallet(app);
+    app->rebuildHome();
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        WalletHandler* handler = app->homeHandler();
+        return handler && handler->state().account && handler->state().chain;
+    }, 15000)) << "the route's start sets the wallet and the chain";
+    testsupport::drainEvents();
+    QPointer<WalletMainPage> main = app->navigator()->home()->findChild<WalletMainPage*>();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("1"));
+
+    // Taps arrive with no engine current: the trade and records pages read the wallet's services.
+    main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab1"))->click();
+    ASSERT_TRUE(main->currentPage());
+    EXPECT_TRUE(dynamic_cast<SwapPage*>(main->currentPage())) << main->currentPage()->objectName().toStdString();
+    main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab3"))->click();
+    auto* records = dynamic_cast<TransactionListProvider*>(main->currentPage());
+    ASSERT_TRUE(records) << "the records tab lists the home's chain and wallet";
+    // The home's state changes (balances, prices) leave the selected tab and its page alone.
+    QPointer<QWidget> shown = main->currentPage();
+    dynamic_cast<WalletProvider*>(main->parentWidget()->parentWidget())->build();
+    testsupport::drainEvents();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(app->navigator()->home()->findChild<WalletMainPage*>(), main.data());
+    EXPECT_EQ(main->currentPage(), shown.data());
+    EXPECT_EQ(main->selectedTab()->value(), 3);
+    main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab0"))->click();
+    EXPECT_EQ(main->pagesBuilt(), 4);
+    testsupport::screenshot(app, QStringLiteral("wallet-root-tabs"));
     leave(app, finished);
 }
 

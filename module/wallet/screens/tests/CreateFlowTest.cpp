@@ -230,11 +230,11 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     tap(QStringLiteral("importPage.paste"));
     EXPECT_FALSE(confirmEnabled()) << "no network chosen";
     tap(QStringLiteral("importPage.network"));
-    ASSERT_TRUE(live(QStringLiteral("SelectTypeChain")));
-    EXPECT_EQ(live<QLabel>(QStringLiteral("selectTypeChain.row0.name"))->text(), QStringLiteral("EVM"));
-    EXPECT_TRUE(live<QLabel>(QStringLiteral("selectTypeChain.row0.check"))->text().isEmpty()) << "nothing chosen yet";
+    ASSERT_TRUE(live(QStringLiteral("selectTypeChain")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("selectTypeChain.row0.label"))->text(), QStringLiteral("EVM"));
+    EXPECT_FALSE(live(QStringLiteral("selectTypeChain.row0"))->property("marked").toBool()) << "nothing chosen yet";
     tap(QStringLiteral("selectTypeChain.row0"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return app->findChildren<QWidget*>(QStringLiteral("SelectTypeChain")).isEmpty(); }, 4000));
+    ASSERT_TRUE(gone(QStringLiteral("selectTypeChain")));
     ASSERT_TRUE(testsupport::runUntil([&] { return confirmEnabled(); }, 4000));
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));

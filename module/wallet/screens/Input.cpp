@@ -1,0 +1,127 @@
+#include "Input.h"
+
+#include "PImage.h"
+#include "kit/KitWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+QString Input::levelLabel(int level)
+{
+    // Shown as they stand, in every language.
+    switch (level) {
+    case 1:
+        return QStringLiteral("弱");
+    case 2:
+        return QStringLiteral("一般");
+    case 3:
+        return QStringLiteral("强");
+    default:
+        return QString();
+    }
+}
+
+Input::Input(Options options, QWidget* parent)
+    : QWidget(parent)
+    , options_(std::move(options))
+    , isHide_(options_.isHide)
+{
+    setObjectName(QStringLiteral("input"));
+    setFixedHeight(44);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 0, 15, 0);
+    row->setSpacing(4);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("input.field"));
+    field_->setFrame(false);
+    field_->setPlaceholderText(options_.hintText);
+    const QColor hint = options_.hintColor.value_or(QColor::fromRgba(kDefaultHint));
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::PlaceholderText, hint);
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(palette);
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 15px; }"));
+    if (options_.keyboardType)
+        field_->setInputMethodHints(*options_.keyboardType);
+    attachFormatters(field_, options_.inputFormatters);
+    row->addWidget(field_, 1);
+
+    if (!options_.level && options_.isHide) {
+        auto* open = new PImage(QStringLiteral("assets/img/ic_eye_open.png"), 18, 18);
+        auto* closed = new PImage(QStringLiteral("assets/img/ic_eye_close.png"), 18, 18);
+        // The switch's value is "shown": the closed eye while hidden.
+        eye_ = new IconSwitch(!isHide_, [this](bool shown) {
+            isHide_ = !shown;
+            if (options_.hideChanged)
+                options_.hideChanged(isHide_);
+            apply();
+        }, open, closed, this);
+        eye_->setObjectName(QStringLiteral("input.eye"));
+        eye_->setFixedSize(18, 18);
+        row->addWidget(eye_);
+    }
+    strength_ = kit::plainLabel(kit::textStyle(QColor(0x35, 0x40, 0x52), kit::FontSize::callout), this, {}, QStringLiteral("input.strength"));
+    row->addWidget(strength_);
+    strengthImage_ = new QLabel(this);
+    strengthImage_->setObjectName(QStringLiteral("input.strengthImage"));
+    strengthImage_->setFixedSize(18, 18);
+    row->addWidget(strengthImage_);
+    apply();
+}
+
+QString Input::text() const
+{
+    return field_->text();
+}
+
+void Input::setText(const QString& text)
+{
+    field_->setText(text);
+}
+
+void Input::setHide(bool hide)
+{
+    options_.isHide = hide;
+    if (options_.level)
+        isHide_ = hide;
+    apply();
+}
+
+void Input::setLevel(std::optional<int> level)
+{
+    options_.level = level;
+    apply();
+}
+
+void Input::apply()
+{
+    const bool hidden = options_.level ? options_.isHide : isHide_;
+    field_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    // No prediction or smart punctuation on what is being hidden.
+    field_->setInputMethodHints((options_.keyboardType.value_or(Qt::ImhMultiLine))
+                                | (hidden ? Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase : Qt::ImhNone));
+    if (eye_)
+        eye_->setValue(!isHide_);
+    const int level = options_.level.value_or(0);
+    const bool showLevel = level >= 1 && level <= 3;
+    strength_->setVisible(showLevel);
+    strengthImage_->setVisible(showLevel);
+    if (showLevel) {
+        strength_->setText(levelLabel(level));
+        const QString path = QStringLiteral("assets/img/ic_pwd_level_") + QString::number(level) + QStringLiteral(".png");
+        strengthImage_->setProperty("assetPath", path);
+        const QPixmap picture(kit::SvgImage::assetFile(path, QString::fromLatin1(PImage::kPackage)));
+        strengthImage_->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+void Input::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(box, options_.background.value_or(QColor::fromRgba(kDefaultBackground)));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The wallet's circular progress indicators in #0978FE: LoadingWidget fills
+// the loading dialog; Loading keeps 25 points of space around it, for pages.
+#include <QWidget>
+
+class ProgressRing : public QWidget {
+public:
+    static constexpr QRgb kColor = 0xFF0978FE;
+    explicit ProgressRing(int size = 36, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class LoadingWidget : public QWidget {
+public:
+    explicit LoadingWidget(QWidget* parent = nullptr);
+};
+
+class Loading : public QWidget {
+public:
+    explicit Loading(QWidget* parent = nullptr);
+};

@@ -1,0 +1,226 @@
+// The network pickers over the real chain table, the QR sheet, and the
+// transfer confirmation sending to the local EVM node: what each shows, what
+// it closes with, and that cancelling sends nothing.
+#include "HandlerFixture.h"
+#include "PhoneRoot.h"
+
+#include "wallet/context/transfer/WalletTransferHandler.h"
+#include "wallet/screens/BottomQRWidget.h"
+#include "wallet/screens/SelectChain.h"
+#include "wallet/screens/SelectTypeChain.h"
+#include "wallet/screens/WalletTransferConfirmation.h"
+#include "wallet/utils/AppLanguage.h"
+#include "wallet/utils/WalletLocale.h"
+#include "kit/CustomPop.h"
+#include "media/QrCode.h"
+#include "os/Config.h"
+#include "shell/Navigator.h"
+#include "shell/ShellContext.h"
+#include "ui/Toast.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace handlertest;
+
+namespace {
+
+const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+
+class PickersTest : public HandlerTest, public screenstest::PhoneRoot {
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        PhoneRoot::setUp([&](const auto& f) { in(f); }, QStringLiteral("transfer"));
+    }
+    void TearDown() override
+    {
+        in([] { WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(AppLanguage::zh)); });
+        HandlerTest::TearDown();
+    }
+
+    void english()
+    {
+        in([] {
+            WalletLocale::setCurrentLanguage(AppLanguage::en);
+            WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(AppLanguage::en));
+        });
+    }
+    // Pushes a picker and gives what it closed with (none while open).
+    std::shared_ptr<std::optional<QVariant>> pushPicker(QWidget* page)
+    {
+        auto result = std::make_shared<std::optional<QVariant>>();
+        root->push(page, [result](const QVariant& v) { *result = v; });
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(PickersTest, NetworkPickerShowsUnknownIdsAsAllAndClosesWithTheTappedId)
+{
+    const QList<std::shared_ptr<ChainBean>> table = chains().chains();
+    ASSERT_GE(table.size(), 2);
+    const QList<qint64> ids{-1, table[0]->cId, table[1]->cId};
+    const auto lookup = [this](qint64 cId) { return chains().chainOf(cId); };
+    for (const std::optional<qint64> marked : {std::optional<qint64>(), std::optional<qint64>(table[1]->cId)}) {
+        auto* picker = in([&] { return new SelectChain(ids, marked, lookup); });
+        const auto result = pushPicker(picker);
+        EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("selectChain.row0.label"))->text(), QStringLiteral("全部"));
+        EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("selectChain.row2.label"))->text(), table[1]->chainName);
+        int highlighted = 0;
+        for (int i = 0; i < ids.size(); ++i)
+            highlighted += picker->findChild<QWidget*>(QStringLiteral("selectChain.row%1").arg(i))->property("marked").toBool() ? 1 : 0;
+        EXPECT_EQ(highlighted, marked ? 1 : 0);
+        if (marked) {
+            EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("selectChain.row2"))->property("marked").toBool());
+        }
+        QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("selectChain.row1")), Qt::LeftButton);
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ(**result, QVariant(table[0]->cId));
+    }
+}
+
+TEST_F(PickersTest, TypePickerPutsTheEvmGroupFirstThenChainsByCoinType)
+{
+    const QList<TypeChain> choices = SelectTypeChain::getTypeChain(chains().chains());
+    ASSERT_GE(choices.size(), 2);
+    EXPECT_EQ(choices[0].name, QStringLiteral("EVM"));
+    for (const auto& chain : choices[0].chains)
+        EXPECT_EQ(chain->chainId, ChainBean::kEvm);
+    for (int i = 2; i < choices.size(); ++i)
+        EXPECT_LE(choices[i - 1].chains.first()->chainId, choices[i].chains.first()->chainId);
+
+    english();
+    auto* picker = in([&] { return new SelectTypeChain(choices, choices[1]); });
+    const auto result = pushPicker(picker);
+    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(), QStringLiteral("Select network"));
+    EXPECT_EQ(bool(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row0.strip"))), choices[0].chains.size() > 1);
+    EXPECT_FALSE(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row1.strip")));
+    EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row1"))->property("marked").toBool());
+    testsupport::screenshot(&window, QStringLiteral("wallet-select-type-chain"));
+    QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row0")), Qt::LeftButton);
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->value<TypeChain>().name, QStringLiteral("EVM"));
+}
+
+TEST_F(PickersTest, QrSheetShowsTheAddressCopiesItAndSavesTheCode)
+{
+    QTemporaryDir album;
+    Config::instance().set(QStringLiteral("media.albumDir"), album.path());
+    auto* sheet = in([&] { return new BottomQRWidget(kRecipient, QString(), home); });
+    sheet->show();
+    const QList<media::DecodedCode> read = media::decodeQrCodes(sheet->capture());
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first().text, kRecipient) << "the code holds the plain address";
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("qr.text"))->text(), kRecipient);
+
+    sheet->findChild<QPushButton*>(QStringLiteral("qr.copy"))->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), kRecipient);
+    EXPECT_EQ(toast(), QStringLiteral("已复制 ") + kRecipient);
+
+    Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("denied"));
+    sheet->findChild<QPushButton*>(QStringLiteral("qr.save"))->click();
+    EXPECT_TRUE(toast().startsWith(QStringLiteral("操作失败: "))) << toast().toStdString();
+    EXPECT_TRUE(QDir(album.path()).entryList(QDir::Files).isEmpty()) << "nothing is saved";
+    Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("full"));
+    sheet->findChild<QPushButton*>(QStringLiteral("qr.save"))->click();
+    EXPECT_EQ(toast(), QStringLiteral("保存成功"));
+    EXPECT_EQ(QDir(album.path()).entryList(QDir::Files).size(), 1);
+    Config::instance().set(QStringLiteral("media.albumDir"), QString());
+}
+
+TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
+{
+    const AccountBean account = nodeWallet();
+    const auto chain = chainNamed(QStringLiteral("Anvil"));
+    ASSERT_TRUE(chain);
+    const auto from = addressOn(account, chain->cId);
+    ASSERT_TRUE(from);
+    AssetBean asset;
+    asset.cId = chain->cId;
+    asset.aaId = from->aaId;
+    asset.tokenId = -1;
+    asset.symbol = asset.name = chain->symbol;
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain->decimals));
+    auto handler = in([&] {
+        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts, core().rpcService(),
+                                                       core().daoManager(), recorder());
+    });
+    await(in([&] { return handler->refreshGas(); }));
+    english();
+
+    std::optional<TranBean> opened;
+    const auto transfer = [&](const QString& amount) {
+        WalletTransferConfirmation::Transfer t;
+        t.handler = handler.get();
+        t.asset = asset;
+        t.chain = chain;
+        t.toAddress = kRecipient;
+        t.amountText = amount;
+        t.openTranInfo = [&](const AssetBean&, const TranBean& tran, const std::shared_ptr<ChainBean>& on) {
+            EXPECT_EQ(on, chain);
+            opened = tran;
+        };
+        return t;
+    };
+    const auto before = await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); }));
+
+    // Cancel sends nothing.
+    bool ended = false;
+    [](QWidget* from, WalletTransferConfirmation::Transfer t, bool* done) -> QCoro::Task<void> {
+        co_await WalletTransferConfirmation::confirm(from, std::move(t));
+        *done = true;
+    }(home, transfer(QStringLiteral("1.25")), &ended);
+    auto* amount = window.findChild<QLabel*>(QStringLiteral("confirm.amount"));
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->property("value").toString(), QStringLiteral("1.25 ") + chain->symbol);
+    auto* address = window.findChild<QLabel*>(QStringLiteral("confirm.address"));
+    EXPECT_EQ(address->property("value").toString(), kRecipient) << "the whole address";
+    EXPECT_EQ(address->text().remove(QChar(0x200B)), kRecipient);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("confirm.fee"))->property("value").toString(),
+              handler->gas().gasFormat() + QLatin1Char(' ') + chain->symbol);
+    testsupport::screenshot(&window, QStringLiteral("wallet-transfer-confirmation"));
+    window.findChild<QPushButton*>(QStringLiteral("confirm.cancel"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }));
+    settle();
+    EXPECT_EQ(await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); })), before);
+    EXPECT_FALSE(opened);
+
+    // Confirm: sent and mined by the node, then its detail replaces the transfer screen.
+    ended = false;
+    [](QWidget* from, WalletTransferConfirmation::Transfer t, bool* done) -> QCoro::Task<void> {
+        co_await WalletTransferConfirmation::confirm(from, std::move(t));
+        *done = true;
+    }(home, transfer(QStringLiteral("1.25")), &ended);
+    window.findChild<QPushButton*>(QStringLiteral("confirm.ok"))->click();
+    EXPECT_EQ(root->overlayCount(), 1) << "the sheet gave way to the loading dialog";
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 15000));
+    EXPECT_EQ(root->overlayCount(), 0);
+    EXPECT_EQ(toast(), QStringLiteral("Withdrawal Successful"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->amount, TranBean::BigInt("1250000000000000000"));
+    EXPECT_EQ(await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); })) - before, TranBean::BigInt("1250000000000000000"));
+    settle();
+
+    // A transfer the handler refuses: the toast, and the user stays.
+    opened.reset();
+    ended = false;
+    [](QWidget* from, WalletTransferConfirmation::Transfer t, bool* done) -> QCoro::Task<void> {
+        co_await WalletTransferConfirmation::confirm(from, std::move(t));
+        *done = true;
+    }(home, transfer(QStringLiteral("0.0000000000000000001")), &ended);
+    window.findChild<QPushButton*>(QStringLiteral("confirm.ok"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 15000));
+    EXPECT_EQ(toast(), QStringLiteral("Transfer Failed"));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(root->depth(), 1);
+}

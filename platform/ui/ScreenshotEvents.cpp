@@ -1,0 +1,12 @@
+#include "ScreenshotEvents.h"
+
+ScreenshotEvents& ScreenshotEvents::instance()
+{
+    static ScreenshotEvents events;
+    return events;
+}
+
+void ScreenshotEvents::report()
+{
+    emit taken();
+}
