@@ -261,12 +261,12 @@ WalletScreenPorts MainApp::screenPorts()
         const shell::EngineRef engine = shell::EngineRef::of(self);
         [[maybe_unused]] QCoro::Task<void> write = putStringToLocalStorage(key, value, engine.get());
     };
-    ports.toast = [self](QString text) {
+    ports.toast = [self](QString text, QVariant args) {
         if (!self)
             return;
         const shell::EngineRef engine = shell::EngineRef::of(self);
         if (engine)
-            engine.run([&] { WalletEngine::current().toast()(i18n(text)); });
+            engine.run([&] { WalletEngine::current().toast()(i18n(text, args)); });
     };
     return ports;
 }

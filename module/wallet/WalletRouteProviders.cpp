@@ -4,6 +4,7 @@
 #include "shell/ShellContext.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
+#include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
@@ -23,6 +24,21 @@ std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Han
     return [plan](const std::shared_ptr<const brindle::ProviderScope>&, Handler&) { return WalletPages::build(plan); };
 }
 
+// A screen the route's provider makes itself carries the route as the table's pages do.
+template <class Handler>
+std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Handler&)> screenOf(
+    const WalletRoutePlan& plan, std::function<QWidget*(Handler&)> make)
+{
+    // Rebuilds come from the store's scheduler, outside the engine's dispatch: the page's texts follow the engine's language.
+    const shell::EngineRef engine = shell::EngineRef::current();
+    return [route = plan.route, make = std::move(make), engine](const std::shared_ptr<const brindle::ProviderScope>&, Handler& handler) {
+        QWidget* page = engine ? engine.run([&] { return make(handler); }) : make(handler);
+        page->setProperty("walletRoute", route.route);
+        page->setProperty("walletScreen", route.screen);
+        return page;
+    };
+}
+
 template <class Provider>
 Provider* named(Provider* provider, const WalletRoutePlan& plan)
 {
@@ -39,13 +55,9 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
         const WalletCreateFlow::Mode mode = plan.account ? WalletCreateFlow::Mode::backup : WalletCreateFlow::Mode::create;
-        // Rebuilds come from the store's scheduler, outside the engine's dispatch: the page's texts follow the engine's language.
-        const shell::EngineRef engine = shell::EngineRef::current();
-        auto* p = named(new WalletSetupProvider(scope,
-                                                [mode, ports, engine](const std::shared_ptr<const brindle::ProviderScope>&, WalletSetupHandler& handler) {
-                                                    auto make = [&]() -> QWidget* { return new WalletCreatePage(handler, mode, ports); };
-                                                    return engine ? engine.run(make) : make();
-                                                }),
+        auto* p = named(new WalletSetupProvider(scope, screenOf<WalletSetupHandler>(plan, [mode, ports](WalletSetupHandler& handler) -> QWidget* {
+                                                    return new WalletCreatePage(handler, mode, ports);
+                                                })),
                         plan);
         // With a wallet: back that one up; without: a new mnemonic.
         p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletSetupHandler>& h) {
@@ -59,12 +71,9 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
     if (route == QLatin1String("/import")) {
         // The typed texts and the tab outlive the page's rebuilds.
         auto fields = std::make_shared<WalletImportPage::Fields>();
-        const shell::EngineRef engine = shell::EngineRef::current();
-        auto* p = named(new WalletSetupProvider(scope,
-                                                [fields, ports, engine](const std::shared_ptr<const brindle::ProviderScope>&, WalletSetupHandler& handler) {
-                                                    auto make = [&]() -> QWidget* { return new WalletImportPage(handler, ports, fields); };
-                                                    return engine ? engine.run(make) : make();
-                                                }),
+        auto* p = named(new WalletSetupProvider(scope, screenOf<WalletSetupHandler>(plan, [fields, ports](WalletSetupHandler& handler) -> QWidget* {
+                                                    return new WalletImportPage(handler, ports, fields);
+                                                })),
                         plan);
         p->useEffectOnce([](const std::shared_ptr<WalletSetupHandler>& h) { h->initChainList(); });
         return p;
@@ -98,7 +107,15 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         });
         return p;
     }
-    if (route == QLatin1String("/account_manager") || route == QLatin1String("/security")) {
+    if (route == QLatin1String("/security")) {
+        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports](AccountManagerHandler& handler) -> QWidget* {
+                                                       return new WalletSecurityScreen(handler, ports);
+                                                   })),
+                        plan);
+        p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
+        return p;
+    }
+    if (route == QLatin1String("/account_manager")) {
         auto* p = named(new AccountManagerProvider(scope, pageOf<AccountManagerHandler>(plan)), plan);
         p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
         return p;

@@ -6,6 +6,7 @@
 #include "wallet/screens/ConfirmMnemonic.h"
 #include "wallet/screens/DisplayMnemonic.h"
 #include "wallet/screens/PasswordStepPage.h"
+#include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/TipMnemonic.h"
 #include "wallet/utils/WalletI18n.h"
@@ -20,12 +21,14 @@ namespace {
 // route (the provider), which lives as long as the handler does.
 QCoro::Task<void> confirmAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, QString mnemonic)
 {
+    const QPointer<QWidget> loading = showLoadingDialog(route);
     const int answer = co_await handler->confirmMnemonic(mnemonic);
+    closeLoadingDialog(loading);
     if (!route)
         co_return;
     if (answer == 1) {
         if (ports.toast)
-            ports.toast(QStringLiteral("助记词备份成功"));
+            ports.toast(QStringLiteral("助记词备份成功"), QVariant());
         kit::CustomPop::pop(route);
         co_return;
     }

@@ -7,6 +7,7 @@
 #include "kit/ThemeColorData.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/screens/ScreenParts.h"
+#include "wallet/screens/WalletDialogs.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QClipboard>
@@ -64,11 +65,13 @@ QLineEdit* passwordField(const QString& hint, const QString& text, QWidget* pare
 QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs, QString name,
                                  std::optional<TypeChain> network)
 {
+    const QPointer<QWidget> loading = showLoadingDialog(route);
     int answer = -1;
     if (inputs.tab == ImportForm::mnemonicTab)
         answer = co_await handler->importFromMnemonic(inputs.secret, name, inputs.password);
     else
         answer = co_await handler->importFromPrivateKey(ImportForm::keyText(inputs.secret), name, inputs.password, network);
+    closeLoadingDialog(loading);
     if (!route || answer == -1)
         co_return; // the handler has said why; the fields stay as they were
     kit::CustomPop::pop(route, QVariant::fromValue(handler->getLastAccount()));
@@ -258,7 +261,7 @@ void WalletImportPage::confirm()
         return;
     if (const std::optional<QString> refusal = ImportForm::passwordRefusal(in)) {
         if (ports_.toast)
-            ports_.toast(*refusal);
+            ports_.toast(*refusal, QVariant());
         return;
     }
     [[maybe_unused]] QCoro::Task<void> t =

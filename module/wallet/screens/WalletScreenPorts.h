@@ -20,5 +20,6 @@ struct WalletScreenPorts {
     std::function<void(QString key, QString value)> savePreference;
     // Shows a short message, a Chinese source text translated in the wallet's
     // language, the way the wallet's services do.
-    std::function<void(QString text)> toast;
+    // `args` fill its at-signs, as the lookup takes them.
+    std::function<void(QString text, QVariant args)> toast;
 };

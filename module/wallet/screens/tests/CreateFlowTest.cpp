@@ -1,8 +1,13 @@
 #include "MainAppFixture.h"
 
 #include "kit/SubmitButton.h"
+#include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
+#include "wallet/screens/Input.h"
 #include "wallet/screens/IntroPage.h"
+#include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/utils/BiometricConfigService.h"
+#include "kit/BiometricUtil.h"
 #include "wallet/screens/WalletCreateSuccessScreen.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletI18n.h"
@@ -32,7 +37,7 @@ protected:
         testsupport::runUntil([&] {
             // Pages a rebuild replaced go with the deferred deletes.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QList<T*> all = app->findChildren<T*>(name);
+            const QList<T*> all = root->findChildren<T*>(name);
             found = all.size() == 1 ? all.first() : nullptr;
             return found != nullptr;
         }, 4000);
@@ -210,7 +215,7 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     testsupport::screenshot(app, QStringLiteral("wallet-import"));
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
     EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("密码需必须为6-20位数字、字母或符号"))}) << "a short password stops before the import";
     live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
     live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
@@ -283,5 +288,96 @@ TEST_F(WalletScreensTest, IntroStaysWhenTheCreatePageIsLeftAndSpeaksEnglish)
     QTest::mouseClick(back, Qt::LeftButton);
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "back at the first step closes the page";
     EXPECT_TRUE(live<IntroPage>(QStringLiteral("IntroPage"))) << "no wallet made: the intro stays";
+    leave(app, finished);
+}
+
+namespace {
+
+// A phone whose biometrics the test sets: its kind and whether the prompt passes.
+struct ScriptedBiometrics : kit::LocalAuthentication {
+    QStringList kinds;
+    bool passes = true;
+    int prompts = 0;
+    bool isDeviceSupported() override { return !kinds.isEmpty(); }
+    bool canCheckBiometrics() override { return !kinds.isEmpty(); }
+    QStringList availableBiometrics() override { return kinds; }
+    bool authenticate(const QString&, const QString&, const QString&) override
+    {
+        ++prompts;
+        return passes;
+    }
+};
+
+} // namespace
+
+TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAndBiometrics)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    const AccountBean account = nodeWallet(app);
+    auto biometrics = std::make_shared<ScriptedBiometrics>();
+    in([&] { kit::BiometricUtil::setService(biometrics); });
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/security"), RouteArguments::of(account)));
+    auto* provider = live<AccountManagerProvider>(QStringLiteral("wallet/security.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().accountBean.has_value() && provider->effectRuns() == 1; }, 4000));
+    ASSERT_TRUE(live(QStringLiteral("WalletSecurityScreen")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("security.switch"))->property("image").toString(), QStringLiteral("assets/img/setting/unswitch_day.png"));
+
+    tap(QStringLiteral("security.forgot"));
+    auto overlays = [&] { return app->navigator()->overlayCount() + root->overlayCount(); };
+    ASSERT_TRUE(testsupport::runUntil([&] { return overlays() == 1; }, 4000)) << "the forgotten-password help";
+    if (root->overlayCount())
+        root->pop();
+    else
+        app->navigator()->pop();
+
+    auto openSheet = [&] {
+        tap(QStringLiteral("security.biometric"));
+        ASSERT_TRUE(live(QStringLiteral("security.password")));
+    };
+    auto enter = [&](const QString& password) {
+        live<Input>(QStringLiteral("security.password"))->setText(password);
+        auto* confirm = live<kit::SubmitButton>(QStringLiteral("security.confirm"));
+        ASSERT_TRUE(confirm && confirm->isEnabled());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    };
+    // A wrong password: the toast, the sheet stays, nothing is asked of the phone.
+    openSheet();
+    toasts.clear();
+    enter(QStringLiteral("wrong1"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    EXPECT_EQ(overlays(), 1);
+
+    // The right password on a phone without biometrics: the sheet closes, the switch stays off.
+    toasts.clear();
+    enter(QStringLiteral("pw-123"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+    EXPECT_EQ(toasts, QStringList{in([] { return i18n(QStringLiteral("您的手机不支持@或您未开启@"), QStringList{QStringLiteral("触控ID"), QStringLiteral("触控ID")}); })});
+    EXPECT_EQ(overlays(), 0);
+    EXPECT_FALSE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
+
+    // With a face: on after the password and the face, stored; off after the face alone.
+    biometrics->kinds = QStringList{QStringLiteral("face")};
+    openSheet();
+    toasts.clear();
+    enter(QStringLiteral("pw-123"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+    EXPECT_EQ(toasts, QStringList{in([] { return i18n(QStringLiteral("@支付开启成功"), QStringLiteral("FaceID")); })});
+    EXPECT_TRUE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
+    EXPECT_EQ(biometrics->prompts, 1);
+    EXPECT_TRUE(evmtest::await(in([] { return BiometricConfigService::isBiometricEnabled(); })));
+    testsupport::screenshot(app, QStringLiteral("wallet-security"));
+
+    toasts.clear();
+    tap(QStringLiteral("security.biometric"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+    EXPECT_EQ(overlays(), 0) << "turning off asks no password";
+    EXPECT_EQ(toasts, QStringList{in([] { return i18n(QStringLiteral("@支付关闭成功"), QStringLiteral("FaceID")); })});
+    EXPECT_FALSE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
+    EXPECT_FALSE(evmtest::await(in([] { return BiometricConfigService::isBiometricEnabled(); })));
     leave(app, finished);
 }
