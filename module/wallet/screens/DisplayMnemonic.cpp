@@ -18,11 +18,7 @@ DisplayMnemonic::DisplayMnemonic(const QString& mnemonic, std::function<void()> 
     column->setContentsMargins(20, 20, 20, 24);
     column->setSpacing(12);
     column->addWidget(screenparts::label(i18n(QStringLiteral("备份助记词")), 23, theme.mainText(), this, QStringLiteral("displayMnemonic.title"), 600));
-    auto* hints = new QHBoxLayout;
-    hints->addWidget(screenparts::label(QStringLiteral("✓ ") + i18n(QStringLiteral("建议手写抄录")), 12, theme.secondaryText(), this));
-    hints->addWidget(screenparts::label(QStringLiteral("× ") + i18n(QStringLiteral("请勿复制保存")), 12, theme.secondaryText(), this));
-    hints->addWidget(screenparts::label(QStringLiteral("× ") + i18n(QStringLiteral("请勿截屏保存")), 12, theme.secondaryText(), this));
-    column->addLayout(hints);
+    column->addLayout(screenparts::backupHints(this));
 
     auto* box = new kit::DecoratedBox(this);
     box->setDecoration(kit::DecorationFactory::inputDecoration());

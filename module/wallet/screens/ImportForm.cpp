@@ -1,6 +1,10 @@
 #include "ImportForm.h"
 
 #include "kit/Common.h"
+#include "wallet/screens/Input.h"
+#include "wallet/screens/InputFormat.h"
+
+#include <QRegularExpression>
 
 bool ImportForm::canConfirm(const Inputs& inputs)
 {
@@ -35,28 +39,17 @@ QString ImportForm::keyText(const QString& secret)
 
 bool ImportForm::secretAccepts(QChar c)
 {
-    const char16_t u = c.unicode();
-    return u == ' ' || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '[' || u == ']' || u == ',';
+    static const QRegularExpression content(QString::fromUtf8(InputFormat::kContent));
+    return content.match(QString(c)).hasMatch();
 }
 
 bool ImportForm::passwordAccepts(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || QStringLiteral("$@!%*?&").contains(c);
+    static const QRegularExpression pwd(QString::fromUtf8(InputFormat::kPwd));
+    return pwd.match(QString(c)).hasMatch();
 }
 
 QString ImportForm::strengthText(const QString& password)
 {
-    if (password.isEmpty())
-        return {};
-    switch (kit::rexPws(password)) {
-    case 1:
-        return QStringLiteral("弱");
-    case 2:
-        return QStringLiteral("一般");
-    case 3:
-        return QStringLiteral("强");
-    default:
-        return {};
-    }
+    return password.isEmpty() ? QString() : Input::levelLabel(kit::rexPws(password));
 }

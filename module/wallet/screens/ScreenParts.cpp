@@ -9,6 +9,9 @@
 #include "shell/ShellContext.h"
 #include "wallet/utils/WalletLocale.h"
 
+#include "wallet/utils/WalletI18n.h"
+
+#include <QHBoxLayout>
 #include <QTimer>
 
 #include <QLayout>
@@ -36,6 +39,16 @@ kit::SubmitButton* primaryButton(const QString& title, std::function<void()> onT
     kit::SubmitButton* button = kit::primarySubmitButton(std::move(onTap), title, parent);
     button->setObjectName(name);
     return button;
+}
+
+QLayout* backupHints(QWidget* parent)
+{
+    const QColor colour = kit::CTheme::defaultTheme().secondaryText();
+    auto* hints = new QHBoxLayout;
+    hints->addWidget(label(QStringLiteral("✓ ") + i18n(QStringLiteral("建议手写抄录")), 12, colour, parent));
+    hints->addWidget(label(QStringLiteral("× ") + i18n(QStringLiteral("请勿复制保存")), 12, colour, parent));
+    hints->addWidget(label(QStringLiteral("× ") + i18n(QStringLiteral("请勿截屏保存")), 12, colour, parent));
+    return hints;
 }
 
 QString pageLocale(const QWidget* page)

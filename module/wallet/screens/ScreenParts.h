@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLayout>
 #include <functional>
 
 namespace screenparts {
@@ -16,6 +17,8 @@ QLabel* label(const QString& text, int size, const QColor& color, QWidget* paren
 void whitePage(QWidget* page);
 // The primary button named `name`, enabled when `onTap` is set.
 kit::SubmitButton* primaryButton(const QString& title, std::function<void()> onTap, QWidget* parent, const QString& name);
+// The three hints above a mnemonic: copy by hand, no copying, no screenshots.
+QLayout* backupHints(QWidget* parent);
 // The wallet language of the engine `page` belongs to (the current engine's
 // while the page is being built).
 QString pageLocale(const QWidget* page);

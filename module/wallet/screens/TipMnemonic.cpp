@@ -42,11 +42,7 @@ TipMnemonic::TipMnemonic(std::function<void()> onNext, QWidget* parent)
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(12);
     bodyColumn->addWidget(screenparts::label(i18n(QStringLiteral("备份前请谨记！")), 23, theme.mainText(), body, QStringLiteral("tipMnemonic.title"), 600));
-    auto* hints = new QHBoxLayout;
-    hints->addWidget(screenparts::label(QStringLiteral("✓ ") + i18n(QStringLiteral("建议手写抄录")), 12, theme.secondaryText(), body));
-    hints->addWidget(screenparts::label(QStringLiteral("× ") + i18n(QStringLiteral("请勿复制保存")), 12, theme.secondaryText(), body));
-    hints->addWidget(screenparts::label(QStringLiteral("× ") + i18n(QStringLiteral("请勿截屏保存")), 12, theme.secondaryText(), body));
-    bodyColumn->addLayout(hints);
+    bodyColumn->addLayout(screenparts::backupHints(body));
     for (const TipCard& card : kCards) {
         auto* box = new kit::DecoratedBox(body);
         box->setDecoration(kit::DecorationFactory::inputDecoration());
