@@ -1,12 +1,16 @@
 #include "DisplayMnemonic.h"
 
+#include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "wallet/screens/ScreenshotListener.h"
+#include "wallet/screens/WalletDialogs.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 DisplayMnemonic::DisplayMnemonic(const QString& mnemonic, std::function<void()> onNext, QWidget* parent)
@@ -38,4 +42,30 @@ DisplayMnemonic::DisplayMnemonic(const QString& mnemonic, std::function<void()> 
     column->addWidget(box);
     column->addStretch(1);
     column->addWidget(screenparts::primaryButton(i18n(QStringLiteral("备份助记词")), std::move(onNext), this, QStringLiteral("displayMnemonic.next")));
+}
+
+namespace {
+
+QCoro::Task<void> warnOnce(QPointer<QWidget> route)
+{
+    route->setProperty("screenshotWarningOpen", true);
+    co_await showScreenShotWarningDialog(route, false);
+    if (route)
+        route->setProperty("screenshotWarningOpen", false);
+}
+
+} // namespace
+
+void DisplayMnemonic::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QWidget* route = kit::CustomPop::routeOf(this);
+    if (!route || route->property("screenshotGuard").toBool())
+        return;
+    route->setProperty("screenshotGuard", true);
+    QPointer<QWidget> weak(route);
+    ScreenshotListener::useScreenshotCallback(route)->addListener([weak] {
+        if (weak && !weak->property("screenshotWarningOpen").toBool())
+            [[maybe_unused]] QCoro::Task<void> t = warnOnce(weak);
+    });
 }

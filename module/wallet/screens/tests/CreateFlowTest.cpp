@@ -3,6 +3,7 @@
 #include "kit/SubmitButton.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
+#include "ui/ScreenshotEvents.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/IntroPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
@@ -129,6 +130,12 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     ASSERT_EQ(words.size(), 12);
     EXPECT_EQ(live<QLabel>(QStringLiteral("displayMnemonic.word1"))->text(), QStringLiteral("1  ") + words[0]);
     testsupport::screenshot(app, QStringLiteral("wallet-create-mnemonic"));
+    // A screenshot of the words opens the warning once, however often it is taken.
+    ScreenshotEvents::instance().report();
+    ScreenshotEvents::instance().report();
+    ASSERT_TRUE(live(QStringLiteral("screenshotWarning.ok")));
+    tap(QStringLiteral("screenshotWarning.ok"));
+    ASSERT_TRUE(gone(QStringLiteral("screenshotWarning.ok")));
 
     tap(QStringLiteral("displayMnemonic.next"));
     ASSERT_TRUE(live(QStringLiteral("ConfirmMnemonic")));
