@@ -268,6 +268,11 @@ WalletScreenPorts MainApp::screenPorts()
         if (engine)
             engine.run([&] { WalletEngine::current().toast()(i18n(text, args)); });
     };
+    ports.privateKeyOf = [self](qint64 aaId) -> QCoro::Task<PrivateKey> {
+        if (!self)
+            co_return PrivateKey();
+        co_return co_await accountServiceProvider(self->scope().get()).privateKeyOf(aaId);
+    };
     return ports;
 }
 

@@ -5,6 +5,7 @@
 // showing a toast.
 // The root app fills them in; tests hand in their own. Main thread only.
 #include "wallet/RouteArguments.h"
+#include "wallet/model/PrivateKey.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -22,4 +23,6 @@ struct WalletScreenPorts {
     // language, the way the wallet's services do.
     // `args` fill its at-signs, as the lookup takes them.
     std::function<void(QString text, QVariant args)> toast;
+    // The signing key of one of the wallet's addresses, read when it is needed.
+    std::function<QCoro::Task<PrivateKey>(qint64 aaId)> privateKeyOf;
 };

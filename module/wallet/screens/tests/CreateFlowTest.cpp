@@ -5,6 +5,10 @@
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "ui/ScreenshotEvents.h"
 #include "wallet/screens/Input.h"
+#include "wallet/screens/PrivateKeyExport.h"
+#include "wallet/screens/PrivateKeyText.h"
+#include "wallet/utils/Base58Text.h"
+#include "harness/TestSupport.h"
 #include "wallet/screens/IntroPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/utils/BiometricConfigService.h"
@@ -387,4 +391,85 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     EXPECT_FALSE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
     EXPECT_FALSE(evmtest::await(in([] { return BiometricConfigService::isBiometricEnabled(); })));
     leave(app, finished);
+}
+
+TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreenshots)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    const AccountBean account = nodeWallet(app);
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/security"), RouteArguments::of(account)));
+    auto* provider = live<AccountManagerProvider>(QStringLiteral("wallet/security.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().accountBean.has_value(); }, 4000));
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+    testsupport::LogCapture log;
+    bool ended = false;
+    [](QPointer<QWidget> screen, AccountManagerHandler* handler, ChainService* chains, WalletScreenPorts ports, bool* ended) -> QCoro::Task<void> {
+        co_await PrivateKeyExport::run(screen, handler, nullptr, chains, std::move(ports));
+        *ended = true;
+    }(live(QStringLiteral("WalletSecurityScreen")), &provider->handler(), deps.chainService, app->screenPorts(), &ended);
+
+    // All chains on the page: the picker marks none.
+    ASSERT_TRUE(live(QStringLiteral("selectChain")));
+    EXPECT_FALSE(live(QStringLiteral("selectChain.row0"))->property("marked").toBool());
+    tap(QStringLiteral("selectChain.row0"));
+    ASSERT_TRUE(live(QStringLiteral("privateKey.password")));
+    live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("wrong1"));
+    toasts.clear();
+    tap(QStringLiteral("privateKey.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
+    live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
+    tap(QStringLiteral("privateKey.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("normalDialog.button"))) << "the warning comes first";
+    tap(QStringLiteral("normalDialog.button"));
+    auto* key = live<QPlainTextEdit>(QStringLiteral("privateKey.text"));
+    ASSERT_TRUE(key);
+    // The first row is the first network in the chain table's order; its address's key shows.
+    QList<qint64> ids;
+    for (const auto& a : *account.addresses)
+        ids << a->cId;
+    const qint64 first = PrivateKeyText::sortedChainIds(ids, [&](qint64 cId) { return deps.chainService->chainOf(cId); }).first();
+    qint64 aaId = 0;
+    for (const auto& a : *account.addresses) {
+        if (a->cId == first)
+            aaId = a->aaId;
+    }
+    const PrivateKey expected = evmtest::await(in([&] { return deps.accountService->privateKeyOf(aaId); }));
+    ASSERT_NE(deps.chainService->chainOf(first)->chainId, PrivateKeyText::kSolana);
+    EXPECT_EQ(key->toPlainText(), QString::fromLatin1(expected.data().toHex())) << "lower-case hex, no 0x";
+    EXPECT_EQ(key->toPlainText().size(), 64);
+    testsupport::screenshot(root, QStringLiteral("wallet-private-key"));
+    ScreenshotEvents::instance().report();
+    ASSERT_TRUE(live(QStringLiteral("screenshotWarning.ok")));
+    tap(QStringLiteral("screenshotWarning.ok"));
+    ASSERT_TRUE(gone(QStringLiteral("screenshotWarning.ok")));
+    EXPECT_FALSE(log.contains(key->toPlainText())) << "the key is never logged";
+    tap(QStringLiteral("sheet.close"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 4000));
+    leave(app, finished);
+}
+
+TEST(PrivateKeyText, SolanaTakesTheAddressAndOthersTheHexKey)
+{
+    const QByteArray key = QByteArray::fromHex("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
+    EXPECT_EQ(PrivateKeyText::of(key, 60, QStringLiteral("0xabc")), QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80"));
+    const QByteArray publicKey(32, '\x07');
+    const std::optional<QString> solana = PrivateKeyText::of(key, PrivateKeyText::kSolana, encodeBase58(publicKey));
+    ASSERT_TRUE(solana);
+    EXPECT_EQ(decodeBase58(*solana), key + publicKey) << "64 bytes: the key, then the decoded address";
+    EXPECT_EQ(PrivateKeyText::of(key, PrivateKeyText::kSolana, QStringLiteral("0OIl")), std::nullopt);
+
+    auto chain = [](qint64 order) {
+        auto c = std::make_shared<ChainBean>();
+        c->orderBy = order;
+        return c;
+    };
+    const QHash<qint64, std::shared_ptr<ChainBean>> table{{1, chain(5)}, {2, chain(1)}, {3, chain(5)}};
+    EXPECT_EQ(PrivateKeyText::sortedChainIds({1, 9, 2, 3}, [&](qint64 id) { return table.value(id); }), (QList<qint64>{2, 1, 3, 9}))
+        << "by order, ties in row order, a chain missing from the table last";
 }
