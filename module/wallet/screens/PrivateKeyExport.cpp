@@ -8,6 +8,7 @@
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/screens/Input.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/InputFormat.h"
 #include "wallet/screens/PrivateKeyText.h"
 #include "wallet/screens/ScreenParts.h"
@@ -31,14 +32,7 @@ QWidget* passwordContent(AccountManagerHandler* handler, const shell::EngineRef&
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 10, 20, 20);
-    Input::Options options;
-    options.isHide = true;
-    options.hintText = i18n(QStringLiteral("请输入密码"));
-    options.inputFormatters = InputFormat::password();
-    auto* input = new Input(options, content);
-    input->setObjectName(QStringLiteral("privateKey.password"));
-    column->addWidget(input);
+    Input* input = passwordSheetInput(content, QStringLiteral("privateKey.password"));
     QColor tip = kit::CTheme::defaultTheme().mainText();
     tip.setAlphaF(0.5);
     column->addWidget(screenparts::label(i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人")), 13, tip, content));

@@ -8,6 +8,7 @@
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/screens/Input.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/InputFormat.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/WalletDialogs.h"
@@ -103,14 +104,7 @@ QCoro::Task<void> WalletSecurityScreen::turnOn()
     QPointer<WalletSecurityScreen> self(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 10, 20, 20);
-    Input::Options options;
-    options.isHide = true;
-    options.hintText = i18n(QStringLiteral("请输入密码"));
-    options.inputFormatters = InputFormat::password();
-    auto* input = new Input(options, content);
-    input->setObjectName(QStringLiteral("security.password"));
-    column->addWidget(input);
+    Input* input = passwordSheetInput(content, QStringLiteral("security.password"));
     column->addSpacing(64);
     kit::SubmitButton* confirm = screenparts::primaryButton(i18n(QStringLiteral("确认")), {}, content, QStringLiteral("security.confirm"));
     column->addWidget(confirm);
