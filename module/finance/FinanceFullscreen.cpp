@@ -5,10 +5,8 @@
 
 #include "os/Log.h"
 #include "shell/Navigator.h"
+#include "shell/PushAndWait.h"
 #include "veneer/EngineContext.h"
-
-#include <QPointer>
-#include <coroutine>
 
 namespace finance {
 namespace {
@@ -20,26 +18,6 @@ QCoro::Task<void> send(shell::EngineRef engine, QString method, QString failure)
     if (!response.isSuccess())
         Log::warn(failure + shellapi::describeFailure(response));
 }
-
-struct PopAwaiter {
-    QPointer<shell::Navigator> navigator;
-    QWidget* page;
-    QVariant result;
-    bool await_ready() const noexcept { return !navigator; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        navigator->push(page, [this, handle](const QVariant& value) {
-            result = value;
-            handle.resume();
-        });
-    }
-    QVariant await_resume()
-    {
-        if (!navigator && page && !page->parentWidget())
-            delete page; // never pushed
-        return std::move(result);
-    }
-};
 
 } // namespace
 
@@ -67,8 +45,7 @@ QCoro::Task<void> FinanceFullscreen::exitAndWait(shell::EngineRef engine)
 
 QCoro::Task<QVariant> FinanceFullscreen::pushAndWait(shell::Navigator* navigator, QWidget* page)
 {
-    PopAwaiter awaiter { navigator, page, {} };
-    co_return co_await awaiter;
+    return shell::pushAndWait(navigator, page);
 }
 
 } // namespace finance

@@ -7,6 +7,8 @@
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/WalletIntroScreen.h"
+#include "wallet/screens/IntroPage.h"
+#include "shell/PushAndWait.h"
 #include "wallet/WalletPages.h"
 #include "wallet/WalletRouteProviders.h"
 #include "wallet/WalletRoutes.h"
@@ -23,6 +25,7 @@
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/SpUtil.h"
+#include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 #include "wallet/WalletTheme.h"
 #include "wallet/core/WalletCoreError.h"
@@ -156,9 +159,10 @@ QWidget* MainApp::buildHomePage(QWidget* route)
     recordScreenMetrics(route);
     const WalletRoutePlan plan = *WalletRoutes::plan(QString::fromLatin1(WalletRoutes::kHome));
     if (dependencies_->accountService->accountList().isEmpty()) {
-        WalletRoutePlan intro = plan;
-        intro.route.screen = QStringLiteral("IntroPage");
-        return WalletPages::build(intro);
+        auto* intro = new IntroPage(screenPorts());
+        intro->setProperty("walletRoute", plan.route.route);
+        intro->setProperty("walletScreen", QStringLiteral("IntroPage"));
+        return intro;
     }
     QPointer<MainApp> self(this);
     // The root page keeps its selected tab and its tab's page across the
@@ -215,9 +219,61 @@ QWidget* MainApp::buildRoute(const WalletRoutePlan& plan)
         return buildWelcome();
     if (route == QLatin1String(WalletRoutes::kHome))
         return new HomeRoute(this);
-    if (QWidget* provider = WalletRouteProviders::build(plan, scope_))
+    if (QWidget* provider = WalletRouteProviders::build(plan, scope_, screenPorts()))
         return provider;
     return WalletPages::build(plan);
+}
+
+QWidget* MainApp::planPage(const WalletRoutePlan& plan)
+{
+    // Taps push outside the engine's dispatch: the routes' providers read its services.
+    const shell::EngineRef engine = shell::EngineRef::of(this);
+    return engine ? engine.run([&] { return buildRoute(plan); }) : buildRoute(plan);
+}
+
+QCoro::Task<QVariant> MainApp::pushNamedAndWait(QString route, RouteArguments arguments)
+{
+    const std::optional<WalletRoutePlan> plan = WalletRoutes::plan(route, arguments);
+    if (!plan) {
+        Log::warn(QStringLiteral("wallet route not found: ") + route);
+        co_return QVariant();
+    }
+    co_return co_await shell::pushAndWait(navigator_, planPage(*plan));
+}
+
+WalletScreenPorts MainApp::screenPorts()
+{
+    QPointer<MainApp> self(this);
+    WalletScreenPorts ports;
+    ports.openRoute = [self](QString route, RouteArguments arguments) -> QCoro::Task<QVariant> {
+        if (!self)
+            co_return QVariant();
+        co_return co_await self->pushNamedAndWait(std::move(route), std::move(arguments));
+    };
+    ports.hasAccount = [self] { return self && !self->dependencies_->accountService->accountList().isEmpty(); };
+    ports.showHome = [self] {
+        if (self)
+            self->rebuildHome();
+    };
+    ports.savePreference = [self](QString key, QString value) {
+        if (!self)
+            return;
+        const shell::EngineRef engine = shell::EngineRef::of(self);
+        [[maybe_unused]] QCoro::Task<void> write = putStringToLocalStorage(key, value, engine.get());
+    };
+    ports.toast = [self](QString text, QVariant args) {
+        if (!self)
+            return;
+        const shell::EngineRef engine = shell::EngineRef::of(self);
+        if (engine)
+            engine.run([&] { WalletEngine::current().toast()(i18n(text, args)); });
+    };
+    ports.privateKeyOf = [self](qint64 aaId) -> QCoro::Task<PrivateKey> {
+        if (!self)
+            co_return PrivateKey();
+        co_return co_await accountServiceProvider(self->scope().get()).privateKeyOf(aaId);
+    };
+    return ports;
 }
 
 bool MainApp::pushNamed(const QString& route, const RouteArguments& arguments)
@@ -227,9 +283,7 @@ bool MainApp::pushNamed(const QString& route, const RouteArguments& arguments)
         Log::warn(QStringLiteral("wallet route not found: ") + route);
         return false;
     }
-    // Taps push outside the engine's dispatch: the routes' providers read its services.
-    const shell::EngineRef engine = shell::EngineRef::of(this);
-    QWidget* page = engine ? engine.run([&] { return buildRoute(*plan); }) : buildRoute(*plan);
+    QWidget* page = planPage(*plan);
     navigator_->push(page);
     if (route == QLatin1String(WalletRoutes::kWelcome))
         navigator_->setBackGuard(page, [] { return false; });

@@ -8,6 +8,7 @@
 #include "wallet/RouteArguments.h"
 #include "wallet/WalletRoutes.h"
 #include "wallet/l10n/LocalizationsRegistry.h"
+#include "wallet/screens/WalletScreenPorts.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QPointer>
@@ -36,6 +37,11 @@ public:
     shell::Navigator* navigator() const { return navigator_; }
     // Pushes a route of the table; false for a name the table does not have.
     bool pushNamed(const QString& route, const RouteArguments& arguments = {});
+    // Pushes a route of the table and yields the value it is closed with
+    // (invalid when none, or at once for a name the table does not have).
+    QCoro::Task<QVariant> pushNamedAndWait(QString route, RouteArguments arguments = {});
+    // What the wallet's screens ask of this app: routes, accounts, the home, preferences.
+    WalletScreenPorts screenPorts();
     // The page a route of the table builds (a fresh one on every call).
     QWidget* buildRoute(const WalletRoutePlan& plan);
     // Builds the home at the bottom of the wallet's navigator again from its
@@ -63,6 +69,7 @@ private:
     QWidget* buildHomePage(QWidget* route);
     QWidget* buildWelcome();
     void rebuildForLanguage();
+    QWidget* planPage(const WalletRoutePlan& plan);
 
     std::shared_ptr<WalletDependencies> dependencies_;
     std::shared_ptr<const brindle::ProviderScope> scope_;

@@ -10,6 +10,7 @@
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
 #include "wallet/screens/SelectTypeChain.h"
+#include "wallet/screens/WalletCreateSuccessScreen.h"
 #include "wallet/screens/WalletMainPage.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
@@ -195,6 +196,8 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new UnavailablePage(plan.route.title, plan.route.message);
     } else if (plan.route.screen == QLatin1String("PrivacyPolicyPage")) {
         page = new PrivacyPolicyPage;
+    } else if (plan.route.screen == QLatin1String("WalletCreateSuccessScreen")) {
+        page = new WalletCreateSuccessScreen(plan.text);
     } else if (plan.route.screen == QLatin1String("WalletMainPage") && plan.walletHandler) {
         page = buildMainPage(plan.walletHandler);
     } else if (plan.route.screen == QLatin1String("SelectChain")) {

@@ -1,6 +1,10 @@
 #include "WalletRouteProviders.h"
 
 #include "wallet/WalletPages.h"
+#include "shell/ShellContext.h"
+#include "wallet/screens/WalletCreatePage.h"
+#include "wallet/screens/WalletImportPage.h"
+#include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
@@ -20,6 +24,21 @@ std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Han
     return [plan](const std::shared_ptr<const brindle::ProviderScope>&, Handler&) { return WalletPages::build(plan); };
 }
 
+// A screen the route's provider makes itself carries the route as the table's pages do.
+template <class Handler>
+std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Handler&)> screenOf(
+    const WalletRoutePlan& plan, std::function<QWidget*(Handler&)> make)
+{
+    // Rebuilds come from the store's scheduler, outside the engine's dispatch: the page's texts follow the engine's language.
+    const shell::EngineRef engine = shell::EngineRef::current();
+    return [route = plan.route, make = std::move(make), engine](const std::shared_ptr<const brindle::ProviderScope>&, Handler& handler) {
+        QWidget* page = engine ? engine.run([&] { return make(handler); }) : make(handler);
+        page->setProperty("walletRoute", route.route);
+        page->setProperty("walletScreen", route.screen);
+        return page;
+    };
+}
+
 template <class Provider>
 Provider* named(Provider* provider, const WalletRoutePlan& plan)
 {
@@ -29,13 +48,17 @@ Provider* named(Provider* provider, const WalletRoutePlan& plan)
 
 } // namespace
 
-QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope)
+QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope, const WalletScreenPorts& ports)
 {
     if (!plan.ok)
         return nullptr;
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
-        auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
+        const WalletCreateFlow::Mode mode = plan.account ? WalletCreateFlow::Mode::backup : WalletCreateFlow::Mode::create;
+        auto* p = named(new WalletSetupProvider(scope, screenOf<WalletSetupHandler>(plan, [mode, ports](WalletSetupHandler& handler) -> QWidget* {
+                                                    return new WalletCreatePage(handler, mode, ports);
+                                                })),
+                        plan);
         // With a wallet: back that one up; without: a new mnemonic.
         p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletSetupHandler>& h) {
             if (account)
@@ -46,7 +69,12 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         return p;
     }
     if (route == QLatin1String("/import")) {
-        auto* p = named(new WalletSetupProvider(scope, pageOf<WalletSetupHandler>(plan)), plan);
+        // The typed texts and the tab outlive the page's rebuilds.
+        auto fields = std::make_shared<WalletImportPage::Fields>();
+        auto* p = named(new WalletSetupProvider(scope, screenOf<WalletSetupHandler>(plan, [fields, ports](WalletSetupHandler& handler) -> QWidget* {
+                                                    return new WalletImportPage(handler, ports, fields);
+                                                })),
+                        plan);
         p->useEffectOnce([](const std::shared_ptr<WalletSetupHandler>& h) { h->initChainList(); });
         return p;
     }
@@ -79,7 +107,15 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         });
         return p;
     }
-    if (route == QLatin1String("/account_manager") || route == QLatin1String("/security")) {
+    if (route == QLatin1String("/security")) {
+        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports](AccountManagerHandler& handler) -> QWidget* {
+                                                       return new WalletSecurityScreen(handler, ports);
+                                                   })),
+                        plan);
+        p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
+        return p;
+    }
+    if (route == QLatin1String("/account_manager")) {
         auto* p = named(new AccountManagerProvider(scope, pageOf<AccountManagerHandler>(plan)), plan);
         p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
         return p;

@@ -4,6 +4,7 @@
 // page with its handler, and runs the route's start operations once after
 // its first build.
 #include "wallet/WalletRoutes.h"
+#include "wallet/screens/WalletScreenPorts.h"
 #include "wallet/service/feature/ProviderScope.h"
 
 #include <QWidget>
@@ -12,5 +13,5 @@
 struct WalletRouteProviders {
     // The provider over the route's page; null for a route without a feature
     // provider here (or whose arguments were not of the table's shape).
-    static QWidget* build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope);
+    static QWidget* build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope, const WalletScreenPorts& ports);
 };

@@ -1,4 +1,4 @@
-#include "WalletServiceFixture.h"
+#include "MainAppFixture.h"
 
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
@@ -44,60 +44,7 @@ using namespace wallettest;
 
 namespace {
 
-class MainAppTest : public WalletServiceTest {
-protected:
-    // Opens the wallet over a finance home and answers the root app once it is pushed.
-    MainApp* open(bool& finished, QSize size = QSize(390, 844))
-    {
-        in([&] {
-            shell::EngineRef::current().attach(root);
-            shell::ShellContext::setNavigator(root);
-            MainApp::install();
-        });
-        root->resize(size);
-        root->show();
-        [](MainAppTest* self, bool* finished) -> QCoro::Task<void> {
-            try {
-                auto opening = self->in([&] { return NimboWalletSdk::openWallet(self->home); });
-                co_await std::move(opening);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-            }
-            *finished = true;
-        }(this, &finished);
-        EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 2; }, 15000));
-        return qobject_cast<MainApp*>(root->top());
-    }
-
-    // Leaves through the exit screen and waits for the opening to end.
-    void leave(MainApp* app, bool& finished)
-    {
-        app->exitWallet();
-        EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
-        EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000)) << "and ends the opening";
-    }
-    // The host's back press, as the entry channel answers it.
-    bool systemBack()
-    {
-        return in([] { return shell::popRootNavigator(); });
-    }
-
-    // The node's funded wallet, made through the opened wallet's services.
-    AccountBean nodeWallet(MainApp* app)
-    {
-        WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
-        EXPECT_TRUE(await(in([&] {
-            return deps.addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QStringLiteral("node"),
-                                                         QStringLiteral("pw-123"));
-        })));
-        EXPECT_TRUE(testsupport::runUntil([&] { return deps.addressService->backgroundRefreshes() == 0; }, 15000));
-        await(in([&] { return deps.accountService->refreshAccount(); }));
-        return deps.accountService->accountList().at(0);
-    }
-
-    QWidget* home = new QWidget;
-    shell::Navigator* root = new shell::Navigator(home);
-    std::unique_ptr<shell::Navigator> owner{root};
+class MainAppTest : public MainAppFixture {
 };
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "ImportForm.h"
+
+#include "kit/Common.h"
+#include "wallet/screens/Input.h"
+#include "wallet/screens/InputFormat.h"
+
+#include <QRegularExpression>
+
+bool ImportForm::canConfirm(const Inputs& inputs)
+{
+    if (inputs.loading || inputs.secret.isEmpty())
+        return false;
+    if (inputs.tab == privateKeyTab && !inputs.hasNetwork)
+        return false;
+    if (inputs.needPwd && (inputs.password.isEmpty() || inputs.repeat.isEmpty()))
+        return false;
+    return true;
+}
+
+std::optional<QString> ImportForm::passwordRefusal(const Inputs& inputs)
+{
+    if (!inputs.needPwd)
+        return std::nullopt;
+    if (inputs.password.size() < 6)
+        return QStringLiteral("密码需必须为6-20位数字、字母或符号");
+    if (inputs.password != inputs.repeat)
+        return QStringLiteral("两次输入密码不一致");
+    return std::nullopt;
+}
+
+QString ImportForm::keyText(const QString& secret)
+{
+    QString key = secret;
+    const qsizetype at = key.indexOf(QLatin1String("0x"));
+    if (at >= 0)
+        key.remove(at, 2);
+    return key;
+}
+
+bool ImportForm::secretAccepts(QChar c)
+{
+    static const QRegularExpression content(QString::fromUtf8(InputFormat::kContent));
+    return content.match(QString(c)).hasMatch();
+}
+
+bool ImportForm::passwordAccepts(QChar c)
+{
+    static const QRegularExpression pwd(QString::fromUtf8(InputFormat::kPwd));
+    return pwd.match(QString(c)).hasMatch();
+}
+
+QString ImportForm::strengthText(const QString& password)
+{
+    return password.isEmpty() ? QString() : Input::levelLabel(kit::rexPws(password));
+}

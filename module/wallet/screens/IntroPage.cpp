@@ -1,0 +1,182 @@
+#include "IntroPage.h"
+
+#include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
+#include "kit/SubmitButton.h"
+#include "kit/ThemeColorData.h"
+#include "wallet/screens/ScreenParts.h"
+#include "wallet/utils/WalletI18n.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A caption's runs: text and whether it is emphasised; "\n" breaks the line.
+struct Run {
+    const char* text;
+    bool bold;
+};
+
+const QList<QList<Run>>& captions()
+{
+    static const QList<QList<Run>> all = {
+        {{"欢迎来到", false}, {"WEB3", true}, {"世界", false}, {"\n", false}, {"创建你的第一个", false}, {"WEB3", true}, {"钱包", false}},
+        {{"发现", true}, {"优质代币项目", false}},
+        {{"加密资产", true}, {"自己掌控", false}},
+        {{"独家", true}, {"区块链网络支持", false}},
+    };
+    return all;
+}
+
+QString captionHtml(const QList<Run>& runs)
+{
+    QString html;
+    for (const Run& run : runs) {
+        const QString text = QString::fromUtf8(run.text);
+        if (text == QLatin1String("\n"))
+            html += QStringLiteral("<br>");
+        else if (run.bold)
+            html += QStringLiteral("<b>") + i18n(text).toHtmlEscaped() + QStringLiteral("</b>");
+        else
+            html += i18n(text).toHtmlEscaped();
+    }
+    return html;
+}
+
+// The ports answer for the root app whether or not this intro is still the
+// one on screen (a new language draws it again while a route is open).
+QCoro::Task<void> createThenHome(WalletScreenPorts ports)
+{
+    co_await ports.openRoute(QStringLiteral("/create"), RouteArguments());
+    if (!ports.hasAccount())
+        co_return;
+    ports.savePreference(QStringLiteral("enterWeb3"), QStringLiteral("1"));
+    ports.showHome();
+}
+
+QCoro::Task<void> importThenHome(WalletScreenPorts ports)
+{
+    co_await ports.openRoute(QStringLiteral("/import"), RouteArguments());
+    if (!ports.hasAccount())
+        co_return;
+    co_await ports.openRoute(QStringLiteral("/wallet_create_success"), RouteArguments::of(QStringLiteral("import")));
+    ports.showHome();
+}
+
+} // namespace
+
+IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
+    : QWidget(parent)
+    , ports_(std::move(ports))
+{
+    setObjectName(QStringLiteral("IntroPage"));
+    locale_ = screenparts::pageLocale(this);
+    screenparts::whitePage(this);
+    if (ports_.savePreference)
+        ports_.savePreference(QStringLiteral("enterWeb3"), QStringLiteral("0"));
+    const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(0);
+    column->addWidget(kit::BaseUIUtils::makeAppbar(this, kit::AppBarOptions()));
+
+    slides_ = new QStackedWidget(this);
+    slides_->setObjectName(QStringLiteral("intro.slides"));
+    for (int i = 0; i < kSlides; ++i)
+        slides_->addWidget(slide(i));
+    column->addWidget(slides_, 1);
+    column->addSpacing(30);
+
+    auto* dots = new QHBoxLayout;
+    dots->addStretch(1);
+    for (int i = 0; i < kSlides; ++i) {
+        QLabel* dot = screenparts::label(QString(), 8, theme.accent(), nullptr);
+        dot->setFixedSize(8, 8);
+        auto* tap = new kit::CellGestureDetector(dot, [this, i] { showSlide(i); }, this);
+        tap->setObjectName(QStringLiteral("intro.dot") + QString::number(i));
+        tap->setFixedSize(8, 8);
+        dots_ << dot;
+        dots->addWidget(tap);
+    }
+    dots->addStretch(1);
+    column->addLayout(dots);
+    column->addSpacing(50);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(24, 0, 24, 0);
+    buttons->setSpacing(15);
+    buttons->addWidget(screenparts::primaryButton(
+        i18n(QStringLiteral("创建钱包")), [this] { [[maybe_unused]] QCoro::Task<void> t = createThenHome(ports_); }, this,
+        QStringLiteral("intro.create")));
+    kit::SubmitButton* import = kit::whiteSubmitButton([this] { [[maybe_unused]] QCoro::Task<void> t = importThenHome(ports_); },
+                                                       i18n(QStringLiteral("导入钱包")), std::nullopt, 40, std::nullopt, this);
+    import->setObjectName(QStringLiteral("intro.import"));
+    buttons->addWidget(import);
+    column->addLayout(buttons);
+    column->addSpacing(30);
+
+    // The agreement's links open nothing with the wallet's configuration.
+    QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' ')
+                                               + i18n(QStringLiteral("隐私政策")) + i18n(QStringLiteral("和")) + i18n(QStringLiteral("用户协议")),
+                                           11, theme.secondaryText(), this, QStringLiteral("intro.agreement"), 0, Qt::AlignCenter);
+    column->addWidget(agreement);
+    showSlide(0);
+}
+
+QWidget* IntroPage::slide(int index)
+{
+    const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("intro.slide") + QString::number(index));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(50, 20, 50, 0);
+    // The illustration: the asset when the build has it, else the theme's gradient.
+    auto* picture = new kit::DecoratedBox(page);
+    picture->setDecoration(kit::DecorationFactory::fillGradientDecoration());
+    const QString path = QStringLiteral(":/assets/img/ic_setup_") + QString::number(index) + QStringLiteral(".png");
+    if (QFile::exists(path)) {
+        auto* image = new QLabel(picture);
+        image->setPixmap(QPixmap(path));
+        image->setScaledContents(true);
+        (new QVBoxLayout(picture))->addWidget(image);
+    }
+    column->addWidget(picture, 1);
+    column->addSpacing(20);
+    auto* caption = new QLabel(page);
+    caption->setObjectName(QStringLiteral("intro.caption") + QString::number(index));
+    // Rich text from escaped catalogue texts: only the emphasis tags are markup.
+    caption->setTextFormat(Qt::RichText);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setWordWrap(true);
+    caption->setStyleSheet(kit::textStyle(theme.mainText(), 14));
+    caption->setText(captionHtml(captions()[index]));
+    column->addWidget(caption);
+    return page;
+}
+
+int IntroPage::currentSlide() const
+{
+    return slides_->currentIndex();
+}
+
+void IntroPage::showSlide(int index)
+{
+    slides_->setCurrentIndex(qBound(0, index, kSlides - 1));
+    for (int i = 0; i < dots_.size(); ++i) {
+        const QColor colour = i == slides_->currentIndex() ? QColor(0x0978FE) : QColor(0xF5F5F5);
+        dots_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
+    }
+}
+
+void IntroPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The home route builds the intro again in the new language.
+    if (event->type() == QEvent::LanguageChange && ports_.showHome && screenparts::pageLocale(this) != locale_)
+        QTimer::singleShot(0, this, [this] { ports_.showHome(); });
+}

@@ -1,0 +1,50 @@
+#include "PasswordStepPage.h"
+
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
+#include "wallet/screens/PinView.h"
+#include "wallet/screens/ScreenParts.h"
+#include "wallet/utils/WalletI18n.h"
+
+#include <QVBoxLayout>
+
+PasswordStepPage::PasswordStepPage(Kind kind, std::function<void(const QString& digits)> onComplete, QWidget* parent)
+    : QWidget(parent)
+    , entry_(std::move(onComplete))
+{
+    setObjectName(kind == Kind::input ? QStringLiteral("InputMnemonic") : QStringLiteral("ReInputMnemonic"));
+    const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 0);
+    column->setSpacing(12);
+    column->addWidget(screenparts::label(i18n(titleText(kind)), 23, theme.mainText(), this, QStringLiteral("passwordStep.title"), 600));
+    column->addWidget(screenparts::label(
+        i18n(QStringLiteral("钱包密码将用于验证你的身份，Selvane 钱包不会存储你的钱包密码。请将其妥善保管")) + QStringLiteral("，"), 12,
+        theme.secondaryText(), this, QStringLiteral("passwordStep.note")));
+    column->addWidget(screenparts::label(i18n(QStringLiteral("一旦丢失无法找回")), 12, theme.accent(), this, QStringLiteral("passwordStep.warning")));
+    column->addSpacing(20);
+    pin_ = new PinView(0, this);
+    column->addWidget(pin_);
+    column->addStretch(1);
+    auto* keypad = new kit::NumberKeyboardWidget(
+        [this](const QString& digit) {
+            entry_.append(digit);
+            refresh();
+        },
+        [this] {
+            entry_.removeLast();
+            refresh();
+        },
+        this);
+    column->addWidget(keypad);
+}
+
+QString PasswordStepPage::titleText(Kind kind)
+{
+    return kind == Kind::input ? QStringLiteral("设置6位钱包密码") : QStringLiteral("再次输入6位钱包密码");
+}
+
+void PasswordStepPage::refresh()
+{
+    pin_->setEntered(int(entry_.digits().size()));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The "显示私钥" flow of a wallet's management screen: pick one of the
+// wallet's networks, prove ownership (the wallet password in a sheet, or the
+// biometric check when that is switched on and the phone has one), read the
+// warning, then see the key of the wallet's address on that network as text
+// and QR code ("privateKey.text", "privateKey.qr") with a guarded
+// "privateKey.copy". The key is never logged; it leaves the sheet only
+// through the copy-risk sheet. Screenshots while the sheet is open warn.
+#include "wallet/model/ChainBean.h"
+#include "wallet/screens/WalletScreenPorts.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <memory>
+
+class AccountManagerHandler;
+class ChainService;
+class QWidget;
+
+struct PrivateKeyExport {
+    static constexpr int kWarningDelayMs = 500;
+
+    // Returns when the flow ends. `pageChain` may be the all-chains entry.
+    static QCoro::Task<void> run(QPointer<QWidget> context, AccountManagerHandler* handler, std::shared_ptr<ChainBean> pageChain,
+                                 ChainService* chains, WalletScreenPorts ports);
+};

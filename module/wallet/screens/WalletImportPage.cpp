@@ -1,0 +1,276 @@
+#include "WalletImportPage.h"
+
+#include "kit/BaseUIUtils.h"
+#include "kit/CustomPop.h"
+#include "kit/KitWidgets.h"
+#include "kit/SubmitButton.h"
+#include "kit/ThemeColorData.h"
+#include "wallet/context/setup/WalletSetupProvider.h"
+#include "wallet/screens/ScreenParts.h"
+#include "wallet/screens/WalletDialogs.h"
+#include "wallet/utils/WalletI18n.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStringListModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Typing is filtered and limited; text written by the page (paste, chips) is not.
+class SecretEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = event->text();
+        const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+        if (printable) {
+            for (QChar c : typed) {
+                if (!ImportForm::secretAccepts(c))
+                    return;
+            }
+            if (toPlainText().size() + typed.size() > ImportForm::kSecretLimit)
+                return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData*) override { } // pasting goes through the paste control
+};
+
+QLineEdit* passwordField(const QString& hint, const QString& text, QWidget* parent, const QString& name)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setPlaceholderText(hint);
+    field->setEchoMode(QLineEdit::Password);
+    field->setMaxLength(ImportForm::kPasswordLimit);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9$@!%*?&]*")), field));
+    field->setText(text);
+    field->setMinimumHeight(44);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6F8; border: none; border-radius: 6px; padding: 0 12px; font-size: 15px; }"));
+    return field;
+}
+
+QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs, QString name,
+                                 std::optional<TypeChain> network)
+{
+    const QPointer<QWidget> loading = showLoadingDialog(route);
+    int answer = -1;
+    if (inputs.tab == ImportForm::mnemonicTab)
+        answer = co_await handler->importFromMnemonic(inputs.secret, name, inputs.password);
+    else
+        answer = co_await handler->importFromPrivateKey(ImportForm::keyText(inputs.secret), name, inputs.password, network);
+    closeLoadingDialog(loading);
+    if (!route || answer == -1)
+        co_return; // the handler has said why; the fields stay as they were
+    kit::CustomPop::pop(route, QVariant::fromValue(handler->getLastAccount()));
+}
+
+// Opens the type-chain picker with the current choice; a choice becomes the state's network.
+QCoro::Task<void> pickTypeChain(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, std::optional<TypeChain> current)
+{
+    RouteArguments arguments;
+    if (current)
+        arguments = RouteArguments::of(*current);
+    const QVariant chosen = co_await ports.openRoute(QStringLiteral("/select_type_chain"), std::move(arguments));
+    if (route && chosen.canConvert<TypeChain>())
+        handler->changeTypeChain(chosen.value<TypeChain>());
+}
+
+} // namespace
+
+WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent)
+    : QWidget(parent)
+    , handler_(handler)
+    , ports_(std::move(ports))
+    , fields_(std::move(fields))
+{
+    setObjectName(QStringLiteral("WalletImportPage"));
+    locale_ = screenparts::pageLocale(this);
+    screenparts::whitePage(this);
+    const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    const WalletSetup& state = handler_.state();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 24);
+    kit::AppBarOptions bar;
+    bar.title = i18n(QStringLiteral("导入钱包"));
+    column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(20, 8, 20, 0);
+    body->setSpacing(10);
+    auto* tabs = kit::BaseUIUtils::UniTitleTabBar({i18n(QStringLiteral("助记词")), i18n(QStringLiteral("私钥"))}, kit::FontSize::headline, this);
+    tabs->setObjectName(QStringLiteral("importPage.tabs"));
+    tabs->setCurrentIndex(fields_->tab);
+    tabs->onChanged = [this](int tab) { switchTab(tab); };
+    body->addWidget(tabs);
+
+    secret_ = new SecretEdit(this);
+    secret_->setObjectName(QStringLiteral("importPage.secret"));
+    secret_->setPlaceholderText(i18n(fields_->tab == ImportForm::mnemonicTab ? QStringLiteral("请输入助记词") : QStringLiteral("请输入私钥")));
+    secret_->setFixedHeight(180);
+    secret_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 8px; font-size: 15px; }")
+                               .arg(theme.hairline().name()));
+    secret_->setPlainText(fields_->secret);
+    connect(secret_, &QPlainTextEdit::textChanged, this, [this] {
+        fields_->secret = secret_->toPlainText();
+        refresh();
+    });
+    body->addWidget(secret_);
+
+    auto* pasteRow = new QHBoxLayout;
+    pasteRow->addStretch(1);
+    auto* paste = new kit::CellGestureDetector(screenparts::label(i18n(QStringLiteral("粘贴")), 13, theme.accent(), nullptr), [this] {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!text.isEmpty())
+            setSecret(text);
+    }, this);
+    paste->setObjectName(QStringLiteral("importPage.paste"));
+    pasteRow->addWidget(paste);
+    body->addLayout(pasteRow);
+
+    tips_ = new QStringListModel(this);
+    tipsView_ = new QListView(this);
+    tipsView_->setObjectName(QStringLiteral("importPage.tips"));
+    tipsView_->setModel(tips_);
+    tipsView_->setFlow(QListView::LeftToRight);
+    tipsView_->setFixedHeight(30);
+    tipsView_->setSpacing(3);
+    tipsView_->setUniformItemSizes(false);
+    tipsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tipsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tipsView_->setFrameShape(QFrame::NoFrame);
+    tipsView_->setStyleSheet(QStringLiteral("QListView::item { background: #F5F6F8; border-radius: 4px; padding: 2px 8px; }"));
+    connect(tipsView_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        setSecret(WalletSetupHandler::postWord(fields_->secret, index.data().toString()));
+        secret_->moveCursor(QTextCursor::End);
+    });
+    body->addWidget(tipsView_);
+
+    if (fields_->tab == ImportForm::privateKeyTab) {
+        body->addWidget(screenparts::label(i18n(QStringLiteral("网络")), 14, theme.mainText(), this, {}, 500));
+        QColor hint = theme.mainText();
+        hint.setAlphaF(0.5);
+        QLabel* name = state.typeChain ? screenparts::label(state.typeChain->name, 15, theme.mainText(), nullptr)
+                                       : screenparts::label(i18n(QStringLiteral("请选择网络")), 15, hint, nullptr);
+        name->setMinimumHeight(44);
+        auto* network = new kit::CellGestureDetector(name, [this] { pickNetwork(); }, this);
+        network->setObjectName(QStringLiteral("importPage.network"));
+        network->setDecoration(kit::DecorationFactory::borderDecoration(theme.hairline(), 1));
+        body->addWidget(network);
+    }
+
+    if (handler_.needPwd()) {
+        body->addWidget(screenparts::label(i18n(QStringLiteral("密码")), 14, theme.mainText(), this, {}, 500));
+        auto* passwordRow = new QHBoxLayout;
+        QLineEdit* password = passwordField(i18n(QStringLiteral("输入密码")), fields_->password, this, QStringLiteral("importPage.password"));
+        passwordRow->addWidget(password, 1);
+        strength_ = screenparts::label(QString(), 12, theme.secondaryText(), this, QStringLiteral("importPage.strength"));
+        passwordRow->addWidget(strength_);
+        body->addLayout(passwordRow);
+        QLineEdit* repeat = passwordField(i18n(QStringLiteral("重复输入密码")), fields_->repeat, this, QStringLiteral("importPage.repeat"));
+        body->addWidget(repeat);
+        connect(password, &QLineEdit::textChanged, this, [this](const QString& text) {
+            fields_->password = text;
+            refresh();
+        });
+        connect(repeat, &QLineEdit::textChanged, this, [this](const QString& text) {
+            fields_->repeat = text;
+            refresh();
+        });
+    }
+    body->addStretch(1);
+    column->addLayout(body, 1);
+    confirm_ = screenparts::primaryButton(QString(), {}, this, QStringLiteral("importPage.confirm"));
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(20, 0, 20, 0);
+    bottom->addWidget(confirm_);
+    column->addLayout(bottom);
+    refresh();
+}
+
+ImportForm::Inputs WalletImportPage::inputs() const
+{
+    ImportForm::Inputs in;
+    in.loading = handler_.state().loading;
+    in.tab = fields_->tab;
+    in.secret = fields_->secret;
+    in.hasNetwork = handler_.state().typeChain.has_value();
+    in.needPwd = handler_.needPwd();
+    in.password = in.needPwd ? fields_->password : QString();
+    in.repeat = in.needPwd ? fields_->repeat : QString();
+    return in;
+}
+
+void WalletImportPage::switchTab(int tab)
+{
+    if (tab == fields_->tab)
+        return;
+    fields_->tab = tab;
+    fields_->secret.clear();
+    // The network row and the hint follow the tab: the route draws the page again.
+    screenparts::rebuildRoute(this);
+}
+
+void WalletImportPage::setSecret(const QString& text)
+{
+    secret_->setPlainText(text);
+}
+
+void WalletImportPage::refresh()
+{
+    const ImportForm::Inputs in = inputs();
+    QStringList tips;
+    if (in.tab == ImportForm::mnemonicTab)
+        tips = WalletSetupHandler::getTip(in.secret);
+    if (tips != tips_->stringList())
+        tips_->setStringList(tips);
+    tipsView_->setVisible(!tips.isEmpty());
+    if (strength_) {
+        const QString strength = ImportForm::strengthText(in.password);
+        strength_->setText(strength.isEmpty() ? QString() : i18n(strength));
+    }
+    const QString title = i18n(in.loading ? QStringLiteral("导入中，请稍候...") : QStringLiteral("确认导入"));
+    std::function<void()> onTap;
+    if (ImportForm::canConfirm(in))
+        onTap = [this] { confirm(); };
+    if (bool(onTap) != confirm_->isEnabled() || confirm_->shownTitle() != title || confirm_->style().title != title)
+        confirm_ = screenparts::swapPrimaryButton(confirm_, title, std::move(onTap));
+}
+
+void WalletImportPage::pickNetwork()
+{
+    [[maybe_unused]] QCoro::Task<void> t = pickTypeChain(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().typeChain);
+}
+
+void WalletImportPage::confirm()
+{
+    const ImportForm::Inputs in = inputs();
+    if (!ImportForm::canConfirm(in))
+        return;
+    if (const std::optional<QString> refusal = ImportForm::passwordRefusal(in)) {
+        if (ports_.toast)
+            ports_.toast(*refusal, QVariant());
+        return;
+    }
+    [[maybe_unused]] QCoro::Task<void> t =
+        importAndClose(kit::CustomPop::routeOf(this), &handler_, in, fields_->name, handler_.state().typeChain);
+}
+
+void WalletImportPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && screenparts::pageLocale(this) != locale_)
+        screenparts::rebuildRoute(this);
+}
