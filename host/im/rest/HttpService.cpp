@@ -48,8 +48,12 @@ QNetworkAccessManager* HttpService::getManager(bool isHttps)
 {
     Q_UNUSED(isHttps) // the https checks are set per request (see requestWithMethod)
     auto* manager = new QNetworkAccessManager;
-    if (QCoreApplication::instance() && manager->thread() != QCoreApplication::instance()->thread())
-        manager->moveToThread(QCoreApplication::instance()->thread());
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (manager->thread() != app->thread())
+            manager->moveToThread(app->thread());
+        else
+            manager->setParent(app);
+    }
     return manager;
 }
 

@@ -11,12 +11,12 @@
 // (false, null, Transport) after the local-error block and the optional alert.
 #include "im/rest/RestOutcome.h"
 
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-class QNetworkAccessManager;
 class QWidget;
 
 class HttpService {
@@ -67,5 +67,5 @@ private:
 
     QString url_;
     bool https_ = false;
-    QNetworkAccessManager* manager_ = nullptr;
+    QPointer<QNetworkAccessManager> manager_; // owned by the application, so it stops at quit
 };
