@@ -132,7 +132,7 @@ TEST_F(WalletL10nTest, CatalogueClasses)
     EXPECT_EQ(en.message(0), QString());
     EXPECT_EQ(en.message(6496), QString());
     // A key a language does not hold yet answers with the English text.
-    EXPECT_EQ(AppLocalizationsVi().msg00030(QStringLiteral("2")), QStringLiteral("2 Indivual"));
+    EXPECT_EQ(AppLocalizationsVi().msg03795(), QStringLiteral("Cumulative Amount丨Cycles"));
 }
 
 // Texts of the Japanese, Korean, Thai and Vietnamese tables, with their
