@@ -174,9 +174,11 @@ def check(d, glossary=True):
                 if KANA.search(text):
                     errors.append('%s: kana in a Korean text' % where)
             else:
-                if HAN.search(text):
+                # Thai and Vietnamese keep the source's "丨" separator and may
+                # use the katakana middle dot as a list bullet.
+                if HAN.search(text.replace(SEPARATOR, '')):
                     errors.append('%s: Chinese characters left in the text' % where)
-                if KANA.search(text) or HANGUL.search(text):
+                if KANA.search(text.replace('\u30fb', '')) or HANGUL.search(text):
                     errors.append('%s: Japanese or Korean script in the text' % where)
                 if lang == 'th' and THAI_DIGIT.search(text):
                     errors.append('%s: Thai digits' % where)

@@ -131,8 +131,8 @@ TEST_F(WalletL10nTest, CatalogueClasses)
     EXPECT_EQ(en.message(42, three), QStringLiteral("BUnable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(0), QString());
     EXPECT_EQ(en.message(6496), QString());
-    // A key a language does not hold yet answers with the English text.
-    EXPECT_EQ(AppLocalizationsVi().msg03795(), QStringLiteral("Cumulative Amount丨Cycles"));
+    // The separator of the source stays in the Vietnamese text.
+    EXPECT_EQ(AppLocalizationsVi().msg03795(), QStringLiteral("Tổng số tiền丨Số kỳ"));
 }
 
 // Texts of the Japanese, Korean, Thai and Vietnamese tables, with their
