@@ -195,7 +195,7 @@ QCoro::Task<Pair<BigInt, BigInt>> TronChainService::getTransferGasLimit(QString 
     // A transfer to the sender itself: the energy of the call, not of a real move.
     const QString call = transferParameter(sender, amount);
     const BigInt energy = co_await estimateEnergy(*contract, sender, call);
-    const BigInt price = co_await getGas();
+    const BigInt price = parameter(parameters, QStringLiteral("getEnergyFee"));
     Log::debug(QStringLiteral("energyUsed ") + toDecimal(energy) + QStringLiteral(" energyFee ") + toDecimal(price));
     co_return Pair<BigInt, BigInt>{price, energy * kEnergyLimitFactor};
 }
