@@ -160,11 +160,6 @@ QByteArray TronTransaction::serialize(const tron::TransactionRaw& raw)
     return QByteArray::fromStdString(raw.SerializeAsString());
 }
 
-QString TronTransaction::txId(const tron::TransactionRaw& raw)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(serialize(raw), QCryptographicHash::Sha256).toHex());
-}
-
 QString TronTransaction::sign(tron::TransactionRaw raw, qint64 feeLimit, const QByteArray& key)
 {
     raw.set_fee_limit(feeLimit);

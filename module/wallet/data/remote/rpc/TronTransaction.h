@@ -36,8 +36,6 @@ void checkOwner(const tolvana::tron::TransactionRaw& raw, const QByteArray& owne
 // The raw data with the fee limit set, signed by the 32-byte key: the hex of
 // the whole transaction, ready for "wallet/broadcasthex".
 QString sign(tolvana::tron::TransactionRaw raw, qint64 feeLimit, const QByteArray& key);
-// The transaction id: lower-case hex SHA-256 of the serialized raw data.
-QString txId(const tolvana::tron::TransactionRaw& raw);
 QByteArray serialize(const tolvana::tron::TransactionRaw& raw);
 
 } // namespace TronTransaction
