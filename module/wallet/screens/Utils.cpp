@@ -1,10 +1,13 @@
 #include "Utils.h"
 
+#include "WalletText.h"
+
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
 #include "media/MediaAccess.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
+#include "shell/PushAndWait.h"
 #include "shell/ShellContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/WalletI18n.h"
@@ -13,10 +16,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QPointer>
-#include <QPromise>
 #include <QUrl>
 #include <QWidget>
-#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -25,13 +26,6 @@ std::function<bool(const QString&)>& urlLauncher()
     // The platform's opener is process-wide, like the desktop it hands links to.
     static std::function<bool(const QString&)> launcher;
     return launcher;
-}
-
-QString translated(const QWidget* context, const char* text)
-{
-    const shell::EngineRef engine = shell::EngineRef::of(context);
-    const QString source = QString::fromUtf8(text);
-    return engine ? engine.run([&] { return i18n(source); }) : i18n(source);
 }
 
 void hideKeyboard(QWidget* context)
@@ -48,18 +42,7 @@ QCoro::Task<QVariant> pushWalletPage(QWidget* context, QWidget* page)
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
     if (!navigator)
         navigator = kit::CustomPop::rootNavigator(context);
-    if (!navigator) {
-        delete page;
-        co_return QVariant();
-    }
-    auto popped = std::make_shared<QPromise<QVariant>>();
-    popped->start();
-    QFuture<QVariant> result = popped->future();
-    navigator->push(page, [popped](const QVariant& value) {
-        popped->addResult(value);
-        popped->finish();
-    });
-    co_return co_await result;
+    co_return co_await shell::pushAndWait(navigator, page);
 }
 
 QCoro::Task<QString> Utils::scanQRCode(QWidget* context)
@@ -72,7 +55,7 @@ QCoro::Task<QString> Utils::scanQrFromCameraOrGallery(QWidget* context)
 {
     QPointer<QWidget> self(context);
     if (!media::cameraAccess()) {
-        WalletToastHost::show(context, translated(context, kNoPermission));
+        WalletToastHost::show(context, i18nIn(context, QString::fromUtf8(kNoPermission)));
         co_return QString();
     }
     const QVariant result = co_await pushWalletPage(context, new kit::RScanCameraDialog);
