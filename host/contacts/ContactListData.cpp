@@ -10,6 +10,13 @@ void ContactListData::setIndex(const QList<FriendCellDTO::Section>& sections, in
         search(searchText_);
 }
 
+void ContactListData::setPhoneContacts(const std::optional<QList<PhoneContactRecord>>& contacts)
+{
+    phoneContacts_ = contacts;
+    if (searching_)
+        search(searchText_);
+}
+
 void ContactListData::search(const QString& text)
 {
     searchText_ = text;

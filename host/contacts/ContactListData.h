@@ -37,7 +37,8 @@ public:
     // A new index (nullopt: no build yet); no sections means no friends.
     void setIndex(const QList<FriendCellDTO::Section>& sections, int friendCount);
     // nullopt until the address book was read.
-    void setPhoneContacts(const std::optional<QList<PhoneContactRecord>>& contacts) { phoneContacts_ = contacts; }
+    // Like setIndex, runs the current search again over the new contacts.
+    void setPhoneContacts(const std::optional<QList<PhoneContactRecord>>& contacts);
     // An empty text ends search mode.
     void search(const QString& text);
     bool isSearching() const { return searching_; }

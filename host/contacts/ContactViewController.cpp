@@ -412,8 +412,6 @@ void ContactViewController::loadPhoneContactsAsync()
                 return;
             weak->phoneContactsRead_ = true;
             weak->data_.setPhoneContacts(records);
-            if (weak->data_.isSearching())
-                weak->data_.search(weak->data_.searchText());
             weak->applyData();
         });
     });
