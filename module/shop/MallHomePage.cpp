@@ -5,6 +5,7 @@
 
 #include "api/ApiService.h"
 #include "api/HostCall.h"
+#include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
 #include "kit/CustomPop.h"
 #include "kit/PullToRefresh.h"
@@ -36,12 +37,7 @@ constexpr int kLoadMoreReach = 200;
 
 QCoro::Task<veneer::MethodResponse> callMall(shell::EngineRef engine, QString method)
 {
-    veneer::EngineContext* context = engine.get();
-    if (!context)
-        co_return veneer::MethodResponse::error(QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("the engine has ended"));
-    veneer::MethodChannel channel(context->messenger(), kMallChannel);
-    QCoro::Task<veneer::MethodResponse> task = engine.run([&] { return shellapi::callHost(channel, method); });
-    co_return co_await std::move(task);
+    return finance::callEngineHost(engine, kMallChannel, std::move(method));
 }
 
 template <typename Operation>
