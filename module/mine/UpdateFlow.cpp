@@ -330,7 +330,6 @@ void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QS
     updateDownloadState([&] { downloadStatus_ = s.connectingServer(); });
     QNetworkRequest request { QUrl(url) };
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tolvana-Veneer-Update"));
-    request.setRawHeader("User-Agent", "Tolvana-Veneer-Update");
     request.setTransferTimeout(kReceiveTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     cancelToken_ = reply;
