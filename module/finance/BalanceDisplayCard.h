@@ -29,7 +29,6 @@ public:
 
     // A rebuild with new values under the same key: the held visibility stays.
     void update(const QString& balanceText, bool isLoading);
-    bool balanceVisible() const { return balanceVisible_; }
     const AccountVisibilitySettings& accountVisibility() const { return visibility_; }
     bool collapsed() const;
     double shimmerOpacity() const;

@@ -40,7 +40,6 @@ public:
 
     std::optional<QDate> start() const { return start_; }
     std::optional<QDate> end() const { return end_; }
-    bool selectingEnd() const { return selectingEnd_; }
     bool startHighlighted() const { return !selectingEnd_ && !end_; }
     bool endHighlighted() const { return selectingEnd_ && start_; }
     bool canConfirm() const { return start_ && end_; }

@@ -21,7 +21,6 @@ public:
     // end, else replaces them. `income`/`expense` title rows without a description.
     void sync(const StatementState& state, const QString& income, const QString& expense, const QString& allLoaded,
               const QString& fixedTag = {});
-    int statementRows() const { return int(rows_.size()); }
 
 private:
     QList<StatementRow> rows_;
