@@ -548,12 +548,16 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
     QPointer<GlobalRemitPage> self(this);
     submitting_ = true;
     refresh();
-    const QJsonObject body = model_.orderBody(QDateTime::currentDateTimeUtc());
+    const QJsonObject body = model_.orderBody();
     auto awaited = finance::financeCall(engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
-    // Only the server's own success moves on; anything else keeps step 2 and what was entered.
+    // Only the server's own success moves on; anything else keeps step 2 and
+    // what was entered. Without an answer the order may have been booked, so
+    // a retry sends the same request id; an answer settles it.
+    if (reply.ok)
+        model_.orderAnswered();
     if (!reply.ok) {
         showError(text(QStringLiteral("submitFailed")) + QStringLiteral(": ") + reply.error);
     } else if (finance::isSuccess(reply.body)) {

@@ -95,3 +95,59 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     tap("remit.done");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() != page; }));
 }
+
+TEST(GlobalRemitPage, ARetryAfterATimeOutBooksOnce)
+{
+    FinanceRun run;
+    // The engine's client reads its time-out when it is made.
+    Config::instance().set(QStringLiteral("finance.timeoutMs"), 1500);
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    run.start<QWidget>([] { return new QLabel("finance home"); });
+    auto* page = run.in([] { return new kyc::GlobalRemitPage(); });
+    run.root->push(page);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    auto tap = [&](const QString& name) {
+        run.click(name);
+        testsupport::drainEvents();
+    };
+    auto addParty = [&](const QString& button, const QString& first, const QString& field0) {
+        tap(button);
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QLineEdit>("remitParty.field0") != nullptr; }));
+        run.find<QLineEdit>("remitParty.lastName")->setText("Lee");
+        run.find<QLineEdit>("remitParty.firstName")->setText(first);
+        run.find<QLineEdit>("remitParty.field0")->setText(field0);
+        tap("remitParty.confirm");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() == page; }));
+    };
+    auto submit = [&] {
+        tap("remit.next");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("remit.confirmOk") != nullptr; }));
+        run.click("remit.confirmOk");
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->isSubmitting(); }));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !page->isSubmitting(); }, 10000));
+    };
+    run.find<QLineEdit>("remit.amount")->setText("100");
+    tap("remit.next");
+    addParty("remit.add1", "Ada", "P1234567");
+    tap("remit.next");
+    addParty("remit.add2", "Bo", "6222000011112222");
+    ASSERT_EQ(page->step(), 2);
+
+    // The server books the order but its answer comes after the client gave up.
+    run.finance.setDelayMs("/api/transaction/create", 2500);
+    submit();
+    EXPECT_EQ(page->step(), 2);
+    EXPECT_TRUE(run.toast().startsWith("Submit failed: ")) << run.toast().toStdString();
+    run.finance.setDelayMs("/api/transaction/create", 0);
+    submit();
+    EXPECT_EQ(page->step(), 3);
+
+    const auto orders = run.requests("/api/transaction/create");
+    ASSERT_EQ(orders.size(), 2);
+    const QString first = QJsonDocument::fromJson(orders.at(0).body).object().value("request_id").toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(orders.at(1).body).object().value("request_id").toString(), first);
+    EXPECT_EQ(run.finance.remittanceOrders().size(), 1) << "one order booked";
+    EXPECT_EQ(run.finance.ledger().balance(kUser, "USDT"), "400.00");
+}
