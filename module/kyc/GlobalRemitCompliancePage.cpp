@@ -56,6 +56,8 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
         card.remove->setObjectName(QStringLiteral("remitDocs.remove.") + id);
         card.remove->setFixedSize(20, 20);
         card.remove->move(58, 2);
+        card.spinner = new finance::Spinner(22, finance::look::kLightBlue, card.tile);
+        card.spinner->move(29, 29);
         card.remove->setStyleSheet(QStringLiteral("QPushButton { background: #64748B; color: white; border: none; border-radius: 10px; font-size: 11px; }"));
         row->addWidget(card.tile, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
@@ -90,6 +92,9 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
     submit_ = new QPushButton(this);
     submit_->setObjectName(QStringLiteral("remitDocs.submit"));
     submit_->setFixedHeight(50);
+    auto* inside = new QHBoxLayout(submit_);
+    submitSpinner_ = new finance::Spinner(20, QColor(0x25, 0x63, 0xEB), submit_);
+    inside->addWidget(submitSpinner_, 0, Qt::AlignCenter);
     bottom->addWidget(submit_);
     column->addLayout(bottom);
     connect(submit_, &QPushButton::clicked, this, [this] { submitDocuments(); });
@@ -108,7 +113,8 @@ void GlobalRemitCompliancePage::render()
         const bool busy = uploads_.isUploading(it.key());
         it->frame->setStyleSheet(QStringLiteral("#remitDocs\\.card\\.%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
                                      .arg(it.key(), has ? QStringLiteral("#10B981") : QStringLiteral("#E5E7EB")));
-        it->tile->setText(busy ? QStringLiteral("…") : has ? QStringLiteral("✓") : QStringLiteral("＋"));
+        it->tile->setText(busy ? QString() : has ? QStringLiteral("✓") : QStringLiteral("＋"));
+        it->spinner->setVisible(busy);
         it->tile->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px dashed %3; border-radius: 10px; font-size: 28px; }")
                                     .arg(has ? QStringLiteral("#ECFDF5") : QStringLiteral("#F8FAFC"),
                                          has ? QStringLiteral("#10B981") : busy ? QStringLiteral("#64748B") : QStringLiteral("#2563EB"),
@@ -117,7 +123,8 @@ void GlobalRemitCompliancePage::render()
     }
     const bool any = uploads_.anyFile();
     submit_->setEnabled(!isSubmitting_ && any);
-    submit_->setText(isSubmitting_ ? QStringLiteral("…") : text("submit"));
+    submit_->setText(isSubmitting_ ? QString() : text("submit"));
+    submitSpinner_->setVisible(isSubmitting_);
     submit_->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2; border-radius: 12px; font-size: 16px; font-weight: 600; }")
                                .arg(any ? QStringLiteral("#2563EB") : QStringLiteral("#D1D5DB"), any ? QStringLiteral("#2563EB") : QStringLiteral("#9CA3AF")));
 }

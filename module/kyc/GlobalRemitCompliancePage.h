@@ -32,6 +32,7 @@ private:
         QWidget* frame = nullptr;
         QPushButton* tile = nullptr;
         QPushButton* remove = nullptr;
+        QWidget* spinner = nullptr;
     };
     QCoro::Task<QString> chooseSource();
     // The reference of an uploaded file, or the failure's description.
@@ -47,6 +48,7 @@ private:
     QList<QJsonObject> kinds_;
     QHash<QString, Card> cards_;
     QPushButton* submit_;
+    QWidget* submitSpinner_;
 };
 
 } // namespace kyc
