@@ -24,14 +24,8 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
     , language_(std::move(language))
     , kinds_(RemitRecordText::documentKinds())
 {
-    setObjectName(QStringLiteral("GlobalRemitCompliancePage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GlobalRemitCompliancePage { background: #F5F7FA; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     QLabel* title = nullptr;
-    column->addWidget(remitAppBar(this, QStringLiteral("remitDocs.back"), QStringLiteral("remitDocs.title"), &title));
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCompliancePage"), QStringLiteral("#F5F7FA"), QStringLiteral("remitDocs"), &title);
     title->setText(text("documentsTitle"));
 
     auto* content = new QWidget;

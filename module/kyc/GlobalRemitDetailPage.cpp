@@ -39,46 +39,13 @@ GlobalRemitDetailPage::GlobalRemitDetailPage(QString orderNo, QString language, 
     , orderNo_(std::move(orderNo))
     , language_(std::move(language))
 {
-    setObjectName(QStringLiteral("GlobalRemitDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GlobalRemitDetailPage { background: #F5F7FA; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     QLabel* title = nullptr;
-    column->addWidget(remitAppBar(this, QStringLiteral("remitDetail.back"), QStringLiteral("remitDetail.title"), &title));
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitDetailPage"), QStringLiteral("#F5F7FA"), QStringLiteral("remitDetail"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("detailTitle")));
-
-    body_ = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(body_);
-    auto* s = new QVBoxLayout(spinnerPage);
-    auto* spinner = new finance::Spinner(32, finance::look::kLightBlue, spinnerPage);
-    spinner->setObjectName(QStringLiteral("remitDetail.spinner"));
-    s->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerPage);
-
-    auto* failedPage = new QWidget(body_);
-    auto* f = new QVBoxLayout(failedPage);
-    f->addStretch(1);
-    f->addWidget(finance::textLabel(QStringLiteral("⚠"), finance::look::kRed, 44), 0, Qt::AlignCenter);
-    auto* failed = finance::textLabel(RemitRecordText::get(language_, QStringLiteral("loadFailed")), finance::look::kGrey, 15, 500, failedPage);
-    failed->setObjectName(QStringLiteral("remitDetail.failed"));
-    f->addWidget(failed, 0, Qt::AlignCenter);
-    auto* retry = new QPushButton(RemitRecordText::get(language_, QStringLiteral("retry")), failedPage);
-    retry->setObjectName(QStringLiteral("remitDetail.retry"));
-    retry->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: 10px; padding: 8px 24px; }"));
-    f->addWidget(retry, 0, Qt::AlignCenter);
-    f->addStretch(2);
-    body_->addWidget(failedPage);
-    connect(retry, &QPushButton::clicked, this, [this] { loadDetail(); });
-
-    scroll_ = new QScrollArea(body_);
-    scroll_->setObjectName(QStringLiteral("remitDetail.scroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    body_->addWidget(scroll_);
-    column->addWidget(body_, 1);
+    body_ = finance::pageBody(QStringLiteral("remitDetail"), QStringLiteral("retry"), [this] { loadDetail(); }, false, this);
+    body_.faces.message->setText(RemitRecordText::get(language_, QStringLiteral("loadFailed")));
+    body_.faces.button->setText(RemitRecordText::get(language_, QStringLiteral("retry")));
+    column->addWidget(body_.stack, 1);
 
     render();
     loadDetail();
@@ -123,16 +90,16 @@ QCoro::Task<void> GlobalRemitDetailPage::checkCompliance()
 void GlobalRemitDetailPage::render()
 {
     if (isLoading_) {
-        body_->setCurrentIndex(kSpinner);
+        body_.stack->setCurrentIndex(kSpinner);
         return;
     }
     if (!detail_) {
-        body_->setCurrentIndex(kFailed);
+        body_.stack->setCurrentIndex(kFailed);
         return;
     }
     // The old content goes with the widget the scroll area held.
-    scroll_->setWidget(buildContent());
-    body_->setCurrentIndex(kContent);
+    body_.scroll->setWidget(buildContent());
+    body_.stack->setCurrentIndex(kContent);
 }
 
 QWidget* GlobalRemitDetailPage::buildContent()

@@ -3,15 +3,13 @@
 // its compliance state; while that is "pending", "Submit Documents" opens the
 // document page, and the detail reloads when that page closes. A failed
 // first load shows "Retry". Named "remitDetail.<part>".
+#include "finance/FinanceLook.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QWidget>
 #include <optional>
-
-class QScrollArea;
-class QStackedWidget;
 
 namespace kyc {
 
@@ -39,8 +37,7 @@ private:
     bool isLoading_ = false;
     std::optional<QJsonObject> detail_;
     std::optional<QJsonObject> compliance_;
-    QStackedWidget* body_;
-    QScrollArea* scroll_;
+    finance::PageBody body_;
 };
 
 } // namespace kyc

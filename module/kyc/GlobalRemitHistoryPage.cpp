@@ -27,14 +27,8 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     : QWidget(parent)
     , language_(std::move(language))
 {
-    setObjectName(QStringLiteral("GlobalRemitHistoryPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GlobalRemitHistoryPage { background: white; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     QLabel* title = nullptr;
-    column->addWidget(remitAppBar(this, QStringLiteral("remitHistory.back"), QStringLiteral("remitHistory.title"), &title));
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitHistoryPage"), QStringLiteral("white"), QStringLiteral("remitHistory"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("historyTitle")));
 
     body_ = new QStackedWidget(this);

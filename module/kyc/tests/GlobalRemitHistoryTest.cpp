@@ -197,7 +197,7 @@ TEST(GlobalRemitDetail, AFailedLoadOffersRetry)
     run.root->push(detail);
     ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading(); }));
     EXPECT_FALSE(detail->detail());
-    EXPECT_EQ(run.text("remitDetail.failed"), "로드 실패");
+    EXPECT_EQ(run.text("remitDetail.errorMessage"), "로드 실패");
     auto requests = [&] {
         int n = 0;
         for (const auto& r : run.server.requests())
