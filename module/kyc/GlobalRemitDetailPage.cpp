@@ -108,6 +108,8 @@ QWidget* GlobalRemitDetailPage::buildContent()
     const auto t = [this](const char* key) { return RemitRecordText::get(language_, QLatin1String(key)); };
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("remitDetail.content"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("#remitDetail\\.content { background: #F5F7FA; }"));
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(16, 16, 16, 24);
     c->setSpacing(10);
