@@ -189,10 +189,23 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     EXPECT_EQ(empty->findChild<QLabel*>("remitHistory.empty")->text(), "No remittance records");
 }
 
-TEST(GlobalRemitDetail, AFailedLoadOffersRetry)
+TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocuments)
 {
     FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
     run.start<QWidget>([] { return new QLabel("history"); });
+    // "Pending" reads as pending but opens nothing: the button needs the exact word.
+    const QString no = book(run, "100");
+    run.finance.setComplianceStatus(no, "Pending");
+    auto* pending = run.in([&] { return new kyc::GlobalRemitDetailPage(no, "en"); });
+    run.root->push(pending);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !pending->isLoading() && pending->compliance(); }));
+    EXPECT_EQ(run.text("remitDetail.complianceStatus"), "Pending");
+    EXPECT_EQ(run.find<QPushButton>("remitDetail.submitDocuments"), nullptr);
+    EXPECT_EQ(run.text("remitDetail.notice"), "To comply with regulatory requirements, please submit the following documents:");
+    run.click("remitDetail.back");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.root->depth() == 1; }));
+
     auto* detail = run.in([] { return new kyc::GlobalRemitDetailPage("GT/../404", "ko"); });
     run.root->push(detail);
     ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading(); }));
