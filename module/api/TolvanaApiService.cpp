@@ -318,11 +318,13 @@ QCoro::Task<ApiReply> TolvanaApiService::getTransactionDetail(QString orderNo)
 
 QCoro::Task<ApiReply> TolvanaApiService::checkTransactionCompliance(QString orderNo)
 {
+    Log::debug(QStringLiteral("【全球速汇】查询合规资料: ") + orderNo);
     return send(op("checkTransactionCompliance", { { QStringLiteral("order_no"), orderNo } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::submitComplianceRfi(QString orderNo, QList<RfiInfo> rfiInfos)
 {
+    Log::debug(QStringLiteral("【全球速汇】提交合规资料: ") + orderNo + QStringLiteral(", ") + QString::number(rfiInfos.size()) + QStringLiteral(" 个文件"));
     QJsonArray infos;
     for (const RfiInfo& info : rfiInfos)
         infos.append(textBody({ { "rfiId", info.rfiId }, { "rfiValue", info.rfiValue } }));
@@ -331,6 +333,7 @@ QCoro::Task<ApiReply> TolvanaApiService::submitComplianceRfi(QString orderNo, QL
 
 QCoro::Task<ApiReply> TolvanaApiService::uploadGlobalTransferFile(QString filePath)
 {
+    Log::debug(QStringLiteral("【全球速汇】上传文件: ") + filePath);
     Request request = op("uploadGlobalTransferFile");
     request.uploadPath = filePath;
     request.formFields = { { QStringLiteral("category"), QStringLiteral("globalTransfer") } };

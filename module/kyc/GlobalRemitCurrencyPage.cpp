@@ -19,14 +19,9 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(QList<QJsonObject> currencies, 
     , currencies_(std::move(currencies))
     , language_(std::move(language))
 {
-    setObjectName(QStringLiteral("GlobalRemitCurrencyPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GlobalRemitCurrencyPage { background: #F5F7FA; }"));
     selected_ = initialIndex(currencies_, selectedCode);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     QLabel* title = nullptr;
-    column->addWidget(remitAppBar(this, QStringLiteral("remitCurrency.back"), QStringLiteral("remitCurrency.title"), &title));
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCurrencyPage"), QStringLiteral("#F5F7FA"), QStringLiteral("remitCurrency"), &title);
     title->setText(RemitText::page(language_, QStringLiteral("currencyTitle")));
 
     model_ = new QStandardItemModel(this);

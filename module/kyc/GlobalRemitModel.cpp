@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUuid>
 #include <cmath>
 
 namespace kyc {
@@ -232,18 +233,22 @@ std::optional<int> GlobalRemitModel::amountChanged(const QString& text)
     return ++sequence_;
 }
 
-QJsonObject GlobalRemitModel::orderBody(const QDateTime& now) const
+QJsonObject GlobalRemitModel::orderBody()
 {
     QJsonObject body;
     body.insert(QStringLiteral("payout_currency"), payoutCurrency);
     body.insert(QStringLiteral("transfer_type_id"), transferTypeId);
     body.insert(QStringLiteral("payout_method_id"), payoutMethodId);
     body.insert(QStringLiteral("transfer_amount"), amountText);
-    body.insert(QStringLiteral("request_id"), QString::number(now.toMSecsSinceEpoch()));
     for (const char* key : { "first_name", "last_name", "id_type", "id_number", "mobile_area_code", "mobile_number", "country", "address" })
         body.insert(QStringLiteral("sender_") + QLatin1String(key), partyValue(sender, key));
     for (const char* key : { "first_name", "last_name", "bank_account_number", "bank_name", "mobile_area_code", "mobile_number" })
         body.insert(QStringLiteral("receiver_") + QLatin1String(key), partyValue(receiver, key));
+    if (requestId_.isEmpty() || body != requestedOrder_) {
+        requestId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        requestedOrder_ = body;
+    }
+    body.insert(QStringLiteral("request_id"), requestId_);
     return body;
 }
 

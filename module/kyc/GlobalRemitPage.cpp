@@ -7,6 +7,7 @@
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitCurrencyPage.h"
+#include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPartyPage.h"
 #include "kyc/RemitAppBar.h"
 #include "os/Log.h"
@@ -68,8 +69,13 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     guide_->setObjectName(QStringLiteral("remit.guide"));
     guide_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; padding: 3px 10px; }"));
     barRow->addWidget(guide_);
+    history_ = new QPushButton(bar);
+    history_->setObjectName(QStringLiteral("remit.history"));
+    history_->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; border: 1px solid #1E40AF; color: white; border-radius: 12px; padding: 3px 10px; }"));
+    barRow->addWidget(history_);
     column->addWidget(bar);
     connect(guide_, &QPushButton::clicked, this, [this] { showInstructions(); });
+    connect(history_, &QPushButton::clicked, this, [this] { openHistory(); });
 
     auto* steps = new QWidget(this);
     auto* stepsRow = new QHBoxLayout(steps);
@@ -273,6 +279,7 @@ void GlobalRemitPage::retranslate()
     const shell::AppStrings s = shell::S(this);
     title_->setText(s.globalRemitTitle());
     guide_->setText(text(QStringLiteral("guideChip")));
+    history_->setText(text(QStringLiteral("historyChip")));
     selectLabel_->setText(s.selectCurrency());
     amountLabel_->setText(text(QStringLiteral("amountLabel")));
     amount_->setPlaceholderText(s.enterAmount());
@@ -541,12 +548,16 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
     QPointer<GlobalRemitPage> self(this);
     submitting_ = true;
     refresh();
-    const QJsonObject body = model_.orderBody(QDateTime::currentDateTimeUtc());
+    const QJsonObject body = model_.orderBody();
     auto awaited = finance::financeCall(engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
-    // Only the server's own success moves on; anything else keeps step 2 and what was entered.
+    // Only the server's own success moves on; anything else keeps step 2 and
+    // what was entered. Without an answer the order may have been booked, so
+    // a retry sends the same request id; an answer settles it.
+    if (reply.ok)
+        model_.orderAnswered();
     if (!reply.ok) {
         showError(text(QStringLiteral("submitFailed")) + QStringLiteral(": ") + reply.error);
     } else if (finance::isSuccess(reply.body)) {
@@ -562,6 +573,16 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
 void GlobalRemitPage::showError(const QString& message)
 {
     kit::showToast(this, message, kit::ToastKind::error);
+}
+
+void GlobalRemitPage::openHistory()
+{
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
+    if (!navigator || !engine_)
+        return;
+    // Not awaited: the wizard stays as it is when the history closes.
+    const QString language = lang();
+    navigator->push(engine_.run([&] { return new GlobalRemitHistoryPage(language); }));
 }
 
 void GlobalRemitPage::showInstructions()

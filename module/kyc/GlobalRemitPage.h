@@ -50,6 +50,7 @@ private:
     void onAmountChanged(const QString& text);
     void showError(const QString& message);
     void showInstructions();
+    void openHistory();
 
     shell::EngineRef engine_ = shell::EngineRef::current();
     GlobalRemitModel model_;
@@ -64,6 +65,7 @@ private:
 
     QLabel* title_;
     QPushButton* guide_;
+    QPushButton* history_;
     QList<QLabel*> circles_;
     QList<QWidget*> joins_;
     QStackedWidget* stack_;

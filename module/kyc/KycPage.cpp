@@ -6,6 +6,7 @@
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
 #include "kyc/KycFormSection.h"
+#include "kyc/KycSavedForm.h"
 #include "os/Config.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
@@ -52,7 +53,7 @@ QWidget* infoRow(const QString& label, const QString& value, const QColor& value
 }
 
 // The arguments of the preference calls, built outside the coroutines.
-QVariantMap preferenceArguments(const QString& valueName, const QString& key, const QString& value)
+QVariantMap preferenceArguments(const QString& valueName, const QString& key, const QVariant& value)
 {
     return { { QStringLiteral("key"), key }, { valueName, value }, { QStringLiteral("type"), QStringLiteral("String") } };
 }
@@ -445,40 +446,88 @@ QWidget* KycPage::detailCard(QWidget* parent)
     return box;
 }
 
-QCoro::Task<QString> KycPage::getPreference(QString key, QString defaultValue)
+QCoro::Task<QString> KycPage::savedFormUser()
 {
-    const QVariantMap args = preferenceArguments(QStringLiteral("defaultValue"), key, defaultValue);
-    auto awaited1 = finance::callFinanceHost(engine_, QStringLiteral("getPreference"), args);
-    const veneer::MethodResponse answer = co_await std::move(awaited1);
-    if (!answer.isSuccess()) {
-        qDebug().noquote() << "KYC saved form: reading" << key << "failed:" << answer.message;
-        co_return defaultValue;
+    if (!formUser_.isEmpty())
+        co_return formUser_;
+    QPointer<KycPage> self(this);
+    auto awaited1 = finance::initFinanceToken(engine_);
+    co_await std::move(awaited1);
+    if (!self || !engine_)
+        co_return QString();
+    QString user = KycSavedForm::userOfToken(engine_.run([] { return shellapi::TolvanaApiService::instance().token(); }));
+    if (user.isEmpty()) {
+        auto awaited2 = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+        const shellapi::ApiReply reply = co_await std::move(awaited2);
+        if (!self)
+            co_return QString();
+        const QJsonValue email = reply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("email"));
+        if (reply.ok && finance::isSuccess(reply.body) && email.isString())
+            user = email.toString();
     }
-    co_return answer.value.isNull() ? defaultValue : answer.value.toString();
+    formUser_ = user;
+    co_return user;
 }
 
-QCoro::Task<void> KycPage::savePreference(QString key, QString value)
+QCoro::Task<std::optional<QHash<QString, QString>>> KycPage::migrateClearCopy(QString user)
 {
-    const QVariantMap args = preferenceArguments(QStringLiteral("value"), key, value);
-    auto awaited2 = finance::callFinanceHost(engine_, QStringLiteral("savePreference"), args);
-    const veneer::MethodResponse answer = co_await std::move(awaited2);
-    if (!answer.isSuccess())
-        qDebug().noquote() << "KYC saved form: writing" << key << "failed:" << answer.message;
+    // Earlier versions kept the form in the host's preferences, readable by
+    // every account of the device: move it into this user's keychain entry
+    // once, then remove the clear copy.
+    QPointer<KycPage> self(this);
+    QHash<QString, QString> found;
+    const QStringList keys = KycForm::savedKeys();
+    for (const QString& key : keys) {
+        const QVariantMap args = preferenceArguments(QStringLiteral("defaultValue"), key, QVariant());
+        auto awaited1 = finance::callFinanceHost(engine_, QStringLiteral("getPreference"), args);
+        const veneer::MethodResponse answer = co_await std::move(awaited1);
+        if (!self)
+            co_return std::nullopt;
+        if (answer.isSuccess() && !answer.value.isNull())
+            found.insert(key, answer.value.toString());
+        else if (!answer.isSuccess())
+            qDebug().noquote() << "KYC saved form: reading" << key << "failed:" << answer.message;
+    }
+    if (found.isEmpty())
+        co_return std::nullopt;
+    if (!KycSavedForm(user).write(found)) {
+        qDebug().noquote() << "KYC saved form: the keychain refused the form; the old copy stays until it takes it";
+        co_return found;
+    }
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        const QVariantMap args = preferenceArguments(QStringLiteral("value"), it.key(), QVariant());
+        auto awaited2 = finance::callFinanceHost(engine_, QStringLiteral("savePreference"), args);
+        const veneer::MethodResponse answer = co_await std::move(awaited2);
+        if (!self)
+            co_return found;
+        if (!answer.isSuccess())
+            qDebug().noquote() << "KYC saved form: removing the old copy of" << it.key() << "failed:" << answer.message;
+    }
+    co_return found;
 }
 
 QCoro::Task<void> KycPage::loadSavedFormData()
 {
     QPointer<KycPage> self(this);
-    QHash<QString, QString> saved;
-    const QStringList keys = KycForm::savedKeys();
-    for (const QString& key : keys) {
-        const QString fallback = key == QLatin1String("kyc_region_short") ? QStringLiteral("CN") : QString();
-        auto awaited3 = getPreference(key, fallback);
-        const QString value = co_await std::move(awaited3);
-        if (!self)
-            co_return;
-        saved.insert(key, value);
+    auto awaited1 = savedFormUser();
+    const QString user = co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    std::optional<QHash<QString, QString>> kept;
+    if (user.isEmpty()) {
+        qDebug().noquote() << "KYC saved form: no signed-in user to read it for";
+    } else {
+        kept = KycSavedForm(user).read();
+        if (!kept) {
+            auto awaited2 = migrateClearCopy(user);
+            kept = co_await std::move(awaited2);
+            if (!self)
+                co_return;
+        }
     }
+    QHash<QString, QString> saved = kept.value_or(QHash<QString, QString>());
+    if (saved.value(QStringLiteral("kyc_region_short")).isEmpty())
+        saved.insert(QStringLiteral("kyc_region_short"), QStringLiteral("CN"));
     savedRegionCode_ = saved.value(QStringLiteral("kyc_region_short"));
     for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
         const QString field = KycForm::fieldOfSavedKey(it.key());
@@ -591,13 +640,16 @@ QCoro::Task<void> KycPage::submitKyc()
         showError(shell::S(this).text(failure));
         co_return;
     }
-    const QList<std::pair<QString, QString>> saved = KycForm::savedValues(values);
-    for (const auto& [key, value] : saved) {
-        auto awaited11 = savePreference(key, value);
-        co_await std::move(awaited11);
-        if (!self)
-            co_return;
-    }
+    QHash<QString, QString> saved;
+    for (const auto& [key, value] : KycForm::savedValues(values))
+        saved.insert(key, value);
+    auto awaited11 = savedFormUser();
+    const QString user = co_await std::move(awaited11);
+    if (!self)
+        co_return;
+    // A form that cannot be kept is no reason to stop the verification.
+    if (user.isEmpty() || !KycSavedForm(user).write(saved))
+        qDebug().noquote() << "KYC saved form: not kept";
     isSubmitting_ = true;
     refresh();
     const QHash<QString, QString> request = KycForm::request(values);

@@ -10,6 +10,7 @@
 #include "shell/TranslatedPage.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QWidget>
 #include <optional>
@@ -45,8 +46,9 @@ private:
     QCoro::Task<void> loadData();
     QCoro::Task<void> submitKyc();
     QCoro::Task<void> openKycWebView(QString url, QString orderNo);
-    QCoro::Task<QString> getPreference(QString key, QString defaultValue);
-    QCoro::Task<void> savePreference(QString key, QString value);
+    // The signed-in user the saved form belongs to (empty when unknown).
+    QCoro::Task<QString> savedFormUser();
+    QCoro::Task<std::optional<QHash<QString, QString>>> migrateClearCopy(QString user);
     void onBottomButton();
     void showError(const QString& text);
 
@@ -60,6 +62,7 @@ private:
     std::optional<QJsonObject> kycDetail_;
     bool detailExpanded_ = false;
     std::optional<QString> savedRegionCode_;
+    QString formUser_;
 
     QPushButton* back_;
     QLabel* title_;

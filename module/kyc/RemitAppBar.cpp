@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kyc {
 
@@ -27,6 +28,19 @@ QWidget* remitAppBar(QWidget* page, const QString& backName, const QString& titl
     if (row)
         *row = line;
     return bar;
+}
+
+QVBoxLayout* remitPageFrame(QWidget* page, const QString& pageName, const QString& background, const QString& prefix, QLabel** title,
+                            QHBoxLayout** row)
+{
+    page->setObjectName(pageName);
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(pageName, background));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(remitAppBar(page, prefix + QStringLiteral(".back"), prefix + QStringLiteral(".title"), title, row));
+    return column;
 }
 
 } // namespace kyc

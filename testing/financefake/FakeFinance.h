@@ -46,6 +46,12 @@ public:
     void setOpenRfis(const QString& orderNo, const QJsonArray& rfis) { rfis_.insert(orderNo, rfis); }
     QJsonObject remittance(const QString& orderNo) const { return remittances_.value(orderNo); }
     QList<QJsonObject> uploads() const { return uploads_; }
+    // The order's review state ("pending", "submitted", ...); without one it
+    // is "pending" while requests are open, else "approved". A submission
+    // makes it "submitted" and keeps the answers.
+    void setComplianceStatus(const QString& orderNo, const QString& status) { complianceStatus_.insert(orderNo, status); }
+    QJsonArray submittedRfis(const QString& orderNo) const { return submittedRfis_.value(orderNo); }
+    QStringList remittanceOrders() const { return remittanceOrder_; }
 
     // Identity verification. The status query answers the state the last
     // create left (a session not started yet), or what a test sets; the
@@ -148,6 +154,8 @@ private:
     FakeLedger ledger_;
     QJsonArray announcements_;
     QHash<QString, QJsonArray> rfis_;
+    QHash<QString, QString> complianceStatus_;
+    QHash<QString, QJsonArray> submittedRfis_;
     QHash<QString, QJsonObject> remittances_; // order number -> order
     QStringList remittanceOrder_;             // order numbers, oldest first
     QHash<QString, QString> remittanceRequests_; // request_id -> order number

@@ -4,6 +4,7 @@
 
 #include "httpfake/MultipartForm.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -354,6 +355,7 @@ void FakeFinance::addRemittanceRoutes()
         body.insert("order_no", no);
         body.insert("email", email);
         body.insert("status", "PENDING");
+        body.insert("create_time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         remittances_.insert(no, body);
         remittanceOrder_.append(no);
         if (!requestId.isEmpty())
@@ -369,7 +371,11 @@ void FakeFinance::addRemittanceRoutes()
         return ok(QJsonObject { { "list", FakeLedger::page(mine, queryInt(r, "page", 1), queryInt(r, "size", 20), {}, {}, {}) } });
     });
     serve("GET", "/api/transaction/checkCompliance", [this](const fakehttp::Request& r, const QString&) {
-        return ok(rfis_.value(queryValue(r, "order_no")));
+        // Open requests leave the review "pending" until documents come in.
+        const QString no = queryValue(r, "order_no");
+        const QJsonArray open = rfis_.value(no);
+        const QString status = complianceStatus_.value(no, open.isEmpty() ? QStringLiteral("approved") : QStringLiteral("pending"));
+        return ok(QJsonObject { { "status", status }, { "rfis", open } });
     });
     serve("POST", "/api/transaction/submitRfi", [this](const fakehttp::Request& r, const QString&) {
         const QJsonObject body = bodyOf(r);
@@ -385,6 +391,8 @@ void FakeFinance::addRemittanceRoutes()
             }
         }
         rfis_.insert(no, open);
+        complianceStatus_.insert(no, QStringLiteral("submitted"));
+        submittedRfis_.insert(no, body.value("rfiInfos").toArray());
         return ok();
     });
     serve("POST", "/api/file/upload", [this](const fakehttp::Request& r, const QString&) {

@@ -155,9 +155,13 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
     const QString no = list.first().toObject().value("order_no").toString();
     EXPECT_EQ(dataOf(run.call([no](auto& a) { return a.getTransactionDetail(no); })).value("order_no").toString(), no);
     run.finance.setOpenRfis(no, QJsonArray { QJsonObject { { "rfiId", "r1" } } });
-    EXPECT_EQ(listOf(run.call([no](auto& a) { return a.checkTransactionCompliance(no); })).size(), 1);
+    const QJsonObject open = dataOf(run.call([no](auto& a) { return a.checkTransactionCompliance(no); }));
+    EXPECT_EQ(open.value("status").toString(), "pending");
+    EXPECT_EQ(open.value("rfis").toArray().size(), 1);
     ASSERT_EQ(codeOf(run.call([no](auto& a) { return a.submitComplianceRfi(no, { { "r1", "ok" } }); })), 200);
-    EXPECT_TRUE(listOf(run.call([no](auto& a) { return a.checkTransactionCompliance(no); })).isEmpty());
+    const QJsonObject answered = dataOf(run.call([no](auto& a) { return a.checkTransactionCompliance(no); }));
+    EXPECT_EQ(answered.value("status").toString(), "submitted");
+    EXPECT_TRUE(answered.value("rfis").toArray().isEmpty());
 
     // A withdrawal needs the e-mail code of the user.
     EXPECT_NE(codeOf(run.call([](auto& a) { return a.walletWithdrawal("10", "TAddr", "TRC20", "000000"); })), 200);

@@ -4,6 +4,7 @@
 #include "kyc/GlobalRemitModel.h"
 
 #include <QJsonArray>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 using kyc::GlobalRemitModel;
@@ -130,10 +131,19 @@ TEST(GlobalRemitModel, OrderBodyCarriesTheTypedAmountAndBothParties)
     m.payoutMethodId = "9";
     m.sender = QJsonObject { { "first_name", "Ada" }, { "last_name", "L" }, { "id_type", 1 }, { "country", "GB" } };
     m.receiver = QJsonObject { { "first_name", "Bo" }, { "bank_account_number", "6222" }, { "is_new", true } };
-    const QJsonObject body = m.orderBody(QDateTime::fromMSecsSinceEpoch(1765000000123));
+    const QJsonObject body = m.orderBody();
     EXPECT_EQ(body.size(), 19);
     EXPECT_EQ(body.value("transfer_amount").toString(), "12.3456");
-    EXPECT_EQ(body.value("request_id").toString(), "1765000000123");
+    // One id per order: kept for a retry of the same order, new for a changed
+    // order or once the server has answered.
+    const QString id = body.value("request_id").toString();
+    EXPECT_FALSE(QUuid::fromString(id).isNull()) << id.toStdString();
+    EXPECT_EQ(m.orderBody().value("request_id").toString(), id);
+    m.amountText = "12.3457";
+    const QString changed = m.orderBody().value("request_id").toString();
+    EXPECT_NE(changed, id);
+    m.orderAnswered();
+    EXPECT_NE(m.orderBody().value("request_id").toString(), changed);
     EXPECT_EQ(body.value("sender_id_type").toInt(), 1) << "a party member of another type passes unchanged";
     EXPECT_EQ(body.value("sender_address").toString(), "");
     EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222");

@@ -13,23 +13,50 @@
 using financerun::FinanceRun;
 using financerun::kUser;
 
-TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
-{
-    testsupport::VirtualTime time;
-    FinanceRun run;
-    run.finance.ledger().setBalance(kUser, "USDT", "500");
-    run.finance.ledger().setBalance(kUser, "USD", "250");
-    run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
-    run.start<QWidget>([] { return new QLabel("finance home"); });
-    auto* page = run.in([] { return new kyc::GlobalRemitPage(); });
-    run.root->push(page);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
-    auto tap = [&](const QString& name) {
-        auto* button = run.find<QPushButton>(name);
+namespace {
+
+struct WizardRun : FinanceRun {
+    kyc::GlobalRemitPage* page = nullptr;
+
+    WizardRun()
+    {
+        finance.ledger().setBalance(kUser, "USDT", "500");
+        finance.ledger().setBalance(kUser, "USD", "250");
+        in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+        start<QWidget>([] { return new QLabel("finance home"); });
+        page = in([] { return new kyc::GlobalRemitPage(); });
+        root->push(page);
+        EXPECT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    }
+    void tap(const QString& name)
+    {
+        auto* button = find<QPushButton>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         button->click();
         testsupport::drainEvents();
-    };
+    }
+    // A new party through the add form: names and the first server field.
+    void addParty(const QString& button, const QString& last, const QString& first, const QString& field0)
+    {
+        tap(button);
+        ASSERT_TRUE(testsupport::runUntil([&] { return find<QLineEdit>("remitParty.field0") != nullptr; }));
+        find<QLineEdit>("remitParty.lastName")->setText(last);
+        find<QLineEdit>("remitParty.firstName")->setText(first);
+        find<QLineEdit>("remitParty.field0")->setText(field0);
+        tap("remitParty.confirm");
+        ASSERT_TRUE(testsupport::runUntil([&] { return root->top() == page; }));
+        testsupport::drainEvents();
+    }
+};
+
+} // namespace
+
+TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
+{
+    testsupport::VirtualTime time;
+    WizardRun run;
+    auto* page = run.page;
+    auto tap = [&](const QString& name) { run.tap(name); };
     EXPECT_EQ(page->model().payoutCurrency, "CNY");
     EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.2000");
     EXPECT_EQ(run.text("remit.fee"), "2.00 USD + 0.5%");
@@ -60,14 +87,7 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     tap("remit.next");
     EXPECT_EQ(run.toast(), "Please select sender");
     auto addParty = [&](const QString& button, const QString& last, const QString& first, const QString& field0) {
-        tap(button);
-        ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QLineEdit>("remitParty.field0") != nullptr; }));
-        run.find<QLineEdit>("remitParty.lastName")->setText(last);
-        run.find<QLineEdit>("remitParty.firstName")->setText(first);
-        run.find<QLineEdit>("remitParty.field0")->setText(field0);
-        tap("remitParty.confirm");
-        ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() == page; }));
-        testsupport::drainEvents();
+        run.addParty(button, last, first, field0);
     };
     addParty("remit.add1", "Lovelace", "Ada", "P1234567");
     EXPECT_EQ(run.find<QPushButton>("remit.party1")->text(), "Ada Lovelace   ›");
@@ -94,4 +114,42 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     testsupport::screenshot(page, QStringLiteral("remit-wizard-done"));
     tap("remit.done");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() != page; }));
+}
+
+TEST(GlobalRemitPage, ARetryAfterATimeOutBooksOnce)
+{
+    // The engine's client reads its time-out when it is made.
+    Config::instance().set(QStringLiteral("finance.timeoutMs"), 1500);
+    WizardRun run;
+    auto* page = run.page;
+    auto submit = [&] {
+        run.tap("remit.next");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("remit.confirmOk") != nullptr; }));
+        run.click("remit.confirmOk");
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->isSubmitting(); }));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !page->isSubmitting(); }, 10000));
+    };
+    run.find<QLineEdit>("remit.amount")->setText("100");
+    run.tap("remit.next");
+    run.addParty("remit.add1", "Lee", "Ada", "P1234567");
+    run.tap("remit.next");
+    run.addParty("remit.add2", "Lee", "Bo", "6222000011112222");
+    ASSERT_EQ(page->step(), 2);
+
+    // The server books the order but its answer comes after the client gave up.
+    run.finance.setDelayMs("/api/transaction/create", 2500);
+    submit();
+    EXPECT_EQ(page->step(), 2);
+    EXPECT_TRUE(run.toast().startsWith("Submit failed: ")) << run.toast().toStdString();
+    run.finance.setDelayMs("/api/transaction/create", 0);
+    submit();
+    EXPECT_EQ(page->step(), 3);
+
+    const auto orders = run.requests("/api/transaction/create");
+    ASSERT_EQ(orders.size(), 2);
+    const QString first = QJsonDocument::fromJson(orders.at(0).body).object().value("request_id").toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(orders.at(1).body).object().value("request_id").toString(), first);
+    EXPECT_EQ(run.finance.remittanceOrders().size(), 1) << "one order booked";
+    EXPECT_EQ(run.finance.ledger().balance(kUser, "USDT"), "400.00");
 }

@@ -3,8 +3,10 @@
 // checks, the create request and the hand-over; the status views; failures.
 #include "FinanceRun.h"
 
+#include "api/TolvanaApiService.h"
 #include "kyc/KycFormSection.h"
 #include "kyc/KycPage.h"
+#include "kyc/KycSavedForm.h"
 #include "shell/LanguageService.h"
 
 #include <QLineEdit>
@@ -41,6 +43,7 @@ struct KycScreen : FinanceRun {
         testsupport::drainEvents();
     }
     kyc::KycFormSection* form() const { return page->form(); }
+    QString user() { return kyc::KycSavedForm::userOfToken(in([] { return shellapi::TolvanaApiService::instance().token(); })); }
     QString label(const QString& name) const { return text(name); }
     QString buttonText() const { return find<QPushButton>("kyc.submit")->text(); }
     void type(const QString& field, const QString& value) { find<QLineEdit>("kyc." + field)->setText(value); }
@@ -154,12 +157,56 @@ TEST(KycPage, FillsTheFormThroughItsPickersAndHandsTheSessionOver)
     EXPECT_EQ(s.handedOver.value("orderNo").toString(), sent.value("order_no").toString());
     EXPECT_EQ(s.handedOver.value("callbackUrl").toString(), kWebApp + "/#/card/Kyc");
     ASSERT_TRUE(testsupport::runUntil([&] { return s.toast() == "Please complete verification on the web page"; }));
-    // The saved form holds the checked values; occupation and dates are not kept.
-    EXPECT_EQ(s.prefs.value("kyc_region_short").toString(), "CN");
-    EXPECT_EQ(s.prefs.value("kyc_address").toString(), "1 Tianhe Road");
-    EXPECT_EQ(s.prefs.value("kyc_gender").toString(), "M");
-    EXPECT_EQ(s.prefs.size(), 12);
+    // The saved form holds the checked values in the user's keychain entry;
+    // occupation and dates are not kept, and nothing stays in the preferences.
+    EXPECT_TRUE(s.prefs.isEmpty());
+    const auto kept = kyc::KycSavedForm(s.user()).read();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->value("kyc_region_short"), "CN");
+    EXPECT_EQ(kept->value("kyc_address"), "1 Tianhe Road");
+    EXPECT_EQ(kept->value("kyc_gender"), "M");
+    EXPECT_EQ(kept->size(), 12);
     EXPECT_EQ(s.buttonText(), "Verify Now");
+}
+
+TEST(KycPage, SavedFormStaysWithItsUserAndLeavesThePreferences)
+{
+    testsupport::LogCapture log;
+    QString ada;
+    {
+        // A clear copy of an earlier version moves into the keychain once.
+        KycScreen s(false, [](KycScreen& k) {
+            k.prefs.insert("kyc_first_name", "Ada");
+            k.prefs.insert("kyc_phone", "13800000000");
+            k.prefs.insert("kyc_region_short", "HK");
+            k.prefs.insert("other", "kept");
+        });
+        ada = s.user();
+        ASSERT_FALSE(ada.isEmpty());
+        EXPECT_EQ(s.find<QLineEdit>("kyc.firstName")->text(), "Ada");
+        EXPECT_EQ(s.text("kyc.countryText"), "Hong Kong (HK)");
+        EXPECT_EQ(s.prefs, (QVariantMap { { "other", "kept" } }));
+        const auto kept = kyc::KycSavedForm(ada).read();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->value("kyc_phone"), "13800000000");
+    }
+    {
+        // Another account on the device starts with an empty form.
+        KycScreen s(false, [](KycScreen& k) {
+            k.host.serveValue(kFinance, QStringLiteral("getAuthToken"), k.finance.issueTokens("bo@tolvana.test").value("token").toString());
+        });
+        EXPECT_NE(s.user(), ada);
+        EXPECT_EQ(s.find<QLineEdit>("kyc.firstName")->text(), "");
+        EXPECT_EQ(s.text("kyc.countryText"), "中国 (CN)");
+    }
+    {
+        KycScreen s;
+        EXPECT_EQ(s.user(), ada);
+        EXPECT_EQ(s.find<QLineEdit>("kyc.firstName")->text(), "Ada");
+        EXPECT_TRUE(s.prefs.isEmpty());
+    }
+    EXPECT_FALSE(log.contains("13800000000"));
+    EXPECT_FALSE(log.contains("Ada"));
 }
 
 TEST(KycPage, StatusViewsPickTheirButtonsAndTheContinueHandOver)

@@ -52,7 +52,12 @@ void FakeHost::servePreferences(const QString& channel, QVariantMap* store)
     });
     serve(channel, QStringLiteral("savePreference"), [store](const QVariant& args, veneer::MethodReply reply) {
         const QVariantMap map = args.toMap();
-        store->insert(map.value(QStringLiteral("key")).toString(), map.value(QStringLiteral("value")));
+        // A null value removes the key, as the host's user defaults do.
+        const QVariant value = map.value(QStringLiteral("value"));
+        if (value.isNull())
+            store->remove(map.value(QStringLiteral("key")).toString());
+        else
+            store->insert(map.value(QStringLiteral("key")).toString(), value);
         reply.success(true);
     });
 }

@@ -1,0 +1,283 @@
+// The remittance history, detail and compliance pages against the finance
+// fake: from the wizard's "History" chip to an order's detail, the documents
+// uploaded and submitted, the detail reloaded; paging, an order without a
+// number, a detail that fails; the pick and upload failures and file checks.
+#include "FinanceRun.h"
+
+#include "kyc/GlobalRemitCompliancePage.h"
+#include "kyc/GlobalRemitDetailPage.h"
+#include "kyc/GlobalRemitHistoryPage.h"
+#include "kyc/GlobalRemitPage.h"
+
+#include "api/TolvanaApiService.h"
+#include "shell/LanguageService.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QListView>
+#include <QScrollBar>
+#include <QUuid>
+
+using financerun::FinanceRun;
+using financerun::kFinance;
+using financerun::kUser;
+
+namespace {
+
+// Books a remittance for the signed-in user as the wizard would.
+QString book(FinanceRun& run, const QString& amount, const QString& account = QStringLiteral("6222000011112222"))
+{
+    const QJsonObject body { { "payout_currency", "CNY" }, { "transfer_amount", amount }, { "request_id", QUuid::createUuid().toString() },
+                             { "receiver_first_name", "Bo" }, { "receiver_last_name", "Lee" },
+                             { "receiver_bank_account_number", account } };
+    auto task = run.in([&] { return shellapi::TolvanaApiService::instance().createTransaction(body); });
+    EXPECT_EQ(QCoro::waitFor(std::move(task)).body.value("code").toInt(), 200);
+    return run.finance.remittanceOrders().last();
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(QDir(testsupport::home()).filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+QByteArray jpegBytes(int size = 64)
+{
+    return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(size, '\x11');
+}
+
+struct Picker {
+    QVariant answer;
+    bool fails = false;
+    int calls = 0;
+    QString lastSource;
+    void serve(FinanceRun& run)
+    {
+        run.host.serve(kFinance, QStringLiteral("pickImage"), [this](const QVariant& args, veneer::MethodReply reply) {
+            ++calls;
+            lastSource = args.toMap().value("source").toString();
+            if (fails)
+                reply.error(QStringLiteral("CANCELLED"), QStringLiteral("user cancelled"));
+            else
+                reply.success(answer);
+        });
+    }
+};
+
+// Taps a document's tile and picks from the gallery.
+void pick(FinanceRun& run, const QString& id)
+{
+    run.click("remitDocs.tile." + id);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("remitDocs.gallery") != nullptr; }));
+    run.click("remitDocs.gallery");
+}
+
+} // namespace
+
+TEST(GlobalRemitHistory, WizardHistoryToDetailToDocumentsAndBack)
+{
+    testsupport::VirtualTime time;
+    FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    run.start<QWidget>([] { return new QLabel("finance home"); });
+    book(run, "80");
+    const QString no = book(run, "100");
+    run.finance.setOpenRfis(no, QJsonArray { QJsonObject { { "rfiId", "invoice" } } });
+
+    auto* wizard = run.in([] { return new kyc::GlobalRemitPage(); });
+    run.root->push(wizard);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wizard->isLoading(); }));
+    EXPECT_EQ(run.find<QPushButton>("remit.history")->text(), "History");
+    run.click("remit.history");
+    auto* history = run.top<kyc::GlobalRemitHistoryPage>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->language(), "en");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !history->isLoading(); }));
+    EXPECT_EQ(run.text("remitHistory.title"), "Remittance History");
+    auto* list = run.find<QListView>("remitHistory.list");
+    ASSERT_EQ(list->model()->rowCount(), 2) << "two orders, no spinner row after a short page";
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), no);
+    testsupport::screenshot(history, QStringLiteral("remit-history"));
+
+    emit list->clicked(list->model()->index(0, 0));
+    auto* detail = run.top<kyc::GlobalRemitDetailPage>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading() && detail->compliance(); }));
+    EXPECT_EQ(run.text("remitDetail.title"), "Remittance Detail");
+    EXPECT_EQ(run.text("remitDetail.received"), "100 CNY");
+    EXPECT_EQ(run.text("remitDetail.receiver"), "Bo Lee");
+    EXPECT_EQ(run.text("remitDetail.account"), "****** 0011 2222");
+    EXPECT_EQ(run.text("remitDetail.status"), "Pending");
+    EXPECT_EQ(run.text("remitDetail.orderNo"), "Order No：" + no);
+    EXPECT_EQ(run.text("remitDetail.complianceStatus"), "Pending");
+    testsupport::screenshot(detail, QStringLiteral("remit-detail"));
+
+    Picker picker;
+    picker.answer = writeFile("invoice.jpg", jpegBytes());
+    picker.serve(run);
+    run.click("remitDetail.submitDocuments");
+    auto* documents = run.top<kyc::GlobalRemitCompliancePage>();
+    ASSERT_NE(documents, nullptr);
+    EXPECT_EQ(run.text("remitDocs.title"), "Document Submission");
+    EXPECT_FALSE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+    pick(run, "invoice");
+    ASSERT_TRUE(testsupport::runUntil([&] { return documents->uploads().hasFile("invoice"); }));
+    EXPECT_EQ(picker.lastSource, "gallery");
+    ASSERT_EQ(run.finance.uploads().size(), 1);
+    EXPECT_EQ(run.finance.uploads().first().value("file_name").toString(), "invoice.jpg");
+    EXPECT_EQ(run.finance.uploads().first().value("category").toString(), "globalTransfer");
+    EXPECT_TRUE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+    testsupport::screenshot(documents, QStringLiteral("remit-documents"));
+
+    run.click("remitDocs.submit");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() == detail; }));
+    EXPECT_EQ(run.toast(), "Submitted successfully");
+    const QJsonArray answers = run.finance.submittedRfis(no);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().toObject().value("rfiId").toString(), "invoice");
+    EXPECT_EQ(answers.first().toObject().value("rfiValue").toString(), "F1");
+    // The detail reloads: under review now, and no way back to the documents.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading() && run.text("remitDetail.complianceStatus") == "Under Review"; }));
+    EXPECT_EQ(run.find<QPushButton>("remitDetail.submitDocuments"), nullptr);
+}
+
+TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
+{
+    FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "5000");
+    run.start<QWidget>([] { return new QLabel("wizard"); });
+    for (int i = 0; i < 25; ++i)
+        book(run, QString::number(100 + i));
+    auto* history = run.in([] { return new kyc::GlobalRemitHistoryPage("zh"); });
+    run.root->push(history);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !history->isLoading(); }));
+    auto* list = run.find<QListView>("remitHistory.list");
+    EXPECT_EQ(list->model()->rowCount(), 21) << "twenty rows and the spinner row";
+    const int pages = run.requestsTo("/api/transaction/list");
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_TRUE(testsupport::runUntil([&] { return history->list().currentPage == 2; }));
+    EXPECT_EQ(run.requestsTo("/api/transaction/list"), pages + 1);
+    EXPECT_EQ(run.requests("/api/transaction/list").last().query.queryItemValue("page"), "2");
+    testsupport::drainEvents();
+    EXPECT_EQ(list->model()->rowCount(), 25);
+    EXPECT_FALSE(history->list().hasMore);
+
+    // A row without an order number opens nothing.
+    const QByteArray odd = QJsonDocument(QJsonObject { { "code", 200 }, { "data", QJsonArray { QJsonObject { { "transfer_amount", "5" } } } } }).toJson();
+    run.finance.failNext("/api/transaction/list", 200, odd);
+    auto* other = run.in([] { return new kyc::GlobalRemitHistoryPage("en"); });
+    run.root->push(other);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !other->isLoading(); }));
+    auto* otherList = other->findChild<QListView*>("remitHistory.list");
+    ASSERT_EQ(otherList->model()->rowCount(), 2) << "a plain list leaves the spinner row";
+    emit otherList->clicked(otherList->model()->index(0, 0));
+    EXPECT_EQ(run.toast(), "Invalid order number");
+    EXPECT_EQ(run.root->top(), other);
+
+    // An empty first page shows the empty state.
+    run.finance.failNext("/api/transaction/list", 200, QJsonDocument(QJsonObject { { "code", 200 }, { "data", QJsonObject { { "list", QJsonArray() } } } }).toJson());
+    auto* empty = run.in([] { return new kyc::GlobalRemitHistoryPage("en"); });
+    run.root->push(empty);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !empty->isLoading(); }));
+    EXPECT_TRUE(empty->findChild<QLabel*>("remitHistory.empty")->isVisible());
+    EXPECT_EQ(empty->findChild<QLabel*>("remitHistory.empty")->text(), "No remittance records");
+}
+
+TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocuments)
+{
+    FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.start<QWidget>([] { return new QLabel("history"); });
+    // "Pending" reads as pending but opens nothing: the button needs the exact word.
+    const QString no = book(run, "100");
+    run.finance.setComplianceStatus(no, "Pending");
+    auto* pending = run.in([&] { return new kyc::GlobalRemitDetailPage(no, "en"); });
+    run.root->push(pending);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !pending->isLoading() && pending->compliance(); }));
+    EXPECT_EQ(run.text("remitDetail.complianceStatus"), "Pending");
+    EXPECT_EQ(run.find<QPushButton>("remitDetail.submitDocuments"), nullptr);
+    EXPECT_EQ(run.text("remitDetail.notice"), "To comply with regulatory requirements, please submit the following documents:");
+    run.click("remitDetail.back");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.root->depth() == 1; }));
+
+    auto* detail = run.in([] { return new kyc::GlobalRemitDetailPage("GT/../404", "ko"); });
+    run.root->push(detail);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading(); }));
+    EXPECT_FALSE(detail->detail());
+    EXPECT_EQ(run.text("remitDetail.errorMessage"), "로드 실패");
+    auto requests = [&] {
+        int n = 0;
+        for (const auto& r : run.server.requests())
+            n += r.path.endsWith("/detail");
+        return n;
+    };
+    const int before = requests();
+    run.click("remitDetail.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return requests() == before + 1 && !detail->isLoading(); }));
+    EXPECT_TRUE(run.find<QPushButton>("remitDetail.retry")->isVisible());
+}
+
+TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
+{
+    FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.start<QWidget>([] { return new QLabel("detail"); });
+    const QString no = book(run, "100");
+    Picker picker;
+    picker.serve(run);
+    auto* page = run.in([&] { return new kyc::GlobalRemitCompliancePage(no, "en"); });
+    bool closed = false;
+    run.root->push(page, [&](const QVariant&) { closed = true; });
+
+    // A cancelled picker, and several paths at once, both count as a failed pick.
+    picker.fails = true;
+    pick(run, "work_certificate");
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 1 && !page->uploads().isUploading("work_certificate"); }));
+    EXPECT_EQ(run.toast(), "Image picker not implemented yet");
+    picker.fails = false;
+    picker.answer = QVariantList { writeFile("a.jpg", jpegBytes()), writeFile("b.jpg", jpegBytes()) };
+    pick(run, "work_certificate");
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 2 && !page->uploads().isUploading("work_certificate"); }));
+    EXPECT_EQ(run.toast(), "Image picker not implemented yet");
+
+    // Too large, or not an image: refused before anything is sent.
+    Config::instance().set(QStringLiteral("finance.uploadMaxBytes"), 1024 * 1024);
+    picker.answer = writeFile("big.jpg", jpegBytes(1024 * 1024));
+    pick(run, "fund_source");
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 3 && !page->uploads().isUploading("fund_source"); }));
+    EXPECT_EQ(run.toast(), "Upload failed: File too large (max 1 MB)");
+    picker.answer = writeFile("statement.jpg", "%PDF-1.7\n");
+    pick(run, "fund_source");
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 4 && !page->uploads().isUploading("fund_source"); }));
+    EXPECT_EQ(run.toast(), "Upload failed: Only JPEG or PNG images are supported");
+    EXPECT_TRUE(run.finance.uploads().isEmpty());
+    EXPECT_FALSE(page->uploads().anyFile());
+
+    // A refused re-upload keeps the earlier reference.
+    picker.answer = writeFile("ok.jpg", jpegBytes());
+    pick(run, "relationship");
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->uploads().hasFile("relationship"); }));
+    run.finance.failNextWithCode("/api/file/upload", 500, "storage full");
+    pick(run, "relationship");
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 6 && !page->uploads().isUploading("relationship"); }));
+    EXPECT_EQ(run.toast(), "Upload failed: Exception: storage full");
+    EXPECT_EQ(page->uploads().answers().first().second, "F1");
+
+    // Removing the only file disables "Submit"; a refused submission keeps the page.
+    run.click("remitDocs.remove.relationship");
+    EXPECT_FALSE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+    pick(run, "relationship");
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->uploads().hasFile("relationship"); }));
+    run.finance.failNextWithCode("/api/transaction/submitRfi", 400, "order closed");
+    run.click("remitDocs.submit");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isSubmitting() && !run.toast().isEmpty(); }));
+    EXPECT_EQ(run.toast(), "Submit failed: Exception: order closed");
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+}
