@@ -171,13 +171,16 @@ PageBody pageBody(const QString& prefix, const QString& buttonName, std::functio
     return body;
 }
 
-void showSnack(QWidget* context, const QString& text, qint64 durationMs)
+void showSnack(QWidget* context, const QString& text, qint64 durationMs, const QColor& background)
 {
     if (!context)
         return;
     for (::Toast* showing : context->window()->findChildren<::Toast*>(QString(), Qt::FindDirectChildrenOnly))
         showing->dismiss();
-    ::Toast::showText(text, context->window(), {}, {}, durationMs);
+    ::Toast* toast = ::Toast::showText(text, context->window(), {}, {}, durationMs);
+    if (toast && background.isValid())
+        toast->setStyleSheet(QStringLiteral("#toast { background-color: %1; border-radius: 8px; } QLabel { color: white; }")
+                                 .arg(background.name()));
 }
 
 namespace {

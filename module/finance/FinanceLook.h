@@ -102,7 +102,7 @@ PageBody pageBody(const QString& prefix, const QString& buttonName, std::functio
 
 // The finance pages' floating snack bar: the text for one second over the
 // widget's window, in place of any message still showing there.
-void showSnack(QWidget* context, const QString& text, qint64 durationMs = 1000);
+void showSnack(QWidget* context, const QString& text, qint64 durationMs = 1000, const QColor& background = {});
 
 // A tap anywhere on the widget (its children that take no taps included) runs onTap.
 void onTap(QWidget* widget, std::function<void()> tap);

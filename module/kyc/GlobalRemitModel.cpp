@@ -8,7 +8,11 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace kyc {
 namespace {
@@ -89,10 +93,31 @@ std::optional<double> GlobalRemitModel::parse(const QString& text)
 
 QString GlobalRemitModel::fixed(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    // Ties away from zero on the decimal value the double stands for.
-    const double rounded = std::round(value * scale) / scale;
-    return QString::number(rounded, 'f', decimals);
+    if (!std::isfinite(value))
+        return QString::number(value);
+    decimals = std::clamp(decimals, 0, 30);
+    // Rounded on the exact decimal expansion of the double (printed in full,
+    // so no digit is rounded by the print), ties away from zero: 2.675 is
+    // stored as 2.67499… and shows 2.67, 0.125 is exact and shows 0.13.
+    // Scaling by a power of ten first would round the product instead.
+    std::array<char, 1500> buffer {};
+    std::snprintf(buffer.data(), buffer.size(), "%.1100f", std::fabs(value));
+    const std::string full(buffer.data());
+    const auto point = full.find('.');
+    std::string digits = full.substr(0, point) + full.substr(point + 1, decimals);
+    if (full[point + 1 + decimals] >= '5') {
+        auto i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    if (decimals > 0)
+        digits.insert(digits.size() - decimals, 1, '.');
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return QString::fromLatin1((value < 0 && !zero ? "-" : "") + digits);
 }
 
 QString GlobalRemitModel::displayName(const std::optional<QJsonObject>& party)

@@ -110,6 +110,13 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     top->addWidget(selectLabel_);
     top->addStretch(1);
     top->addWidget(balanceLabel_);
+    // Styled as a link; it has no action on this page.
+    exchangeLabel_ = finance::textLabel({}, finance::look::kBlue, 12, 600, amountPage);
+    exchangeLabel_->setObjectName(QStringLiteral("remit.exchange"));
+    QFont underlined = exchangeLabel_->font();
+    underlined.setUnderline(true);
+    exchangeLabel_->setFont(underlined);
+    top->addWidget(exchangeLabel_);
     a->addLayout(top);
     currency_ = new QPushButton(amountPage);
     currency_->setObjectName(QStringLiteral("remit.currency"));
@@ -208,7 +215,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     auto* donePage = new QWidget;
     auto* d = new QVBoxLayout(donePage);
     d->addStretch(1);
-    d->addWidget(finance::tintedBox(finance::textLabel(QStringLiteral("✓"), Qt::white, 40, 700), finance::look::kBlue, 88, 44, donePage), 0, Qt::AlignHCenter);
+    auto* disc = finance::tintedBox(finance::textLabel(QStringLiteral("✓"), Qt::white, 40, 700), finance::look::kBlue, 88, 44, nullptr);
+    d->addWidget(finance::tintedBox(disc, QColor(0xDB, 0xEA, 0xFE), 120, 60, donePage), 0, Qt::AlignHCenter);
     successTitle_ = finance::textLabel({}, finance::look::kNearBlack, 20, 700, donePage);
     successTitle_->setObjectName(QStringLiteral("remit.successTitle"));
     successTitle_->setAlignment(Qt::AlignCenter);
@@ -312,7 +320,8 @@ void GlobalRemitPage::refresh()
             joins_.at(i)->setStyleSheet(QStringLiteral("background: %1;").arg(i < step_ ? kBlue : QStringLiteral("#CBD5E1")));
     }
     stack_->setCurrentIndex(loading_ ? 4 : step_);
-    balanceLabel_->setText(s.available() + QStringLiteral("：") + balance_ + QStringLiteral(" USD  ") + s.text(QStringLiteral("exchange")));
+    balanceLabel_->setText(s.available() + QStringLiteral("：") + balance_ + QStringLiteral(" USD"));
+    exchangeLabel_->setText(s.text(QStringLiteral("exchange")));
     currency_->setText(RemitText::flag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));
     calcSpinner_->setVisible(calculating_);
     const QString chosen = QStringLiteral("QPushButton { border: none; color: #1E40AF; text-align: left; font-weight: 600; }");
@@ -590,10 +599,16 @@ void GlobalRemitPage::showInstructions()
     auto* body = new QWidget;
     auto* c = new QVBoxLayout(body);
     for (int i = 1; i <= 4; ++i) {
-        auto* line = finance::textLabel(QStringLiteral("%1.  ").arg(i) + text(QStringLiteral("guide%1").arg(i)), finance::look::kText, 14, 400, body);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto* number = finance::textLabel(QString::number(i), Qt::white, 12, 700);
+        number->setAlignment(Qt::AlignCenter);
+        row->addWidget(finance::tintedBox(number, finance::look::kBlue, 22, 11, body), 0, Qt::AlignTop);
+        auto* line = finance::textLabel(text(QStringLiteral("guide%1").arg(i)), finance::look::kText, 14, 400, body);
         line->setObjectName(QStringLiteral("remit.guide%1").arg(i));
         line->setWordWrap(true);
-        c->addWidget(line);
+        row->addWidget(line, 1);
+        c->addLayout(row);
     }
     kit::showSelvaneStyleBottomDialog(this, body, text(QStringLiteral("guideTitle")));
 }

@@ -71,6 +71,7 @@ private:
     QStackedWidget* stack_;
     QLabel* selectLabel_;
     QLabel* balanceLabel_;
+    QLabel* exchangeLabel_;
     QPushButton* currency_;
     QLabel* amountLabel_;
     QLineEdit* amount_;

@@ -12,18 +12,66 @@
 #include "shell/LanguageService.h"
 
 #include <QDebug>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kyc {
 namespace {
+
+constexpr int kDetailAnimationMs = 200;
+
+// The submitted-info card's arrow: it turns half a turn as the card opens.
+class TurningArrow : public QWidget {
+public:
+    TurningArrow(bool open, QWidget* parent)
+        : QWidget(parent)
+        , angle_(open ? 180 : 0)
+    {
+        setFixedSize(16, 16);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void turnTo(bool open)
+    {
+        auto* animation = new QVariantAnimation(this);
+        animation->setDuration(kDetailAnimationMs);
+        animation->setStartValue(angle_);
+        animation->setEndValue(open ? 180.0 : 0.0);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& angle) {
+            angle_ = angle.toReal();
+            update();
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(angle_);
+        QPen pen(finance::look::kGrey, 1.8);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPolyline(QPolygonF { QPointF(-4, -2), QPointF(0, 2), QPointF(4, -2) });
+    }
+
+private:
+    qreal angle_;
+};
 
 const QColor kAmber { 0xF5, 0x9E, 0x0B };
 const QColor kOrange { 0xF9, 0x73, 0x16 };
@@ -402,7 +450,8 @@ QWidget* KycPage::detailCard(QWidget* parent)
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->addWidget(finance::textLabel(QStringLiteral("☰  ") + s.filledInfo(), finance::look::kNearBlack, 15, 600, header));
     headerRow->addStretch(1);
-    headerRow->addWidget(finance::textLabel(detailExpanded_ ? QStringLiteral("▴") : QStringLiteral("▾"), finance::look::kGrey, 15, 400, header));
+    auto* arrow = new TurningArrow(detailExpanded_, header);
+    headerRow->addWidget(arrow);
     header->setFixedHeight(32);
     column->addWidget(header);
 
@@ -438,10 +487,23 @@ QWidget* KycPage::detailCard(QWidget* parent)
     add(s.lastNameEn(), value("last_en_name"));
     add(s.phone(), QStringLiteral("+") + KycRegions::firstText(d, { "area_code" }) + QStringLiteral(" ") + value("phone"));
     body->setVisible(detailExpanded_);
+    auto* fade = new QGraphicsOpacityEffect(body);
+    body->setGraphicsEffect(fade);
     column->addWidget(body);
-    connect(header, &QPushButton::clicked, this, [this] {
+    connect(header, &QPushButton::clicked, this, [this, arrow, body, fade] {
         detailExpanded_ = !detailExpanded_;
-        refresh();
+        arrow->turnTo(detailExpanded_);
+        auto* animation = new QPropertyAnimation(fade, "opacity", body);
+        animation->setDuration(kDetailAnimationMs);
+        animation->setStartValue(detailExpanded_ ? 0.0 : 1.0);
+        animation->setEndValue(detailExpanded_ ? 1.0 : 0.0);
+        if (detailExpanded_)
+            body->show();
+        connect(animation, &QPropertyAnimation::finished, body, [this, body] {
+            if (!detailExpanded_)
+                body->hide();
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
     });
     return box;
 }
@@ -692,7 +754,7 @@ QCoro::Task<void> KycPage::openKycWebView(QString url, QString orderNo)
     if (!self)
         co_return;
     if (answer.isSuccess()) {
-        finance::showSnack(this, shell::S(this).completeVerificationInWebView(), 2000);
+        finance::showSnack(this, shell::S(this).completeVerificationInWebView(), 2000, finance::look::kBlue);
     } else {
         qDebug().noquote() << "KYC hand-over failed:" << answer.code << answer.message;
         showError(shell::S(this).cannotOpenVerificationPage());

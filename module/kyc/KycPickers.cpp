@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -17,6 +19,28 @@ namespace kyc {
 namespace {
 
 constexpr int kDetailRole = Qt::UserRole + 1;
+
+// The country row's mark: a small grey square with the region code.
+QPixmap codeSquare(const QString& code)
+{
+    constexpr int kSide = 28;
+    const qreal dpr = 2;
+    QPixmap square(QSize(kSide, kSide) * dpr);
+    square.setDevicePixelRatio(dpr);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF3, 0xF4, 0xF6));
+    painter.drawRoundedRect(QRectF(0, 0, kSide, kSide), 4, 4);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(finance::look::kGrey);
+    painter.drawText(QRectF(0, 0, kSide, kSide), Qt::AlignCenter, code);
+    return square;
+}
 
 std::optional<int> rowOf(const QVariant& picked, qsizetype count)
 {
@@ -35,7 +59,8 @@ QCoro::Task<std::optional<int>> KycPickers::country(QWidget* context, QList<Entr
     const QString chosenCode = KycRegions::regionCode(chosen);
     for (const Entry& e : countries) {
         const QString code = KycRegions::regionCode(e);
-        auto* item = new QStandardItem(QStringLiteral("[%1]  %2").arg(code, KycRegions::regionName(e)));
+        auto* item = new QStandardItem(KycRegions::regionName(e));
+        item->setData(codeSquare(code), Qt::DecorationRole);
         item->setData(QStringLiteral("+") + KycRegions::areaCode(e), kDetailRole);
         if (chosen && code == chosenCode)
             selected = model.rowCount();

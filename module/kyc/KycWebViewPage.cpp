@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -159,10 +160,10 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
     connect(refresh, &QPushButton::clicked, this, [this] { view_->reload(); });
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { onPageStarted(page_->url()); });
     connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) { onProgress(p); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (!ok)
-            Log::info(kTag + QStringLiteral("加载错误: ") + KycWebPolicy::forLog(page_->url().toString()));
-        onPageFinished(page_->url());
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) { onPageFinished(page_->url()); });
+    connect(page_, &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            Log::info(kTag + QStringLiteral("加载错误: ") + info.errorString());
     });
     connect(page_, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, QWebEnginePage::Feature feature) {
         Log::info(kTag + QStringLiteral("权限请求: ") + QString::number(int(feature)) + QStringLiteral(" ") + origin.toString());

@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,6 +22,34 @@ const QColor kFaintWhite { 255, 255, 255, 200 };
 QLabel* text(const QString& t, const QColor& c, int size, int weight, QWidget* parent)
 {
     return finance::textLabel(t, c, size, weight, parent);
+}
+
+// The mining header's large faint hardware mark: a chip with its pins.
+QLabel* hardwareMark(QWidget* parent)
+{
+    constexpr int kSide = 96;
+    const qreal dpr = 2;
+    QPixmap chip(QSize(kSide, kSide) * dpr);
+    chip.setDevicePixelRatio(dpr);
+    chip.fill(Qt::transparent);
+    QPainter painter(&chip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor faint(255, 255, 255, 46);
+    painter.setPen(QPen(faint, 5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) {
+        const qreal at = 30 + i * 12;
+        painter.drawLine(QPointF(at, 6), QPointF(at, 18));
+        painter.drawLine(QPointF(at, kSide - 18), QPointF(at, kSide - 6));
+        painter.drawLine(QPointF(6, at), QPointF(18, at));
+        painter.drawLine(QPointF(kSide - 18, at), QPointF(kSide - 6, at));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(faint);
+    painter.drawRoundedRect(QRectF(20, 20, kSide - 40, kSide - 40), 8, 8);
+    auto* mark = new QLabel(parent);
+    mark->setPixmap(chip);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return mark;
 }
 
 QWidget* whiteCard(QWidget* parent, QVBoxLayout** column)
@@ -154,8 +184,13 @@ QWidget* UboHomePage::veskTab()
     head->setContentsMargins(20, 16, 20, 56);
     head->addWidget(tabSwitch(QStringLiteral("vesk"), header), 0, Qt::AlignHCenter);
     head->addSpacing(16);
-    head->addWidget(text(QStringLiteral("VESK"), kWhite, 30, 800, header));
-    head->addWidget(text(QStringLiteral("云算力挖矿"), kFaintWhite, 14, 400, header));
+    auto* titleRow = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(text(QStringLiteral("VESK"), kWhite, 30, 800, header));
+    titles->addWidget(text(QStringLiteral("云算力挖矿"), kFaintWhite, 14, 400, header));
+    titleRow->addLayout(titles, 1);
+    titleRow->addWidget(hardwareMark(header), 0, Qt::AlignRight | Qt::AlignVCenter);
+    head->addLayout(titleRow);
     column->addWidget(header);
 
     QVBoxLayout* card = nullptr;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 TextRowDelegate::TextRowDelegate(int keyRole, int detailRole, Style style, QObject* parent)
     : CachedSizeDelegate(keyRole, parent)
@@ -68,9 +69,16 @@ void TextRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QString detail = detailRole_ ? index.data(detailRole_).toString() : QString();
     const int titleHeight = titleMetrics.height();
     // A row without detail centres its title.
-    const QRect titleRect = detail.isEmpty() ? text : QRect(text.left(), text.top(), text.width(), titleHeight);
+    QRect titleRect = detail.isEmpty() ? text : QRect(text.left(), text.top(), text.width(), titleHeight);
+    // A decoration picture sits before the title, centred on its line.
+    const QPixmap mark = index.data(Qt::DecorationRole).value<QPixmap>();
+    if (!mark.isNull()) {
+        const QSize size = mark.deviceIndependentSize().toSize();
+        painter->drawPixmap(QRect(QPoint(titleRect.left(), titleRect.center().y() - size.height() / 2), size), mark);
+        titleRect.setLeft(titleRect.left() + size.width() + 8);
+    }
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width()));
     if (!detail.isEmpty()) {
         painter->setFont(detailFont(option));
         painter->setPen(style_.detail);

@@ -35,8 +35,17 @@ TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
     m.minimum = 100;
     m.maximum = 5000;
     EXPECT_EQ(m.limitText(), "100 - 5000 CNY");
-    EXPECT_EQ(GlobalRemitModel::fixed(0.125, 2), "0.13");
-    EXPECT_EQ(GlobalRemitModel::fixed(-0.125, 2), "-0.13");
+    // Rounded from the double's exact value: exact ties away from zero, the
+    // near-ties by the side the stored value lies on.
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = { { 0.125, 2, "0.13" }, { -0.125, 2, "-0.13" }, { 2.675, 2, "2.67" }, { 1.115, 2, "1.11" }, { 1.005, 2, "1.00" },
+                  { 9.995, 2, "9.99" }, { 99.5, 0, "100" }, { 0.5, 0, "1" }, { -0.001, 2, "0.00" }, { 7.0, 3, "7.000" },
+                  { 123456789.125, 2, "123456789.13" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(GlobalRemitModel::fixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
 }
 
 TEST(GlobalRemitModel, StepChecksStopAtTheFirstFailure)

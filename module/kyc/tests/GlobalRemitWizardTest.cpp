@@ -3,12 +3,15 @@
 // step checks, a new sender and receiver, the confirmation and the order.
 #include "FinanceRun.h"
 
+#include "kyc/GlobalRemitDetailPage.h"
+#include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPage.h"
 
 #include "shell/LanguageService.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
 
 using financerun::FinanceRun;
 using financerun::kUser;
@@ -112,6 +115,28 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222000011112222");
     EXPECT_EQ(run.text("remit.successTitle"), "Remittance Submitted");
     testsupport::screenshot(page, QStringLiteral("remit-wizard-done"));
+
+    // The booked order is the history's first row, and its detail is the order sent.
+    tap("remit.history");
+    auto* history = run.top<kyc::GlobalRemitHistoryPage>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !history->isLoading(); }));
+    auto* list = run.find<QListView>("remitHistory.list");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QString orderNo = run.finance.remittanceOrders().last();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), orderNo);
+    emit list->clicked(list->model()->index(0, 0));
+    auto* detail = run.top<kyc::GlobalRemitDetailPage>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading(); }));
+    EXPECT_EQ(run.text("remitDetail.orderNo"), "Order No：" + orderNo);
+    EXPECT_EQ(run.text("remitDetail.received"), "100 CNY");
+    EXPECT_EQ(run.text("remitDetail.receiver"), "Bo Lee");
+    EXPECT_EQ(run.text("remitDetail.account"), "****** 0011 2222");
+    run.root->pop();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() == history; }));
+    run.root->pop();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() == page; }));
     tap("remit.done");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.root->top() != page; }));
 }

@@ -48,10 +48,12 @@ struct KycScreen : FinanceRun {
     QString buttonText() const { return find<QPushButton>("kyc.submit")->text(); }
     void type(const QString& field, const QString& value) { find<QLineEdit>("kyc." + field)->setText(value); }
     // Taps row `row` of the open list sheet.
-    void pickRow(const QString& list, int row)
+    void pickRow(const QString& list, int row, const QString& screenshotName = {})
     {
         ASSERT_TRUE(testsupport::runUntil([&] { return find<QListView>(list) != nullptr; })) << list.toStdString();
         auto* view = find<QListView>(list);
+        if (!screenshotName.isEmpty())
+            testsupport::screenshot(view->window(), screenshotName);
         emit view->clicked(view->model()->index(row, 0));
         ASSERT_TRUE(testsupport::runUntil([&] { return find<QListView>(list) == nullptr; }));
         testsupport::drainEvents();
@@ -91,7 +93,7 @@ TEST(KycPage, FillsTheFormThroughItsPickersAndHandsTheSessionOver)
 
     // Choosing the country again (China) reloads its provinces.
     s.click("kyc.country");
-    s.pickRow("modelBottomSelect.list", 0);
+    s.pickRow("modelBottomSelect.list", 0, QStringLiteral("kyc-country-sheet"));
     ASSERT_TRUE(testsupport::runUntil([&] { return s.form()->provinces().size() == 2; }));
     EXPECT_EQ(s.text("kyc.phonePrefix"), "☎ +86");
     s.click("kyc.province");
@@ -246,6 +248,13 @@ TEST(KycPage, StatusViewsPickTheirButtonsAndTheContinueHandOver)
         testsupport::drainEvents();
         ASSERT_NE(s.find<QWidget>("kyc.detailBody"), nullptr);
         EXPECT_FALSE(s.find<QWidget>("kyc.detailBody")->isHidden());
+        if (c.shown == "review") {
+            // It closes again once its fade has run.
+            s.click("kyc.detailHeader");
+            EXPECT_TRUE(testsupport::runUntil([&] { return s.find<QWidget>("kyc.detailBody")->isHidden(); }));
+            s.click("kyc.detailHeader");
+            EXPECT_FALSE(s.find<QWidget>("kyc.detailBody")->isHidden());
+        }
         if (c.shown == "continue") {
             testsupport::screenshot(s.page, QStringLiteral("kyc-continue"));
             s.click("kyc.submit");
