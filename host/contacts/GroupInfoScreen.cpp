@@ -18,11 +18,12 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
+#include "ui/TapArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kEditName = 0;
@@ -43,27 +44,6 @@ bool toldElsewhere(RestOutcome outcome)
     return outcome == RestOutcome::Transport || outcome == RestOutcome::TokenExpired;
 }
 
-// A card or row that runs a tap anywhere on it.
-class TapArea : public QWidget {
-public:
-    TapArea(QWidget* parent, std::function<void()> onTap)
-        : QWidget(parent)
-        , onTap_(std::move(onTap))
-    {
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
-
-private:
-    std::function<void()> onTap_;
-};
 } // namespace
 
 GroupInfoScreen::GroupInfoScreen(std::shared_ptr<GroupEntity> group, QObject* parent)
@@ -96,6 +76,40 @@ void GroupInfoScreen::confirm(const QString& title, const QString& destructive, 
     sheet->addAction({ cancel, AlertAction::Style::Cancel, {} });
     sheet->addAction({ destructive, AlertAction::Style::Destructive, std::move(onConfirm) });
     presentViewController(sheet, true);
+}
+
+void GroupInfoScreen::onViewControllerResultBack(int requestCode, int resultCode, const QVariant& data)
+{
+    const bool first = version() == GroupInfoRules::Version::First;
+    if (first)
+        Log::info(QStringLiteral("[GroupInfoViewController]收到result回调：requestCode=%1, resultCode=%2 ,data=%3")
+                      .arg(requestCode)
+                      .arg(resultCode)
+                      .arg(data.toString()));
+    if (requestCode < 1 || requestCode > 4) {
+        if (first)
+            Log::warn(QStringLiteral("[GroupInfoViewController]!!! onViewControllerResultBack-> requestCode=%1")
+                          .arg(requestCode));
+        return;
+    }
+    if (resultCode != kResultOk)
+        return;
+    switch (requestCode) {
+    case 1:
+    case 2:
+        if (!data.isNull() && groupInfoForInit_)
+            groupInfoForInit_->setG_member_count(data.toString());
+        memberCountChanged();
+        break;
+    case 3:
+        if (const auto group = data.value<std::shared_ptr<GroupEntity>>())
+            groupInfoForInit_ = group;
+        refreshDatas();
+        break;
+    default:
+        doBack(false);
+        break;
+    }
 }
 
 QString GroupInfoScreen::clearHistoryCancelTitle() const
@@ -293,9 +307,50 @@ void GroupInfoScreen::afterLeaving(const QPointer<GroupInfoScreen>& screen, cons
     NotificationCenterFactory::quitOrDismissGroupComplete_POST();
 }
 
-QWidget* GroupInfoScreen::createTapArea(QWidget* parent, std::function<void()> onTap)
+QWidget* GroupInfoScreen::createCard(QWidget* parent)
 {
-    return new TapArea(parent, std::move(onTap));
+    auto* card = new QWidget(parent);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return card;
+}
+
+QWidget* GroupInfoScreen::createNoticeCard(QWidget* parent, const QString& name, QLabel** value, int maxLines)
+{
+    auto* notice = new TapArea(parent, [this] { clickNotice(); });
+    notice->setObjectName(name);
+    notice->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
+    auto* column = new QVBoxLayout(notice);
+    column->setContentsMargins(16, 14, 16, 14);
+    auto* title = new QLabel(QStringLiteral("群公告"), notice);
+    title->setStyleSheet(kRowTitleStyle);
+    auto* text = new QLabel(notice);
+    text->setObjectName(name + QStringLiteral(".value"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #8E8E93;"));
+    if (maxLines > 0)
+        text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * maxLines + 6);
+    column->addWidget(title);
+    column->addWidget(text);
+    *value = text;
+    return notice;
+}
+
+QHBoxLayout* GroupInfoScreen::titledRow(QWidget* row, const QString& title, int height, int margin,
+                                         const QString& style)
+{
+    row->setFixedHeight(height);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(margin, 0, margin, 0);
+    auto* label = new QLabel(title, row);
+    label->setStyleSheet(style);
+    line->addWidget(label);
+    line->addStretch();
+    return line;
 }
 
 QWidget* GroupInfoScreen::createDivider(QWidget* parent)
@@ -310,15 +365,10 @@ QWidget* GroupInfoScreen::createDivider(QWidget* parent)
 QWidget* GroupInfoScreen::createArrowRow(QWidget* parent, const QString& title, QLabel** targetView,
                                          const QString& name, std::function<void()> onTap)
 {
-    QWidget* row = createTapArea(parent, std::move(onTap));
+    auto* row = new TapArea(parent, std::move(onTap));
     row->setObjectName(name);
-    row->setFixedHeight(52);
-    auto* line = new QHBoxLayout(row);
+    QHBoxLayout* line = titledRow(row, title, 52, 16, kRowTitleStyle);
     line->setContentsMargins(16, 0, 12, 0);
-    auto* titleLabel = new QLabel(title, row);
-    titleLabel->setStyleSheet(kRowTitleStyle);
-    line->addWidget(titleLabel);
-    line->addStretch();
     if (targetView) {
         auto* value = new QLabel(row);
         value->setObjectName(name + QStringLiteral(".value"));

@@ -14,6 +14,7 @@
 #include <memory>
 
 class GroupEntity;
+class QHBoxLayout;
 class QLabel;
 
 class GroupInfoScreen : public ViewController, public ViewControllerResultBackDelegate {
@@ -26,6 +27,10 @@ public:
     bool localUserIsGroupOwner() const;
 
     virtual void refreshDatas() = 0;
+    // Request codes 1 and 2 (members changed, data: the new count as text or
+    // nothing), 3 (data: a new group record) and 4 (the notice was announced:
+    // close) with result code kResultOk; other results are ignored.
+    void onViewControllerResultBack(int requestCode, int resultCode, const QVariant& data) override;
     void doBack(bool animated);
 
     void clickGroupName();
@@ -47,6 +52,8 @@ public:
 protected:
     virtual GroupInfoRules::Version version() const = 0;
     virtual QString clearHistoryCancelTitle() const;
+    // After a result that may have changed the member count.
+    virtual void memberCountChanged() { refreshDatas(); }
     virtual void refreshMsgToneImage() = 0;
     virtual void refreshAlwaysTopImage() = 0;
     // Shows v on the no-add-friend control (after a refused change).
@@ -59,10 +66,16 @@ protected:
     static void showToast(const QString& text);
 
     static inline const QString kRowTitleStyle = QStringLiteral("font-size: 16px; color: #1C1C1E;");
-    // A widget that runs onTap when released over it (its children's own
-    // taps stay theirs).
-    static QWidget* createTapArea(QWidget* parent, std::function<void()> onTap);
     static QWidget* createDivider(QWidget* parent);
+    // Gives row its height and a line layout holding the title (in the given
+    // style) and a stretch; the caller adds the right-hand side.
+    static QHBoxLayout* titledRow(QWidget* row, const QString& title, int height, int margin, const QString& style);
+    // A white rounded card with an empty column layout.
+    static QWidget* createCard(QWidget* parent);
+    // The notice card: the title "群公告" over the grey notice label (made
+    // into *value, at most maxLines lines high; 0: no limit); a tap anywhere
+    // on it runs clickNotice.
+    QWidget* createNoticeCard(QWidget* parent, const QString& name, QLabel** value, int maxLines);
     // Title on the left, an optional grey value label (made when targetView
     // is given, named name + ".value") and an arrow on the right.
     static QWidget* createArrowRow(QWidget* parent, const QString& title, QLabel** targetView, const QString& name,

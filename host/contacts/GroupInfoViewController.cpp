@@ -9,6 +9,7 @@
 #include "im/providers/GroupsProvider.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/TapArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,15 +91,10 @@ void GroupInfoViewController::viewWillAppear(bool animated)
 QWidget* GroupInfoViewController::createCheckRow(const QString& title, QLabel** box, const QString& name,
                                                  std::function<void()> onTap)
 {
-    QWidget* row = createTapArea(nullptr, std::move(onTap));
+    auto* row = new TapArea(nullptr, std::move(onTap));
     row->setObjectName(name);
-    row->setFixedHeight(50);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(17, 0, 17, 0);
-    auto* label = new QLabel(title, row);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500; color: #333333;"));
-    line->addWidget(label);
-    line->addStretch();
+    QHBoxLayout* line = titledRow(row, title, 50, 17,
+                                  QStringLiteral("font-size: 16px; font-weight: 500; color: #333333;"));
     *box = new QLabel(row);
     (*box)->setObjectName(name + QStringLiteral(".box"));
     (*box)->setFixedSize(44, 22);
@@ -125,15 +121,7 @@ void GroupInfoViewController::initGUI()
     column->setContentsMargins(12, 12, 12, 24);
     column->setSpacing(12);
 
-    const auto card = [content] {
-        auto* w = new QWidget(content);
-        w->setAttribute(Qt::WA_StyledBackground);
-        w->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
-        auto* c = new QVBoxLayout(w);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(0);
-        return w;
-    };
+    const auto card = [content] { return createCard(content); };
 
     QWidget* info = card();
     auto* infoColumn = static_cast<QVBoxLayout*>(info->layout());
@@ -176,21 +164,7 @@ void GroupInfoViewController::initGUI()
     connect(invite, &QPushButton::clicked, this, [this] { clickInviteMembers(); });
     column->addWidget(members);
 
-    QWidget* notice = createTapArea(content, [this] { clickNotice(); });
-    notice->setObjectName(QStringLiteral("groupInfo.notice"));
-    notice->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
-    auto* noticeColumn = new QVBoxLayout(notice);
-    noticeColumn->setContentsMargins(16, 14, 16, 14);
-    auto* noticeTitle = new QLabel(QStringLiteral("群公告"), notice);
-    noticeTitle->setStyleSheet(kRowTitleStyle);
-    viewNotice_ = new QLabel(notice);
-    viewNotice_->setObjectName(QStringLiteral("groupInfo.notice.value"));
-    viewNotice_->setTextFormat(Qt::PlainText);
-    viewNotice_->setWordWrap(true);
-    viewNotice_->setStyleSheet(QStringLiteral("font-size: 14px; color: #8E8E93;"));
-    noticeColumn->addWidget(noticeTitle);
-    noticeColumn->addWidget(viewNotice_);
-    column->addWidget(notice);
+    column->addWidget(createNoticeCard(content, QStringLiteral("groupInfo.notice"), &viewNotice_, 0));
 
     // The settings container: the no-add-friend row goes under the
     // do-not-disturb row (setupNoAddFriendToggle).
@@ -331,35 +305,4 @@ void GroupInfoViewController::clickViewMembers()
     }
     ViewControllerFactory::goGroupMemberViewController(navigationController(), kViewMembers, groupInfoForInit_->g_id(),
                                                        owner, QString(), groupInfoForInit_->isNoAddFriend());
-}
-
-void GroupInfoViewController::onViewControllerResultBack(int requestCode, int resultCode, const QVariant& data)
-{
-    Log::info(QStringLiteral("[GroupInfoViewController]收到result回调：requestCode=%1, resultCode=%2 ,data=%3")
-                  .arg(requestCode)
-                  .arg(resultCode)
-                  .arg(data.toString()));
-    if (requestCode < 1 || requestCode > 4) {
-        Log::warn(QStringLiteral("[GroupInfoViewController]!!! onViewControllerResultBack-> requestCode=%1")
-                      .arg(requestCode));
-        return;
-    }
-    if (resultCode != kResultOk)
-        return;
-    switch (requestCode) {
-    case 1:
-    case 2:
-        if (!data.isNull() && groupInfoForInit_)
-            groupInfoForInit_->setG_member_count(data.toString());
-        refreshDatas();
-        break;
-    case 3:
-        if (const auto group = data.value<std::shared_ptr<GroupEntity>>())
-            groupInfoForInit_ = group;
-        refreshDatas();
-        break;
-    default:
-        doBack(false);
-        break;
-    }
 }

@@ -20,7 +20,6 @@ public:
     static void refreshCheckBoxImagaView(bool ticked, QLabel* view);
 
     void refreshDatas() override;
-    void onViewControllerResultBack(int requestCode, int resultCode, const QVariant& data) override;
     void clickViewMembers();
     void clickInviteMembers() { clickInvite(); }
 

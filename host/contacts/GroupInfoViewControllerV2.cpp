@@ -14,6 +14,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "ui/TapArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,27 +52,10 @@ void GroupInfoViewControllerV2::viewWillAppear(bool animated)
     refreshDatas();
 }
 
-QWidget* GroupInfoViewControllerV2::createCard()
-{
-    auto* card = new QWidget(content_);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return card;
-}
-
 QWidget* GroupInfoViewControllerV2::createSwitchRow(const QString& title, SwitchButton** target, const QString& name)
 {
     auto* row = new QWidget(content_);
-    row->setFixedHeight(52);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 0, 16, 0);
-    auto* titleLabel = new QLabel(title, row);
-    titleLabel->setStyleSheet(kRowTitleStyle);
-    line->addWidget(titleLabel);
-    line->addStretch();
+    QHBoxLayout* line = titledRow(row, title, 52, 16, kRowTitleStyle);
     auto* sw = new SwitchButton(row);
     sw->setObjectName(name);
     line->addWidget(sw);
@@ -99,7 +83,7 @@ void GroupInfoViewControllerV2::setupUI()
     column->setSpacing(12);
 
     // 1. Members.
-    QWidget* members = createCard();
+    QWidget* members = createCard(content_);
     auto* membersColumn = static_cast<QVBoxLayout*>(members->layout());
     // The grid sits 16 points in from the card's edges (see GroupMemberGridCell).
     membersColumn->setContentsMargins(16, 8, 16, 8);
@@ -140,7 +124,7 @@ void GroupInfoViewControllerV2::setupUI()
     column->addWidget(members);
 
     // 2. Settings.
-    QWidget* settings = createCard();
+    QWidget* settings = createCard(content_);
     auto* settingsColumn = static_cast<QVBoxLayout*>(settings->layout());
     QWidget* nameRow = createArrowRow(content_, QStringLiteral("群聊名称"), &viewGroupName_, QStringLiteral("groupInfoV2.name"),
                                       [this] { clickGroupName(); });
@@ -166,7 +150,7 @@ void GroupInfoViewControllerV2::setupUI()
     column->addWidget(settings);
 
     // 3. No adding friends (owner only).
-    layoutNoAddFriend_ = createCard();
+    layoutNoAddFriend_ = createCard(content_);
     layoutNoAddFriend_->setObjectName(QStringLiteral("groupInfoV2.noAddFriendRow"));
     layoutNoAddFriend_->layout()->addWidget(createSwitchRow(QStringLiteral("禁止群内添加好友"),
                                                             &imgNoAddFriendSwitcher_,
@@ -175,38 +159,23 @@ void GroupInfoViewControllerV2::setupUI()
     column->addWidget(layoutNoAddFriend_);
 
     // 4. Notice.
-    QWidget* notice = createTapArea(content_, [this] { clickNotice(); });
-    notice->setObjectName(QStringLiteral("groupInfoV2.notice"));
-    notice->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
-    auto* noticeColumn = new QVBoxLayout(notice);
-    noticeColumn->setContentsMargins(16, 14, 16, 14);
-    auto* noticeTitle = new QLabel(QStringLiteral("群公告"), notice);
-    noticeTitle->setStyleSheet(kRowTitleStyle);
-    viewNotice_ = new QLabel(notice);
-    viewNotice_->setObjectName(QStringLiteral("groupInfoV2.notice.value"));
-    viewNotice_->setTextFormat(Qt::PlainText);
-    viewNotice_->setWordWrap(true);
-    viewNotice_->setStyleSheet(QStringLiteral("font-size: 14px; color: #8E8E93;"));
-    viewNotice_->setMaximumHeight(QFontMetrics(viewNotice_->font()).lineSpacing() * 3 + 6);
-    noticeColumn->addWidget(noticeTitle);
-    noticeColumn->addWidget(viewNotice_);
-    column->addWidget(notice);
+    column->addWidget(createNoticeCard(content_, QStringLiteral("groupInfoV2.notice"), &viewNotice_, 3));
 
     // 5. Owner.
-    QWidget* owner = createCard();
+    QWidget* owner = createCard(content_);
     owner->layout()->addWidget(createArrowRow(content_, QStringLiteral("群主"), &viewOwnerName_, QStringLiteral("groupInfoV2.owner"),
                                               [this] { clickOwnerName(); }));
     column->addWidget(owner);
 
     // 6. Actions.
-    QWidget* actions = createCard();
+    QWidget* actions = createCard(content_);
     auto* actionsColumn = static_cast<QVBoxLayout*>(actions->layout());
     actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("查找聊天内容"), nullptr, QStringLiteral("groupInfoV2.search"),
                                             [this] { clickSearhHistory(); }));
     actionsColumn->addWidget(createDivider(content_));
     actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("清空聊天记录"), nullptr, QStringLiteral("groupInfoV2.clear"),
                                             [this] { clickClearHistory(); }));
-    layoutIsGroupOwner_btns_ = createTapArea(actions, [this] { clickDismissGroup(); });
+    layoutIsGroupOwner_btns_ = new TapArea(actions, [this] { clickDismissGroup(); });
     layoutIsGroupOwner_btns_->setObjectName(QStringLiteral("groupInfoV2.ownerBlock"));
     auto* ownerColumn = new QVBoxLayout(layoutIsGroupOwner_btns_);
     ownerColumn->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +191,7 @@ void GroupInfoViewControllerV2::setupUI()
     dismiss->setStyleSheet(QStringLiteral("font-size: 16px; color: #FA5151;"));
     ownerColumn->addWidget(dismiss);
     actionsColumn->addWidget(layoutIsGroupOwner_btns_);
-    layoutIsGroupMembers_btns_ = createTapArea(actions, [this] { clickExitGroup(); });
+    layoutIsGroupMembers_btns_ = new TapArea(actions, [this] { clickExitGroup(); });
     layoutIsGroupMembers_btns_->setObjectName(QStringLiteral("groupInfoV2.memberBlock"));
     auto* memberColumn = new QVBoxLayout(layoutIsGroupMembers_btns_);
     memberColumn->setContentsMargins(0, 0, 0, 0);
@@ -370,29 +339,10 @@ void GroupInfoViewControllerV2::memberCellTapped(int position)
     QueryFriendInfoAsync::gotoWatchUserInfo(member->user_uid(), nullptr, navigationController(), view(), this);
 }
 
-void GroupInfoViewControllerV2::onViewControllerResultBack(int requestCode, int resultCode, const QVariant& data)
+void GroupInfoViewControllerV2::memberCountChanged()
 {
-    if (resultCode != kResultOk)
-        return;
-    switch (requestCode) {
-    case 1:
-    case 2:
-        if (!data.isNull() && groupInfoForInit_) {
-            groupInfoForInit_->setG_member_count(data.toString());
-            expectedMemberCount_ = data.toString().toInt();
-        }
-        refreshDatas();
-        loadGroupMembers();
-        break;
-    case 3:
-        if (const auto group = data.value<std::shared_ptr<GroupEntity>>())
-            groupInfoForInit_ = group;
-        refreshDatas();
-        break;
-    case 4:
-        doBack(false);
-        break;
-    default:
-        break;
-    }
+    if (groupInfoForInit_)
+        expectedMemberCount_ = GroupInfoRules::expectedMemberCount(*groupInfoForInit_);
+    refreshDatas();
+    loadGroupMembers();
 }

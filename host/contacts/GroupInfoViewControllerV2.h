@@ -22,7 +22,6 @@ public:
 
     void refreshDatas() override;
     void loadGroupMembers();
-    void onViewControllerResultBack(int requestCode, int resultCode, const QVariant& data) override;
     void clickLoadMore();
     void memberCellTapped(int position);
     void inviteCellTapped() { clickInvite(); }
@@ -39,6 +38,7 @@ protected:
     void viewWillAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     GroupInfoRules::Version version() const override { return GroupInfoRules::Version::Second; }
+    void memberCountChanged() override;
     void refreshMsgToneImage() override;
     void refreshAlwaysTopImage() override;
     void showNoAddFriend(bool v) override;
@@ -46,7 +46,6 @@ protected:
 private:
     void setupUI();
     QWidget* createSwitchRow(const QString& title, SwitchButton** target, const QString& name);
-    QWidget* createCard();
     void refreshButtonsVisible();
     void reloadGrid();
     void updateCollectionViewHeight();

@@ -25,6 +25,7 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QJsonDocument>
 #include <QTest>
@@ -433,5 +434,40 @@ TEST_F(GroupInfoScreens, FirstScreenCountsRolesAndTheServersRefusals)
     find<QPushButton>(ownerScreen, "groupInfo.dismiss")->click();
     choose(QStringLiteral("确认解散"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->isUserInGroupList(kMyGroup); }));
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(GroupInfoScreens, MemberTapsAndTheAnnouncedNoticeFollowTheOwnerRules)
+{
+    loginMe();
+    auto group = team();
+    group->setG_no_add_friend(QStringLiteral("1"));
+    auto* screen = open<GroupInfoViewControllerV2>(group);
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->memberList().size() == 3; }));
+    screen->memberCellTapped(1);
+    settle();
+    EXPECT_TRUE(ui.screens.isEmpty()) << "a member of a no-add-friend group opens no profile";
+
+    auto mine = myGroup();
+    mine->setG_no_add_friend(QStringLiteral("1"));
+    auto* owner = new GroupInfoViewControllerV2(mine);
+    nav->pushViewController(owner, false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return owner->memberList().size() == 2; }));
+    int friendCell = -1;
+    for (int i = 0; i < 2; ++i)
+        if (owner->gridModel()->memberAt(i)->user_uid() == kFriend)
+            friendCell = i;
+    owner->memberCellTapped(friendCell);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("friend:" + kFriend); }));
+
+    // The owner edits the notice; once it is announced the editor reports
+    // back after closing, and this screen closes as well.
+    tap(find(owner, "groupInfoV2.notice"));
+    QPointer<ViewController> editor = nav->topViewController();
+    ASSERT_EQ(editor->objectName(), QStringLiteral("GroupInfoEditViewController"));
+    nav->popViewController(false);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(ViewControllerResultBackDelegate::report(editor, 4, ViewControllerResultBackDelegate::kResultOk));
+    settle();
     EXPECT_EQ(nav->topViewController(), screen);
 }
