@@ -126,6 +126,10 @@ void ContactViewController::initGUI()
     backButton_->setObjectName(QStringLiteral("contacts.backButton"));
     backButton_->setFixedSize(60, 44);
     backButton_->setFlat(true);
+    // The title stays centred (60 in from each side) with the button hidden.
+    QSizePolicy keepPlace = backButton_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    backButton_->setSizePolicy(keepPlace);
     backButton_->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 28px; color: black; }"));
     connect(backButton_, &QPushButton::clicked, this, [this] {
         if (navigationController())

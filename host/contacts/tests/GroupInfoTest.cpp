@@ -8,7 +8,9 @@
 #include "contacts/GroupMemberGridModel.h"
 #include "contacts/SwitchButton.h"
 
+#include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
+#include "httpfake/FakeFileServlets.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
@@ -27,6 +29,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -435,6 +438,32 @@ TEST_F(GroupInfoScreens, FirstScreenCountsRolesAndTheServersRefusals)
     choose(QStringLiteral("确认解散"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->isUserInGroupList(kMyGroup); }));
     EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(GroupInfoScreens, MemberAvatarsArriveFromTheAvatarServletIntoTheirCellsOnly)
+{
+    fakehttp::FakeFileServlets files(*http, rest.get());
+    files.setAvatar(kFriend, testsupport::pngBytes(QColor(0, 0, 200), 96));
+    loginMe();
+    rest->on(1016, 25, 9, [](const RestCall&) {
+        const QJsonArray list { QJsonObject { { "g_id", "700001" }, { "user_uid", "400001" }, { "nickname", "Me" } },
+            QJsonObject { { "g_id", "700001" }, { "user_uid", "400002" }, { "nickname", "Fay" },
+                { "userAvatarFileName", "fay.png" } } };
+        return RestReply::ok(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    });
+    auto* screen = open<GroupInfoViewControllerV2>(team());
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->memberList().size() == 2; }));
+    GroupMemberGridModel* grid = screen->gridModel();
+    QList<int> changed;
+    QObject::connect(grid, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& from, const QModelIndex&) { changed << from.row(); });
+    grid->index(0).data(GroupMemberGridModel::AvatarRole);
+    grid->index(1).data(GroupMemberGridModel::AvatarRole);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !grid->index(1).data(GroupMemberGridModel::AvatarRole).value<QImage>().isNull(); }));
+    EXPECT_EQ(changed, QList<int> { 1 });
+    EXPECT_TRUE(grid->index(0).data(GroupMemberGridModel::AvatarRole).value<QImage>().isNull())
+        << "no file name: the default picture, nothing asked";
 }
 
 TEST_F(GroupInfoScreens, MemberTapsAndTheAnnouncedNoticeFollowTheOwnerRules)
