@@ -500,3 +500,18 @@ TEST_F(GroupInfoScreens, MemberTapsAndTheAnnouncedNoticeFollowTheOwnerRules)
     settle();
     EXPECT_EQ(nav->topViewController(), screen);
 }
+
+TEST_F(GroupInfoScreens, WithoutAGroupRecordNeitherScreenBuildsOrAsks)
+{
+    loginMe();
+    testsupport::LogCapture log;
+    auto* second = open<GroupInfoViewControllerV2>(nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("GroupInfoViewControllerV2: groupInfoForInit is nil!")));
+    EXPECT_FALSE(find(second, "groupInfoV2.members"));
+    EXPECT_EQ(rest->callCount(1016, 25, 9), 0);
+
+    nav->pushViewController(new GroupInfoViewController(nullptr), false);
+    settle();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), QStringLiteral("参数异常，请退出后再试！"));
+}
