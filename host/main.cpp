@@ -13,6 +13,7 @@
 #endif
 #include "chat/ChatViewController.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/GroupInfoViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -62,6 +63,7 @@ void wireScreens()
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
+    GroupInfoViewController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST

@@ -20,8 +20,10 @@
 #include "im/providers/GroupsProvider.h"
 #include "os/NotificationCenter.h"
 #include "screens/ViewControllerFactory.h"
+#include "os/DispatchQueue.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
+#include "ui/PullToRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,6 +126,7 @@ void AlarmsViewController::initGUI()
     column->setSpacing(0);
 
     auto* bar = new QWidget(root);
+    fixedTitleBar_ = bar;
     bar->setObjectName(QStringLiteral("messages.titleBar"));
     bar->setFixedHeight(50);
     auto* barRow = new QHBoxLayout(bar);
@@ -171,7 +174,27 @@ void AlarmsViewController::initGUI()
             return weak ? weak->avatarFor(entry, row) : QImage();
         },
         tableView_));
-    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) { didSelectRow(index.row()); });
+    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!pulling_)
+            didSelectRow(index.row());
+    });
+    // A list pulled down past its top takes the title bar along; the bar
+    // stays put while the list scrolls up.
+    auto* pull = new PullToRefresh(tableView_, {});
+    pull->setOnPullDistance([weak](int distance) {
+        if (!weak)
+            return;
+        weak->scrollViewDidScroll(-weak->fixedTitleBar_->height() - distance);
+        // A pull is no tap: the release that ends it opens no row.
+        if (distance > 0) {
+            weak->pulling_ = true;
+        } else {
+            DispatchQueue::main().async([weak] {
+                if (weak)
+                    weak->pulling_ = false;
+            });
+        }
+    });
     connect(tableView_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = tableView_->indexAt(at);
         if (index.isValid())
@@ -185,6 +208,15 @@ void AlarmsViewController::initGUI()
     hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
     layoutTableEmptyHint_ = hint;
     column->addWidget(hint, 1);
+}
+
+void AlarmsViewController::scrollViewDidScroll(int contentOffsetY)
+{
+    if (!fixedTitleBar_ || !view()->layout())
+        return;
+    // The bar heads the screen's column, so moving the column's top edge
+    // moves the bar and the list under it by the same distance.
+    view()->layout()->setContentsMargins(0, fixedTitleBarY(contentOffsetY, fixedTitleBar_->height()), 0, 0);
 }
 
 // The stores are made when the IM side starts (and again after a new login):

@@ -47,6 +47,15 @@ public:
     void doAllRead();
 
     QString currentHeaderTitleText() const;
+    // Where the fixed title bar sits for a list scrolled to contentOffsetY
+    // (the list rests at -barHeight, under the bar): at the top while the list
+    // scrolls up, lower by as much as the list is pulled below its top.
+    static int fixedTitleBarY(int contentOffsetY, int fixedTitleBarHeight)
+    {
+        return qMax(0, -contentOffsetY - fixedTitleBarHeight);
+    }
+    void scrollViewDidScroll(int contentOffsetY);
+    QWidget* fixedTitleBar() const { return fixedTitleBar_; }
     QListView* tableView() const { return tableView_; }
     AlarmsListModel* model() const { return model_; }
 
@@ -65,6 +74,8 @@ private:
     AlarmsListModel* model_ = nullptr;
     QListView* tableView_ = nullptr;
     QWidget* searchBox_ = nullptr;
+    QWidget* fixedTitleBar_ = nullptr;
+    bool pulling_ = false;
     QWidget* layoutTableEmptyHint_ = nullptr;
     QLabel* headerSectionTitleLabel_ = nullptr;
     std::shared_ptr<AlarmsProvider> alarms_;

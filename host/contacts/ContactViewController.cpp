@@ -1,9 +1,11 @@
 #include "contacts/ContactViewController.h"
 
+#include "contacts/AlarmIcons.h"
 #include "contacts/ContactListCells.h"
 
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/QueryFriendInfoAsync.h"
@@ -18,11 +20,13 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
+#include "ui/PullToRefresh.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
@@ -122,6 +126,10 @@ void ContactViewController::initGUI()
     backButton_->setObjectName(QStringLiteral("contacts.backButton"));
     backButton_->setFixedSize(60, 44);
     backButton_->setFlat(true);
+    // The title stays centred (60 in from each side) with the button hidden.
+    QSizePolicy keepPlace = backButton_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    backButton_->setSizePolicy(keepPlace);
     backButton_->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 28px; color: black; }"));
     connect(backButton_, &QPushButton::clicked, this, [this] {
         if (navigationController())
@@ -133,7 +141,20 @@ void ContactViewController::initGUI()
     title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: black;"));
     barRow->addWidget(backButton_);
     barRow->addWidget(title, 1);
-    barRow->addSpacing(60);
+    // The two actions the screen offers its bar: the gift package and the
+    // more-functions menu.
+    auto* gifts = new QPushButton(QStringLiteral("🎁"), bar);
+    gifts->setObjectName(QStringLiteral("contacts.giftsButton"));
+    auto* more = new QPushButton(QStringLiteral("⋯"), bar);
+    more->setObjectName(QStringLiteral("contacts.moreButton"));
+    for (QPushButton* b : { gifts, more }) {
+        b->setFixedSize(30, 44);
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 18px; color: black; }"));
+        barRow->addWidget(b);
+    }
+    connect(gifts, &QPushButton::clicked, this, [this] { doOpenGiftsPackage(); });
+    connect(more, &QPushButton::clicked, this, [this, more] { doOpenMoreFunctions(more); });
     column->addWidget(bar);
 
     auto* searchRow = new QHBoxLayout;
@@ -163,6 +184,14 @@ void ContactViewController::initGUI()
         clearSearch();
     });
 
+    refreshControl_ = new QLabel(QStringLiteral("正在刷新…"), root);
+    refreshControl_->setObjectName(QStringLiteral("contacts.refreshControl"));
+    refreshControl_->setAlignment(Qt::AlignCenter);
+    refreshControl_->setFixedHeight(36);
+    refreshControl_->setStyleSheet(QStringLiteral("color: #E65100; font-size: 13px;"));
+    refreshControl_->hide();
+    column->addWidget(refreshControl_);
+
     auto* listRow = new QHBoxLayout;
     listRow->setSpacing(0);
     model_ = new ContactListModel(this);
@@ -181,6 +210,10 @@ void ContactViewController::initGUI()
         },
         tableView_));
     connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) { didSelectRow(index.row()); });
+    new PullToRefresh(tableView_, [weak] {
+        if (weak)
+            weak->handlePullToRefresh();
+    });
     listRow->addWidget(tableView_, 1);
     index_ = new QWidget(root);
     index_->setObjectName(QStringLiteral("contacts.index"));
@@ -223,6 +256,7 @@ void ContactViewController::viewWillAppear(bool animated)
     }
     if (const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider())
         requests->addUnreadChangedObserver(unreadCountChangedObserver_);
+    tryLoadFriendsFromLocalDBIfNeeded();
     refreshTable();
     if (!phoneContactsRead_)
         requestAndLoadPhoneContacts();
@@ -464,4 +498,82 @@ void ContactViewController::doDeleteFriendImpl(QWidget* view, const QString& uid
             }
         },
         view);
+}
+
+void ContactViewController::tryLoadFriendsFromLocalDBIfNeeded()
+{
+    const auto friends = roster();
+    if (!friends)
+        return;
+    if (friends->size() > 0) {
+        Log::info(QStringLiteral("【好友列表界面】内存中已有 %1 个好友，无需从本地数据库加载").arg(friends->size()));
+        return;
+    }
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    QString ownerUid = me ? me->user_uid() : QString();
+    if (ownerUid.isEmpty())
+        ownerUid = UserDefaultsToolKits::getLocalUserUid();
+    if (ownerUid.isEmpty()) {
+        Log::warn(QStringLiteral("【好友列表界面】无法获取用户UID，跳过本地数据库加载"));
+        return;
+    }
+    Log::info(QStringLiteral("【好友列表界面】内存中无好友数据，尝试从本地数据库加载（ownerUid=%1）").arg(Log::id(ownerUid)));
+    friends->loadFriendsFromLocalDB(ownerUid);
+}
+
+void ContactViewController::handlePullToRefresh()
+{
+    const auto friends = roster();
+    if (refreshing_ || !friends)
+        return;
+    Log::info(QStringLiteral("【好友列表界面】用户触发下拉刷新，正在重新加载好友列表..."));
+    refreshing_ = true;
+    refreshControl_->show();
+    QPointer<ContactViewController> weak(this);
+    friends->refreshFriendsDataAsync([weak](bool ok) {
+        DispatchQueue::main().async([weak, ok] {
+            if (!weak)
+                return;
+            weak->refreshing_ = false;
+            weak->refreshControl_->hide();
+            if (ok) {
+                Log::info(QStringLiteral("【好友列表界面】下拉刷新成功"));
+                weak->refreshTable();
+                return;
+            }
+            Log::warn(QStringLiteral("【好友列表界面】下拉刷新失败"));
+            BasicTool::showAlertInfo(QStringLiteral("刷新失败，请稍后重试"), weak);
+        });
+    });
+}
+
+void ContactViewController::doOpenGiftsPackage()
+{
+    BasicTool::showAlertInfo(QStringLiteral("Sparrowtalk的iOS版暂未实现礼品功能，无法打开礼品包裹哦！"), this);
+}
+
+void ContactViewController::doOpenMoreFunctions(QWidget* anchor)
+{
+    delete moreMenu_;
+    moreMenu_ = new QMenu(view());
+    moreMenu_->setObjectName(QStringLiteral("contacts.moreMenu"));
+    moreMenu_->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize iconSize(20, 20);
+    QAction* invite = moreMenu_->addAction(
+        QIcon(QPixmap::fromImage(AlarmIcons::image(QStringLiteral("roster_more_ivnvite_ico"), iconSize))),
+        QStringLiteral("邀请朋友"));
+    QAction* add = moreMenu_->addAction(
+        QIcon(QPixmap::fromImage(AlarmIcons::image(QStringLiteral("roster_more_adduser_ico"), iconSize))),
+        QStringLiteral("添加好友"));
+    QPointer<ContactViewController> weak(this);
+    connect(invite, &QAction::triggered, this, [weak] {
+        if (weak)
+            ViewControllerFactory::goInviteFriendViewController(weak->navigationController(), QString());
+    });
+    connect(add, &QAction::triggered, this, [weak] {
+        if (weak)
+            ViewControllerFactory::goFindFriendViewController(weak->navigationController());
+    });
+    QWidget* at = anchor ? anchor : view();
+    moreMenu_->popup(at->mapToGlobal(QPoint(0, at->height())));
 }

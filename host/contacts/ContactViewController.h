@@ -12,12 +12,15 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QSet>
 
 class ContactListModel;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
 class QPushButton;
 class QVBoxLayout;
 
@@ -42,6 +45,15 @@ public:
     // server refused; not called when the roster had no such friend, nor on a
     // transport failure (the REST layer shows its own alert).
     static void doDeleteFriendImpl(QWidget* view, const QString& uid, std::function<void(bool)> complete);
+    // Fills an empty roster from the local friends table of the account.
+    void tryLoadFriendsFromLocalDBIfNeeded();
+    // Asks the server for the roster again; the list follows the roster.
+    void handlePullToRefresh();
+    bool isRefreshing() const { return refreshing_; }
+    void doOpenGiftsPackage();
+    // The pop-up menu of invite friend and add friend, anchored at the view.
+    void doOpenMoreFunctions(QWidget* anchor);
+    QMenu* moreFunctionsMenu() const { return moreMenu_; }
     // Shows section i of the index (the row of its header; the top for "↑").
     void scrollToIndexTitle(int i);
 
@@ -72,6 +84,9 @@ private:
     QVBoxLayout* indexColumn_ = nullptr;
     ObserverHandle friendsDataObserver_;
     ObserverHandle unreadCountChangedObserver_;
+    QLabel* refreshControl_ = nullptr;
+    QPointer<QMenu> moreMenu_;
+    bool refreshing_ = false;
     bool phoneContactsRead_ = false;
     int buildRound_ = 0;
     int indexBuilds_ = 0;

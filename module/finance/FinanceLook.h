@@ -2,7 +2,7 @@
 // The finance pages' colours and the few drawing helpers they share: plain
 // text labels, rounded cards, gradient bands, round spinners and the
 // pull-down-to-refresh gesture of their lists (the kit's).
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 
 #include <QColor>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
 #include "shell/Navigator.h"
+#include "ui/TapArea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,27 +56,6 @@ QWidget* infoRow(const QString& title, const QString& valueName, const QString& 
         *valueLabel = v;
     return row;
 }
-
-class TapBox : public QWidget {
-public:
-    TapBox(std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
-        , onTap_(std::move(onTap))
-    {
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
-
-private:
-    std::function<void()> onTap_;
-};
 
 QWidget* cancelDialog(QWidget* context)
 {
@@ -229,7 +209,7 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     statusColumn->addWidget(countLine_);
     statusColumn->addWidget(lastLine_);
     cardColumn->addWidget(statusBox);
-    link_ = new TapBox([this] { _copyPayUrl(); }, card);
+    link_ = new TapArea(card, [this] { _copyPayUrl(); });
     link_->setObjectName(QStringLiteral("payment.link"));
     link_->setStyleSheet(QStringLiteral("#payment\\.link { background: #F3F4F6; border-radius: 10px; }"));
     auto* linkRow = new QHBoxLayout(link_);

@@ -5,7 +5,7 @@
 
 #include "companions/Avatar.h"
 #include "finance/FinanceLook.h"
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "shell/AppStrings.h"
 
 #include <QHBoxLayout>

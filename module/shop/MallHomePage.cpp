@@ -8,7 +8,7 @@
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
 #include "kit/CustomPop.h"
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "kit/Toast.h"
 #include "os/Config.h"
 #include "os/Log.h"

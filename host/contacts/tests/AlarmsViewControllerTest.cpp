@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QTest>
 
@@ -250,4 +251,38 @@ TEST_F(MessagesTab, ATabMadeBeforeTheIMSideStartedFollowsItsListOnTheNextAppeara
     friendSays(kFriend, QStringLiteral("late"));
     ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
     EXPECT_FALSE(tab->tableView()->isHidden());
+}
+
+TEST(AlarmsTitleBar, FollowsTheListOnlyBelowItsTop)
+{
+    const int bar = 50;
+    struct Case {
+        int offset, y;
+    };
+    for (const Case& c : { Case { -bar, 0 }, Case { -bar - 30, 30 }, Case { 400, 0 }, Case { -bar + 10, 0 } })
+        EXPECT_EQ(AlarmsViewController::fixedTitleBarY(c.offset, bar), c.y) << c.offset;
+}
+
+TEST_F(MessagesTab, PullingTheListDownTakesTheTitleBarAlong)
+{
+    loginMe();
+    openTab();
+    friendSays(kFriend, QStringLiteral("hi"));
+    ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
+    QWidget* bar = tab->fixedTitleBar();
+    QListView* list = tab->tableView();
+    const int listTop = list->geometry().top();
+    EXPECT_EQ(bar->geometry().top(), 0);
+
+    QWidget* viewport = list->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 20));
+    QTest::mouseMove(viewport, QPoint(100, 60));
+    tab->view()->layout()->activate();
+    EXPECT_EQ(bar->geometry().top(), 40);
+    EXPECT_EQ(list->geometry().top(), listTop + 40);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 60));
+    tab->view()->layout()->activate();
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(list->geometry().top(), listTop);
+    EXPECT_EQ(nav->topViewController(), tab) << "a drag is no tap";
 }

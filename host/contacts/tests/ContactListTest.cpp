@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -281,4 +282,59 @@ TEST_F(ContactListScreen, DeletingAFriendTakesTheChatAndTheRosterEntry)
     ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
     advance(2000);
     EXPECT_FALSE(result.has_value());
+}
+
+TEST_F(ContactListScreen, PullingDownReloadsTheRosterAndTheBarOffersGiftsAndMore)
+{
+    loginMe();
+    open();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->data().footerText() == QStringLiteral("2个好友"); }));
+    rest->addFriends(kMe, kStranger);
+    QWidget* viewport = screen->tableView()->viewport();
+    const auto pull = [&] {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 10));
+        QTest::mouseMove(viewport, QPoint(100, 40));
+        QTest::mouseMove(viewport, QPoint(100, 90));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 90));
+    };
+    pull();
+    EXPECT_TRUE(screen->isRefreshing());
+    EXPECT_FALSE(screen->view()->findChild<QLabel*>("contacts.refreshControl")->isHidden());
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->data().footerText() == QStringLiteral("3个好友"); }));
+    EXPECT_FALSE(screen->isRefreshing());
+    EXPECT_TRUE(screen->view()->findChild<QLabel*>("contacts.refreshControl")->isHidden());
+
+    // A refused refresh says so and keeps the list.
+    rest->on(1008, 2, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+    pull();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !screen->isRefreshing(); }));
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), QStringLiteral("刷新失败，请稍后重试"));
+    alert->triggerAction(0);
+    settle();
+    EXPECT_EQ(screen->data().footerText(), QStringLiteral("3个好友"));
+
+    screen->view()->findChild<QPushButton*>("contacts.giftsButton")->click();
+    alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), QStringLiteral("Sparrowtalk的iOS版暂未实现礼品功能，无法打开礼品包裹哦！"));
+    alert->triggerAction(0);
+    settle();
+
+    screen->view()->findChild<QPushButton*>("contacts.moreButton")->click();
+    QMenu* menu = screen->moreFunctionsMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("邀请朋友"));
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("添加好友"));
+    menu->actions().at(0)->trigger();
+    settle();
+    EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("InviteFriendViewController"));
+    nav->popViewController(false);
+    settle();
+    screen->view()->findChild<QPushButton*>("contacts.moreButton")->click();
+    screen->moreFunctionsMenu()->actions().at(1)->trigger();
+    settle();
+    EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("AddFriendVeneerViewController"));
 }

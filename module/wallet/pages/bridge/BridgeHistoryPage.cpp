@@ -1,7 +1,7 @@
 #include "BridgeHistoryPage.h"
 
 #include "kit/BaseUIUtils.h"
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"

@@ -2,7 +2,7 @@
 // show, the quote's debounce, and a screenshot of each.
 #include "BridgeFlowFixture.h"
 
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/home/WalletHandler.h"

@@ -1,4 +1,4 @@
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
@@ -21,14 +21,27 @@ bool PullToRefresh::eventFilter(QObject*, QEvent* event)
         if (area_->verticalScrollBar()->value() == area_->verticalScrollBar()->minimum())
             from_ = int(static_cast<QMouseEvent*>(event)->position().y());
         break;
-    case QEvent::MouseMove:
-        if (from_ && !pulled_ && static_cast<QMouseEvent*>(event)->position().y() - *from_ >= kDistance) {
+    case QEvent::MouseMove: {
+        if (!from_)
+            break;
+        const int pulled = int(static_cast<QMouseEvent*>(event)->position().y()) - *from_;
+        if (onDistance_ && qMax(0, pulled) != distance_) {
+            distance_ = qMax(0, pulled);
+            onDistance_(distance_);
+        }
+        if (!pulled_ && pulled >= kDistance) {
             pulled_ = true;
-            onPull_();
+            if (onPull_)
+                onPull_();
         }
         break;
+    }
     case QEvent::MouseButtonRelease:
         from_.reset();
+        if (onDistance_ && distance_ != 0) {
+            distance_ = 0;
+            onDistance_(0);
+        }
         break;
     default:
         break;

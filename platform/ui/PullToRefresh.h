@@ -12,6 +12,9 @@ class PullToRefresh : public QObject {
 public:
     static constexpr int kDistance = 64;
     PullToRefresh(QAbstractScrollArea* area, std::function<void()> onPull);
+    // Also tells how far the content is pulled below its top while the drag
+    // lasts, and 0 when it ends (for what follows the content down).
+    void setOnPullDistance(std::function<void(int)> onDistance) { onDistance_ = std::move(onDistance); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -19,6 +22,8 @@ protected:
 private:
     QAbstractScrollArea* area_;
     std::function<void()> onPull_;
+    std::function<void(int)> onDistance_;
     std::optional<int> from_;
+    int distance_ = 0;
     bool pulled_ = false;
 };
