@@ -1,0 +1,22 @@
+#pragma once
+// Shop prices as exact hundredths of their currency. The server sends prices
+// as JSON numbers; each is rounded once to the hundredth on the way in, and
+// totals are whole hundredths times whole quantities, so nothing drifts.
+#include <QString>
+#include <QtGlobal>
+
+namespace shop {
+
+struct ShopMoney {
+    // The price in hundredths, rounded half away from zero.
+    static qint64 cents(double price);
+    // The integer when whole, else the hundredths with trailing zeros gone:
+    // 1200 gives "12", 1250 "12.5", 999 "9.99".
+    static QString trimmed(qint64 cents);
+    // Always two decimals: 2942 gives "29.42".
+    static QString fixed(qint64 cents);
+    // The integer when whole, else two decimals: 3000 gives "30", 2970 "29.70".
+    static QString wholeOrFixed(qint64 cents);
+};
+
+} // namespace shop
