@@ -1,5 +1,6 @@
 #include "Address.h"
 
+#include "ShopCalls.h"
 #include "ShopJson.h"
 
 namespace shop {
@@ -64,16 +65,10 @@ QList<Address> Address::listFromData(const QJsonValue& data)
 
 std::optional<QList<Address>> Address::fromListReply(const QJsonObject& reply)
 {
-    if (!shopSucceededWithData(reply))
+    const auto data = shopData(shellapi::ApiReply::success(200, reply));
+    if (!data)
         return std::nullopt;
-    return listFromData(reply.value(QStringLiteral("data")));
-}
-
-bool shopSucceededWithData(const QJsonObject& reply)
-{
-    const QJsonValue code = reply.value(QStringLiteral("code"));
-    const QJsonValue data = reply.value(QStringLiteral("data"));
-    return code.isDouble() && code.toDouble() == 0 && !data.isNull() && !data.isUndefined();
+    return listFromData(*data);
 }
 
 QString Address::fullAddress() const
@@ -104,9 +99,10 @@ QList<AreaData> AreaData::listFromData(const QJsonValue& data)
 
 std::optional<QList<AreaData>> AreaData::fromListReply(const QJsonObject& reply)
 {
-    if (!shopSucceededWithData(reply))
+    const auto data = shopData(shellapi::ApiReply::success(200, reply));
+    if (!data)
         return std::nullopt;
-    return listFromData(reply.value(QStringLiteral("data")));
+    return listFromData(*data);
 }
 
 } // namespace shop

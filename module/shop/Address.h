@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -42,9 +43,6 @@ struct Address {
     bool operator==(const Address&) const = default;
 };
 
-// Whether a shop reply's "code" is the number 0 and its "data" is not null.
-bool shopSucceededWithData(const QJsonObject& reply);
-
 struct AreaData {
     QString id;
     QString name;
@@ -58,3 +56,6 @@ struct AreaData {
 };
 
 } // namespace shop
+
+// The address editor closes with an Address in a QVariant.
+Q_DECLARE_METATYPE(shop::Address)

@@ -117,7 +117,8 @@ void FakeShop::addProduct(const QJsonObject& product)
     // A picture of its own colour per product, given by path as the shop does.
     const QString picture = "/img/" + product.value("id").toString() + ".png";
     p.insert("imageUrl", server_.baseUrl() + picture);
-    p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
+    if (!product.contains("fileList"))
+        p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
     const QColor colour = QColor::fromHsv(int(qHash(product.value("id").toString()) % 360), 90, 230);
     server_.route("GET", picture, [colour](const fakehttp::Request&) {
         QImage image(240, 240, QImage::Format_RGB32);

@@ -1,0 +1,40 @@
+#include "ShopSheetTitle.h"
+
+#include "finance/FinanceLook.h"
+#include "kit/CustomPop.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shop {
+
+QWidget* shopSheetTitle(QWidget* sheet, const QString& title, const QString& prefix, QWidget* extra)
+{
+    auto* top = new QWidget(sheet);
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(16, 8, 16, 4);
+    layout->setSpacing(6);
+    auto* handle = new QWidget(top);
+    handle->setFixedSize(36, 4);
+    handle->setStyleSheet(QStringLiteral("background: #DDDDDD; border-radius: 2px;"));
+    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    QLabel* heading = finance::textLabel(title, QColor(0x22, 0x22, 0x22), 17, 600, top);
+    heading->setObjectName(prefix + QStringLiteral(".title"));
+    row->addWidget(heading, 1);
+    if (extra)
+        row->addWidget(extra);
+    auto* close = new QPushButton(QStringLiteral("✕"), top);
+    close->setObjectName(prefix + QStringLiteral(".close"));
+    close->setFixedSize(28, 28);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QStringLiteral("QPushButton { background: #F2F2F2; color: #666666; border: none; border-radius: 14px; font-size: 13px; }"));
+    QObject::connect(close, &QPushButton::clicked, sheet, [sheet] { kit::CustomPop::pop(sheet); });
+    row->addWidget(close);
+    layout->addLayout(row);
+    return top;
+}
+
+} // namespace shop
