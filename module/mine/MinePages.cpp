@@ -4,6 +4,7 @@
 #include "mine/InvitePosterPage.h"
 
 #include "shell/PlaceholderPage.h"
+#include "shop/AddressManagePage.h"
 
 namespace mine {
 namespace {
@@ -32,7 +33,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::orders:
         return placeholder(QStringLiteral("MyOrdersPage"), arguments);
     case MinePage::addresses:
-        return placeholder(QStringLiteral("AddressManagePage"), arguments);
+        return new shop::AddressManagePage();
     case MinePage::customerService:
         return new CustomerServicePage();
     case MinePage::invitePoster:

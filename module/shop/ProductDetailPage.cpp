@@ -1,5 +1,6 @@
 #include "ProductDetailPage.h"
 
+#include "AddressEditPage.h"
 #include "ConfirmOrderPage.h"
 #include "OrderSheet.h"
 #include "ProductGallery.h"
@@ -68,6 +69,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::current())
     , productId_(std::move(productId))
+    , openEditor_(&AddressEditPage::open)
 {
     setObjectName(QStringLiteral("ProductDetailPage"));
     setAttribute(Qt::WA_StyledBackground);

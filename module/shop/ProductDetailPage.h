@@ -34,7 +34,8 @@ public:
     const ProductDetailState& state() const { return state_; }
     // _selectSpec: the order sheet's chip taps land here too.
     void selectSpec(const QString& group, const QString& value);
-    // How the address picker of the order sheet opens the address editor.
+    // How the address picker of the order sheet opens the address editor
+    // (AddressEditPage::open).
     void setAddressEditor(AddressPickerSheet::EditorOpener openEditor) { openEditor_ = std::move(openEditor); }
 
 protected:
@@ -51,6 +52,7 @@ private:
 
     shell::EngineRef engine_;
     const QString productId_;
+    AddressPickerSheet::EditorOpener openEditor_;
     ProductDetailState state_;
     QNetworkAccessManager http_;
     QStackedWidget* body_ = nullptr;
@@ -59,7 +61,6 @@ private:
     QLabel* specValue_ = nullptr;
     QPushButton* back_ = nullptr;
     int topInset_ = 0;
-    AddressPickerSheet::EditorOpener openEditor_;
 };
 
 } // namespace shop

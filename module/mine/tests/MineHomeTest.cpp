@@ -122,7 +122,7 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     } entries[] = { { "mine.kycRow", "placeholder_KycPage" },
                     { "mine.meetingsRow", "placeholder_MeetingPage" },
                     { "mine.ordersRow", "placeholder_MyOrdersPage" },
-                    { "mine.addressesRow", "placeholder_AddressManagePage" },
+                    { "mine.addressesRow", "AddressManagePage" },
                     { "mine.serviceRow", "CustomerServicePage" },
                     { "mine.inviteBanner", "InvitePosterPage" } };
     for (const auto& entry : entries) {
