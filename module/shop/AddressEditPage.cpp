@@ -11,6 +11,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "os/Log.h"
+#include "shell/Navigator.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -182,6 +183,13 @@ QCoro::Task<QVariant> AddressEditPage::open(QWidget* context, std::optional<Addr
         co_return QVariant();
     const shell::EngineRef engine = shell::EngineRef::of(context);
     QWidget* page = engine.run([&] { return new AddressEditPage(std::move(address)); });
+    if (navigator->overlayCount() > 0) {
+        // Opened from a sheet: pages lie under the sheets, so the editor
+        // covers the whole navigator as the topmost layer instead.
+        page->setMinimumHeight(navigator->height());
+        auto shown = kit::presentOverlay(navigator, page, true, 0, false);
+        co_return co_await std::move(shown);
+    }
     auto pushed = finance::FinanceFullscreen::pushAndWait(navigator, page);
     co_return co_await std::move(pushed);
 }

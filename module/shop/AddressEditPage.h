@@ -29,7 +29,8 @@ public:
     explicit AddressEditPage(std::optional<Address> address = std::nullopt, QWidget* parent = nullptr);
     ~AddressEditPage() override;
 
-    // Pushes the editor on the navigator of `context` and yields what it closed with.
+    // Pushes the editor on the navigator of `context` (over the whole
+    // navigator when sheets are open there) and yields what it closed with.
     static QCoro::Task<QVariant> open(QWidget* context, std::optional<Address> address);
 
     const AddressForm& form() const { return form_; }

@@ -4,6 +4,7 @@
 #include "ShopScreen.h"
 
 #include "api/ApiService.h"
+#include "shop/AddressEditPage.h"
 #include "shop/AddressPickerSheet.h"
 #include "shop/ConfirmOrderPage.h"
 #include "shop/DetailPicture.h"
@@ -12,7 +13,10 @@
 #include "shop/ProductDetailPage.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using shoptest::ShopScreen;
@@ -182,6 +186,39 @@ TEST(ProductDetailPage, ClosingTheSheetKeepsTheQuantityAndNoAddressStopsTheOrder
     EXPECT_EQ(page->state().quantity, 2);
     EXPECT_EQ(screen.find<shop::ConfirmOrderPage>("ConfirmOrderPage"), nullptr) << "请选择收货地址";
     EXPECT_EQ(screen.root->depth(), 1);
+
+    // The first address, added from the empty picker, is chosen in the sheet and on the page.
+    ShopScreen::tap(screen.find<QPushButton>("productDetail.buy"));
+    sheet = screen.find<shop::OrderSheet>("orderSheet");
+    ShopScreen::tap(in<QPushButton>(sheet, "orderSheet.address"));
+    ASSERT_NE(screen.find<QWidget>("addressPicker.empty"), nullptr);
+    ShopScreen::tap(screen.find<QPushButton>("addressPicker.addFirst"));
+    shop::AddressEditPage* editor = nullptr;
+    ASSERT_TRUE(screen.until([&] {
+        editor = screen.find<shop::AddressEditPage>("AddressEditPage");
+        return editor && !editor->form().treeLoading;
+    }));
+    screen.find<QLineEdit>("addressEdit.name")->setText(QStringLiteral("赵六"));
+    screen.find<QLineEdit>("addressEdit.phone")->setText(QStringLiteral("13600000000"));
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.area"));
+    for (int row = 0; row < 2; ++row) {
+        auto* list = screen.find<QListWidget>("areaPicker.list");
+        ASSERT_NE(list, nullptr);
+        testsupport::drainEvents();
+        ShopScreen::tapAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+    }
+    ASSERT_TRUE(screen.until([&] { return editor->form().city.has_value(); }));
+    screen.find<QPlainTextEdit>("addressEdit.detail")->setPlainText(QStringLiteral("滨海大道8号"));
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+    ASSERT_TRUE(screen.until([&] { return !screen.find<shop::AddressPickerSheet>("addressPicker") && page->state().selectedAddress; }));
+    EXPECT_EQ(page->state().addressList.size(), 1) << "the page hears of the reloaded list";
+    EXPECT_EQ(in<QLabel>(sheet, "orderSheet.addressLine")->text(), QStringLiteral("广东省深圳市滨海大道8号"));
+    ShopScreen::tap(in<QPushButton>(sheet, "orderSheet.confirm"));
+    shop::ConfirmOrderPage* confirm = nullptr;
+    ASSERT_TRUE(screen.until([&] { return (confirm = screen.find<shop::ConfirmOrderPage>("ConfirmOrderPage")) != nullptr; }));
+    EXPECT_EQ(confirm->addressId(), page->state().selectedAddress->id);
+    EXPECT_EQ(confirm->quantity(), 2);
+    EXPECT_EQ(confirm->productSpecsId(), QStringLiteral("1021"));
 }
 
 TEST(ProductDetailPage, AMissingProductSaysSo)
