@@ -28,6 +28,24 @@ QJsonArray entriesOf(const QJsonValue& data)
     return list.toArray();
 }
 
+template <typename Record>
+QList<Record> recordsOf(const QJsonValue& data, const char* what)
+{
+    QList<Record> out;
+    for (const QJsonValue& entry : entriesOf(data))
+        out.append(Record::fromJson(ShopJson::object(entry, what)));
+    return out;
+}
+
+template <typename Record>
+std::optional<QList<Record>> recordsOfReply(const QJsonObject& reply, const char* what)
+{
+    const auto data = shopData(shellapi::ApiReply::success(200, reply));
+    if (!data)
+        return std::nullopt;
+    return recordsOf<Record>(*data, what);
+}
+
 } // namespace
 
 Address Address::fromJson(const QJsonObject& json)
@@ -57,18 +75,12 @@ Address Address::fromJson(const QJsonObject& json)
 
 QList<Address> Address::listFromData(const QJsonValue& data)
 {
-    QList<Address> out;
-    for (const QJsonValue& entry : entriesOf(data))
-        out.append(fromJson(ShopJson::object(entry, "the address list")));
-    return out;
+    return recordsOf<Address>(data, "the address list");
 }
 
 std::optional<QList<Address>> Address::fromListReply(const QJsonObject& reply)
 {
-    const auto data = shopData(shellapi::ApiReply::success(200, reply));
-    if (!data)
-        return std::nullopt;
-    return listFromData(*data);
+    return recordsOfReply<Address>(reply, "the address list");
 }
 
 QString Address::fullAddress() const
@@ -91,18 +103,12 @@ AreaData AreaData::fromJson(const QJsonObject& json)
 
 QList<AreaData> AreaData::listFromData(const QJsonValue& data)
 {
-    QList<AreaData> out;
-    for (const QJsonValue& entry : entriesOf(data))
-        out.append(fromJson(ShopJson::object(entry, "the area tree")));
-    return out;
+    return recordsOf<AreaData>(data, "the area tree");
 }
 
 std::optional<QList<AreaData>> AreaData::fromListReply(const QJsonObject& reply)
 {
-    const auto data = shopData(shellapi::ApiReply::success(200, reply));
-    if (!data)
-        return std::nullopt;
-    return listFromData(*data);
+    return recordsOfReply<AreaData>(reply, "the area tree");
 }
 
 } // namespace shop

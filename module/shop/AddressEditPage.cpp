@@ -161,12 +161,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
-    save_ = new QPushButton(QStringLiteral("保存"), bottom);
-    save_->setObjectName(QStringLiteral("addressEdit.save"));
-    save_->setFixedHeight(46);
-    save_->setCursor(Qt::PointingHandCursor);
-    save_->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px; font-size: 16px; font-weight: 600; }"
-                                        " QPushButton:disabled { background: #B9C0FF; }"));
+    save_ = shopWideButton(QStringLiteral("保存"), QStringLiteral("addressEdit.save"), bottom);
     connect(save_, &QPushButton::clicked, this, [this] { saveAddress(); });
     bottomLayout->addWidget(save_);
     layout->addWidget(bottom);
@@ -397,13 +392,7 @@ QCoro::Task<void> AddressEditPage::deleteAddress()
 QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(QWidget* context, QString title, QList<QJsonObject> entries)
 {
     auto* sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("regionSheet"));
-    sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("#regionSheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
-    sheet->setMinimumHeight(kit::ScreenMetrics::of(context).screenHeight * 60 / 100);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), QStringLiteral("white"), 60, kit::ScreenMetrics::of(context).screenHeight);
     layout->addWidget(shopSheetTitle(sheet, title, QStringLiteral("regionSheet")));
     auto* list = new QListWidget(sheet);
     list->setObjectName(QStringLiteral("regionSheet.list"));

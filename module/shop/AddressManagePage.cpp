@@ -88,11 +88,7 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
-    auto* add = new QPushButton(QStringLiteral("＋ 新增收货地址"), bottom);
-    add->setObjectName(QStringLiteral("addressManage.add"));
-    add->setFixedHeight(46);
-    add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px; font-size: 16px; font-weight: 600; }"));
+    QPushButton* add = shopWideButton(QStringLiteral("＋ 新增收货地址"), QStringLiteral("addressManage.add"), bottom);
     connect(add, &QPushButton::clicked, this, [this] { openEdit(std::nullopt); });
     bottomLayout->addWidget(add);
     layout->addWidget(bottom);

@@ -26,17 +26,6 @@ const QColor kAccent { 0x56, 0x69, 0xFF };
 const QColor kText { 0x22, 0x22, 0x22 };
 const QColor kGrey { 0x99, 0x99, 0x99 };
 
-QPushButton* wideButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFixedHeight(46);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
-                                         " font-size: 16px; font-weight: 600; padding: 0 24px; }"));
-    return button;
-}
-
 } // namespace
 
 AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional<Address> selectedAddress,
@@ -50,13 +39,7 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     , engine_(std::move(engine))
     , openEditor_(std::move(openEditor))
 {
-    setObjectName(QStringLiteral("addressPicker"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#addressPicker { background: #F5F6FA; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
-    setMinimumHeight(screenHeight * 75 / 100);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("addressPicker"), QStringLiteral("#F5F6FA"), 75, screenHeight);
     refresh_ = new QPushButton(QStringLiteral("⟳"), this);
     refresh_->setObjectName(QStringLiteral("addressPicker.refresh"));
     refresh_->setFixedSize(28, 28);
@@ -85,7 +68,7 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     scroll->setWidget(itemsHolder);
     new PullToRefresh(scroll, [this] { refreshAddressList(); });
     listLayout->addWidget(scroll, 1);
-    QPushButton* add = wideButton(QStringLiteral("新增收货地址"), QStringLiteral("addressPicker.add"), listPage);
+    QPushButton* add = shopWideButton(QStringLiteral("新增收货地址"), QStringLiteral("addressPicker.add"), listPage);
     connect(add, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
     auto* addRow = new QHBoxLayout;
     addRow->setContentsMargins(16, 0, 16, 0);
@@ -100,7 +83,7 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     emptyLayout->addStretch();
     emptyLayout->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 48), 0, Qt::AlignCenter);
     emptyLayout->addWidget(finance::textLabel(QStringLiteral("暂无收货地址"), kGrey, 14), 0, Qt::AlignCenter);
-    QPushButton* addFirst = wideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
+    QPushButton* addFirst = shopWideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
     connect(addFirst, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
     emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
     emptyLayout->addStretch();

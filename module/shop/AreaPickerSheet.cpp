@@ -30,13 +30,7 @@ AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> p
     , city_(std::move(city))
     , onSelected_(std::move(onSelected))
 {
-    setObjectName(QStringLiteral("areaPicker"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#areaPicker { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
-    setMinimumHeight(screenHeight * 60 / 100);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("areaPicker"), QStringLiteral("white"), 60, screenHeight);
     layout->addWidget(shopSheetTitle(this, QStringLiteral("选择地区"), QStringLiteral("areaPicker")));
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(16, 0, 16, 0);

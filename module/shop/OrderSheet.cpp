@@ -50,13 +50,7 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
     , screenHeight_(screenHeight)
     , openEditor_(std::move(openEditor))
 {
-    setObjectName(QStringLiteral("orderSheet"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#orderSheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
-    setMinimumHeight(screenHeight * 85 / 100);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("orderSheet"), QStringLiteral("white"), 85, screenHeight);
     layout->addWidget(shopSheetTitle(this, QStringLiteral("填写订单"), QStringLiteral("orderSheet")));
 
     auto* scroll = new QScrollArea(this);
@@ -80,12 +74,7 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 8, 16, 12);
-    auto* confirmButton = new QPushButton(QStringLiteral("确认下单"), bar);
-    confirmButton->setObjectName(QStringLiteral("orderSheet.confirm"));
-    confirmButton->setFixedHeight(46);
-    confirmButton->setCursor(Qt::PointingHandCursor);
-    confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
-                                                " font-size: 16px; font-weight: 600; }"));
+    QPushButton* confirmButton = shopWideButton(QStringLiteral("确认下单"), QStringLiteral("orderSheet.confirm"), bar);
     connect(confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     barLayout->addWidget(confirmButton);
     layout->addWidget(bar);

@@ -5,6 +5,7 @@
 #include "OrderSheet.h"
 #include "ProductGallery.h"
 #include "ShopCalls.h"
+#include "ShopSheetTitle.h"
 #include "DetailPicture.h"
 
 #include "api/ApiService.h"
@@ -285,12 +286,7 @@ void ProductDetailPage::buildContent()
     QWidget* bar = whiteCard(page);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 8, 16, 8 + kit::ScreenMetrics::of(this).bottomInset);
-    auto* buy = new QPushButton(QStringLiteral("立即购买"), bar);
-    buy->setObjectName(QStringLiteral("productDetail.buy"));
-    buy->setCursor(Qt::PointingHandCursor);
-    buy->setFixedHeight(46);
-    buy->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
-                                      " font-size: 16px; font-weight: 600; }"));
+    QPushButton* buy = shopWideButton(QStringLiteral("立即购买"), QStringLiteral("productDetail.buy"), bar);
     connect(buy, &QPushButton::clicked, this, [this] { showOrderSheet(); });
     barLayout->addWidget(buy);
     pageLayout->addWidget(bar);

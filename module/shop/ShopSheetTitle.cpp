@@ -73,3 +73,31 @@ QWidget* shopTitleBar(QWidget* page, const QString& title, const QString& prefix
 }
 
 } // namespace shop
+
+namespace shop {
+
+QVBoxLayout* shopSheetFrame(QWidget* sheet, const QString& name, const QString& colour, int percent, int screenHeight)
+{
+    sheet->setObjectName(name);
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(QStringLiteral("#%1 { background: %2; border-top-left-radius: 16px; border-top-right-radius: 16px; }").arg(name, colour));
+    sheet->setMinimumHeight(screenHeight * percent / 100);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QPushButton* shopWideButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFixedHeight(46);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
+                                         " font-size: 16px; font-weight: 600; padding: 0 24px; }"
+                                         " QPushButton:disabled { background: #B9C0FF; }"));
+    return button;
+}
+
+} // namespace shop

@@ -20,3 +20,16 @@ namespace shop {
 QWidget* shopTitleBar(QWidget* page, const QString& title, const QString& prefix, QWidget* trailing = nullptr);
 
 } // namespace shop
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace shop {
+
+// Makes `sheet` a bottom sheet named `name`: its colour with rounded top
+// corners, `percent` of the screen height high; gives its empty column.
+QVBoxLayout* shopSheetFrame(QWidget* sheet, const QString& name, const QString& colour, int percent, int screenHeight);
+// The wide rounded accent button at the bottom of the shop's pages and sheets.
+QPushButton* shopWideButton(const QString& text, const QString& name, QWidget* parent);
+
+} // namespace shop

@@ -42,6 +42,7 @@ AddressEditPage* editor(ShopScreen& screen)
 
 TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
 {
+    testsupport::LogCapture log;
     ShopScreen screen;
     auto* list = screen.open<AddressManagePage>([] { return new AddressManagePage(); });
     ASSERT_TRUE(screen.until([&] { return !list->book().loading; }));
@@ -116,6 +117,8 @@ TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
     ShopScreen::tap(screen.find<QPushButton>("shopDialog.confirm"));
     ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1 && list->book().shown.isEmpty(); }));
     EXPECT_TRUE(screen.shop.addresses().isEmpty());
+    for (const QString& secret : { QStringLiteral("13700000000"), QStringLiteral("科技园3号"), QStringLiteral("王五") })
+        EXPECT_FALSE(log.contains(secret)) << "addresses and phone numbers stay out of the log";
 }
 
 TEST(AddressPages, TheListMakesADefaultAndDeletes)
