@@ -2,6 +2,7 @@
 
 #include "MallCardDelegate.h"
 #include "MallProductModel.h"
+#include "ShopCalls.h"
 
 #include "api/ApiService.h"
 #include "api/HostCall.h"
@@ -38,15 +39,6 @@ constexpr int kLoadMoreReach = 200;
 QCoro::Task<veneer::MethodResponse> callMall(shell::EngineRef engine, QString method)
 {
     return finance::callEngineHost(engine, kMallChannel, std::move(method));
-}
-
-template <typename Operation>
-QCoro::Task<shellapi::ApiReply> shopCall(shell::EngineRef engine, Operation operation)
-{
-    if (!engine)
-        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
-    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::ApiService::instance()); });
-    co_return co_await std::move(task);
 }
 
 QString answerText(const veneer::MethodResponse& response)

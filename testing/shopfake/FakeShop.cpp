@@ -107,6 +107,8 @@ void FakeShop::addProduct(const QJsonObject& product)
         QJsonObject s = v.toObject();
         stock_.insert(s.value("id").toString(), s.value("stock").toInt());
         s.insert("price", money(cents(s.value("price").toString())));
+        if (!s.contains("status"))
+            s.insert("status", 1); // on sale
         specs.append(s);
     }
     p.remove("specs");
