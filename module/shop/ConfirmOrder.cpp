@@ -8,46 +8,6 @@
 
 namespace shop {
 
-namespace {
-
-// A region id: an integer as it is, other values through their text, none when that is no integer.
-std::optional<qint64> regionId(const QJsonObject& json, const char* key)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return qint64(d);
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 id = ShopJson::textOf(v).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-} // namespace
-
-ConfirmAddress ConfirmAddress::fromJson(const QJsonObject& json)
-{
-    const ShopJson j(json);
-    ConfirmAddress a;
-    a.id = j.idText("id").value_or(QString());
-    a.contactName = j.text("contactName", {});
-    a.phone = j.text("phone", {});
-    a.province = j.text("province", {});
-    a.city = j.text("city", {});
-    a.district = j.text("district", {});
-    a.street = j.text("street", {});
-    a.address = j.text("address", {});
-    a.pingkuProvinceId = regionId(json, "pingkuProvinceId");
-    a.pingkuCityId = regionId(json, "pingkuCityId");
-    a.pingkuDistrictId = regionId(json, "pingkuDistrictId");
-    a.pingkuCommunityId = regionId(json, "pingkuCommunityId");
-    return a;
-}
-
 ConfirmOrder::ConfirmOrder(QString productId, QString productSpecsId, QString addressId, int quantity)
     : productId(std::move(productId))
     , productSpecsId(std::move(productSpecsId))
@@ -72,7 +32,7 @@ void ConfirmOrder::applyProduct(const QJsonObject& data)
 
 void ConfirmOrder::applyAddress(const QJsonObject& data)
 {
-    address = ConfirmAddress::fromJson(data);
+    address = Address::fromJson(data);
 }
 
 void ConfirmOrder::applyBalances(const QJsonObject& userInfo)
@@ -112,8 +72,8 @@ qint64 ConfirmOrder::expressFeeCents() const
 QString ConfirmOrder::formatAmount(qint64 cents) const
 {
     if (hasCurrencyConfig())
-        return selectedCurrency + QLatin1Char(' ') + ShopMoney::text(cents);
-    return QStringLiteral("¥") + ShopMoney::text(cents);
+        return selectedCurrency + QLatin1Char(' ') + ShopMoney::fixed(cents);
+    return QStringLiteral("¥") + ShopMoney::fixed(cents);
 }
 
 QString ConfirmOrder::specText() const
@@ -200,7 +160,7 @@ QString ConfirmOrder::balanceText(const QJsonValue& value)
         return text;
     // Two decimals from the decimal text itself, so that no binary rounding creeps in.
     const auto cents = ShopMoney::cents(QJsonValue(text.trimmed()));
-    return cents ? ShopMoney::text(*cents) : QString::number(text.toDouble(), 'f', 2);
+    return cents ? ShopMoney::fixed(*cents) : QString::number(text.toDouble(), 'f', 2);
 }
 
 QString ConfirmOrder::buyerOrderId(qint64 msecsSinceEpoch, int micros)

@@ -3,6 +3,7 @@
 // reloaded product, specification and address, the express fee, the buyer's
 // balances and the settlement currency; the amounts (in hundredths) and the
 // bodies of the express-fee and order requests. Main thread only.
+#include "Address.h"
 #include "Product.h"
 #include "api/ApiService.h"
 
@@ -12,26 +13,6 @@
 #include <optional>
 
 namespace shop {
-
-// The delivery address as the confirmation reads it from the shop.
-struct ConfirmAddress {
-    QString id;
-    QString contactName;
-    QString phone;
-    QString province;
-    QString city;
-    QString district;
-    QString street;
-    QString address;
-    std::optional<qint64> pingkuProvinceId;
-    std::optional<qint64> pingkuCityId;
-    std::optional<qint64> pingkuDistrictId;
-    std::optional<qint64> pingkuCommunityId;
-
-    // Throws ShopJson::TypeError when a text field holds another kind.
-    static ConfirmAddress fromJson(const QJsonObject& json);
-    QString fullAddress() const { return province + city + district + street + address; }
-};
 
 class ConfirmOrder {
 public:
@@ -44,7 +25,7 @@ public:
 
     std::optional<Product> product;
     std::optional<ProductSpec> selectedSpec;
-    std::optional<ConfirmAddress> address;
+    std::optional<Address> address;
     std::optional<QJsonObject> prepareData;
     QString selectedCurrency = QStringLiteral("USDT");
     QMap<QString, QString> balances;

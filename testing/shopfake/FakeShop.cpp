@@ -346,28 +346,35 @@ void FakeShop::addRoutes()
     const auto saveAddress = [this](const fakehttp::Request& r, bool update) {
         if (!r.header("content-type").startsWith("application/x-www-form-urlencoded"))
             return refusal(415, QStringLiteral("请求格式错误"));
-        QJsonObject address = formBody(r);
-        if (address.value("contactName").toString().isEmpty() || address.value("phone").toString().isEmpty())
-            return refusal(400, QStringLiteral("请填写收货人和手机号"));
-        const bool isDefault = address.value("isDefault").toString() == QLatin1String("true")
-            || address.value("isDefault").toString() == QLatin1String("1");
-        address.insert("isDefault", isDefault);
+        const QJsonObject form = formBody(r);
+        // The editor names the flag "isDefault", the list's default button "default";
+        // the list answers with "default". An update keeps the fields it does not send.
+        const auto flag = [&form](const char* key) { return form.value(key).toString() == QLatin1String("true") || form.value(key).toString() == QLatin1String("1"); };
+        const bool isDefault = flag("isDefault") || flag("default");
         int at = -1;
+        QJsonObject address;
         if (update) {
             for (int i = 0; i < addresses_.size(); ++i) {
-                if (addresses_[i].toObject().value("id").toString() == address.value("id").toString())
+                if (addresses_[i].toObject().value("id").toString() == form.value("id").toString())
                     at = i;
             }
             if (at < 0)
                 return refusal(404, QStringLiteral("地址不存在"));
-        } else {
-            address.insert("id", QString::number(++serial_));
+            address = addresses_[at].toObject();
         }
+        for (auto it = form.begin(); it != form.end(); ++it)
+            address.insert(it.key(), it.value());
+        address.remove("isDefault");
+        address.insert("default", isDefault || (update && !form.contains("isDefault") && !form.contains("default") && address.value("default").toBool()));
+        if (address.value("contactName").toString().isEmpty() || address.value("phone").toString().isEmpty())
+            return refusal(400, QStringLiteral("请填写收货人和手机号"));
+        if (!update)
+            address.insert("id", QString::number(++serial_));
         if (isDefault || addresses_.isEmpty()) {
-            address.insert("isDefault", true);
+            address.insert("default", true);
             for (int i = 0; i < addresses_.size(); ++i) {
                 QJsonObject other = addresses_[i].toObject();
-                other.insert("isDefault", false);
+                other.insert("default", false);
                 addresses_[i] = other;
             }
         }

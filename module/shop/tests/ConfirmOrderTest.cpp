@@ -27,8 +27,8 @@ TEST(ShopMoney, RoundsOnceToHundredthsAndSumsExactly)
     EXPECT_EQ(ShopMoney::cents(QJsonValue(QStringLiteral("12.345"))), 1235);
     EXPECT_EQ(ShopMoney::cents(QJsonValue(QStringLiteral("abc"))), std::nullopt);
     EXPECT_EQ(ShopMoney::cents(QJsonValue(true)), std::nullopt);
-    EXPECT_EQ(ShopMoney::text(1250), QStringLiteral("12.50"));
-    EXPECT_EQ(ShopMoney::text(-5), QStringLiteral("-0.05"));
+    EXPECT_EQ(ShopMoney::fixed(1250), QStringLiteral("12.50"));
+    EXPECT_EQ(ShopMoney::fixed(-5), QStringLiteral("-0.05"));
     EXPECT_EQ(ShopMoney::decimalText(QJsonValue(12.3456)), QStringLiteral("12.3456"));
     EXPECT_EQ(ShopMoney::decimalText(QJsonValue()), QString());
 }

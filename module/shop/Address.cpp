@@ -1,0 +1,112 @@
+#include "Address.h"
+
+#include "ShopJson.h"
+
+namespace shop {
+namespace {
+
+std::optional<qint64> regionId(const QJsonObject& json, const char* key)
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = ShopJson::textOf(v).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QJsonArray entriesOf(const QJsonValue& data)
+{
+    if (data.isArray())
+        return data.toArray();
+    const QJsonValue list = data.toObject().value(QStringLiteral("list"));
+    if (list.isUndefined() || list.isNull())
+        return {};
+    if (!list.isArray())
+        throw ShopJson::TypeError("\"list\" is not a list");
+    return list.toArray();
+}
+
+} // namespace
+
+Address Address::fromJson(const QJsonObject& json)
+{
+    const ShopJson j(json);
+    Address a;
+    a.id = j.idText("id").value_or(QString());
+    a.contactName = j.text("contactName", QString());
+    a.phone = j.text("phone", QString());
+    a.province = j.text("province", QString());
+    a.city = j.text("city", QString());
+    a.district = j.text("district", QString());
+    a.street = j.text("street", QString());
+    a.address = j.text("address", QString());
+    a.pingkuProvinceId = regionId(json, "pingkuProvinceId");
+    a.pingkuCityId = regionId(json, "pingkuCityId");
+    a.pingkuDistrictId = regionId(json, "pingkuDistrictId");
+    a.pingkuCommunityId = regionId(json, "pingkuCommunityId");
+    if (j.present("default")) {
+        const QJsonValue flag = json.value(QStringLiteral("default"));
+        if (!flag.isBool())
+            throw ShopJson::TypeError("\"default\" is not a boolean");
+        a.isDefault = flag.toBool();
+    }
+    return a;
+}
+
+QList<Address> Address::listFromData(const QJsonValue& data)
+{
+    QList<Address> out;
+    for (const QJsonValue& entry : entriesOf(data))
+        out.append(fromJson(ShopJson::object(entry, "the address list")));
+    return out;
+}
+
+std::optional<QList<Address>> Address::fromListReply(const QJsonObject& reply)
+{
+    if (!shopSucceededWithData(reply))
+        return std::nullopt;
+    return listFromData(reply.value(QStringLiteral("data")));
+}
+
+bool shopSucceededWithData(const QJsonObject& reply)
+{
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    return code.isDouble() && code.toDouble() == 0 && !data.isNull() && !data.isUndefined();
+}
+
+QString Address::fullAddress() const
+{
+    return province + city + district + street + address;
+}
+
+AreaData AreaData::fromJson(const QJsonObject& json)
+{
+    const ShopJson j(json);
+    AreaData area;
+    area.id = j.idText("id").value_or(QString());
+    area.name = j.idText("name").value_or(QString());
+    if (const auto children = j.list("children")) {
+        for (const QJsonValue& child : *children)
+            area.children.append(fromJson(ShopJson::object(child, "children")));
+    }
+    return area;
+}
+
+QList<AreaData> AreaData::listFromData(const QJsonValue& data)
+{
+    QList<AreaData> out;
+    for (const QJsonValue& entry : entriesOf(data))
+        out.append(fromJson(ShopJson::object(entry, "the area tree")));
+    return out;
+}
+
+std::optional<QList<AreaData>> AreaData::fromListReply(const QJsonObject& reply)
+{
+    if (!shopSucceededWithData(reply))
+        return std::nullopt;
+    return listFromData(reply.value(QStringLiteral("data")));
+}
+
+} // namespace shop
