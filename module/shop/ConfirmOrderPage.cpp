@@ -1,5 +1,6 @@
 #include "ConfirmOrderPage.h"
 
+#include "OrderDetailPage.h"
 #include "ShopCalls.h"
 #include "ShopJson.h"
 #include "ShopLook.h"
@@ -45,6 +46,10 @@ ConfirmOrderPage::ConfirmOrderPage(QString productId, QString productSpecsId, QS
     , state_(std::move(productId), std::move(productSpecsId), std::move(addressId), quantity)
 {
     setObjectName(QStringLiteral("ConfirmOrderPage"));
+    // The paid order's detail opens in this page's engine, whatever runs the tap.
+    orderDetail_ = [engine = engine_](const QString& orderId) -> QWidget* {
+        return engine.run([&] { return new OrderDetailPage(orderId); });
+    };
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#ConfirmOrderPage { background: %1; }").arg(look::kPage.name()));
     auto* outer = new QVBoxLayout(this);
