@@ -4,6 +4,7 @@
 #include "mine/InvitePosterPage.h"
 
 #include "shell/PlaceholderPage.h"
+#include "shop/MyOrdersPage.h"
 
 namespace mine {
 namespace {
@@ -30,7 +31,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::meetings:
         return placeholder(QStringLiteral("MeetingPage"), arguments);
     case MinePage::orders:
-        return placeholder(QStringLiteral("MyOrdersPage"), arguments);
+        return new shop::MyOrdersPage();
     case MinePage::addresses:
         return placeholder(QStringLiteral("AddressManagePage"), arguments);
     case MinePage::customerService:

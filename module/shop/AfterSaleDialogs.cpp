@@ -71,7 +71,11 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
         auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("refundForm.content"));
+        content->setAttribute(Qt::WA_StyledBackground);
+        content->setStyleSheet(QStringLiteral("#refundForm\\.content { background: white; }"));
         column_ = new QVBoxLayout(content);
         column_->setContentsMargins(0, 8, 0, 8);
         column_->setSpacing(10);
@@ -210,7 +214,8 @@ private:
         QStringList paths;
         try {
             auto picking = pick_();
-            paths = co_await std::move(picking);
+            const QStringList picked = co_await std::move(picking);
+            paths = picked;
         } catch (const std::exception& error) {
             if (!*alive)
                 co_return;

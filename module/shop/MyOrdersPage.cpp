@@ -178,15 +178,19 @@ QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
     const QString search = search_->text().trimmed();
     Log::debug(kTag + QStringLiteral("请求 status=%1 page=%2").arg(status ? QString::number(*status) : QStringLiteral("null")).arg(ticket.page));
     auto awaited1 = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, search); });
-    shellapi::ApiReply reply = co_await std::move(awaited1);
+    const shellapi::ApiReply byId = co_await std::move(awaited1);
     if (!self)
         co_return;
-    if (OrdersList::tryAsBuyerOrderId(search, reply)) {
+    // g++ 12 destroys a value assigned from a co_await twice: each answer gets its own name.
+    std::optional<shellapi::ApiReply> byBuyerId;
+    if (OrdersList::tryAsBuyerOrderId(search, byId)) {
         auto awaited2 = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, {}, search); });
-        reply = co_await std::move(awaited2);
+        const shellapi::ApiReply second = co_await std::move(awaited2);
         if (!self)
             co_return;
+        byBuyerId.emplace(second);
     }
+    const shellapi::ApiReply& reply = byBuyerId ? *byBuyerId : byId;
     if (!reply.ok) {
         Log::debug(QStringLiteral("加载订单失败: ") + reply.error);
         Log::debug(QStringLiteral("堆栈: MyOrdersPage::_loadOrders page %1").arg(ticket.page));

@@ -23,6 +23,7 @@ public:
     const QString orderId;
     std::optional<QJsonObject> order;
     bool loading = true;
+    int loads = 0; // loads that have ended, good or not
     bool applyingRefund = false;
     bool submittingExpress = false;
 

@@ -161,6 +161,7 @@ QCoro::Task<void> OrderDetailPage::_loadOrderDetail()
         state_.order = merged;
     }
     state_.loading = false;
+    ++state_.loads;
     render();
 }
 
@@ -318,7 +319,7 @@ QWidget* OrderDetailPage::_buildInfoRow(const QString& name, const QString& labe
     if (canCopy) {
         QPushButton* copy = look::flatButton(QStringLiteral("detail.copy") + name.mid(name.indexOf(QLatin1Char('.')) + 1, 1).toUpper()
                                                  + name.mid(name.indexOf(QLatin1Char('.')) + 2),
-                                             QStringLiteral("⧉"), QStringLiteral("border: none; background: transparent; color: #5669FF; font-size: 16px;"), row);
+                                             QStringLiteral("📋"), QStringLiteral("border: none; background: transparent; font-size: 14px;"), row);
         connect(copy, &QPushButton::clicked, this, [this, value] {
             QApplication::clipboard()->setText(value);
             notice(QStringLiteral("已复制"), 1000);

@@ -39,10 +39,43 @@ struct OrderScreen : ShopScreen {
         until([&] { return done; });
         return reply.body.value("data").toVariant().toString();
     }
+    // Places an order of one specification to a stored address as the
+    // confirmation does; the shop's order id.
+    QString placeOrder(const QString& specsId, int quantity, const QString& addressId)
+    {
+        QJsonObject address;
+        for (const QJsonValue& a : shop.addresses()) {
+            if (a.toObject().value("id").toString() == addressId)
+                address = a.toObject();
+        }
+        shellapi::ApiService::TolvanaOrder order;
+        order.buyerOrderId = QStringLiteral("B%1").arg(++buyerSerial);
+        order.contactName = address.value("contactName").toString();
+        order.phone = address.value("phone").toString();
+        order.province = address.value("province").toString();
+        order.city = address.value("city").toString();
+        order.address = address.value("address").toString();
+        order.currency = QStringLiteral("USDT");
+        order.orderSubList = QJsonArray { QJsonObject { { "quantity", quantity }, { "productSpecsId", specsId } } };
+        shellapi::ApiReply reply;
+        bool done = false;
+        create(engineRef(), order, &reply, &done);
+        until([&] { return done; });
+        return reply.body.value("data").toObject().value("orderId").toString();
+    }
+    static QCoro::Task<void> create(shell::EngineRef engine, shellapi::ApiService::TolvanaOrder order, shellapi::ApiReply* out, bool* finished)
+    {
+        auto awaited = shop::shopCall(engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
+        const shellapi::ApiReply reply = co_await std::move(awaited);
+        *out = reply;
+        *finished = true;
+    }
+    int buyerSerial = 0;
     static QCoro::Task<void> store(shell::EngineRef engine, QJsonObject body, shellapi::ApiReply* out, bool* finished)
     {
         auto awaited = shop::shopCall(engine, [body](shellapi::ApiService& api) { return api.addAddress(body); });
-        *out = co_await std::move(awaited);
+        const shellapi::ApiReply reply = co_await std::move(awaited);
+        *out = reply;
         *finished = true;
     }
     shell::EngineRef engineRef()
