@@ -4,6 +4,7 @@
 #include "mine/InvitePosterPage.h"
 
 #include "shell/PlaceholderPage.h"
+#include "shop/MyOrdersPage.h"
 #include "shop/AddressManagePage.h"
 
 namespace mine {
@@ -31,7 +32,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::meetings:
         return placeholder(QStringLiteral("MeetingPage"), arguments);
     case MinePage::orders:
-        return placeholder(QStringLiteral("MyOrdersPage"), arguments);
+        return new shop::MyOrdersPage();
     case MinePage::addresses:
         return new shop::AddressManagePage();
     case MinePage::customerService:

@@ -1,6 +1,5 @@
 #include "Address.h"
 
-#include "ShopCalls.h"
 #include "ShopJson.h"
 
 namespace shop {
@@ -40,10 +39,9 @@ QList<Record> recordsOf(const QJsonValue& data, const char* what)
 template <typename Record>
 std::optional<QList<Record>> recordsOfReply(const QJsonObject& reply, const char* what)
 {
-    const auto data = shopData(shellapi::ApiReply::success(200, reply));
-    if (!data)
+    if (!shopSucceededWithData(reply))
         return std::nullopt;
-    return recordsOf<Record>(*data, what);
+    return recordsOf<Record>(reply.value(QStringLiteral("data")), what);
 }
 
 } // namespace
@@ -81,6 +79,13 @@ QList<Address> Address::listFromData(const QJsonValue& data)
 std::optional<QList<Address>> Address::fromListReply(const QJsonObject& reply)
 {
     return recordsOfReply<Address>(reply, "the address list");
+}
+
+bool shopSucceededWithData(const QJsonObject& reply)
+{
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    return code.isDouble() && code.toDouble() == 0 && !data.isNull() && !data.isUndefined();
 }
 
 QString Address::fullAddress() const

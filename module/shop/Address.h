@@ -43,6 +43,9 @@ struct Address {
     bool operator==(const Address&) const = default;
 };
 
+// Whether a shop reply's "code" is the number 0 and its "data" is not null.
+bool shopSucceededWithData(const QJsonObject& reply);
+
 struct AreaData {
     QString id;
     QString name;

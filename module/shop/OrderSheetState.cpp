@@ -1,6 +1,5 @@
 #include "OrderSheetState.h"
 
-#include "PriceText.h"
 #include "ShopMoney.h"
 
 namespace shop {
@@ -58,14 +57,14 @@ qint64 OrderSheetState::totalCents() const
 
 QString OrderSheetState::totalText() const
 {
-    return QStringLiteral("¥") + PriceText::wholeOrFixed(totalCents());
+    return QStringLiteral("¥") + ShopMoney::wholeOrFixed(totalCents());
 }
 
 QList<std::pair<QString, QString>> OrderSheetState::currencyTotals() const
 {
     QList<std::pair<QString, QString>> out;
     for (const QString& code : product.supportedCurrencies)
-        out.append({ code, ShopMoney::text((spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) * quantity) });
+        out.append({ code, ShopMoney::fixed((spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) * quantity) });
     return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ShopCalls.h"
 #include "ShopJson.h"
-#include "PriceText.h"
 #include "ShopMoney.h"
 
 #include "os/Log.h"
@@ -140,15 +139,15 @@ ProductDetailState::PriceRow ProductDetailState::priceRow() const
     const std::optional<ProductSpec> spec = priceSpec();
     if (!product->supportedCurrencies.isEmpty()) {
         for (const QString& code : product->supportedCurrencies)
-            row.currencyChips.append({ code, PriceText::trimmed(spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) });
+            row.currencyChips.append({ code, ShopMoney::trimmed(spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) });
         return row;
     }
     const qint64 pay = ShopMoney::cents(spec ? spec->settlementPrice.value_or(spec->price) : product->settlementPrice());
     const qint64 list = ShopMoney::cents(spec ? spec->price : product->defaultPrice());
-    row.pay = QStringLiteral("¥") + PriceText::trimmed(pay);
+    row.pay = QStringLiteral("¥") + ShopMoney::trimmed(pay);
     // More than a hundredth above the pay price, in whole hundredths.
     if (list > pay + 1)
-        row.list = QStringLiteral("¥") + PriceText::trimmed(list);
+        row.list = QStringLiteral("¥") + ShopMoney::trimmed(list);
     return row;
 }
 

@@ -1,5 +1,7 @@
 #include "ShopCalls.h"
 
+#include "Address.h"
+
 namespace shop {
 
 QCoro::Task<shellapi::ApiReply> shopCall(shell::EngineRef engine, ShopOperation operation)
@@ -26,12 +28,9 @@ bool isShopSuccess(const QJsonObject& reply)
 
 std::optional<QJsonValue> shopData(const shellapi::ApiReply& reply)
 {
-    if (!reply.ok || !isShopSuccess(reply.body))
+    if (!reply.ok || !shopSucceededWithData(reply.body))
         return std::nullopt;
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (data.isNull() || data.isUndefined())
-        return std::nullopt;
-    return data;
+    return reply.body.value(QStringLiteral("data"));
 }
 
 } // namespace shop

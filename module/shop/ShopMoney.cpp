@@ -6,14 +6,14 @@
 
 namespace shop {
 
-qint64 ShopMoney::cents(double amount)
+qint64 ShopMoney::cents(double price)
 {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(price))
         return 0;
     // The shortest decimal of the double is what the server wrote; round that
-    // text, not the binary value (1.005 is stored just below 1.005).
-    const QString shortest = QString::number(amount, 'f', QLocale::FloatingPointShortest);
-    return cents(QJsonValue(shortest)).value_or(qint64(std::llround(amount * 100)));
+    // text, not the binary value.
+    return cents(QJsonValue(QString::number(price, 'f', QLocale::FloatingPointShortest)))
+        .value_or(qint64(std::llround(price * 100.0)));
 }
 
 std::optional<qint64> ShopMoney::cents(const QJsonValue& value)
@@ -39,13 +39,25 @@ std::optional<qint64> ShopMoney::cents(const QJsonValue& value)
     return m.captured(1) == QLatin1String("-") ? -whole : whole;
 }
 
-QString ShopMoney::text(qint64 cents)
+QString ShopMoney::fixed(qint64 cents)
 {
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    const qint64 whole = std::llabs(cents);
+    return QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString ShopMoney::trimmed(qint64 cents)
+{
+    QString text = fixed(cents);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QString ShopMoney::wholeOrFixed(qint64 cents)
+{
+    return cents % 100 == 0 ? QString::number(cents / 100) : fixed(cents);
 }
 
 QString ShopMoney::decimalText(const QJsonValue& value)

@@ -189,10 +189,8 @@ void FakeShop::addTrace(const QString& orderSubId, const QString& time, const QS
 
 void FakeShop::deliver(const QString& orderSubId)
 {
-    editSub(orderSubId, [](QJsonObject& order, QJsonObject& sub) {
-        setExpress(sub, 3);
-        order.insert("status", 3);
-    });
+    // The order stays paid (status 2); its status 3 means a failed payment.
+    editSub(orderSubId, [](QJsonObject&, QJsonObject& sub) { setExpress(sub, 3); });
 }
 
 void FakeShop::agreeRefund(const QString& orderSubId)
@@ -203,9 +201,11 @@ void FakeShop::agreeRefund(const QString& orderSubId)
             return;
         QJsonObject last = refunds.last().toObject();
         last.insert("status", 1);
-        last.insert("contactName", QStringLiteral("售后仓"));
-        last.insert("phone", "075500000000");
-        last.insert("address", QStringLiteral("深圳市南山区退货仓"));
+        last.insert("reply", QStringLiteral("同意退货，请寄回"));
+        last.insert("replyTime", QDateTime::currentMSecsSinceEpoch());
+        last.insert("refundContactName", QStringLiteral("售后仓"));
+        last.insert("refundPhone", "075500000000");
+        last.insert("refundAddress", QStringLiteral("深圳市南山区退货仓"));
         refunds[refunds.size() - 1] = last;
         sub.insert("orderRefundList", refunds);
         setExpress(sub, 7);
@@ -460,7 +460,12 @@ void FakeShop::addRoutes()
             refunds.append(QJsonObject { { "id", QString::number(++serial_) },
                                          { "reason", body.value("reason") },
                                          { "type", body.value("type") },
-                                         { "images", body.value("images") },
+                                         { "imagesUrl", [&body] {
+                                               QStringList urls;
+                                               for (const QJsonValue& url : body.value("images").toArray())
+                                                   urls << url.toString();
+                                               return urls.join(',');
+                                           }() },
                                          { "status", 0 },
                                          { "createTime", QDateTime::currentMSecsSinceEpoch() } });
             sub.insert("orderRefundList", refunds);

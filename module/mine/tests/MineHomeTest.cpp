@@ -121,7 +121,7 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
         const char* page;
     } entries[] = { { "mine.kycRow", "placeholder_KycPage" },
                     { "mine.meetingsRow", "placeholder_MeetingPage" },
-                    { "mine.ordersRow", "placeholder_MyOrdersPage" },
+                    { "mine.ordersRow", "MyOrdersPage" },
                     { "mine.addressesRow", "AddressManagePage" },
                     { "mine.serviceRow", "CustomerServicePage" },
                     { "mine.inviteBanner", "InvitePosterPage" } };

@@ -120,7 +120,7 @@ TEST(ProductDetailState, PricesAndTotalsInHundredths)
     for (int i = 1; i < 3; ++i)
         many.increase();
     EXPECT_EQ(many.totalText(), QStringLiteral("¥0.30"));
-    EXPECT_EQ(ShopMoney::text(-5), QStringLiteral("-0.05"));
+    EXPECT_EQ(ShopMoney::fixed(-5), QStringLiteral("-0.05"));
 }
 
 TEST(ProductDetailState, RepliesAddressesAndTheConfirmation)
