@@ -1,4 +1,5 @@
 #include "AddressEditPage.h"
+#include "ShopLook.h"
 
 #include "AreaPickerSheet.h"
 #include "ShopCalls.h"
@@ -29,8 +30,9 @@
 namespace shop {
 namespace {
 
-const QColor kText { 0x22, 0x22, 0x22 };
-const QColor kGrey { 0x99, 0x99, 0x99 };
+using look::kText;
+using look::kGrey;
+
 
 // A failed region request, reported with its text.
 struct RegionError : std::runtime_error {
@@ -111,8 +113,8 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
                                               " QPushButton:disabled { color: #BBBBBB; }"));
         connect(delete_, &QPushButton::clicked, this, [this] { deleteAddress(); });
     }
-    layout->addWidget(shopTitleBar(this, form_.isEditing() ? QStringLiteral("编辑收货地址") : QStringLiteral("新增收货地址"),
-                                   QStringLiteral("addressEdit"), delete_));
+    layout->addWidget(look::titleBar(QStringLiteral("addressEdit"), form_.isEditing() ? QStringLiteral("编辑收货地址") : QStringLiteral("新增收货地址"),
+                                     [this] { kit::CustomPop::pop(this); }, this, delete_));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,4 +1,5 @@
 #include "AddressManagePage.h"
+#include "ShopLook.h"
 
 #include "AddressEditPage.h"
 #include "ShopCalls.h"
@@ -6,6 +7,7 @@
 #include "ShopSheetTitle.h"
 
 #include "finance/FinanceLook.h"
+#include "kit/CustomPop.h"
 #include "kit/PullToRefresh.h"
 #include "kit/Toast.h"
 
@@ -20,10 +22,11 @@
 namespace shop {
 namespace {
 
-const QColor kAccent { 0x56, 0x69, 0xFF };
-const QColor kText { 0x22, 0x22, 0x22 };
-const QColor kGrey { 0x99, 0x99, 0x99 };
-const QColor kRed { 0xE5, 0x39, 0x35 };
+using look::kAccent;
+using look::kText;
+using look::kGrey;
+using look::kRed;
+
 
 QPushButton* actionButton(const QString& name, const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
 {
@@ -59,7 +62,7 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(shopTitleBar(this, QStringLiteral("地址管理"), QStringLiteral("addressManage")));
+    layout->addWidget(look::titleBar(QStringLiteral("addressManage"), QStringLiteral("地址管理"), [this] { kit::CustomPop::pop(this); }, this));
 
     body_ = new QStackedWidget(this);
     auto* loading = new QWidget(body_);

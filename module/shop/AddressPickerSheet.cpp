@@ -1,4 +1,5 @@
 #include "AddressPickerSheet.h"
+#include "ShopLook.h"
 
 #include "ShopCalls.h"
 #include "ShopJson.h"
@@ -22,9 +23,10 @@
 namespace shop {
 namespace {
 
-const QColor kAccent { 0x56, 0x69, 0xFF };
-const QColor kText { 0x22, 0x22, 0x22 };
-const QColor kGrey { 0x99, 0x99, 0x99 };
+using look::kAccent;
+using look::kText;
+using look::kGrey;
+
 
 } // namespace
 

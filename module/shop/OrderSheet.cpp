@@ -1,4 +1,5 @@
 #include "OrderSheet.h"
+#include "ShopLook.h"
 
 #include "DetailPicture.h"
 #include "ShopSheetTitle.h"
@@ -18,9 +19,10 @@
 namespace shop {
 namespace {
 
-const QColor kAccent { 0x56, 0x69, 0xFF };
-const QColor kText { 0x22, 0x22, 0x22 };
-const QColor kGrey { 0x99, 0x99, 0x99 };
+using look::kAccent;
+using look::kText;
+using look::kGrey;
+
 
 QString chipStyle(bool selected)
 {

@@ -1,4 +1,5 @@
 #include "ProductDetailPage.h"
+#include "ShopLook.h"
 
 #include "AddressEditPage.h"
 #include "ConfirmOrderPage.h"
@@ -26,9 +27,10 @@
 namespace shop {
 namespace {
 
-const QColor kAccent { 0x56, 0x69, 0xFF };
-const QColor kText { 0x22, 0x22, 0x22 };
-const QColor kGrey { 0x99, 0x99, 0x99 };
+using look::kAccent;
+using look::kText;
+using look::kGrey;
+
 
 QLabel* label(const QString& text, const QColor& color, int size, int weight = 400, QWidget* parent = nullptr)
 {

@@ -41,41 +41,6 @@ QWidget* shopSheetTitle(QWidget* sheet, const QString& title, const QString& pre
 
 namespace shop {
 
-QWidget* shopTitleBar(QWidget* page, const QString& title, const QString& prefix, QWidget* trailing)
-{
-    auto* bar = new QWidget(page);
-    bar->setFixedHeight(44);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(palette);
-    bar->setAutoFillBackground(true);
-    auto* back = new QPushButton(QStringLiteral("‹"), bar);
-    back->setObjectName(prefix + QStringLiteral(".back"));
-    back->setFixedSize(44, 44);
-    back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #222222; border: none; font-size: 28px; }"));
-    QObject::connect(back, &QPushButton::clicked, page, [page] { kit::CustomPop::pop(page); });
-    QLabel* heading = finance::textLabel(title, QColor(0x22, 0x22, 0x22), 17, 600, bar);
-    heading->setObjectName(prefix + QStringLiteral(".title"));
-    heading->setAlignment(Qt::AlignCenter);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 0, 12, 0);
-    row->addWidget(back);
-    row->addWidget(heading, 1);
-    if (trailing) {
-        trailing->setParent(bar);
-        trailing->setMinimumWidth(40);
-        row->addWidget(trailing);
-    } else {
-        row->addSpacing(44);
-    }
-    return bar;
-}
-
-} // namespace shop
-
-namespace shop {
-
 QVBoxLayout* shopSheetFrame(QWidget* sheet, const QString& name, const QString& colour, int percent, int screenHeight)
 {
     sheet->setObjectName(name);

@@ -12,15 +12,6 @@ QWidget* shopSheetTitle(QWidget* sheet, const QString& title, const QString& pre
 
 } // namespace shop
 
-namespace shop {
-
-// The 44-high white title bar of a shop page: a back arrow ("<prefix>.back")
-// that closes the page with no result, the centred title ("<prefix>.title")
-// and an optional trailing action.
-QWidget* shopTitleBar(QWidget* page, const QString& title, const QString& prefix, QWidget* trailing = nullptr);
-
-} // namespace shop
-
 class QPushButton;
 class QVBoxLayout;
 
