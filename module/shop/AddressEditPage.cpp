@@ -1,10 +1,10 @@
 #include "AddressEditPage.h"
-#include "ShopLook.h"
 
 #include "AreaPickerSheet.h"
 #include "ShopCalls.h"
 #include "ShopDialog.h"
 #include "ShopJson.h"
+#include "ShopLook.h"
 #include "ShopSheetTitle.h"
 
 #include "finance/FinanceFullscreen.h"

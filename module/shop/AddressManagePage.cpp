@@ -1,9 +1,9 @@
 #include "AddressManagePage.h"
-#include "ShopLook.h"
 
 #include "AddressEditPage.h"
 #include "ShopCalls.h"
 #include "ShopDialog.h"
+#include "ShopLook.h"
 #include "ShopSheetTitle.h"
 
 #include "finance/FinanceLook.h"

@@ -1,8 +1,8 @@
 #include "AddressPickerSheet.h"
-#include "ShopLook.h"
 
 #include "ShopCalls.h"
 #include "ShopJson.h"
+#include "ShopLook.h"
 #include "ShopSheetTitle.h"
 
 #include "api/ApiService.h"

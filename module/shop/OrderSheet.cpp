@@ -1,7 +1,7 @@
 #include "OrderSheet.h"
-#include "ShopLook.h"
 
 #include "DetailPicture.h"
+#include "ShopLook.h"
 #include "ShopSheetTitle.h"
 
 #include "finance/FinanceLook.h"

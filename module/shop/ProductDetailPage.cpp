@@ -1,11 +1,11 @@
 #include "ProductDetailPage.h"
-#include "ShopLook.h"
 
 #include "AddressEditPage.h"
 #include "ConfirmOrderPage.h"
 #include "OrderSheet.h"
 #include "ProductGallery.h"
 #include "ShopCalls.h"
+#include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "DetailPicture.h"
 

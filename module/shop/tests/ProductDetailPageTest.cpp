@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -119,6 +120,16 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
     testsupport::drainEvents();
     EXPECT_EQ(screen.find<QLabel>("productDetail.galleryBadge")->text(), QStringLiteral("1/2"));
     testsupport::screenshot(&screen.window, QStringLiteral("shop-product-detail"));
+
+    // A drag to the left turns the gallery to its next picture, not beyond the last.
+    auto* gallery = screen.find<QWidget>("productDetail.gallery");
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 100), gallery->mapToGlobal(QPointF(300, 100)), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), gallery->mapToGlobal(QPointF(100, 100)), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(gallery, &press);
+        QApplication::sendEvent(gallery, &release);
+    }
+    EXPECT_EQ(screen.find<QLabel>("productDetail.galleryBadge")->text(), QStringLiteral("2/2"));
 
     // The order sheet: chips, the stepper, the address picker.
     ShopScreen::tap(screen.find<QPushButton>("productDetail.buy"));
