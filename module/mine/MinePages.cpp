@@ -4,6 +4,8 @@
 #include "mine/InvitePosterPage.h"
 
 #include "shell/PlaceholderPage.h"
+#include "shop/MyOrdersPage.h"
+#include "shop/AddressManagePage.h"
 
 namespace mine {
 namespace {
@@ -30,9 +32,9 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::meetings:
         return placeholder(QStringLiteral("MeetingPage"), arguments);
     case MinePage::orders:
-        return placeholder(QStringLiteral("MyOrdersPage"), arguments);
+        return new shop::MyOrdersPage();
     case MinePage::addresses:
-        return placeholder(QStringLiteral("AddressManagePage"), arguments);
+        return new shop::AddressManagePage();
     case MinePage::customerService:
         return new CustomerServicePage();
     case MinePage::invitePoster:

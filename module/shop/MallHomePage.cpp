@@ -2,6 +2,8 @@
 
 #include "MallCardDelegate.h"
 #include "MallProductModel.h"
+#include "ProductDetailPage.h"
+#include "ShopCalls.h"
 
 #include "api/ApiService.h"
 #include "api/HostCall.h"
@@ -40,15 +42,6 @@ QCoro::Task<veneer::MethodResponse> callMall(shell::EngineRef engine, QString me
     return finance::callEngineHost(engine, kMallChannel, std::move(method));
 }
 
-template <typename Operation>
-QCoro::Task<shellapi::ApiReply> shopCall(shell::EngineRef engine, Operation operation)
-{
-    if (!engine)
-        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
-    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::ApiService::instance()); });
-    co_return co_await std::move(task);
-}
-
 QString answerText(const veneer::MethodResponse& response)
 {
     return response.value.typeId() == QMetaType::QString ? response.value.toString() : QString();
@@ -68,6 +61,7 @@ QPushButton* flatButton(const QString& text, const QString& name, QWidget* paren
 MallHomePage::MallHomePage(QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::current())
+    , productPage_([](const QString& id) { return new ProductDetailPage(id); })
 {
     setObjectName(QStringLiteral("MallHomePage"));
     setStyleSheet(QStringLiteral("#MallHomePage { background: #F5F6FA; }"));

@@ -3,7 +3,7 @@
 // category bar, and the catalogue as a two-column grid paged 30 at a time as
 // it scrolls, refreshed by a pull. Hands the host's product token to the shop
 // client before its first request. A tapped product opens the page
-// `productPage` makes, with the host's tab bar hidden meanwhile.
+// `productPage` makes (the product detail), with the host's tab bar hidden meanwhile.
 #include "MallCatalog.h"
 
 #include "shell/ShellContext.h"
@@ -30,7 +30,7 @@ public:
 
     explicit MallHomePage(QWidget* parent = nullptr);
 
-    // The page a product opens (none: the tap only logs).
+    // The page a product opens (the product detail; none: the tap only logs).
     void setProductPageFactory(ProductPageFactory factory) { productPage_ = std::move(factory); }
     const MallCatalog& catalog() const { return catalog_; }
 

@@ -1,12 +1,10 @@
 #include "MallProductModel.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 namespace shop {
 
 MallProductModel::MallProductModel(QObject* parent)
     : QAbstractListModel(parent)
+    , pictures_([this](const QString& url) { pictureChanged(url); })
 {
 }
 
@@ -15,10 +13,8 @@ void MallProductModel::setCards(const QList<MallCatalog::Card>& cards)
     beginResetModel();
     cards_ = cards;
     endResetModel();
-    for (const MallCatalog::Card& card : cards_) {
-        if (!card.picture.isEmpty() && !states_.contains(card.picture))
-            fetch(card.picture);
-    }
+    for (const MallCatalog::Card& card : cards_)
+        pictures_.want(card.picture);
 }
 
 int MallProductModel::rowCount(const QModelIndex& parent) const
@@ -37,32 +33,12 @@ QVariant MallProductModel::data(const QModelIndex& index, int role) const
     case CardRole:
         return QVariant::fromValue(card);
     case PictureRole:
-        return pictures_.value(card.picture);
+        return pictures_.picture(card.picture);
     case PictureStateRole:
-        return card.picture.isEmpty() ? int(NoPicture) : int(states_.value(card.picture, Loading));
+        return int(pictures_.state(card.picture));
     default:
         return {};
     }
-}
-
-void MallProductModel::fetch(const QString& url)
-{
-    states_.insert(url, Loading);
-    QNetworkRequest request { QUrl(url) };
-    request.setRawHeader("X-AppId", QByteArray(""));
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = http_.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        QPixmap picture;
-        if (reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll())) {
-            pictures_.insert(url, picture);
-            states_.insert(url, Loaded);
-        } else {
-            states_.insert(url, Failed);
-        }
-        pictureChanged(url);
-    });
 }
 
 void MallProductModel::pictureChanged(const QString& url)

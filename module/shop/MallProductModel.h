@@ -3,18 +3,17 @@
 // per address (header "X-AppId" empty, as the shop's picture server expects)
 // and kept while the model lives.
 #include "MallCatalog.h"
+#include "PictureCache.h"
 
 #include <QAbstractListModel>
-#include <QHash>
-#include <QNetworkAccessManager>
-#include <QPixmap>
 
 namespace shop {
 
 class MallProductModel : public QAbstractListModel {
 public:
     enum Role { CardRole = Qt::UserRole + 1, PictureRole, PictureStateRole };
-    enum PictureState { NoPicture, Loading, Loaded, Failed };
+    enum PictureState { NoPicture = PictureCache::NoPicture, Loading = PictureCache::Loading, Loaded = PictureCache::Loaded,
+                        Failed = PictureCache::Failed };
 
     explicit MallProductModel(QObject* parent = nullptr);
 
@@ -24,13 +23,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    void fetch(const QString& url);
     void pictureChanged(const QString& url);
 
     QList<MallCatalog::Card> cards_;
-    QNetworkAccessManager http_;
-    QHash<QString, PictureState> states_;
-    QHash<QString, QPixmap> pictures_;
+    PictureCache pictures_;
 };
 
 } // namespace shop

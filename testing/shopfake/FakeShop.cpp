@@ -107,6 +107,8 @@ void FakeShop::addProduct(const QJsonObject& product)
         QJsonObject s = v.toObject();
         stock_.insert(s.value("id").toString(), s.value("stock").toInt());
         s.insert("price", money(cents(s.value("price").toString())));
+        if (!s.contains("status"))
+            s.insert("status", 1); // on sale
         specs.append(s);
     }
     p.remove("specs");
@@ -115,7 +117,8 @@ void FakeShop::addProduct(const QJsonObject& product)
     // A picture of its own colour per product, given by path as the shop does.
     const QString picture = "/img/" + product.value("id").toString() + ".png";
     p.insert("imageUrl", server_.baseUrl() + picture);
-    p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
+    if (!product.contains("fileList"))
+        p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
     const QColor colour = QColor::fromHsv(int(qHash(product.value("id").toString()) % 360), 90, 230);
     server_.route("GET", picture, [colour](const fakehttp::Request&) {
         QImage image(240, 240, QImage::Format_RGB32);
@@ -186,10 +189,8 @@ void FakeShop::addTrace(const QString& orderSubId, const QString& time, const QS
 
 void FakeShop::deliver(const QString& orderSubId)
 {
-    editSub(orderSubId, [](QJsonObject& order, QJsonObject& sub) {
-        setExpress(sub, 3);
-        order.insert("status", 3);
-    });
+    // The order stays paid (status 2); its status 3 means a failed payment.
+    editSub(orderSubId, [](QJsonObject&, QJsonObject& sub) { setExpress(sub, 3); });
 }
 
 void FakeShop::agreeRefund(const QString& orderSubId)
@@ -200,9 +201,11 @@ void FakeShop::agreeRefund(const QString& orderSubId)
             return;
         QJsonObject last = refunds.last().toObject();
         last.insert("status", 1);
-        last.insert("contactName", QStringLiteral("售后仓"));
-        last.insert("phone", "075500000000");
-        last.insert("address", QStringLiteral("深圳市南山区退货仓"));
+        last.insert("reply", QStringLiteral("同意退货，请寄回"));
+        last.insert("replyTime", QDateTime::currentMSecsSinceEpoch());
+        last.insert("refundContactName", QStringLiteral("售后仓"));
+        last.insert("refundPhone", "075500000000");
+        last.insert("refundAddress", QStringLiteral("深圳市南山区退货仓"));
         refunds[refunds.size() - 1] = last;
         sub.insert("orderRefundList", refunds);
         setExpress(sub, 7);
@@ -344,28 +347,35 @@ void FakeShop::addRoutes()
     const auto saveAddress = [this](const fakehttp::Request& r, bool update) {
         if (!r.header("content-type").startsWith("application/x-www-form-urlencoded"))
             return refusal(415, QStringLiteral("请求格式错误"));
-        QJsonObject address = formBody(r);
-        if (address.value("contactName").toString().isEmpty() || address.value("phone").toString().isEmpty())
-            return refusal(400, QStringLiteral("请填写收货人和手机号"));
-        const bool isDefault = address.value("isDefault").toString() == QLatin1String("true")
-            || address.value("isDefault").toString() == QLatin1String("1");
-        address.insert("isDefault", isDefault);
+        const QJsonObject form = formBody(r);
+        // The editor names the flag "isDefault", the list's default button "default";
+        // the list answers with "default". An update keeps the fields it does not send.
+        const auto flag = [&form](const char* key) { return form.value(key).toString() == QLatin1String("true") || form.value(key).toString() == QLatin1String("1"); };
+        const bool isDefault = flag("isDefault") || flag("default");
         int at = -1;
+        QJsonObject address;
         if (update) {
             for (int i = 0; i < addresses_.size(); ++i) {
-                if (addresses_[i].toObject().value("id").toString() == address.value("id").toString())
+                if (addresses_[i].toObject().value("id").toString() == form.value("id").toString())
                     at = i;
             }
             if (at < 0)
                 return refusal(404, QStringLiteral("地址不存在"));
-        } else {
-            address.insert("id", QString::number(++serial_));
+            address = addresses_[at].toObject();
         }
+        for (auto it = form.begin(); it != form.end(); ++it)
+            address.insert(it.key(), it.value());
+        address.remove("isDefault");
+        address.insert("default", isDefault || (update && !form.contains("isDefault") && !form.contains("default") && address.value("default").toBool()));
+        if (address.value("contactName").toString().isEmpty() || address.value("phone").toString().isEmpty())
+            return refusal(400, QStringLiteral("请填写收货人和手机号"));
+        if (!update)
+            address.insert("id", QString::number(++serial_));
         if (isDefault || addresses_.isEmpty()) {
-            address.insert("isDefault", true);
+            address.insert("default", true);
             for (int i = 0; i < addresses_.size(); ++i) {
                 QJsonObject other = addresses_[i].toObject();
-                other.insert("isDefault", false);
+                other.insert("default", false);
                 addresses_[i] = other;
             }
         }
@@ -450,7 +460,12 @@ void FakeShop::addRoutes()
             refunds.append(QJsonObject { { "id", QString::number(++serial_) },
                                          { "reason", body.value("reason") },
                                          { "type", body.value("type") },
-                                         { "images", body.value("images") },
+                                         { "imagesUrl", [&body] {
+                                               QStringList urls;
+                                               for (const QJsonValue& url : body.value("images").toArray())
+                                                   urls << url.toString();
+                                               return urls.join(',');
+                                           }() },
                                          { "status", 0 },
                                          { "createTime", QDateTime::currentMSecsSinceEpoch() } });
             sub.insert("orderRefundList", refunds);

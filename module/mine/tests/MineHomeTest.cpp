@@ -121,8 +121,8 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
         const char* page;
     } entries[] = { { "mine.kycRow", "placeholder_KycPage" },
                     { "mine.meetingsRow", "placeholder_MeetingPage" },
-                    { "mine.ordersRow", "placeholder_MyOrdersPage" },
-                    { "mine.addressesRow", "placeholder_AddressManagePage" },
+                    { "mine.ordersRow", "MyOrdersPage" },
+                    { "mine.addressesRow", "AddressManagePage" },
                     { "mine.serviceRow", "CustomerServicePage" },
                     { "mine.inviteBanner", "InvitePosterPage" } };
     for (const auto& entry : entries) {

@@ -1,0 +1,415 @@
+#include "AddressEditPage.h"
+
+#include "AreaPickerSheet.h"
+#include "ShopCalls.h"
+#include "ShopDialog.h"
+#include "ShopJson.h"
+#include "ShopLook.h"
+#include "ShopSheetTitle.h"
+
+#include "finance/FinanceFullscreen.h"
+#include "finance/FinanceLook.h"
+#include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
+#include "os/Log.h"
+#include "shell/Navigator.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace shop {
+namespace {
+
+using look::kText;
+using look::kGrey;
+
+
+// A failed region request, reported with its text.
+struct RegionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QWidget* card(QWidget* parent, const QString& title, QWidget* field, bool stacked = false)
+{
+    auto* box = new QWidget(parent);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    box->setPalette(palette);
+    box->setAutoFillBackground(true);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    QBoxLayout* layout = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(stacked ? 6 : 12);
+    QLabel* label = finance::textLabel(title, kText, 15, 500, box);
+    label->setFixedWidth(72);
+    layout->addWidget(label);
+    field->setParent(box);
+    layout->addWidget(field, 1);
+    return box;
+}
+
+QPushButton* selector(const QString& name)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: #222222; }"
+                                         " QPushButton:disabled { color: #999999; }"));
+    return button;
+}
+
+QLineEdit* field(const QString& name, const QString& hint, const QString& text)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(hint);
+    edit->setFrame(false);
+    edit->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
+    return edit;
+}
+
+qint64 idOf(const QJsonObject& entry)
+{
+    const QJsonValue id = entry.value(QStringLiteral("id"));
+    const double d = id.toDouble();
+    if (!id.isDouble() || d != qint64(d))
+        throw RegionError("\"id\" is not an integer");
+    return qint64(d);
+}
+
+QString nameOf(const QJsonObject& entry)
+{
+    return ShopJson::textOf(entry.value(QStringLiteral("name")));
+}
+
+} // namespace
+
+AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+    , form_(address)
+{
+    setObjectName(QStringLiteral("AddressEditPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#AddressEditPage { background: #F5F6FA; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (form_.isEditing()) {
+        delete_ = new QPushButton(QStringLiteral("删除"));
+        delete_->setObjectName(QStringLiteral("addressEdit.delete"));
+        delete_->setCursor(Qt::PointingHandCursor);
+        delete_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #E53935; font-size: 15px; }"
+                                              " QPushButton:disabled { color: #BBBBBB; }"));
+        connect(delete_, &QPushButton::clicked, this, [this] { deleteAddress(); });
+    }
+    layout->addWidget(look::titleBar(QStringLiteral("addressEdit"), form_.isEditing() ? QStringLiteral("编辑收货地址") : QStringLiteral("新增收货地址"),
+                                     [this] { kit::CustomPop::pop(this); }, this, delete_));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("addressEdit.content"));
+    content->setStyleSheet(QStringLiteral("#addressEdit\\.content { background: #F5F6FA; }"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    const std::optional<Address>& edited = form_.editing;
+    name_ = field(QStringLiteral("addressEdit.name"), QStringLiteral("请填写收货人姓名"), edited ? edited->contactName : QString());
+    phone_ = field(QStringLiteral("addressEdit.phone"), QStringLiteral("请填写手机号"), edited ? edited->phone : QString());
+    phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    area_ = selector(QStringLiteral("addressEdit.area"));
+    connect(area_, &QPushButton::clicked, this, [this] { showAreaPicker(); });
+    region_ = selector(QStringLiteral("addressEdit.region"));
+    connect(region_, &QPushButton::clicked, this, [this] { showPingKuRegionPicker(); });
+    detail_ = new QPlainTextEdit(edited ? edited->address : QString());
+    detail_->setObjectName(QStringLiteral("addressEdit.detail"));
+    detail_->setPlaceholderText(QStringLiteral("街道、楼牌号等"));
+    detail_->setFrameShape(QFrame::NoFrame);
+    detail_->setFixedHeight(detail_->fontMetrics().lineSpacing() * 2 + 16);
+    detail_->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
+    isDefault_ = new QCheckBox;
+    isDefault_->setObjectName(QStringLiteral("addressEdit.default"));
+    isDefault_->setChecked(form_.isDefault);
+    connect(isDefault_, &QCheckBox::toggled, this, [this](bool on) { form_.isDefault = on; });
+    column->addWidget(card(content, QStringLiteral("收货人"), name_));
+    column->addWidget(card(content, QStringLiteral("联系方式"), phone_));
+    column->addWidget(card(content, QStringLiteral("所在地区"), area_));
+    column->addWidget(card(content, QStringLiteral("区县街道"), region_));
+    column->addWidget(card(content, QStringLiteral("详细地址"), detail_));
+    auto* switchRow = new QWidget;
+    auto* switchLayout = new QHBoxLayout(switchRow);
+    switchLayout->setContentsMargins(0, 0, 0, 0);
+    switchLayout->addStretch();
+    switchLayout->addWidget(isDefault_);
+    QWidget* defaultCard = card(content, QStringLiteral("设为默认收货地址"), switchRow);
+    defaultCard->findChild<QLabel*>()->setFixedWidth(160);
+    column->addWidget(defaultCard);
+    column->addStretch();
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(16, 8, 16, 12);
+    save_ = shopWideButton(QStringLiteral("保存"), QStringLiteral("addressEdit.save"), bottom);
+    connect(save_, &QPushButton::clicked, this, [this] { saveAddress(); });
+    bottomLayout->addWidget(save_);
+    layout->addWidget(bottom);
+    redraw();
+    loadAreaData();
+}
+
+AddressEditPage::~AddressEditPage() = default;
+
+QCoro::Task<QVariant> AddressEditPage::open(QWidget* context, std::optional<Address> address)
+{
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
+    if (!navigator)
+        co_return QVariant();
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    QWidget* page = engine.run([&] { return new AddressEditPage(std::move(address)); });
+    if (navigator->overlayCount() > 0) {
+        // Opened from a sheet: pages lie under the sheets, so the editor
+        // covers the whole navigator as the topmost layer instead.
+        page->setMinimumHeight(navigator->height());
+        auto shown = kit::presentOverlay(navigator, page, true, 0, false);
+        co_return co_await std::move(shown);
+    }
+    auto pushed = finance::FinanceFullscreen::pushAndWait(navigator, page);
+    co_return co_await std::move(pushed);
+}
+
+void AddressEditPage::redraw()
+{
+    area_->setText(form_.areaText() + QStringLiteral("  ›"));
+    area_->setEnabled(!form_.treeLoading);
+    region_->setText(form_.regionText() + QStringLiteral("  ›"));
+    region_->setEnabled(!form_.treeLoading);
+    save_->setEnabled(!saving_);
+    save_->setText(saving_ ? QStringLiteral("◌") : QStringLiteral("保存"));
+    if (delete_)
+        delete_->setEnabled(!deleting_);
+}
+
+void AddressEditPage::showMessage(const QString& text)
+{
+    if (isVisible())
+        finance::showSnack(this, text, 2000);
+}
+
+QCoro::Task<void> AddressEditPage::loadAreaData()
+{
+    QPointer<AddressEditPage> self(this);
+    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAreaList(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    form_.applyAreaTree(reply);
+    redraw();
+}
+
+QCoro::Task<void> AddressEditPage::showAreaPicker()
+{
+    if (form_.treeLoading)
+        co_return;
+    QPointer<AddressEditPage> self(this);
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* sheet = new AreaPickerSheet(
+        form_.areaTree, form_.province, form_.city,
+        [self, holder](const AreaData& province, const AreaData& city) {
+            if (self) {
+                self->form_.chooseArea(province, city);
+                self->redraw();
+            }
+            if (*holder)
+                kit::CustomPop::pop(*holder);
+        },
+        kit::ScreenMetrics::of(this).screenHeight);
+    *holder = sheet;
+    auto shown = kit::presentOverlay(kit::CustomPop::nearestNavigator(this), sheet, true, 0);
+    co_await std::move(shown);
+}
+
+QCoro::Task<QList<QJsonObject>> AddressEditPage::getPingKuRegionList(qint64 pid)
+{
+    auto awaited = shopCall(engine_, [pid](shellapi::ApiService& api) { return api.getPingKuRegionList(pid); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!reply.ok)
+        throw RegionError(reply.error.toStdString());
+    QList<QJsonObject> out;
+    const std::optional<QJsonValue> data = shopData(reply);
+    if (!data || !data->isArray())
+        co_return out;
+    for (const QJsonValue& entry : data->toArray())
+        out.append(entry.toObject());
+    co_return out;
+}
+
+QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
+{
+    if (form_.treeLoading)
+        co_return;
+    if (!form_.province || !form_.city) {
+        showMessage(QStringLiteral("请先选择省份和城市"));
+        co_return;
+    }
+    QPointer<AddressEditPage> self(this);
+    const QString provinceName = form_.province->name;
+    const QString cityName = form_.city->name;
+    try {
+        auto provinces = getPingKuRegionList(0);
+        const QList<QJsonObject> pingkuProvinces = co_await std::move(provinces);
+        if (!self)
+            co_return;
+        const std::optional<QJsonObject> province = AddressForm::findByName(pingkuProvinces, provinceName);
+        std::optional<QJsonObject> city;
+        if (province) {
+            auto cities = getPingKuRegionList(idOf(*province));
+            const QList<QJsonObject> pingkuCities = co_await std::move(cities);
+            if (!self)
+                co_return;
+            city = AddressForm::findByName(pingkuCities, cityName);
+        }
+        if (!province || !city) {
+            showMessage(QStringLiteral("PingKu 地区库未匹配到当前省市"));
+            co_return;
+        }
+        auto districtsTask = getPingKuRegionList(idOf(*city));
+        const QList<QJsonObject> districts = co_await std::move(districtsTask);
+        if (!self)
+            co_return;
+        if (districts.isEmpty()) {
+            showMessage(QStringLiteral("当前城市暂无区县数据"));
+            co_return;
+        }
+        auto pickDistrict = showRegionSelectSheet(this, QStringLiteral("选择区县"), districts);
+        const std::optional<QJsonObject> district = co_await std::move(pickDistrict);
+        if (!self || !district)
+            co_return;
+        const qint64 districtId = idOf(*district);
+        const QString districtName = nameOf(*district);
+        auto streetsTask = getPingKuRegionList(districtId);
+        const QList<QJsonObject> streets = co_await std::move(streetsTask);
+        if (!self)
+            co_return;
+        qint64 communityId = districtId;
+        QString streetName;
+        if (!streets.isEmpty()) {
+            const QString useDistrict = QStringLiteral("使用区县");
+            QList<QJsonObject> rows { QJsonObject { { "id", districtId }, { "name", useDistrict + QStringLiteral("（") + districtName + QStringLiteral("）") } } };
+            rows.append(streets);
+            auto pickStreet = showRegionSelectSheet(this, QStringLiteral("选择街道/社区"), rows);
+            const std::optional<QJsonObject> street = co_await std::move(pickStreet);
+            if (!self || !street)
+                co_return;
+            communityId = idOf(*street);
+            if (!nameOf(*street).startsWith(useDistrict))
+                streetName = nameOf(*street);
+        }
+        form_.setRegion(idOf(*province), idOf(*city), districtId, communityId, districtName, streetName);
+        redraw();
+    } catch (const std::exception& error) {
+        if (self)
+            showMessage(QStringLiteral("加载 PingKu 地区失败: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<void> AddressEditPage::saveAddress()
+{
+    const QString name = name_->text();
+    const QString phone = phone_->text();
+    const QString detail = detail_->toPlainText();
+    if (const auto problem = form_.check(name, phone, detail)) {
+        showMessage(*problem);
+        co_return;
+    }
+    QPointer<AddressEditPage> self(this);
+    saving_ = true;
+    redraw();
+    const QJsonObject fields = form_.saveFields(name, phone, detail);
+    const bool editing = form_.isEditing();
+    auto awaited = shopCall(engine_, [fields, editing](shellapi::ApiService& api) {
+        return editing ? api.updateAddress(fields) : api.addAddress(fields);
+    });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    saving_ = false;
+    redraw();
+    if (!reply.ok) {
+        showMessage(QStringLiteral("保存失败: ") + reply.error);
+    } else if (isShopSuccess(reply.body)) {
+        const Address saved = form_.saved(name, phone, detail, reply.body);
+        showMessage(editing ? QStringLiteral("地址已更新") : QStringLiteral("地址已添加"));
+        kit::CustomPop::pop(this, QVariant::fromValue(saved));
+    } else {
+        const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
+        showMessage(msg.isString() ? msg.toString() : QStringLiteral("保存失败"));
+    }
+}
+
+QCoro::Task<void> AddressEditPage::deleteAddress()
+{
+    if (!form_.editing || form_.editing->id.isEmpty()) {
+        showMessage(QStringLiteral("地址信息无效"));
+        co_return;
+    }
+    QPointer<AddressEditPage> self(this);
+    auto asked = confirmDialog(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除这个收货地址吗？"), QStringLiteral("取消"), QStringLiteral("删除"));
+    const QVariant answer = co_await std::move(asked);
+    if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
+        co_return;
+    deleting_ = true;
+    redraw();
+    const QString id = form_.editing->id;
+    auto awaited = shopCall(engine_, [id](shellapi::ApiService& api) { return api.deleteAddress(id); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    deleting_ = false;
+    redraw();
+    if (!reply.ok) {
+        showMessage(QStringLiteral("删除失败: ") + reply.error);
+    } else if (isShopSuccess(reply.body)) {
+        showMessage(QStringLiteral("地址已删除"));
+        kit::CustomPop::pop(this, QStringLiteral("deleted"));
+    } else {
+        const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
+        showMessage(msg.isString() ? msg.toString() : QStringLiteral("删除失败"));
+    }
+}
+
+QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(QWidget* context, QString title, QList<QJsonObject> entries)
+{
+    auto* sheet = new QWidget;
+    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), QStringLiteral("white"), 60, kit::ScreenMetrics::of(context).screenHeight);
+    layout->addWidget(shopSheetTitle(sheet, title, QStringLiteral("regionSheet")));
+    auto* list = new QListWidget(sheet);
+    list->setObjectName(QStringLiteral("regionSheet.list"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setUniformItemSizes(true);
+    list->setStyleSheet(QStringLiteral("QListWidget { font-size: 15px; border-top: 1px solid #EEEEEE; } QListWidget::item { padding: 12px 16px; }"));
+    for (const QJsonObject& entry : entries)
+        list->addItem(nameOf(entry));
+    QObject::connect(list, &QListWidget::itemClicked, sheet, [sheet, list](QListWidgetItem* item) { kit::CustomPop::pop(sheet, list->row(item)); });
+    layout->addWidget(list, 1);
+    auto shown = kit::presentOverlay(kit::CustomPop::nearestNavigator(context), sheet, true, 0);
+    const QVariant row = co_await std::move(shown);
+    if (row.typeId() != QMetaType::Int || row.toInt() < 0 || row.toInt() >= entries.size())
+        co_return std::nullopt;
+    co_return entries[row.toInt()];
+}
+
+} // namespace shop

@@ -1,0 +1,188 @@
+#include "AddressForm.h"
+
+#include "ShopJson.h"
+
+#include "os/Log.h"
+
+namespace shop {
+namespace {
+
+QString without(QString text, std::initializer_list<const char16_t*> words)
+{
+    for (const char16_t* word : words)
+        text.remove(QString::fromUtf16(word));
+    return text;
+}
+
+} // namespace
+
+AddressForm::AddressForm(std::optional<Address> edited)
+    : editing(std::move(edited))
+{
+    if (!editing)
+        return;
+    isDefault = editing->isDefault;
+    district = editing->district;
+    street = editing->street;
+    pingkuProvinceId = editing->pingkuProvinceId;
+    pingkuCityId = editing->pingkuCityId;
+    pingkuDistrictId = editing->pingkuDistrictId;
+    pingkuCommunityId = editing->pingkuCommunityId;
+}
+
+void AddressForm::applyAreaTree(const shellapi::ApiReply& reply)
+{
+    treeLoading = false;
+    areaTree.clear();
+    try {
+        if (!reply.ok)
+            throw ShopJson::TypeError(reply.error.toStdString());
+        if (const auto tree = AreaData::fromListReply(reply.body))
+            areaTree = *tree;
+    } catch (const ShopJson::TypeError& error) {
+        Log::info(QStringLiteral("加载省市区数据失败: ") + QString::fromUtf8(error.what()));
+        areaTree.clear();
+        return;
+    }
+    if (isEditing())
+        setInitialArea();
+}
+
+void AddressForm::setInitialArea()
+{
+    const QString wantedProvince = editing->province;
+    const QString wantedCity = editing->city;
+    for (const AreaData& p : areaTree) {
+        if (!p.name.contains(wantedProvince) && !wantedProvince.contains(without(p.name, { u"省", u"市" })))
+            continue;
+        province = p;
+        for (const AreaData& c : p.children) {
+            if (c.name.contains(wantedCity) || wantedCity.contains(without(c.name, { u"市" }))) {
+                city = c;
+                break;
+            }
+        }
+        break;
+    }
+    // The stored region values only stand with both found; otherwise they are
+    // not sent again (a save stops at the area check anyway).
+}
+
+void AddressForm::chooseArea(const AreaData& p, const AreaData& c)
+{
+    province = p;
+    city = c;
+    pingkuProvinceId.reset();
+    pingkuCityId.reset();
+    pingkuDistrictId.reset();
+    pingkuCommunityId.reset();
+    district.clear();
+    street.clear();
+}
+
+void AddressForm::setRegion(qint64 provinceId, qint64 cityId, qint64 districtId, qint64 communityId, const QString& districtName,
+                            const QString& streetName)
+{
+    pingkuProvinceId = provinceId;
+    pingkuCityId = cityId;
+    pingkuDistrictId = districtId;
+    pingkuCommunityId = communityId;
+    district = districtName;
+    street = streetName;
+}
+
+QString AddressForm::areaText() const
+{
+    if (treeLoading)
+        return QStringLiteral("加载中...");
+    if (province && city)
+        return province->name + QLatin1Char(' ') + city->name;
+    return QStringLiteral("请选择省份/城市");
+}
+
+QString AddressForm::regionText() const
+{
+    if (district.isEmpty())
+        return QStringLiteral("请选择区县/街道（用于PingKu下单）");
+    return street.isEmpty() ? district : district + QLatin1Char(' ') + street;
+}
+
+std::optional<QString> AddressForm::check(const QString& name, const QString& phone, const QString& detail) const
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("请填写收货人姓名");
+    if (phone.trimmed().isEmpty())
+        return QStringLiteral("请填写手机号");
+    if (!province || !city)
+        return QStringLiteral("请选择省份和城市");
+    if (detail.trimmed().isEmpty())
+        return QStringLiteral("请填写详细地址");
+    return std::nullopt;
+}
+
+QJsonObject AddressForm::saveFields(const QString& name, const QString& phone, const QString& detail) const
+{
+    QJsonObject fields { { "contactName", name.trimmed() },
+                         { "phone", phone.trimmed() },
+                         { "province", province ? province->name : QString() },
+                         { "city", city ? city->name : QString() },
+                         { "district", district },
+                         { "street", street },
+                         { "address", detail.trimmed() },
+                         { "isDefault", isDefault } };
+    // The stored region values go again only when the edited address's
+    // province and city were both found (or a new choice was made).
+    const bool regionsStand = !isEditing() || (province && city);
+    const auto region = [&](const char* key, const std::optional<qint64>& id) {
+        if (id && regionsStand)
+            fields.insert(QLatin1String(key), *id);
+    };
+    region("pingkuProvinceId", pingkuProvinceId);
+    region("pingkuCityId", pingkuCityId);
+    region("pingkuDistrictId", pingkuDistrictId);
+    region("pingkuCommunityId", pingkuCommunityId);
+    if (isEditing())
+        fields.insert("id", editing->id);
+    return fields;
+}
+
+Address AddressForm::saved(const QString& name, const QString& phone, const QString& detail, const QJsonObject& reply) const
+{
+    Address a;
+    a.id = isEditing() ? editing->id : ShopJson::textOf(reply.value(QStringLiteral("data")));
+    a.contactName = name.trimmed();
+    a.phone = phone.trimmed();
+    a.province = province ? province->name : QString();
+    a.city = city ? city->name : QString();
+    a.district = district;
+    a.street = street;
+    a.address = detail.trimmed();
+    a.pingkuProvinceId = pingkuProvinceId;
+    a.pingkuCityId = pingkuCityId;
+    a.pingkuDistrictId = pingkuDistrictId;
+    a.pingkuCommunityId = pingkuCommunityId;
+    a.isDefault = isDefault;
+    return a;
+}
+
+QString AddressForm::normalizeRegionName(const QString& name)
+{
+    return without(name, { u"省", u"市", u"区", u"县", u"自治州", u"壮族", u"回族", u"维吾尔" }).trimmed();
+}
+
+std::optional<QJsonObject> AddressForm::findByName(const QList<QJsonObject>& entries, const QString& name)
+{
+    const QString wanted = normalizeRegionName(name);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const QJsonObject& entry : entries) {
+        const QString candidate = normalizeRegionName(ShopJson::textOf(entry.value(QStringLiteral("name"))));
+        if (candidate.isEmpty())
+            continue;
+        if (candidate == wanted || candidate.contains(wanted) || wanted.contains(candidate))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace shop

@@ -1,0 +1,223 @@
+#include "AddressPickerSheet.h"
+
+#include "ShopCalls.h"
+#include "ShopJson.h"
+#include "ShopLook.h"
+#include "ShopSheetTitle.h"
+
+#include "api/ApiService.h"
+#include "finance/FinanceLook.h"
+#include "kit/CustomPop.h"
+#include "kit/PullToRefresh.h"
+#include "os/Log.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace shop {
+namespace {
+
+using look::kAccent;
+using look::kText;
+using look::kGrey;
+
+
+} // namespace
+
+AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional<Address> selectedAddress,
+                                       std::function<void(const Address&)> onSelected, std::function<void(const QList<Address>&)> onListChanged,
+                                       shell::EngineRef engine, int screenHeight, EditorOpener openEditor, QWidget* parent)
+    : QWidget(parent)
+    , addressList_(std::move(addressList))
+    , selected_(std::move(selectedAddress))
+    , onSelected_(std::move(onSelected))
+    , onListChanged_(std::move(onListChanged))
+    , engine_(std::move(engine))
+    , openEditor_(std::move(openEditor))
+{
+    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("addressPicker"), QStringLiteral("#F5F6FA"), 75, screenHeight);
+    refresh_ = new QPushButton(QStringLiteral("⟳"), this);
+    refresh_->setObjectName(QStringLiteral("addressPicker.refresh"));
+    refresh_->setFixedSize(28, 28);
+    refresh_->setCursor(Qt::PointingHandCursor);
+    refresh_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #5669FF; border: none; font-size: 18px; }"
+                                           " QPushButton:disabled { color: #BBBBBB; }"));
+    connect(refresh_, &QPushButton::clicked, this, [this] { refreshAddressList(); });
+    layout->addWidget(shopSheetTitle(this, QStringLiteral("选择收货地址"), QStringLiteral("addressPicker"), refresh_));
+
+    body_ = new QStackedWidget(this);
+    // With addresses: the pullable list and the add button under it.
+    auto* listPage = new QWidget(body_);
+    auto* listLayout = new QVBoxLayout(listPage);
+    listLayout->setContentsMargins(0, 0, 0, 12);
+    auto* scroll = new QScrollArea(listPage);
+    scroll->setObjectName(QStringLiteral("addressPicker.list"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* itemsHolder = new QWidget;
+    itemsHolder->setObjectName(QStringLiteral("addressPicker.items"));
+    itemsHolder->setStyleSheet(QStringLiteral("#addressPicker\\.items { background: #F5F6FA; }"));
+    items_ = new QVBoxLayout(itemsHolder);
+    items_->setContentsMargins(16, 8, 16, 8);
+    items_->setSpacing(10);
+    scroll->setWidget(itemsHolder);
+    new PullToRefresh(scroll, [this] { refreshAddressList(); });
+    listLayout->addWidget(scroll, 1);
+    QPushButton* add = shopWideButton(QStringLiteral("新增收货地址"), QStringLiteral("addressPicker.add"), listPage);
+    connect(add, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
+    auto* addRow = new QHBoxLayout;
+    addRow->setContentsMargins(16, 0, 16, 0);
+    addRow->addWidget(add);
+    listLayout->addLayout(addRow);
+    body_->addWidget(listPage);
+
+    // Without addresses.
+    auto* empty = new QWidget(body_);
+    empty->setObjectName(QStringLiteral("addressPicker.empty"));
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 48), 0, Qt::AlignCenter);
+    emptyLayout->addWidget(finance::textLabel(QStringLiteral("暂无收货地址"), kGrey, 14), 0, Qt::AlignCenter);
+    QPushButton* addFirst = shopWideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
+    connect(addFirst, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
+    emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
+    emptyLayout->addStretch();
+    body_->addWidget(empty);
+    layout->addWidget(body_, 1);
+    rebuild();
+}
+
+void AddressPickerSheet::rebuild()
+{
+    while (QLayoutItem* item = items_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < addressList_.size(); ++i) {
+        const Address& address = addressList_[i];
+        const bool chosen = selected_ && selected_->id == address.id;
+        auto* item = new QPushButton(items_->parentWidget());
+        item->setObjectName(QStringLiteral("addressPicker.item%1").arg(i));
+        item->setFlat(true);
+        item->setCursor(Qt::PointingHandCursor);
+        item->setMinimumHeight(72);
+        item->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: #EEF0FF; border: 1px solid #5669FF; border-radius: 12px; }")
+                                   : QStringLiteral("QPushButton { background: white; border: 1px solid white; border-radius: 12px; }"));
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(12, 10, 8, 10);
+        QLabel* check = finance::textLabel(chosen ? QStringLiteral("✓") : QString(), Qt::white, 12, 700, item);
+        check->setObjectName(QStringLiteral("addressPicker.check%1").arg(i));
+        check->setFixedSize(20, 20);
+        check->setAlignment(Qt::AlignCenter);
+        check->setStyleSheet(chosen ? QStringLiteral("background: #5669FF; color: white; border-radius: 10px;")
+                                    : QStringLiteral("border: 1px solid #CCCCCC; border-radius: 10px;"));
+        row->addWidget(check, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        auto* first = new QHBoxLayout;
+        first->addWidget(finance::textLabel(address.contactName, kText, 14, 600, item));
+        first->addWidget(finance::textLabel(address.phone, kText, 14, 400, item));
+        if (address.isDefault) {
+            QLabel* tag = finance::textLabel(QStringLiteral("默认"), kAccent, 10, 500, item);
+            tag->setObjectName(QStringLiteral("addressPicker.default%1").arg(i));
+            tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" border: 1px solid #5669FF; border-radius: 4px; padding: 0 4px;"));
+            first->addWidget(tag);
+        }
+        first->addStretch();
+        texts->addLayout(first);
+        QLabel* line = finance::textLabel(address.fullAddress(), kGrey, 12, 400, item);
+        line->setWordWrap(true);
+        line->setMaximumHeight(line->fontMetrics().lineSpacing() * 2 + 4);
+        texts->addWidget(line);
+        row->addLayout(texts, 1);
+        for (QLabel* child : item->findChildren<QLabel*>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (openEditor_) {
+            auto* edit = new QPushButton(QStringLiteral("✎"), item);
+            edit->setObjectName(QStringLiteral("addressPicker.edit%1").arg(i));
+            edit->setFixedSize(32, 32);
+            edit->setCursor(Qt::PointingHandCursor);
+            edit->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #999999; border: none; font-size: 16px; }"));
+            connect(edit, &QPushButton::clicked, this, [this, address] { openAddressEditPage(address); });
+            row->addWidget(edit);
+        }
+        connect(item, &QPushButton::clicked, this, [this, address] {
+            QPointer<AddressPickerSheet> self(this);
+            if (onSelected_)
+                onSelected_(address);
+            if (self)
+                kit::CustomPop::pop(this);
+        });
+        items_->addWidget(item);
+    }
+    items_->addStretch();
+    body_->setCurrentIndex(addressList_.isEmpty() ? 1 : 0);
+    for (QPushButton* add : findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^addressPicker\\.add"))))
+        add->setVisible(bool(openEditor_));
+}
+
+QCoro::Task<void> AddressPickerSheet::refreshAddressList()
+{
+    QPointer<AddressPickerSheet> self(this);
+    refreshing_ = true;
+    refresh_->setEnabled(false);
+    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    std::optional<QList<Address>> list;
+    try {
+        if (!reply.ok)
+            Log::info(QStringLiteral("刷新地址列表失败: ") + reply.error);
+        else
+            list = Address::fromListReply(reply.body);
+    } catch (const ShopJson::TypeError& error) {
+        Log::info(QStringLiteral("刷新地址列表失败: ") + QString::fromUtf8(error.what()));
+    }
+    if (list) {
+        addressList_ = *list;
+        rebuild();
+        if (onListChanged_)
+            onListChanged_(addressList_);
+    }
+    if (!self)
+        co_return;
+    refreshing_ = false;
+    refresh_->setEnabled(true);
+}
+
+QCoro::Task<void> AddressPickerSheet::openAddressEditPage(std::optional<Address> address)
+{
+    if (!openEditor_)
+        co_return;
+    QPointer<AddressPickerSheet> self(this);
+    auto opened = openEditor_(this, address);
+    const QVariant result = co_await std::move(opened);
+    if (!self || !result.isValid() || result.isNull())
+        co_return;
+    auto reloaded = refreshAddressList();
+    co_await std::move(reloaded);
+    if (!self || !result.canConvert<Address>() || result.typeId() != qMetaTypeId<Address>())
+        co_return;
+    const Address saved = result.value<Address>();
+    Address chosen = saved;
+    for (const Address& a : addressList_) {
+        if (a.id == saved.id) {
+            chosen = a;
+            break;
+        }
+    }
+    if (onSelected_)
+        onSelected_(chosen);
+    if (self)
+        kit::CustomPop::pop(this);
+}
+
+} // namespace shop

@@ -1,0 +1,190 @@
+#include "ConfirmOrder.h"
+
+#include "ShopJson.h"
+#include "ShopMoney.h"
+
+#include <QJsonArray>
+#include <chrono>
+
+namespace shop {
+
+ConfirmOrder::ConfirmOrder(QString productId, QString productSpecsId, QString addressId, int quantity)
+    : productId(std::move(productId))
+    , productSpecsId(std::move(productSpecsId))
+    , addressId(std::move(addressId))
+    , quantity(qMax(1, quantity))
+{
+}
+
+void ConfirmOrder::applyProduct(const QJsonObject& data)
+{
+    product = Product::fromJson(data);
+    selectedSpec.reset();
+    for (const ProductSpec& spec : product->productSpecsList.value_or(QList<ProductSpec>())) {
+        if (spec.id == productSpecsId) {
+            selectedSpec = spec;
+            break;
+        }
+    }
+    if (!product->supportedCurrencies.isEmpty())
+        selectedCurrency = product->supportedCurrencies.first();
+}
+
+void ConfirmOrder::applyAddress(const QJsonObject& data)
+{
+    address = Address::fromJson(data);
+}
+
+void ConfirmOrder::applyBalances(const QJsonObject& userInfo)
+{
+    QMap<QString, QString> next;
+    next.insert(QStringLiteral("USDT"), balanceText(userInfo.value(QStringLiteral("usdt_amount"))));
+    next.insert(QStringLiteral("KWO"), balanceText(userInfo.value(QStringLiteral("kwo_amount"))));
+    next.insert(QStringLiteral("USD"), balanceText(userInfo.value(QStringLiteral("usd_amount"))));
+    next.insert(QStringLiteral("HKD"), balanceText(userInfo.value(QStringLiteral("hkd_amount"))));
+    balances = next;
+}
+
+bool ConfirmOrder::selectCurrency(const QString& code)
+{
+    if (!hasCurrencyConfig() || !product->supportedCurrencies.contains(code))
+        return false;
+    selectedCurrency = code;
+    return true;
+}
+
+qint64 ConfirmOrder::unitPriceCents() const
+{
+    if (!selectedSpec)
+        return 0;
+    if (hasCurrencyConfig())
+        return ShopMoney::cents(selectedSpec->priceForCurrency(selectedCurrency));
+    return ShopMoney::cents(selectedSpec->settlementPrice.value_or(selectedSpec->price));
+}
+
+qint64 ConfirmOrder::expressFeeCents() const
+{
+    if (!prepareData)
+        return 0;
+    return ShopMoney::cents(prepareData->value(QStringLiteral("expressFee"))).value_or(0);
+}
+
+QString ConfirmOrder::formatAmount(qint64 cents) const
+{
+    if (hasCurrencyConfig())
+        return selectedCurrency + QLatin1Char(' ') + ShopMoney::fixed(cents);
+    return QStringLiteral("¥") + ShopMoney::fixed(cents);
+}
+
+QString ConfirmOrder::specText() const
+{
+    if (!selectedSpec)
+        return {};
+    if (selectedSpec->properties && !selectedSpec->properties->isEmpty())
+        return *selectedSpec->properties;
+    if (selectedSpec->name && !selectedSpec->name->isEmpty())
+        return *selectedSpec->name;
+    return QStringLiteral("默认规格");
+}
+
+QString ConfirmOrder::pictureUrl() const
+{
+    if (selectedSpec && selectedSpec->imageUrl)
+        return *selectedSpec->imageUrl;
+    if (product && !product->fileList.isEmpty())
+        return product->fileList.first().displayUrl();
+    return {};
+}
+
+QString ConfirmOrder::deliveryLine() const
+{
+    if (!address)
+        return {};
+    return address->district + address->street + address->address;
+}
+
+QJsonObject ConfirmOrder::prepareBody(const QString& buyerOrderId) const
+{
+    QJsonObject body { { QStringLiteral("ignorePrice"), true },
+                       { QStringLiteral("buyerOrderId"), buyerOrderId },
+                       { QStringLiteral("orderSubList"),
+                         QJsonArray { QJsonObject { { QStringLiteral("quantity"), quantity },
+                                                    { QStringLiteral("productSpecsId"), productSpecsId } } } } };
+    if (address) {
+        body.insert(QStringLiteral("contactName"), address->contactName);
+        body.insert(QStringLiteral("phone"), address->phone);
+        body.insert(QStringLiteral("province"), address->province);
+        body.insert(QStringLiteral("city"), address->city);
+        body.insert(QStringLiteral("address"), deliveryLine());
+        const auto put = [&](const char* key, const std::optional<qint64>& id) {
+            if (id)
+                body.insert(QLatin1String(key), *id);
+        };
+        put("pingkuProvinceId", address->pingkuProvinceId);
+        put("pingkuCityId", address->pingkuCityId);
+        put("pingkuDistrictId", address->pingkuDistrictId);
+        put("pingkuCommunityId", address->pingkuCommunityId);
+    }
+    return body;
+}
+
+shellapi::ApiService::TolvanaOrder ConfirmOrder::orderRequest(const QString& buyerOrderId) const
+{
+    shellapi::ApiService::TolvanaOrder order;
+    order.buyerOrderId = buyerOrderId;
+    order.currency = selectedCurrency;
+    order.orderSubList = QJsonArray { QJsonObject { { QStringLiteral("quantity"), quantity },
+                                                    { QStringLiteral("productSpecsId"), productSpecsId } } };
+    if (address) {
+        order.contactName = address->contactName;
+        order.phone = address->phone;
+        order.province = address->province;
+        order.city = address->city;
+        order.address = deliveryLine();
+        order.pingkuProvinceId = address->pingkuProvinceId;
+        order.pingkuCityId = address->pingkuCityId;
+        order.pingkuDistrictId = address->pingkuDistrictId;
+        order.pingkuCommunityId = address->pingkuCommunityId;
+    }
+    return order;
+}
+
+QString ConfirmOrder::balanceText(const QJsonValue& value)
+{
+    const QString text = ShopJson::textOf(value);
+    if (text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("0.0") || text == QLatin1String("0.00"))
+        return QStringLiteral("0.00");
+    bool ok = false;
+    text.toDouble(&ok);
+    if (!ok)
+        return text;
+    // Two decimals from the decimal text itself, so that no binary rounding creeps in.
+    const auto cents = ShopMoney::cents(QJsonValue(text.trimmed()));
+    return cents ? ShopMoney::fixed(*cents) : QString::number(text.toDouble(), 'f', 2);
+}
+
+QString ConfirmOrder::buyerOrderId(qint64 msecsSinceEpoch, int micros)
+{
+    return QString::number(msecsSinceEpoch) + QString::number(1000 + qBound(0, micros, 999));
+}
+
+QString ConfirmOrder::newBuyerOrderId()
+{
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    return buyerOrderId(now / 1000, int(now % 1000));
+}
+
+ConfirmOrder::Created ConfirmOrder::createdOf(const QJsonObject& data)
+{
+    Created created;
+    created.orderId = ShopJson::textOf(data.value(QStringLiteral("orderId")));
+    created.amount = ShopMoney::decimalText(data.value(QStringLiteral("usdtAmount")));
+    if (created.amount.isEmpty())
+        created.amount = QStringLiteral("0");
+    created.tradeNo = ShopJson::textOf(data.value(QStringLiteral("tradeNo")));
+    return created;
+}
+
+} // namespace shop

@@ -1,0 +1,406 @@
+#include "ConfirmOrderPage.h"
+
+#include "OrderDetailPage.h"
+#include "ShopCalls.h"
+#include "ShopJson.h"
+#include "ShopLook.h"
+#include "ShopPicture.h"
+
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "finance/TolvanaPaymentPage.h"
+#include "kit/CustomPop.h"
+#include "os/Log.h"
+#include "shell/Navigator.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shop {
+namespace {
+
+constexpr qint64 kNoticeMs = 4000;
+
+// Why a load step failed, for the debug log.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QString failureText(const shellapi::ApiReply& reply)
+{
+    return reply.error.isEmpty() ? QStringLiteral("HTTP %1").arg(reply.status) : reply.error;
+}
+
+} // namespace
+
+ConfirmOrderPage::ConfirmOrderPage(QString productId, QString productSpecsId, QString addressId, int quantity,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+    , state_(std::move(productId), std::move(productSpecsId), std::move(addressId), quantity)
+{
+    setObjectName(QStringLiteral("ConfirmOrderPage"));
+    // The paid order's detail opens in this page's engine, whatever runs the tap.
+    orderDetail_ = [engine = engine_](const QString& orderId) -> QWidget* {
+        return engine.run([&] { return new OrderDetailPage(orderId); });
+    };
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ConfirmOrderPage { background: %1; }").arg(look::kPage.name()));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(look::titleBar(QStringLiteral("confirm"), QStringLiteral("确认订单"), [this] { kit::CustomPop::pop(this); }, this));
+
+    stack_ = new QStackedWidget(this);
+    auto* loading = new QWidget(stack_);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
+    spinner->setObjectName(QStringLiteral("confirm.spinner"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+
+    auto* shown = new QWidget(stack_);
+    auto* shownLayout = new QVBoxLayout(shown);
+    shownLayout->setContentsMargins(0, 0, 0, 0);
+    shownLayout->setSpacing(0);
+    scroll_ = new QScrollArea(shown);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shownLayout->addWidget(scroll_, 1);
+    payBar_ = new QWidget(shown);
+    payBar_->setObjectName(QStringLiteral("confirm.payBar"));
+    payBar_->setAttribute(Qt::WA_StyledBackground);
+    payBar_->setStyleSheet(QStringLiteral("#confirm\\.payBar { background: white; }"));
+    auto* barLayout = new QHBoxLayout(payBar_);
+    barLayout->setContentsMargins(16, 10, 16, 24);
+    pay_ = new QPushButton(payBar_);
+    pay_->setObjectName(QStringLiteral("confirm.pay"));
+    pay_->setFixedHeight(52);
+    pay_->setCursor(Qt::PointingHandCursor);
+    auto* payRow = new QHBoxLayout(pay_);
+    payRow->setContentsMargins(20, 0, 20, 0);
+    auto* payLabel = look::label(QStringLiteral("confirm.payLabel"), QStringLiteral("立即支付"), Qt::white, 16, pay_, 600);
+    auto* payAmount = look::label(QStringLiteral("confirm.payAmount"), QString(), Qt::white, 14, pay_, 600);
+    payAmount->setStyleSheet(payAmount->styleSheet() + QStringLiteral(" background: rgba(255,255,255,50); border-radius: 12px; padding: 3px 10px;"));
+    auto* busy = new finance::Spinner(20, Qt::white, pay_);
+    busy->setObjectName(QStringLiteral("confirm.paySpinner"));
+    payRow->addStretch();
+    payRow->addWidget(payLabel);
+    payRow->addSpacing(10);
+    payRow->addWidget(payAmount);
+    payRow->addWidget(busy);
+    payRow->addStretch();
+    barLayout->addWidget(pay_);
+    connect(pay_, &QPushButton::clicked, this, [this] { _submitOrder(); });
+    shownLayout->addWidget(payBar_);
+    stack_->addWidget(shown);
+    outer->addWidget(stack_, 1);
+
+    render();
+    QTimer::singleShot(0, this, [this] { _loadData(); });
+}
+
+ConfirmOrderPage::~ConfirmOrderPage() = default;
+
+QCoro::Task<void> ConfirmOrderPage::_loadData()
+{
+    QPointer<ConfirmOrderPage> self(this);
+    const shell::EngineRef engine = engine_;
+    const QString productId = state_.productId;
+    const QString addressId = state_.addressId;
+    try {
+        auto awaited1 = shopCall(engine, [productId](shellapi::ApiService& api) { return api.getProductDetail(productId); });
+        const shellapi::ApiReply product = co_await std::move(awaited1);
+        if (!self)
+            co_return;
+        if (!product.ok)
+            throw LoadError(failureText(product).toStdString());
+        if (const auto data = shopData(product); data && data->isObject())
+            state_.applyProduct(data->toObject());
+
+        auto awaited2 = shopCall(engine, [addressId](shellapi::ApiService& api) { return api.getAddressDetails(addressId); });
+        const shellapi::ApiReply address = co_await std::move(awaited2);
+        if (!self)
+            co_return;
+        if (!address.ok)
+            throw LoadError(failureText(address).toStdString());
+        if (const auto data = shopData(address); data && data->isObject())
+            state_.applyAddress(data->toObject());
+
+        auto awaited3 = _preSubmitOrder();
+        co_await std::move(awaited3);
+        if (!self)
+            co_return;
+        auto awaited4 = loadBalances();
+        co_await std::move(awaited4);
+        if (!self)
+            co_return;
+    } catch (const std::exception& error) {
+        Log::debug(QStringLiteral("加载订单数据失败: ") + QString::fromStdString(error.what()));
+    }
+    if (!self)
+        co_return;
+    state_.loading = false;
+    render();
+}
+
+QCoro::Task<void> ConfirmOrderPage::_preSubmitOrder()
+{
+    QPointer<ConfirmOrderPage> self(this);
+    const QJsonObject body = state_.prepareBody(ConfirmOrder::newBuyerOrderId());
+    auto awaited = shopCall(engine_, [body](shellapi::ApiService& api) { return api.prepareOrder(body); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        Log::debug(QStringLiteral("预提交订单失败: ") + failureText(reply));
+        co_return;
+    }
+    if (const auto data = shopData(reply); data && data->isObject())
+        state_.prepareData = data->toObject();
+}
+
+QCoro::Task<void> ConfirmOrderPage::loadBalances()
+{
+    QPointer<ConfirmOrderPage> self(this);
+    auto awaited1 = finance::initFinanceToken(engine_);
+    co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    auto awaited2 = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply reply = co_await std::move(awaited2);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        Log::debug(QStringLiteral("查询Tolvana余额失败（忽略）: ") + failureText(reply));
+        co_return;
+    }
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (finance::isSuccess(reply.body) && data.isObject())
+        state_.applyBalances(data.toObject());
+}
+
+QCoro::Task<void> ConfirmOrderPage::_submitOrder()
+{
+    if (state_.submitting)
+        co_return;
+    if (!state_.address) {
+        finance::showSnack(this, QStringLiteral("请先选择收货地址"), kNoticeMs);
+        co_return;
+    }
+    QPointer<ConfirmOrderPage> self(this);
+    state_.submitting = true;
+    renderSubmitButton();
+    try {
+        auto awaited = _submitTolvanaOrder();
+        co_await std::move(awaited);
+    } catch (const std::exception& error) {
+        const QString text = QString::fromStdString(error.what());
+        Log::debug(QStringLiteral("提交订单失败: ") + text);
+        if (self)
+            finance::showSnack(this, QStringLiteral("提交订单失败: ") + text, kNoticeMs);
+    }
+    if (!self)
+        co_return;
+    state_.submitting = false;
+    renderSubmitButton();
+}
+
+QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
+{
+    QPointer<ConfirmOrderPage> self(this);
+    const shellapi::ApiService::TolvanaOrder order = state_.orderRequest(ConfirmOrder::newBuyerOrderId());
+    auto awaited = shopCall(engine_, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    if (!reply.ok)
+        throw LoadError(failureText(reply).toStdString());
+    const auto data = shopData(reply);
+    if (!data) {
+        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
+        finance::showSnack(this, msg.isEmpty() ? QStringLiteral("创建订单失败") : msg, kNoticeMs);
+        co_return;
+    }
+    const ConfirmOrder::Created created = ConfirmOrder::createdOf(data->toObject());
+    Log::debug(QStringLiteral("【Tolvana下单成功】orderId: ") + created.orderId + QStringLiteral(", USDT: ") + created.amount
+               + QStringLiteral(", tradeNo: ") + created.tradeNo);
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
+    if (!navigator || !engine_)
+        co_return;
+    const QString currency = state_.selectedCurrency;
+    auto orderDetail = orderDetail_;
+    QWidget* payment = engine_.run([&] { return new finance::TolvanaPaymentPage(created.orderId, created.amount, currency, orderDetail); });
+    navigator->replace(this, payment);
+}
+
+void ConfirmOrderPage::render()
+{
+    stack_->setCurrentIndex(state_.loading ? 0 : 1);
+    if (state_.loading)
+        return;
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("confirm.content"));
+    column->setAttribute(Qt::WA_StyledBackground);
+    column->setStyleSheet(QStringLiteral("#confirm\\.content { background: %1; }").arg(look::kPage.name()));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->addWidget(_buildAddressSection(column));
+    layout->addWidget(_buildProductSection(column));
+    layout->addWidget(_buildPaymentSection(column));
+    layout->addStretch();
+    const int at = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
+    delete scroll_->takeWidget();
+    scroll_->setWidget(column);
+    scroll_->verticalScrollBar()->setValue(at);
+    renderSubmitButton();
+}
+
+void ConfirmOrderPage::renderSubmitButton()
+{
+    const bool busy = state_.submitting;
+    pay_->setEnabled(!busy);
+    pay_->setStyleSheet(QStringLiteral("QPushButton#confirm\\.pay { background: %1; border: none; border-radius: 26px; }")
+                            .arg(busy ? QStringLiteral("#A8B1FF") : look::kAccent.name()));
+    pay_->findChild<QLabel*>(QStringLiteral("confirm.payLabel"))->setVisible(!busy);
+    auto* amount = pay_->findChild<QLabel*>(QStringLiteral("confirm.payAmount"));
+    amount->setText(state_.formatAmount(state_.totalCents()));
+    amount->setVisible(!busy);
+    pay_->findChild<QWidget*>(QStringLiteral("confirm.paySpinner"))->setVisible(busy);
+}
+
+QWidget* ConfirmOrderPage::_buildAddressSection(QWidget* parent)
+{
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("confirm.address"), parent, &box);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    column->addLayout(row);
+    if (!state_.address) {
+        row->addWidget(look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍+"), look::kAccent, 18, box));
+        row->addWidget(look::label(QStringLiteral("confirm.addressEmpty"), QStringLiteral("请添加收货地址"), look::kGrey, 15, box), 1);
+        row->addWidget(look::label(QStringLiteral("confirm.addressChevron"), QStringLiteral("›"), look::kGrey, 20, box));
+        return box;
+    }
+    row->addWidget(look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    auto* names = new QHBoxLayout;
+    names->addWidget(look::label(QStringLiteral("confirm.contactName"), state_.address->contactName, look::kText, 16, box, 600));
+    names->addSpacing(10);
+    names->addWidget(look::label(QStringLiteral("confirm.phone"), state_.address->phone, QColor(0x66, 0x66, 0x66), 14, box));
+    names->addStretch();
+    text->addLayout(names);
+    QLabel* full = look::label(QStringLiteral("confirm.fullAddress"), state_.address->fullAddress(), QColor(0x55, 0x55, 0x55), 13, box);
+    full->setWordWrap(true);
+    text->addWidget(full);
+    row->addLayout(text, 1);
+    return box;
+}
+
+QWidget* ConfirmOrderPage::_buildProductSection(QWidget* parent)
+{
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("confirm.product"), parent, &box);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    auto* picture = new ShopPicture(72, 72, 8, box);
+    picture->setObjectName(QStringLiteral("confirm.picture"));
+    picture->setUrl(state_.pictureUrl());
+    row->addWidget(picture, 0, Qt::AlignTop);
+    auto* middle = new QVBoxLayout;
+    QLabel* name = look::label(QStringLiteral("confirm.productName"), state_.product ? state_.product->name : QString(), look::kText, 15, box, 500);
+    name->setWordWrap(true);
+    name->setMaximumHeight(42);
+    middle->addWidget(name);
+    middle->addWidget(look::label(QStringLiteral("confirm.specText"), state_.specText(), look::kGrey, 12, box));
+    middle->addStretch();
+    row->addLayout(middle, 1);
+    auto* right = new QVBoxLayout;
+    QLabel* unit = look::label(QStringLiteral("confirm.unitPrice"), state_.formatAmount(state_.unitPriceCents()), look::kText, 14, box, 600);
+    unit->setAlignment(Qt::AlignRight);
+    QLabel* quantity = look::label(QStringLiteral("confirm.quantity"), QStringLiteral("x%1").arg(state_.quantity), look::kGrey, 12, box);
+    quantity->setAlignment(Qt::AlignRight);
+    right->addWidget(unit);
+    right->addWidget(quantity);
+    right->addStretch();
+    row->addLayout(right);
+    column->addLayout(row);
+    column->addWidget(look::divider(box));
+    column->addWidget(look::infoRow(QStringLiteral("confirm.productAmount"), QStringLiteral("商品金额"),
+                                    state_.formatAmount(state_.productAmountCents()), box));
+    column->addWidget(look::infoRow(QStringLiteral("confirm.expressFee"), QStringLiteral("运费"),
+                                    state_.formatAmount(state_.expressFeeCents()), box));
+    column->addWidget(look::divider(box));
+    column->addWidget(look::infoRow(QStringLiteral("confirm.total"), QStringLiteral("合计"), state_.formatAmount(state_.totalCents()),
+                                    box, look::kAccent, 20));
+    return box;
+}
+
+QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
+{
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("confirm.payment"), parent, &box);
+    if (state_.hasCurrencyConfig()) {
+        column->addWidget(look::label(QStringLiteral("confirm.currencyHeading"), QStringLiteral("结算货币"), look::kText, 15, box, 600));
+        auto* chips = new QHBoxLayout;
+        chips->setSpacing(8);
+        for (const QString& code : state_.product->supportedCurrencies) {
+            const bool selected = code == state_.selectedCurrency;
+            auto* chip = new QPushButton(box);
+            chip->setObjectName(QStringLiteral("confirm.currency.") + code);
+            chip->setCursor(Qt::PointingHandCursor);
+            chip->setFixedSize(96, 52);
+            chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; border: 2px solid %1; border-radius: 10px; }").arg(look::kAccent.name())
+                                         : QStringLiteral("QPushButton { background: white; border: 1px solid #DDDDDD; border-radius: 10px; }"));
+            auto* inner = new QVBoxLayout(chip);
+            inner->setContentsMargins(6, 4, 6, 4);
+            inner->setSpacing(0);
+            const QColor fg = selected ? Qt::white : look::kText;
+            QLabel* codeLabel = look::label(chip->objectName() + QStringLiteral(".code"), code, fg, 14, chip, 700);
+            codeLabel->setAlignment(Qt::AlignCenter);
+            QLabel* balance = look::label(chip->objectName() + QStringLiteral(".balance"), state_.balanceOf(code), selected ? Qt::white : look::kGrey, 11, chip);
+            balance->setAlignment(Qt::AlignCenter);
+            inner->addWidget(codeLabel);
+            inner->addWidget(balance);
+            connect(chip, &QPushButton::clicked, this, [this, code] {
+                if (state_.selectCurrency(code))
+                    render();
+            });
+            chips->addWidget(chip);
+        }
+        chips->addStretch();
+        column->addLayout(chips);
+    }
+    column->addWidget(look::label(QStringLiteral("confirm.methodHeading"), QStringLiteral("支付方式"), look::kText, 15, box, 600));
+    auto* option = new QWidget(box);
+    option->setObjectName(QStringLiteral("confirm.payOption"));
+    option->setAttribute(Qt::WA_StyledBackground);
+    option->setStyleSheet(QStringLiteral("#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: #F4F5FF; }").arg(look::kAccent.name()));
+    auto* row = new QHBoxLayout(option);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addWidget(look::label(QStringLiteral("confirm.walletIcon"), QStringLiteral("👛"), look::kAccent, 22, option));
+    auto* text = new QVBoxLayout;
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(look::label(QStringLiteral("confirm.payTitle"), QStringLiteral("Tolvana 钱包"), look::kText, 15, option, 600));
+    titleRow->addWidget(look::chip(QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), QColor(0xFF, 0x6B, 0x00), 15, option));
+    titleRow->addStretch();
+    text->addLayout(titleRow);
+    const QString subtitle = state_.hasCurrencyConfig()
+        ? state_.selectedCurrency + QStringLiteral("  余额 ") + state_.balanceOf(state_.selectedCurrency)
+        : QStringLiteral("支持 USDT / KWO 支付");
+    text->addWidget(look::label(QStringLiteral("confirm.paySubtitle"), subtitle, look::kGrey, 12, option));
+    row->addLayout(text, 1);
+    row->addWidget(look::label(QStringLiteral("confirm.payCheck"), QStringLiteral("✔"), look::kAccent, 18, option));
+    column->addWidget(option);
+    return box;
+}
+
+} // namespace shop

@@ -1,0 +1,269 @@
+#include "MyOrdersPage.h"
+
+#include "MyOrderSubsPage.h"
+#include "OrderCardDelegate.h"
+#include "OrderCardModel.h"
+#include "OrderDetailPage.h"
+#include "ShopCalls.h"
+#include "ShopLook.h"
+
+#include "finance/FinanceLook.h"
+#include "kit/CustomPop.h"
+#include "kit/PullToRefresh.h"
+#include "os/Log.h"
+#include "shell/Navigator.h"
+#include "shell/PushAndWait.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shop {
+namespace {
+
+const QString kTag = QStringLiteral("【订单列表】");
+constexpr int kLoadMoreReach = 200;
+
+} // namespace
+
+MyOrdersPage::MyOrdersPage(QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+{
+    setObjectName(QStringLiteral("MyOrdersPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MyOrdersPage { background: %1; }").arg(look::kPage.name()));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QPushButton* subOrders = look::flatButton(QStringLiteral("orders.subOrders"), QStringLiteral("子订单视图"),
+                                              QStringLiteral("color: #5669FF; font-size: 14px; border: none; background: transparent;"), nullptr);
+    connect(subOrders, &QPushButton::clicked, this, [this] {
+        shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
+        if (navigator && engine_)
+            navigator->push(engine_.run([] { return new MyOrderSubsPage(); }));
+    });
+    outer->addWidget(look::titleBar(QStringLiteral("orders"), QStringLiteral("我的订单"), [this] { kit::CustomPop::pop(this); }, this, subOrders));
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("orders.header"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#orders\\.header { background: white; }"));
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(12, 4, 12, 8);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setSpacing(24);
+    for (int i = 0; i < OrdersList::tabs().size(); ++i) {
+        QPushButton* tab = look::flatButton(QStringLiteral("orders.tab%1").arg(i), OrdersList::tabs().at(i).label, {}, header);
+        connect(tab, &QPushButton::clicked, this, [this, i] { _onTabChanged(i); });
+        tabs_.append(tab);
+        tabRow->addWidget(tab);
+    }
+    tabRow->addStretch();
+    headerLayout->addLayout(tabRow);
+    auto* searchBox = new QWidget(header);
+    searchBox->setObjectName(QStringLiteral("orders.searchBox"));
+    searchBox->setAttribute(Qt::WA_StyledBackground);
+    searchBox->setStyleSheet(QStringLiteral("#orders\\.searchBox { background: #F2F3F5; border-radius: 18px; }"));
+    searchBox->setFixedHeight(36);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(12, 0, 6, 0);
+    searchRow->addWidget(look::label(QStringLiteral("orders.searchIcon"), QStringLiteral("🔍"), look::kGrey, 14, searchBox));
+    search_ = new QLineEdit(searchBox);
+    search_->setObjectName(QStringLiteral("orders.search"));
+    search_->setPlaceholderText(QStringLiteral("搜索订单号"));
+    search_->setFrame(false);
+    search_->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
+    connect(search_, &QLineEdit::returnPressed, this, [this] { _onSearch(); });
+    searchRow->addWidget(search_, 1);
+    clear_ = look::flatButton(QStringLiteral("orders.searchClear"), QStringLiteral("✕"),
+                              QStringLiteral("color: #999999; border: none; background: transparent;"), searchBox);
+    clear_->setVisible(false);
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        search_->clear();
+        _onSearch();
+    });
+    searchRow->addWidget(clear_);
+    headerLayout->addWidget(searchBox);
+    outer->addWidget(header);
+
+    stack_ = new QStackedWidget(this);
+    auto* loading = new QWidget(stack_);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
+    spinner->setObjectName(QStringLiteral("orders.spinner"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+
+    model_ = new OrderCardModel(this);
+    view_ = new QListView(stack_);
+    view_->setObjectName(QStringLiteral("orders.list"));
+    view_->setModel(model_);
+    view_->setItemDelegate(new OrderCardDelegate(view_));
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(look::kPage.name()));
+    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() < model_->cardCount() && !model_->card(index.row()).openId.isEmpty())
+            openOrder(model_->card(index.row()).openId);
+    });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _onScroll(); });
+    new PullToRefresh(view_, [this] { _onRefresh(); });
+    stack_->addWidget(view_);
+
+    auto* empty = new QWidget(stack_);
+    empty->setObjectName(QStringLiteral("orders.empty"));
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    QLabel* inbox = look::label(QStringLiteral("orders.emptyIcon"), QStringLiteral("📥"), QColor(0xCC, 0xCC, 0xCC), 64, empty);
+    inbox->setAlignment(Qt::AlignCenter);
+    QLabel* none = look::label(QStringLiteral("orders.emptyText"), QStringLiteral("暂无订单"), look::kGrey, 14, empty);
+    none->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(inbox);
+    emptyLayout->addWidget(none);
+    emptyLayout->addStretch();
+    stack_->addWidget(empty);
+    outer->addWidget(stack_, 1);
+
+    render();
+    QTimer::singleShot(0, this, [this] { _initAndLoadOrders(); });
+}
+
+MyOrdersPage::~MyOrdersPage() = default;
+
+void MyOrdersPage::render()
+{
+    for (int i = 0; i < tabs_.size(); ++i) {
+        tabs_[i]->setStyleSheet(i == list_.tab ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
+                                                                "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
+                                               : QStringLiteral("font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
+    }
+    clear_->setVisible(!search_->text().isEmpty());
+    if (list_.pager.loading) {
+        stack_->setCurrentIndex(0);
+        return;
+    }
+    stack_->setCurrentIndex(list_.orders.isEmpty() ? 2 : 1);
+    model_->setFooter(list_.pager.endReached && !list_.orders.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
+}
+
+QCoro::Task<void> MyOrdersPage::_initAndLoadOrders()
+{
+    QPointer<MyOrdersPage> self(this);
+    auto awaited = initShopToken(engine_);
+    co_await std::move(awaited);
+    if (!self)
+        co_return;
+    auto loaded = _loadOrders();
+    co_await std::move(loaded);
+}
+
+QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
+{
+    QPointer<MyOrdersPage> self(this);
+    const ShopPager::Ticket ticket = list_.pager.begin(refresh);
+    if (refresh)
+        render();
+    const std::optional<int> status = list_.status();
+    const QString search = search_->text().trimmed();
+    Log::debug(kTag + QStringLiteral("请求 status=%1 page=%2").arg(status ? QString::number(*status) : QStringLiteral("null")).arg(ticket.page));
+    auto awaited1 = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, search); });
+    const shellapi::ApiReply byId = co_await std::move(awaited1);
+    if (!self)
+        co_return;
+    // g++ 12 destroys a value assigned from a co_await twice: each answer gets its own name.
+    std::optional<shellapi::ApiReply> byBuyerId;
+    if (OrdersList::tryAsBuyerOrderId(search, byId)) {
+        auto awaited2 = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, {}, search); });
+        const shellapi::ApiReply second = co_await std::move(awaited2);
+        if (!self)
+            co_return;
+        byBuyerId.emplace(second);
+    }
+    const shellapi::ApiReply& reply = byBuyerId ? *byBuyerId : byId;
+    if (!reply.ok) {
+        Log::debug(QStringLiteral("加载订单失败: ") + reply.error);
+        Log::debug(QStringLiteral("堆栈: MyOrdersPage::_loadOrders page %1").arg(ticket.page));
+    } else {
+        const QJsonObject data = reply.body.value(QStringLiteral("data")).toObject();
+        Log::debug(kTag + QStringLiteral("响应 code=%1 msg=%2").arg(reply.body.value(QStringLiteral("code")).toVariant().toString(),
+                                                                    reply.body.value(QStringLiteral("msg")).toString()));
+        Log::debug(kTag + QStringLiteral("total=%1 list=%2").arg(data.value(QStringLiteral("total")).toVariant().toString())
+                              .arg(data.value(QStringLiteral("list")).toArray().size()));
+    }
+    QString failure;
+    const std::optional<int> parsed = list_.apply(ticket, reply, &failure);
+    if (parsed) {
+        Log::debug(kTag + QStringLiteral("解析订单 %1 条").arg(*parsed));
+        QList<OrderCard> cards;
+        for (qsizetype i = ticket.refresh ? 0 : list_.orders.size() - *parsed; i < list_.orders.size(); ++i)
+            cards.append(OrdersList::cardOf(list_.orders.at(i)));
+        if (ticket.refresh)
+            model_->setCards(cards);
+        else
+            model_->appendCards(cards);
+    }
+    else if (!failure.isEmpty())
+        Log::debug(kTag + QStringLiteral("失败: ") + failure);
+    render();
+}
+
+QCoro::Task<void> MyOrdersPage::_loadMore()
+{
+    if (!list_.pager.startLoadMore())
+        co_return;
+    auto awaited = _loadOrders(false);
+    co_await std::move(awaited);
+}
+
+void MyOrdersPage::_onScroll()
+{
+    const QScrollBar* bar = view_->verticalScrollBar();
+    if (bar->value() >= bar->maximum() - kLoadMoreReach)
+        _loadMore();
+}
+
+QCoro::Task<void> MyOrdersPage::_onRefresh()
+{
+    auto awaited = _loadOrders(true);
+    co_await std::move(awaited);
+}
+
+void MyOrdersPage::_onTabChanged(int tab)
+{
+    if (tab < 0 || tab >= OrdersList::tabs().size() || tab == list_.tab)
+        return;
+    list_.tab = tab;
+    _loadOrders(true);
+}
+
+void MyOrdersPage::_onSearch()
+{
+    _loadOrders(true);
+}
+
+QCoro::Task<void> MyOrdersPage::openOrder(QString orderId)
+{
+    QPointer<MyOrdersPage> self(this);
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
+    if (!navigator || !engine_)
+        co_return;
+    QWidget* detail = engine_.run([&] { return new OrderDetailPage(orderId); });
+    auto awaited = shell::pushAndWait(navigator, detail);
+    co_await std::move(awaited);
+    if (!self)
+        co_return;
+    _onRefresh();
+}
+
+} // namespace shop

@@ -1,0 +1,134 @@
+#include "OrderCardDelegate.h"
+
+#include "OrderCardModel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace shop {
+namespace {
+
+constexpr int kMarginX = 12;
+constexpr int kMarginY = 6;
+constexpr int kPad = 14;
+constexpr int kHeader = 44;
+constexpr int kPicture = 72;
+constexpr int kBody = 100;
+constexpr int kFooter = 44;
+
+QFont font(int px, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+int OrderCardDelegate::cardHeight()
+{
+    return kMarginY * 2 + kHeader + kBody + kFooter;
+}
+
+QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool footer = index.data(OrderCardModel::FooterRole).isValid();
+    return { option.rect.width(), footer ? kFooterHeight : cardHeight() };
+}
+
+void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QVariant footer = index.data(OrderCardModel::FooterRole);
+    if (footer.isValid()) {
+        painter->setPen(QColor(0x99, 0x99, 0x99));
+        painter->setFont(font(12));
+        painter->drawText(option.rect, Qt::AlignCenter, footer.toString());
+        painter->restore();
+        return;
+    }
+    const OrderCard card = index.data(OrderCardModel::CardRole).value<OrderCard>();
+    const QRect box = option.rect.adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box), 12, 12);
+    painter->fillPath(path, Qt::white);
+
+    const int inner = box.width() - 2 * kPad;
+    // Header: the number and the status chip.
+    painter->setFont(font(12, true));
+    const QFontMetrics chipMetrics(painter->font());
+    const int chipWidth = card.chipText.isEmpty() ? 0 : chipMetrics.horizontalAdvance(card.chipText) + 16;
+    const QRect chip(box.right() - kPad - chipWidth, box.top() + 12, chipWidth, 20);
+    if (chipWidth > 0) {
+        QColor tint = card.chipColor;
+        tint.setAlpha(card.chipTint * 255 / 100);
+        QPainterPath chipPath;
+        chipPath.addRoundedRect(QRectF(chip), 10, 10);
+        painter->fillPath(chipPath, tint);
+        painter->setPen(card.chipColor);
+        painter->drawText(chip, Qt::AlignCenter, card.chipText);
+    }
+    painter->setFont(font(13));
+    painter->setPen(QColor(0x33, 0x33, 0x33));
+    const QRect headerText(box.left() + kPad, box.top(), inner - chipWidth - 8, kHeader);
+    painter->drawText(headerText, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(card.header, Qt::ElideRight, headerText.width()));
+    painter->fillRect(QRect(box.left() + kPad, box.top() + kHeader, inner, 1), QColor(0xF0, 0xF0, 0xF0));
+
+    // Body: picture, texts, count and chevron.
+    const int bodyTop = box.top() + kHeader;
+    const QRect picture(box.left() + kPad, bodyTop + (kBody - kPicture) / 2, kPicture, kPicture);
+    QPainterPath picturePath;
+    picturePath.addRoundedRect(QRectF(picture), 8, 8);
+    const QPixmap pixmap = index.data(OrderCardModel::PictureRole).value<QPixmap>();
+    if (!pixmap.isNull()) {
+        painter->setClipPath(picturePath);
+        painter->drawPixmap(picture, pixmap.scaled(picture.size() * painter->device()->devicePixelRatioF(),
+                                                   Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        painter->setClipping(false);
+    } else {
+        painter->fillPath(picturePath, QColor(0xEE, 0xEE, 0xEE));
+        painter->setPen(QColor(0xBB, 0xBB, 0xBB));
+        painter->setFont(font(24));
+        painter->drawText(picture, Qt::AlignCenter, QStringLiteral("🖼"));
+    }
+    painter->setFont(font(13));
+    const int trailingWidth = qMax(28, painter->fontMetrics().horizontalAdvance(card.trailing) + 20);
+    const int textLeft = picture.right() + 12;
+    const int textWidth = box.right() - kPad - trailingWidth - textLeft;
+    painter->setPen(QColor(0x99, 0x99, 0x99));
+    painter->drawText(QRect(box.right() - kPad - trailingWidth, bodyTop, trailingWidth - 14, kBody), Qt::AlignRight | Qt::AlignVCenter,
+                      card.trailing);
+    painter->setFont(font(20));
+    painter->drawText(QRect(box.right() - kPad - 12, bodyTop, 12, kBody), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("›"));
+    painter->setFont(font(14, true));
+    painter->setPen(QColor(0x22, 0x22, 0x22));
+    QRect nameRect(textLeft, picture.top(), textWidth, 40);
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, card.name);
+    int y = picture.top() + 42;
+    painter->setFont(font(12));
+    painter->setPen(QColor(0x99, 0x99, 0x99));
+    for (const QString& line : card.details) {
+        if (line.isEmpty())
+            continue;
+        painter->drawText(QRect(textLeft, y, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(line, Qt::ElideRight, textWidth));
+        y += 16;
+    }
+    const int footerTop = bodyTop + kBody;
+    painter->fillRect(QRect(box.left() + kPad, footerTop, inner, 1), QColor(0xF0, 0xF0, 0xF0));
+    painter->setFont(font(13));
+    painter->setPen(QColor(0x66, 0x66, 0x66));
+    const QRect footerRect(box.left() + kPad, footerTop, inner, kFooter);
+    painter->drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter, card.footerLeft);
+    if (card.footerAmount) {
+        painter->setFont(font(16, true));
+        painter->setPen(QColor(0xE7, 0x61, 0x5B));
+    }
+    painter->drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter, card.footerRight);
+    painter->restore();
+}
+
+} // namespace shop

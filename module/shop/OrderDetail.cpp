@@ -1,0 +1,260 @@
+#include "OrderDetail.h"
+
+#include "ShopJson.h"
+#include "ShopMoney.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+namespace shop {
+namespace {
+
+bool absent(const QJsonValue& v)
+{
+    return v.isUndefined() || v.isNull();
+}
+
+// A whole number, else the fallback (an unreadable status counts as unknown).
+qint64 whole(const QJsonValue& v, qint64 fallback, qint64 unreadable)
+{
+    if (absent(v))
+        return fallback;
+    if (v.isDouble() && v.toDouble() == double(v.toInteger()))
+        return v.toInteger();
+    return unreadable;
+}
+
+QString textOf(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return absent(v) ? QString() : ShopJson::textOf(v);
+}
+
+QString localTime(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+qint64 OrderDetail::_orderStatus() const
+{
+    return order ? whole(order->value(QStringLiteral("status")), 1, -1) : 1;
+}
+
+QJsonObject OrderDetail::firstSubOrder() const
+{
+    const QList<QJsonObject> subs = subOrders();
+    return subs.isEmpty() ? QJsonObject() : subs.first();
+}
+
+QList<QJsonObject> OrderDetail::subOrders() const
+{
+    QList<QJsonObject> out;
+    if (!order)
+        return out;
+    for (const QJsonValue& v : order->value(QStringLiteral("orderSubList")).toArray())
+        out.append(v.toObject());
+    return out;
+}
+
+QString OrderDetail::subOrderId() const
+{
+    return textOf(firstSubOrder(), "id");
+}
+
+qint64 OrderDetail::_expressStatus() const
+{
+    // A state that is no whole number reads as one the table does not know.
+    return whole(firstSubOrder().value(QStringLiteral("expressStatus")), 0, -1);
+}
+
+QString OrderDetail::_expressStatusString() const
+{
+    const QString own = textOf(firstSubOrder(), "expressStatusString");
+    return own.isEmpty() ? OrderStates::detailState(_expressStatus()).text : own;
+}
+
+QString OrderDetail::_statusText() const
+{
+    return _orderStatus() == 1 ? QStringLiteral("待付款") : _expressStatusString();
+}
+
+QString OrderDetail::_getStatusDesc() const
+{
+    return _orderStatus() == 1 ? QStringLiteral("请尽快完成支付") : QStringLiteral("当前状态：") + _expressStatusString();
+}
+
+OrderStates::DetailState OrderDetail::headerState() const
+{
+    if (_orderStatus() == 1)
+        return { QStringLiteral("待付款"), QStringLiteral("payment"), QStringLiteral("#FF6B00"), OrderStates::Bar::none };
+    return OrderStates::detailState(_expressStatus());
+}
+
+OrderDetail::Express OrderDetail::express() const
+{
+    Express e;
+    const QJsonObject sub = firstSubOrder();
+    e.number = textOf(sub, "expressNumber");
+    if (e.number.isEmpty())
+        e.number = textOf(sub, "expressNo");
+    e.company = textOf(sub, "expressCompany");
+    std::optional<QJsonObject> info = _parseExpressInfo(sub.value(QStringLiteral("expressInfo")));
+    if (!info)
+        info = _parseExpressInfo(sub.value(QStringLiteral("expressInfoEntity")));
+    if (info) {
+        if (const auto body = _parseExpressInfo(info->value(QStringLiteral("showapi_res_body")))) {
+            for (const QJsonValue& v : body->value(QStringLiteral("data")).toArray()) {
+                if (!v.isObject())
+                    continue;
+                const QJsonObject entry = v.toObject();
+                const QJsonValue time = absent(entry.value(QStringLiteral("time"))) ? entry.value(QStringLiteral("datetime")) : entry.value(QStringLiteral("time"));
+                QString context = textOf(entry, "context");
+                if (absent(entry.value(QStringLiteral("context"))))
+                    context = textOf(entry, "remark");
+                e.trace.append({ _formatExpressTraceTime(time), context });
+            }
+        }
+    }
+    return e;
+}
+
+qint64 OrderDetail::totalPayCents() const
+{
+    return order ? ShopMoney::cents(order->value(QStringLiteral("totalPay"))).value_or(0) : 0;
+}
+
+qint64 OrderDetail::expressFeeCents() const
+{
+    return order ? ShopMoney::cents(order->value(QStringLiteral("expressFee"))).value_or(0) : 0;
+}
+
+std::optional<OrderDetail::PayChannel> OrderDetail::payChannel() const
+{
+    if (!order)
+        return std::nullopt;
+    const QString channel = textOf(*order, "payChannel");
+    const QJsonValue amount = order->value(QStringLiteral("payChannelAmount"));
+    const QString currency = textOf(*order, "payChannelCurrency");
+    if (channel.isEmpty() || absent(amount) || currency.isEmpty())
+        return std::nullopt;
+    const QString amountText = ShopJson::textOf(amount);
+    bool number = false;
+    amountText.toDouble(&number);
+    const auto cents = ShopMoney::cents(amount.isDouble() ? amount : QJsonValue(amountText));
+    return PayChannel { channel, currency + QLatin1Char(' ') + (number && cents ? ShopMoney::fixed(*cents) : amountText) };
+}
+
+QString OrderDetail::orderTimeText() const
+{
+    return order ? orderTime(order->value(QStringLiteral("createTime"))) : QString();
+}
+
+QString OrderDetail::orderTime(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return localTime(value.toInteger());
+    if (value.isString()) {
+        const QDateTime parsed = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
+        return (parsed.isValid() ? parsed.toLocalTime() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return {};
+}
+
+bool OrderDetail::showsAddress() const
+{
+    return order && (!textOf(*order, "contactName").isEmpty() || !textOf(*order, "phone").isEmpty());
+}
+
+QString OrderDetail::addressLine() const
+{
+    return order ? textOf(*order, "province") + textOf(*order, "city") + textOf(*order, "address") : QString();
+}
+
+std::optional<QJsonObject> OrderDetail::_parseExpressInfo(const QJsonValue& value)
+{
+    if (value.isObject())
+        return value.toObject();
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty() || text == QLatin1String("null"))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+bool OrderDetail::_hasExpressTrace(const QJsonObject& subOrder)
+{
+    for (const char* key : { "expressInfo", "expressInfoEntity" }) {
+        const auto info = _parseExpressInfo(subOrder.value(QLatin1String(key)));
+        if (!info)
+            continue;
+        const auto body = _parseExpressInfo(info->value(QStringLiteral("showapi_res_body")));
+        if (body && body->value(QStringLiteral("data")).isArray() && !body->value(QStringLiteral("data")).toArray().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString OrderDetail::_formatExpressTraceTime(const QJsonValue& value)
+{
+    const QString text = absent(value) ? QString() : ShopJson::textOf(value).trimmed();
+    if (text.isEmpty())
+        return {};
+    if (text.contains(QLatin1Char('-')) && text.contains(QLatin1Char(':')))
+        return text;
+    bool ok = false;
+    const qint64 stamp = text.toLongLong(&ok);
+    if (!ok)
+        return text;
+    return localTime(stamp > 1000000000000LL ? stamp : stamp * 1000);
+}
+
+QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(const QJsonObject& order, const QString& orderId,
+                                                           const QJsonObject& subListReply)
+{
+    const QJsonArray subs = order.value(QStringLiteral("orderSubList")).toArray();
+    if (subs.isEmpty() || !subs.first().isObject())
+        return order;
+    QJsonObject first = subs.first().toObject();
+    if (_hasExpressTrace(first))
+        return order;
+    const QJsonValue code = subListReply.value(QStringLiteral("code"));
+    const QJsonValue data = subListReply.value(QStringLiteral("data"));
+    if (!code.isDouble() || code.toDouble() != 0 || !data.isObject() || !data.toObject().value(QStringLiteral("list")).isArray())
+        return order;
+    const QString firstId = textOf(first, "id");
+    std::optional<QJsonObject> match;
+    for (const QJsonValue& v : data.toObject().value(QStringLiteral("list")).toArray()) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject entry = v.toObject();
+        if (textOf(entry, "orderId") == orderId || textOf(entry, "id") == firstId) {
+            match = entry;
+            break;
+        }
+    }
+    if (!match)
+        return order;
+    if (absent(first.value(QStringLiteral("expressInfo"))) && !absent(match->value(QStringLiteral("expressInfoEntity"))))
+        first.insert(QStringLiteral("expressInfo"), match->value(QStringLiteral("expressInfoEntity")));
+    const auto ownOr = [&](const char* own, const char* theirs) {
+        const QJsonValue mine = first.value(QLatin1String(own));
+        first.insert(QLatin1String(own), absent(mine) ? match->value(QLatin1String(theirs)) : mine);
+    };
+    ownOr("expressCompany", "expressCompany");
+    ownOr("expressNumber", "expressNumber");
+    ownOr("expressNo", "expressNumber");
+    QJsonArray merged = subs;
+    merged[0] = first;
+    QJsonObject out = order;
+    out.insert(QStringLiteral("orderSubList"), merged);
+    return out;
+}
+
+} // namespace shop

@@ -1,0 +1,638 @@
+#include "OrderDetailPage.h"
+
+#include "AfterSale.h"
+#include "AfterSaleDialogs.h"
+#include "ShopCalls.h"
+#include "ShopJson.h"
+#include "ShopLook.h"
+#include "ShopMoney.h"
+#include "ShopPicture.h"
+
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "kit/CustomPop.h"
+#include "os/Log.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shop {
+namespace {
+
+const QString kMallChannel = QStringLiteral("com.oru.chat/mall");
+
+QString textOf(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isUndefined() || v.isNull() ? QString() : ShopJson::textOf(v);
+}
+
+QString iconOf(const QString& name)
+{
+    if (name == QLatin1String("truckOutlined") || name == QLatin1String("truck"))
+        return QStringLiteral("🚚");
+    if (name == QLatin1String("checkCircle"))
+        return QStringLiteral("✔");
+    if (name == QLatin1String("cancel"))
+        return QStringLiteral("✖");
+    if (name == QLatin1String("supportAgent"))
+        return QStringLiteral("🎧");
+    if (name == QLatin1String("payment"))
+        return QStringLiteral("💳");
+    return QStringLiteral("⚠");
+}
+
+QString money(qint64 cents)
+{
+    return QStringLiteral("¥") + ShopMoney::fixed(cents);
+}
+
+struct PickFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// "pickImage" on the mall channel, the finance channel when the mall has no
+// handler for it; the paths it answered.
+QCoro::Task<QStringList> pickFromHost(shell::EngineRef engine, QString source)
+{
+    const QVariantMap arguments { { QStringLiteral("source"), source } };
+    auto awaited1 = finance::callEngineHost(engine, kMallChannel, QStringLiteral("pickImage"), arguments);
+    const veneer::MethodResponse mall = co_await std::move(awaited1);
+    if (mall.isSuccess())
+        co_return AfterSale::pickedPaths(mall.value);
+    if (mall.isError())
+        throw PickFailure((mall.message.isEmpty() ? QStringLiteral("选择图片失败") : mall.message).toStdString());
+    auto awaited2 = finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
+    const veneer::MethodResponse fallback = co_await std::move(awaited2);
+    if (fallback.isSuccess())
+        co_return AfterSale::pickedPaths(fallback.value);
+    if (fallback.isMissing())
+        throw PickFailure(QStringLiteral("当前版本未接入图片选择能力").toStdString());
+    throw PickFailure(QStringLiteral("PlatformException(%1, %2)").arg(fallback.code, fallback.message).toStdString());
+}
+
+} // namespace
+
+OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
+    : QWidget(parent)
+    , engine_(shell::EngineRef::current())
+    , state_(std::move(orderId))
+{
+    setObjectName(QStringLiteral("OrderDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#OrderDetailPage { background: %1; }").arg(look::kPage.name()));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(look::titleBar(QStringLiteral("detail"), QStringLiteral("订单详情"), [this] { kit::CustomPop::pop(this); }, this));
+    stack_ = new QStackedWidget(this);
+    auto* loading = new QWidget(stack_);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
+    spinner->setObjectName(QStringLiteral("detail.spinner"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+    QLabel* missing = look::label(QStringLiteral("detail.missing"), QStringLiteral("订单不存在"), look::kGrey, 15, stack_);
+    missing->setAlignment(Qt::AlignCenter);
+    stack_->addWidget(missing);
+    scroll_ = new QScrollArea(stack_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stack_->addWidget(scroll_);
+    outer->addWidget(stack_, 1);
+
+    bottomBar_ = new QWidget(this);
+    bottomBar_->setObjectName(QStringLiteral("detail.bottomBar"));
+    bottomBar_->setAttribute(Qt::WA_StyledBackground);
+    bottomBar_->setStyleSheet(QStringLiteral("#detail\\.bottomBar { background: white; border-top: 1px solid #EEEEEE; }"));
+    auto* barRow = new QHBoxLayout(bottomBar_);
+    barRow->setContentsMargins(16, 10, 16, 24);
+    apply_ = look::flatButton(QStringLiteral("detail.applyRefund"), QStringLiteral("申请售后"),
+                              QStringLiteral("QPushButton { color: #5669FF; border: 1.5px solid #5669FF; border-radius: 22px; background: white; font-size: 15px; }"
+                                             "QPushButton:disabled { color: #A8B1FF; border-color: #A8B1FF; }"),
+                              bottomBar_);
+    apply_->setFixedHeight(44);
+    connect(apply_, &QPushButton::clicked, this, [this] { _applyRefund(); });
+    cancel_ = look::flatButton(QStringLiteral("detail.cancelRefund"), QStringLiteral("取消售后"),
+                               QStringLiteral("QPushButton { color: #E7615B; border: 1.5px solid #E7615B; border-radius: 22px; background: white; font-size: 15px; }"),
+                               bottomBar_);
+    cancel_->setFixedHeight(44);
+    connect(cancel_, &QPushButton::clicked, this, [this] { _cancelRefund(); });
+    barRow->addWidget(apply_);
+    barRow->addWidget(cancel_);
+    outer->addWidget(bottomBar_);
+
+    render();
+    QTimer::singleShot(0, this, [this] { _loadOrderDetail(); });
+}
+
+OrderDetailPage::~OrderDetailPage() = default;
+
+void OrderDetailPage::notice(const QString& text, qint64 ms)
+{
+    finance::showSnack(this, text, ms);
+}
+
+QCoro::Task<void> OrderDetailPage::_loadOrderDetail()
+{
+    QPointer<OrderDetailPage> self(this);
+    const QString orderId = state_.orderId;
+    auto awaited = shopCall(engine_, [orderId](shellapi::ApiService& api) { return api.getOrderDetails(orderId); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        Log::debug(QStringLiteral("加载订单详情失败: ") + reply.error);
+    } else if (const auto data = shopData(reply); data && data->isObject()) {
+        auto merging = _mergeExpressInfoFromOrderSubList(data->toObject());
+        QJsonObject merged = co_await std::move(merging);
+        if (!self)
+            co_return;
+        state_.order = merged;
+    }
+    state_.loading = false;
+    ++state_.loads;
+    render();
+}
+
+QCoro::Task<QJsonObject> OrderDetailPage::_mergeExpressInfoFromOrderSubList(QJsonObject order)
+{
+    const QJsonArray subs = order.value(QStringLiteral("orderSubList")).toArray();
+    if (subs.isEmpty() || !subs.first().isObject() || OrderDetail::_hasExpressTrace(subs.first().toObject()))
+        co_return order;
+    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getMyOrderSubList(1, 1, 50); });
+    const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!reply.ok)
+        co_return order;
+    co_return OrderDetail::_mergeExpressInfoFromOrderSubList(order, state_.orderId, reply.body);
+}
+
+void OrderDetailPage::render()
+{
+    if (state_.loading) {
+        stack_->setCurrentIndex(0);
+        bottomBar_->setVisible(false);
+        return;
+    }
+    if (!state_.order) {
+        stack_->setCurrentIndex(1);
+        bottomBar_->setVisible(false);
+        return;
+    }
+    stack_->setCurrentIndex(2);
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("detail.content"));
+    column->setAttribute(Qt::WA_StyledBackground);
+    column->setStyleSheet(QStringLiteral("#detail\\.content { background: %1; }").arg(look::kPage.name()));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 0, 12, 16);
+    layout->setSpacing(12);
+    layout->addWidget(_buildStatusSection(column));
+    for (QWidget* section : { _buildAddressSection(column), _buildProductSection(column), _buildOrderInfoSection(column),
+                              _buildExpressSection(column), _buildAfterSaleSection(column) }) {
+        if (section)
+            layout->addWidget(section);
+    }
+    layout->addStretch();
+    const int at = scroll_->verticalScrollBar()->value();
+    if (QWidget* old = scroll_->takeWidget()) {
+        // A tap inside the old content may have led here: it goes once that tap is over.
+        old->hide();
+        for (QWidget* child : old->findChildren<QWidget*>())
+            child->setObjectName(QString());
+        old->deleteLater();
+    }
+    scroll_->setWidget(column);
+    scroll_->verticalScrollBar()->setValue(at);
+    renderBottomBar();
+}
+
+void OrderDetailPage::renderBottomBar()
+{
+    const OrderStates::Bar bar = state_.order ? state_.headerState().bar : OrderStates::Bar::none;
+    bottomBar_->setVisible(bar != OrderStates::Bar::none);
+    apply_->setVisible(bar == OrderStates::Bar::apply);
+    apply_->setEnabled(!state_.applyingRefund);
+    apply_->setText(state_.applyingRefund ? QStringLiteral("⏳") : QStringLiteral("申请售后"));
+    cancel_->setVisible(bar == OrderStates::Bar::cancel);
+}
+
+QWidget* OrderDetailPage::_buildStatusSection(QWidget* parent)
+{
+    const OrderStates::DetailState state = state_.headerState();
+    auto* band = new QWidget(parent);
+    band->setObjectName(QStringLiteral("detail.status"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QStringLiteral("#detail\\.status { background: %1; border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }").arg(state.color));
+    band->setFixedHeight(96);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->addWidget(look::label(QStringLiteral("detail.statusIcon"), iconOf(state.icon), Qt::white, 30, band));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(look::label(QStringLiteral("detail.statusText"), state_._statusText(), Qt::white, 20, band, 700));
+    texts->addWidget(look::label(QStringLiteral("detail.statusDesc"), state_._getStatusDesc(), QColor(255, 255, 255, 220), 13, band));
+    row->addSpacing(8);
+    row->addLayout(texts, 1);
+    return band;
+}
+
+QWidget* OrderDetailPage::_buildAddressSection(QWidget* parent)
+{
+    if (!state_.showsAddress())
+        return nullptr;
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("detail.addressCard"), parent, &box);
+    auto* row = new QHBoxLayout;
+    row->addWidget(look::label(QStringLiteral("detail.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(look::label(QStringLiteral("detail.contact"),
+                                 textOf(*state_.order, "contactName") + QLatin1Char(' ') + textOf(*state_.order, "phone"), look::kText, 15, box, 600));
+    QLabel* address = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
+    address->setWordWrap(true);
+    texts->addWidget(address);
+    row->addLayout(texts, 1);
+    column->addLayout(row);
+    return box;
+}
+
+QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
+{
+    const QList<QJsonObject> subs = state_.subOrders();
+    if (subs.isEmpty())
+        return nullptr;
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("detail.products"), parent, &box);
+    for (int i = 0; i < subs.size(); ++i) {
+        const QJsonObject& sub = subs[i];
+        auto* row = new QWidget(box);
+        row->setObjectName(QStringLiteral("detail.product%1").arg(i));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 4, 0, 4);
+        auto* picture = new ShopPicture(80, 80, 8, row);
+        picture->setObjectName(QStringLiteral("detail.product%1.picture").arg(i));
+        picture->setUrl(textOf(sub, "productImage"));
+        layout->addWidget(picture, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), textOf(sub, "productName"), look::kText, 14, row, 500);
+        name->setWordWrap(true);
+        name->setMaximumHeight(40);
+        texts->addWidget(name);
+        texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i), textOf(sub, "productSpecsName"), look::kGrey, 12, row));
+        const QString express = textOf(sub, "expressStatusString");
+        if (!express.isEmpty())
+            texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i), QStringLiteral("物流状态：") + express, look::kAccent, 12, row));
+        auto* priceRow = new QHBoxLayout;
+        priceRow->addWidget(look::label(QStringLiteral("detail.product%1.price").arg(i), money(ShopMoney::cents(sub.value(QStringLiteral("price"))).value_or(0)),
+                                        look::kText, 14, row, 600));
+        priceRow->addStretch();
+        const QJsonValue quantity = sub.value(QStringLiteral("quantity"));
+        priceRow->addWidget(look::label(QStringLiteral("detail.product%1.quantity").arg(i),
+                                        QStringLiteral("x") + (quantity.isDouble() ? QString::number(quantity.toInteger()) : QStringLiteral("0")), look::kGrey, 13, row));
+        texts->addLayout(priceRow);
+        layout->addLayout(texts, 1);
+        column->addWidget(row);
+    }
+    return box;
+}
+
+QWidget* OrderDetailPage::_buildInfoRow(const QString& name, const QString& label, const QString& value, QWidget* parent, bool canCopy)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(look::label(name + QStringLiteral("Label"), label, QColor(0x66, 0x66, 0x66), 14, row));
+    layout->addStretch();
+    QLabel* shown = look::label(name, value, look::kText, 14, row);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(shown);
+    if (canCopy) {
+        QPushButton* copy = look::flatButton(QStringLiteral("detail.copy") + name.mid(name.indexOf(QLatin1Char('.')) + 1, 1).toUpper()
+                                                 + name.mid(name.indexOf(QLatin1Char('.')) + 2),
+                                             QStringLiteral("📋"), QStringLiteral("border: none; background: transparent; font-size: 14px;"), row);
+        connect(copy, &QPushButton::clicked, this, [this, value] {
+            QApplication::clipboard()->setText(value);
+            notice(QStringLiteral("已复制"), 1000);
+        });
+        layout->addWidget(copy);
+    }
+    return row;
+}
+
+QWidget* OrderDetailPage::_buildOrderInfoSection(QWidget* parent)
+{
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("detail.info"), parent, &box);
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.orderId"), QStringLiteral("订单编号"), state_.orderId, box, true));
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.createTime"), QStringLiteral("下单时间"), state_.orderTimeText(), box));
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.goodsAmount"), QStringLiteral("商品金额"),
+                                    money(state_.totalPayCents() - state_.expressFeeCents()), box));
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.expressFee"), QStringLiteral("运费"), money(state_.expressFeeCents()), box));
+    column->addWidget(look::divider(box));
+    column->addWidget(look::infoRow(QStringLiteral("detail.totalPay"), QStringLiteral("实付金额"), money(state_.totalPayCents()), box,
+                                    QColor(0xE6, 0x48, 0x48), 18));
+    if (const auto channel = state_.payChannel()) {
+        column->addWidget(look::divider(box));
+        column->addWidget(_buildInfoRow(QStringLiteral("detail.payChannel"), QStringLiteral("支付渠道"), channel->channel, box));
+        auto* row = new QHBoxLayout;
+        row->addWidget(look::label(QStringLiteral("detail.payChannelTagLabel"), QStringLiteral("实付加密金额"), QColor(0x66, 0x66, 0x66), 14, box));
+        row->addStretch();
+        row->addWidget(look::chip(QStringLiteral("detail.payChannelTag"), channel->tag, look::kAccent, 12, box));
+        column->addLayout(row);
+    }
+    return box;
+}
+
+QWidget* OrderDetailPage::_buildExpressSection(QWidget* parent)
+{
+    if (state_.subOrders().isEmpty())
+        return nullptr;
+    const OrderDetail::Express express = state_.express();
+    if (!express.shown())
+        return nullptr;
+    QWidget* box = nullptr;
+    QVBoxLayout* column = look::card(QStringLiteral("detail.express"), parent, &box);
+    column->addWidget(look::label(QStringLiteral("detail.expressHeading"), QStringLiteral("物流信息"), look::kText, 15, box, 600));
+    if (!express.company.isEmpty())
+        column->addWidget(_buildInfoRow(QStringLiteral("detail.expressCompany"), QStringLiteral("物流公司"), express.company, box));
+    if (!express.number.isEmpty())
+        column->addWidget(_buildInfoRow(QStringLiteral("detail.expressNumber"), QStringLiteral("物流单号"), express.number, box, true));
+    if (!express.trace.isEmpty()) {
+        column->addWidget(look::divider(box));
+        column->addWidget(look::label(QStringLiteral("detail.traceHeading"), QStringLiteral("物流轨迹"), look::kText, 14, box, 600));
+        int shown = 0;
+        for (int i = 0; i < express.trace.size(); ++i) {
+            const OrderDetail::TraceEntry& entry = express.trace[i];
+            if (entry.context.isEmpty())
+                continue;
+            const bool current = i == 0;
+            auto* row = new QWidget(box);
+            row->setObjectName(QStringLiteral("detail.trace%1").arg(shown++));
+            auto* layout = new QHBoxLayout(row);
+            layout->setContentsMargins(0, 2, 0, 2);
+            layout->addWidget(look::label(row->objectName() + QStringLiteral(".dot"), QStringLiteral("●"), current ? look::kAccent : QColor(0xCC, 0xCC, 0xCC), 10, row),
+                              0, Qt::AlignTop);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(0);
+            if (!entry.time.isEmpty())
+                texts->addWidget(look::label(row->objectName() + QStringLiteral(".time"), entry.time, look::kGrey, 11, row));
+            QLabel* context = look::label(row->objectName() + QStringLiteral(".context"), entry.context, current ? look::kText : look::kGrey, 13, row,
+                                          current ? 600 : 400);
+            context->setWordWrap(true);
+            texts->addWidget(context);
+            layout->addLayout(texts, 1);
+            column->addWidget(row);
+        }
+    }
+    return box;
+}
+
+QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
+{
+    QList<QJsonObject> withRecords;
+    for (const QJsonObject& sub : state_.subOrders()) {
+        if (!sub.value(QStringLiteral("orderRefundList")).toArray().isEmpty())
+            withRecords.append(sub);
+    }
+    if (withRecords.isEmpty())
+        return nullptr;
+    auto* section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("afterSale"));
+    auto* sectionLayout = new QVBoxLayout(section);
+    sectionLayout->setContentsMargins(0, 0, 0, 0);
+    sectionLayout->addWidget(look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
+    for (int c = 0; c < withRecords.size(); ++c) {
+        const QJsonObject& sub = withRecords[c];
+        const QString subId = textOf(sub, "id");
+        const QJsonValue status = sub.value(QStringLiteral("expressStatus"));
+        const bool agreed = status.isDouble() && status.toDouble() == 7.0;
+        const QJsonArray records = sub.value(QStringLiteral("orderRefundList")).toArray();
+        const int latest = AfterSale::_findLatestRefundIndex(records);
+        const std::optional<QJsonObject> returnInfo = AfterSale::_parseRefundExpressInfo(sub.value(QStringLiteral("orderRefundExpressInfo")));
+        QWidget* box = nullptr;
+        QVBoxLayout* column = look::card(QStringLiteral("afterSale.card%1").arg(c), section, &box);
+        const auto waybillButton = [&](const QString& name, const QString& text) {
+            QPushButton* b = look::flatButton(name, state_.submittingExpress ? QStringLiteral("提交中...") : text,
+                                              QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: 18px; padding: 8px; font-size: 14px; }"
+                                                             "QPushButton:disabled { background: #A8B1FF; }"),
+                                              box);
+            b->setEnabled(!state_.submittingExpress);
+            connect(b, &QPushButton::clicked, this, [this, subId, records, returnInfo] {
+                openWaybillDialog(subId, records, returnInfo.value_or(QJsonObject()));
+            });
+            return b;
+        };
+        for (int i = 0; i < records.size(); ++i) {
+            const QJsonObject record = records[i].toObject();
+            const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
+            const QString reason = textOf(record, "reason");
+            column->addWidget(look::label(prefix + QStringLiteral(".reason"), QStringLiteral("原因：") + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
+                                          look::kText, 13, box));
+            const QString created = AfterSale::_formatTimestamp(record.value(QStringLiteral("createTime")));
+            if (!created.isEmpty())
+                column->addWidget(look::label(prefix + QStringLiteral(".createTime"), QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
+            const QString reply = textOf(record, "reply");
+            if (!reply.isEmpty())
+                column->addWidget(look::label(prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
+            const QString replied = AfterSale::_formatTimestamp(record.value(QStringLiteral("replyTime")));
+            if (!replied.isEmpty())
+                column->addWidget(look::label(prefix + QStringLiteral(".replyTime"), QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
+            const QString name = textOf(record, "refundContactName");
+            const QString phone = textOf(record, "refundPhone");
+            const QString address = textOf(record, "refundAddress");
+            if (!name.isEmpty() || !phone.isEmpty() || !address.isEmpty()) {
+                auto* contact = new QWidget(box);
+                contact->setObjectName(prefix + QStringLiteral(".contact"));
+                contact->setAttribute(Qt::WA_StyledBackground);
+                contact->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F7F8FA; border-radius: 8px; }").arg(QString(contact->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\."))));
+                auto* lines = new QVBoxLayout(contact);
+                if (!name.isEmpty())
+                    lines->addWidget(look::label(prefix + QStringLiteral(".contactName"), QStringLiteral("退货联系人：") + name, look::kText, 13, contact));
+                if (!phone.isEmpty())
+                    lines->addWidget(look::label(prefix + QStringLiteral(".contactPhone"), QStringLiteral("退货联系电话：") + phone, look::kText, 13, contact));
+                if (!address.isEmpty()) {
+                    QLabel* a = look::label(prefix + QStringLiteral(".contactAddress"), QStringLiteral("退货地址：") + address, look::kText, 13, contact);
+                    a->setWordWrap(true);
+                    lines->addWidget(a);
+                }
+                QPushButton* copy = look::flatButton(prefix + QStringLiteral(".copyContact"), QStringLiteral("复制联系人信息"),
+                                                     QStringLiteral("color: #5669FF; border: none; background: transparent; font-size: 13px; text-align: left;"), contact);
+                connect(copy, &QPushButton::clicked, this, [this, record] {
+                    QApplication::clipboard()->setText(AfterSale::contactText(record));
+                    notice(QStringLiteral("联系人信息已复制"));
+                });
+                lines->addWidget(copy, 0, Qt::AlignLeft);
+                column->addWidget(contact);
+            }
+            if (i == latest && agreed)
+                column->addWidget(waybillButton(prefix + QStringLiteral(".sendWaybill"), QStringLiteral("填写寄回物流信息")));
+            const QStringList pictures = AfterSale::_parseImageUrls(record.value(QStringLiteral("imagesUrl")));
+            if (!pictures.isEmpty()) {
+                auto* thumbs = new QHBoxLayout;
+                for (int p = 0; p < pictures.size(); ++p) {
+                    auto* thumb = new ShopPicture(70, 70, 6, box);
+                    thumb->setObjectName(prefix + QStringLiteral(".picture%1").arg(p));
+                    thumb->setUrl(pictures[p]);
+                    finance::onTap(thumb, [this, url = pictures[p]] { AfterSaleDialogs::_showImagePreview(this, url); });
+                    thumbs->addWidget(thumb);
+                }
+                thumbs->addStretch();
+                column->addLayout(thumbs);
+            }
+            if (i + 1 < records.size())
+                column->addWidget(look::divider(box));
+        }
+        if (returnInfo) {
+            auto* sent = new QWidget(box);
+            const QString prefix = QStringLiteral("afterSale.card%1.returnExpress").arg(c);
+            sent->setObjectName(prefix);
+            sent->setAttribute(Qt::WA_StyledBackground);
+            sent->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F5FF; border-radius: 8px; }").arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
+            auto* lines = new QVBoxLayout(sent);
+            lines->addWidget(look::label(prefix + QStringLiteral(".heading"), QStringLiteral("回填物流信息"), look::kText, 13, sent, 600));
+            const struct {
+                const char* key;
+                const char* label;
+            } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" }, { "contactName", "收件人：" },
+                         { "phone", "联系电话：" },           { "address", "地址：" } };
+            for (const auto& r : rows) {
+                const QString value = textOf(*returnInfo, r.key);
+                if (!value.isEmpty())
+                    lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key), QString::fromUtf8(r.label) + value, look::kText, 13, sent));
+            }
+            if (agreed)
+                lines->addWidget(waybillButton(prefix + QStringLiteral(".change"), QStringLiteral("修改物流信息")));
+            column->addWidget(sent);
+        }
+        sectionLayout->addWidget(box);
+    }
+    return section;
+}
+
+QCoro::Task<void> OrderDetailPage::_applyRefund()
+{
+    if (state_.applyingRefund)
+        co_return;
+    QPointer<OrderDetailPage> self(this);
+    const shell::EngineRef engine = engine_;
+    AfterSaleDialogs::Pick pick = [self, engine]() -> QCoro::Task<QStringList> {
+        if (!self)
+            co_return QStringList();
+        auto choosing = AfterSaleDialogs::chooseImageSource(self);
+        const QString source = co_await std::move(choosing);
+        if (source.isEmpty())
+            co_return QStringList();
+        auto picking = pickFromHost(engine, source);
+        co_return co_await std::move(picking);
+    };
+    AfterSaleDialogs::Upload upload = [engine](QString path) -> QCoro::Task<AfterSale::Upload> {
+        auto sending = shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
+        const shellapi::ApiReply reply = co_await std::move(sending);
+        co_return AfterSale::uploadedUrl(reply);
+    };
+    auto asking = AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
+    const std::optional<QJsonObject> application = co_await std::move(asking);
+    if (!self || !application || state_.applyingRefund)
+        co_return;
+    state_.applyingRefund = true;
+    renderBottomBar();
+    const QString subId = state_.subOrderId();
+    if (subId.isEmpty()) {
+        notice(QStringLiteral("申请失败：未找到子订单"));
+    } else {
+        const QJsonObject body = AfterSale::applyBody(subId, *application);
+        auto sending = shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
+        const shellapi::ApiReply reply = co_await std::move(sending);
+        if (!self)
+            co_return;
+        if (!reply.ok) {
+            notice(QStringLiteral("申请失败，请重试"));
+        } else if (isShopSuccess(reply.body)) {
+            notice(QStringLiteral("申请成功"));
+            _loadOrderDetail();
+        } else {
+            const QString msg = reply.body.value(QStringLiteral("msg")).toString();
+            notice(msg.isEmpty() ? QStringLiteral("申请失败") : msg);
+        }
+    }
+    state_.applyingRefund = false;
+    renderBottomBar();
+}
+
+QCoro::Task<void> OrderDetailPage::_cancelRefund()
+{
+    QPointer<OrderDetailPage> self(this);
+    auto asking = AfterSaleDialogs::confirmCancel(this);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    const QString subId = state_.subOrderId();
+    if (subId.isEmpty()) {
+        notice(QStringLiteral("取消失败：未找到子订单"));
+        co_return;
+    }
+    auto sending = shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
+    const shellapi::ApiReply reply = co_await std::move(sending);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        notice(QStringLiteral("取消失败，请重试"));
+    } else if (isShopSuccess(reply.body)) {
+        notice(QStringLiteral("取消成功"));
+        _loadOrderDetail();
+    } else {
+        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
+        notice(msg.isEmpty() ? QStringLiteral("取消失败") : msg);
+    }
+}
+
+QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonArray records, QJsonObject returnInfo)
+{
+    QPointer<OrderDetailPage> self(this);
+    const std::optional<QJsonObject> info = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
+    auto asking = AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
+    const std::optional<AfterSale::Waybill> form = co_await std::move(asking);
+    if (!self || !form)
+        co_return;
+    const std::optional<QJsonObject> body = AfterSale::waybillBody(orderSubId, *form);
+    if (!body)
+        co_return;
+    auto sending = _submitRefundExpress(*body);
+    co_await std::move(sending);
+}
+
+QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
+{
+    if (state_.submittingExpress)
+        co_return;
+    QPointer<OrderDetailPage> self(this);
+    state_.submittingExpress = true;
+    render();
+    auto sending = shopCall(engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
+    const shellapi::ApiReply reply = co_await std::move(sending);
+    if (!self)
+        co_return;
+    if (!reply.ok) {
+        notice(QStringLiteral("回填物流信息失败，请重试"));
+    } else if (isShopSuccess(reply.body)) {
+        notice(QStringLiteral("回填物流信息成功"));
+        _loadOrderDetail();
+    } else {
+        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
+        notice(msg.isEmpty() ? QStringLiteral("回填物流信息失败") : msg);
+    }
+    state_.submittingExpress = false;
+    render();
+}
+
+} // namespace shop

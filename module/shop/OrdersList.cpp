@@ -1,0 +1,77 @@
+#include "OrdersList.h"
+
+#include "ShopJson.h"
+
+#include <QJsonArray>
+
+namespace shop {
+
+const QList<OrdersList::Tab>& OrdersList::tabs()
+{
+    static const QList<Tab> list { { QStringLiteral("全部"), std::nullopt },
+                                   { QStringLiteral("已支付"), 2 },
+                                   { QStringLiteral("支付失败"), 3 } };
+    return list;
+}
+
+bool OrdersList::tryAsBuyerOrderId(const QString& search, const shellapi::ApiReply& reply)
+{
+    if (search.isEmpty() || !reply.ok)
+        return false;
+    const QJsonValue code = reply.body.value(QStringLiteral("code"));
+    if (!code.isDouble() || code.toDouble() != 0)
+        return false;
+    return reply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("list")).toArray().isEmpty();
+}
+
+std::optional<int> OrdersList::apply(const ShopPager::Ticket& ticket, const shellapi::ApiReply& reply, QString* failure)
+{
+    if (!pager.current(ticket))
+        return std::nullopt;
+    const QJsonValue code = reply.body.value(QStringLiteral("code"));
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!reply.ok || !code.isDouble() || code.toDouble() != 0 || data.isNull() || data.isUndefined()) {
+        if (failure)
+            *failure = reply.ok ? reply.body.value(QStringLiteral("msg")).toString() : reply.error;
+        pager.finish(ticket, false);
+        return std::nullopt;
+    }
+    QList<Order> page;
+    try {
+        const ShopJson j(data.toObject());
+        for (const QJsonValue& element : j.list("list").value_or(QJsonArray()))
+            page.append(Order::fromJson(ShopJson::object(element, "list")));
+    } catch (const ShopJson::TypeError& error) {
+        if (failure)
+            *failure = QString::fromUtf8(error.what());
+        pager.finish(ticket, false);
+        return std::nullopt;
+    }
+    if (ticket.refresh)
+        orders = page;
+    else
+        orders.append(page);
+    const QJsonValue last = data.toObject().value(QStringLiteral("isLastPage"));
+    pager.finish(ticket, true, int(page.size()), last.isBool() && last.toBool());
+    return int(page.size());
+}
+
+OrderCard OrdersList::cardOf(const Order& order)
+{
+    OrderCard card;
+    card.header = QStringLiteral("订单编号：") + order.id;
+    card.chipText = order.statusText;
+    card.chipColor = Order::_parseColor(order.statusColor);
+    card.chipTint = 12;
+    card.picture = order.productImage;
+    card.name = order.productName.isEmpty() ? QStringLiteral("商品信息加载中") : order.productName;
+    card.details = { order.productSpecsName, order.timeText() };
+    card.trailing = QStringLiteral("x%1").arg(order.quantity);
+    card.footerLeft = QStringLiteral("订单金额");
+    card.footerRight = order.amountText();
+    card.footerAmount = true;
+    card.openId = order.id;
+    return card;
+}
+
+} // namespace shop

@@ -1,0 +1,38 @@
+#pragma once
+// The paging state the shop's order lists share: the page number, the
+// loading, loading-more and end-reached flags. A refresh (tab, search, pull)
+// starts a new round: answers of an older round are dropped, so a slow reply
+// never replaces what a newer request showed. A next page that fails gives
+// its page number back, so scrolling asks for that page again rather than
+// skipping it.
+namespace shop {
+
+class ShopPager {
+public:
+    static constexpr int kPageSize = 30;
+
+    struct Ticket {
+        int round = 0;
+        int page = 1;
+        bool refresh = false;
+    };
+
+    int pageNumber = 1;
+    bool loading = true;
+    bool loadingMore = false;
+    bool endReached = false;
+
+    // A load of the current page; with refresh, page 1 of a new round.
+    Ticket begin(bool refresh);
+    // The next page, when no next page is loading and the end is not reached.
+    bool startLoadMore();
+    // Whether the answer to `ticket` still counts (its round is the current one).
+    bool current(const Ticket& ticket) const { return ticket.round == round_; }
+    // Ends the load: `count` entries came, or none for a failure.
+    void finish(const Ticket& ticket, bool succeeded, int count = 0, bool isLastPage = false);
+
+private:
+    int round_ = 0;
+};
+
+} // namespace shop

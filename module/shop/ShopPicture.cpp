@@ -1,0 +1,86 @@
+#include "ShopPicture.h"
+
+#include "os/Config.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace shop {
+
+ShopPicture::ShopPicture(int width, int height, int radius, QWidget* parent)
+    : QLabel(parent)
+    , radius_(radius)
+{
+    setFixedSize(width, height);
+    setAlignment(Qt::AlignCenter);
+    showPlaceholder();
+}
+
+ShopPicture::~ShopPicture()
+{
+    if (reply_)
+        reply_->abort();
+}
+
+void ShopPicture::showPlaceholder()
+{
+    hasPicture_ = false;
+    setPixmap({});
+    setText(QStringLiteral("🖼"));
+    setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: %1px; color: #BBBBBB; font-size: %2px;")
+                      .arg(radius_)
+                      .arg(qMax(14, height() / 3)));
+}
+
+QString ShopPicture::resolve(const QString& url)
+{
+    if (url.isEmpty() || url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")))
+        return url;
+    QString base = Config::instance().string(QStringLiteral("shop.apiBaseUrl"));
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + (url.startsWith(QLatin1Char('/')) ? url : QLatin1Char('/') + url);
+}
+
+void ShopPicture::setUrl(const QString& url)
+{
+    if (reply_)
+        reply_->abort();
+    url_ = url;
+    showPlaceholder();
+    const QUrl address(resolve(url));
+    if (url.isEmpty() || !address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
+        return;
+    if (!http_)
+        http_ = new QNetworkAccessManager(this);
+    QNetworkRequest request(address);
+    request.setTransferTimeout(30000);
+    reply_ = http_->get(request);
+    QNetworkReply* reply = reply_;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply != reply_ || reply->error() != QNetworkReply::NoError)
+            return;
+        QImage image;
+        if (!image.loadFromData(reply->readAll()))
+            return;
+        QPixmap shown(size() * devicePixelRatioF());
+        shown.setDevicePixelRatio(devicePixelRatioF());
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), radius_, radius_);
+        painter.setClipPath(clip);
+        painter.drawImage(QRectF(rect()), image.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        painter.end();
+        setText({});
+        setStyleSheet(QString());
+        setPixmap(shown);
+        hasPicture_ = true;
+    });
+}
+
+} // namespace shop

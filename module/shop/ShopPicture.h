@@ -1,0 +1,34 @@
+#pragma once
+// A fixed-size product picture loaded from the network, with a grey
+// placeholder icon while it has no address, while it loads and when the load
+// fails (or the bytes are no picture). Main thread only.
+#include <QLabel>
+#include <QPointer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace shop {
+
+class ShopPicture : public QLabel {
+public:
+    ShopPicture(int width, int height, int radius = 6, QWidget* parent = nullptr);
+    ~ShopPicture() override;
+
+    // A full address, or a path the shop gives under its own address.
+    void setUrl(const QString& url);
+    static QString resolve(const QString& url);
+    QString url() const { return url_; }
+    bool hasPicture() const { return hasPicture_; }
+
+private:
+    void showPlaceholder();
+
+    QString url_;
+    bool hasPicture_ = false;
+    int radius_;
+    QNetworkAccessManager* http_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+};
+
+} // namespace shop

@@ -1,0 +1,86 @@
+#include "SubOrdersList.h"
+
+#include "OrderStates.h"
+#include "ShopJson.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace shop {
+namespace {
+
+// A whole number, or 0 for anything else.
+qint64 wholeOr0(const QJsonValue& value)
+{
+    return value.isDouble() && value.toDouble() == double(value.toInteger()) ? value.toInteger() : 0;
+}
+
+} // namespace
+
+shellapi::ApiService::SubOrderFilter SubOrdersList::filter(const QString& searchText) const
+{
+    shellapi::ApiService::SubOrderFilter f;
+    f.expressStatus = OrderStates::subOrderTabs().value(tab).expressStatus;
+    const QString text = searchText.trimmed();
+    if (text.isEmpty())
+        return f;
+    if (searchKey == QLatin1String("productName"))
+        f.productName = text;
+    else if (searchKey == QLatin1String("orderId"))
+        f.orderId = text;
+    else if (searchKey == QLatin1String("id"))
+        f.id = text;
+    else if (searchKey == QLatin1String("phone"))
+        f.phone = text;
+    else if (searchKey == QLatin1String("contactName"))
+        f.contactName = text;
+    return f;
+}
+
+std::optional<int> SubOrdersList::apply(const ShopPager::Ticket& ticket, const shellapi::ApiReply& reply)
+{
+    if (!pager.current(ticket))
+        return std::nullopt;
+    const QJsonValue code = reply.body.value(QStringLiteral("code"));
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!reply.ok || !code.isDouble() || code.toDouble() != 0 || data.isNull() || data.isUndefined()) {
+        pager.finish(ticket, false);
+        return std::nullopt;
+    }
+    QList<QJsonObject> page;
+    for (const QJsonValue& element : data.toObject().value(QStringLiteral("list")).toArray()) {
+        if (element.isObject())
+            page.append(element.toObject());
+    }
+    if (ticket.refresh)
+        entries = page;
+    else
+        entries.append(page);
+    const QJsonValue last = data.toObject().value(QStringLiteral("isLastPage"));
+    pager.finish(ticket, true, int(page.size()), last.isBool() && last.toBool());
+    return int(page.size());
+}
+
+OrderCard SubOrdersList::cardOf(const QJsonObject& entry)
+{
+    const auto text = [&entry](const char* key, const QString& fallback = {}) {
+        const QJsonValue v = entry.value(QLatin1String(key));
+        return v.isUndefined() || v.isNull() ? fallback : ShopJson::textOf(v);
+    };
+    OrderCard card;
+    card.header = QStringLiteral("子订单：") + text("id");
+    card.chipText = text("expressStatusString", QStringLiteral("未知"));
+    card.chipColor = QColor(OrderStates::subOrderColor(wholeOr0(entry.value(QStringLiteral("expressStatus")))));
+    card.chipTint = 14;
+    card.picture = text("productImage");
+    card.name = text("productName", QStringLiteral("商品不存在或被删除"));
+    card.details = { text("productSpecsName") + QStringLiteral("  x") + QString::number(wholeOr0(entry.value(QStringLiteral("quantity")))) };
+    card.footerLeft = QStringLiteral("订单：") + text("orderId");
+    const QJsonValue created = entry.value(QStringLiteral("createTime"));
+    if (created.isDouble())
+        card.footerRight = QDateTime::fromMSecsSinceEpoch(created.toInteger()).toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    card.openId = text("orderId");
+    return card;
+}
+
+} // namespace shop

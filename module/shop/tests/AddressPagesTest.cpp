@@ -1,0 +1,171 @@
+// The address list and the address editor against the shop fake: add an
+// address with the area picker and the supply platform's region sheets,
+// edit it, make another the default, delete from the list and the editor.
+#include "ShopScreen.h"
+
+#include "shop/AddressEditPage.h"
+#include "shop/AddressManagePage.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using shoptest::ShopScreen;
+using shop::AddressEditPage;
+using shop::AddressManagePage;
+
+namespace {
+
+void tapRow(ShopScreen& screen, const QString& list, int row)
+{
+    auto* widget = screen.find<QListWidget>(list);
+    ASSERT_NE(widget, nullptr) << list.toStdString();
+    ASSERT_LT(row, widget->count());
+    testsupport::drainEvents();
+    ShopScreen::tapAt(widget->viewport(), widget->visualItemRect(widget->item(row)).center());
+}
+
+AddressEditPage* editor(ShopScreen& screen)
+{
+    AddressEditPage* page = nullptr;
+    EXPECT_TRUE(screen.until([&] {
+        page = screen.find<AddressEditPage>("AddressEditPage");
+        return page && !page->form().treeLoading;
+    }));
+    return page;
+}
+
+} // namespace
+
+TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
+{
+    testsupport::LogCapture log;
+    ShopScreen screen;
+    auto* list = screen.open<AddressManagePage>([] { return new AddressManagePage(); });
+    ASSERT_TRUE(screen.until([&] { return !list->book().loading; }));
+    EXPECT_TRUE(screen.find<QWidget>("addressManage.empty")->isVisible());
+
+    ShopScreen::tap(screen.find<QPushButton>("addressManage.add"));
+    AddressEditPage* page = editor(screen);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(screen.find<QLabel>("addressEdit.title")->text(), QStringLiteral("新增收货地址"));
+    EXPECT_EQ(screen.find<QPushButton>("addressEdit.delete"), nullptr);
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.region"));
+    screen.time.runUntil([] { return false; }, 20);
+    EXPECT_EQ(screen.server.requestCount("/address/add"), 0) << "请填写收货人姓名";
+    EXPECT_EQ(screen.server.requestCount("/address/pingku-region-list"), 0) << "请先选择省份和城市";
+
+    screen.find<QLineEdit>("addressEdit.name")->setText(QStringLiteral(" 王五 "));
+    screen.find<QLineEdit>("addressEdit.phone")->setText(QStringLiteral("13700000000"));
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.area"));
+    ASSERT_NE(screen.find<QWidget>("areaPicker"), nullptr);
+    tapRow(screen, "areaPicker.list", 0); // 广东省
+    EXPECT_EQ(screen.find<QPushButton>("areaPicker.provinceTab")->text(), QStringLiteral("广东省"));
+    EXPECT_EQ(screen.find<QPushButton>("areaPicker.cityTab")->text(), QStringLiteral("请选择城市"));
+    tapRow(screen, "areaPicker.list", 0); // 深圳市
+    ASSERT_TRUE(screen.until([&] { return screen.root->overlayCount() == 0; }));
+    EXPECT_EQ(page->form().areaText(), QStringLiteral("广东省 深圳市"));
+
+    // The supply platform's province and city are found by name, then its districts and streets are offered.
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.region"));
+    ASSERT_TRUE(screen.until([&] { return screen.find<QLabel>("regionSheet.title") != nullptr; }));
+    EXPECT_EQ(screen.find<QLabel>("regionSheet.title")->text(), QStringLiteral("选择区县"));
+    tapRow(screen, "regionSheet.list", 0); // 南山区
+    ASSERT_TRUE(screen.until([&] {
+        auto* title = screen.find<QLabel>("regionSheet.title");
+        return title && title->text() == QStringLiteral("选择街道/社区");
+    }));
+    EXPECT_EQ(screen.find<QListWidget>("regionSheet.list")->item(0)->text(), QStringLiteral("使用区县（南山区）"));
+    tapRow(screen, "regionSheet.list", 1); // 粤海街道
+    ASSERT_TRUE(screen.until([&] { return page->form().street == QStringLiteral("粤海街道"); }));
+    EXPECT_EQ(page->form().pingkuCityId, 1607);
+    EXPECT_EQ(screen.find<QPushButton>("addressEdit.region")->text(), QStringLiteral("南山区 粤海街道  ›"));
+    screen.find<QPlainTextEdit>("addressEdit.detail")->setPlainText(QStringLiteral("科技园3号"));
+    testsupport::drainEvents();
+    testsupport::screenshot(&screen.window, QStringLiteral("shop-address-editor"));
+
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+    ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 1 && !screen.find<AddressEditPage>("AddressEditPage"); }));
+    const QJsonObject stored = screen.shop.addresses().first().toObject();
+    EXPECT_EQ(stored.value("contactName").toString(), QStringLiteral("王五"));
+    EXPECT_EQ(stored.value("pingkuCommunityId").toInteger(), 63757);
+    EXPECT_EQ(stored.value("street").toString(), QStringLiteral("粤海街道"));
+    EXPECT_NE(screen.find<QLabel>("addressManage.badge0"), nullptr) << "the first address is the default";
+    EXPECT_EQ(screen.find<QPushButton>("addressManage.default0"), nullptr);
+
+    // Editing: the stored province and city are found in the tree; the back arrow reloads nothing.
+    const int lists = screen.server.requestCount("/address/list");
+    ShopScreen::tap(screen.find<QPushButton>("addressManage.edit0"));
+    page = editor(screen);
+    EXPECT_EQ(page->form().areaText(), QStringLiteral("广东省 深圳市"));
+    EXPECT_EQ(screen.find<QLineEdit>("addressEdit.name")->text(), QStringLiteral("王五"));
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.back"));
+    ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1; }));
+    screen.time.runUntil([] { return false; }, 20);
+    EXPECT_EQ(screen.server.requestCount("/address/list"), lists);
+
+    // Deleting from the editor closes it with "deleted", which reloads the list.
+    ShopScreen::tap(screen.find<QPushButton>("addressManage.edit0"));
+    page = editor(screen);
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.delete"));
+    ASSERT_TRUE(screen.until([&] { return screen.find<QPushButton>("shopDialog.confirm") != nullptr; }));
+    EXPECT_EQ(screen.find<QLabel>("shopDialog.content")->text(), QStringLiteral("确定要删除这个收货地址吗？"));
+    ShopScreen::tap(screen.find<QPushButton>("shopDialog.confirm"));
+    ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1 && list->book().shown.isEmpty(); }));
+    EXPECT_TRUE(screen.shop.addresses().isEmpty());
+    for (const QString& secret : { QStringLiteral("13700000000"), QStringLiteral("科技园3号"), QStringLiteral("王五") })
+        EXPECT_FALSE(log.contains(secret)) << "addresses and phone numbers stay out of the log";
+}
+
+TEST(AddressPages, TheListMakesADefaultAndDeletes)
+{
+    ShopScreen screen;
+    auto* list = screen.open<AddressManagePage>([] { return new AddressManagePage(); });
+    ASSERT_TRUE(screen.until([&] { return !list->book().loading; }));
+    // Two addresses saved through the editor.
+    for (const QString& name : { QStringLiteral("甲"), QStringLiteral("乙") }) {
+        ShopScreen::tap(screen.find<QPushButton>("addressManage.add"));
+        ASSERT_NE(editor(screen), nullptr);
+        screen.find<QLineEdit>("addressEdit.name")->setText(name);
+        screen.find<QLineEdit>("addressEdit.phone")->setText(QStringLiteral("1"));
+        ShopScreen::tap(screen.find<QPushButton>("addressEdit.area"));
+        tapRow(screen, "areaPicker.list", 1); // 浙江省
+        tapRow(screen, "areaPicker.list", 0); // 杭州市
+        ASSERT_TRUE(screen.until([&] { return screen.root->overlayCount() == 0; }));
+        screen.find<QPlainTextEdit>("addressEdit.detail")->setPlainText(QStringLiteral("西湖边"));
+        ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+        ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1 && screen.shop.addresses().size() == list->book().shown.size(); }));
+    }
+    ASSERT_EQ(list->book().shown.size(), 2);
+    testsupport::drainEvents();
+    testsupport::screenshot(&screen.window, QStringLiteral("shop-address-list"));
+
+    ShopScreen::tap(screen.find<QPushButton>("addressManage.default1"));
+    ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 2 && list->book().shown[1].isDefault; }));
+    EXPECT_FALSE(list->book().shown[0].isDefault) << "the server decides which is the default";
+    const auto sent = screen.server.requests();
+    const auto update = std::find_if(sent.rbegin(), sent.rend(), [](const fakehttp::Request& r) { return r.path == "/address/update"; });
+    ASSERT_NE(update, sent.rend());
+    EXPECT_TRUE(update->body.contains("default=true"));
+    EXPECT_FALSE(update->body.contains("pingku")) << "absent region ids are not sent";
+    EXPECT_EQ(screen.shop.addresses()[1].toObject().value("address").toString(), QStringLiteral("西湖边"));
+
+    // Deleting asks first; cancelling keeps it.
+    ShopScreen::tap(screen.find<QPushButton>("addressManage.delete0"));
+    ASSERT_TRUE(screen.until([&] { return screen.find<QPushButton>("shopDialog.cancel") != nullptr; }));
+    EXPECT_EQ(screen.find<QLabel>("shopDialog.content")->text(), QStringLiteral("确认删除\"甲\"的收货地址？"));
+    ShopScreen::tap(screen.find<QPushButton>("shopDialog.cancel"));
+    ASSERT_TRUE(screen.until([&] { return screen.root->overlayCount() == 0; }));
+    EXPECT_EQ(screen.server.requestCount("/address/delete"), 0);
+    ShopScreen::tap(screen.find<QPushButton>("addressManage.delete0"));
+    ASSERT_TRUE(screen.until([&] { return screen.find<QPushButton>("shopDialog.confirm") != nullptr; }));
+    const int lists = screen.server.requestCount("/address/list");
+    ShopScreen::tap(screen.find<QPushButton>("shopDialog.confirm"));
+    ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 1; }));
+    EXPECT_EQ(list->book().shown[0].contactName, QStringLiteral("乙"));
+    EXPECT_EQ(screen.server.requestCount("/address/list"), lists) << "removed without a reload";
+}

@@ -1,0 +1,147 @@
+// The order confirmation against the shop and finance fakes: what it shows,
+// one order per tap however often the buyer taps, the hand-over to the
+// payment step, and what it does without an address or when the shop refuses.
+#include "OrderScreen.h"
+
+#include "finance/TolvanaPaymentPage.h"
+#include "shop/ShopPicture.h"
+#include "shop/ConfirmOrderPage.h"
+
+#include <QJsonDocument>
+#include <QPushButton>
+
+using shoptest::OrderScreen;
+using shoptest::ShopScreen;
+using shop::ConfirmOrderPage;
+
+namespace {
+
+struct ConfirmRun : OrderScreen {
+    ConfirmOrderPage* page = nullptr;
+
+    void openPage(const QString& addressId, int quantity = 3, const QString& product = "102", const QString& spec = "1021")
+    {
+        // The product detail below it, as in the shop.
+        open<QWidget>([] { return new QWidget(); });
+        veneer::EngineContext::Scope scope(engine.context());
+        page = new ConfirmOrderPage(product, spec, addressId, quantity);
+        root->push(page);
+    }
+    void waitLoaded()
+    {
+        ASSERT_TRUE(until([&] { return !page->state().loading; }));
+        testsupport::drainEvents();
+    }
+};
+
+} // namespace
+
+TEST(ConfirmOrderPage, ShowsTheOrderAndPaysItOnce)
+{
+    ConfirmRun run;
+    testsupport::LogCapture log;
+    const QString addressId = run.addAddress();
+    run.openPage(addressId);
+    run.waitLoaded();
+    EXPECT_EQ(run.text("confirm.contactName"), QStringLiteral("王小明"));
+    EXPECT_EQ(run.text("confirm.fullAddress"), QStringLiteral("广东省深圳市南山区粤海街道科技园1号"));
+    EXPECT_EQ(run.text("confirm.productName"), QStringLiteral("充电宝"));
+    EXPECT_EQ(run.text("confirm.specText"), QStringLiteral("10000毫安"));
+    EXPECT_EQ(run.text("confirm.unitPrice"), QStringLiteral("¥0.10"));
+    EXPECT_EQ(run.text("confirm.quantity"), QStringLiteral("x3"));
+    EXPECT_EQ(run.text("confirm.productAmount"), QStringLiteral("¥0.30")) << "three times 0.1, exactly";
+    EXPECT_EQ(run.text("confirm.expressFee"), QStringLiteral("¥10.00"));
+    EXPECT_EQ(run.text("confirm.total"), QStringLiteral("¥10.30"));
+    EXPECT_EQ(run.text("confirm.payAmount"), QStringLiteral("¥10.30"));
+    EXPECT_EQ(run.text("confirm.paySubtitle"), QStringLiteral("支持 USDT / KWO 支付"));
+    EXPECT_EQ(run.find<QWidget>("confirm.currency.USDT"), nullptr) << "the product names no currencies";
+    ASSERT_TRUE(run.until([&] { return run.find<shop::ShopPicture>("confirm.picture")->hasPicture(); }));
+    testsupport::screenshot(&run.window, QStringLiteral("shop-order-confirmation"));
+
+    // The buyer taps three times before the shop answers: one order.
+    auto* pay = run.find<QPushButton>("confirm.pay");
+    ShopScreen::tap(pay);
+    pay->click();
+    run.page->_submitOrder();
+    ASSERT_TRUE(run.until([&] { return dynamic_cast<finance::TolvanaPaymentPage*>(run.root->top()) != nullptr; }));
+    EXPECT_EQ(run.server.requestCount("/payment/tolvana/order"), 1);
+    ASSERT_EQ(run.shop.orderIds().size(), 1);
+    const QString orderId = run.shop.orderIds().first();
+    auto* payment = static_cast<finance::TolvanaPaymentPage*>(run.root->top());
+    EXPECT_EQ(payment->flow().orderId(), orderId);
+    EXPECT_EQ(payment->flow().amount(), QStringLiteral("10.3"));
+    EXPECT_EQ(payment->flow().currency(), QStringLiteral("USDT"));
+    EXPECT_EQ(run.root->depth(), 2) << "the payment step replaced the confirmation";
+    EXPECT_EQ(run.shop.stock("1021"), 97);
+
+    const auto sent = run.server.requests();
+    QStringList buyerIds;
+    for (const fakehttp::Request& r : sent) {
+        if (r.path == "/order/prepare-order" || r.path == "/payment/tolvana/order")
+            buyerIds << QJsonDocument::fromJson(r.body).object().value("buyerOrderId").toString();
+    }
+    ASSERT_EQ(buyerIds.size(), 2);
+    EXPECT_NE(buyerIds[0], buyerIds[1]) << "each request makes its own order number";
+    const QJsonObject order = QJsonDocument::fromJson(std::find_if(sent.begin(), sent.end(), [](const fakehttp::Request& r) {
+                                                          return r.path == "/payment/tolvana/order";
+                                                      })->body).object();
+    EXPECT_EQ(order.value("address").toString(), QStringLiteral("南山区粤海街道科技园1号"));
+    EXPECT_EQ(order.value("pingkuProvinceId").toInteger(), 19);
+    EXPECT_FALSE(order.contains("pingkuCityId"));
+    EXPECT_EQ(order.value("currency").toString(), QStringLiteral("USDT"));
+
+    // The buyer pays in the wallet once; a second payment of the same order is refused.
+    EXPECT_EQ(run.finance.payOrder(orderId), QStringLiteral("SUCCESS"));
+    EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "89.70");
+    EXPECT_EQ(run.finance.payOrder(orderId), QStringLiteral("SUCCESS"));
+    EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "89.70");
+    EXPECT_EQ(run.shop.order(orderId).value("status").toInt(), 2);
+
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains("13800138000")) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("科技园"))) << line.toStdString();
+    }
+}
+
+TEST(ConfirmOrderPage, CurrenciesBalancesAndTheirAmounts)
+{
+    ConfirmRun run;
+    run.finance.ledger().setBalance(fakefinance::FakeFinance::defaultEmail(), "KWO", "12.3");
+    run.shop.addProduct({ { "id", "301" }, { "name", QStringLiteral("茶叶") }, { "categoryId", "2" }, { "price", "6.80" },
+                          { "supportedCurrencies", "KWO,USDT" },
+                          { "specs", QJsonArray { QJsonObject { { "id", "3011" }, { "name", QStringLiteral("一盒") }, { "price", "6.80" }, { "stock", 9 } } } } });
+    run.openPage(run.addAddress(), 2, "301", "3011");
+    run.waitLoaded();
+    EXPECT_EQ(run.text("confirm.currency.KWO.balance"), QStringLiteral("12.30"));
+    EXPECT_EQ(run.text("confirm.currency.USDT.balance"), QStringLiteral("100.00"));
+    EXPECT_EQ(run.text("confirm.paySubtitle"), QStringLiteral("KWO  余额 12.30"));
+    EXPECT_EQ(run.text("confirm.unitPrice"), QStringLiteral("KWO 10.00"));
+    EXPECT_EQ(run.text("confirm.total"), QStringLiteral("KWO 30.00"));
+    ShopScreen::tap(run.find<QPushButton>("confirm.currency.USDT"));
+    testsupport::drainEvents();
+    EXPECT_EQ(run.text("confirm.unitPrice"), QStringLiteral("USDT 6.80"));
+    EXPECT_EQ(run.text("confirm.expressFee"), QStringLiteral("USDT 10.00")) << "the fee keeps its value";
+    EXPECT_EQ(run.text("confirm.total"), QStringLiteral("USDT 23.60"));
+    EXPECT_EQ(run.server.requestCount("/order/prepare-order"), 1) << "a currency change asks no new fee";
+}
+
+TEST(ConfirmOrderPage, WithoutAnAddressOrWhenTheShopRefuses)
+{
+    ConfirmRun run;
+    run.openPage(QStringLiteral("nope"));
+    run.waitLoaded();
+    EXPECT_EQ(run.text("confirm.addressEmpty"), QStringLiteral("请添加收货地址"));
+    ShopScreen::tap(run.find<QPushButton>("confirm.pay"));
+    testsupport::drainEvents();
+    EXPECT_EQ(run.server.requestCount("/payment/tolvana/order"), 0);
+    EXPECT_EQ(run.toastText(), QStringLiteral("请先选择收货地址"));
+
+    ConfirmRun sold;
+    sold.openPage(sold.addAddress(), 200);
+    sold.waitLoaded();
+    ShopScreen::tap(sold.find<QPushButton>("confirm.pay"));
+    ASSERT_TRUE(sold.until([&] { return sold.server.requestCount("/payment/tolvana/order") == 1 && !sold.page->state().submitting; }));
+    EXPECT_EQ(sold.toastText(), QStringLiteral("库存不足"));
+    EXPECT_EQ(sold.root->top(), sold.page) << "the buyer may pay again";
+    EXPECT_TRUE(sold.find<QPushButton>("confirm.pay")->isEnabled());
+}
