@@ -8,7 +8,7 @@
 
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "kit/Toast.h"
 
 #include <QHBoxLayout>

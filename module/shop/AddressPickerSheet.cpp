@@ -8,7 +8,7 @@
 #include "api/ApiService.h"
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>

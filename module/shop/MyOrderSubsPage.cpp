@@ -9,7 +9,7 @@
 
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "kit/PullToRefresh.h"
+#include "ui/PullToRefresh.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
