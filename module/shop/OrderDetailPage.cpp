@@ -95,12 +95,7 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     outer->setSpacing(0);
     outer->addWidget(look::titleBar(QStringLiteral("detail"), QStringLiteral("订单详情"), [this] { kit::CustomPop::pop(this); }, this));
     stack_ = new QStackedWidget(this);
-    auto* loading = new QWidget(stack_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
-    spinner->setObjectName(QStringLiteral("detail.spinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
+    stack_->addWidget(look::spinnerPage(QStringLiteral("detail.spinner"), stack_));
     QLabel* missing = look::label(QStringLiteral("detail.missing"), QStringLiteral("订单不存在"), look::kGrey, 15, stack_);
     missing->setAlignment(Qt::AlignCenter);
     stack_->addWidget(missing);
@@ -519,6 +514,19 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
     return section;
 }
 
+void OrderDetailPage::afterAction(const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed)
+{
+    if (!reply.ok) {
+        notice(failed);
+    } else if (isShopSuccess(reply.body)) {
+        notice(done);
+        _loadOrderDetail();
+    } else {
+        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
+        notice(msg.isEmpty() ? refused : msg);
+    }
+}
+
 QCoro::Task<void> OrderDetailPage::_applyRefund()
 {
     if (state_.applyingRefund)
@@ -555,15 +563,7 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
         const shellapi::ApiReply reply = co_await std::move(sending);
         if (!self)
             co_return;
-        if (!reply.ok) {
-            notice(QStringLiteral("申请失败，请重试"));
-        } else if (isShopSuccess(reply.body)) {
-            notice(QStringLiteral("申请成功"));
-            _loadOrderDetail();
-        } else {
-            const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-            notice(msg.isEmpty() ? QStringLiteral("申请失败") : msg);
-        }
+        afterAction(reply, QStringLiteral("申请成功"), QStringLiteral("申请失败"), QStringLiteral("申请失败，请重试"));
     }
     state_.applyingRefund = false;
     renderBottomBar();
@@ -585,15 +585,7 @@ QCoro::Task<void> OrderDetailPage::_cancelRefund()
     const shellapi::ApiReply reply = co_await std::move(sending);
     if (!self)
         co_return;
-    if (!reply.ok) {
-        notice(QStringLiteral("取消失败，请重试"));
-    } else if (isShopSuccess(reply.body)) {
-        notice(QStringLiteral("取消成功"));
-        _loadOrderDetail();
-    } else {
-        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        notice(msg.isEmpty() ? QStringLiteral("取消失败") : msg);
-    }
+    afterAction(reply, QStringLiteral("取消成功"), QStringLiteral("取消失败"), QStringLiteral("取消失败，请重试"));
 }
 
 QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonArray records, QJsonObject returnInfo)
@@ -622,15 +614,7 @@ QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
     const shellapi::ApiReply reply = co_await std::move(sending);
     if (!self)
         co_return;
-    if (!reply.ok) {
-        notice(QStringLiteral("回填物流信息失败，请重试"));
-    } else if (isShopSuccess(reply.body)) {
-        notice(QStringLiteral("回填物流信息成功"));
-        _loadOrderDetail();
-    } else {
-        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        notice(msg.isEmpty() ? QStringLiteral("回填物流信息失败") : msg);
-    }
+    afterAction(reply, QStringLiteral("回填物流信息成功"), QStringLiteral("回填物流信息失败"), QStringLiteral("回填物流信息失败，请重试"));
     state_.submittingExpress = false;
     render();
 }
