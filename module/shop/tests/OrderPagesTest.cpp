@@ -250,7 +250,13 @@ TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)
     testsupport::drainEvents();
     EXPECT_TRUE(run.find<QPushButton>("detail.cancelRefund")->isVisible());
     EXPECT_EQ(run.text("afterSale.card0.record0.reason"), QStringLiteral("原因：屏幕破损"));
-    EXPECT_NE(run.find<QWidget>("afterSale.card0.record0.picture0"), nullptr);
+    ShopScreen::tap(run.find<QWidget>("afterSale.card0.record0.picture0"));
+    ASSERT_TRUE(run.until([&] {
+        auto* shown = run.find<ShopPicture>("imagePreview.picture");
+        return shown && shown->text() == QStringLiteral("图片加载失败");
+    })) << "the evidence picture opens in the preview, which says when it cannot load";
+    ASSERT_TRUE(run.tapNamed("imagePreview.close"));
+    EXPECT_EQ(run.root->overlayCount(), 0);
 
     // The seller agrees and names the return address; the buyer sends the parcel back.
     run.shop.agreeRefund(sub);
