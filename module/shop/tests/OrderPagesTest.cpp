@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using shoptest::OrderScreen;
@@ -130,6 +131,26 @@ TEST(MyOrdersPage, ListsFiltersSearchesAndOpensOrders)
     // The title bar opens the sub-orders view.
     ShopScreen::tap(run.find<QPushButton>("orders.subOrders"));
     ASSERT_TRUE(run.until([&] { return dynamic_cast<MyOrderSubsPage*>(run.root->top()) != nullptr; }));
+}
+
+TEST(MyOrdersPage, ScrollingNearTheEndLoadsTheNextPageOnce)
+{
+    OrderRun run;
+    for (int i = 0; i < 31; ++i)
+        run.placeOrder("1021", 1, run.addressId);
+    auto* page = run.push<MyOrdersPage>([] { return new MyOrdersPage(); });
+    ASSERT_TRUE(run.until([&] { return !page->state().pager.loading; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(page->model()->cardCount(), 30);
+    EXPECT_FALSE(page->state().pager.endReached);
+    auto* list = run.find<QListView>("orders.list");
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
+    ASSERT_TRUE(run.until([&] { return page->model()->cardCount() == 31 && !page->state().pager.loadingMore; }));
+    EXPECT_EQ(run.server.requests().last().query.queryItemValue("pageNum"), "2");
+    EXPECT_EQ(run.server.requestCount("/order/list"), 2) << "one next page, however far it scrolled";
+    EXPECT_TRUE(page->state().pager.endReached);
+    EXPECT_EQ(page->model()->index(31).data(OrderCardModel::FooterRole).toString(), QStringLiteral("没有更多数据啦～"));
 }
 
 TEST(MyOrderSubsPage, TabsAndOneSearchField)
