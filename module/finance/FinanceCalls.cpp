@@ -8,18 +8,12 @@ namespace finance {
 
 QCoro::Task<shellapi::ApiReply> financeCall(shell::EngineRef engine, FinanceOperation operation)
 {
-    if (!engine)
-        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
-    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::TolvanaApiService::instance()); });
-    co_return co_await std::move(task);
+    return engineServiceCall<shellapi::TolvanaApiService>(std::move(engine), std::move(operation));
 }
 
 QCoro::Task<void> initFinanceToken(shell::EngineRef engine)
 {
-    if (!engine)
-        co_return;
-    QCoro::Task<void> task = engine.run([] { return shellapi::TolvanaApiService::instance().initTokenFromNative(); });
-    co_await std::move(task);
+    return engineServiceToken<shellapi::TolvanaApiService>(std::move(engine));
 }
 
 QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments)

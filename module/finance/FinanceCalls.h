@@ -14,6 +14,27 @@ namespace finance {
 
 using FinanceOperation = std::function<QCoro::Task<shellapi::ApiReply>(shellapi::TolvanaApiService&)>;
 
+// One operation of an engine's API client (Service::instance()), run with
+// that engine current; fails without a request once the engine has ended.
+template <typename Service>
+QCoro::Task<shellapi::ApiReply> engineServiceCall(shell::EngineRef engine,
+                                                  std::function<QCoro::Task<shellapi::ApiReply>(Service&)> operation)
+{
+    if (!engine)
+        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
+    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(Service::instance()); });
+    co_return co_await std::move(task);
+}
+// The host's token handed to an engine's API client (Service::instance()).
+template <typename Service>
+QCoro::Task<void> engineServiceToken(shell::EngineRef engine)
+{
+    if (!engine)
+        co_return;
+    QCoro::Task<void> task = engine.run([] { return Service::instance().initTokenFromNative(); });
+    co_await std::move(task);
+}
+
 QCoro::Task<shellapi::ApiReply> financeCall(shell::EngineRef engine, FinanceOperation operation);
 QCoro::Task<void> initFinanceToken(shell::EngineRef engine);
 // The host's finance channel ("com.oru.chat/finance") of the engine.

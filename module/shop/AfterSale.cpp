@@ -74,9 +74,9 @@ QStringList AfterSale::_parseImageUrls(const QJsonValue& value)
     const QString text = value.isString() ? value.toString() : QString();
     static const QRegularExpression separators(QStringLiteral("[,，\\s]+"));
     QStringList out;
-    for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
-        if (!piece.trimmed().isEmpty())
-            out.append(piece.trimmed());
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+        if (!part.trimmed().isEmpty())
+            out.append(part.trimmed());
     }
     return out;
 }

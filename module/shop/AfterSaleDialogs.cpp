@@ -389,6 +389,7 @@ void AfterSaleDialogs::_showImagePreview(QWidget* context, const QString& url)
     layout->addWidget(close, 0, Qt::AlignRight);
     auto* picture = new ShopPicture(360, 360, 0, preview);
     picture->setObjectName(QStringLiteral("imagePreview.picture"));
+    picture->setFailureText(QStringLiteral("图片加载失败"));
     picture->setUrl(url);
     layout->addStretch();
     layout->addWidget(picture, 0, Qt::AlignCenter);

@@ -58,12 +58,7 @@ ConfirmOrderPage::ConfirmOrderPage(QString productId, QString productSpecsId, QS
     outer->addWidget(look::titleBar(QStringLiteral("confirm"), QStringLiteral("确认订单"), [this] { kit::CustomPop::pop(this); }, this));
 
     stack_ = new QStackedWidget(this);
-    auto* loading = new QWidget(stack_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
-    spinner->setObjectName(QStringLiteral("confirm.spinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
+    stack_->addWidget(look::spinnerPage(QStringLiteral("confirm.spinner"), stack_));
 
     auto* shown = new QWidget(stack_);
     auto* shownLayout = new QVBoxLayout(shown);

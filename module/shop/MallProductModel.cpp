@@ -27,26 +27,12 @@ QVariant MallProductModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= cards_.size())
         return {};
     const MallCatalog::Card& card = cards_.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return card.name;
-    case CardRole:
-        return QVariant::fromValue(card);
-    case PictureRole:
-        return pictures_.picture(card.picture);
-    case PictureStateRole:
-        return int(pictures_.state(card.picture));
-    default:
-        return {};
-    }
+    return cardRowData(card, card.name, role, pictures_);
 }
 
 void MallProductModel::pictureChanged(const QString& url)
 {
-    for (int row = 0; row < cards_.size(); ++row) {
-        if (cards_.at(row).picture == url)
-            emit dataChanged(index(row), index(row), { PictureRole, PictureStateRole });
-    }
+    pictureArrived(this, cards_, url);
 }
 
 } // namespace shop

@@ -11,7 +11,7 @@ namespace shop {
 
 class MallProductModel : public QAbstractListModel {
 public:
-    enum Role { CardRole = Qt::UserRole + 1, PictureRole, PictureStateRole };
+    enum Role { CardRole = shop::CardRole, PictureRole = shop::PictureRole, PictureStateRole = shop::PictureStateRole };
     enum PictureState { NoPicture = PictureCache::NoPicture, Loading = PictureCache::Loading, Loaded = PictureCache::Loaded,
                         Failed = PictureCache::Failed };
 

@@ -9,7 +9,6 @@
 
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "ui/PullToRefresh.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -93,30 +92,16 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     }
     chipRow->addStretch();
     auto* searchRow = new QHBoxLayout;
-    auto* searchBox = new QWidget(header);
-    searchBox->setObjectName(QStringLiteral("subOrders.searchBox"));
-    searchBox->setAttribute(Qt::WA_StyledBackground);
-    searchBox->setStyleSheet(QStringLiteral("#subOrders\\.searchBox { background: #F2F3F5; border-radius: 18px; }"));
-    searchBox->setFixedHeight(36);
-    auto* boxRow = new QHBoxLayout(searchBox);
-    boxRow->setContentsMargins(12, 0, 6, 0);
-    boxRow->addWidget(look::label(QStringLiteral("subOrders.searchIcon"), QStringLiteral("🔍"), look::kGrey, 14, searchBox));
-    search_ = new QLineEdit(searchBox);
-    search_->setObjectName(QStringLiteral("subOrders.search"));
-    search_->setPlaceholderText(QStringLiteral("输入关键词搜索"));
-    search_->setFrame(false);
-    search_->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
+    const look::SearchBox searchBox = look::searchBox(QStringLiteral("subOrders"), QStringLiteral("输入关键词搜索"), header);
+    search_ = searchBox.field;
+    clear_ = searchBox.clear;
     connect(search_, &QLineEdit::returnPressed, this, [this] { _loadList(true); });
     connect(search_, &QLineEdit::textChanged, this, [this] { render(); });
-    boxRow->addWidget(search_, 1);
-    clear_ = look::flatButton(QStringLiteral("subOrders.searchClear"), QStringLiteral("✕"),
-                              QStringLiteral("color: #999999; border: none; background: transparent;"), searchBox);
     connect(clear_, &QPushButton::clicked, this, [this] {
         search_->clear();
         _loadList(true);
     });
-    boxRow->addWidget(clear_);
-    searchRow->addWidget(searchBox, 1);
+    searchRow->addWidget(searchBox.box, 1);
     QPushButton* go = look::flatButton(QStringLiteral("subOrders.searchButton"), QStringLiteral("搜索"),
                                        QStringLiteral("background: #5669FF; color: white; border-radius: 16px; padding: 6px 16px; font-size: 14px;"), header);
     connect(go, &QPushButton::clicked, this, [this] { _loadList(true); });
@@ -125,34 +110,15 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     outer->addWidget(header);
 
     stack_ = new QStackedWidget(this);
-    auto* loading = new QWidget(stack_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
-    spinner->setObjectName(QStringLiteral("subOrders.spinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
+    stack_->addWidget(look::spinnerPage(QStringLiteral("subOrders.spinner"), stack_));
     model_ = new OrderCardModel(this);
-    view_ = new QListView(stack_);
-    view_->setObjectName(QStringLiteral("subOrders.list"));
-    view_->setModel(model_);
-    view_->setItemDelegate(new OrderCardDelegate(view_));
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(look::kPage.name()));
-    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.row() >= model_->cardCount())
-            return;
-        const QString orderId = model_->card(index.row()).openId;
+    const auto open = [this](const QString& orderId) {
         shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
-        if (orderId.isEmpty() || !navigator || !engine_)
-            return;
-        navigator->push(engine_.run([&] { return new OrderDetailPage(orderId); }));
-    });
-    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _onScroll(); });
-    new PullToRefresh(view_, [this] { _loadList(true); });
+        if (navigator && engine_)
+            navigator->push(engine_.run([&] { return new OrderDetailPage(orderId); }));
+    };
+    view_ = orderCardList(QStringLiteral("subOrders.list"), model_, kLoadMoreReach, open, [this] { _loadMore(); },
+                          [this] { _loadList(true); }, stack_);
     stack_->addWidget(view_);
     QLabel* empty = look::label(QStringLiteral("subOrders.empty"), QStringLiteral("暂无子订单"), look::kGrey, 14, stack_);
     empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -168,11 +134,8 @@ MyOrderSubsPage::~MyOrderSubsPage() = default;
 
 void MyOrderSubsPage::render()
 {
-    for (int i = 0; i < tabs_.size(); ++i) {
-        tabs_[i]->setStyleSheet(i == list_.tab ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
-                                                                "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
-                                               : QStringLiteral("font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
-    }
+    for (int i = 0; i < tabs_.size(); ++i)
+        look::styleTab(tabs_[i], i == list_.tab);
     for (int i = 0; i < chips_.size(); ++i) {
         const bool chosen = OrderStates::subOrderSearchFields().at(i).key == list_.searchKey;
         chips_[i]->setStyleSheet(chosen ? QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 0 12px; font-size: 13px;")
@@ -213,12 +176,9 @@ QCoro::Task<void> MyOrderSubsPage::_loadList(bool refresh)
         co_return;
     if (const std::optional<int> parsed = list_.apply(ticket, reply)) {
         QList<OrderCard> cards;
-        for (qsizetype i = ticket.refresh ? 0 : list_.entries.size() - *parsed; i < list_.entries.size(); ++i)
-            cards.append(SubOrdersList::cardOf(list_.entries.at(i)));
-        if (ticket.refresh)
-            model_->setCards(cards);
-        else
-            model_->appendCards(cards);
+        for (const QJsonObject& entry : list_.entries.mid(ticket.refresh ? 0 : list_.entries.size() - *parsed))
+            cards.append(SubOrdersList::cardOf(entry));
+        model_->takePage(ticket.refresh, cards);
     }
     render();
 }
@@ -229,13 +189,6 @@ QCoro::Task<void> MyOrderSubsPage::_loadMore()
         co_return;
     auto awaited = _loadList(false);
     co_await std::move(awaited);
-}
-
-void MyOrderSubsPage::_onScroll()
-{
-    const QScrollBar* bar = view_->verticalScrollBar();
-    if (bar->value() >= bar->maximum() - kLoadMoreReach)
-        _loadMore();
 }
 
 void MyOrderSubsPage::_onTabChanged(int tab)

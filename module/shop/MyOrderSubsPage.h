@@ -34,7 +34,6 @@ public:
 private:
     QCoro::Task<void> _initAndLoad();
     QCoro::Task<void> _loadMore();
-    void _onScroll();
     void render();
 
     shell::EngineRef engine_;

@@ -9,7 +9,6 @@
 
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "ui/PullToRefresh.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
@@ -68,57 +67,23 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     }
     tabRow->addStretch();
     headerLayout->addLayout(tabRow);
-    auto* searchBox = new QWidget(header);
-    searchBox->setObjectName(QStringLiteral("orders.searchBox"));
-    searchBox->setAttribute(Qt::WA_StyledBackground);
-    searchBox->setStyleSheet(QStringLiteral("#orders\\.searchBox { background: #F2F3F5; border-radius: 18px; }"));
-    searchBox->setFixedHeight(36);
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(12, 0, 6, 0);
-    searchRow->addWidget(look::label(QStringLiteral("orders.searchIcon"), QStringLiteral("🔍"), look::kGrey, 14, searchBox));
-    search_ = new QLineEdit(searchBox);
-    search_->setObjectName(QStringLiteral("orders.search"));
-    search_->setPlaceholderText(QStringLiteral("搜索订单号"));
-    search_->setFrame(false);
-    search_->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
-    connect(search_, &QLineEdit::returnPressed, this, [this] { _onSearch(); });
-    searchRow->addWidget(search_, 1);
-    clear_ = look::flatButton(QStringLiteral("orders.searchClear"), QStringLiteral("✕"),
-                              QStringLiteral("color: #999999; border: none; background: transparent;"), searchBox);
+    const look::SearchBox searchBox = look::searchBox(QStringLiteral("orders"), QStringLiteral("搜索订单号"), header);
+    search_ = searchBox.field;
+    clear_ = searchBox.clear;
     clear_->setVisible(false);
+    connect(search_, &QLineEdit::returnPressed, this, [this] { _onSearch(); });
     connect(clear_, &QPushButton::clicked, this, [this] {
         search_->clear();
         _onSearch();
     });
-    searchRow->addWidget(clear_);
-    headerLayout->addWidget(searchBox);
+    headerLayout->addWidget(searchBox.box);
     outer->addWidget(header);
 
     stack_ = new QStackedWidget(this);
-    auto* loading = new QWidget(stack_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
-    spinner->setObjectName(QStringLiteral("orders.spinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
-
+    stack_->addWidget(look::spinnerPage(QStringLiteral("orders.spinner"), stack_));
     model_ = new OrderCardModel(this);
-    view_ = new QListView(stack_);
-    view_->setObjectName(QStringLiteral("orders.list"));
-    view_->setModel(model_);
-    view_->setItemDelegate(new OrderCardDelegate(view_));
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(look::kPage.name()));
-    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.row() < model_->cardCount() && !model_->card(index.row()).openId.isEmpty())
-            openOrder(model_->card(index.row()).openId);
-    });
-    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _onScroll(); });
-    new PullToRefresh(view_, [this] { _onRefresh(); });
+    view_ = orderCardList(QStringLiteral("orders.list"), model_, kLoadMoreReach, [this](const QString& id) { openOrder(id); },
+                          [this] { _loadMore(); }, [this] { _onRefresh(); }, stack_);
     stack_->addWidget(view_);
 
     auto* empty = new QWidget(stack_);
@@ -143,11 +108,8 @@ MyOrdersPage::~MyOrdersPage() = default;
 
 void MyOrdersPage::render()
 {
-    for (int i = 0; i < tabs_.size(); ++i) {
-        tabs_[i]->setStyleSheet(i == list_.tab ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
-                                                                "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
-                                               : QStringLiteral("font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
-    }
+    for (int i = 0; i < tabs_.size(); ++i)
+        look::styleTab(tabs_[i], i == list_.tab);
     clear_->setVisible(!search_->text().isEmpty());
     if (list_.pager.loading) {
         stack_->setCurrentIndex(0);
@@ -206,12 +168,9 @@ QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
     if (parsed) {
         Log::debug(kTag + QStringLiteral("解析订单 %1 条").arg(*parsed));
         QList<OrderCard> cards;
-        for (qsizetype i = ticket.refresh ? 0 : list_.orders.size() - *parsed; i < list_.orders.size(); ++i)
-            cards.append(OrdersList::cardOf(list_.orders.at(i)));
-        if (ticket.refresh)
-            model_->setCards(cards);
-        else
-            model_->appendCards(cards);
+        for (const Order& order : list_.orders.mid(ticket.refresh ? 0 : list_.orders.size() - *parsed))
+            cards.append(OrdersList::cardOf(order));
+        model_->takePage(ticket.refresh, cards);
     }
     else if (!failure.isEmpty())
         Log::debug(kTag + QStringLiteral("失败: ") + failure);
@@ -224,13 +183,6 @@ QCoro::Task<void> MyOrdersPage::_loadMore()
         co_return;
     auto awaited = _loadOrders(false);
     co_await std::move(awaited);
-}
-
-void MyOrdersPage::_onScroll()
-{
-    const QScrollBar* bar = view_->verticalScrollBar();
-    if (bar->value() >= bar->maximum() - kLoadMoreReach)
-        _loadMore();
 }
 
 QCoro::Task<void> MyOrdersPage::_onRefresh()

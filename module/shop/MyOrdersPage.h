@@ -38,7 +38,6 @@ public:
 private:
     QCoro::Task<void> _initAndLoadOrders();
     QCoro::Task<void> _loadMore();
-    void _onScroll();
     QCoro::Task<void> openOrder(QString orderId);
     void render();
 

@@ -1,6 +1,12 @@
 #include "OrderCardDelegate.h"
 
 #include "OrderCardModel.h"
+#include "ShopLook.h"
+
+#include "ui/PullToRefresh.h"
+
+#include <QListView>
+#include <QScrollBar>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -129,6 +135,32 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     painter->drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter, card.footerRight);
     painter->restore();
+}
+
+QListView* orderCardList(const QString& name, OrderCardModel* model, int reach, std::function<void(const QString&)> onOpen,
+                         std::function<void()> onNearEnd, std::function<void()> onPull, QWidget* parent)
+{
+    auto* view = new QListView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setItemDelegate(new OrderCardDelegate(view));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(look::kPage.name()));
+    QObject::connect(view, &QListView::clicked, view, [model, onOpen = std::move(onOpen)](const QModelIndex& index) {
+        if (index.row() < model->cardCount() && !model->card(index.row()).openId.isEmpty())
+            onOpen(model->card(index.row()).openId);
+    });
+    QScrollBar* bar = view->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, view, [bar, reach, onNearEnd = std::move(onNearEnd)] {
+        if (bar->value() >= bar->maximum() - reach)
+            onNearEnd();
+    });
+    new PullToRefresh(view, std::move(onPull));
+    return view;
 }
 
 } // namespace shop

@@ -3,6 +3,9 @@
 // picture (a grey placeholder without one), name, detail lines, the trailing
 // count and chevron, and the footer; the closing row as centred grey text.
 #include <QStyledItemDelegate>
+#include <functional>
+
+class QListView;
 
 namespace shop {
 
@@ -15,5 +18,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     static int cardHeight();
 };
+
+class OrderCardModel;
+
+// A list of order cards named `name`: no selection, scrolled per pixel
+// without bars. A tap on a card with an order runs onOpen with its id,
+// scrolling to within `reach` of the end runs onNearEnd, a pull onPull.
+QListView* orderCardList(const QString& name, OrderCardModel* model, int reach, std::function<void(const QString&)> onOpen,
+                         std::function<void()> onNearEnd, std::function<void()> onPull, QWidget* parent);
 
 } // namespace shop

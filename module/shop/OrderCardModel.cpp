@@ -59,26 +59,12 @@ QVariant OrderCardModel::data(const QModelIndex& index, int role) const
     if (isFooter(index))
         return role == FooterRole || role == Qt::DisplayRole ? QVariant(footer_) : QVariant();
     const OrderCard& card = cards_.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return card.header;
-    case CardRole:
-        return QVariant::fromValue(card);
-    case PictureRole:
-        return pictures_.picture(card.picture);
-    case PictureStateRole:
-        return int(pictures_.state(card.picture));
-    default:
-        return {};
-    }
+    return cardRowData(card, card.header, role, pictures_);
 }
 
 void OrderCardModel::pictureChanged(const QString& url)
 {
-    for (int row = 0; row < cards_.size(); ++row) {
-        if (cards_.at(row).picture == url)
-            emit dataChanged(index(row), index(row), { PictureRole, PictureStateRole });
-    }
+    pictureArrived(this, cards_, url);
 }
 
 } // namespace shop

@@ -27,12 +27,14 @@ struct OrderCard {
 
 class OrderCardModel : public QAbstractListModel {
 public:
-    enum Role { CardRole = Qt::UserRole + 1, PictureRole, PictureStateRole, FooterRole };
+    enum Role { CardRole = shop::CardRole, PictureRole = shop::PictureRole, PictureStateRole = shop::PictureStateRole, FooterRole };
 
     explicit OrderCardModel(QObject* parent = nullptr);
 
     void setCards(const QList<OrderCard>& cards);
     void appendCards(const QList<OrderCard>& cards);
+    // The cards of a loaded page: in place of all on a refresh, after them otherwise.
+    void takePage(bool refresh, const QList<OrderCard>& cards) { refresh ? setCards(cards) : appendCards(cards); }
     // The closing row under the cards ("没有更多数据啦～"); empty for none.
     void setFooter(const QString& text);
     int cardCount() const { return int(cards_.size()); }

@@ -1,21 +1,17 @@
 #include "OrderDetailPage.h"
 
-#include "AfterSale.h"
-#include "AfterSaleDialogs.h"
 #include "ShopCalls.h"
 #include "ShopJson.h"
 #include "ShopLook.h"
 #include "ShopMoney.h"
 #include "ShopPicture.h"
 
-#include "finance/FinanceCalls.h"
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "os/Log.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -27,8 +23,6 @@
 
 namespace shop {
 namespace {
-
-const QString kMallChannel = QStringLiteral("com.oru.chat/mall");
 
 QString textOf(const QJsonObject& o, const char* key)
 {
@@ -56,30 +50,6 @@ QString money(qint64 cents)
     return QStringLiteral("¥") + ShopMoney::fixed(cents);
 }
 
-struct PickFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// "pickImage" on the mall channel, the finance channel when the mall has no
-// handler for it; the paths it answered.
-QCoro::Task<QStringList> pickFromHost(shell::EngineRef engine, QString source)
-{
-    const QVariantMap arguments { { QStringLiteral("source"), source } };
-    auto awaited1 = finance::callEngineHost(engine, kMallChannel, QStringLiteral("pickImage"), arguments);
-    const veneer::MethodResponse mall = co_await std::move(awaited1);
-    if (mall.isSuccess())
-        co_return AfterSale::pickedPaths(mall.value);
-    if (mall.isError())
-        throw PickFailure((mall.message.isEmpty() ? QStringLiteral("选择图片失败") : mall.message).toStdString());
-    auto awaited2 = finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
-    const veneer::MethodResponse fallback = co_await std::move(awaited2);
-    if (fallback.isSuccess())
-        co_return AfterSale::pickedPaths(fallback.value);
-    if (fallback.isMissing())
-        throw PickFailure(QStringLiteral("当前版本未接入图片选择能力").toStdString());
-    throw PickFailure(QStringLiteral("PlatformException(%1, %2)").arg(fallback.code, fallback.message).toStdString());
-}
-
 } // namespace
 
 OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
@@ -95,12 +65,7 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     outer->setSpacing(0);
     outer->addWidget(look::titleBar(QStringLiteral("detail"), QStringLiteral("订单详情"), [this] { kit::CustomPop::pop(this); }, this));
     stack_ = new QStackedWidget(this);
-    auto* loading = new QWidget(stack_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new finance::Spinner(32, look::kAccent, loading);
-    spinner->setObjectName(QStringLiteral("detail.spinner"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
+    stack_->addWidget(look::spinnerPage(QStringLiteral("detail.spinner"), stack_));
     QLabel* missing = look::label(QStringLiteral("detail.missing"), QStringLiteral("订单不存在"), look::kGrey, 15, stack_);
     missing->setAlignment(Qt::AlignCenter);
     stack_->addWidget(missing);
@@ -395,244 +360,6 @@ QWidget* OrderDetailPage::_buildExpressSection(QWidget* parent)
         }
     }
     return box;
-}
-
-QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
-{
-    QList<QJsonObject> withRecords;
-    for (const QJsonObject& sub : state_.subOrders()) {
-        if (!sub.value(QStringLiteral("orderRefundList")).toArray().isEmpty())
-            withRecords.append(sub);
-    }
-    if (withRecords.isEmpty())
-        return nullptr;
-    auto* section = new QWidget(parent);
-    section->setObjectName(QStringLiteral("afterSale"));
-    auto* sectionLayout = new QVBoxLayout(section);
-    sectionLayout->setContentsMargins(0, 0, 0, 0);
-    sectionLayout->addWidget(look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
-    for (int c = 0; c < withRecords.size(); ++c) {
-        const QJsonObject& sub = withRecords[c];
-        const QString subId = textOf(sub, "id");
-        const QJsonValue status = sub.value(QStringLiteral("expressStatus"));
-        const bool agreed = status.isDouble() && status.toDouble() == 7.0;
-        const QJsonArray records = sub.value(QStringLiteral("orderRefundList")).toArray();
-        const int latest = AfterSale::_findLatestRefundIndex(records);
-        const std::optional<QJsonObject> returnInfo = AfterSale::_parseRefundExpressInfo(sub.value(QStringLiteral("orderRefundExpressInfo")));
-        QWidget* box = nullptr;
-        QVBoxLayout* column = look::card(QStringLiteral("afterSale.card%1").arg(c), section, &box);
-        const auto waybillButton = [&](const QString& name, const QString& text) {
-            QPushButton* b = look::flatButton(name, state_.submittingExpress ? QStringLiteral("提交中...") : text,
-                                              QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: 18px; padding: 8px; font-size: 14px; }"
-                                                             "QPushButton:disabled { background: #A8B1FF; }"),
-                                              box);
-            b->setEnabled(!state_.submittingExpress);
-            connect(b, &QPushButton::clicked, this, [this, subId, records, returnInfo] {
-                openWaybillDialog(subId, records, returnInfo.value_or(QJsonObject()));
-            });
-            return b;
-        };
-        for (int i = 0; i < records.size(); ++i) {
-            const QJsonObject record = records[i].toObject();
-            const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
-            const QString reason = textOf(record, "reason");
-            column->addWidget(look::label(prefix + QStringLiteral(".reason"), QStringLiteral("原因：") + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
-                                          look::kText, 13, box));
-            const QString created = AfterSale::_formatTimestamp(record.value(QStringLiteral("createTime")));
-            if (!created.isEmpty())
-                column->addWidget(look::label(prefix + QStringLiteral(".createTime"), QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
-            const QString reply = textOf(record, "reply");
-            if (!reply.isEmpty())
-                column->addWidget(look::label(prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
-            const QString replied = AfterSale::_formatTimestamp(record.value(QStringLiteral("replyTime")));
-            if (!replied.isEmpty())
-                column->addWidget(look::label(prefix + QStringLiteral(".replyTime"), QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
-            const QString name = textOf(record, "refundContactName");
-            const QString phone = textOf(record, "refundPhone");
-            const QString address = textOf(record, "refundAddress");
-            if (!name.isEmpty() || !phone.isEmpty() || !address.isEmpty()) {
-                auto* contact = new QWidget(box);
-                contact->setObjectName(prefix + QStringLiteral(".contact"));
-                contact->setAttribute(Qt::WA_StyledBackground);
-                contact->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F7F8FA; border-radius: 8px; }").arg(QString(contact->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\."))));
-                auto* lines = new QVBoxLayout(contact);
-                if (!name.isEmpty())
-                    lines->addWidget(look::label(prefix + QStringLiteral(".contactName"), QStringLiteral("退货联系人：") + name, look::kText, 13, contact));
-                if (!phone.isEmpty())
-                    lines->addWidget(look::label(prefix + QStringLiteral(".contactPhone"), QStringLiteral("退货联系电话：") + phone, look::kText, 13, contact));
-                if (!address.isEmpty()) {
-                    QLabel* a = look::label(prefix + QStringLiteral(".contactAddress"), QStringLiteral("退货地址：") + address, look::kText, 13, contact);
-                    a->setWordWrap(true);
-                    lines->addWidget(a);
-                }
-                QPushButton* copy = look::flatButton(prefix + QStringLiteral(".copyContact"), QStringLiteral("复制联系人信息"),
-                                                     QStringLiteral("color: #5669FF; border: none; background: transparent; font-size: 13px; text-align: left;"), contact);
-                connect(copy, &QPushButton::clicked, this, [this, record] {
-                    QApplication::clipboard()->setText(AfterSale::contactText(record));
-                    notice(QStringLiteral("联系人信息已复制"));
-                });
-                lines->addWidget(copy, 0, Qt::AlignLeft);
-                column->addWidget(contact);
-            }
-            if (i == latest && agreed)
-                column->addWidget(waybillButton(prefix + QStringLiteral(".sendWaybill"), QStringLiteral("填写寄回物流信息")));
-            const QStringList pictures = AfterSale::_parseImageUrls(record.value(QStringLiteral("imagesUrl")));
-            if (!pictures.isEmpty()) {
-                auto* thumbs = new QHBoxLayout;
-                for (int p = 0; p < pictures.size(); ++p) {
-                    auto* thumb = new ShopPicture(70, 70, 6, box);
-                    thumb->setObjectName(prefix + QStringLiteral(".picture%1").arg(p));
-                    thumb->setUrl(pictures[p]);
-                    finance::onTap(thumb, [this, url = pictures[p]] { AfterSaleDialogs::_showImagePreview(this, url); });
-                    thumbs->addWidget(thumb);
-                }
-                thumbs->addStretch();
-                column->addLayout(thumbs);
-            }
-            if (i + 1 < records.size())
-                column->addWidget(look::divider(box));
-        }
-        if (returnInfo) {
-            auto* sent = new QWidget(box);
-            const QString prefix = QStringLiteral("afterSale.card%1.returnExpress").arg(c);
-            sent->setObjectName(prefix);
-            sent->setAttribute(Qt::WA_StyledBackground);
-            sent->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F5FF; border-radius: 8px; }").arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
-            auto* lines = new QVBoxLayout(sent);
-            lines->addWidget(look::label(prefix + QStringLiteral(".heading"), QStringLiteral("回填物流信息"), look::kText, 13, sent, 600));
-            const struct {
-                const char* key;
-                const char* label;
-            } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" }, { "contactName", "收件人：" },
-                         { "phone", "联系电话：" },           { "address", "地址：" } };
-            for (const auto& r : rows) {
-                const QString value = textOf(*returnInfo, r.key);
-                if (!value.isEmpty())
-                    lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key), QString::fromUtf8(r.label) + value, look::kText, 13, sent));
-            }
-            if (agreed)
-                lines->addWidget(waybillButton(prefix + QStringLiteral(".change"), QStringLiteral("修改物流信息")));
-            column->addWidget(sent);
-        }
-        sectionLayout->addWidget(box);
-    }
-    return section;
-}
-
-QCoro::Task<void> OrderDetailPage::_applyRefund()
-{
-    if (state_.applyingRefund)
-        co_return;
-    QPointer<OrderDetailPage> self(this);
-    const shell::EngineRef engine = engine_;
-    AfterSaleDialogs::Pick pick = [self, engine]() -> QCoro::Task<QStringList> {
-        if (!self)
-            co_return QStringList();
-        auto choosing = AfterSaleDialogs::chooseImageSource(self);
-        const QString source = co_await std::move(choosing);
-        if (source.isEmpty())
-            co_return QStringList();
-        auto picking = pickFromHost(engine, source);
-        co_return co_await std::move(picking);
-    };
-    AfterSaleDialogs::Upload upload = [engine](QString path) -> QCoro::Task<AfterSale::Upload> {
-        auto sending = shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
-        co_return AfterSale::uploadedUrl(reply);
-    };
-    auto asking = AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
-    const std::optional<QJsonObject> application = co_await std::move(asking);
-    if (!self || !application || state_.applyingRefund)
-        co_return;
-    state_.applyingRefund = true;
-    renderBottomBar();
-    const QString subId = state_.subOrderId();
-    if (subId.isEmpty()) {
-        notice(QStringLiteral("申请失败：未找到子订单"));
-    } else {
-        const QJsonObject body = AfterSale::applyBody(subId, *application);
-        auto sending = shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
-        if (!self)
-            co_return;
-        if (!reply.ok) {
-            notice(QStringLiteral("申请失败，请重试"));
-        } else if (isShopSuccess(reply.body)) {
-            notice(QStringLiteral("申请成功"));
-            _loadOrderDetail();
-        } else {
-            const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-            notice(msg.isEmpty() ? QStringLiteral("申请失败") : msg);
-        }
-    }
-    state_.applyingRefund = false;
-    renderBottomBar();
-}
-
-QCoro::Task<void> OrderDetailPage::_cancelRefund()
-{
-    QPointer<OrderDetailPage> self(this);
-    auto asking = AfterSaleDialogs::confirmCancel(this);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    const QString subId = state_.subOrderId();
-    if (subId.isEmpty()) {
-        notice(QStringLiteral("取消失败：未找到子订单"));
-        co_return;
-    }
-    auto sending = shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
-    const shellapi::ApiReply reply = co_await std::move(sending);
-    if (!self)
-        co_return;
-    if (!reply.ok) {
-        notice(QStringLiteral("取消失败，请重试"));
-    } else if (isShopSuccess(reply.body)) {
-        notice(QStringLiteral("取消成功"));
-        _loadOrderDetail();
-    } else {
-        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        notice(msg.isEmpty() ? QStringLiteral("取消失败") : msg);
-    }
-}
-
-QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonArray records, QJsonObject returnInfo)
-{
-    QPointer<OrderDetailPage> self(this);
-    const std::optional<QJsonObject> info = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
-    auto asking = AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
-    const std::optional<AfterSale::Waybill> form = co_await std::move(asking);
-    if (!self || !form)
-        co_return;
-    const std::optional<QJsonObject> body = AfterSale::waybillBody(orderSubId, *form);
-    if (!body)
-        co_return;
-    auto sending = _submitRefundExpress(*body);
-    co_await std::move(sending);
-}
-
-QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
-{
-    if (state_.submittingExpress)
-        co_return;
-    QPointer<OrderDetailPage> self(this);
-    state_.submittingExpress = true;
-    render();
-    auto sending = shopCall(engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
-    const shellapi::ApiReply reply = co_await std::move(sending);
-    if (!self)
-        co_return;
-    if (!reply.ok) {
-        notice(QStringLiteral("回填物流信息失败，请重试"));
-    } else if (isShopSuccess(reply.body)) {
-        notice(QStringLiteral("回填物流信息成功"));
-        _loadOrderDetail();
-    } else {
-        const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        notice(msg.isEmpty() ? QStringLiteral("回填物流信息失败") : msg);
-    }
-    state_.submittingExpress = false;
-    render();
 }
 
 } // namespace shop

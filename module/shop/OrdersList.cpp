@@ -28,9 +28,8 @@ std::optional<int> OrdersList::apply(const ShopPager::Ticket& ticket, const shel
 {
     if (!pager.current(ticket))
         return std::nullopt;
-    const QJsonValue code = reply.body.value(QStringLiteral("code"));
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!reply.ok || !code.isDouble() || code.toDouble() != 0 || data.isNull() || data.isUndefined()) {
+    const std::optional<QJsonObject> data = ShopPager::pageData(reply);
+    if (!data) {
         if (failure)
             *failure = reply.ok ? reply.body.value(QStringLiteral("msg")).toString() : reply.error;
         pager.finish(ticket, false);
@@ -38,7 +37,7 @@ std::optional<int> OrdersList::apply(const ShopPager::Ticket& ticket, const shel
     }
     QList<Order> page;
     try {
-        const ShopJson j(data.toObject());
+        const ShopJson j(*data);
         for (const QJsonValue& element : j.list("list").value_or(QJsonArray()))
             page.append(Order::fromJson(ShopJson::object(element, "list")));
     } catch (const ShopJson::TypeError& error) {
@@ -51,8 +50,7 @@ std::optional<int> OrdersList::apply(const ShopPager::Ticket& ticket, const shel
         orders = page;
     else
         orders.append(page);
-    const QJsonValue last = data.toObject().value(QStringLiteral("isLastPage"));
-    pager.finish(ticket, true, int(page.size()), last.isBool() && last.toBool());
+    pager.finishPage(ticket, *data, int(page.size()));
     return int(page.size());
 }
 

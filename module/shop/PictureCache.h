@@ -3,6 +3,7 @@
 // the shop's picture server expects) and kept while the cache lives; tells
 // its owner when one arrived or failed so that only those rows redraw.
 // Relative addresses go under the shop's address. Main thread only.
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -28,5 +29,36 @@ private:
     QHash<QString, State> states_;
     QHash<QString, QPixmap> pictures_;
 };
+
+// The roles of a list of cards that each show one picture (`Card::picture`).
+enum CardRoles { CardRole = Qt::UserRole + 1, PictureRole, PictureStateRole };
+
+// A card row's data: `display` for the display role, the card, its picture and the picture's state.
+template <typename Card>
+QVariant cardRowData(const Card& card, const QString& display, int role, const PictureCache& pictures)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return display;
+    case CardRole:
+        return QVariant::fromValue(card);
+    case PictureRole:
+        return pictures.picture(card.picture);
+    case PictureStateRole:
+        return int(pictures.state(card.picture));
+    default:
+        return {};
+    }
+}
+
+// Redraws the rows of `cards` whose picture is `url`.
+template <typename Card>
+void pictureArrived(QAbstractItemModel* model, const QList<Card>& cards, const QString& url)
+{
+    for (int row = 0; row < cards.size(); ++row) {
+        if (cards.at(row).picture == url)
+            emit model->dataChanged(model->index(row, 0), model->index(row, 0), { PictureRole, PictureStateRole });
+    }
+}
 
 } // namespace shop

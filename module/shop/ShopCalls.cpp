@@ -2,22 +2,18 @@
 
 #include "Address.h"
 
+#include "finance/FinanceCalls.h"
+
 namespace shop {
 
 QCoro::Task<shellapi::ApiReply> shopCall(shell::EngineRef engine, ShopOperation operation)
 {
-    if (!engine)
-        co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
-    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(shellapi::ApiService::instance()); });
-    co_return co_await std::move(task);
+    return finance::engineServiceCall<shellapi::ApiService>(std::move(engine), std::move(operation));
 }
 
 QCoro::Task<void> initShopToken(shell::EngineRef engine)
 {
-    if (!engine)
-        co_return;
-    QCoro::Task<void> task = engine.run([] { return shellapi::ApiService::instance().initTokenFromNative(); });
-    co_await std::move(task);
+    return finance::engineServiceToken<shellapi::ApiService>(std::move(engine));
 }
 
 bool isShopSuccess(const QJsonObject& reply)

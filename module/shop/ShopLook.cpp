@@ -1,6 +1,9 @@
 #include "ShopLook.h"
 
+#include "finance/FinanceLook.h"
+
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -100,6 +103,46 @@ QLabel* chip(const QString& name, const QString& text, const QColor& color, int 
     c->setStyleSheet(c->styleSheet() + QStringLiteral(" background: %1; border-radius: 10px; padding: 2px 8px;")
                                            .arg(QStringLiteral("rgba(%1,%2,%3,%4)").arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha())));
     return c;
+}
+
+QWidget* spinnerPage(const QString& name, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* spinner = new finance::Spinner(32, kAccent, page);
+    spinner->setObjectName(name);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    return page;
+}
+
+void styleTab(QPushButton* tab, bool chosen)
+{
+    tab->setStyleSheet(chosen ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
+                                               "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
+                              : QStringLiteral("font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
+}
+
+SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent)
+{
+    SearchBox s;
+    s.box = new QWidget(parent);
+    s.box->setObjectName(prefix + QStringLiteral(".searchBox"));
+    s.box->setAttribute(Qt::WA_StyledBackground);
+    s.box->setStyleSheet(QStringLiteral("#%1\\.searchBox { background: #F2F3F5; border-radius: 18px; }").arg(prefix));
+    s.box->setFixedHeight(36);
+    auto* row = new QHBoxLayout(s.box);
+    row->setContentsMargins(12, 0, 6, 0);
+    row->addWidget(label(prefix + QStringLiteral(".searchIcon"), QStringLiteral("🔍"), kGrey, 14, s.box));
+    s.field = new QLineEdit(s.box);
+    s.field->setObjectName(prefix + QStringLiteral(".search"));
+    s.field->setPlaceholderText(hint);
+    s.field->setFrame(false);
+    s.field->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
+    row->addWidget(s.field, 1);
+    s.clear = flatButton(prefix + QStringLiteral(".searchClear"), QStringLiteral("✕"),
+                         QStringLiteral("color: #999999; border: none; background: transparent;"), s.box);
+    row->addWidget(s.clear);
+    return s;
 }
 
 } // namespace shop::look

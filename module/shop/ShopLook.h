@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -34,5 +36,19 @@ QWidget* divider(QWidget* parent);
 QPushButton* flatButton(const QString& name, const QString& text, const QString& style, QWidget* parent);
 // "#RRGGBB" on a tint of itself, rounded.
 QLabel* chip(const QString& name, const QString& text, const QColor& color, int tintPercent, QWidget* parent);
+
+// A page holding only a centred spinner named `name`.
+QWidget* spinnerPage(const QString& name, QWidget* parent);
+// A tab of a strip, drawn chosen or not.
+void styleTab(QPushButton* tab, bool chosen);
+
+// The rounded search field of the order lists: "<prefix>.searchBox" with a
+// glass, the field "<prefix>.search" and its clear button "<prefix>.searchClear".
+struct SearchBox {
+    QWidget* box = nullptr;
+    QLineEdit* field = nullptr;
+    QPushButton* clear = nullptr;
+};
+SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent);
 
 } // namespace shop::look

@@ -36,4 +36,19 @@ void ShopPager::finish(const Ticket& ticket, bool succeeded, int count, bool isL
     loadingMore = false;
 }
 
+std::optional<QJsonObject> ShopPager::pageData(const shellapi::ApiReply& reply)
+{
+    const QJsonValue code = reply.body.value(QStringLiteral("code"));
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!reply.ok || !code.isDouble() || code.toDouble() != 0 || data.isNull() || data.isUndefined())
+        return std::nullopt;
+    return data.toObject();
+}
+
+void ShopPager::finishPage(const Ticket& ticket, const QJsonObject& data, int count)
+{
+    const QJsonValue last = data.value(QStringLiteral("isLastPage"));
+    finish(ticket, true, count, last.isBool() && last.toBool());
+}
+
 } // namespace shop

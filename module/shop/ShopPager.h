@@ -5,6 +5,10 @@
 // never replaces what a newer request showed. A next page that fails gives
 // its page number back, so scrolling asks for that page again rather than
 // skipping it.
+#include "api/ApiReply.h"
+
+#include <optional>
+
 namespace shop {
 
 class ShopPager {
@@ -28,6 +32,12 @@ public:
     bool startLoadMore();
     // Whether the answer to `ticket` still counts (its round is the current one).
     bool current(const Ticket& ticket) const { return ticket.round == round_; }
+    // The "data" object of a page reply that came through with "code" 0 and
+    // "data" not null; none for any other (a failed load).
+    static std::optional<QJsonObject> pageData(const shellapi::ApiReply& reply);
+    // Ends the load of a good page of `count` entries: the end is reached on
+    // "isLastPage" or a short page.
+    void finishPage(const Ticket& ticket, const QJsonObject& data, int count);
     // Ends the load: `count` entries came, or none for a failure.
     void finish(const Ticket& ticket, bool succeeded, int count = 0, bool isLastPage = false);
 

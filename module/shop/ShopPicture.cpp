@@ -44,6 +44,14 @@ QString ShopPicture::resolve(const QString& url)
     return base + (url.startsWith(QLatin1Char('/')) ? url : QLatin1Char('/') + url);
 }
 
+void ShopPicture::showFailure()
+{
+    if (failureText_.isEmpty())
+        return;
+    setText(failureText_);
+    setStyleSheet(QStringLiteral("background: #333333; color: #BBBBBB; font-size: 14px;"));
+}
+
 void ShopPicture::setUrl(const QString& url)
 {
     if (reply_)
@@ -61,11 +69,13 @@ void ShopPicture::setUrl(const QString& url)
     QNetworkReply* reply = reply_;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        if (reply != reply_ || reply->error() != QNetworkReply::NoError)
+        if (reply != reply_)
             return;
         QImage image;
-        if (!image.loadFromData(reply->readAll()))
+        if (reply->error() != QNetworkReply::NoError || !image.loadFromData(reply->readAll())) {
+            showFailure();
             return;
+        }
         QPixmap shown(size() * devicePixelRatioF());
         shown.setDevicePixelRatio(devicePixelRatioF());
         shown.fill(Qt::transparent);

@@ -20,11 +20,15 @@ public:
     static QString resolve(const QString& url);
     QString url() const { return url_; }
     bool hasPicture() const { return hasPicture_; }
+    // What a failed load shows in place of the placeholder icon (none: the icon).
+    void setFailureText(const QString& text) { failureText_ = text; }
 
 private:
     void showPlaceholder();
+    void showFailure();
 
     QString url_;
+    QString failureText_;
     bool hasPicture_ = false;
     int radius_;
     QNetworkAccessManager* http_ = nullptr;

@@ -41,14 +41,13 @@ std::optional<int> SubOrdersList::apply(const ShopPager::Ticket& ticket, const s
 {
     if (!pager.current(ticket))
         return std::nullopt;
-    const QJsonValue code = reply.body.value(QStringLiteral("code"));
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!reply.ok || !code.isDouble() || code.toDouble() != 0 || data.isNull() || data.isUndefined()) {
+    const std::optional<QJsonObject> data = ShopPager::pageData(reply);
+    if (!data) {
         pager.finish(ticket, false);
         return std::nullopt;
     }
     QList<QJsonObject> page;
-    for (const QJsonValue& element : data.toObject().value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue& element : data->value(QStringLiteral("list")).toArray()) {
         if (element.isObject())
             page.append(element.toObject());
     }
@@ -56,8 +55,7 @@ std::optional<int> SubOrdersList::apply(const ShopPager::Ticket& ticket, const s
         entries = page;
     else
         entries.append(page);
-    const QJsonValue last = data.toObject().value(QStringLiteral("isLastPage"));
-    pager.finish(ticket, true, int(page.size()), last.isBool() && last.toBool());
+    pager.finishPage(ticket, *data, int(page.size()));
     return int(page.size());
 }
 

@@ -39,6 +39,17 @@ QJsonObject formBody(const fakehttp::Request& r)
     return out;
 }
 
+// One page of a list as the shop pages it: "pageNum" (from 1) and "pageSize" (all when absent).
+QJsonObject page(const QJsonArray& all, const fakehttp::Request& r)
+{
+    const int number = qMax(1, r.query.queryItemValue("pageNum").toInt());
+    const int size = r.query.hasQueryItem("pageSize") ? qMax(1, r.query.queryItemValue("pageSize").toInt()) : int(all.size());
+    QJsonArray list;
+    for (qsizetype i = qsizetype(number - 1) * size; i < all.size() && i < qsizetype(number) * size; ++i)
+        list.append(all[i]);
+    return QJsonObject { { "list", list }, { "total", all.size() }, { "isLastPage", qsizetype(number) * size >= all.size() } };
+}
+
 double money(qint64 cents)
 {
     return double(cents) / 100.0;
@@ -425,7 +436,7 @@ void FakeShop::addRoutes()
                 continue;
             list.append(o);
         }
-        return reply(QJsonObject { { "list", list }, { "total", list.size() }, { "isLastPage", true } });
+        return reply(page(list, r));
     });
     server_.route("GET", "/order/get-my-order-sub-list", [this](const fakehttp::Request& r) {
         const QString express = r.query.queryItemValue("expressStatus");
@@ -440,7 +451,7 @@ void FakeShop::addRoutes()
                     list.append(s);
             }
         }
-        return reply(QJsonObject { { "list", list }, { "isLastPage", true } });
+        return reply(page(list, r));
     });
     server_.route("POST", "/order/query-order", [this](const fakehttp::Request& r) {
         const QJsonObject o = order(jsonBody(r).value("orderId").toString());

@@ -3,7 +3,9 @@
 // payment step, and what it does without an address or when the shop refuses.
 #include "OrderScreen.h"
 
+#include "finance/PaymentSuccessPage.h"
 #include "finance/TolvanaPaymentPage.h"
+#include "shop/OrderDetailPage.h"
 #include "shop/ShopPicture.h"
 #include "shop/ConfirmOrderPage.h"
 
@@ -96,6 +98,18 @@ TEST(ConfirmOrderPage, ShowsTheOrderAndPaysItOnce)
     EXPECT_EQ(run.finance.payOrder(orderId), QStringLiteral("SUCCESS"));
     EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "89.70");
     EXPECT_EQ(run.shop.order(orderId).value("status").toInt(), 2);
+
+    // The payment step sees the payment, and its result page opens the order's detail in this engine.
+    ASSERT_TRUE(run.until([&] {
+        run.time.advance(2000);
+        return dynamic_cast<finance::PaymentSuccessPage*>(run.root->top()) != nullptr;
+    }));
+    ShopScreen::tap(run.find<QPushButton>("paymentSuccess.viewOrder"));
+    ASSERT_TRUE(run.until([&] { return dynamic_cast<shop::OrderDetailPage*>(run.root->top()) != nullptr; }));
+    auto* detail = static_cast<shop::OrderDetailPage*>(run.root->top());
+    ASSERT_TRUE(run.until([&] { return !detail->state().loading; }));
+    EXPECT_EQ(detail->state().orderId, orderId);
+    EXPECT_EQ(detail->state()._statusText(), QStringLiteral("待发货"));
 
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains("13800138000")) << line.toStdString();

@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using shoptest::OrderScreen;
@@ -130,6 +131,26 @@ TEST(MyOrdersPage, ListsFiltersSearchesAndOpensOrders)
     // The title bar opens the sub-orders view.
     ShopScreen::tap(run.find<QPushButton>("orders.subOrders"));
     ASSERT_TRUE(run.until([&] { return dynamic_cast<MyOrderSubsPage*>(run.root->top()) != nullptr; }));
+}
+
+TEST(MyOrdersPage, ScrollingNearTheEndLoadsTheNextPageOnce)
+{
+    OrderRun run;
+    for (int i = 0; i < 31; ++i)
+        run.placeOrder("1021", 1, run.addressId);
+    auto* page = run.push<MyOrdersPage>([] { return new MyOrdersPage(); });
+    ASSERT_TRUE(run.until([&] { return !page->state().pager.loading; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(page->model()->cardCount(), 30);
+    EXPECT_FALSE(page->state().pager.endReached);
+    auto* list = run.find<QListView>("orders.list");
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
+    ASSERT_TRUE(run.until([&] { return page->model()->cardCount() == 31 && !page->state().pager.loadingMore; }));
+    EXPECT_EQ(run.server.requests().last().query.queryItemValue("pageNum"), "2");
+    EXPECT_EQ(run.server.requestCount("/order/list"), 2) << "one next page, however far it scrolled";
+    EXPECT_TRUE(page->state().pager.endReached);
+    EXPECT_EQ(page->model()->index(31).data(OrderCardModel::FooterRole).toString(), QStringLiteral("没有更多数据啦～"));
 }
 
 TEST(MyOrderSubsPage, TabsAndOneSearchField)
@@ -250,7 +271,13 @@ TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)
     testsupport::drainEvents();
     EXPECT_TRUE(run.find<QPushButton>("detail.cancelRefund")->isVisible());
     EXPECT_EQ(run.text("afterSale.card0.record0.reason"), QStringLiteral("原因：屏幕破损"));
-    EXPECT_NE(run.find<QWidget>("afterSale.card0.record0.picture0"), nullptr);
+    ShopScreen::tap(run.find<QWidget>("afterSale.card0.record0.picture0"));
+    ASSERT_TRUE(run.until([&] {
+        auto* shown = run.find<ShopPicture>("imagePreview.picture");
+        return shown && shown->text() == QStringLiteral("图片加载失败");
+    })) << "the evidence picture opens in the preview, which says when it cannot load";
+    ASSERT_TRUE(run.tapNamed("imagePreview.close"));
+    EXPECT_EQ(run.root->overlayCount(), 0);
 
     // The seller agrees and names the return address; the buyer sends the parcel back.
     run.shop.agreeRefund(sub);
