@@ -424,8 +424,18 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
+    // The warning waits half a second on the clock after the sheet closes.
+    std::optional<testsupport::VirtualTime> time(std::in_place);
     tap(QStringLiteral("privateKey.confirm"));
-    ASSERT_TRUE(live(QStringLiteral("normalDialog.button"))) << "the warning comes first";
+    ASSERT_TRUE(gone(QStringLiteral("privateKey.password")));
+    const qint64 closed = time->clock().nowMs();
+    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("normalDialog.button")).isEmpty(); };
+    EXPECT_FALSE(testsupport::runUntil(warning, 700)) << "the pause runs on the clock, not in real time";
+    ASSERT_TRUE(time->runUntil(warning)) << "the warning comes first";
+    EXPECT_GE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs);
+    EXPECT_LE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs + 100);
+    time.reset();
+    ASSERT_TRUE(live(QStringLiteral("normalDialog.button")));
     tap(QStringLiteral("normalDialog.button"));
     auto* key = live<QPlainTextEdit>(QStringLiteral("privateKey.text"));
     ASSERT_TRUE(key);

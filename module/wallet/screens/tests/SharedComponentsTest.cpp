@@ -12,6 +12,8 @@
 #include "wallet/screens/SettingPageItems.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
+#include "wallet/screens/PasswordStepPage.h"
+#include "wallet/screens/PinEntry.h"
 #include "wallet/screens/Utils.h"
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
@@ -266,4 +268,32 @@ TEST_F(ScreensTest, ScanningGivesTheCodeOrNothing)
     EXPECT_EQ(scan([] {}), QString());
     EXPECT_EQ(root->depth(), 1) << "no scanner without the camera";
     Config::instance().set(QStringLiteral("media.cameraAccess"), true);
+}
+
+TEST_F(ScreensTest, PasswordStepWithdrawsItsReportWhenADigitIsDeletedWithinHalfASecond)
+{
+    testsupport::VirtualTime time;
+    QStringList reports;
+    auto* page = in([&] { return new PasswordStepPage(PasswordStepPage::Kind::input, [&](const QString& d) { reports << d; }); });
+    root->push(page);
+    const auto tapKey = [&](const QString& name) { QTest::mouseClick(page->findChild<QWidget*>(name), Qt::LeftButton); };
+    const auto dots = [&] {
+        int n = 0;
+        for (int i = 0; i < PinEntry::kLength; ++i)
+            n += page->findChild<QLabel*>(QStringLiteral("pinView.cell%1").arg(i))->text() == QStringLiteral("●") ? 1 : 0;
+        return n;
+    };
+    for (const char* d : {"1", "2", "3", "4", "5", "6", "7"})
+        tapKey(QStringLiteral("keypad.key") + QLatin1String(d));
+    EXPECT_EQ(dots(), 6) << "a seventh digit changes nothing";
+    time.advance(300);
+    tapKey(QStringLiteral("keypad.delete"));
+    EXPECT_EQ(dots(), 5);
+    time.advance(1000);
+    EXPECT_TRUE(reports.isEmpty()) << "five digits are never handed on";
+    tapKey(QStringLiteral("keypad.key0"));
+    time.advance(499);
+    EXPECT_TRUE(reports.isEmpty());
+    time.advance(1);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("123450")});
 }
