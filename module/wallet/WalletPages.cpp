@@ -9,6 +9,7 @@
 #include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
+#include "wallet/screens/SelectCoinWidget.h"
 #include "wallet/screens/SelectTypeChain.h"
 #include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/Utils.h"
@@ -226,6 +227,9 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new SelectChain(plan.integers, plan.integer, [chains](qint64 cId) { return chains->chainOf(cId); });
     } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
         page = new SelectTypeChain(SelectTypeChain::getTypeChain(WalletEngine::current().chainService().chains()), plan.typeChain);
+    } else if (plan.route.screen == QLatin1String("SelectCoinWidget")) {
+        ChainService* chains = &WalletEngine::current().chainService();
+        page = new SelectCoinWidget(plan.integers, plan.multiAssets, plan.selectedIndex, [chains](qint64 cId) { return chains->chainOf(cId); });
     } else if (plan.route.screen == QLatin1String("TranInfoPage")) {
         page = buildTranInfoPage(plan);
     } else if (plan.route.screen == QLatin1String("BridgePage")) {
