@@ -111,8 +111,10 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         return p;
     }
     if (route == QLatin1String("/security")) {
-        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports](AccountManagerHandler& handler) -> QWidget* {
-                                                       return new WalletSecurityScreen(handler, ports);
+        // The switch and the flows it starts outlive the screen's rebuilds.
+        auto securitySwitch = std::make_shared<WalletSecuritySwitch>();
+        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports, securitySwitch](AccountManagerHandler& handler) -> QWidget* {
+                                                       return new WalletSecurityScreen(handler, ports, securitySwitch);
                                                    })),
                         plan);
         p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
