@@ -1,6 +1,11 @@
 #include "MainAppFixture.h"
 
+#include "kit/CustomPop.h"
+#include "kit/ScanCameraDialog.h"
 #include "kit/SubmitButton.h"
+#include "os/Config.h"
+#include "wallet/screens/ImportForm.h"
+#include "wallet/service/sdk/AppConfig.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "ui/ScreenshotEvents.h"
@@ -482,4 +487,79 @@ TEST(PrivateKeyText, SolanaTakesTheAddressAndOthersTheHexKey)
     const QHash<qint64, std::shared_ptr<ChainBean>> table{{1, chain(5)}, {2, chain(1)}, {3, chain(5)}};
     EXPECT_EQ(PrivateKeyText::sortedChainIds({1, 9, 2, 3}, [&](qint64 id) { return table.value(id); }), (QList<qint64>{2, 1, 3, 9}))
         << "by order, ties in row order, a chain missing from the table last";
+}
+
+TEST_F(WalletScreensTest, ImportPageScansAMnemonicOrAKeyAndFillsForDevelopment)
+{
+    const QString testMnemonic = QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+    Config::instance().set(QStringLiteral("wallet.dev.testMnemonic"), testMnemonic);
+    Config::instance().set(QStringLiteral("wallet.dev.testPassword"), QStringLiteral("Pw123456"));
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    in([] { AppConfig::runtime().env = AppEvn::dev; });
+    useLanguage(QStringLiteral("zh_CN"));
+    tap(QStringLiteral("intro.import"));
+    ASSERT_TRUE(live(QStringLiteral("WalletImportPage")));
+    const auto scan = [&](const QString& text) {
+        tap(QStringLiteral("importPage.scan"));
+        auto* scanner = live<kit::RScanCameraDialog>(QString());
+        ASSERT_TRUE(scanner);
+        kit::CustomPop::pop(scanner, text);
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+            return secret && secret->toPlainText() == text;
+        }, 4000)) << text.toStdString();
+    };
+    const auto keyTab = [&] { return !root->findChildren<QWidget*>(QStringLiteral("importPage.network")).isEmpty(); };
+
+    // A mnemonic stays on the open tab; a key turns to the key tab.
+    scan(testMnemonic);
+    EXPECT_FALSE(keyTab());
+    const QString key = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
+    toasts.clear();
+    scan(key);
+    EXPECT_TRUE(keyTab());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // With a network chosen, a text that is no key of it still lands, with the failure toast.
+    tap(QStringLiteral("importPage.network"));
+    tap(QStringLiteral("selectTypeChain.row0"));
+    auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/import.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().typeChain.has_value(); }, 4000));
+    toasts.clear();
+    scan(QStringLiteral("not-a-key"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("识别失败"))); }, 4000));
+    EXPECT_TRUE(keyTab());
+
+    // Development fills: the configured mnemonic and password, or a new mnemonic.
+    tap(QStringLiteral("tabBar.tab0"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !keyTab(); }, 4000));
+    tap(QStringLiteral("importPage.devAssets"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+        return secret && secret->toPlainText() == testMnemonic;
+    }, 4000));
+    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
+    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
+    tap(QStringLiteral("importPage.devRandom"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+        return secret && secret->toPlainText() != testMnemonic && WalletSetupHandler::wordsOf(secret->toPlainText()).size() == 12;
+    }, 4000));
+    in([] { AppConfig::runtime().env = AppEvn::release; });
+    leave(app, finished);
+}
+
+TEST(ImportForm, ScannedMnemonicsAreTwelveToTwentyFourLetterWords)
+{
+    const QString twelve = QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+    EXPECT_TRUE(ImportForm::isMnemonic(twelve));
+    EXPECT_TRUE(ImportForm::isMnemonic(QStringLiteral("  ") + QString(twelve).replace(QLatin1Char(' '), QStringLiteral(" \n\t")) + QStringLiteral(" ")));
+    EXPECT_TRUE(ImportForm::isMnemonic(twelve + QLatin1Char(' ') + twelve)) << "24 words";
+    EXPECT_FALSE(ImportForm::isMnemonic(twelve + QStringLiteral(" word"))) << "13 words";
+    EXPECT_FALSE(ImportForm::isMnemonic(QString(twelve).replace(0, 1, QStringLiteral("1")))) << "letters only";
+    EXPECT_FALSE(ImportForm::isMnemonic(QStringLiteral("0xac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80")));
 }
