@@ -1,26 +1,17 @@
 #include "AddressBookDelegate.h"
 
 #include "AddressBookModel.h"
-#include "companions/Avatar.h"
+#include "ListParts.h"
 #include "kit/ThemeColorData.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
 constexpr int kSide = 15;
 constexpr int kPadding = 15;
 constexpr int kRadius = 10;
-
-QFont sized(const QFont& base, int points, int weight = 400)
-{
-    QFont f = base;
-    f.setPixelSize(points);
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
 
 } // namespace
 
@@ -92,7 +83,7 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int left = card.left() + kPadding;
 
     // First line: the name, 3 points, the chain's icon; "删除" at the right.
-    const QFont nameFont = sized(option.font, 15, 500);
+    const QFont nameFont = listparts::font(option.font, 15, 500);
     painter->setFont(nameFont);
     painter->setPen(theme.mainText());
     const int iconSize = 14;
@@ -102,24 +93,14 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
     const QString icon = index.data(AddressBookModel::ChainIconRole).toString();
     const QRect iconRect(nameRect.right() + 4, nameRect.center().y() - iconSize / 2, iconSize, iconSize);
-    if (!icon.isEmpty()) {
-        const QPixmap picture = iconOf_ ? iconOf_(icon) : QPixmap();
-        if (!picture.isNull()) {
-            QPainterPath round;
-            round.addEllipse(QRectF(iconRect));
-            painter->setClipPath(round);
-            painter->drawPixmap(iconRect, picture);
-            painter->setClipping(false);
-        } else {
-            companions::LetterAvatar::paint(*painter, iconRect, index.data(AddressBookModel::ChainNameRole).toString(), 0);
-        }
-    }
-    painter->setFont(sized(option.font, 14));
+    if (!icon.isEmpty())
+        listparts::paintRound(*painter, iconRect, iconOf_ ? iconOf_(icon) : QPixmap(), index.data(AddressBookModel::ChainNameRole).toString());
+    painter->setFont(listparts::font(option.font, 14));
     painter->setPen(faint);
     painter->drawText(remove, Qt::AlignRight | Qt::AlignVCenter, remove_);
 
     // Second line: the address; the small "复制" button at the right.
-    const QFont addressFont = sized(option.font, 12);
+    const QFont addressFont = listparts::font(option.font, 12);
     painter->setFont(addressFont);
     const QString address = QFontMetrics(addressFont).elidedText(index.data(AddressBookModel::AddressRole).toString(), Qt::ElideRight,
                                                                  copy.left() - left - 10);

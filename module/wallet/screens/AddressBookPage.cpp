@@ -4,6 +4,7 @@
 #include "AddressBookModel.h"
 #include "EmptyView.h"
 #include "Input.h"
+#include "ListParts.h"
 #include "PImage.h"
 #include "PickerRow.h"
 #include "PrivateKeyText.h"
@@ -27,7 +28,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -209,29 +209,12 @@ AddressBookPage::AddressBookPage(std::shared_ptr<AddressBookHandler> handler, st
 
     model_ = new AddressBookModel(chainOf_, this);
     QPointer<AddressBookPage> self(this);
-    delegate_ = new AddressBookDelegate([self](const QString& icon) -> QPixmap {
-        if (!self)
-            return QPixmap();
-        const QString scheme = QUrl(icon).scheme();
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-            return QPixmap(kit::SvgImage::assetFile(icon, QString::fromLatin1(PImage::kPackage)));
-        return companions::AvatarCache::of(self).picture(icon, QString());
-    }, this);
+    delegate_ = new AddressBookDelegate([self](const QString& icon) { return self ? listparts::picture(self, icon) : QPixmap(); }, this);
     connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, this, [this] { model_->iconsChanged(); });
     connect(delegate_, &AddressBookDelegate::tapped, this, [this](int row, AddressBookDelegate::Area area) { onTapped(row, int(area)); });
 
     body_ = new QStackedWidget(this);
-    list_ = new QListView(body_);
-    list_->setObjectName(QStringLiteral("addressBook.list"));
-    list_->setModel(model_);
-    list_->setItemDelegate(delegate_);
-    list_->setUniformItemSizes(true);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setMouseTracking(true);
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list_ = listparts::listView(model_, delegate_, body_, QStringLiteral("addressBook.list"));
     body_->addWidget(list_);
 
     column_->addWidget(body_, 1);

@@ -1,24 +1,11 @@
 #include "SelectCoinDelegate.h"
 
 #include "SelectCoinModel.h"
-#include "companions/Avatar.h"
+#include "ListParts.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/core/AddressFormatter.h"
 
 #include <QPainter>
-#include <QPainterPath>
-
-namespace {
-
-QFont sized(const QFont& base, int points, int weight = 400)
-{
-    QFont f = base;
-    f.setPixelSize(points);
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
-
-} // namespace
 
 SelectCoinDelegate::SelectCoinDelegate(std::function<QPixmap(const QString&)> pictureOf, QObject* parent)
     : QStyledItemDelegate(parent)
@@ -47,17 +34,7 @@ QSize SelectCoinDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 void SelectCoinDelegate::paintRound(QPainter* painter, const QRect& rect, const QString& address, const QString& name) const
 {
-    const QPixmap picture = pictureOf_ && !address.isEmpty() ? pictureOf_(address) : QPixmap();
-    if (picture.isNull()) {
-        companions::LetterAvatar::paint(*painter, rect, name, 0);
-        return;
-    }
-    painter->save();
-    QPainterPath round;
-    round.addEllipse(QRectF(rect));
-    painter->setClipPath(round);
-    painter->drawPixmap(rect, picture);
-    painter->restore();
+    listparts::paintRound(*painter, rect, pictureOf_ && !address.isEmpty() ? pictureOf_(address) : QPixmap(), name);
 }
 
 void SelectCoinDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -92,14 +69,14 @@ void SelectCoinDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect bottom(left, row.top() + 42, right - left, 16);
     QColor grey = theme.mainText();
     grey.setAlphaF(0.5);
-    painter->setFont(sized(option.font, 15, 500));
+    painter->setFont(listparts::font(option.font, 15, 500));
     painter->setPen(theme.mainText());
     const QString amount = index.data(SelectCoinModel::AmountRole).toString();
     const int amountWidth = QFontMetrics(painter->font()).horizontalAdvance(amount);
     painter->drawText(top.adjusted(0, 0, -amountWidth - 8, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(painter->font()).elidedText(name, Qt::ElideRight, top.width() - amountWidth - 8));
     painter->drawText(top, Qt::AlignRight | Qt::AlignVCenter, amount);
-    painter->setFont(sized(option.font, 11));
+    painter->setFont(listparts::font(option.font, 11));
     painter->setPen(grey);
     painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
                       subtitle(index.data(SelectCoinModel::AddressRole).toString(), multi, multiChain_));

@@ -1,5 +1,6 @@
 #include "SelectCoinList.h"
 
+#include "ListParts.h"
 #include "PImage.h"
 #include "SelectCoinDelegate.h"
 #include "WalletText.h"
@@ -14,19 +15,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-// The picture of a logo or chain icon: a packaged asset, or the network one once cached.
-QPixmap pictureOf(const QWidget* context, const QString& address)
-{
-    const QString scheme = QUrl(address).scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return QPixmap(kit::SvgImage::assetFile(address, QString::fromLatin1(PImage::kPackage)));
-    return companions::AvatarCache::of(context).picture(address, QString());
-}
 
 QString currencyMarkOrEmpty()
 {
@@ -84,7 +75,7 @@ SelectCoinList::SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Co
             auto* chip = new QPushButton(name, strip);
             chip->setObjectName(QStringLiteral("selectCoin.chip") + QString::number(i));
             chip->setMinimumSize(98, 30);
-            const QPixmap icon = chain ? pictureOf(this, chain->chainIcon) : QPixmap();
+            const QPixmap icon = chain ? listparts::picture(this, chain->chainIcon) : QPixmap();
             if (!icon.isNull())
                 chip->setIcon(QIcon(icon));
             chip->setIconSize(QSize(15, 15));
@@ -107,21 +98,13 @@ SelectCoinList::SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Co
     }
 
     model_ = new SelectCoinModel(std::move(coins), this);
-    auto* delegate = new SelectCoinDelegate([this](const QString& address) { return pictureOf(this, address); }, this);
+    auto* delegate = new SelectCoinDelegate([this](const QString& address) { return listparts::picture(this, address); }, this);
     delegate->setTexts(i18nIn(parent ? parent : this, QStringLiteral("多链")), currencyMarkOrEmpty());
     connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, this, [this] {
         if (list_)
             list_->viewport()->update();
     });
-    list_ = new QListView(this);
-    list_->setObjectName(QStringLiteral("selectCoin.list"));
-    list_->setModel(model_);
-    list_->setItemDelegate(delegate);
-    list_->setUniformItemSizes(true);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    list_ = listparts::listView(model_, delegate, this, QStringLiteral("selectCoin.list"));
     column->addWidget(list_, 1);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { model_->setSearch(text); });

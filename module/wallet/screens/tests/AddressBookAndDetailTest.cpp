@@ -2,7 +2,7 @@
 // entry saved on the book and picked for a transfer, the transfer confirmed
 // and mined by the local EVM node, and its detail following the chain until
 // it is confirmed and stored.
-#include "MainAppFixture.h"
+#include "AppScreensFixture.h"
 
 #include "harness/TestSupport.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
@@ -33,40 +33,12 @@ namespace {
 
 const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
 
-class BookAndDetailTest : public MainAppFixture {
+class BookAndDetailTest : public AppScreensTest {
 protected:
-    template <class T = QWidget>
-    T* live(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QList<T*> all = root->findChildren<T*>(name);
-            found = all.size() == 1 ? all.first() : nullptr;
-            return found != nullptr;
-        }, 4000);
-        return found;
-    }
-    bool gone(const QString& name)
-    {
-        return testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return root->findChildren<QWidget*>(name).isEmpty();
-        }, 4000);
-    }
-    void tap(const QString& name)
-    {
-        QWidget* w = live(name);
-        ASSERT_TRUE(w) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
-    QString shown(const QString& source, const QVariant& args = {})
-    {
-        return in([&] { return i18n(source, args); });
-    }
+    // The pages follow a new language as the root app passes it down.
     void useLanguage(const QString& key)
     {
-        in([&] { WalletLocale::languageNotifier().setValue(key); });
+        AppScreensTest::useLanguage(key);
         app->navigator()->retranslatePages();
     }
     // Taps the network picker's row of the chain named `name`.
@@ -100,9 +72,6 @@ protected:
                                                                     : AddressBookDelegate::cardRect(rect).center() - QPoint(40, 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
-
-    bool finished = false;
-    MainApp* app = nullptr;
 };
 
 } // namespace
@@ -207,12 +176,7 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
         if (a->cId == chain->cId)
             from = a;
     ASSERT_TRUE(from);
-    AssetBean asset;
-    asset.cId = chain->cId;
-    asset.aaId = from->aaId;
-    asset.tokenId = -1;
-    asset.symbol = asset.name = chain->symbol;
-    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain->decimals));
+    const AssetBean asset = nativeAsset(*chain, *from);
     auto handler = in([&] {
         return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *deps.accountService,
                                                        core().rpcService(), core().daoManager(), HandlerToast([this](const QString& t) { toasts << t; }));

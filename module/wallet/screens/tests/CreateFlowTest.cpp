@@ -1,4 +1,4 @@
-#include "MainAppFixture.h"
+#include "AppScreensFixture.h"
 
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
@@ -37,35 +37,8 @@ using namespace wallettest;
 
 namespace {
 
-class WalletScreensTest : public MainAppFixture {
+class WalletScreensTest : public AppScreensTest {
 protected:
-    // The one live widget of that name (pages replaced by a rebuild go on the next turn).
-    template <class T = QWidget>
-    T* live(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::runUntil([&] {
-            // Pages a rebuild replaced go with the deferred deletes.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QList<T*> all = root->findChildren<T*>(name);
-            found = all.size() == 1 ? all.first() : nullptr;
-            return found != nullptr;
-        }, 4000);
-        return found;
-    }
-    bool gone(const QString& name)
-    {
-        return testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return app->findChildren<QWidget*>(name).isEmpty();
-        }, 4000);
-    }
-    void tap(const QString& name)
-    {
-        QWidget* w = live(name);
-        ASSERT_TRUE(w) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
     // A tap that changes the setup state: waits until the page is drawn again.
     void tapAndRebuild(const QString& name)
     {
@@ -87,19 +60,6 @@ protected:
         auto* title = page ? page->findChild<QLabel*>(QStringLiteral("appBar.title")) : nullptr;
         return title ? title->text() : QString();
     }
-
-    // A wallet text as the user sees it in the engine's language.
-    QString shown(const QString& source)
-    {
-        return in([&] { return i18n(source); });
-    }
-    void useLanguage(const QString& key)
-    {
-        in([&] { WalletLocale::languageNotifier().setValue(key); });
-    }
-
-    bool finished = false;
-    MainApp* app = nullptr;
 };
 
 } // namespace

@@ -149,12 +149,7 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     ASSERT_TRUE(chain);
     const auto from = addressOn(account, chain->cId);
     ASSERT_TRUE(from);
-    AssetBean asset;
-    asset.cId = chain->cId;
-    asset.aaId = from->aaId;
-    asset.tokenId = -1;
-    asset.symbol = asset.name = chain->symbol;
-    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain->decimals));
+    const AssetBean asset = wallettest::nativeAsset(*chain, *from);
     auto handler = in([&] {
         return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts, core().rpcService(),
                                                        core().daoManager(), recorder());
