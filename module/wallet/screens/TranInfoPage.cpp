@@ -5,6 +5,7 @@
 #include "WalletDialogs.h"
 #include "WalletText.h"
 #include "WalletToasts.h"
+#include "kit/Common.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
@@ -34,11 +35,10 @@ QWidget* detailRow(const QString& label, const QString& value, const QString& na
     texts->setSpacing(4);
     if (!label.isEmpty())
         texts->addWidget(screenparts::label(label, 12, theme.mainText(), content, name + QStringLiteral(".label"), 500));
-    QLabel* shown = screenparts::label(value.isEmpty() ? QStringLiteral("--") : value, 12, faint, content, name + QStringLiteral(".value"));
+    // Long ids and addresses have no blanks: they may break after any letter or digit.
+    QLabel* shown = screenparts::label(value.isEmpty() ? QStringLiteral("--") : kit::StringCommon::breakWord(value), 12, faint, content,
+                                       name + QStringLiteral(".value"));
     shown->setWordWrap(true);
-    // Long ids and addresses have no blanks: let them break anywhere.
-    if (!value.contains(QLatin1Char(' ')))
-        shown->setText(shown->text().split(QString()).join(QChar(0x200B)));
     shown->setProperty("value", value);
     texts->addWidget(shown);
     row->addLayout(texts, 1);
@@ -135,9 +135,8 @@ void TranInfoPage::render()
     picture->setProperty("image", image);
     head->addWidget(picture, 0, Qt::AlignHCenter);
     const QString shownSymbol = TranInfoState::isContractSymbol(symbol()) ? TranInfoState::shortContractLabel(symbol()) : symbol();
-    QLabel* amount = screenparts::label(state_.amountLine(shownSymbol), 20, theme.mainText(), header, QStringLiteral("tranInfo.amount"), 500,
+    QLabel* amount = screenparts::label(state_.amountLine(shownSymbol), 20, theme.mainText(), nullptr, QStringLiteral("tranInfo.amount"), 500,
                                         Qt::AlignCenter);
-    head->addWidget(amount);
     const QPair<QString, QString> suffix = state_.statusSuffix();
     QString status = i18n(suffix.first, suffix.second.isEmpty() ? QVariant() : QVariant(QStringList{suffix.second}));
     if (!suffix.second.isEmpty() && status.contains(QLatin1Char('@')))
@@ -148,20 +147,23 @@ void TranInfoPage::render()
                              + status;
     QColor faint = theme.mainText();
     faint.setAlphaF(0.5);
-    QLabel* sub = screenparts::label(subtitle, 13, faint, header, QStringLiteral("tranInfo.subtitle"), 500, Qt::AlignCenter);
-    head->addWidget(sub);
+    QLabel* sub = screenparts::label(subtitle, 13, faint, nullptr, QStringLiteral("tranInfo.subtitle"), 500, Qt::AlignCenter);
     // A shortened contract symbol shows in full on a tap.
-    if (TranInfoState::isContractSymbol(symbol())) {
-        const QString full = symbol().trimmed();
-        QPointer<TranInfoPage> self(this);
-        for (QLabel* line : {amount, sub}) {
-            auto* tap = new kit::CellGestureDetector(new QWidget, [self, full] {
-                if (self)
-                    WalletToasts::showTipToast(self, full);
-            }, line);
-            tap->setObjectName(line->objectName() + QStringLiteral(".tap"));
-            tap->setGeometry(line->rect());
+    const bool shortened = TranInfoState::isContractSymbol(symbol());
+    for (QLabel* line : {amount, sub}) {
+        if (!shortened) {
+            line->setParent(header);
+            head->addWidget(line);
+            continue;
         }
+        QPointer<TranInfoPage> self(this);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* tap = new kit::CellGestureDetector(line, [self, full = symbol().trimmed()] {
+            if (self)
+                WalletToasts::showTipToast(self, full);
+        }, header);
+        tap->setObjectName(line->objectName() + QStringLiteral(".tap"));
+        head->addWidget(tap);
     }
     rows->addWidget(header);
 

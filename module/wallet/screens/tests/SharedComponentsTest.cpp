@@ -14,6 +14,7 @@
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
 #include "wallet/screens/PasswordStepPage.h"
 #include "wallet/screens/PinEntry.h"
+#include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/Utils.h"
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 using namespace screenstest;
@@ -296,4 +298,39 @@ TEST_F(ScreensTest, PasswordStepWithdrawsItsReportWhenADigitIsDeletedWithinHalfA
     EXPECT_TRUE(reports.isEmpty());
     time.advance(1);
     EXPECT_EQ(reports, QStringList{QStringLiteral("123450")});
+}
+
+TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
+{
+    TranBean tran;
+    tran.direction = true;
+    tran.status = TransactionStatus::failed;
+    tran.amount = TranBean::BigInt("1500000000000000000");
+    tran.contract = QStringLiteral("0x") + QString(40, QLatin1Char('b'));
+    tran.txId = QStringLiteral("0xfeed");
+    tran.blockNum = QStringLiteral("-1");
+    tran.blockscan = QStringLiteral("https://scan.test/");
+    tran.from = QStringLiteral("0xfrom");
+    tran.to = QStringLiteral("0xto");
+    QStringList opened;
+    TranInfoPage::Ports ports;
+    ports.openUrl = [&](const QString& url) {
+        opened << url;
+        return true;
+    };
+    auto* page = in([&] { return new TranInfoPage(std::nullopt, tran, nullptr, ports); });
+    root->push(page);
+    EXPECT_FALSE(page->following()) << "a failed transaction is not followed";
+    // The token symbol is looked up after the page is drawn: the contract, shortened.
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* amount = page->findChild<QLabel*>(QStringLiteral("tranInfo.amount"));
+        return amount && amount->text() == QStringLiteral("+ 1.50 0xbb...bb");
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("tranInfo.status"))->property("image").toString(), QStringLiteral("assets/img/ic_tran_fail.png"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("tranInfo.row0.value"))->text(), QStringLiteral("--")) << "block -1";
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("tranInfo.amount.tap")), Qt::LeftButton);
+    EXPECT_EQ(toast(), tran.contract) << "the full symbol on a tap";
+    page->findChild<QPushButton*>(QStringLiteral("tranInfo.explorer"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://scan.test/tx/0xfeed")});
 }
