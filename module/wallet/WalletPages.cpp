@@ -9,7 +9,13 @@
 #include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
+#include "wallet/screens/SelectCoinWidget.h"
 #include "wallet/screens/SelectTypeChain.h"
+#include "wallet/screens/TranInfoPage.h"
+#include "wallet/screens/Utils.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/data/remote/rpc/BlockHeightController.h"
+#include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/screens/WalletCreateSuccessScreen.h"
 #include "wallet/screens/WalletMainPage.h"
 #include "wallet/service/AccountService.h"
@@ -185,6 +191,22 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
     return main;
 }
 
+QWidget* WalletPages::buildTranInfoPage(const WalletRoutePlan& plan)
+{
+    WalletEngine& core = WalletEngine::current();
+    RpcService* rpc = &core.rpcService();
+    DaoManager* dao = &core.daoManager();
+    ChainService* chains = &core.chainService();
+    TranInfoPage::Ports ports;
+    ports.blockNumber = [rpc](qint64 cId) { return rpc->getBlockNumber(cId); };
+    ports.listenBlocks = [rpc](qint64 cId, QPointer<BlockHeightController> controller) { return rpc->listenBlockk(cId, controller); };
+    ports.transactionInfo = [rpc](qint64 cId, QString txId) { return rpc->getTransactionInfo(cId, std::move(txId)); };
+    ports.store = [dao](TranBean tran, qint64 cId, QString own) { return dao->transactionDao().fromBean(std::move(tran), cId, std::move(own)); };
+    ports.chainOf = [chains](qint64 cId) { return chains->chainOf(cId); };
+    ports.openUrl = [](const QString& url) { return Utils::isLaunchable(url) && QDesktopServices::openUrl(QUrl(url)); };
+    return new TranInfoPage(plan.asset, *plan.tran, plan.chain, std::move(ports));
+}
+
 QWidget* WalletPages::build(const WalletRoutePlan& plan)
 {
     const QString name = pageName(plan.route.route);
@@ -205,6 +227,11 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = new SelectChain(plan.integers, plan.integer, [chains](qint64 cId) { return chains->chainOf(cId); });
     } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
         page = new SelectTypeChain(SelectTypeChain::getTypeChain(WalletEngine::current().chainService().chains()), plan.typeChain);
+    } else if (plan.route.screen == QLatin1String("SelectCoinWidget")) {
+        ChainService* chains = &WalletEngine::current().chainService();
+        page = new SelectCoinWidget(plan.integers, plan.multiAssets, plan.selectedIndex, [chains](qint64 cId) { return chains->chainOf(cId); });
+    } else if (plan.route.screen == QLatin1String("TranInfoPage")) {
+        page = buildTranInfoPage(plan);
     } else if (plan.route.screen == QLatin1String("BridgePage")) {
         page = buildBridgePage(plan.walletHandler);
     } else if (plan.route.screen == QLatin1String("BridgeHistoryPage")) {

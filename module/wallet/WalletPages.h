@@ -40,6 +40,8 @@ struct WalletPages {
     static QString pageName(const QString& route) { return QStringLiteral("wallet") + route; }
     // The flash-swap and cross-chain page over the home's handler, its routes loading.
     static QWidget* buildBridgePage(WalletHandler* walletHandler);
+    // The transaction detail over the engine's chain access and database.
+    static QWidget* buildTranInfoPage(const WalletRoutePlan& plan);
     // The root screen with its four tabs over the home's handler.
     static QWidget* buildMainPage(WalletHandler* walletHandler);
 };

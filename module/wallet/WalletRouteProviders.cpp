@@ -2,10 +2,13 @@
 
 #include "wallet/WalletPages.h"
 #include "shell/ShellContext.h"
+#include "wallet/screens/AddressBookPage.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/context/Unobserved.h"
+#include "wallet/context/addressbook/AddressBookProviders.h"
+#include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/manager/ChainManagerProvider.h"
@@ -108,8 +111,10 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         return p;
     }
     if (route == QLatin1String("/security")) {
-        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports](AccountManagerHandler& handler) -> QWidget* {
-                                                       return new WalletSecurityScreen(handler, ports);
+        // The switch and the flows it starts outlive the screen's rebuilds.
+        auto securitySwitch = std::make_shared<WalletSecuritySwitch>();
+        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports, securitySwitch](AccountManagerHandler& handler) -> QWidget* {
+                                                       return new WalletSecurityScreen(handler, ports, securitySwitch);
                                                    })),
                         plan);
         p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
@@ -119,6 +124,15 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         auto* p = named(new AccountManagerProvider(scope, pageOf<AccountManagerHandler>(plan)), plan);
         p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
         return p;
+    }
+    if (route == QLatin1String("/address_book")) {
+        // The page stands on the container's address book: no provider of its own.
+        ChainService* chains = &WalletEngine::current().chainService();
+        auto* page = new AddressBookPage(addressBookHandlerProvider(scope.get(), *plan.account, plan.chain), addressBookStateProvider(scope.get()),
+                                         plan.chain, *plan.account, plan.flag, [chains](qint64 cId) { return chains->chainOf(cId); }, ports);
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
     }
     if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))
         return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)), plan);

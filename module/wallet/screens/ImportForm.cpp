@@ -53,3 +53,17 @@ QString ImportForm::strengthText(const QString& password)
 {
     return password.isEmpty() ? QString() : Input::levelLabel(kit::rexPws(password));
 }
+
+bool ImportForm::isMnemonic(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]+$"));
+    const QStringList pieces = text.trimmed().split(blanks, Qt::SkipEmptyParts);
+    if (!QList<qsizetype>{12, 15, 18, 21, 24}.contains(pieces.size()))
+        return false;
+    for (const QString& piece : pieces) {
+        if (!letters.match(piece).hasMatch())
+            return false;
+    }
+    return true;
+}

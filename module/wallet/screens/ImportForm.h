@@ -31,4 +31,7 @@ struct ImportForm {
     static bool passwordAccepts(QChar c);
     // The strength label's source text of a password ("弱", "一般", "强"); empty for none.
     static QString strengthText(const QString& password);
+    // A scanned text is a mnemonic when, trimmed and split at runs of white
+    // space, it has 12, 15, 18, 21 or 24 pieces of Latin letters only.
+    static bool isMnemonic(const QString& text);
 };

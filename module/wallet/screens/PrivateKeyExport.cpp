@@ -5,6 +5,7 @@
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "media/QrCode.h"
+#include "os/ClockWait.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/screens/Input.h"
@@ -23,7 +24,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
-#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -145,7 +145,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     if (!owner || !context)
         co_return;
 
-    co_await QCoro::sleepFor(std::chrono::milliseconds(kWarningDelayMs));
+    co_await ClockWait{kWarningDelayMs};
     if (!context)
         co_return;
     // g++ 12: the texts are made before the await, not inside it.

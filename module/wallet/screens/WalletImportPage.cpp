@@ -6,7 +6,14 @@
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
+#include "os/ClockWait.h"
+#include "os/Config.h"
+#include "wallet/screens/ImportForm.h"
+#include "wallet/screens/PImage.h"
 #include "wallet/screens/ScreenParts.h"
+#include "wallet/screens/Utils.h"
+#include "wallet/screens/WalletText.h"
+#include "wallet/service/sdk/AppConfig.h"
 #include "wallet/screens/WalletDialogs.h"
 #include "wallet/utils/WalletI18n.h"
 
@@ -88,6 +95,55 @@ QCoro::Task<void> pickTypeChain(QPointer<QWidget> route, WalletSetupHandler* han
         handler->changeTypeChain(chosen.value<TypeChain>());
 }
 
+// The page the route shows now: a rebuild replaces the page, the newest comes last.
+WalletImportPage* currentPage(QWidget* route)
+{
+    WalletImportPage* current = nullptr;
+    if (route) {
+        for (QWidget* w : route->findChildren<QWidget*>(QStringLiteral("WalletImportPage"))) {
+            if (auto* page = dynamic_cast<WalletImportPage*>(w))
+                current = page;
+        }
+    }
+    return current;
+}
+
+// A mnemonic goes into the open tab; a key of the chosen network turns to
+// the key tab first. What is neither still lands in the field, with "识别失败".
+QCoro::Task<void> scanInto(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports,
+                           std::shared_ptr<WalletImportPage::Fields> fields)
+{
+    const QString text = co_await Utils::scanQRCode(currentPage(route));
+    if (!route || text.isEmpty())
+        co_return;
+    bool failed = false;
+    if (!ImportForm::isMnemonic(text)) {
+        try {
+            const shell::EngineRef engine = shell::EngineRef::of(route);
+            if (engine.run([&] { return handler->checkPk(text); })) {
+                if (fields->tab != ImportForm::privateKeyTab) {
+                    fields->tab = ImportForm::privateKeyTab;
+                    fields->secret.clear();
+                    screenparts::rebuildRoute(currentPage(route));
+                }
+            } else {
+                failed = true;
+            }
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    }
+    // After the tab switch has cleared the field.
+    co_await ClockWait{WalletImportPage::kScanWriteDelayMs};
+    if (!route)
+        co_return;
+    fields->secret = text;
+    if (WalletImportPage* page = currentPage(route))
+        page->setSecret(text);
+    if (failed)
+        ports.toast(QStringLiteral("识别失败"), QVariant());
+}
+
 } // namespace
 
 WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent)
@@ -105,6 +161,15 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     column->setContentsMargins(0, 0, 0, 24);
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("导入钱包"));
+    auto* scanIcon = new PImage(QStringLiteral("assets/img/ic_scan.png"), 22, 22, std::nullopt, Qt::KeepAspectRatio);
+    scanIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* scan = new kit::CellGestureDetector(scanIcon, [this] {
+        [[maybe_unused]] QCoro::Task<void> t = scanInto(kit::CustomPop::routeOf(this), &handler_, ports_, fields_);
+    });
+    scan->setObjectName(QStringLiteral("importPage.scan"));
+    scan->setFixedSize(40, 40);
+    scan->setDecoration(kit::BoxDecoration{theme.inputFill(), std::nullopt, 0, 20});
+    bar.actions = {scan};
     column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
 
     auto* body = new QVBoxLayout;
@@ -190,6 +255,15 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
             refresh();
         });
     }
+    if (AppConfig::runtime().env == AppEvn::dev) {
+        auto* devRow = new QHBoxLayout;
+        devRow->setSpacing(10);
+        devRow->addWidget(kit::whiteSubmitButton([this] { devFill(false); }, i18n(QStringLiteral("导入有资产的")), std::nullopt, 40, 14, this));
+        devRow->itemAt(0)->widget()->setObjectName(QStringLiteral("importPage.devAssets"));
+        devRow->addWidget(kit::whiteSubmitButton([this] { devFill(true); }, i18n(QStringLiteral("随机助记词")), std::nullopt, 40, 14, this));
+        devRow->itemAt(1)->widget()->setObjectName(QStringLiteral("importPage.devRandom"));
+        body->addLayout(devRow);
+    }
     body->addStretch(1);
     column->addLayout(body, 1);
     confirm_ = screenparts::primaryButton(QString(), {}, this, QStringLiteral("importPage.confirm"));
@@ -226,6 +300,25 @@ void WalletImportPage::switchTab(int tab)
 void WalletImportPage::setSecret(const QString& text)
 {
     secret_->setPlainText(text);
+}
+
+void WalletImportPage::devFill(bool random)
+{
+    // Test values of the development configuration only; nothing is built in.
+    const QString password = Config::instance().string(QStringLiteral("wallet.dev.testPassword"));
+    QString mnemonic;
+    if (random) {
+        const shell::EngineRef engine = shell::EngineRef::of(this);
+        mnemonic = engine.run([&] { return handler_.generateMnemonic(); });
+        fields_->name = mnemonic.left(8).remove(QLatin1Char(' '));
+    } else {
+        mnemonic = Config::instance().string(QStringLiteral("wallet.dev.testMnemonic"));
+        fields_->name = QStringLiteral("main");
+    }
+    fields_->secret = mnemonic;
+    fields_->password = password;
+    fields_->repeat = password;
+    screenparts::rebuildRoute(this);
 }
 
 void WalletImportPage::refresh()

@@ -4,7 +4,11 @@
 // ("importPage.secret") with "importPage.paste" and the word chips
 // ("importPage.tips"), the network row ("importPage.network", key tab), the
 // two password fields ("importPage.password", "importPage.repeat") and
-// "importPage.confirm". The setup state rebuilds the page; the typed texts
+// "importPage.confirm". The bar's "importPage.scan" puts a scanned mnemonic
+// or key into the field (a key on the key tab). In the development
+// environment "importPage.devAssets" and "importPage.devRandom" fill the
+// form with the configured test mnemonic ("wallet.dev.testMnemonic") or a
+// new one, and the configured test password ("wallet.dev.testPassword"). The setup state rebuilds the page; the typed texts
 // and the tab live in `Fields`, kept by the route for its whole life. A
 // successful import closes the route with the new account.
 #include "wallet/screens/ImportForm.h"
@@ -35,6 +39,10 @@ public:
 
     WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent = nullptr);
 
+    static constexpr int kScanWriteDelayMs = 200;
+    // Written by the page (paste, chips, scan), not typed: no filter applies.
+    void setSecret(const QString& text);
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -42,8 +50,8 @@ private:
     QString locale_; // the language the page was drawn in
     ImportForm::Inputs inputs() const;
     void switchTab(int tab);
-    void setSecret(const QString& text);
     void refresh();
+    void devFill(bool random);
     void pickNetwork();
     void confirm();
 

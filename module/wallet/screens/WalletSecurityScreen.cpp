@@ -12,6 +12,7 @@
 #include "wallet/screens/InputFormat.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/WalletDialogs.h"
+#include "wallet/screens/WalletText.h"
 #include "wallet/utils/BiometricConfigService.h"
 #include "wallet/utils/WalletI18n.h"
 
@@ -39,10 +40,12 @@ QWidget* row(const QString& title, QWidget* end, std::function<void()> onTap, QW
 
 } // namespace
 
-WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports, QWidget* parent)
+WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports, std::shared_ptr<WalletSecuritySwitch> state,
+                                           QWidget* parent)
     : QWidget(parent)
     , handler_(handler)
     , ports_(std::move(ports))
+    , state_(std::move(state))
 {
     setObjectName(QStringLiteral("WalletSecurityScreen"));
     screenparts::whitePage(this);
@@ -56,11 +59,16 @@ WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, Walle
                           QStringLiteral("security.forgot")));
     switch_ = screenparts::label(QString(), 13, theme.accent(), nullptr, QStringLiteral("security.switch"), 600);
     column->addWidget(row(i18n(QStringLiteral("面容/指纹支付")), switch_, [this] {
-        [[maybe_unused]] QCoro::Task<void> t = on_ ? turnOff() : turnOn();
+        [[maybe_unused]] QCoro::Task<void> t = state_->isOn() ? turnOff() : turnOn();
     }, this, QStringLiteral("security.biometric")));
     column->addStretch(1);
-    setSwitch(false);
-    [[maybe_unused]] QCoro::Task<void> t = readSetting();
+    connect(state_.get(), &WalletSecuritySwitch::changed, this, [this] { showSwitch(); });
+    showSwitch();
+    // Read once for the route; a rebuilt screen shows what the flows have made of it since.
+    if (!state_->wasRead()) {
+        state_->markRead();
+        [[maybe_unused]] QCoro::Task<void> t = readSetting(state_, shell::EngineRef::current());
+    }
 }
 
 QString WalletSecurityScreen::kindName(kit::BiometricsType kind)
@@ -73,24 +81,21 @@ QString WalletSecurityScreen::switchImage(bool on)
     return QStringLiteral("assets/img/setting/") + (on ? QString() : QStringLiteral("un")) + QStringLiteral("switch_day.png");
 }
 
-void WalletSecurityScreen::setSwitch(bool on)
+void WalletSecurityScreen::showSwitch()
 {
-    on_ = on;
+    const bool on = state_->isOn();
     switch_->setProperty("image", switchImage(on));
     // Drawn as a text switch while the setting pictures are not in the build.
     switch_->setText(on ? QStringLiteral("● ON") : QStringLiteral("○ OFF"));
 }
 
-QCoro::Task<void> WalletSecurityScreen::readSetting()
+QCoro::Task<void> WalletSecurityScreen::readSetting(std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine)
 {
-    QPointer<WalletSecurityScreen> self(this);
-    const shell::EngineRef engine = shell::EngineRef::current();
     QCoro::Task<bool> read = engine ? engine.run([] { return BiometricConfigService::isBiometricEnabled(); })
                                     : BiometricConfigService::isBiometricEnabled();
     const bool enabled = co_await std::move(read);
     Log::info(QStringLiteral("_isBiometricAvailable:") + (enabled ? QStringLiteral("true") : QStringLiteral("false")));
-    if (self)
-        self->setSwitch(enabled);
+    state->set(enabled);
 }
 
 QCoro::Task<void> WalletSecurityScreen::forgotPassword()
@@ -101,7 +106,6 @@ QCoro::Task<void> WalletSecurityScreen::forgotPassword()
 
 QCoro::Task<void> WalletSecurityScreen::turnOn()
 {
-    QPointer<WalletSecurityScreen> self(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     Input* input = passwordSheetInput(content, QStringLiteral("security.password"));
@@ -109,68 +113,66 @@ QCoro::Task<void> WalletSecurityScreen::turnOn()
     kit::SubmitButton* confirm = screenparts::primaryButton(i18n(QStringLiteral("确认")), {}, content, QStringLiteral("security.confirm"));
     column->addWidget(confirm);
     QPointer<QWidget> sheet(content);
-    QObject::connect(input->field(), &QLineEdit::textChanged, content, [self, sheet, input, confirm](const QString& text) mutable {
+    // The sheet's answer needs only the route's handler, ports and switch, not this build of the screen.
+    QObject::connect(input->field(), &QLineEdit::textChanged, content,
+                     [sheet, input, confirm, handler = &handler_, ports = ports_, state = state_](const QString& text) mutable {
         std::function<void()> onTap;
         if (!text.isEmpty())
-            onTap = [self, sheet, input] {
-                if (self)
-                    [[maybe_unused]] QCoro::Task<void> t = self->confirmPassword(sheet, input->text());
+            onTap = [sheet, input, handler, ports, state] {
+                [[maybe_unused]] QCoro::Task<void> t = confirmPassword(sheet, handler, ports, state, input->text());
             };
-        confirm = screenparts::swapPrimaryButton(confirm, i18n(QStringLiteral("确认")), std::move(onTap));
+        confirm = screenparts::swapPrimaryButton(confirm, i18nIn(sheet, QStringLiteral("确认")), std::move(onTap));
     });
     co_await showBottomDialog(this, content, i18n(QStringLiteral("请输入密码")));
 }
 
-QCoro::Task<void> WalletSecurityScreen::confirmPassword(QPointer<QWidget> sheet, QString password)
+QCoro::Task<void> WalletSecurityScreen::confirmPassword(QPointer<QWidget> sheet, AccountManagerHandler* handler, WalletScreenPorts ports,
+                                                        std::shared_ptr<WalletSecuritySwitch> state, QString password)
 {
-    QPointer<WalletSecurityScreen> self(this);
-    const shell::EngineRef engine = shell::EngineRef::of(this);
-    if (!engine)
+    const shell::EngineRef engine = shell::EngineRef::of(sheet);
+    if (!engine || !sheet)
         co_return;
     bool right = false;
     try {
-        QCoro::Task<bool> checked = engine.run([&] { return handler_.checkPwd(password); });
+        QCoro::Task<bool> checked = engine.run([&] { return handler->checkPwd(password); });
         right = co_await std::move(checked);
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("password check failed: ") + QString::fromUtf8(e.what()));
         co_return;
     }
-    if (!right || !self || !sheet || self->on_)
+    if (!right || !sheet || state->isOn())
         co_return; // the handler has said the password is wrong; the sheet stays
     QCoro::Task<kit::BiometricsType> kindTask = engine.run([] { return kit::BiometricUtil::getBiometric(); });
     const kit::BiometricsType kind = co_await std::move(kindTask);
     Log::info(QStringLiteral("biometricsType:") + kit::toString(kind));
-    if (!self || !sheet)
+    if (!sheet)
         co_return;
     if (kind == kit::BiometricsType::NONE) {
         kit::CustomPop::pop(sheet);
-        self->ports_.toast(QStringLiteral("您的手机不支持@或您未开启@"), QStringList{QStringLiteral("触控ID"), QStringLiteral("触控ID")});
+        ports.toast(QStringLiteral("您的手机不支持@或您未开启@"), QStringList{QStringLiteral("触控ID"), QStringLiteral("触控ID")});
         co_return;
     }
     QCoro::Task<bool> authTask = engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
     const bool passed = co_await std::move(authTask);
-    if (!passed || !self || !sheet)
+    if (!passed || !sheet)
         co_return; // nothing changes; the sheet stays
-    self->setSwitch(true);
+    state->set(true);
     kit::CustomPop::pop(sheet);
     QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::enableBiometric(); });
     co_await std::move(store);
-    if (self)
-        self->ports_.toast(QStringLiteral("@支付开启成功"), QStringList{kindName(kind)});
+    ports.toast(QStringLiteral("@支付开启成功"), QStringList{kindName(kind)});
 }
 
 QCoro::Task<void> WalletSecurityScreen::turnOff()
 {
-    QPointer<WalletSecurityScreen> self(this);
+    const shell::EngineRef engine = shell::EngineRef::of(this);
+    std::shared_ptr<WalletSecuritySwitch> state = state_;
+    WalletScreenPorts ports = ports_;
     const std::optional<kit::BiometricsType> kind = co_await startBiometric(this);
-    if (!kind || !self)
+    if (!kind || !engine)
         co_return;
-    self->setSwitch(false);
-    const shell::EngineRef engine = shell::EngineRef::of(self);
-    if (engine) {
-        QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::disableBiometric(); });
-        co_await std::move(store);
-    }
-    if (self)
-        self->ports_.toast(QStringLiteral("@支付关闭成功"), QStringList{kindName(*kind)});
+    state->set(false);
+    QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::disableBiometric(); });
+    co_await std::move(store);
+    ports.toast(QStringLiteral("@支付关闭成功"), QStringList{kindName(*kind)});
 }

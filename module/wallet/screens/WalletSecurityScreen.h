@@ -4,37 +4,46 @@
 // "security.switch") turns on only after the wallet password (a sheet with
 // "security.password" and "security.confirm") and a passed biometric check,
 // and off only after a passed biometric check. The stored switch changes only
-// then. The switch shows off until the stored setting has been read.
+// then. The switch shows off until the stored setting has been read. The
+// switch and the flows belong to the route (WalletSecuritySwitch), not to one
+// build of the screen: a flow finishes even when a rebuild replaced the
+// screen that started it.
+#include "shell/ShellContext.h"
 #include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screens/WalletSecuritySwitch.h"
 
 #include "kit/BiometricUtil.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class AccountManagerHandler;
 class QLabel;
 
 class WalletSecurityScreen : public QWidget {
 public:
-    WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports, QWidget* parent = nullptr);
+    WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports,
+                         std::shared_ptr<WalletSecuritySwitch> state = std::make_shared<WalletSecuritySwitch>(), QWidget* parent = nullptr);
 
-    bool switchOn() const { return on_; }
+    bool switchOn() const { return state_->isOn(); }
     // The name a toast gives the biometric kind; shown as it stands in every language.
     static QString kindName(kit::BiometricsType kind);
     // The switch picture of a state.
     static QString switchImage(bool on);
 
 private:
-    void setSwitch(bool on);
-    QCoro::Task<void> readSetting();
+    void showSwitch();
     QCoro::Task<void> forgotPassword();
     QCoro::Task<void> turnOn();
     QCoro::Task<void> turnOff();
-    QCoro::Task<void> confirmPassword(QPointer<QWidget> sheet, QString password);
+    static QCoro::Task<void> readSetting(std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine);
+    // Runs for the sheet, not for this build of the screen: `sheet` open means the route is.
+    static QCoro::Task<void> confirmPassword(QPointer<QWidget> sheet, AccountManagerHandler* handler, WalletScreenPorts ports,
+                                             std::shared_ptr<WalletSecuritySwitch> state, QString password);
 
     AccountManagerHandler& handler_;
     WalletScreenPorts ports_;
-    bool on_ = false;
+    std::shared_ptr<WalletSecuritySwitch> state_;
     QLabel* switch_ = nullptr;
 };

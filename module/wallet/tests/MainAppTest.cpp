@@ -241,12 +241,7 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     ASSERT_TRUE(import);
     EXPECT_FALSE(import->state().chainList.isEmpty());
 
-    AssetBean native;
-    native.cId = chain->cId;
-    native.aaId = address->aaId;
-    native.tokenId = -1;
-    native.symbol = native.name = chain->symbol;
-    native.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain->decimals));
+    const AssetBean native = nativeAsset(*chain, *address);
     auto* transfer = providerOf<WalletTransferProvider>(
         push(QStringLiteral("/transfer"), RouteArguments::list({chain, native, address})), useWalletTransfer, 1);
     ASSERT_TRUE(transfer);

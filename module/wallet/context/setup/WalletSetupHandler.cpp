@@ -308,3 +308,15 @@ QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(QString privateKey, QS
     }
     co_return refuse(QStringLiteral("私钥输入有误"));
 }
+
+bool WalletSetupHandler::checkPk(const QString& text) const
+{
+    const std::optional<TypeChain>& network = store_->state().typeChain;
+    if (!network || network->chains.isEmpty())
+        return true;
+    std::optional<QByteArray> key = addressService_.checkPk(text, int(network->chains.first()->chainId));
+    if (!key)
+        return false;
+    WalletKeys::wipe(*key);
+    return true;
+}

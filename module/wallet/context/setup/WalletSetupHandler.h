@@ -43,6 +43,9 @@ public:
     QCoro::Task<int> createMpcWallet(QString text);
     bool vPwd(const QString& password);
     bool commitNamePwd(const QString& password);
+    // Whether a scanned text is a key of the chosen network's first chain (a
+    // toast says why not); true while no network is chosen.
+    bool checkPk(const QString& text) const;
     void changeTypeChain(const TypeChain& typeChain) { store_->dispatch(WalletSetupChangeTypeChain{typeChain}); }
     static QStringList getTip(const QString& text);
     static QString postWord(const QString& text, const QString& word);

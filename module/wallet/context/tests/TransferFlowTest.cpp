@@ -8,22 +8,11 @@
 #include "wallet/utils/DecimalText.h"
 
 using namespace handlertest;
+using wallettest::nativeAsset;
 
 namespace {
 
 const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
-
-AssetBean nativeAsset(const ChainBean& chain, const AddressBean& address)
-{
-    AssetBean asset;
-    asset.cId = chain.cId;
-    asset.aaId = address.aaId;
-    asset.tokenId = -1;
-    asset.symbol = chain.symbol;
-    asset.name = chain.symbol;
-    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain.decimals));
-    return asset;
-}
 
 } // namespace
 

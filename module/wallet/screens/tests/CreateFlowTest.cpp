@@ -1,6 +1,11 @@
-#include "MainAppFixture.h"
+#include "AppScreensFixture.h"
 
+#include "kit/CustomPop.h"
+#include "kit/ScanCameraDialog.h"
 #include "kit/SubmitButton.h"
+#include "os/Config.h"
+#include "wallet/screens/ImportForm.h"
+#include "wallet/service/sdk/AppConfig.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "ui/ScreenshotEvents.h"
@@ -32,35 +37,8 @@ using namespace wallettest;
 
 namespace {
 
-class WalletScreensTest : public MainAppFixture {
+class WalletScreensTest : public AppScreensTest {
 protected:
-    // The one live widget of that name (pages replaced by a rebuild go on the next turn).
-    template <class T = QWidget>
-    T* live(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::runUntil([&] {
-            // Pages a rebuild replaced go with the deferred deletes.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QList<T*> all = root->findChildren<T*>(name);
-            found = all.size() == 1 ? all.first() : nullptr;
-            return found != nullptr;
-        }, 4000);
-        return found;
-    }
-    bool gone(const QString& name)
-    {
-        return testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return app->findChildren<QWidget*>(name).isEmpty();
-        }, 4000);
-    }
-    void tap(const QString& name)
-    {
-        QWidget* w = live(name);
-        ASSERT_TRUE(w) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
     // A tap that changes the setup state: waits until the page is drawn again.
     void tapAndRebuild(const QString& name)
     {
@@ -82,19 +60,6 @@ protected:
         auto* title = page ? page->findChild<QLabel*>(QStringLiteral("appBar.title")) : nullptr;
         return title ? title->text() : QString();
     }
-
-    // A wallet text as the user sees it in the engine's language.
-    QString shown(const QString& source)
-    {
-        return in([&] { return i18n(source); });
-    }
-    void useLanguage(const QString& key)
-    {
-        in([&] { WalletLocale::languageNotifier().setValue(key); });
-    }
-
-    bool finished = false;
-    MainApp* app = nullptr;
 };
 
 } // namespace
@@ -424,8 +389,18 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
+    // The warning waits half a second on the clock after the sheet closes.
+    std::optional<testsupport::VirtualTime> time(std::in_place);
     tap(QStringLiteral("privateKey.confirm"));
-    ASSERT_TRUE(live(QStringLiteral("normalDialog.button"))) << "the warning comes first";
+    ASSERT_TRUE(gone(QStringLiteral("privateKey.password")));
+    const qint64 closed = time->clock().nowMs();
+    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("normalDialog.button")).isEmpty(); };
+    EXPECT_FALSE(testsupport::runUntil(warning, 700)) << "the pause runs on the clock, not in real time";
+    ASSERT_TRUE(time->runUntil(warning)) << "the warning comes first";
+    EXPECT_GE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs);
+    EXPECT_LE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs + 100);
+    time.reset();
+    ASSERT_TRUE(live(QStringLiteral("normalDialog.button")));
     tap(QStringLiteral("normalDialog.button"));
     auto* key = live<QPlainTextEdit>(QStringLiteral("privateKey.text"));
     ASSERT_TRUE(key);
@@ -472,4 +447,79 @@ TEST(PrivateKeyText, SolanaTakesTheAddressAndOthersTheHexKey)
     const QHash<qint64, std::shared_ptr<ChainBean>> table{{1, chain(5)}, {2, chain(1)}, {3, chain(5)}};
     EXPECT_EQ(PrivateKeyText::sortedChainIds({1, 9, 2, 3}, [&](qint64 id) { return table.value(id); }), (QList<qint64>{2, 1, 3, 9}))
         << "by order, ties in row order, a chain missing from the table last";
+}
+
+TEST_F(WalletScreensTest, ImportPageScansAMnemonicOrAKeyAndFillsForDevelopment)
+{
+    const QString testMnemonic = QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+    Config::instance().set(QStringLiteral("wallet.dev.testMnemonic"), testMnemonic);
+    Config::instance().set(QStringLiteral("wallet.dev.testPassword"), QStringLiteral("Pw123456"));
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    in([] { AppConfig::runtime().env = AppEvn::dev; });
+    useLanguage(QStringLiteral("zh_CN"));
+    tap(QStringLiteral("intro.import"));
+    ASSERT_TRUE(live(QStringLiteral("WalletImportPage")));
+    const auto scan = [&](const QString& text) {
+        tap(QStringLiteral("importPage.scan"));
+        auto* scanner = live<kit::RScanCameraDialog>(QString());
+        ASSERT_TRUE(scanner);
+        kit::CustomPop::pop(scanner, text);
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+            return secret && secret->toPlainText() == text;
+        }, 4000)) << text.toStdString();
+    };
+    const auto keyTab = [&] { return !root->findChildren<QWidget*>(QStringLiteral("importPage.network")).isEmpty(); };
+
+    // A mnemonic stays on the open tab; a key turns to the key tab.
+    scan(testMnemonic);
+    EXPECT_FALSE(keyTab());
+    const QString key = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
+    toasts.clear();
+    scan(key);
+    EXPECT_TRUE(keyTab());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // With a network chosen, a text that is no key of it still lands, with the failure toast.
+    tap(QStringLiteral("importPage.network"));
+    tap(QStringLiteral("selectTypeChain.row0"));
+    auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/import.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().typeChain.has_value(); }, 4000));
+    toasts.clear();
+    scan(QStringLiteral("not-a-key"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("识别失败"))); }, 4000));
+    EXPECT_TRUE(keyTab());
+
+    // Development fills: the configured mnemonic and password, or a new mnemonic.
+    tap(QStringLiteral("tabBar.tab0"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !keyTab(); }, 4000));
+    tap(QStringLiteral("importPage.devAssets"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+        return secret && secret->toPlainText() == testMnemonic;
+    }, 4000));
+    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
+    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
+    tap(QStringLiteral("importPage.devRandom"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+        return secret && secret->toPlainText() != testMnemonic && WalletSetupHandler::wordsOf(secret->toPlainText()).size() == 12;
+    }, 4000));
+    in([] { AppConfig::runtime().env = AppEvn::release; });
+    leave(app, finished);
+}
+
+TEST(ImportForm, ScannedMnemonicsAreTwelveToTwentyFourLetterWords)
+{
+    const QString twelve = QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+    EXPECT_TRUE(ImportForm::isMnemonic(twelve));
+    EXPECT_TRUE(ImportForm::isMnemonic(QStringLiteral("  ") + QString(twelve).replace(QLatin1Char(' '), QStringLiteral(" \n\t")) + QStringLiteral(" ")));
+    EXPECT_TRUE(ImportForm::isMnemonic(twelve + QLatin1Char(' ') + twelve)) << "24 words";
+    EXPECT_FALSE(ImportForm::isMnemonic(twelve + QStringLiteral(" word"))) << "13 words";
+    EXPECT_FALSE(ImportForm::isMnemonic(QString(twelve).replace(0, 1, QStringLiteral("1")))) << "letters only";
+    EXPECT_FALSE(ImportForm::isMnemonic(QStringLiteral("0xac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80")));
 }

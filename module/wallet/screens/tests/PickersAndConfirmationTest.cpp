@@ -7,6 +7,8 @@
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/screens/BottomQRWidget.h"
 #include "wallet/screens/SelectChain.h"
+#include "wallet/screens/SelectCoinDelegate.h"
+#include "wallet/screens/SelectCoinWidget.h"
 #include "wallet/screens/SelectTypeChain.h"
 #include "wallet/screens/WalletTransferConfirmation.h"
 #include "wallet/utils/AppLanguage.h"
@@ -22,6 +24,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,12 +149,7 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     ASSERT_TRUE(chain);
     const auto from = addressOn(account, chain->cId);
     ASSERT_TRUE(from);
-    AssetBean asset;
-    asset.cId = chain->cId;
-    asset.aaId = from->aaId;
-    asset.tokenId = -1;
-    asset.symbol = asset.name = chain->symbol;
-    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain->decimals));
+    const AssetBean asset = wallettest::nativeAsset(*chain, *from);
     auto handler = in([&] {
         return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts, core().rpcService(),
                                                        core().daoManager(), recorder());
@@ -223,4 +222,51 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     EXPECT_EQ(toast(), QStringLiteral("Transfer Failed"));
     EXPECT_FALSE(opened);
     EXPECT_EQ(root->depth(), 1);
+}
+
+TEST_F(PickersTest, CoinPickerNarrowsByChainAndNameAndClosesWithTheCoin)
+{
+    const auto anvil = chainNamed(QStringLiteral("Anvil"));
+    const auto other = chainNamed(QStringLiteral("Anvil B"));
+    ASSERT_TRUE(anvil && other);
+    const auto coin = [](const QString& name, const QString& chainIcon, int lines, std::optional<QString> address) {
+        auto c = std::make_shared<MutilChainAssetBean>();
+        c->name = c->symbol = name;
+        c->chainIcon = chainIcon;
+        c->assets = QList<AssetBean>(lines);
+        c->address = address;
+        c->amount = QStringLiteral("1.00");
+        c->price = QStringLiteral("0.00");
+        return c;
+    };
+    const QList<std::shared_ptr<MutilChainAssetBean>> coins{
+        coin(QStringLiteral("ETH"), anvil->chainIcon, 1, kRecipient),
+        coin(QStringLiteral("USDT"), QStringLiteral("-"), 2, std::nullopt),
+        coin(QStringLiteral("BNB"), other->chainIcon, 1, std::nullopt),
+    };
+    english();
+    auto* picker = in([&] {
+        return new SelectCoinWidget({-1, anvil->cId, other->cId}, coins, 1, [this](qint64 cId) { return chains().chainOf(cId); });
+    });
+    const auto result = pushPicker(picker);
+    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(), QStringLiteral("Select transfer currency"));
+    SelectCoinList* list = picker->coinList();
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_TRUE(picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip0"))->property("selected").toBool()) << "all chains first";
+    testsupport::screenshot(&window, QStringLiteral("wallet-select-coin"));
+
+    picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip2"))->click();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->coin(0)->name, QStringLiteral("BNB"));
+    picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip0"))->click();
+    picker->findChild<QLineEdit*>(QStringLiteral("selectCoin.search"))->setText(QStringLiteral("usd"));
+    ASSERT_EQ(list->model()->rowCount(), 1) << "the name, case aside";
+    EXPECT_EQ(list->model()->data(list->model()->index(0), SelectCoinModel::MultiChainRole).toBool(), true);
+    EXPECT_EQ(SelectCoinDelegate::subtitle(kRecipient, false, QStringLiteral("Multi-chain")), QStringLiteral("0x7099...dc79C8"));
+    EXPECT_EQ(SelectCoinDelegate::subtitle(QString(), true, QStringLiteral("Multi-chain")), QStringLiteral("Multi-chain"));
+
+    QListView* view = list->list();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(0)).center());
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->value<std::shared_ptr<MutilChainAssetBean>>(), coins[1]);
 }

@@ -12,6 +12,9 @@
 #include "wallet/screens/SettingPageItems.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
+#include "wallet/screens/PasswordStepPage.h"
+#include "wallet/screens/PinEntry.h"
+#include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/Utils.h"
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 using namespace screenstest;
@@ -266,4 +270,67 @@ TEST_F(ScreensTest, ScanningGivesTheCodeOrNothing)
     EXPECT_EQ(scan([] {}), QString());
     EXPECT_EQ(root->depth(), 1) << "no scanner without the camera";
     Config::instance().set(QStringLiteral("media.cameraAccess"), true);
+}
+
+TEST_F(ScreensTest, PasswordStepWithdrawsItsReportWhenADigitIsDeletedWithinHalfASecond)
+{
+    testsupport::VirtualTime time;
+    QStringList reports;
+    auto* page = in([&] { return new PasswordStepPage(PasswordStepPage::Kind::input, [&](const QString& d) { reports << d; }); });
+    root->push(page);
+    const auto tapKey = [&](const QString& name) { QTest::mouseClick(page->findChild<QWidget*>(name), Qt::LeftButton); };
+    const auto dots = [&] {
+        int n = 0;
+        for (int i = 0; i < PinEntry::kLength; ++i)
+            n += page->findChild<QLabel*>(QStringLiteral("pinView.cell%1").arg(i))->text() == QStringLiteral("●") ? 1 : 0;
+        return n;
+    };
+    for (const char* d : {"1", "2", "3", "4", "5", "6", "7"})
+        tapKey(QStringLiteral("keypad.key") + QLatin1String(d));
+    EXPECT_EQ(dots(), 6) << "a seventh digit changes nothing";
+    time.advance(300);
+    tapKey(QStringLiteral("keypad.delete"));
+    EXPECT_EQ(dots(), 5);
+    time.advance(1000);
+    EXPECT_TRUE(reports.isEmpty()) << "five digits are never handed on";
+    tapKey(QStringLiteral("keypad.key0"));
+    time.advance(499);
+    EXPECT_TRUE(reports.isEmpty());
+    time.advance(1);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("123450")});
+}
+
+TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
+{
+    TranBean tran;
+    tran.direction = true;
+    tran.status = TransactionStatus::failed;
+    tran.amount = TranBean::BigInt("1500000000000000000");
+    tran.contract = QStringLiteral("0x") + QString(40, QLatin1Char('b'));
+    tran.txId = QStringLiteral("0xfeed");
+    tran.blockNum = QStringLiteral("-1");
+    tran.blockscan = QStringLiteral("https://scan.test/");
+    tran.from = QStringLiteral("0xfrom");
+    tran.to = QStringLiteral("0xto");
+    QStringList opened;
+    TranInfoPage::Ports ports;
+    ports.openUrl = [&](const QString& url) {
+        opened << url;
+        return true;
+    };
+    auto* page = in([&] { return new TranInfoPage(std::nullopt, tran, nullptr, ports); });
+    root->push(page);
+    EXPECT_FALSE(page->following()) << "a failed transaction is not followed";
+    // The token symbol is looked up after the page is drawn: the contract, shortened.
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* amount = page->findChild<QLabel*>(QStringLiteral("tranInfo.amount"));
+        return amount && amount->text() == QStringLiteral("+ 1.50 0xbb...bb");
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("tranInfo.status"))->property("image").toString(), QStringLiteral("assets/img/ic_tran_fail.png"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("tranInfo.row0.value"))->text(), QStringLiteral("--")) << "block -1";
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("tranInfo.amount.tap")), Qt::LeftButton);
+    EXPECT_EQ(toast(), tran.contract) << "the full symbol on a tap";
+    page->findChild<QPushButton*>(QStringLiteral("tranInfo.explorer"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://scan.test/tx/0xfeed")});
 }

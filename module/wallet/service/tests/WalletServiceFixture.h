@@ -18,7 +18,10 @@
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/sdk/WalletEngine.h"
+#include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
+#include "wallet/model/AssetBean.h"
+#include "wallet/model/ChainBean.h"
 #include "walletfake/FakeWalletBackend.h"
 
 #include "harness/TestSupport.h"
@@ -40,6 +43,18 @@ inline QJsonObject chainEntry(const QString& name, int family, const QString& ne
     return QJsonObject{{"name", name},       {"rpcURL", rpcUrl},     {"chainId", family}, {"symbol", symbol},
                        {"decimals", decimals}, {"networkId", networkId}, {"bip44Path", path}, {"icon", name + QStringLiteral(".png")},
                        {"iconURL", QStringLiteral("https://icons.test/$address.png")}};
+}
+
+// The chain's own coin held at `address`, with no balance yet: the asset a transfer of the coin starts from.
+inline AssetBean nativeAsset(const ChainBean& chain, const AddressBean& address)
+{
+    AssetBean asset;
+    asset.cId = chain.cId;
+    asset.aaId = address.aaId;
+    asset.tokenId = -1;
+    asset.symbol = asset.name = chain.symbol;
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, chain.decimals));
+    return asset;
 }
 
 class WalletServiceTest : public evmtest::EvmNodeTest, protected InEngine {

@@ -1,0 +1,162 @@
+#include "TranInfoState.h"
+
+#include "wallet/context/records/MultiSignTxPresentation.h"
+#include "wallet/utils/AmountFormatter.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+TranBean::BigInt bigOr0(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            return 0;
+    }
+    return TranBean::BigInt(t.toStdString());
+}
+
+} // namespace
+
+bool TranInfoState::follows() const
+{
+    return tran_.status == TransactionStatus::pending || tran_.status == TransactionStatus::confirming;
+}
+
+qint64 TranInfoState::blockNumber() const
+{
+    bool ok = false;
+    const qint64 n = tran_.blockNum.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+void TranInfoState::settleBy(qint64 height)
+{
+    height_ = height;
+    tran_.status = height - blockNumber() < kConfirmations ? TransactionStatus::confirming : TransactionStatus::confirmed;
+}
+
+bool TranInfoState::onHeight(qint64 height)
+{
+    if (!follows())
+        return false;
+    // "-1" marks a block not yet known: only a real block number settles the status.
+    if (blockNumber() > 0)
+        settleBy(height);
+    return tran_.status == TransactionStatus::confirmed;
+}
+
+TranInfoState::Step TranInfoState::onStreamHeight(qint64 height)
+{
+    if (!follows())
+        return Step::Stop;
+    if (tran_.block != QLatin1String("--") && !tran_.block.isEmpty()) {
+        settleBy(height);
+        return tran_.status == TransactionStatus::confirmed ? Step::Stored : Step::Redraw;
+    }
+    return Step::NeedsReceipt;
+}
+
+bool TranInfoState::onReceipt(const TranFromChain& receipt, qint64 height)
+{
+    if (receipt.blockHash.isEmpty())
+        return false;
+    tran_.block = receipt.blockHash;
+    tran_.blockNum = receipt.blockNumber;
+    tran_.fee = receipt.gasUsed;
+    tran_.gasPrice = receipt.effectiveGasPrice;
+    tran_.status = receipt.status;
+    height_ = height;
+    return true;
+}
+
+QString TranInfoState::confirmationCount() const
+{
+    if (height_ == 0)
+        return QStringLiteral("--");
+    const qint64 n = std::clamp<qint64>(std::abs(height_ - blockNumber()), 0, kConfirmations);
+    return QString::number(n);
+}
+
+QPair<QString, QString> TranInfoState::statusSuffix() const
+{
+    if (tran_.status == TransactionStatus::confirmed)
+        return {QStringLiteral("成功"), QString()};
+    if (tran_.status == TransactionStatus::failed)
+        return {QStringLiteral("失败"), QString()};
+    switch (MultiSignTxPresentation::resolveTag(tran_.status, tran_.txId)) {
+    case MultiSignTxDisplayTag::pendingSignatures:
+        return {QStringLiteral("待签名"), QString()};
+    case MultiSignTxDisplayTag::pendingBroadcast:
+        return {QStringLiteral("待广播"), QString()};
+    default:
+        break;
+    }
+    if (tran_.block.isEmpty())
+        return {QStringLiteral("进行中"), QString()};
+    return {QStringLiteral("确认中（@）"), confirmationCount() + QLatin1Char('/') + QString::number(kConfirmations)};
+}
+
+QString TranInfoState::statusImage() const
+{
+    switch (tran_.status) {
+    case TransactionStatus::pending:
+        return QStringLiteral("assets/img/src_assets_imgs_progress.gif");
+    case TransactionStatus::confirmed:
+        return QStringLiteral("assets/img/src_assets_imgs_finishing.gif");
+    case TransactionStatus::failed:
+        return QStringLiteral("assets/img/ic_tran_fail.png");
+    case TransactionStatus::confirming:
+        return QStringLiteral("assets/img/src_assets_imgs_waiting.gif");
+    default:
+        return QString();
+    }
+}
+
+QString TranInfoState::amountLine(const QString& symbol) const
+{
+    return (tran_.direction ? QStringLiteral("+") : QStringLiteral("-")) + QLatin1Char(' ')
+           + AmountFormatter(6, tran_.decimals, tran_.amount).detailFormatString() + QLatin1Char(' ') + symbol;
+}
+
+QString TranInfoState::blockText() const
+{
+    return tran_.blockNum == QLatin1String("-1") || tran_.blockNum.isEmpty() ? QStringLiteral("--") : tran_.blockNum;
+}
+
+QString TranInfoState::feeText() const
+{
+    QString fee = QStringLiteral("--");
+    if (!tran_.gasPrice.isEmpty() && tran_.fee != QLatin1String("0"))
+        fee = AmountFormatter(6, 18, bigOr0(tran_.fee) * bigOr0(tran_.gasPrice)).gasFormat();
+    return fee + QLatin1Char(' ') + tran_.gasSymbol;
+}
+
+QString TranInfoState::explorerUrl(qint64 coinType) const
+{
+    if (tran_.blockscan.isEmpty() || tran_.txId.isEmpty())
+        return QString();
+    QString url = tran_.blockscan;
+    if (!url.endsWith(QLatin1Char('/')))
+        url += QLatin1Char('/');
+    url += coinType == 195 ? QStringLiteral("#/transaction/") : QStringLiteral("tx/");
+    return url + tran_.txId;
+}
+
+bool TranInfoState::isContractSymbol(const QString& symbol)
+{
+    static const QRegularExpression address(QStringLiteral("^(0x)?[0-9a-fA-F]{40}$"));
+    const QString t = symbol.trimmed();
+    return t.size() >= 6 && address.match(t).hasMatch();
+}
+
+QString TranInfoState::shortContractLabel(const QString& symbol)
+{
+    const QString t = symbol.trimmed();
+    if (t.size() <= 4)
+        return t;
+    return t.left(4) + QStringLiteral("...") + t.right(2);
+}

@@ -1,0 +1,298 @@
+// The address book and the transaction detail through the opened wallet: an
+// entry saved on the book and picked for a transfer, the transfer confirmed
+// and mined by the local EVM node, and its detail following the chain until
+// it is confirmed and stored.
+#include "AppScreensFixture.h"
+
+#include "harness/TestSupport.h"
+#include "wallet/context/transfer/WalletTransferHandler.h"
+#include "wallet/screens/AddressBookDelegate.h"
+#include "wallet/screens/AddressBookModel.h"
+#include "wallet/screens/AddressBookPage.h"
+#include "wallet/screens/Input.h"
+#include "wallet/screens/TranInfoPage.h"
+#include "wallet/screens/TranInfoState.h"
+#include "wallet/screens/WalletTransferConfirmation.h"
+#include "wallet/service/sdk/WalletDependencies.h"
+#include "wallet/utils/AmountFormatter.h"
+#include "wallet/utils/WalletI18n.h"
+#include "wallet/utils/WalletLocale.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace wallettest;
+
+namespace {
+
+const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+
+class BookAndDetailTest : public AppScreensTest {
+protected:
+    // The pages follow a new language as the root app passes it down.
+    void useLanguage(const QString& key)
+    {
+        AppScreensTest::useLanguage(key);
+        app->navigator()->retranslatePages();
+    }
+    // Taps the network picker's row of the chain named `name`.
+    void pickChain(const QString& name)
+    {
+        ASSERT_TRUE(live(QStringLiteral("selectChain")));
+        for (int i = 0;; ++i) {
+            auto* label = live<QLabel>(QStringLiteral("selectChain.row%1.label").arg(i));
+            ASSERT_TRUE(label) << name.toStdString();
+            if (label->text() == name) {
+                tap(QStringLiteral("selectChain.row%1").arg(i));
+                ASSERT_TRUE(gone(QStringLiteral("selectChain")));
+                return;
+            }
+        }
+    }
+    // Fills the open sheet and presses its button.
+    void save(const QString& address, const QString& name)
+    {
+        live<Input>(QStringLiteral("addressBookSheet.address"))->setText(address);
+        live<Input>(QStringLiteral("addressBookSheet.name"))->setText(name);
+        toasts.clear();
+        tap(QStringLiteral("addressBookSheet.save"));
+    }
+    void tapCard(AddressBookPage* page, int row, AddressBookDelegate::Area area)
+    {
+        QListView* list = page->list();
+        const QRect rect = list->visualRect(page->model()->index(row));
+        const QPoint at = area == AddressBookDelegate::Area::Remove ? AddressBookDelegate::removeRect(rect).center()
+                          : area == AddressBookDelegate::Area::Copy ? AddressBookDelegate::copyRect(rect).center()
+                                                                    : AddressBookDelegate::cardRect(rect).center() - QPoint(40, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+};
+
+} // namespace
+
+TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollowsTheChain)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    const AccountBean account = nodeWallet(app);
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+    std::shared_ptr<ChainBean> chain;
+    for (const auto& c : deps.chainService->chains())
+        if (c->chainName == QLatin1String("Anvil"))
+            chain = c;
+    ASSERT_TRUE(chain);
+
+    // Opened to pick a recipient; the book is empty.
+    std::optional<QVariant> picked;
+    [](MainApp* app, RouteArguments args, std::optional<QVariant>* out) -> QCoro::Task<void> {
+        *out = co_await app->pushNamedAndWait(QStringLiteral("/address_book"), std::move(args));
+    }(app, RouteArguments::list({chain, account, true}), &picked);
+    auto* page = live<AddressBookPage>(QStringLiteral("AddressBookPage"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(live(QStringLiteral("addressBook.emptyTitle"))->isVisible());
+    testsupport::drainEvents(5); // the first frame is drawn
+    testsupport::LogCapture log;
+    EXPECT_TRUE(systemBack());
+    EXPECT_TRUE(log.contains(QStringLiteral("----------didpop:")));
+    EXPECT_EQ(app->navigator()->top(), page) << "the system back does not leave the book";
+
+    // Adding: the network first, then the checks of the handler.
+    tap(QStringLiteral("addressBook.add"));
+    pickChain(QStringLiteral("Anvil"));
+    ASSERT_TRUE(live(QStringLiteral("addressBookSheet")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("sheet.title"))->text(), QStringLiteral("添加地址"));
+    save(kRecipient, QString());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("请输入备注"))});
+    save(QStringLiteral(" ") + kRecipient, QStringLiteral("Bob"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("转账地址格式输入错误"))}) << "validated as typed, blank included";
+    save(kRecipient, QStringLiteral("Bob"));
+    ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 1; }, 4000));
+    EXPECT_TRUE(page->list()->isVisible());
+    EXPECT_EQ(page->model()->data(page->model()->index(0), AddressBookModel::AddressRole).toString(), kRecipient);
+    EXPECT_EQ(page->model()->data(page->model()->index(0), AddressBookModel::ChainNameRole).toString(), QStringLiteral("Anvil"));
+
+    // The same address twice is refused; the sheet stays until closed.
+    tap(QStringLiteral("addressBook.add"));
+    pickChain(QStringLiteral("Anvil"));
+    save(kRecipient, QStringLiteral("Bob 2"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前转账地址已添加"))});
+    tap(QStringLiteral("sheet.close"));
+    ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
+
+    // Editing: a cleared remark is refused and changes nothing; a new one is stored.
+    [[maybe_unused]] QCoro::Task<void> editing = page->showAddDialog(chain, page->model()->entry(0));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("sheet.title"))->text(), QStringLiteral("编辑地址"));
+    EXPECT_EQ(live<Input>(QStringLiteral("addressBookSheet.address"))->text(), kRecipient);
+    EXPECT_EQ(live<QPushButton>(QStringLiteral("addressBookSheet.save"))->text(), QStringLiteral("保存"));
+    save(kRecipient, QString());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("请输入备注"))});
+    EXPECT_EQ(page->model()->entry(0).name, QStringLiteral("Bob"));
+    save(kRecipient, QStringLiteral("Bobby"));
+    ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->entry(0).name == QLatin1String("Bobby"); }, 4000));
+
+    // A second entry on another network, deleted at once from its card.
+    tap(QStringLiteral("addressBook.add"));
+    pickChain(QStringLiteral("Anvil B"));
+    save(QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC"), QStringLiteral("Carol"));
+    ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 2; }, 4000));
+    EXPECT_EQ(page->model()->data(page->model()->index(1), AddressBookModel::ChainNameRole).toString(), QStringLiteral("Anvil B"))
+        << "every chain's entries, each with its own chain";
+    tapCard(page, 1, AddressBookDelegate::Area::Remove);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 1; }, 4000));
+
+    // Copy works in selection mode too.
+    tapCard(page, 0, AddressBookDelegate::Area::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), kRecipient);
+    testsupport::screenshot(app, QStringLiteral("wallet-address-book"));
+    useLanguage(QStringLiteral("en_US"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("appBar.title"))->text().trimmed(), QStringLiteral("Address book"));
+    testsupport::screenshot(app, QStringLiteral("wallet-address-book-en"));
+    useLanguage(QStringLiteral("zh_CN"));
+
+    // A tap on the card closes the page with the address.
+    tapCard(page, 0, AddressBookDelegate::Area::Card);
+    ASSERT_TRUE(testsupport::runUntil([&] { return picked.has_value(); }, 4000));
+    ASSERT_EQ(picked->toStringList(), QStringList{kRecipient});
+    const QString to = picked->toStringList().first();
+
+    // The transfer to the picked address, confirmed and mined by the node.
+    std::shared_ptr<AddressBean> from;
+    for (const auto& a : *account.addresses)
+        if (a->cId == chain->cId)
+            from = a;
+    ASSERT_TRUE(from);
+    const AssetBean asset = nativeAsset(*chain, *from);
+    auto handler = in([&] {
+        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *deps.accountService,
+                                                       core().rpcService(), core().daoManager(), HandlerToast([this](const QString& t) { toasts << t; }));
+    });
+    evmtest::await(in([&] { return handler->refreshGas(); }));
+    std::optional<TranBean> sent;
+    WalletTransferConfirmation::Transfer transfer;
+    transfer.handler = handler.get();
+    transfer.asset = asset;
+    transfer.chain = chain;
+    transfer.toAddress = to;
+    transfer.amountText = QStringLiteral("0.5");
+    transfer.openTranInfo = [&](const AssetBean& a, const TranBean& tran, const std::shared_ptr<ChainBean>& on) {
+        sent = tran;
+        app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({a, tran, on}));
+    };
+    [[maybe_unused]] QCoro::Task<void> confirming = WalletTransferConfirmation::confirm(app->navigator()->top(), transfer);
+    tap(QStringLiteral("confirm.ok"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent.has_value(); }, 15000));
+    EXPECT_EQ(sent->to.toLower(), kRecipient.toLower());
+
+    // The detail: sent and pending, then in a block, then confirmed 12 blocks on.
+    std::optional<testsupport::VirtualTime> virtualTime(std::in_place);
+    testsupport::VirtualTime& time = *virtualTime;
+    auto* detail = live<TranInfoPage>(QStringLiteral("TranInfoPage"));
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->following());
+    ASSERT_TRUE(time.runUntil([&] { return detail->state().tran().status == TransactionStatus::confirming; }, 800));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("tranInfo.amount"))->text(), QStringLiteral("- 0.50 ETH"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("tranInfo.row5.value"))->property("value").toString(), sent->txId);
+    EXPECT_NE(live<QLabel>(QStringLiteral("tranInfo.row0.value"))->property("value").toString(), QString()) << "the block is known";
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("tranInfo.subtitle"))->text().contains(QStringLiteral("/12"))) << "confirming n of 12";
+    testsupport::screenshot(app, QStringLiteral("wallet-tran-info"));
+    useLanguage(QStringLiteral("en_US"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("appBar.title"))->text().trimmed(), shown(QStringLiteral("转账详情")).trimmed());
+    testsupport::screenshot(app, QStringLiteral("wallet-tran-info-en"));
+
+    node().rpc(QStringLiteral("anvil_mine"), QJsonArray{12});
+    ASSERT_TRUE(time.runUntil([&] { return detail->state().tran().status == TransactionStatus::confirmed; }, 800));
+    EXPECT_FALSE(detail->following()) << "a confirmed transaction is not followed";
+    EXPECT_EQ(live(QStringLiteral("tranInfo.status"))->property("image").toString(), QStringLiteral("assets/img/src_assets_imgs_finishing.gif"));
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("tranInfo.subtitle"))->text().endsWith(shown(QStringLiteral("成功"))));
+    // Stored with its block and status.
+    const auto storedStatus = [&] {
+        const QList<Transaction> rows =
+            evmtest::await(in([&] { return core().daoManager().transactionDao().getTransactionsListByAccountId(account.accountId); }));
+        for (const Transaction& row : rows)
+            if (row.txId() == sent->txId)
+                return row.status();
+        return qint64(-9);
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return storedStatus() == TransactionStatus::confirmed; }, 4000));
+    virtualTime.reset();
+    leave(app, finished);
+}
+
+TEST(TranInfoState, StatusMovesByHeightAndReceipt)
+{
+    TranBean tran;
+    tran.txId = QStringLiteral("0xabc");
+    tran.block = QStringLiteral("0xblock");
+    tran.blockNum = QStringLiteral("100");
+    tran.status = TransactionStatus::confirming;
+    TranInfoState state(tran);
+    EXPECT_EQ(state.confirmationCount(), QStringLiteral("--"));
+    EXPECT_EQ(state.onStreamHeight(111), TranInfoState::Step::Redraw);
+    EXPECT_EQ(state.statusSuffix(), qMakePair(QStringLiteral("确认中（@）"), QStringLiteral("11/12")));
+    EXPECT_EQ(state.onStreamHeight(112), TranInfoState::Step::Stored);
+    EXPECT_EQ(state.statusSuffix().first, QStringLiteral("成功"));
+    EXPECT_EQ(state.onStreamHeight(113), TranInfoState::Step::Stop);
+
+    // Pending without a block: the receipt moves it; a failed one stays failed.
+    tran.block = QStringLiteral("--");
+    tran.blockNum = QStringLiteral("-1");
+    tran.status = TransactionStatus::pending;
+    TranInfoState pending(tran);
+    EXPECT_FALSE(pending.onHeight(50)) << "no block yet";
+    EXPECT_EQ(pending.onStreamHeight(50), TranInfoState::Step::NeedsReceipt);
+    EXPECT_FALSE(pending.onReceipt(TranFromChain{}, 50));
+    EXPECT_TRUE(pending.onReceipt(TranFromChain{QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), 1}, 50));
+    EXPECT_EQ(pending.statusSuffix().first, QStringLiteral("失败"));
+    EXPECT_EQ(pending.statusImage(), QStringLiteral("assets/img/ic_tran_fail.png"));
+    EXPECT_EQ(pending.onStreamHeight(51), TranInfoState::Step::Stop);
+    EXPECT_EQ(pending.feeText(), QStringLiteral("0.000001 ") + tran.gasSymbol);
+
+    tran.txId = QStringLiteral("  ");
+    EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("待广播"));
+    tran.txId = QStringLiteral("0xabc");
+    tran.block.clear();
+    EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("进行中"));
+    tran.status = -2;
+    EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("待签名"));
+}
+
+TEST(TranInfoState, AmountSymbolAndExplorerAddress)
+{
+    TranBean tran;
+    tran.direction = true;
+    tran.decimals = 18;
+    tran.amount = TranBean::BigInt("1500000000000000000");
+    tran.txId = QStringLiteral("0xabc");
+    EXPECT_EQ(TranInfoState(tran).amountLine(QStringLiteral("USDT")), QStringLiteral("+ 1.50 USDT"));
+    const QString contract = QStringLiteral("0x") + QString(40, QLatin1Char('a'));
+    EXPECT_TRUE(TranInfoState::isContractSymbol(contract));
+    EXPECT_FALSE(TranInfoState::isContractSymbol(QStringLiteral("USDT")));
+    EXPECT_EQ(TranInfoState::shortContractLabel(contract), QStringLiteral("0xaa...aa"));
+    for (const auto& [base, coinType, url] : {
+             std::tuple{QStringLiteral("https://scan.test"), 60, QStringLiteral("https://scan.test/tx/0xabc")},
+             std::tuple{QStringLiteral("https://scan.test/"), 60, QStringLiteral("https://scan.test/tx/0xabc")},
+             std::tuple{QStringLiteral("https://tron.test"), 195, QStringLiteral("https://tron.test/#/transaction/0xabc")},
+             std::tuple{QString(), 60, QString()},
+         }) {
+        tran.blockscan = base;
+        EXPECT_EQ(TranInfoState(tran).explorerUrl(coinType), url) << base.toStdString();
+    }
+    tran.txId.clear();
+    tran.blockscan = QStringLiteral("https://scan.test");
+    EXPECT_EQ(TranInfoState(tran).explorerUrl(60), QString()) << "no id, no button";
+}

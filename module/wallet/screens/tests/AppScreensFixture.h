@@ -1,0 +1,57 @@
+#pragma once
+// The opened wallet's screens as a user reaches them: the one live widget of
+// a name (pages a rebuild replaced go with the deferred deletes), taps, the
+// texts of the engine's language.
+#include "MainAppFixture.h"
+
+#include "harness/TestSupport.h"
+#include "wallet/utils/WalletI18n.h"
+#include "wallet/utils/WalletLocale.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace wallettest {
+
+class AppScreensTest : public MainAppFixture {
+protected:
+    template <class T = QWidget>
+    T* live(const QString& name)
+    {
+        T* found = nullptr;
+        testsupport::runUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<T*> all = root->findChildren<T*>(name);
+            found = all.size() == 1 ? all.first() : nullptr;
+            return found != nullptr;
+        }, 4000);
+        return found;
+    }
+    bool gone(const QString& name)
+    {
+        return testsupport::runUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return root->findChildren<QWidget*>(name).isEmpty();
+        }, 4000);
+    }
+    void tap(const QString& name)
+    {
+        QWidget* w = live(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    // A wallet text as the user sees it in the engine's language.
+    QString shown(const QString& source, const QVariant& args = {})
+    {
+        return in([&] { return i18n(source, args); });
+    }
+    void useLanguage(const QString& key)
+    {
+        in([&] { WalletLocale::languageNotifier().setValue(key); });
+    }
+
+    bool finished = false;
+    MainApp* app = nullptr;
+};
+
+} // namespace wallettest
