@@ -6,6 +6,8 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/voice/CVXAudioMediaItem.h"
+#include "chat/voice/HoldToTalkController.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
@@ -70,7 +72,9 @@ void ChatRootViewController::viewDidLoad()
     layout_.setMinimumLineSpacing(15);
     layout_.setIncomingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
     layout_.setOutgoingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
-    layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage&) { return kImageBubble; });
+    layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage& m) {
+        return m.msgType == 2 ? CVXAudioMediaItem::kDisplaySize : kImageBubble;
+    });
     layout_.bubbleSizeCalculator().setFaceLookup(
         [](const QString& code) { return FaceDataProvider::shared().getFaceWithDesc(code) != nullptr; });
     inputArea_ = new CVXMessagesInputArea(inputAreaContainer());
@@ -96,6 +100,19 @@ void ChatRootViewController::viewDidLoad()
         if (weak && weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(true);
     };
+    holdToTalk_ = new HoldToTalkController(inputArea_, view());
+    holdToTalk_->processVoiceMessageSend = [weak](const QString& fileName) {
+        if (weak)
+            weak->processVoiceMessageSend(fileName);
+    };
+    inputArea_->didPressVoiceButton = [weak] {
+        if (weak)
+            weak->holdToTalk_->toggleVoiceMode();
+    };
+    inputArea_->willShowFaceBoard = [weak] {
+        if (weak)
+            weak->holdToTalk_->leaveVoiceMode();
+    };
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);
@@ -107,6 +124,7 @@ void ChatRootViewController::viewDidLoad()
 
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
+    CVXAudioMediaItem::itemFor(*message);
     // Made whole, so the row's one value takes one allocation.
     return ListRow { message->fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message->messageHash()))
                                                               : QVariant(message->fingerPrintOfProtocal),
@@ -546,6 +564,7 @@ void ChatRootViewController::viewDidDisappear(bool animated)
 {
     inputArea_->keyboardController()->endListeningForKeyboard();
     inputArea_->hideBottomBox();
+    CVXAudioMediaItem::stopPlayRequestNotificatin_POST(QString::number(quintptr(this)));
     MessagesViewController::viewDidDisappear(animated);
 }
 

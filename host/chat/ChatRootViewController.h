@@ -17,6 +17,7 @@
 
 class CVXMessagesInputArea;
 class ChatTextInput;
+class HoldToTalkController;
 
 class ChatRootViewController : public MessagesViewController {
     Q_OBJECT
@@ -84,6 +85,15 @@ public:
     void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
         const QString& toName, bool forForward, const QString& tag);
 
+    // Sends the AMR file of that name (in the voice-send folder) to this chat,
+    // or to another: shown at once, uploaded (not when forwarded), then sent.
+    static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
+    void processVoiceMessageSend(const QString& fileName);
+    void processVoiceMessageSend(const QString& fileName, int chatType, const QString& toId, const QString& toName,
+        bool forForward, SendDone done = {});
+    // Voice mode of the input bar (hold-to-talk); null before the view loads.
+    HoldToTalkController* holdToTalk() const { return holdToTalk_; }
+
     QString getImageMessageDownloadURL(const QString& fileName) const;
     // The picture of an image row whose download failed.
     static QImage failedImagePicture();
@@ -123,9 +133,10 @@ protected:
 
 private:
     void onListChanged(int kind, const QVariant& extra, qsizetype index);
-    // One picture's message of the media send path, from its making to its send.
-    void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
-        bool forForward, const QString& tag, SendDone done);
+    // One picture's (msgType 1) or voice's (2) message of the media send
+    // path, from its making through its upload to its send.
+    void sendUploadedMessage(int msgType, const QString& fileName, int chatType, const QString& toId,
+        const QString& toName, bool forForward, const QString& tag, SendDone done);
     void completeLoadMoreHistory();
     // Puts the rows the list gained at its front into the model in one
     // change: how many, or -1 when the model cannot follow that way.
@@ -144,6 +155,7 @@ private:
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
     CVXMessagesInputArea* inputArea_ = nullptr;
+    HoldToTalkController* holdToTalk_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;

@@ -2,6 +2,7 @@
 
 #include "chat/ChatIcons.h"
 #include "chat/face/EmojiUtil.h"
+#include "chat/voice/CVXAudioMediaItem.h"
 #include "im/base/BasicTool.h"
 #include "ui/ListModel.h"
 
@@ -285,7 +286,10 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         p.setFont(smallFont(12));
         p.drawText(g.nicknameLabel, Qt::AlignLeft | Qt::AlignVCenter, nick);
     }
-    if (message->isMediaMessage()) {
+    if (const CVXAudioMediaItem* voice = CVXAudioMediaItem::itemFor(*message)) {
+        const auto* list = qobject_cast<const QAbstractItemView*>(option.widget);
+        voice->paint(p, g.bubble, highlighted, list ? list->viewport() : nullptr);
+    } else if (message->isMediaMessage()) {
         const QImage picture = source_.mediaImageFor(*message);
         QPainterPath clip;
         clip.addRoundedRect(g.bubble, 6, 6);

@@ -4,6 +4,7 @@
 // of the chat type. Resend and forward come through the same path (a forward
 // uploads nothing: the file already lies on the server under its name).
 #include "chat/ChatRootViewController.h"
+#include "chat/chat_root/MediaSendSteps.h"
 
 #include "im/client/ChatDataHelper.h"
 #include "im/client/ChatSendFlow.h"
@@ -15,16 +16,15 @@
 #include "im/client/TMessageSender.h"
 #include "im/core/Protocal.h"
 #include "im/files/SendImageHelper.h"
+#include "im/files/SendVoiceHelper.h"
 #include "im/providers/MessagesProvider.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
 #include <QPointer>
 
-namespace {
+namespace MediaSendSteps {
 
-// Tells the chat's list that one of its messages changed (its upload or send
-// state), so that every screen on the chat redraws and re-measures that row.
 void messageChanged(int chatType, const QString& toId, const CVXMessage::Ptr& message)
 {
     const auto provider = MessagesProvider::getMessageProiderInstance(chatType);
@@ -37,8 +37,6 @@ void messageChanged(int chatType, const QString& toId, const CVXMessage::Ptr& me
         list->set(row, message);
 }
 
-// A message whose packet never left is failed, not "sending": it waits for
-// no acknowledgement and can be resent.
 void markFailed(int chatType, const QString& toId, const CVXMessage::Ptr& message)
 {
     message->sendStatus = 2;
@@ -47,7 +45,24 @@ void markFailed(int chatType, const QString& toId, const CVXMessage::Ptr& messag
     messageChanged(chatType, toId, message);
 }
 
-} // namespace
+void addOutgoing(int chatType, const QString& toId, const CVXMessage::Ptr& message)
+{
+    switch (chatType) {
+    case 0:
+        ChatDataHelper::addChatMessageData_outgoing(toId, message);
+        break;
+    case 1:
+        TChatDataHelper::addChatMessageData_outgoing(toId, message);
+        break;
+    case 2:
+        GChatDataHelper::addChatMessageData_outgoing(toId, message);
+        break;
+    }
+}
+
+} // namespace MediaSendSteps
+
+using namespace MediaSendSteps;
 
 void ChatRootViewController::processImagePickerComplete(const QImage& image, const QString& tag)
 {
@@ -88,7 +103,7 @@ void ChatRootViewController::processImagePickerCompleteImpl(const QString& fileN
         return;
     }
     IMClientUi::current().playMessageSentSound();
-    sendImageMessage(fileName, chatType, toId, toName, forForward, tag, std::move(done));
+    sendUploadedMessage(1, fileName, chatType, toId, toName, forForward, tag, std::move(done));
 }
 
 void ChatRootViewController::processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType,
@@ -100,31 +115,39 @@ void ChatRootViewController::processImagePickerCompleteArrayImpl(const QStringLi
     }
     IMClientUi::current().playMessageSentSound();
     for (const QString& name : fileNames)
-        sendImageMessage(name, chatType, toId, toName, forForward, tag, {});
+        sendUploadedMessage(1, name, chatType, toId, toName, forForward, tag, {});
 }
 
-void ChatRootViewController::sendImageMessage(const QString& fileName, int chatType, const QString& toId,
-    const QString& toName, bool forForward, const QString& tag, SendDone done)
+void ChatRootViewController::processVoiceMessageSend(const QString& fileName)
 {
+    processVoiceMessageSend(fileName, chatType(), toId(), toName(), false);
+}
+
+void ChatRootViewController::processVoiceMessageSend(const QString& fileName, int chatType, const QString& toId,
+    const QString& toName, bool forForward, SendDone done)
+{
+    if (fileName.isEmpty()) {
+        Log::warn(QStringLiteral("[语音] 没有语音文件，发送已取消"));
+        return;
+    }
+    // Voice messages go without the sent sound.
+    sendUploadedMessage(2, fileName, chatType, toId, toName, forForward, QStringLiteral("语音"), std::move(done));
+}
+
+void ChatRootViewController::sendUploadedMessage(int msgType, const QString& fileName, int chatType,
+    const QString& toId, const QString& toName, bool forForward, const QString& tag, SendDone done)
+{
+    const bool voice = msgType == 2;
     if (chatType < 0 || chatType > 2) {
-        Log::warn(QStringLiteral("[%1] 未知的聊天类型 %2，图片消息未发送").arg(tag).arg(chatType));
+        Log::warn(QStringLiteral("[%1] 未知的聊天类型 %2，消息未发送").arg(tag).arg(chatType));
         return;
     }
     const QString fp = Protocal::genFingerPrint();
-    const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_IMAGE(fileName, fp);
+    const CVXMessage::Ptr message = voice ? CVXMessage::createChatMsgEntity_OUTGO_VOICE(fileName, fp)
+                                          : CVXMessage::createChatMsgEntity_OUTGO_IMAGE(fileName, fp);
     if (forForward)
         message->sendStatusSecondary = 0;
-    switch (chatType) {
-    case 0:
-        ChatDataHelper::addChatMessageData_outgoing(toId, message);
-        break;
-    case 1:
-        TChatDataHelper::addChatMessageData_outgoing(toId, message);
-        break;
-    case 2:
-        GChatDataHelper::addChatMessageData_outgoing(toId, message);
-        break;
-    }
+    addOutgoing(chatType, toId, message);
 
     QPointer<ChatRootViewController> weak(this);
     auto refresh = [weak, forForward] {
@@ -137,7 +160,7 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
         auto completion = [=](const QVariant&, const QVariant& second) {
             const int code = ChatSendFlow::resultCode(second);
             if (code != 0) {
-                IMClientUi::current().showToastWarn(kImageSendFailed.arg(code));
+                IMClientUi::current().showToastWarn((voice ? kVoiceSendFailed : kImageSendFailed).arg(code));
                 markFailed(chatType, toId, message);
             }
             refresh();
@@ -146,13 +169,16 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
         };
         switch (chatType) {
         case 0:
-            MessageSender::sendImageMessageAsync(toId, fileName, fp, completion);
+            (voice ? MessageSender::sendVoiceMessageAsync : MessageSender::sendImageMessageAsync)(
+                toId, fileName, fp, completion);
             break;
         case 1:
-            TMessageSender::sendImageMessageAsync(toId, toName, fileName, fp, completion);
+            (voice ? TMessageSender::sendVoiceMessageAsync : TMessageSender::sendImageMessageAsync)(
+                toId, toName, fileName, fp, completion);
             break;
         case 2:
-            GMessageSender::sendImageMessageAsync(toId, fileName, fp, completion);
+            (voice ? GMessageSender::sendVoiceMessageAsync : GMessageSender::sendImageMessageAsync)(
+                toId, fileName, fp, completion);
             break;
         }
         refresh();
@@ -161,14 +187,14 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
         sendStep();
         return;
     }
-    SendImageHelper::processImageUpload(
+    (voice ? SendVoiceHelper::processVoiceUpload : SendImageHelper::processImageUpload)(
         fileName, 0,
         [=] {
             message->sendStatusSecondary = 2;
             messageChanged(chatType, toId, message);
         },
         [=] {
-            Log::warn(QStringLiteral("[%1] 图片 %2 上传失败").arg(tag, fileName));
+            Log::warn(QStringLiteral("[%1] 文件 %2 上传失败").arg(tag, fileName));
             message->sendStatusSecondary = 4;
             markFailed(chatType, toId, message);
             if (done)
