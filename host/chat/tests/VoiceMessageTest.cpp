@@ -12,6 +12,7 @@
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
 #include "im/files/SendVoiceHelper.h"
+#include "harness/FakeAudioPlayer.h"
 #include "media/AudioPlayback.h"
 #include "os/Config.h"
 #include "ui/AlertController.h"
@@ -30,27 +31,7 @@ using namespace friendchat;
 
 namespace {
 
-class FakePlayer : public media::AudioPlayer {
-public:
-    explicit FakePlayer(QList<QByteArray>* played)
-        : played_(played)
-    {
-    }
-    bool play(const QByteArray& wav) override
-    {
-        if (!wav.startsWith("RIFF"))
-            return false;
-        played_->append(wav);
-        playing_ = true;
-        return true;
-    }
-    void stop() override { playing_ = false; }
-    bool isPlaying() const override { return playing_; }
-
-private:
-    QList<QByteArray>* played_;
-    bool playing_ = false;
-};
+using FakePlayer = testsupport::FakeAudioPlayer;
 
 // A WAV file of a voice-band tone, ms long.
 QString wavFile(int ms)
