@@ -12,6 +12,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "contacts/AlarmsViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
@@ -64,6 +65,7 @@ void wireScreens()
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
     ShortVideoRecordViewController::install();
+    ShortVideoPlayViewController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST
