@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class CVXMediaViewItem;
 class CVXMessagesInputArea;
 class ChatTextInput;
 
@@ -66,6 +67,25 @@ public:
         return false;
     }
 
+    // What a tap opens for the kinds that other parts of the chat own; an
+    // empty hook opens nothing.
+    struct ContentOpeners {
+        // In multi-select mode a bubble tap ticks its row instead: true when
+        // the row was ticked or unticked.
+        std::function<bool(int row)> multiSelectTap;
+        // Plays the audio of a voice message of this chat.
+        std::function<void(const CVXMessage::Ptr& message)> playVoice;
+        // The red-packet open view of a red-packet message.
+        std::function<void(const CVXMessage::Ptr& message)> openRedPacket;
+    };
+    ContentOpeners& contentOpeners() { return openers_; }
+    // Opens what a tapped bubble (or the quote row of a text) holds:
+    // chat_root/ChatRootOpenContent.cpp.
+    void didTapMessageBubble(const CVXMessage::Ptr& message, bool clickedTheQuote);
+    // The quoted message of a quote row, looked up in this chat; null when
+    // it is gone.
+    CVXMessage::Ptr quotedMessageOf(const CVXMessage& message) const;
+
     // Media sending. A picked picture is prepared off the main thread (scaled,
     // compressed, named by its MD5 in the send-image folder), then sent to this
     // chat as processImagePickerCompleteImpl does.
@@ -93,7 +113,13 @@ public:
     // MessageRowSource
     MessageRowMetrics metricsFor(const CVXMessage& message) const override;
     QImage avatarFor(const CVXMessage& message) const override;
+    // The bubble's picture of a media row: its item's view, or its
+    // placeholder while there is nothing to show.
     QImage mediaImageFor(const CVXMessage& message) const override;
+    // The picture a media row shows inside its bubble (the image, a short
+    // video's first frame, a card's avatar, a location's map), as loaded; the
+    // failure picture for an image that failed; null while loading or none.
+    QImage mediaPictureFor(const CVXMessage& message) const;
     QImage quoteImageFor(const CVXMessage& message) const override;
 
 protected:
@@ -122,6 +148,17 @@ protected:
     QString toName_;
 
 private:
+    // Where a media bubble's picture comes from: a key for the caches, the
+    // file on this device (if any) and the download address.
+    struct MediaPicture {
+        QString key;
+        QString localPath;
+        QString url;
+    };
+    MediaPicture mediaPictureOf(const CVXMessage& message) const;
+    // The picture, when loaded; starts its load otherwise.
+    QImage loadMediaPicture(const MediaPicture& source, bool showsFailure) const;
+    static void setItemPicture(CVXMediaViewItem& item, const QImage& picture);
     void onListChanged(int kind, const QVariant& extra, qsizetype index);
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
@@ -143,6 +180,7 @@ private:
     bool refreshing_ = false;
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
+    ContentOpeners openers_;
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
     // Pictures of image rows by file name, and the loads running.
