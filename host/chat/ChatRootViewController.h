@@ -14,8 +14,11 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class ContactMeta;
 class CVXMediaViewItem;
+class LocationMeta;
 class CVXMessagesInputArea;
 class ChatTextInput;
 
@@ -103,6 +106,28 @@ public:
         const QString& toName, bool forForward, const QString& tag, SendDone done = {});
     void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
         const QString& toName, bool forForward, const QString& tag);
+
+    // Locations: the chooser's place goes to the open chat; the long form
+    // also serves resend and forward. The map preview is uploaded first (not
+    // when forwarded), then the packet goes out.
+    static inline const QString kLocationSendFailed = QStringLiteral("位置消息没有成功送出，原因是：code=%1");
+    void processLocationChooseComplete(const LocationMeta& location);
+    void processLocationChooseComplete(const std::optional<LocationMeta>& location, int chatType, const QString& toId,
+        const QString& toName, bool forForward, SendDone done = {});
+    // Big files: the document picker, the picked file's checks, copy and MD5,
+    // then the file message, whose packet goes out once the chunked upload
+    // has the whole file on the server (at once when forwarded).
+    static inline const QString kFileSendFailed = QStringLiteral("大文件消息没有成功送出，原因是：code=%1");
+    void openFilePicker();
+    void documentPickerDidPick(const QString& path);
+    void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength);
+    void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
+        SendDone done = {});
+    // A contact or group card: the sender lists it after the send attempt.
+    static void processContactChooseCompleteImpl(const ContactMeta& card, int chatType, const QString& toId,
+        const QString& toName);
 
     QString getImageMessageDownloadURL(const QString& fileName) const;
     // The picture of an image row whose download failed.

@@ -4,6 +4,7 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "im/store/LocationMeta.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -157,6 +158,10 @@ void ChatViewController::initMoreContentView()
         if (screen)
             screen->processImagePickerCompleteArray(images, tag);
     };
+    moreTargets_->sendLocation = [screen](const LocationMeta& location) {
+        if (screen)
+            screen->processLocationChooseComplete(location);
+    };
     struct Item {
         const char* icon;
         const char* title;
@@ -193,6 +198,11 @@ void ChatViewController::didSelecteMoreMenuItem(int actionId)
         // The keyboard goes; the panel stays until the sheet is done.
         inputArea()->composer()->clearFocus();
         openRedPacketSend();
+        return;
+    }
+    if (actionId == ChatMoreTargets::BigFile) {
+        inputArea()->hideBottomBox();
+        openFilePicker();
         return;
     }
     if (!moreTargets_->open(actionId, navigationController()))

@@ -13,12 +13,24 @@
 #include "im/client/MessageSender.h"
 #include "im/client/TChatDataHelper.h"
 #include "im/client/TMessageSender.h"
+#include "chat/chat_root/ChatTextInput.h"
+#include "chat/chat_root/sendfile/ChatDocumentPicker.h"
+#include "im/base/BasicTool.h"
 #include "im/core/Protocal.h"
+#include "im/files/BigFileUploadManager.h"
+#include "im/files/ReceivedFileHelper.h"
+#include "im/files/SendFileHelper.h"
+#include "im/store/ContactMeta.h"
+#include "im/store/FileMeta.h"
+#include "im/store/LocationMeta.h"
+#include "screens/LocationUtils.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/MessagesProvider.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -45,6 +57,43 @@ void markFailed(int chatType, const QString& toId, const CVXMessage::Ptr& messag
     if (const auto provider = MessagesProvider::getMessageProiderInstance(chatType))
         provider->sendToFriendFaild(message->fingerPrintOfProtocal);
     messageChanged(chatType, toId, message);
+}
+
+bool isChatType(int chatType)
+{
+    return chatType >= 0 && chatType <= 2;
+}
+
+// Stores the outgoing message and adds it to its chat's list.
+void storeAndShow(int chatType, const QString& toId, const CVXMessage::Ptr& message)
+{
+    switch (chatType) {
+    case 0:
+        ChatDataHelper::addChatMessageData_outgoing(toId, message);
+        break;
+    case 1:
+        TChatDataHelper::addChatMessageData_outgoing(toId, message);
+        break;
+    case 2:
+        GChatDataHelper::addChatMessageData_outgoing(toId, message);
+        break;
+    }
+}
+
+// The completion of a media send: a code other than 0 is the kind's warning
+// toast and a failed message.
+ChatSendFlow::Completion sendResult(int chatType, const QString& toId, const CVXMessage::Ptr& message,
+    const QString& failedText, std::function<void(int code)> after)
+{
+    return [=](const QVariant&, const QVariant& second) {
+        const int code = ChatSendFlow::resultCode(second);
+        if (code != 0) {
+            IMClientUi::current().showToastWarn(failedText.arg(code));
+            markFailed(chatType, toId, message);
+        }
+        if (after)
+            after(code);
+    };
 }
 
 } // namespace
@@ -114,17 +163,7 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
     const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_IMAGE(fileName, fp);
     if (forForward)
         message->sendStatusSecondary = 0;
-    switch (chatType) {
-    case 0:
-        ChatDataHelper::addChatMessageData_outgoing(toId, message);
-        break;
-    case 1:
-        TChatDataHelper::addChatMessageData_outgoing(toId, message);
-        break;
-    case 2:
-        GChatDataHelper::addChatMessageData_outgoing(toId, message);
-        break;
-    }
+    storeAndShow(chatType, toId, message);
 
     QPointer<ChatRootViewController> weak(this);
     auto refresh = [weak, forForward] {
@@ -175,4 +214,156 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
                 done(kUploadFailedCode);
         },
         sendStep);
+}
+
+void ChatRootViewController::processLocationChooseComplete(const LocationMeta& location)
+{
+    processLocationChooseComplete(location, chatType(), toId(), toName(), false);
+}
+
+void ChatRootViewController::processLocationChooseComplete(const std::optional<LocationMeta>& location, int chatType,
+    const QString& toId, const QString& toName, bool forForward, SendDone done)
+{
+    if (!location || !isChatType(chatType)) {
+        Log::warn(QStringLiteral("[位置消息] 没有位置数据或未知的聊天类型，发送已取消"));
+        return;
+    }
+    IMClientUi::current().playMessageSentSound();
+    const LocationMeta meta = *location;
+    const QString fp = Protocal::genFingerPrint();
+    const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_LOCATION(meta, fp);
+    message->sendStatusSecondary = 2;
+    storeAndShow(chatType, toId, message);
+
+    QPointer<ChatRootViewController> weak(this);
+    auto refresh = [weak, forForward] {
+        if (weak && !forForward)
+            weak->finishSendingMessage();
+    };
+    auto sendStep = [=] {
+        message->sendStatusSecondary = 3;
+        messageChanged(chatType, toId, message);
+        auto completion = sendResult(chatType, toId, message, kLocationSendFailed, [refresh, done](int code) {
+            refresh();
+            if (done)
+                done(code);
+        });
+        switch (chatType) {
+        case 0:
+            MessageSender::sendLocationMessageAsync(toId, meta, fp, completion);
+            break;
+        case 1:
+            TMessageSender::sendLocationMessageAsync(toId, toName, meta, fp, completion);
+            break;
+        case 2:
+            GMessageSender::sendLocationMessageAsync(toId, meta, fp, completion);
+            break;
+        }
+        refresh();
+    };
+    if (forForward) {
+        message->forwardOutgoing = 1;
+        sendStep();
+        return;
+    }
+    LocationUtils::uploadLocationPreviewFile(
+        meta.prewviewImgFileName,
+        [=](const QString& error) {
+            Log::warn(QStringLiteral("[位置消息] 预览图 %1 上传失败：%2").arg(meta.prewviewImgFileName, error));
+            message->sendStatusSecondary = 4;
+            markFailed(chatType, toId, message);
+            if (done)
+                done(kUploadFailedCode);
+        },
+        [sendStep](const QVariant&) { sendStep(); });
+}
+
+void ChatRootViewController::openFilePicker()
+{
+    QPointer<ChatRootViewController> weak(this);
+    ChatDocumentPicker::pick(this, [weak](const std::optional<QString>& path) {
+        if (weak && path)
+            weak->documentPickerDidPick(*path);
+    });
+}
+
+void ChatRootViewController::documentPickerDidPick(const QString& path)
+{
+    const QFileInfo picked(path);
+    if (!picked.isReadable() && picked.exists()) {
+        BasicTool::showAlertInfo(QStringLiteral("无法打开文件选择器！"), this);
+        return;
+    }
+    if (!SendFileHelper::beforeSend_check(path, this))
+        return;
+    const qint64 size = picked.size();
+    const QString dir = ReceivedFileHelper::getReceivedFileSavedDir();
+    QDir().mkpath(dir);
+    QString copied;
+    if (!SendFileHelper::tryCopy(path, dir + u'/' + picked.fileName(), &copied)) {
+        BasicTool::showAlertWarn(QStringLiteral("文件准备失败，本次上传无法继续！"), this);
+        return;
+    }
+    QPointer<ChatRootViewController> weak(this);
+    SendFileHelper::beforeSend_calculateMD5(copied, view(), [weak, copied, size](bool ok, const QString& md5) {
+        if (!weak)
+            return;
+        if (!ok) {
+            BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
+            return;
+        }
+        weak->processBigFileMessageSend(copied, QFileInfo(copied).fileName(), md5, size);
+    });
+}
+
+void ChatRootViewController::processBigFileMessageSend(
+    const QString& filePath, const QString& fileName, const QString& md5, qint64 fileLength)
+{
+    processBigFileMessageSend(filePath, fileName, md5, fileLength, chatType(), toId(), toName(), false);
+}
+
+void ChatRootViewController::processBigFileMessageSend(const QString& filePath, const QString& fileName,
+    const QString& md5, qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
+    SendDone done)
+{
+    if (!isChatType(chatType))
+        return;
+    if (!forForward && BigFileUploadManager::sharedInstance().isUploading(md5)) {
+        BasicTool::showAlertWarn(QStringLiteral("文件“%1”已经在发送中，无需重复发送！").arg(fileName), this);
+        return;
+    }
+    IMClientUi::current().playMessageSentSound();
+    const QString fp = Protocal::genFingerPrint();
+    const FileMeta meta = FileMeta::initWith(fileName, md5, fileLength);
+    const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_FILE(meta, fp);
+    storeAndShow(chatType, toId, message);
+    auto sendStep = [=] {
+        auto completion = sendResult(chatType, toId, message, kFileSendFailed, done);
+        switch (chatType) {
+        case 0:
+            MessageSender::sendFileMessageAsync(toId, meta, fp, completion);
+            break;
+        case 1:
+            TMessageSender::sendFileMessageAsync(toId, toName, meta, fp, completion);
+            break;
+        case 2:
+            GMessageSender::sendFileMessageAsync(toId, meta, fp, completion);
+            break;
+        }
+    };
+    if (forForward) {
+        message->sendStatusSecondary = 3;
+        message->forwardOutgoing = 1;
+        messageChanged(chatType, toId, message);
+        sendStep();
+        return;
+    }
+    SendFileHelper::processBigFileUpload(fileName, filePath, md5, message,
+        [sendStep](const QVariant&, const QVariant&) { sendStep(); });
+}
+
+void ChatRootViewController::processContactChooseCompleteImpl(
+    const ContactMeta& card, int chatType, const QString& toId, const QString& toName)
+{
+    ChatTextInput::sendContactCard(card, chatType, toId, toName);
 }
