@@ -107,6 +107,12 @@ public:
     void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
         const QString& toName, bool forForward, const QString& tag);
 
+    // Voice messages: the recorded AMR file of that name in the voice folder
+    // is uploaded (not when forwarded), then sent; no sent sound.
+    static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
+    void processVoiceMessageSend(const QString& voiceFileName);
+    void processVoiceMessageSend(const QString& voiceFileName, int chatType, const QString& toId,
+        const QString& toName, bool forForward, SendDone done = {});
     // Locations: the chooser's place goes to the open chat; the long form
     // also serves resend and forward. The map preview is uploaded first (not
     // when forwarded), then the packet goes out.
@@ -185,6 +191,21 @@ private:
     QImage loadMediaPicture(const MediaPicture& source, bool showsFailure) const;
     static void setItemPicture(CVXMediaViewItem& item, const QImage& picture);
     void onListChanged(int kind, const QVariant& extra, qsizetype index);
+    // A message whose file is uploaded before its packet goes out (images,
+    // voices, locations): stored and shown, uploaded (its processing, failure
+    // and success steps), then sent; a forward is sent at once.
+    using Block = std::function<void()>;
+    struct UploadedSend {
+        CVXMessage::Ptr message;
+        int chatType = 0;
+        QString toId;
+        bool forForward = false;
+        QString failedText; // the toast for a send code other than 0 (%1)
+        std::function<void(std::function<void(const QVariant&, const QVariant&)> completion)> send;
+        std::function<void(Block processing, Block failed, Block ok)> upload;
+        SendDone done;
+    };
+    void sendUploaded(UploadedSend send);
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);

@@ -20,6 +20,7 @@
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/SendFileHelper.h"
+#include "im/files/SendVoiceHelper.h"
 #include "im/store/ContactMeta.h"
 #include "im/store/FileMeta.h"
 #include "im/store/LocationMeta.h"
@@ -155,34 +156,20 @@ void ChatRootViewController::processImagePickerCompleteArrayImpl(const QStringLi
 void ChatRootViewController::sendImageMessage(const QString& fileName, int chatType, const QString& toId,
     const QString& toName, bool forForward, const QString& tag, SendDone done)
 {
-    if (chatType < 0 || chatType > 2) {
+    if (!isChatType(chatType)) {
         Log::warn(QStringLiteral("[%1] 未知的聊天类型 %2，图片消息未发送").arg(tag).arg(chatType));
         return;
     }
     const QString fp = Protocal::genFingerPrint();
-    const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_IMAGE(fileName, fp);
+    UploadedSend send;
+    send.message = CVXMessage::createChatMsgEntity_OUTGO_IMAGE(fileName, fp);
     if (forForward)
-        message->sendStatusSecondary = 0;
-    storeAndShow(chatType, toId, message);
-
-    QPointer<ChatRootViewController> weak(this);
-    auto refresh = [weak, forForward] {
-        if (weak && !forForward)
-            weak->finishSendingMessage();
-    };
-    auto sendStep = [=] {
-        message->sendStatusSecondary = 3;
-        messageChanged(chatType, toId, message);
-        auto completion = [=](const QVariant&, const QVariant& second) {
-            const int code = ChatSendFlow::resultCode(second);
-            if (code != 0) {
-                IMClientUi::current().showToastWarn(kImageSendFailed.arg(code));
-                markFailed(chatType, toId, message);
-            }
-            refresh();
-            if (done)
-                done(code);
-        };
+        send.message->sendStatusSecondary = 0;
+    send.chatType = chatType;
+    send.toId = toId;
+    send.forForward = forForward;
+    send.failedText = kImageSendFailed;
+    send.send = [=](ChatSendFlow::Completion completion) {
         switch (chatType) {
         case 0:
             MessageSender::sendImageMessageAsync(toId, fileName, fp, completion);
@@ -194,26 +181,100 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
             GMessageSender::sendImageMessageAsync(toId, fileName, fp, completion);
             break;
         }
+    };
+    send.upload = [fileName, tag](Block processing, Block failed, Block ok) {
+        SendImageHelper::processImageUpload(fileName, 0, std::move(processing),
+            [fileName, tag, failed] {
+                Log::warn(QStringLiteral("[%1] 图片 %2 上传失败").arg(tag, fileName));
+                failed();
+            },
+            std::move(ok));
+    };
+    send.done = std::move(done);
+    sendUploaded(std::move(send));
+}
+
+void ChatRootViewController::sendUploaded(UploadedSend send)
+{
+    const CVXMessage::Ptr message = send.message;
+    const int chatType = send.chatType;
+    const QString toId = send.toId;
+    const bool forForward = send.forForward;
+    storeAndShow(chatType, toId, message);
+
+    QPointer<ChatRootViewController> weak(this);
+    auto refresh = [weak, forForward] {
+        if (weak && !forForward)
+            weak->finishSendingMessage();
+    };
+    const SendDone done = send.done;
+    auto sendStep = [=, sender = send.send, failedText = send.failedText] {
+        message->sendStatusSecondary = 3;
+        messageChanged(chatType, toId, message);
+        sender(sendResult(chatType, toId, message, failedText, [refresh, done](int code) {
+            refresh();
+            if (done)
+                done(code);
+        }));
         refresh();
     };
     if (forForward) {
         sendStep();
         return;
     }
-    SendImageHelper::processImageUpload(
-        fileName, 0,
+    send.upload(
         [=] {
             message->sendStatusSecondary = 2;
             messageChanged(chatType, toId, message);
         },
         [=] {
-            Log::warn(QStringLiteral("[%1] 图片 %2 上传失败").arg(tag, fileName));
             message->sendStatusSecondary = 4;
             markFailed(chatType, toId, message);
             if (done)
                 done(kUploadFailedCode);
         },
         sendStep);
+}
+
+void ChatRootViewController::processVoiceMessageSend(const QString& voiceFileName)
+{
+    processVoiceMessageSend(voiceFileName, chatType(), toId(), toName(), false);
+}
+
+void ChatRootViewController::processVoiceMessageSend(const QString& voiceFileName, int chatType, const QString& toId,
+    const QString& toName, bool forForward, SendDone done)
+{
+    if (voiceFileName.isEmpty() || !isChatType(chatType)) {
+        Log::warn(QStringLiteral("[语音消息] 没有语音文件或未知的聊天类型，发送已取消"));
+        return;
+    }
+    const QString fp = Protocal::genFingerPrint();
+    UploadedSend send;
+    send.message = CVXMessage::createChatMsgEntity_OUTGO_VOICE(voiceFileName, fp);
+    if (forForward)
+        send.message->sendStatusSecondary = 0;
+    send.chatType = chatType;
+    send.toId = toId;
+    send.forForward = forForward;
+    send.failedText = kVoiceSendFailed;
+    send.send = [=](ChatSendFlow::Completion completion) {
+        switch (chatType) {
+        case 0:
+            MessageSender::sendVoiceMessageAsync(toId, voiceFileName, fp, completion);
+            break;
+        case 1:
+            TMessageSender::sendVoiceMessageAsync(toId, toName, voiceFileName, fp, completion);
+            break;
+        case 2:
+            GMessageSender::sendVoiceMessageAsync(toId, voiceFileName, fp, completion);
+            break;
+        }
+    };
+    send.upload = [voiceFileName](Block processing, Block failed, Block ok) {
+        SendVoiceHelper::processVoiceUpload(voiceFileName, 0, std::move(processing), std::move(failed), std::move(ok));
+    };
+    send.done = std::move(done);
+    sendUploaded(std::move(send));
 }
 
 void ChatRootViewController::processLocationChooseComplete(const LocationMeta& location)
@@ -231,23 +292,17 @@ void ChatRootViewController::processLocationChooseComplete(const std::optional<L
     IMClientUi::current().playMessageSentSound();
     const LocationMeta meta = *location;
     const QString fp = Protocal::genFingerPrint();
-    const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_LOCATION(meta, fp);
-    message->sendStatusSecondary = 2;
-    storeAndShow(chatType, toId, message);
-
-    QPointer<ChatRootViewController> weak(this);
-    auto refresh = [weak, forForward] {
-        if (weak && !forForward)
-            weak->finishSendingMessage();
-    };
-    auto sendStep = [=] {
-        message->sendStatusSecondary = 3;
-        messageChanged(chatType, toId, message);
-        auto completion = sendResult(chatType, toId, message, kLocationSendFailed, [refresh, done](int code) {
-            refresh();
-            if (done)
-                done(code);
-        });
+    UploadedSend send;
+    send.message = CVXMessage::createChatMsgEntity_OUTGO_LOCATION(meta, fp);
+    // The preview's upload starts at once.
+    send.message->sendStatusSecondary = 2;
+    if (forForward)
+        send.message->forwardOutgoing = 1;
+    send.chatType = chatType;
+    send.toId = toId;
+    send.forForward = forForward;
+    send.failedText = kLocationSendFailed;
+    send.send = [=](ChatSendFlow::Completion completion) {
         switch (chatType) {
         case 0:
             MessageSender::sendLocationMessageAsync(toId, meta, fp, completion);
@@ -259,23 +314,18 @@ void ChatRootViewController::processLocationChooseComplete(const std::optional<L
             GMessageSender::sendLocationMessageAsync(toId, meta, fp, completion);
             break;
         }
-        refresh();
     };
-    if (forForward) {
-        message->forwardOutgoing = 1;
-        sendStep();
-        return;
-    }
-    LocationUtils::uploadLocationPreviewFile(
-        meta.prewviewImgFileName,
-        [=](const QString& error) {
-            Log::warn(QStringLiteral("[位置消息] 预览图 %1 上传失败：%2").arg(meta.prewviewImgFileName, error));
-            message->sendStatusSecondary = 4;
-            markFailed(chatType, toId, message);
-            if (done)
-                done(kUploadFailedCode);
-        },
-        [sendStep](const QVariant&) { sendStep(); });
+    send.upload = [meta](Block, Block failed, Block ok) {
+        LocationUtils::uploadLocationPreviewFile(
+            meta.prewviewImgFileName,
+            [meta, failed](const QString& error) {
+                Log::warn(QStringLiteral("[位置消息] 预览图 %1 上传失败：%2").arg(meta.prewviewImgFileName, error));
+                failed();
+            },
+            [ok](const QVariant&) { ok(); });
+    };
+    send.done = std::move(done);
+    sendUploaded(std::move(send));
 }
 
 void ChatRootViewController::openFilePicker()
