@@ -1,6 +1,8 @@
 #include "chat/ChatRootViewController.h"
 
 #include "chat/chat_root/ChatMediaItems.h"
+#include "chat/shortvideo/ShortVideoRecordedDTO.h"
+#include "os/NotificationCenter.h"
 #include "chat/media/swContactMediaItem.h"
 #include "chat/media/swLocationMediaItem.h"
 #include "chat/messages/model/media/CVXPhotoMediaItem.h"
@@ -50,6 +52,7 @@ ChatRootViewController::ChatRootViewController(QObject* parent)
 
 ChatRootViewController::~ChatRootViewController()
 {
+    NotificationCenter::defaultCenter().removeObservers(this);
     unbindMessages();
 }
 
@@ -95,6 +98,12 @@ void ChatRootViewController::viewDidLoad()
         if (weak && weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(true);
     };
+    // A short video recorded from this chat comes back by notification.
+    NotificationCenter::defaultCenter().addObserver(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo,
+        nullptr, [weak](const Notification& note) {
+            if (weak)
+                weak->shortVideoRecordComplete(note.userInfo);
+        }, this);
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);

@@ -11,12 +11,15 @@
 #include "im/providers/MessagesProvider.h"
 
 #include <QHash>
+#include <QVariantMap>
 #include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class ContactMeta;
+class FileMeta;
+struct ShortVideoRecordedDTO;
 class CVXMediaViewItem;
 class LocationMeta;
 class CVXMessagesInputArea;
@@ -131,6 +134,20 @@ public:
     void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
         qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
         SendDone done = {});
+    // Short videos: from the recorder (its completion notification's user
+    // info) or the album; asked to confirm, checked, hashed, renamed by their
+    // MD5 with a first-frame thumbnail, then sent like big files.
+    static inline const QString kShortVideoSendFailed = QStringLiteral("短视频消息没有成功送出，原因是：code=%1");
+    void openShortVideoRecorder();
+    void shortVideoRecordComplete(const QVariantMap& userInfo);
+    void processVideoPickerComplete(const QString& path, int duration, const QString& tag);
+    void shortVideoRecordCompleteWithData(const ShortVideoRecordedDTO& record, bool fromCamera);
+    void shortVideoRecordCompleteImpl(const QString& path, int duration, bool reachedMaxRecordTime, qint64 size);
+    void processShortVideoMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength);
+    void processShortVideoMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
+        SendDone done = {});
     // A contact or group card: the sender lists it after the send attempt.
     static void processContactChooseCompleteImpl(const ContactMeta& card, int chatType, const QString& toId,
         const QString& toName);
@@ -206,6 +223,10 @@ private:
         SendDone done;
     };
     void sendUploaded(UploadedSend send);
+    // A big file's or short video's message: made and shown, uploaded in
+    // chunks (not when forwarded), then sent.
+    void sendChunkedFile(bool shortVideo, const QString& filePath, const FileMeta& meta, int chatType,
+        const QString& toId, const QString& toName, bool forForward, SendDone done);
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);

@@ -162,6 +162,10 @@ void ChatViewController::initMoreContentView()
         if (screen)
             screen->processLocationChooseComplete(location);
     };
+    moreTargets_->sendVideo = [screen](const QString& path, int duration, const QString& tag) {
+        if (screen)
+            screen->processVideoPickerComplete(path, duration, tag);
+    };
     struct Item {
         const char* icon;
         const char* title;
@@ -200,9 +204,12 @@ void ChatViewController::didSelecteMoreMenuItem(int actionId)
         openRedPacketSend();
         return;
     }
-    if (actionId == ChatMoreTargets::BigFile) {
+    if (actionId == ChatMoreTargets::BigFile || actionId == ChatMoreTargets::ShortVideo) {
         inputArea()->hideBottomBox();
-        openFilePicker();
+        if (actionId == ChatMoreTargets::BigFile)
+            openFilePicker();
+        else
+            openShortVideoRecorder();
         return;
     }
     if (!moreTargets_->open(actionId, navigationController()))

@@ -15,12 +15,17 @@
 #include "im/client/TMessageSender.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
+#include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "im/base/BasicTool.h"
 #include "im/core/Protocal.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/SendFileHelper.h"
+#include "im/files/SendShortVideoHelper.h"
 #include "im/files/SendVoiceHelper.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "im/base/FileTool.h"
+#include "screens/ViewControllerFactory.h"
 #include "im/store/ContactMeta.h"
 #include "im/store/FileMeta.h"
 #include "im/store/LocationMeta.h"
@@ -382,22 +387,32 @@ void ChatRootViewController::processBigFileMessageSend(const QString& filePath, 
         BasicTool::showAlertWarn(QStringLiteral("文件“%1”已经在发送中，无需重复发送！").arg(fileName), this);
         return;
     }
+    sendChunkedFile(false, filePath, FileMeta::initWith(fileName, md5, fileLength), chatType, toId, toName, forForward,
+        std::move(done));
+}
+
+void ChatRootViewController::sendChunkedFile(bool shortVideo, const QString& filePath, const FileMeta& meta,
+    int chatType, const QString& toId, const QString& toName, bool forForward, SendDone done)
+{
     IMClientUi::current().playMessageSentSound();
     const QString fp = Protocal::genFingerPrint();
-    const FileMeta meta = FileMeta::initWith(fileName, md5, fileLength);
-    const CVXMessage::Ptr message = CVXMessage::createChatMsgEntity_OUTGO_FILE(meta, fp);
+    const CVXMessage::Ptr message = shortVideo ? CVXMessage::createChatMsgEntity_OUTGO_SHORTVIDEO(meta, fp)
+                                               : CVXMessage::createChatMsgEntity_OUTGO_FILE(meta, fp);
     storeAndShow(chatType, toId, message);
     auto sendStep = [=] {
-        auto completion = sendResult(chatType, toId, message, kFileSendFailed, done);
+        auto completion = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed : kFileSendFailed, done);
         switch (chatType) {
         case 0:
-            MessageSender::sendFileMessageAsync(toId, meta, fp, completion);
+            (shortVideo ? &MessageSender::sendShortVideoMessageAsync : &MessageSender::sendFileMessageAsync)(
+                toId, meta, fp, completion);
             break;
         case 1:
-            TMessageSender::sendFileMessageAsync(toId, toName, meta, fp, completion);
+            (shortVideo ? &TMessageSender::sendShortVideoMessageAsync : &TMessageSender::sendFileMessageAsync)(
+                toId, toName, meta, fp, completion);
             break;
         case 2:
-            GMessageSender::sendFileMessageAsync(toId, meta, fp, completion);
+            (shortVideo ? &GMessageSender::sendShortVideoMessageAsync : &GMessageSender::sendFileMessageAsync)(
+                toId, meta, fp, completion);
             break;
         }
     };
@@ -408,8 +423,117 @@ void ChatRootViewController::processBigFileMessageSend(const QString& filePath, 
         sendStep();
         return;
     }
-    SendFileHelper::processBigFileUpload(fileName, filePath, md5, message,
-        [sendStep](const QVariant&, const QVariant&) { sendStep(); });
+    auto observer = [sendStep](const QVariant&, const QVariant&) { sendStep(); };
+    if (shortVideo)
+        SendShortVideoHelper::processShortVideoUpload(meta.fileName, filePath, meta.fileMd5, message, observer);
+    else
+        SendFileHelper::processBigFileUpload(meta.fileName, filePath, meta.fileMd5, message, observer);
+}
+
+void ChatRootViewController::openShortVideoRecorder()
+{
+    ViewControllerFactory::goShortVideoRecorderViewController(navigationController());
+}
+
+void ChatRootViewController::shortVideoRecordComplete(const QVariantMap& userInfo)
+{
+    if (const auto record = ShortVideoRecordedDTO::fromUserInfo(userInfo))
+        shortVideoRecordCompleteWithData(*record, true);
+}
+
+void ChatRootViewController::processVideoPickerComplete(const QString& path, int duration, const QString& tag)
+{
+    if (duration <= 0) {
+        Log::warn(QStringLiteral("[%1] 视频时长 %2 无效").arg(tag).arg(duration));
+        BasicTool::showAlertWarn(QStringLiteral("所选视频时长太短，该视频文件无效，无法处理！"), this);
+        return;
+    }
+    shortVideoRecordCompleteWithData(ShortVideoRecordedDTO { path, duration, false }, false);
+}
+
+void ChatRootViewController::shortVideoRecordCompleteWithData(const ShortVideoRecordedDTO& record, bool fromCamera)
+{
+    QPointer<ChatRootViewController> weak(this);
+    // After a recording the recorder leaves the stack first.
+    DispatchQueue::main().after(fromCamera ? 100 : 0, [weak, record, fromCamera] {
+        if (!weak)
+            return;
+        if (record.savedPath.isEmpty()) {
+            BasicTool::showAlertInfo(QStringLiteral("无效的参数，视频发送没有继续！"), weak);
+            return;
+        }
+        if (!QFileInfo::exists(record.savedPath)) {
+            BasicTool::showAlertInfo(QStringLiteral("要发送的视频不存在，请稍后再试！"), weak);
+            return;
+        }
+        const qint64 size = QFileInfo(record.savedPath).size();
+        const QString readable = FileTool::getConvenientFileSize(size);
+        const QString text = record.reachedMaxRecordTime
+            ? QStringLiteral("当前录制已达最大允许的%1秒时长（视频文件大小为：%2），是否发送该短视频消息？").arg(10).arg(readable)
+            : QStringLiteral("文件大小为：%1，是否发送该%2消息？")
+                  .arg(readable, fromCamera ? QStringLiteral("短视频") : QStringLiteral("视频"));
+        const QString path = record.savedPath;
+        BasicTool::areYouSureAlert(fromCamera ? QStringLiteral("短视频录制完成") : QStringLiteral("视频已就绪"), text,
+            BasicTool::localizedString(QStringLiteral("general_ok")),
+            BasicTool::localizedString(QStringLiteral("general_cancel")), weak,
+            [weak, record, size] {
+                if (weak)
+                    weak->shortVideoRecordCompleteImpl(record.savedPath, record.duration, record.reachedMaxRecordTime,
+                        size);
+            },
+            [path] { QFile::remove(path); }, AlertAction::Style::Default, AlertAction::Style::Destructive);
+    });
+}
+
+void ChatRootViewController::shortVideoRecordCompleteImpl(
+    const QString& path, int duration, bool reachedMaxRecordTime, qint64 size)
+{
+    Q_UNUSED(reachedMaxRecordTime);
+    if (!SendShortVideoHelper::beforeSend_check(path, this))
+        return;
+    QPointer<ChatRootViewController> weak(this);
+    SendShortVideoHelper::beforeSend_calculateMD5(path, view(), [weak, path, duration, size](bool ok, const QString& md5) {
+        if (!weak)
+            return;
+        if (!ok) {
+            BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
+            return;
+        }
+        const QString renamed = SendShortVideoHelper::renameUseMD5(path, md5, duration);
+        if (renamed.isEmpty()) {
+            BasicTool::showAlertInfo(QStringLiteral("短视频文件重命名失败，发送已被取消！"), weak);
+            return;
+        }
+        if (BigFileUploadManager::sharedInstance().isUploading(md5)) {
+            BasicTool::showAlertWarn(QStringLiteral("文件已经在发送中，无需重复发送！"), weak);
+            return;
+        }
+        const QString name = QFileInfo(renamed).fileName();
+        const QImage frame = FileTool::getVideoPreViewImageFromPath(renamed);
+        if (frame.isNull())
+            Log::warn(QStringLiteral("[短视频] %1 没有取到首帧").arg(name));
+        else if (BasicTool::imageCompressForQualityAndWidth(frame, 0.75, 300,
+                     ReceivedShortVideoHelper::getReceivedFileSavedDir(),
+                     ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name)).isEmpty())
+            Log::warn(QStringLiteral("[短视频] %1 的预览图保存失败").arg(name));
+        weak->processShortVideoMessageSend(renamed, name, md5, size);
+    });
+}
+
+void ChatRootViewController::processShortVideoMessageSend(
+    const QString& filePath, const QString& fileName, const QString& md5, qint64 fileLength)
+{
+    processShortVideoMessageSend(filePath, fileName, md5, fileLength, chatType(), toId(), toName(), false);
+}
+
+void ChatRootViewController::processShortVideoMessageSend(const QString& filePath, const QString& fileName,
+    const QString& md5, qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
+    SendDone done)
+{
+    if (!isChatType(chatType))
+        return;
+    sendChunkedFile(true, filePath, FileMeta::initWith(fileName, md5, fileLength), chatType, toId, toName, forForward,
+        std::move(done));
 }
 
 void ChatRootViewController::processContactChooseCompleteImpl(
