@@ -12,6 +12,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "contacts/AlarmsViewController.h"
@@ -66,6 +67,7 @@ void wireScreens()
     ChatViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
+    BigFileViewerController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST

@@ -4,7 +4,6 @@
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/MediaBackend.h"
-#include "im/base/NotificationCenterFactory.h"
 #include "media/FrameSource.h"
 #include "media/MediaAccess.h"
 #include "media/MovieFileOutput.h"
@@ -366,8 +365,9 @@ void ShortVideoRecordViewController::didFinishRecording(const QString& path, qin
         BasicTool::showAlertError(kInitFailed, this);
         return;
     }
-    ShortVideoRecordedDTO dto { path, length, length > 9 };
-    NotificationCenterFactory::shortVideoRecordComplete_POST(QVariant::fromValue(dto));
+    const ShortVideoRecordedDTO dto { path, length, length > 9 };
+    NotificationCenter::defaultCenter().post(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo, nullptr,
+                                             dto.toUserInfo());
     backOnly();
 }
 

@@ -7,7 +7,7 @@
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "chat/tests/VideoClip.h"
 #include "harness/TestSupport.h"
-#include "im/base/NotificationCenterFactory.h"
+#include "os/NotificationCenter.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "os/Config.h"
 #include "screens/ViewControllerFactory.h"
@@ -29,9 +29,11 @@ protected:
     void SetUp() override
     {
         ShortVideoRecordViewController::install();
-        NotificationCenterFactory::shortVideoRecordComplete_ADD(this, [this](const Notification& n) {
-            posted << NotificationCenterFactory::postedObject(n).value<ShortVideoRecordedDTO>();
-        });
+        NotificationCenter::defaultCenter().addObserver(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo,
+            nullptr, [this](const Notification& n) {
+                if (const auto dto = ShortVideoRecordedDTO::fromUserInfo(n.userInfo))
+                    posted << *dto;
+            }, this);
         window = std::make_unique<ApplicationWindow>();
         nav = new NavigationController(new ViewController);
         window->setRootViewController(nav);
@@ -39,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        NotificationCenterFactory::shortVideoRecordComplete_REMOVE(this);
+        NotificationCenter::defaultCenter().removeObservers(this);
         window.reset();
         ViewControllerFactory::clearMakers();
         Config::instance().set(QStringLiteral("media.cameraFile"), QString());
