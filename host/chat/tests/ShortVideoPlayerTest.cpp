@@ -5,13 +5,21 @@
 // access; forwarding goes through the chooser and says so only once sent.
 #include "FriendChatFixture.h"
 #include "chat/shortvideo/NoVideoWrapper.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/more/ChatMoreTargets.h"
+#include "chat/more/kmMoreMenuView.h"
 #include "chat/shortvideo/ShortVideoPlayViewController.h"
+#include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "chat/shortvideo/VideoPlayWrapper.h"
 #include "chat/tests/VideoClip.h"
 #include "im/base/FileTool.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "media/MediaAccess.h"
+#include "im/store/FileMeta.h"
 #include "os/Config.h"
+#include "ui/AlertController.h"
+
+#include <QAbstractButton>
 
 #include <QDir>
 #include <QLabel>
@@ -38,6 +46,8 @@ protected:
         ShortVideoPlayViewController::setForwardSender({});
         Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("full"));
         Config::instance().set(QStringLiteral("media.albumDir"), QString());
+        Config::instance().set(QStringLiteral("media.cameraFile"), QString());
+        Config::instance().set(QStringLiteral("media.microphoneFile"), QString());
         FriendChatScreen::TearDown();
     }
 
@@ -170,4 +180,54 @@ TEST_F(ShortVideoPlayer, ASourceItCannotPlayShowsWhy)
         EXPECT_TRUE(panelShown());
         nav->popViewController(false);
     }
+}
+
+TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownload)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    ShortVideoRecordViewController::install();
+    const QString clip = videoclip::make(QStringLiteral("camera"), 1);
+    Config::instance().set(QStringLiteral("media.cameraFile"), clip);
+    Config::instance().set(QStringLiteral("media.microphoneFile"), clip);
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    window.reset(); // the chat opens in a window of its own
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+
+    // The more panel's short video opens the recorder; a 1.4 s recording comes back to the chat.
+    chat->inputArea()->moreMenu()->didSelecteMoreMenuItem(kmMoreMenuItem { {}, {}, {}, ChatMoreTargets::ShortVideo }, 0);
+    auto* recorder = qobject_cast<ShortVideoRecordViewController*>(nav->topViewController());
+    ASSERT_TRUE(recorder && recorder->initOK());
+    auto* record = recorder->view()->findChild<QPushButton*>(QStringLiteral("shortVideoRecord.record"));
+    record->click();
+    time.advance(1400);
+    record->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == chat; }));
+    time.advance(100);
+    AlertController* confirm = nullptr;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (confirm = qobject_cast<AlertController*>(window->topMostViewController())) != nullptr; }));
+    EXPECT_EQ(confirm->alertTitle(), QStringLiteral("短视频录制完成"));
+    confirm->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction1"))->click(); // send
+    ASSERT_TRUE(time.runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    const QJsonObject body = QJsonDocument::fromJson(
+        fay.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(body.value("ty").toInt(), 6);
+    const auto meta = FileMeta::fromJSON(body.value("m").toString());
+    ASSERT_TRUE(meta);
+    EXPECT_TRUE(meta->fileName.startsWith(QStringLiteral("2000_"))) << meta->fileName.toStdString();
+    EXPECT_EQ(files->bigFile(meta->fileMd5), testsupport::readFile(clip)) << "the whole video is on the server";
+
+    // The friend's copy is not on this device: the player downloads it, then plays.
+    QFile::remove(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + meta->fileName);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, body.value("m").toString(), 6), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
+    chat->didTapMessageBubble(chat->getChattingDatasList().last(), false);
+    ASSERT_TRUE(top());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
+    EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
+        << "the friend's copy plays";
 }
