@@ -287,16 +287,23 @@ void ShortVideoPlayViewController::btnCloseOnClick()
         navigationController()->popViewController(true);
 }
 
-void ShortVideoPlayViewController::saveVideoToGallery()
+bool ShortVideoPlayViewController::videoFileReady() const
 {
     if (mVideoFileSavedPath_.isEmpty()) {
         IMClientUi::current().showToastWarn(kNotLoaded);
-        return;
+        return false;
     }
     if (!QFileInfo::exists(mVideoFileSavedPath_)) {
         IMClientUi::current().showToastWarn(kNoFile);
-        return;
+        return false;
     }
+    return true;
+}
+
+void ShortVideoPlayViewController::saveVideoToGallery()
+{
+    if (!videoFileReady())
+        return;
     // The album's answer counts as the first prompt's too: only full access saves.
     if (media::photoAccess() != media::PhotoAccess::Full) {
         IMClientUi::current().showToastWarn(kNoPhotoAccess);
@@ -315,14 +322,8 @@ void ShortVideoPlayViewController::performSaveVideoToGallery(const QString& path
 
 void ShortVideoPlayViewController::forwardVideo()
 {
-    if (mVideoFileSavedPath_.isEmpty()) {
-        IMClientUi::current().showToastWarn(kNotLoaded);
+    if (!videoFileReady())
         return;
-    }
-    if (!QFileInfo::exists(mVideoFileSavedPath_)) {
-        IMClientUi::current().showToastWarn(kNoFile);
-        return;
-    }
     TargetChooseRequest request;
     request.supportedTargetSource = 7; // recent chats, friends, groups
     request.extraObj = QVariantMap { { QStringLiteral("videoPath"), mVideoFileSavedPath_ },

@@ -69,6 +69,8 @@ private:
     void layoutViews();
     void playVideoFromFile();
     void shitHintForException(const QString& text);
+    // The played file is there; else a warning toast says why not.
+    bool videoFileReady() const;
     void performSaveVideoToGallery(const QString& path);
     void btnCloseOnClick();
 
