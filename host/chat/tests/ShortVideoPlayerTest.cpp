@@ -4,6 +4,7 @@
 // failures show in the panel; saving goes to the album only with photo
 // access; forwarding goes through the chooser and says so only once sent.
 #include "FriendChatFixture.h"
+#include "chat/shortvideo/HWVideoProgress.h"
 #include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 using namespace friendchat;
@@ -90,6 +92,17 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     QTest::mouseClick(find<QLabel>("shortVideoPlay.video"), Qt::LeftButton);
     EXPECT_FALSE(top()->videoPlayWrapper()->isPlaying()) << "a tap on the picture pauses";
     EXPECT_FALSE(play->isHidden());
+
+    // Dragging the slider shows the time under the thumb only; letting go
+    // seeks to that whole second and moves the bar there.
+    auto* slider = find<QSlider>("shortVideoPlay.slider");
+    ASSERT_TRUE(slider);
+    auto* current = find<QLabel>("shortVideoPlay.currentTime");
+    slider->setSliderDown(true);
+    slider->setSliderPosition(slider->maximum() * 3 / 4);
+    EXPECT_EQ(current->text(), QStringLiteral("00:00")) << "a 1 s video: three quarters is still second 0";
+    slider->setSliderDown(false);
+    EXPECT_DOUBLE_EQ(find<HWVideoProgress>("shortVideoPlay.progress")->progress(), 0.75);
 
     // Saving: into the album with access, a toast without.
     Config::instance().set(QStringLiteral("media.albumDir"), testsupport::home() + "/album");

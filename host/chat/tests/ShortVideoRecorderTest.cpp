@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +91,16 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     ASSERT_TRUE(testsupport::runUntil([&] { return find<QLabel>(recorder, "shortVideoRecord.preview")->pixmap().width() > 0; }))
         << "the camera's picture shows";
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-recorder"));
+
+    // The other camera, and a tap that marks the focus for a second.
+    switchCamera->click();
+    EXPECT_TRUE(recorder->initOK());
+    auto* focus = find<QLabel>(recorder, "shortVideoRecord.focus");
+    QTest::mouseClick(find<QLabel>(recorder, "shortVideoRecord.preview"), Qt::LeftButton, {}, QPoint(120, 200));
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(focus->geometry().center(), QPoint(119, 199));
+    time.advance(1000);
+    EXPECT_FALSE(focus->isVisible());
 
     record->click();
     EXPECT_TRUE(recorder->isRecording());

@@ -228,6 +228,17 @@ TEST_F(VoiceMessages, AHoldIsDiscardedWhenShortSlidOffOrRefused)
     EXPECT_TRUE(chat->inputArea()->composer()->isVisible());
 }
 
+TEST(VoiceBubble, ShowsTheSecondsOfItsFileName)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = { { "nodigits.amr", "0''" }, { "1999_ab.amr", "1''" }, { "0_ab.amr", "1''" }, { "2500_ab.amr", "2''" },
+                  { "61000_ab.amr", "61''" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVXAudioMediaItem(QString::fromLatin1(c.name)).durationText(), QString::fromLatin1(c.shown)) << c.name;
+}
+
 TEST(HoldToTalkMeter, LightsBarsByLevel)
 {
     const struct {
