@@ -22,7 +22,9 @@
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
+#include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "im/base/BasicTool.h"
+#include "im/base/FileTool.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
@@ -634,6 +636,7 @@ void ChatRootViewController::viewDidAppear(bool animated)
 {
     MessagesViewController::viewDidAppear(animated);
     inputArea_->keyboardController()->beginListeningForKeyboard();
+    installShortVideoForward();
 }
 
 void ChatRootViewController::viewDidDisappear(bool animated)
@@ -664,4 +667,22 @@ void ChatRootViewController::deallocImpl()
     textInput_.reset();
     if (provider_)
         provider_->trimWindow(chat_.toId);
+}
+
+void ChatRootViewController::installShortVideoForward()
+{
+    // The player opened from this chat forwards through its short-video send:
+    // the file is on the server already, so it goes out at once.
+    QPointer<ChatRootViewController> weak(this);
+    ShortVideoPlayViewController::setForwardSender(
+        [weak](const TargetPtr& target, const QString& path, qint64, std::function<void(bool)> done) {
+            if (!weak || !target) {
+                done(false);
+                return;
+            }
+            const QFileInfo file(path);
+            weak->processShortVideoMessageSend(path, file.fileName(), FileTool::getFileMD5WithPath(path), file.size(),
+                target->targetChatType, target->targetId, target->targetName, true,
+                [done](int code) { done(code == 0); });
+        });
 }

@@ -243,4 +243,23 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
     ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
         << "the friend's copy plays";
+
+    // Forwarded to another friend: the video on the server goes out at once.
+    PeerClient& other = peer(kOtherFriend);
+    auto target = std::make_shared<TargetEntity>();
+    target->targetId = kOtherFriend;
+    target->targetName = QStringLiteral("Gus");
+    target->targetChatType = TargetEntity::Friend;
+    const int uploads = files->chunksReceived(meta->fileMd5).size();
+    top()->processTargetChooseComplete(
+        target, QVariantMap { { "videoPath", top()->videoFileSavedPath() }, { "videoDuration", 2 } }, 1001);
+    ASSERT_TRUE(time.runUntil([&] { return other.messagesOfTypeu(3).size() == 1; }));
+    const auto forwarded = FileMeta::fromJSON(QJsonDocument::fromJson(
+        other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object().value("m").toString());
+    ASSERT_TRUE(forwarded);
+    EXPECT_EQ(forwarded->fileName, meta->fileName);
+    EXPECT_EQ(forwarded->fileMd5, meta->fileMd5);
+    EXPECT_EQ(files->chunksReceived(meta->fileMd5).size(), uploads) << "nothing uploaded again";
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return ui.toasts.last() == QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded; }));
 }
