@@ -10,6 +10,7 @@ const std::vector<Target>& all()
         {"message_bodies", messageBodies},
         {"im_rest_reply", imRestReply},
         {"finance_token", financeToken},
+        {"voice_files", voiceFiles},
     };
     return targets;
 }

@@ -15,6 +15,7 @@ int imFrames(const uint8_t* data, size_t size);
 int messageBodies(const uint8_t* data, size_t size);
 int imRestReply(const uint8_t* data, size_t size);
 int financeToken(const uint8_t* data, size_t size);
+int voiceFiles(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // also the folder of its seed corpus under fuzz/corpus

@@ -12,6 +12,9 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "chat/chat_root/sendfile/BigFileViewerController.h"
+#include "chat/shortvideo/ShortVideoPlayViewController.h"
+#include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
@@ -64,6 +67,9 @@ void wireScreens()
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
     GroupInfoViewController::install();
+    ShortVideoRecordViewController::install();
+    ShortVideoPlayViewController::install();
+    BigFileViewerController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST

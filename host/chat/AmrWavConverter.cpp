@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <cstring>
 
 extern "C" {
 #include <opencore-amrnb/interf_dec.h>
@@ -73,9 +74,10 @@ int readPcmFrame(const char* in, int channels, int bitsPerSample, qint16* out)
             const qint32 right = qFromLittleEndian<qint16>(bytes + 4 * i + 2);
             out[i] = qint16((left + right) >> 1);
         } else if (channels == 1 && bitsPerSample == 8) {
-            out[i] = qint16(bytes[i] << 7);
+            // 8-bit samples are unsigned around 128: centre them, then scale.
+            out[i] = qint16((int(bytes[i]) - 128) * 256);
         } else {
-            out[i] = qint16(bytes[2 * i] << 7);
+            out[i] = qint16((int(bytes[2 * i]) - 128) * 256);
         }
     }
     return channels * bitsPerSample / 8 * kSamplesPerFrame;
@@ -146,9 +148,8 @@ QByteArray android3gpDataToAmrData(const QByteArray& data)
     return kAmrMagic + data.mid(box + 8, t - 8);
 }
 
-QByteArray wavHeader(int frames)
+void appendWavHeader(QByteArray& header, int frames)
 {
-    QByteArray header;
     auto put32 = [&](quint32 v) {
         char b[4];
         qToLittleEndian(v, b);
@@ -172,28 +173,54 @@ QByteArray wavHeader(int frames)
     put32(0);
     header.append("data");
     put32(kPcmBytesPerFrame * frames);
-    return header;
 }
 
-std::optional<QByteArray> amrDataToWavData(const QByteArray& input)
+int readFirstAmrFrame(const QByteArray& amr, qsizetype at, unsigned char* frame)
 {
-    if (input.isEmpty())
+    if (at < 0 || at >= amr.size())
+        return 0;
+    const int size = frameSizeOfMode((uchar(amr[at]) >> 3) & 0x0F);
+    if (size == 0 || at + size > amr.size())
+        return 0;
+    memcpy(frame, amr.constData() + at, size_t(size));
+    return size;
+}
+
+qsizetype readNextAmrFrame(const QByteArray& amr, qsizetype at, unsigned char* frame, int frameSize, uchar header)
+{
+    if (at < 0 || at >= amr.size() || frameSize <= 0)
+        return 0;
+    const qsizetype found = amr.indexOf(char(header), at);
+    if (found < 0 || found + frameSize > amr.size())
+        return 0;
+    memcpy(frame, amr.constData() + found, size_t(frameSize));
+    return found + frameSize - at;
+}
+
+std::optional<QByteArray> amrDataToWavData(const QByteArray& input, QString* error)
+{
+    auto refuse = [error](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = why;
         return std::nullopt;
+    };
+    if (input.isEmpty())
+        return refuse(QStringLiteral("empty voice data"));
     const QByteArray amr = input.startsWith(kAmrMagic) ? input : android3gpDataToAmrData(input);
     if (!amr.startsWith(kAmrMagic))
-        return std::nullopt;
-    const qsizetype length = amr.size();
+        return refuse(QStringLiteral("not an AMR-NB file"));
+    unsigned char frame[32];
     qsizetype at = kAmrMagic.size();
-    const uchar header = at < length ? uchar(amr[at]) : 0;
-    const int size = at < length ? frameSizeOfMode((header >> 3) & 0x0F) : 0;
-    if (size == 0 || at + size > length)
-        return amr;
+    const int size = readFirstAmrFrame(amr, at, frame);
+    if (size == 0)
+        return refuse(QStringLiteral("damaged AMR-NB file: its first frame cannot be read"));
+    const uchar header = frame[0];
     void* decoder = Decoder_Interface_init();
     QByteArray pcm;
     qint16 samples[kSamplesPerFrame];
     int frames = 0;
-    auto decode = [&](qsizetype from) {
-        Decoder_Interface_Decode(decoder, reinterpret_cast<const unsigned char*>(amr.constData() + from), samples, 0);
+    auto decode = [&] {
+        Decoder_Interface_Decode(decoder, frame, samples, 0);
         for (qint16 sample : samples) {
             char b[2];
             qToLittleEndian(sample, b);
@@ -201,18 +228,18 @@ std::optional<QByteArray> amrDataToWavData(const QByteArray& input)
         }
         ++frames;
     };
-    decode(at);
+    decode();
     at += size;
     // Later frames are found by the first frame's header byte; bytes between are skipped.
-    while (at < length) {
-        const qsizetype found = amr.indexOf(char(header), at);
-        if (found < 0 || found + size > length)
-            break;
-        decode(found);
-        at = found + size;
+    while (const qsizetype used = readNextAmrFrame(amr, at, frame, size, header)) {
+        decode();
+        at += used;
     }
     Decoder_Interface_exit(decoder);
-    return wavHeader(frames) + pcm;
+    QByteArray wav;
+    wav.reserve(48 + pcm.size());
+    appendWavHeader(wav, frames);
+    return wav + pcm;
 }
 
 } // namespace AmrWavConverter

@@ -23,11 +23,20 @@ std::optional<QString> pcmDataToAmrFile(const QByteArray& pcm, int channels, int
 // One frame of 160 mono 16-bit samples from the layout; the input bytes used.
 int readPcmFrame(const char* in, int channels, int bitsPerSample, qint16* out);
 
-// WAV bytes; the AMR bytes themselves when the first frame cannot be read;
-// none for empty data or data that is neither AMR nor 3GP holding AMR.
-std::optional<QByteArray> amrDataToWavData(const QByteArray& data);
+// WAV bytes; none for empty data, for data that is neither AMR nor 3GP
+// holding AMR, and for AMR whose first frame cannot be read (a player handed
+// the AMR bytes would only fail later). error, when given, says why.
+std::optional<QByteArray> amrDataToWavData(const QByteArray& data, QString* error = nullptr);
 QByteArray android3gpDataToAmrData(const QByteArray& data);
 int frameSizeOfMode(int mode);
-QByteArray wavHeader(int frames);
+// The frame at `at`: its size (header byte included) when its mode is 0 to 7
+// and it lies wholly within the data, copied into frame (32 bytes); else 0.
+int readFirstAmrFrame(const QByteArray& amr, qsizetype at, unsigned char* frame);
+// The next frame of the first frame's header byte and size at or after `at`
+// (bytes before it are skipped), copied into frame: the bytes from `at` to
+// its end, or 0 when there is none or it runs past the end.
+qsizetype readNextAmrFrame(const QByteArray& amr, qsizetype at, unsigned char* frame, int frameSize, uchar header);
+// Appends the 48-byte header of a WAV holding that many decoded frames.
+void appendWavHeader(QByteArray& out, int frames);
 
 } // namespace AmrWavConverter

@@ -4,6 +4,7 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "im/store/LocationMeta.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -157,6 +158,14 @@ void ChatViewController::initMoreContentView()
         if (screen)
             screen->processImagePickerCompleteArray(images, tag);
     };
+    moreTargets_->sendLocation = [screen](const LocationMeta& location) {
+        if (screen)
+            screen->processLocationChooseComplete(location);
+    };
+    moreTargets_->sendVideo = [screen](const QString& path, int duration, const QString& tag) {
+        if (screen)
+            screen->processVideoPickerComplete(path, duration, tag);
+    };
     struct Item {
         const char* icon;
         const char* title;
@@ -193,6 +202,14 @@ void ChatViewController::didSelecteMoreMenuItem(int actionId)
         // The keyboard goes; the panel stays until the sheet is done.
         inputArea()->composer()->clearFocus();
         openRedPacketSend();
+        return;
+    }
+    if (actionId == ChatMoreTargets::BigFile || actionId == ChatMoreTargets::ShortVideo) {
+        inputArea()->hideBottomBox();
+        if (actionId == ChatMoreTargets::BigFile)
+            openFilePicker();
+        else
+            openShortVideoRecorder();
         return;
     }
     if (!moreTargets_->open(actionId, navigationController()))

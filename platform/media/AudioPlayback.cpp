@@ -1,5 +1,6 @@
 #include "media/AudioPlayback.h"
 
+#include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
@@ -12,6 +13,7 @@
 #include <QMediaPlayer>
 #include <QSaveFile>
 #include <QtEndian>
+#include <cmath>
 
 namespace media {
 namespace {
@@ -79,20 +81,26 @@ public:
     bool start() override
     {
         recording_ = true;
+        markStarted();
         return true;
     }
     bool stopInto(const QString& path) override
     {
         recording_ = false;
-        QFile in(path_);
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray pcm = in.readAll();
-        if (pcm.startsWith("RIFF") && pcm.size() > 44)
-            pcm = pcm.mid(44);
+        const QByteArray pcm = samples();
         return !pcm.isEmpty() && write(path, pcm);
     }
     void cancel() override { recording_ = false; }
+    // The file's level at the time recorded so far, round and round.
+    double averagePower() const override
+    {
+        const QByteArray pcm = samples();
+        if (!recording_ || pcm.size() < 1600)
+            return kSilence;
+        const qsizetype at = (qsizetype(currentTime() * 8000) * 2) % pcm.size() / 2 * 2;
+        const QByteArray window = at + 1600 <= pcm.size() ? pcm.mid(at, 1600) : pcm.mid(pcm.size() - 1600);
+        return powerOf(window);
+    }
     bool isRecording() const override { return recording_; }
 
     static bool write(const QString& path, const QByteArray& pcm)
@@ -102,8 +110,23 @@ public:
     }
 
 private:
+    QByteArray samples() const
+    {
+        if (!samplesRead_) {
+            samplesRead_ = true;
+            QFile in(path_);
+            if (in.open(QIODevice::ReadOnly))
+                pcm_ = in.readAll();
+            if (pcm_.startsWith("RIFF") && pcm_.size() > 44)
+                pcm_ = pcm_.mid(44);
+        }
+        return pcm_;
+    }
+
     QString path_;
     bool recording_ = false;
+    mutable bool samplesRead_ = false;
+    mutable QByteArray pcm_;
 };
 
 class MicrophoneRecorder : public AudioRecorder {
@@ -115,6 +138,7 @@ public:
         device_ = source_->start();
         if (!device_)
             return false;
+        markStarted();
         connect(device_, &QIODevice::readyRead, this, [this] { pcm_.append(device_->readAll()); });
         return true;
     }
@@ -138,6 +162,7 @@ public:
         pcm_.clear();
     }
     bool isRecording() const override { return source_ != nullptr; }
+    double averagePower() const override { return source_ ? powerOf(pcm_.right(1600)) : kSilence; }
 
 private:
     std::unique_ptr<QAudioSource> source_;
@@ -164,6 +189,32 @@ std::unique_ptr<AudioPlayer> AudioPlayer::create()
 void AudioPlayer::setFactory(Factory factory)
 {
     playerFactory() = std::move(factory);
+}
+
+void AudioRecorder::markStarted()
+{
+    startedMs_ = Clock::current().nowMs();
+}
+
+double AudioRecorder::currentTime() const
+{
+    if (startedMs_ < 0 || !isRecording())
+        return 0;
+    return double(Clock::current().nowMs() - startedMs_) / 1000.0;
+}
+
+double AudioRecorder::powerOf(const QByteArray& pcm)
+{
+    const qsizetype n = pcm.size() / 2;
+    if (n == 0)
+        return kSilence;
+    double sum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double s = qFromLittleEndian<qint16>(reinterpret_cast<const uchar*>(pcm.constData()) + 2 * i) / 32768.0;
+        sum += s * s;
+    }
+    const double rms = std::sqrt(sum / double(n));
+    return rms > 0 ? qMax(kSilence, 20 * std::log10(rms)) : kSilence;
 }
 
 std::unique_ptr<AudioRecorder> AudioRecorder::create()

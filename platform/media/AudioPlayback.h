@@ -35,12 +35,27 @@ public:
     using QObject::QObject;
     static std::unique_ptr<AudioRecorder> create();
 
+    // Level metering: the average power of the last 0.1 s, in decibels
+    // (0 full scale, -160 silence).
+    static constexpr double kSilence = -160;
+
     virtual bool start() = 0;
+    // Seconds since start() on Clock::current(); 0 when not recording.
+    double currentTime() const;
+    virtual double averagePower() const = 0;
     // Stops and writes the samples as a CAF file at path; false when nothing
     // was recorded or the file cannot be written.
     virtual bool stopInto(const QString& path) = 0;
     virtual void cancel() = 0;
     virtual bool isRecording() const = 0;
+
+protected:
+    void markStarted();
+    // The level of 8000 Hz mono 16-bit samples, in decibels.
+    static double powerOf(const QByteArray& pcm);
+
+private:
+    qint64 startedMs_ = -1;
 };
 
 // The CAF layout the voice converter reads: "caff", "desc", "free", "data".

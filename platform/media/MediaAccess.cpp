@@ -27,6 +27,7 @@ PhotoAccess photoAccess()
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace media {
@@ -37,19 +38,40 @@ QString albumDir()
     return configured.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : configured;
 }
 
-bool saveToAlbum(const QImage& image)
+namespace {
+
+// A new file's path in the album ("<prefix>_<ms>_<n>.<suffix>"); empty when
+// the album cannot be written or photo access was refused.
+QString newAlbumPath(const QString& prefix, const QString& suffix)
 {
     const PhotoAccess access = photoAccess();
-    if (image.isNull() || access == PhotoAccess::DeniedBefore || access == PhotoAccess::DeniedNow)
-        return false;
+    if (access == PhotoAccess::DeniedBefore || access == PhotoAccess::DeniedNow)
+        return {};
     QDir dir(albumDir());
     if (!dir.mkpath(QStringLiteral(".")))
-        return false;
+        return {};
     const qint64 now = Clock::current().nowMs();
     QString path;
     for (int n = 0; path.isEmpty() || QFile::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("IMG_%1_%2.png").arg(now).arg(n));
-    return image.save(path, "PNG");
+        path = dir.filePath(QStringLiteral("%1_%2_%3.%4").arg(prefix).arg(now).arg(n).arg(suffix));
+    return path;
+}
+
+} // namespace
+
+bool saveToAlbum(const QImage& image)
+{
+    const QString path = image.isNull() ? QString() : newAlbumPath(QStringLiteral("IMG"), QStringLiteral("png"));
+    return !path.isEmpty() && image.save(path, "PNG");
+}
+
+bool saveVideoToAlbum(const QString& videoPath)
+{
+    if (!QFile::exists(videoPath))
+        return false;
+    const QString suffix = QFileInfo(videoPath).suffix().isEmpty() ? QStringLiteral("mp4") : QFileInfo(videoPath).suffix();
+    const QString path = newAlbumPath(QStringLiteral("VID"), suffix);
+    return !path.isEmpty() && QFile::copy(videoPath, path);
 }
 
 } // namespace media

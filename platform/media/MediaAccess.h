@@ -26,4 +26,7 @@ QString albumDir();
 // Saves the picture as a new PNG in the album; false without photo access or
 // when the file cannot be written.
 bool saveToAlbum(const QImage& image);
+// Copies the video file into the album as a new asset; false without photo
+// access, without the file, or when it cannot be written.
+bool saveVideoToAlbum(const QString& videoPath);
 } // namespace media

@@ -63,6 +63,11 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
         const auto it = binaries_.constFind(r.query.queryItemValue("file_name", QUrl::FullyDecoded));
         return it == binaries_.constEnd() ? serve(r, nullptr, {}) : serve(r, &it->first, it->second);
     });
+    // A short video as the chunk uploads left it, whole, by its MD5.
+    server.route("GET", kBase + QStringLiteral("ShortVideoDownloader"), [this](const Request& r) {
+        const auto it = files_.constFind(r.query.queryItemValue("file_md5", QUrl::FullyDecoded));
+        return serve(r, it == files_.constEnd() ? nullptr : &*it, {});
+    });
     if (rest)
         rest->on(1015, 23, 7, [this](const RestCall& call) { return bigFileInfo(call); });
 }

@@ -40,7 +40,8 @@ public:
     // The next `times` uploads to a whole-file servlet fail this way.
     void failUploads(const QString& servlet, Failure failure, int times = 1) { uploadFailures_.insert(servlet, { failure, times }); }
 
-    // The whole file as the server holds it (empty until every chunk came).
+    // The whole file as the server holds it (empty until every chunk came);
+    // "ShortVideoDownloader" serves it by file_md5 too.
     QByteArray bigFile(const QString& md5) const { return files_.value(md5); }
     // Holds a whole file under an MD5 (which need not match, to test checks).
     void putBigFile(const QString& md5, const QByteArray& content) { files_.insert(md5, content); }

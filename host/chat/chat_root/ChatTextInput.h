@@ -17,6 +17,7 @@
 
 class CVXMessagesComposerTextView;
 struct FaceMeta;
+class ContactMeta;
 class NavigationController;
 
 class ChatTextInput : public UserChooseCompleteDelegate {
@@ -73,6 +74,9 @@ public:
     void processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj, int requestCode) override;
     // Opens the router's target chooser to forward the message.
     void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
+    // Sends a contact or group card to a chat (0 friend, 1 stranger, 2
+    // group; others: nothing); the sender lists it after the send attempt.
+    static void sendContactCard(const ContactMeta& card, int chatType, const QString& toId, const QString& toName);
 
     // Sends a failed outgoing message again to this chat; a delivered message,
     // one in flight or one already resent is never sent twice.

@@ -7,6 +7,7 @@
 
 #include "chat/AmrWavConverter.h"
 #include "im/files/UploadPVoiceHelper.h"
+#include "harness/FakeAudioPlayer.h"
 #include "media/AudioPlayback.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -22,27 +23,7 @@ using namespace filestest;
 
 namespace {
 
-// Records what would be played; playback ends when the test says so.
-class FakePlayer : public media::AudioPlayer {
-public:
-    explicit FakePlayer(QList<QByteArray>* played)
-        : played_(played)
-    {
-    }
-    bool play(const QByteArray& wav) override
-    {
-        played_->append(wav);
-        playing_ = true;
-        return true;
-    }
-    void stop() override { playing_ = false; }
-    bool isPlaying() const override { return playing_; }
-    void end() { emit finished(true); }
-
-private:
-    QList<QByteArray>* played_;
-    bool playing_ = false;
-};
+using FakePlayer = testsupport::FakeAudioPlayer;
 
 QByteArray tonePcm(int frames)
 {

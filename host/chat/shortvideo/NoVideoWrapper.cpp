@@ -1,0 +1,119 @@
+#include "chat/shortvideo/NoVideoWrapper.h"
+
+#include "chat/shortvideo/HWVideoProgress.h"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace {
+const QColor kGreen(7, 193, 96);
+}
+
+NoVideoWrapper::NoVideoWrapper(QWidget* layoutVideoView, QWidget* layoutOfNoVideo, QLabel* viewIcon,
+                               HWVideoProgress* progressForDownload, QLabel* viewHint, QObject* parent)
+    : QObject(parent)
+    , layoutVideoView_(layoutVideoView)
+    , layoutOfNoVideo_(layoutOfNoVideo)
+    , viewIcon_(viewIcon)
+    , progress_(progressForDownload)
+    , viewHint_(viewHint)
+{
+    progress_->set(QColor(64, 64, 64), kGreen, 5);
+    loadingSpinner_ = new QLabel(QStringLiteral("◌"), layoutOfNoVideo);
+    loadingSpinner_->setObjectName(QStringLiteral("shortVideoPlay.spinner"));
+    loadingSpinner_->setAlignment(Qt::AlignCenter);
+    loadingSpinner_->setStyleSheet(QStringLiteral("color: rgb(7,193,96); font-size: 28px;"));
+    loadingSpinner_->resize(40, 40);
+    loadingSpinner_->hide();
+    progressText_ = new QLabel(layoutOfNoVideo);
+    progressText_->setObjectName(QStringLiteral("shortVideoPlay.percent"));
+    progressText_->setAlignment(Qt::AlignCenter);
+    progressText_->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
+    progressText_->hide();
+    layoutOfNoVideo->installEventFilter(this);
+    layout();
+}
+
+bool NoVideoWrapper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == layoutOfNoVideo_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        layout();
+    return false;
+}
+
+void NoVideoWrapper::layout()
+{
+    if (!layoutOfNoVideo_)
+        return;
+    const QRect panel = layoutOfNoVideo_->rect();
+    loadingSpinner_->move(panel.center().x() - loadingSpinner_->width() / 2,
+                          panel.center().y() - 60 - loadingSpinner_->height() / 2);
+    if (progress_)
+        progressText_->setGeometry(progress_->x(), progress_->geometry().bottom() + 1 + 8, progress_->width(), 16);
+}
+
+void NoVideoWrapper::setSpinning(bool on)
+{
+    spinning_ = on;
+    loadingSpinner_->setVisible(on);
+}
+
+void NoVideoWrapper::setVisible(bool visible)
+{
+    if (visible) {
+        if (layoutVideoView_)
+            layoutVideoView_->hide();
+        layoutOfNoVideo_->show();
+        showLoadingState();
+    } else {
+        layoutOfNoVideo_->hide();
+        setSpinning(false);
+    }
+}
+
+void NoVideoWrapper::setVisible(bool visible, bool progressVisible)
+{
+    setVisible(visible);
+    progress_->setVisible(progressVisible);
+    progressText_->setVisible(progressVisible);
+    setSpinning(progressVisible);
+}
+
+void NoVideoWrapper::showLoadingState()
+{
+    viewIcon_->hide();
+    progress_->show();
+    progressText_->show();
+    setSpinning(true);
+    viewHint_->setText(QStringLiteral("加载中"));
+    layout();
+}
+
+void NoVideoWrapper::setLoadingState(bool loading)
+{
+    if (loading)
+        showLoadingState();
+    else
+        setSpinning(false);
+}
+
+void NoVideoWrapper::setProgress(double fraction)
+{
+    progress_->setProgress(fraction, 0.1);
+    progressText_->setText(QString::asprintf("%.0f%%", fraction * 100));
+}
+
+void NoVideoWrapper::setText(const QString& text)
+{
+    viewHint_->setText(text);
+}
+
+void NoVideoWrapper::setIcon(const QString& name)
+{
+    viewIcon_->setProperty("iconName", name);
+    viewIcon_->setText(QStringLiteral("⚠"));
+    viewIcon_->show();
+    setSpinning(false);
+    progress_->hide();
+    progressText_->hide();
+}

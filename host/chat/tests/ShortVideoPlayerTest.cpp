@@ -1,0 +1,265 @@
+// The short-video player with a clip made by ffmpeg: from a file it plays to
+// the end and again from the start, a tap pauses; from an address it
+// downloads into the short-video folder under the message's name first; its
+// failures show in the panel; saving goes to the album only with photo
+// access; forwarding goes through the chooser and says so only once sent.
+#include "FriendChatFixture.h"
+#include "chat/shortvideo/HWVideoProgress.h"
+#include "chat/shortvideo/NoVideoWrapper.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/more/ChatMoreTargets.h"
+#include "chat/more/kmMoreMenuView.h"
+#include "chat/shortvideo/ShortVideoPlayViewController.h"
+#include "chat/shortvideo/ShortVideoRecordViewController.h"
+#include "chat/shortvideo/VideoPlayWrapper.h"
+#include "chat/tests/VideoClip.h"
+#include "im/base/FileTool.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "media/MediaAccess.h"
+#include "im/store/FileMeta.h"
+#include "os/Config.h"
+#include "ui/AlertController.h"
+
+#include <QAbstractButton>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+using namespace friendchat;
+
+namespace {
+
+class ShortVideoPlayer : public FriendChatScreen {
+protected:
+    void SetUp() override
+    {
+        FriendChatScreen::SetUp();
+        ShortVideoPlayViewController::install();
+        window = std::make_unique<ApplicationWindow>();
+        nav = new NavigationController(new ViewController);
+        window->setRootViewController(nav);
+        window->show();
+    }
+    void TearDown() override
+    {
+        ShortVideoPlayViewController::setForwardSender({});
+        Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("full"));
+        Config::instance().set(QStringLiteral("media.albumDir"), QString());
+        Config::instance().set(QStringLiteral("media.cameraFile"), QString());
+        Config::instance().set(QStringLiteral("media.microphoneFile"), QString());
+        FriendChatScreen::TearDown();
+    }
+
+    ShortVideoPlayViewController* top() const
+    {
+        return qobject_cast<ShortVideoPlayViewController*>(nav->topViewController());
+    }
+    template <typename T> T* find(const char* name) const
+    {
+        return top()->view()->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString hint() const { return find<QLabel>("shortVideoPlay.hint")->text(); }
+    bool panelShown() const { return find<QWidget>("shortVideoPlay.noVideo")->isVisible(); }
+};
+
+} // namespace
+
+TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    const QString clip = videoclip::make(QStringLiteral("play"), 1);
+    ASSERT_FALSE(clip.isEmpty());
+    ViewControllerFactory::goShortVideoPlayerViewController_fromFile(nav, 1, clip);
+    ASSERT_TRUE(top());
+    auto* play = find<QPushButton>("shortVideoPlay.play");
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(play->isHidden()) << "playing at once";
+    EXPECT_EQ(find<QLabel>("shortVideoPlay.totalTime")->text(), QStringLiteral("00:01"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
+        << "the picture shows";
+    testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !play->isHidden(); }, 8000)) << "the end shows the play button";
+    EXPECT_TRUE(top()->videoPlayWrapper()->isPlayedComplete());
+
+    play->click();
+    EXPECT_TRUE(play->isHidden()) << "played again from the start";
+    EXPECT_LT(top()->videoPlayWrapper()->currentPosition(), 0.5);
+    ASSERT_TRUE(testsupport::runUntil([&] { return top()->videoPlayWrapper()->isPlaying(); }));
+    QTest::mouseClick(find<QLabel>("shortVideoPlay.video"), Qt::LeftButton);
+    EXPECT_FALSE(top()->videoPlayWrapper()->isPlaying()) << "a tap on the picture pauses";
+    EXPECT_FALSE(play->isHidden());
+
+    // Dragging the slider shows the time under the thumb only; letting go
+    // seeks to that whole second and moves the bar there.
+    auto* slider = find<QSlider>("shortVideoPlay.slider");
+    ASSERT_TRUE(slider);
+    auto* current = find<QLabel>("shortVideoPlay.currentTime");
+    slider->setSliderDown(true);
+    slider->setSliderPosition(slider->maximum() * 3 / 4);
+    EXPECT_EQ(current->text(), QStringLiteral("00:00")) << "a 1 s video: three quarters is still second 0";
+    slider->setSliderDown(false);
+    EXPECT_DOUBLE_EQ(find<HWVideoProgress>("shortVideoPlay.progress")->progress(), 0.75);
+
+    // Saving: into the album with access, a toast without.
+    Config::instance().set(QStringLiteral("media.albumDir"), testsupport::home() + "/album");
+    find<QPushButton>("shortVideoPlay.save")->click();
+    find<QPushButton>("shortVideoPlay.save")->click();
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kSaved);
+    EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2) << "two saves, two assets";
+    Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("denied"));
+    find<QPushButton>("shortVideoPlay.save")->click();
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNoPhotoAccess);
+    EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2);
+
+    // Forwarding: an empty path is refused; a sent video is confirmed.
+    auto target = std::make_shared<TargetEntity>();
+    target->targetId = kFriend;
+    target->targetChatType = TargetEntity::Friend;
+    top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", "" } }, 1001);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kBadPath);
+    QString forwarded;
+    ShortVideoPlayViewController::setForwardSender(
+        [&](const TargetPtr& to, const QString& path, qint64 duration, std::function<void(bool)> done) {
+            forwarded = QStringLiteral("%1 %2 %3").arg(to->targetId, path).arg(duration);
+            done(true);
+        });
+    top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", clip }, { "videoDuration", 1 } }, 2);
+    EXPECT_TRUE(forwarded.isEmpty()) << "another request's answer";
+    top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", clip }, { "videoDuration", 1 } }, 1001);
+    EXPECT_EQ(forwarded, QStringLiteral("%1 %2 1").arg(kFriend, clip));
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded);
+
+    find<QPushButton>("shortVideoPlay.close")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+}
+
+TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    loginMe();
+    const QString clip = videoclip::make(QStringLiteral("sent"), 1);
+    const QString md5 = FileTool::getFileMD5WithPath(clip);
+    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    files->putBigFile(md5, testsupport::readFile(clip));
+
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
+        nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5));
+    ASSERT_TRUE(top());
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(hint(), QStringLiteral("加载中"));
+    EXPECT_TRUE(top()->noVideoWrapper()->isSpinning());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
+    EXPECT_EQ(top()->videoFileSavedPath(), ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name);
+    EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
+    EXPECT_EQ(top()->noVideoWrapper()->progressText()->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(panelShown());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }));
+    nav->popViewController(false);
+
+    // An address the server does not know.
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
+        nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(QStringLiteral("1_x.mp4"), QStringLiteral("00")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return hint() == ShortVideoPlayViewController::kDownloadFailed; }));
+    EXPECT_FALSE(top()->noVideoWrapper()->isSpinning());
+    EXPECT_TRUE(find<QWidget>("shortVideoPlay.noVideoIcon")->isVisible());
+    testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player-failed"));
+    find<QPushButton>("shortVideoPlay.save")->click();
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNotLoaded);
+}
+
+TEST_F(ShortVideoPlayer, ASourceItCannotPlayShowsWhy)
+{
+    const struct {
+        int kind;
+        QString source;
+        int duration;
+        QString hint;
+    } cases[] = {
+        { 0, QString(), 1, ShortVideoPlayViewController::kNoSource },
+        { 1, QStringLiteral("/tmp/x.mp4"), 1, ShortVideoPlayViewController::kBadKind },
+        { 0, QStringLiteral("/no/such/video.mp4"), 1, ShortVideoPlayViewController::kPlayFailed },
+        { 0, testsupport::home() + QStringLiteral("/any.mp4"), 0, ShortVideoPlayViewController::kPlayFailed },
+    };
+    testsupport::writeFile(testsupport::home() + QStringLiteral("/any.mp4"), "not really a video");
+    for (const auto& c : cases) {
+        ViewControllerFactory::goShortVideoPlayerViewController(nav, c.duration, c.kind, c.source);
+        ASSERT_TRUE(top());
+        ASSERT_TRUE(testsupport::runUntil([&] { return hint() == c.hint; })) << c.kind << " " << c.source.toStdString();
+        EXPECT_TRUE(panelShown());
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownload)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    ShortVideoRecordViewController::install();
+    const QString clip = videoclip::make(QStringLiteral("camera"), 1);
+    Config::instance().set(QStringLiteral("media.cameraFile"), clip);
+    Config::instance().set(QStringLiteral("media.microphoneFile"), clip);
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    window.reset(); // the chat opens in a window of its own
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+
+    // The more panel's short video opens the recorder; a 1.4 s recording comes back to the chat.
+    chat->inputArea()->moreMenu()->didSelecteMoreMenuItem(kmMoreMenuItem { {}, {}, {}, ChatMoreTargets::ShortVideo }, 0);
+    auto* recorder = qobject_cast<ShortVideoRecordViewController*>(nav->topViewController());
+    ASSERT_TRUE(recorder && recorder->initOK());
+    auto* record = recorder->view()->findChild<QPushButton*>(QStringLiteral("shortVideoRecord.record"));
+    record->click();
+    time.advance(1400);
+    record->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == chat; }));
+    time.advance(100);
+    AlertController* confirm = nullptr;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (confirm = qobject_cast<AlertController*>(window->topMostViewController())) != nullptr; }));
+    EXPECT_EQ(confirm->alertTitle(), QStringLiteral("短视频录制完成"));
+    confirm->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction1"))->click(); // send
+    ASSERT_TRUE(time.runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    const QJsonObject body = QJsonDocument::fromJson(
+        fay.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(body.value("ty").toInt(), 6);
+    const auto meta = FileMeta::fromJSON(body.value("m").toString());
+    ASSERT_TRUE(meta);
+    EXPECT_TRUE(meta->fileName.startsWith(QStringLiteral("2000_"))) << meta->fileName.toStdString();
+    EXPECT_EQ(files->bigFile(meta->fileMd5), testsupport::readFile(clip)) << "the whole video is on the server";
+
+    // The friend's copy is not on this device: the player downloads it, then plays.
+    QFile::remove(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + meta->fileName);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, body.value("m").toString(), 6), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
+    chat->didTapMessageBubble(chat->getChattingDatasList().last(), false);
+    ASSERT_TRUE(top());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
+    EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
+        << "the friend's copy plays";
+
+    // Forwarded to another friend: the video on the server goes out at once.
+    PeerClient& other = peer(kOtherFriend);
+    auto target = std::make_shared<TargetEntity>();
+    target->targetId = kOtherFriend;
+    target->targetName = QStringLiteral("Gus");
+    target->targetChatType = TargetEntity::Friend;
+    const int uploads = files->chunksReceived(meta->fileMd5).size();
+    top()->processTargetChooseComplete(
+        target, QVariantMap { { "videoPath", top()->videoFileSavedPath() }, { "videoDuration", 2 } }, 1001);
+    ASSERT_TRUE(time.runUntil([&] { return other.messagesOfTypeu(3).size() == 1; }));
+    const auto forwarded = FileMeta::fromJSON(QJsonDocument::fromJson(
+        other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object().value("m").toString());
+    ASSERT_TRUE(forwarded);
+    EXPECT_EQ(forwarded->fileName, meta->fileName);
+    EXPECT_EQ(forwarded->fileMd5, meta->fileMd5);
+    EXPECT_EQ(files->chunksReceived(meta->fileMd5).size(), uploads) << "nothing uploaded again";
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return ui.toasts.last() == QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded; }));
+}

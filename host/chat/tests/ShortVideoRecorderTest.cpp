@@ -1,0 +1,178 @@
+// The short-video recorder against a camera fed from a clip that ffmpeg makes
+// for the test: a recording hands its file and length to the chat by
+// notification and leaves; the 10 s limit ends a recording by itself; closing
+// while recording asks first and throws the recording away; a device without
+// a camera says so.
+#include "chat/shortvideo/ShortVideoRecordViewController.h"
+#include "chat/shortvideo/ShortVideoRecordedDTO.h"
+#include "chat/tests/VideoClip.h"
+#include "harness/TestSupport.h"
+#include "os/NotificationCenter.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "os/Config.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShortVideoRecorder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShortVideoRecordViewController::install();
+        NotificationCenter::defaultCenter().addObserver(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo,
+            nullptr, [this](const Notification& n) {
+                if (const auto dto = ShortVideoRecordedDTO::fromUserInfo(n.userInfo))
+                    posted << *dto;
+            }, this);
+        window = std::make_unique<ApplicationWindow>();
+        nav = new NavigationController(new ViewController);
+        window->setRootViewController(nav);
+        window->show();
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObservers(this);
+        window.reset();
+        ViewControllerFactory::clearMakers();
+        Config::instance().set(QStringLiteral("media.cameraFile"), QString());
+        Config::instance().set(QStringLiteral("media.microphoneFile"), QString());
+    }
+
+    // Opens the recorder with the clip as its camera.
+    ShortVideoRecordViewController* open(bool withCamera = true)
+    {
+        if (withCamera) {
+            clip = videoclip::make(QStringLiteral("camera"), 2);
+            Config::instance().set(QStringLiteral("media.cameraFile"), clip);
+            Config::instance().set(QStringLiteral("media.microphoneFile"), clip);
+        }
+        ViewControllerFactory::goShortVideoRecorderViewController(nav);
+        auto* recorder = qobject_cast<ShortVideoRecordViewController*>(nav->topViewController());
+        testsupport::runUntil([&] { return recorder && recorder->view()->isVisible(); });
+        return recorder;
+    }
+    template <typename T> T* find(ShortVideoRecordViewController* screen, const char* name)
+    {
+        return screen->view()->findChild<T*>(QString::fromLatin1(name));
+    }
+    AlertController* alert() const { return qobject_cast<AlertController*>(window->topMostViewController()); }
+
+    testsupport::VirtualTime time;
+    std::unique_ptr<ApplicationWindow> window;
+    NavigationController* nav = nullptr;
+    QList<ShortVideoRecordedDTO> posted;
+    QString clip;
+};
+
+} // namespace
+
+TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    ShortVideoRecordViewController* recorder = open();
+    ASSERT_TRUE(recorder);
+    ASSERT_TRUE(recorder->initOK());
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    auto* record = find<QPushButton>(recorder, "shortVideoRecord.record");
+    auto* switchCamera = find<QPushButton>(recorder, "shortVideoRecord.switchCamera");
+    auto* timeLabel = find<QLabel>(recorder, "shortVideoRecord.time");
+    ASSERT_TRUE(testsupport::runUntil([&] { return find<QLabel>(recorder, "shortVideoRecord.preview")->pixmap().width() > 0; }))
+        << "the camera's picture shows";
+    testsupport::screenshot(window->contentView(), QStringLiteral("short-video-recorder"));
+
+    // The other camera, and a tap that marks the focus for a second.
+    switchCamera->click();
+    EXPECT_TRUE(recorder->initOK());
+    auto* focus = find<QLabel>(recorder, "shortVideoRecord.focus");
+    QTest::mouseClick(find<QLabel>(recorder, "shortVideoRecord.preview"), Qt::LeftButton, {}, QPoint(120, 200));
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(focus->geometry().center(), QPoint(119, 199));
+    time.advance(1000);
+    EXPECT_FALSE(focus->isVisible());
+
+    record->click();
+    EXPECT_TRUE(recorder->isRecording());
+    EXPECT_TRUE(switchCamera->isHidden()) << "no camera switch while recording";
+    EXPECT_EQ(timeLabel->text(), QStringLiteral("00:00"));
+    time.advance(500);
+    time.advance(500);
+    EXPECT_EQ(timeLabel->text(), QStringLiteral("00:01"));
+    const QString path = recorder->path();
+    EXPECT_TRUE(path.startsWith(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash()));
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("shortvideo_")));
+    time.advance(400);
+    record->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return posted.size() == 1; }));
+    EXPECT_EQ(posted.first().savedPath, path);
+    EXPECT_EQ(posted.first().duration, 2) << "1.4 s: one whole second, plus one";
+    EXPECT_FALSE(posted.first().reachedMaxRecordTime);
+    EXPECT_EQ(testsupport::readFile(path), testsupport::readFile(clip));
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "the screen leaves";
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+
+    // The limit ends a recording by itself.
+    recorder = open();
+    find<QPushButton>(recorder, "shortVideoRecord.record")->click();
+    for (int i = 0; i < 21; ++i)
+        time.advance(500);
+    ASSERT_TRUE(testsupport::runUntil([&] { return posted.size() == 2; }));
+    EXPECT_EQ(posted.last().duration, 11);
+    EXPECT_TRUE(posted.last().reachedMaxRecordTime);
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+}
+
+TEST_F(ShortVideoRecorder, ClosingWhileRecordingAsksAndThrowsTheRecordingAway)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    ShortVideoRecordViewController* recorder = open();
+    ASSERT_TRUE(recorder && recorder->initOK());
+    find<QPushButton>(recorder, "shortVideoRecord.record")->click();
+    time.advance(1500);
+    const QString path = recorder->path();
+    find<QPushButton>(recorder, "shortVideoRecord.close")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->message(), ShortVideoRecordViewController::kCloseMessage);
+    // "取消": the recording goes on.
+    alert()->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction1"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return alert() == nullptr; }));
+    EXPECT_TRUE(recorder->isRecording());
+    find<QPushButton>(recorder, "shortVideoRecord.close")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
+    alert()->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(posted.isEmpty()) << "the late finish of a cancelled recording is ignored";
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Not recording: the close leaves at once.
+    recorder = open();
+    find<QPushButton>(recorder, "shortVideoRecord.close")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_FALSE(alert());
+}
+
+TEST_F(ShortVideoRecorder, WithoutACameraItSaysSoAndRecordsNothing)
+{
+    ShortVideoRecordViewController* recorder = open(false);
+    ASSERT_TRUE(recorder);
+    if (recorder->initOK())
+        GTEST_SKIP() << "this machine has a camera";
+    ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->message(), ShortVideoRecordViewController::kCameraFailed);
+    alert()->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "its button leaves";
+    EXPECT_TRUE(posted.isEmpty());
+}

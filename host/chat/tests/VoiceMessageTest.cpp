@@ -1,0 +1,293 @@
+// Voice messages in the friend chat: a hold on "按住 说话" records from the
+// microphone (a WAV file stands in for it), turns the recording into AMR, uploads
+// it and sends it; the friend's copy is downloaded from the voice servlet and
+// played as WAV. One voice plays at a time, and leaving the chat stops it.
+// Also the hold's refusals (too short, slid off, no microphone access) and
+// the bubble's failures.
+#include "FriendChatFixture.h"
+#include "chat/AmrWavConverter.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/messages/views/CVXMessagesInputToolbar.h"
+#include "chat/voice/CVXAudioMediaItem.h"
+#include "chat/voice/HoldToTalkController.h"
+#include "im/files/SendVoiceHelper.h"
+#include "harness/FakeAudioPlayer.h"
+#include "media/AudioPlayback.h"
+#include "os/Config.h"
+#include "ui/AlertController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+
+using namespace friendchat;
+
+namespace {
+
+using FakePlayer = testsupport::FakeAudioPlayer;
+
+// A WAV file of a voice-band tone, ms long.
+QString wavFile(int ms)
+{
+    const int samples = ms * 8;
+    QByteArray pcm(samples * 2, '\0');
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian(qint16(9000 * std::sin(i * 0.25)), pcm.data() + 2 * i);
+    QByteArray wav;
+    AmrWavConverter::appendWavHeader(wav, 0);
+    const QString path = testsupport::home() + QStringLiteral("/mic.wav");
+    testsupport::writeFile(path, wav.left(44) + pcm);
+    return path;
+}
+
+class VoiceMessages : public FriendChatScreen {
+protected:
+    void SetUp() override
+    {
+        FriendChatScreen::SetUp();
+        media::AudioPlayer::setFactory([this] { return std::make_unique<FakePlayer>(&played); });
+        Config::instance().set(QStringLiteral("media.microphoneFile"), wavFile(1500));
+    }
+    void TearDown() override
+    {
+        media::AudioPlayer::setFactory({});
+        Config::instance().set(QStringLiteral("media.microphoneFile"), QString());
+        Config::instance().set(QStringLiteral("media.microphoneAccess"), true);
+        FriendChatScreen::TearDown();
+    }
+
+    // Voice mode on, and the hold button.
+    QPushButton* holdButton(ChatViewController* chat)
+    {
+        if (!chat->holdToTalk()->isVoiceMode())
+            chat->inputArea()->inputToolbar()->leftBarButtonItem()->click();
+        return chat->view()->findChild<QPushButton*>(QStringLiteral("chat.holdToTalk"));
+    }
+
+    // Presses the hold button and waits until the recording runs.
+    void press(ChatViewController* chat)
+    {
+        QTest::mousePress(holdButton(chat), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::runUntil([&] { return chat->holdToTalk()->isRecording(); }));
+    }
+
+    QList<QByteArray> played;
+};
+
+} // namespace
+
+TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+
+    QPushButton* hold = holdButton(chat);
+    ASSERT_TRUE(hold);
+    EXPECT_TRUE(hold->isVisible());
+    EXPECT_FALSE(chat->inputArea()->composer()->isVisible()) << "the button covers the composer";
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    EXPECT_EQ(hold->geometry(), chat->inputArea()->composer()->geometry());
+
+    press(chat);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle);
+    const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(caf).path()));
+    ASSERT_TRUE(chat->holdToTalk()->holdToTalkOverlayView());
+    time.advance(1200);
+    EXPECT_EQ(chat->holdToTalk()->durationLabel()->text(), QStringLiteral("1\""));
+    int lit = 0;
+    for (QWidget* bar : chat->holdToTalk()->volumeBars())
+        lit += bar->property("lit").toBool();
+    EXPECT_GT(lit, 3) << "a loud tone lights most bars";
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-hold-to-talk"));
+
+    QTest::mouseRelease(hold, Qt::LeftButton);
+    EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
+    EXPECT_FALSE(QFileInfo::exists(caf)) << "the CAF recording is removed";
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    const CVXMessage::Ptr sent = chat->getChattingDatasList().last();
+    EXPECT_EQ(sent->msgType, 2);
+    EXPECT_TRUE(QRegularExpression("^1500_[0-9a-f]{32}\\.amr$").match(sent->text).hasMatch()) << sent->text.toStdString();
+    EXPECT_EQ(ui.sentSounds, 0) << "voice goes without the sent sound";
+    const auto uploads = files->uploads(QStringLiteral("MsgVoiceUploader"));
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_TRUE(uploads.first().data.startsWith(AmrWavConverter::kAmrMagic));
+    EXPECT_EQ(uploads.first().data.size(), 6 + 75 * 32);
+    const QJsonObject body
+        = QJsonDocument::fromJson(fay.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(body.value("ty").toInt(), 2);
+    EXPECT_EQ(body.value("m").toString(), sent->text);
+
+    // The friend's device has no copy: the voice comes from the servlet.
+    files->putBinary(sent->text, uploads.first().data);
+    QFile::remove(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + sent->text);
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, sent->text, 2), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
+    const CVXMessage::Ptr back = chat->getChattingDatasList().last();
+    CVXAudioMediaItem* incoming = CVXAudioMediaItem::itemFor(*back);
+    ASSERT_TRUE(incoming);
+    EXPECT_FALSE(incoming->appliesMediaViewMaskAsOutgoing());
+    EXPECT_EQ(incoming->durationText(), QStringLiteral("1''"));
+    incoming->onPlayButton(chat);
+    EXPECT_TRUE(incoming->isProgressVisible()) << "the download bar shows on incoming voices";
+    ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 1; }));
+    EXPECT_EQ(played.first().size(), 48 + 320 * 75);
+    EXPECT_TRUE(incoming->isPlaying());
+    EXPECT_FALSE(incoming->isProgressVisible());
+    EXPECT_GT(incoming->playImageFrame(), 0);
+    time.advance(250);
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-voice"));
+
+    // Starting the other voice stops this one; tapping a playing one stops it.
+    CVXAudioMediaItem* outgoing = CVXAudioMediaItem::itemFor(*sent);
+    ASSERT_TRUE(outgoing);
+    outgoing->onPlayButton(chat);
+    EXPECT_EQ(played.size(), 2);
+    EXPECT_FALSE(incoming->isPlaying());
+    EXPECT_EQ(incoming->playImageFrame(), 0) << "back to the still icon";
+    EXPECT_TRUE(outgoing->isPlaying());
+    outgoing->onPlayButton(chat);
+    EXPECT_FALSE(outgoing->isPlaying());
+    outgoing->onPlayButton(chat);
+    EXPECT_EQ(played.size(), 3) << "played again from the start";
+
+    // A new hold stops the playback first.
+    press(chat);
+    EXPECT_FALSE(outgoing->isPlaying());
+    QTest::mouseRelease(hold, Qt::LeftButton);
+
+    incoming->onPlayButton(chat);
+    EXPECT_TRUE(incoming->isPlaying());
+    nav->popViewController(false);
+    settle();
+    EXPECT_FALSE(incoming->isPlaying()) << "leaving the chat stops the voice";
+}
+
+TEST_F(VoiceMessages, AHoldIsDiscardedWhenShortSlidOffOrRefused)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QPushButton* hold = holdButton(chat);
+
+    // Too short.
+    press(chat);
+    const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
+    time.advance(900);
+    QTest::mouseRelease(hold, Qt::LeftButton);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kTooShort);
+    EXPECT_FALSE(QFileInfo::exists(caf));
+
+    // Slid off, back on, off again and released outside.
+    press(chat);
+    QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
+    EXPECT_EQ(hold->text(), HoldToTalkController::kCancelTitle);
+    EXPECT_EQ(chat->holdToTalk()->hintLabel()->text(), HoldToTalkController::kHintCancel);
+    QTest::mouseMove(hold, QPoint(hold->width() / 2, hold->height() / 2));
+    EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle);
+    EXPECT_EQ(chat->holdToTalk()->hintLabel()->text(), HoldToTalkController::kHintNormal);
+    QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
+    time.advance(2000);
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, QPoint(hold->width() / 2, -60));
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kCancelled);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+
+    // Slid off and back, then released on the button: that one is sent.
+    press(chat);
+    chat->holdToTalk()->holdToTalkTouchDragExit();
+    chat->holdToTalk()->holdToTalkTouchDragEnter();
+    time.advance(1000);
+    QTest::mouseRelease(hold, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+
+    // No microphone access: a toast, no recording.
+    Config::instance().set(QStringLiteral("media.microphoneAccess"), false);
+    QTest::mousePress(hold, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return ui.toasts.last() == QStringLiteral("info:") + HoldToTalkController::kNoPermission; }));
+    EXPECT_FALSE(chat->holdToTalk()->isRecording());
+    EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
+    QTest::mouseRelease(hold, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
+    EXPECT_EQ(chat->messagesModel()->rowCount(), 1);
+
+    // The voice key back: the composer shows again.
+    chat->inputArea()->inputToolbar()->leftBarButtonItem()->click();
+    EXPECT_FALSE(hold->isVisible());
+    EXPECT_TRUE(chat->inputArea()->composer()->isVisible());
+}
+
+TEST(VoiceBubble, ShowsTheSecondsOfItsFileName)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = { { "nodigits.amr", "0''" }, { "1999_ab.amr", "1''" }, { "0_ab.amr", "1''" }, { "2500_ab.amr", "2''" },
+                  { "61000_ab.amr", "61''" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CVXAudioMediaItem(QString::fromLatin1(c.name)).durationText(), QString::fromLatin1(c.shown)) << c.name;
+}
+
+TEST(HoldToTalkMeter, LightsBarsByLevel)
+{
+    const struct {
+        double db;
+        int lit;
+    } cases[] = { { -160, 0 }, { -50, 0 }, { -40, 1 }, { -25, 3 }, { -1, 6 }, { 0, 7 }, { 6, 7 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldToTalkController::litBars(c.db), c.lit) << c.db;
+}
+
+TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+
+    // Not on the server: the download fails with an alert.
+    const QString missing = QStringLiteral("2000_0123456789abcdef0123456789abcdef.amr");
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, missing, 2), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 1; }));
+    CVXAudioMediaItem* item = CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->durationText(), QStringLiteral("2''"));
+    item->onPlayButton(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    EXPECT_EQ(alert->message(), CVXAudioMediaItem::kDownloadFailed);
+    EXPECT_TRUE(played.isEmpty());
+    alert->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click();
+    settle();
+
+    // Damaged on the device: nothing plays, the reason is logged.
+    const QString damaged = QStringLiteral("1000_fedcba9876543210fedcba9876543210.amr");
+    QDir().mkpath(SendVoiceHelper::getSendVoiceSavedDir());
+    testsupport::writeFile(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + damaged,
+                           AmrWavConverter::kAmrMagic + QByteArray(3, '\x3c'));
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, damaged, 2), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
+    testsupport::LogCapture log;
+    CVXAudioMediaItem* broken = CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last());
+    broken->onPlayButton(chat);
+    EXPECT_FALSE(broken->isPlaying());
+    EXPECT_TRUE(played.isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("damaged AMR-NB file")));
+
+    // A name from the peer that would leave the voice folder is refused.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("../../1000_x.amr"), 2), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 3; }));
+    CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
+    EXPECT_TRUE(played.isEmpty());
+}

@@ -1,0 +1,421 @@
+#include "chat/voice/HoldToTalkController.h"
+
+#include "chat/AmrWavConverter.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/messages/views/CVXMessagesInputToolbar.h"
+#include "chat/voice/CVXAudioMediaItem.h"
+#include "chat/voice/VoiceIcons.h"
+#include "im/base/FileTool.h"
+#include "im/client/IMClientUi.h"
+#include "im/files/SendVoiceHelper.h"
+#include "media/AudioPlayback.h"
+#include "media/AudioSession.h"
+#include "media/CaptureDevice.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QUuid>
+#include <cmath>
+
+namespace {
+
+const QString kTag = QStringLiteral("[按住说话] ");
+
+// The microphone of the floating panel, white on the dark box.
+class MicrophoneView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double w = width();
+        const double h = height();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(w * 0.2, 0, w * 0.6, h * 0.62), w * 0.3, w * 0.3);
+        QPen pen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(w * 0.05, h * 0.2, w * 0.9, h * 0.6), 180 * 16, 180 * 16);
+        p.drawLine(QPointF(w / 2, h * 0.8), QPointF(w / 2, h * 0.95));
+        p.drawLine(QPointF(w * 0.25, h * 0.97), QPointF(w * 0.75, h * 0.97));
+    }
+};
+
+QString greyStyle(double grey)
+{
+    const int g = qRound(grey * 255);
+    return QStringLiteral("QPushButton { background: rgb(%1,%1,%1); border: 0.5px solid rgb(219,219,219); "
+                          "border-radius: 4px; color: rgb(85,85,85); font-size: 15px; }")
+        .arg(g);
+}
+
+} // namespace
+
+HoldToTalkController::HoldToTalkController(CVXMessagesInputArea* inputArea, QWidget* overlayParent)
+    : QObject(overlayParent)
+    , inputArea_(inputArea)
+    , overlayParent_(overlayParent)
+{
+    QPointer<HoldToTalkController> weak(this);
+    meteringTimer_.setCallback([weak] {
+        if (weak)
+            weak->meteringTick();
+    });
+    if (inputArea) {
+        QPushButton* key = inputArea->inputToolbar()->leftBarButtonItem();
+        key->setText({});
+        key->setIcon(QIcon(QPixmap::fromImage(VoiceIcons::voiceIconWithSize(28, Qt::black))));
+        key->setIconSize(QSize(28, 28));
+    }
+}
+
+HoldToTalkController::~HoldToTalkController()
+{
+    meteringTimer_.stop();
+    if (recorder_ && recorder_->isRecording())
+        recorder_->cancel();
+    if (!path_.isEmpty())
+        FileTool::removeFile(path_);
+}
+
+int HoldToTalkController::litBars(double power)
+{
+    const double level = qBound(0.0, (power + 50) / 50, 1.0);
+    return int(std::floor(level * 7));
+}
+
+bool HoldToTalkController::isRecording() const
+{
+    return recorder_ && recorder_->isRecording();
+}
+
+void HoldToTalkController::toggleVoiceMode()
+{
+    if (!inputArea_)
+        return;
+    isVoiceMode_ = !isVoiceMode_;
+    if (!holdToTalkButton_)
+        setupHoldToTalkButton();
+    CVXMessagesComposerTextView* composer = inputArea_->composer();
+    QPushButton* key = inputArea_->inputToolbar()->leftBarButtonItem();
+    if (isVoiceMode_) {
+        composer->hide();
+        placeButton();
+        holdToTalkButton_->show();
+        key->setIcon({});
+        key->setText(QStringLiteral("⌨"));
+        inputArea_->hideBottomBox();
+        composer->clearFocus();
+    } else {
+        holdToTalkButton_->hide();
+        composer->show();
+        key->setText({});
+        key->setIcon(QIcon(QPixmap::fromImage(VoiceIcons::voiceIconWithSize(28, Qt::black))));
+        composer->setFocus();
+    }
+}
+
+void HoldToTalkController::leaveVoiceMode()
+{
+    if (!isVoiceMode_ || !inputArea_)
+        return;
+    isVoiceMode_ = false;
+    holdToTalkButton_->hide();
+    inputArea_->composer()->show();
+    QPushButton* key = inputArea_->inputToolbar()->leftBarButtonItem();
+    key->setText({});
+    key->setIcon(QIcon(QPixmap::fromImage(VoiceIcons::voiceIconWithSize(28, Qt::black))));
+}
+
+void HoldToTalkController::setupHoldToTalkButton()
+{
+    QWidget* composer = inputArea_->composer();
+    holdToTalkButton_ = new QPushButton(kHoldTitle, composer->parentWidget());
+    holdToTalkButton_->setObjectName(QStringLiteral("chat.holdToTalk"));
+    holdToTalkButton_->setFocusPolicy(Qt::NoFocus);
+    holdToTalkButton_->setStyleSheet(greyStyle(0.96));
+    holdToTalkButton_->hide();
+    holdToTalkButton_->installEventFilter(this);
+    // Pinned over the composer: it follows the composer's every move.
+    composer->installEventFilter(this);
+}
+
+void HoldToTalkController::placeButton()
+{
+    if (holdToTalkButton_ && inputArea_) {
+        holdToTalkButton_->setGeometry(inputArea_->composer()->geometry());
+        holdToTalkButton_->raise();
+    }
+}
+
+void HoldToTalkController::setButtonLook(const QString& title, double grey)
+{
+    holdToTalkButton_->setText(title);
+    holdToTalkButton_->setStyleSheet(greyStyle(grey));
+}
+
+bool HoldToTalkController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (inputArea_ && watched == inputArea_->composer()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        placeButton();
+        return false;
+    }
+    if (watched != holdToTalkButton_)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressed_ = true;
+        inside_ = true;
+        holdToTalkTouchDown();
+        return true;
+    case QEvent::MouseMove: {
+        if (!pressed_)
+            return false;
+        const bool inside = holdToTalkButton_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (inside != inside_) {
+            inside_ = inside;
+            inside ? holdToTalkTouchDragEnter() : holdToTalkTouchDragExit();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!pressed_)
+            return false;
+        pressed_ = false;
+        const bool inside = holdToTalkButton_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        inside ? holdToTalkTouchUp() : holdToTalkTouchUpOutside();
+        return true;
+    }
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        // The system took the touch away.
+        if (pressed_) {
+            pressed_ = false;
+            holdToTalkTouchCancel();
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void HoldToTalkController::holdToTalkTouchDown()
+{
+    setButtonLook(kReleaseTitle, 0.88);
+    shouldCancel_ = false;
+    holding_ = true;
+    CVXAudioMediaItem::stopPlayRequestNotificatin_POST(QStringLiteral("hold_to_talk"));
+    startHoldToTalkRecording();
+}
+
+void HoldToTalkController::holdToTalkTouchUp()
+{
+    holding_ = false;
+    setButtonLook(kHoldTitle, 0.95);
+    if (shouldCancel_) {
+        cancelHoldToTalkRecording();
+        IMClientUi::current().showToastInfo(kCancelled);
+    } else {
+        stopHoldToTalkRecordingAndSend();
+    }
+}
+
+void HoldToTalkController::holdToTalkTouchCancel()
+{
+    holding_ = false;
+    setButtonLook(kHoldTitle, 0.95);
+    cancelHoldToTalkRecording();
+}
+
+void HoldToTalkController::holdToTalkTouchUpOutside()
+{
+    holding_ = false;
+    setButtonLook(kHoldTitle, 0.95);
+    cancelHoldToTalkRecording();
+    IMClientUi::current().showToastInfo(kCancelled);
+}
+
+void HoldToTalkController::holdToTalkTouchDragExit()
+{
+    setButtonLook(kCancelTitle, 0.88);
+    shouldCancel_ = true;
+    updateHoldToTalkOverlay(true);
+}
+
+void HoldToTalkController::holdToTalkTouchDragEnter()
+{
+    setButtonLook(kReleaseTitle, 0.88);
+    shouldCancel_ = false;
+    updateHoldToTalkOverlay(false);
+}
+
+void HoldToTalkController::startHoldToTalkRecording()
+{
+    const int hold = ++hold_;
+    const bool granted = media::microphoneAccess();
+    QPointer<HoldToTalkController> weak(this);
+    DispatchQueue::main().async([weak, granted, hold] {
+        // A release before the answer leaves nothing to start.
+        if (!weak || hold != weak->hold_ || !weak->holdToTalkButton_ || !weak->holding_)
+            return;
+        if (granted)
+            weak->doStartHoldToTalkRecording();
+        else
+            IMClientUi::current().showToastInfo(kNoPermission);
+    });
+}
+
+void HoldToTalkController::doStartHoldToTalkRecording()
+{
+    QString error;
+    auto& session = media::AudioSession::sharedInstance();
+    if (!session.setCategory(media::AudioSession::Category::PlayAndRecord, media::AudioSession::DefaultToSpeaker, &error)
+        || !session.setMode(media::AudioSession::Mode::Default, &error) || !session.setActive(true, &error))
+        Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
+    path_ = QDir::temp().filePath(
+        QStringLiteral("holdtotalk_%1.caf").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    recorder_ = media::AudioRecorder::create();
+    if (!recorder_ || !recorder_->start()) {
+        Log::error(kTag + QStringLiteral("录音器创建失败"));
+        recorder_.reset();
+        return;
+    }
+    showHoldToTalkOverlay();
+}
+
+void HoldToTalkController::stopHoldToTalkRecordingAndSend()
+{
+    dismissHoldToTalkOverlay();
+    if (!recorder_)
+        return;
+    const double seconds = recorder_->currentTime();
+    const bool written = recorder_->stopInto(path_);
+    recorder_.reset();
+    if (seconds < 1.0) {
+        IMClientUi::current().showToastInfo(kTooShort);
+        FileTool::removeFile(path_);
+        path_.clear();
+        return;
+    }
+    const auto amr = written ? AmrWavConverter::convertCAFtoAMR(path_, SendVoiceHelper::getSendVoiceSavedDir())
+                             : std::nullopt;
+    FileTool::removeFile(path_);
+    path_.clear();
+    if (!amr) {
+        IMClientUi::current().showToastInfo(kConvertFailed);
+        return;
+    }
+    const QString fileName = QFileInfo(*amr).fileName();
+    Log::info(kTag + QStringLiteral("录音完成：%1（%2 秒）").arg(fileName).arg(seconds));
+    if (processVoiceMessageSend)
+        processVoiceMessageSend(fileName);
+}
+
+void HoldToTalkController::cancelHoldToTalkRecording()
+{
+    dismissHoldToTalkOverlay();
+    if (recorder_ && recorder_->isRecording())
+        recorder_->cancel();
+    recorder_.reset();
+    if (!path_.isEmpty()) {
+        FileTool::removeFile(path_);
+        path_.clear();
+    }
+}
+
+void HoldToTalkController::showHoldToTalkOverlay()
+{
+    if (overlay_ || !overlayParent_)
+        return;
+    overlay_ = new QWidget(overlayParent_);
+    overlay_->setObjectName(QStringLiteral("chat.holdToTalkOverlay"));
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay_->setGeometry(overlayParent_->rect());
+    auto* box = new QWidget(overlay_);
+    box->setObjectName(QStringLiteral("chat.holdToTalkBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#chat\\.holdToTalkBox { background: rgba(0,0,0,217); border-radius: 12px; }"));
+    box->setGeometry((overlay_->width() - 180) / 2, (overlay_->height() - 200) / 2, 180, 200);
+    auto* mic = new MicrophoneView(box);
+    mic->setGeometry(35, 20, 40, 70);
+    // The meter: 50 x 50, 8 right of the microphone, its bottom 5 above the microphone's.
+    const QRect meter(35 + 40 + 8, 20 + 70 - 5 - 50, 50, 50);
+    bars_.clear();
+    for (int i = 0; i < 7; ++i) {
+        auto* bar = new QWidget(box);
+        bar->setObjectName(QStringLiteral("chat.holdToTalkBar%1").arg(i));
+        bar->setAttribute(Qt::WA_StyledBackground);
+        const int h = qRound(10 + 5.5 * i);
+        bar->setGeometry(meter.left() + 7 * i, meter.bottom() + 1 - h, 5, h);
+        bar->setProperty("lit", false);
+        bar->setStyleSheet(QStringLiteral("background: rgba(92,214,92,77); border-radius: 2px;"));
+        bars_ << bar;
+    }
+    durationLabel_ = new QLabel(QStringLiteral("0\""), box);
+    durationLabel_->setObjectName(QStringLiteral("chat.holdToTalkDuration"));
+    durationLabel_->setAlignment(Qt::AlignCenter);
+    durationLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 500;"));
+    durationLabel_->setGeometry(0, 20 + 70 + 8, 180, 24);
+    hintLabel_ = new QLabel(kHintNormal, box);
+    hintLabel_->setObjectName(QStringLiteral("chat.holdToTalkHint"));
+    hintLabel_->setAlignment(Qt::AlignCenter);
+    hintLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
+    hintLabel_->setGeometry(8, 20 + 70 + 8 + 24 + 4, 180 - 16, 18);
+    overlay_->show();
+    overlay_->raise();
+    meteringTimer_.start(kMeteringMs);
+}
+
+void HoldToTalkController::dismissHoldToTalkOverlay()
+{
+    meteringTimer_.stop();
+    if (!overlay_)
+        return;
+    overlay_->deleteLater();
+    overlay_->hide();
+    overlay_ = nullptr;
+    durationLabel_ = nullptr;
+    hintLabel_ = nullptr;
+    bars_.clear();
+}
+
+void HoldToTalkController::updateHoldToTalkOverlay(bool cancel)
+{
+    if (!hintLabel_)
+        return;
+    hintLabel_->setText(cancel ? kHintCancel : kHintNormal);
+    hintLabel_->setStyleSheet(cancel ? QStringLiteral("color: rgb(255,69,69); font-size: 13px;")
+                                     : QStringLiteral("color: white; font-size: 13px;"));
+}
+
+void HoldToTalkController::meteringTick()
+{
+    if (!recorder_ || !recorder_->isRecording())
+        return;
+    const int lit = litBars(recorder_->averagePower());
+    for (int i = 0; i < bars_.size(); ++i) {
+        bars_[i]->setProperty("lit", i < lit);
+        bars_[i]->setStyleSheet(i < lit ? QStringLiteral("background: rgb(92,214,92); border-radius: 2px;")
+                                        : QStringLiteral("background: rgba(92,214,92,77); border-radius: 2px;"));
+    }
+    const double seconds = recorder_->currentTime();
+    if (durationLabel_)
+        durationLabel_->setText(QStringLiteral("%1\"").arg(int(seconds)));
+    if (seconds >= kMaxSeconds) {
+        holding_ = false;
+        setButtonLook(kHoldTitle, 0.95);
+        stopHoldToTalkRecordingAndSend();
+    }
+}

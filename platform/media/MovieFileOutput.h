@@ -1,0 +1,43 @@
+#pragma once
+// A movie-file output of a capture session: records the camera and the
+// microphone into one file until stopped, or until its maximum duration, and
+// then reports the file with the recorded duration (value / timescale
+// seconds). A real camera records through Qt Multimedia; a file-fed camera
+// ("media.cameraFile", a video) hands over a copy of that video, its
+// duration being the time recorded on Clock::current(). The finish report
+// comes on the main thread after stop(), never inside it. Main thread only.
+#include "media/CaptureDevice.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace media {
+
+class MovieFileOutput : public QObject {
+    Q_OBJECT
+public:
+    // The output for a camera (and microphone, when there is one).
+    static std::unique_ptr<MovieFileOutput> create(const CaptureDevice& camera,
+                                                   const std::optional<CaptureDevice>& microphone);
+    ~MovieFileOutput() override;
+
+    // 0: no limit.
+    void setMaxRecordedDurationMs(qint64 ms) { maxMs_ = ms; }
+    qint64 maxRecordedDurationMs() const { return maxMs_; }
+    // Records to path; false when recording cannot start.
+    virtual bool startRecording(const QString& path) = 0;
+    virtual void stopRecording() = 0;
+    virtual bool isRecording() const = 0;
+    // Another camera for the next recording; false when it cannot be used.
+    virtual bool setCamera(const CaptureDevice& camera) = 0;
+
+signals:
+    // error is empty on success.
+    void didFinishRecording(const QString& path, qint64 durationValue, int timescale, const QString& error);
+
+protected:
+    qint64 maxMs_ = 0;
+};
+
+} // namespace media
