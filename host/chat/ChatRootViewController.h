@@ -110,6 +110,9 @@ public:
     void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
         const QString& toName, bool forForward, const QString& tag);
 
+    // The recorder sheet (at most 120 s): its recording becomes an AMR file
+    // in the voice folder and is sent as a voice message.
+    void gotoVoiceRecord();
     // Voice messages: the recorded AMR file of that name in the voice folder
     // is uploaded (not when forwarded), then sent; no sent sound.
     static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
@@ -248,6 +251,8 @@ private:
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
     ContentOpeners openers_;
+    class VoiceRecordDelegate;
+    std::shared_ptr<VoiceRecordDelegate> voiceRecordDelegate_; // shared: its type is known only where it is made
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
     // Pictures of image rows by file name, and the loads running.

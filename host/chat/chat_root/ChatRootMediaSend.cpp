@@ -13,7 +13,9 @@
 #include "im/client/MessageSender.h"
 #include "im/client/TChatDataHelper.h"
 #include "im/client/TMessageSender.h"
+#include "chat/AmrWavConverter.h"
 #include "chat/chat_root/ChatTextInput.h"
+#include "screens/AudioRecorderViewController.h"
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "im/base/BasicTool.h"
@@ -542,4 +544,44 @@ void ChatRootViewController::processContactChooseCompleteImpl(
     const ContactMeta& card, int chatType, const QString& toId, const QString& toName)
 {
     ChatTextInput::sendContactCard(card, chatType, toId, toName);
+}
+
+// The recorder sheet answers the chat screen through this.
+class ChatRootViewController::VoiceRecordDelegate : public AudioRecorderDelegate {
+public:
+    explicit VoiceRecordDelegate(ChatRootViewController* screen)
+        : screen_(screen)
+    {
+    }
+
+    void audioRecorderControllerDidFinishWithAudioAtPath(AudioRecorderViewController*, const QString& path) override
+    {
+        const auto amr = AmrWavConverter::convertCAFtoAMR(path, SendVoiceHelper::getSendVoiceSavedDir());
+        QFile::remove(path);
+        const QString fileName = amr ? QFileInfo(*amr).fileName() : QString();
+        if (!screen_)
+            return;
+        QPointer<ChatRootViewController> screen = screen_;
+        screen_->dismissViewController(true, [screen, fileName] {
+            if (screen)
+                screen->processVoiceMessageSend(fileName);
+        });
+    }
+    void audioRecorderControllerDidCancel(AudioRecorderViewController*) override
+    {
+        if (screen_)
+            screen_->dismissViewController(true);
+    }
+
+private:
+    QPointer<ChatRootViewController> screen_;
+};
+
+void ChatRootViewController::gotoVoiceRecord()
+{
+    if (!voiceRecordDelegate_)
+        voiceRecordDelegate_ = std::make_shared<VoiceRecordDelegate>(this);
+    auto* recorder = new AudioRecorderViewController(voiceRecordDelegate_.get(), 120, QString());
+    recorder->setObjectName(QStringLiteral("chat.voiceRecorder"));
+    presentViewController(recorder, true);
 }
