@@ -211,6 +211,8 @@ private:
     QImage loadMediaPicture(const MediaPicture& source, bool showsFailure) const;
     static void setItemPicture(CVXMediaViewItem& item, const QImage& picture);
     void onListChanged(int kind, const QVariant& extra, qsizetype index);
+    // An upload of this chat changed its state: its rows are drawn again.
+    void uploadStatusChanged(const QString& fileMd5);
     // A message whose file is uploaded before its packet goes out (images,
     // voices, locations): stored and shown, uploaded (its processing, failure
     // and success steps), then sent; a forward is sent at once.
