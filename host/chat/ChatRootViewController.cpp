@@ -7,6 +7,7 @@
 #include "chat/media/swLocationMediaItem.h"
 #include "chat/messages/model/media/CVXPhotoMediaItem.h"
 #include "chat/messages/model/media/CVXVideoMediaItem.h"
+#include "im/files/BigFileUploadManager.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SafeFileName.h"
 #include "im/store/ContactMeta.h"
@@ -637,10 +638,32 @@ void ChatRootViewController::viewDidAppear(bool animated)
     MessagesViewController::viewDidAppear(animated);
     inputArea_->keyboardController()->beginListeningForKeyboard();
     installShortVideoForward();
+    // While shown, the rows of this chat's big-file and short-video uploads
+    // follow their progress.
+    QPointer<ChatRootViewController> weak(this);
+    BigFileUploadManager::sharedInstance().setFileStatusChangedObserver([weak](const QVariant&, const QVariant& data) {
+        if (weak)
+            weak->uploadStatusChanged(data.toList().value(1).toString());
+    });
+}
+
+void ChatRootViewController::uploadStatusChanged(const QString& fileMd5)
+{
+    if (!list_ || fileMd5.isEmpty())
+        return;
+    const QList<CVXMessage::Ptr> rows = list_->getDataList();
+    for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+        const CVXMessage::Ptr& m = rows.at(row);
+        if ((m->msgType == 5 || m->msgType == 6) && m->isOutgoing()) {
+            if (const auto file = FileMeta::fromJSON(m->text); file && file->fileMd5 == fileMd5)
+                list_->set(row, m);
+        }
+    }
 }
 
 void ChatRootViewController::viewDidDisappear(bool animated)
 {
+    BigFileUploadManager::sharedInstance().setFileStatusChangedObserver({});
     inputArea_->keyboardController()->endListeningForKeyboard();
     inputArea_->hideBottomBox();
     CVXAudioMediaItem::stopPlayRequestNotificatin_POST(QString::number(quintptr(this)));

@@ -111,6 +111,9 @@ public:
     void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
         const QString& toName, bool forForward, const QString& tag);
 
+    // The recorder sheet (at most 120 s): its recording becomes an AMR file
+    // in the voice folder and is sent as a voice message.
+    void gotoVoiceRecord();
     // Voice messages: the recorded AMR file of that name in the voice folder
     // is uploaded (not when forwarded), then sent; no sent sound.
     static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
@@ -213,6 +216,8 @@ private:
     void onListChanged(int kind, const QVariant& extra, qsizetype index);
     // The short-video player forwards through this chat while it shows.
     void installShortVideoForward();
+    // An upload of this chat changed its state: its rows are drawn again.
+    void uploadStatusChanged(const QString& fileMd5);
     // A message whose file is uploaded before its packet goes out (images,
     // voices, locations): stored and shown, uploaded (its processing, failure
     // and success steps), then sent; a forward is sent at once.
@@ -253,6 +258,8 @@ private:
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
     ContentOpeners openers_;
+    class VoiceRecordDelegate;
+    std::shared_ptr<VoiceRecordDelegate> voiceRecordDelegate_; // shared: its type is known only where it is made
     CVXMessagesInputArea* inputArea_ = nullptr;
     HoldToTalkController* holdToTalk_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;

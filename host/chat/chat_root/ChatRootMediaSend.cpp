@@ -13,7 +13,9 @@
 #include "im/client/MessageSender.h"
 #include "im/client/TChatDataHelper.h"
 #include "im/client/TMessageSender.h"
+#include "chat/AmrWavConverter.h"
 #include "chat/chat_root/ChatTextInput.h"
+#include "screens/AudioRecorderViewController.h"
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "im/base/BasicTool.h"
@@ -102,6 +104,30 @@ ChatSendFlow::Completion sendResult(int chatType, const QString& toId, const CVX
     };
 }
 
+// The packet step of a message whose content is a file's name (a picture, a
+// voice): the sender of the chat type (a stranger's also takes the name).
+using NamedFileSend = void (*)(const QString&, const QString&, const QString&, ChatSendFlow::Completion);
+using NamedFileSendToStranger
+    = void (*)(const QString&, const QString&, const QString&, const QString&, ChatSendFlow::Completion);
+std::function<void(ChatSendFlow::Completion)> namedFileSender(NamedFileSend toFriend, NamedFileSendToStranger toStranger,
+    NamedFileSend toGroup, int chatType, const QString& toId, const QString& toName, const QString& fileName,
+    const QString& fp)
+{
+    return [=](ChatSendFlow::Completion completion) {
+        switch (chatType) {
+        case 0:
+            toFriend(toId, fileName, fp, completion);
+            break;
+        case 1:
+            toStranger(toId, toName, fileName, fp, completion);
+            break;
+        case 2:
+            toGroup(toId, fileName, fp, completion);
+            break;
+        }
+    };
+}
+
 } // namespace
 
 void ChatRootViewController::processImagePickerComplete(const QImage& image, const QString& tag)
@@ -174,19 +200,8 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
     send.toId = toId;
     send.forForward = forForward;
     send.failedText = kImageSendFailed;
-    send.send = [=](ChatSendFlow::Completion completion) {
-        switch (chatType) {
-        case 0:
-            MessageSender::sendImageMessageAsync(toId, fileName, fp, completion);
-            break;
-        case 1:
-            TMessageSender::sendImageMessageAsync(toId, toName, fileName, fp, completion);
-            break;
-        case 2:
-            GMessageSender::sendImageMessageAsync(toId, fileName, fp, completion);
-            break;
-        }
-    };
+    send.send = namedFileSender(&MessageSender::sendImageMessageAsync, &TMessageSender::sendImageMessageAsync,
+        &GMessageSender::sendImageMessageAsync, chatType, toId, toName, fileName, fp);
     send.upload = [fileName, tag](Block processing, Block failed, Block ok) {
         SendImageHelper::processImageUpload(fileName, 0, std::move(processing),
             [fileName, tag, failed] {
@@ -262,19 +277,8 @@ void ChatRootViewController::processVoiceMessageSend(const QString& voiceFileNam
     send.toId = toId;
     send.forForward = forForward;
     send.failedText = kVoiceSendFailed;
-    send.send = [=](ChatSendFlow::Completion completion) {
-        switch (chatType) {
-        case 0:
-            MessageSender::sendVoiceMessageAsync(toId, voiceFileName, fp, completion);
-            break;
-        case 1:
-            TMessageSender::sendVoiceMessageAsync(toId, toName, voiceFileName, fp, completion);
-            break;
-        case 2:
-            GMessageSender::sendVoiceMessageAsync(toId, voiceFileName, fp, completion);
-            break;
-        }
-    };
+    send.send = namedFileSender(&MessageSender::sendVoiceMessageAsync, &TMessageSender::sendVoiceMessageAsync,
+        &GMessageSender::sendVoiceMessageAsync, chatType, toId, toName, voiceFileName, fp);
     send.upload = [voiceFileName](Block processing, Block failed, Block ok) {
         SendVoiceHelper::processVoiceUpload(voiceFileName, 0, std::move(processing), std::move(failed), std::move(ok));
     };
@@ -540,4 +544,44 @@ void ChatRootViewController::processContactChooseCompleteImpl(
     const ContactMeta& card, int chatType, const QString& toId, const QString& toName)
 {
     ChatTextInput::sendContactCard(card, chatType, toId, toName);
+}
+
+// The recorder sheet answers the chat screen through this.
+class ChatRootViewController::VoiceRecordDelegate : public AudioRecorderDelegate {
+public:
+    explicit VoiceRecordDelegate(ChatRootViewController* screen)
+        : screen_(screen)
+    {
+    }
+
+    void audioRecorderControllerDidFinishWithAudioAtPath(AudioRecorderViewController*, const QString& path) override
+    {
+        const auto amr = AmrWavConverter::convertCAFtoAMR(path, SendVoiceHelper::getSendVoiceSavedDir());
+        QFile::remove(path);
+        const QString fileName = amr ? QFileInfo(*amr).fileName() : QString();
+        if (!screen_)
+            return;
+        QPointer<ChatRootViewController> screen = screen_;
+        screen_->dismissViewController(true, [screen, fileName] {
+            if (screen)
+                screen->processVoiceMessageSend(fileName);
+        });
+    }
+    void audioRecorderControllerDidCancel(AudioRecorderViewController*) override
+    {
+        if (screen_)
+            screen_->dismissViewController(true);
+    }
+
+private:
+    QPointer<ChatRootViewController> screen_;
+};
+
+void ChatRootViewController::gotoVoiceRecord()
+{
+    if (!voiceRecordDelegate_)
+        voiceRecordDelegate_ = std::make_shared<VoiceRecordDelegate>(this);
+    auto* recorder = new AudioRecorderViewController(voiceRecordDelegate_.get(), 120, QString());
+    recorder->setObjectName(QStringLiteral("chat.voiceRecorder"));
+    presentViewController(recorder, true);
 }

@@ -4,6 +4,8 @@
 // through the router or the hooks of ContentOpeners.
 #include "chat/ChatRootViewController.h"
 
+#include "chat/face/EmojiUtil.h"
+#include "chat/face/FaceData.h"
 #include "im/base/BasicTool.h"
 #include "im/base/TimeTool.h"
 #include "im/client/QueryFriendInfoAsync.h"
@@ -18,6 +20,7 @@
 #include "screens/ViewControllerFactory.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 enum ContentType : int {
@@ -30,6 +33,27 @@ enum ContentType : int {
     Location = 8,
     RedPacket = 10,
 };
+// A quoted text for the alert: the peer's words as plain text, its face
+// codes as their pictures, in 13-point type.
+StyledString quotedTextHtml(const QString& content)
+{
+    QString html = QStringLiteral("<span style=\"font-size:13px\">");
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator faces = EmojiUtil::codePattern().globalMatch(content);
+    while (faces.hasNext()) {
+        const QRegularExpressionMatch match = faces.next();
+        const FaceMeta* face = FaceDataProvider::shared().getFaceWithDesc(match.captured());
+        if (!face)
+            continue;
+        html += content.mid(from, match.capturedStart() - from).toHtmlEscaped();
+        html += QStringLiteral("<img src=\":/FacePackage/emoji/%1\" width=\"18\" height=\"18\">")
+                    .arg(face->imageName.toHtmlEscaped());
+        from = match.capturedEnd();
+    }
+    html += content.mid(from).toHtmlEscaped();
+    html.replace(u'\n', QStringLiteral("<br>"));
+    return { html + QStringLiteral("</span>") };
+}
 } // namespace
 
 void ChatRootViewController::didTapMessageBubble(int row)
@@ -75,7 +99,7 @@ void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message,
     switch (type) {
     case Text:
         if (clickedTheQuote && !content.isEmpty())
-            BasicTool::showAlert(QStringLiteral("被引用的消息内容"), content, QStringLiteral("确定"), this);
+            BasicTool::showAlert(QStringLiteral("被引用的消息内容"), quotedTextHtml(content), QStringLiteral("确定"), this);
         return;
     case Image:
         showChatImagesBrowser(message, clickedTheQuote);

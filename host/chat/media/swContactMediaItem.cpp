@@ -14,31 +14,9 @@ constexpr double kAvatar = 48;
 } // namespace
 
 swContactMediaItem::swContactMediaItem(const std::optional<ContactMeta>& contactMeta)
-    : contactMeta_(contactMeta)
+    : CVXImageMediaItem()
+    , contactMeta_(contactMeta)
 {
-}
-
-void swContactMediaItem::setImage(const QImage& image)
-{
-    image_ = image;
-    cachedMediaView_ = QImage();
-}
-
-void swContactMediaItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
-{
-    CVXMediaViewItem::setAppliesMediaViewMaskAsOutgoing(outgoing);
-    cachedMediaView_ = QImage();
-}
-
-void swContactMediaItem::clearCachedMediaViews()
-{
-    cachedMediaView_ = QImage();
-    CVXMediaViewItem::clearCachedMediaViews();
-}
-
-bool swContactMediaItem::isEqual(const CVXMediaViewItem& other) const
-{
-    return dynamic_cast<const swContactMediaItem*>(&other) && CVXMediaViewItem::isEqual(other);
 }
 
 QString swContactMediaItem::uidText() const
@@ -84,27 +62,22 @@ QRectF swContactMediaItem::lineFrame() const
     return QRectF(kind.x(), kind.top() - 8, kind.width(), 0.5);
 }
 
-QImage swContactMediaItem::mediaView() const
+QImage swContactMediaItem::drawMediaView() const
 {
-    if (!contactMeta_)
-        return {};
-    if (!cachedMediaView_.isNull())
-        return cachedMediaView_;
     QImage view = swmedia::bubbleFrame(mediaViewDisplaySize(), appliesMediaViewMaskAsOutgoing());
     QPainter p(&view);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF avatar = avatarIconFrame();
-    const QImage picture = image_.isNull()
+    const QImage picture = image().isNull()
         ? ChatIcons::image(isGroupCard() ? QStringLiteral("groupchat_groups_icon_default")
                                          : QStringLiteral("chat_avatar_default"),
                            avatar.size().toSize())
-        : image_;
+        : image();
     p.drawImage(avatar, CVXMessagesAvatarImageFactory::circularAvatarImage(picture, unsigned(kAvatar)));
     mediaview::drawLabel(p, nickNameFrame(), contactMeta_->nickName, QColor(33, 33, 33), 15);
     mediaview::drawLabel(p, uidFrame(), uidText(), QColor(153, 155, 159), 13);
     p.fillRect(lineFrame(), QColor(232, 234, 238));
     mediaview::drawLabel(p, descFrame(), kindText(), QColor(151, 156, 166), 11);
     p.end();
-    cachedMediaView_ = view;
-    return cachedMediaView_;
+    return view;
 }

@@ -7,20 +7,14 @@
 #include <QRectF>
 #include <optional>
 
-class swContactMediaItem : public CVXMediaViewItem {
+class swContactMediaItem : public CVXImageMediaItem {
 public:
     explicit swContactMediaItem(const std::optional<ContactMeta>& contactMeta);
 
     const std::optional<ContactMeta>& contactMeta() const { return contactMeta_; }
-    // The avatar; null shows the default one of the card's kind.
-    QImage image() const { return image_; }
-    void setImage(const QImage& image);
-
+    // The image is the avatar; none shows the default one of the card's kind.
     QSizeF mediaViewDisplaySize() const override { return QSizeF(256, 105); }
-    QImage mediaView() const override;
-    void setAppliesMediaViewMaskAsOutgoing(bool outgoing) override;
-    void clearCachedMediaViews() override;
-    bool isEqual(const CVXMediaViewItem& other) const override;
+    bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<swContactMediaItem>(other); }
 
     bool isGroupCard() const { return contactMeta_ && contactMeta_->type != 0; }
     QString uidText() const;
@@ -33,12 +27,12 @@ public:
 
 protected:
     const char* className() const override { return "swContactMediaItem"; }
+    bool hasMediaContent() const override { return contactMeta_.has_value(); }
+    QImage drawMediaView() const override;
 
 private:
     double nearMargin() const { return appliesMediaViewMaskAsOutgoing() ? 12 : 20; }
     double farMargin() const { return appliesMediaViewMaskAsOutgoing() ? 20 : 12; }
 
     std::optional<ContactMeta> contactMeta_;
-    QImage image_;
-    mutable QImage cachedMediaView_;
 };

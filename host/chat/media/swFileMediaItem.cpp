@@ -19,29 +19,12 @@ swFileMediaItem::swFileMediaItem(const std::optional<FileMeta>& fileMeta)
 {
 }
 
-void swFileMediaItem::dropView()
-{
-    cachedMediaView_ = QImage();
-}
-
-void swFileMediaItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
-{
-    CVXMediaViewItem::setAppliesMediaViewMaskAsOutgoing(outgoing);
-    dropView();
-}
-
 void swFileMediaItem::clearCachedMediaViews()
 {
-    dropView();
     // A rebuilt bar starts hidden at 0 until the next report.
     progressHidden_ = true;
     progress_ = 0;
     CVXMediaViewItem::clearCachedMediaViews();
-}
-
-bool swFileMediaItem::isEqual(const CVXMediaViewItem& other) const
-{
-    return dynamic_cast<const swFileMediaItem*>(&other) && CVXMediaViewItem::isEqual(other);
 }
 
 QRectF swFileMediaItem::fileIconFrame() const
@@ -98,15 +81,11 @@ void swFileMediaItem::refreshUploadProgress(int state, int percent)
         return;
     }
     if (wasHidden != progressHidden_ || was != progress_)
-        dropView();
+        dropCachedMediaView();
 }
 
-QImage swFileMediaItem::mediaView() const
+QImage swFileMediaItem::drawMediaView() const
 {
-    if (!fileMeta_)
-        return {};
-    if (!cachedMediaView_.isNull())
-        return cachedMediaView_;
     QImage view = swmedia::bubbleFrame(mediaViewDisplaySize(), appliesMediaViewMaskAsOutgoing());
     QPainter p(&view);
     p.setRenderHint(QPainter::Antialiasing);
@@ -130,6 +109,5 @@ QImage swFileMediaItem::mediaView() const
                           kBarHeight / 2);
     }
     p.end();
-    cachedMediaView_ = view;
-    return cachedMediaView_;
+    return view;
 }

@@ -14,11 +14,8 @@ public:
 
     const std::optional<FileMeta>& fileMeta() const { return fileMeta_; }
     QSizeF mediaViewDisplaySize() const override { return QSizeF(256, 84); }
-    // Null without a record.
-    QImage mediaView() const override;
-    void setAppliesMediaViewMaskAsOutgoing(bool outgoing) override;
     void clearCachedMediaViews() override;
-    bool isEqual(const CVXMediaViewItem& other) const override;
+    bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<swFileMediaItem>(other); }
 
     void refreshUploadProgress(int sendStatusSecondary, int sendStatusSecondaryProgress);
     // The upload bar (outgoing only; an incoming item has none).
@@ -34,12 +31,12 @@ public:
 
 protected:
     const char* className() const override { return "swFileMediaItem"; }
+    // Nothing without a record.
+    bool hasMediaContent() const override { return fileMeta_.has_value(); }
+    QImage drawMediaView() const override;
 
 private:
-    void dropView();
-
     std::optional<FileMeta> fileMeta_;
-    mutable QImage cachedMediaView_;
     bool progressHidden_ = true;
     double progress_ = 0;
 };

@@ -20,29 +20,6 @@ swLocationMediaItem::swLocationMediaItem(const std::optional<LocationMeta>& loca
 {
 }
 
-void swLocationMediaItem::setImage(const QImage& image)
-{
-    image_ = image;
-    cachedMediaView_ = QImage();
-}
-
-void swLocationMediaItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
-{
-    CVXMediaViewItem::setAppliesMediaViewMaskAsOutgoing(outgoing);
-    cachedMediaView_ = QImage();
-}
-
-void swLocationMediaItem::clearCachedMediaViews()
-{
-    cachedMediaView_ = QImage();
-    CVXMediaViewItem::clearCachedMediaViews();
-}
-
-bool swLocationMediaItem::isEqual(const CVXMediaViewItem& other) const
-{
-    return dynamic_cast<const swLocationMediaItem*>(&other) && CVXMediaViewItem::isEqual(other);
-}
-
 QString swLocationMediaItem::titleText() const
 {
     return locationMeta_ ? LocationUtils::getPOIItemName(locationMeta_->locationTitle) : QString();
@@ -79,12 +56,8 @@ QRectF swLocationMediaItem::addrFrame() const
     return QRectF(title.x(), title.bottom() + 4, title.width(), 12);
 }
 
-QImage swLocationMediaItem::mediaView() const
+QImage swLocationMediaItem::drawMediaView() const
 {
-    if (!locationMeta_)
-        return {};
-    if (!cachedMediaView_.isNull())
-        return cachedMediaView_;
     QImage view = swmedia::bubbleFrame(mediaViewDisplaySize(), appliesMediaViewMaskAsOutgoing());
     QPainter p(&view);
     p.setRenderHint(QPainter::Antialiasing);
@@ -96,9 +69,9 @@ QImage swLocationMediaItem::mediaView() const
     shape.arcTo(QRectF(preview.right() - 22, preview.bottom() - 22, 22, 22), 0, -90);
     shape.arcTo(QRectF(preview.left(), preview.bottom() - 22, 22, 22), 270, -90);
     shape.closeSubpath();
-    const QImage map = image_.isNull()
+    const QImage map = image().isNull()
         ? ChatIcons::image(QStringLiteral("chatting_location_preview_default"), preview.size().toSize())
-        : image_;
+        : image();
     p.save();
     p.setClipPath(shape);
     mediaview::drawAspectFill(p, preview, map);
@@ -108,6 +81,5 @@ QImage swLocationMediaItem::mediaView() const
     mediaview::drawLabel(p, titleFrame(), titleText(), QColor(44, 47, 54), 15);
     mediaview::drawLabel(p, addrFrame(), addrText(), QColor(151, 156, 166), 12);
     p.end();
-    cachedMediaView_ = view;
-    return cachedMediaView_;
+    return view;
 }

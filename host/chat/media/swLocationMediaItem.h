@@ -8,20 +8,14 @@
 #include <QRectF>
 #include <optional>
 
-class swLocationMediaItem : public CVXMediaViewItem {
+class swLocationMediaItem : public CVXImageMediaItem {
 public:
     explicit swLocationMediaItem(const std::optional<LocationMeta>& locationMeta);
 
     const std::optional<LocationMeta>& locationMeta() const { return locationMeta_; }
-    // The map preview.
-    QImage image() const { return image_; }
-    void setImage(const QImage& image);
-
+    // The image is the map preview; none shows a default map.
     QSizeF mediaViewDisplaySize() const override { return QSizeF(252.5, 158); }
-    QImage mediaView() const override;
-    void setAppliesMediaViewMaskAsOutgoing(bool outgoing) override;
-    void clearCachedMediaViews() override;
-    bool isEqual(const CVXMediaViewItem& other) const override;
+    bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<swLocationMediaItem>(other); }
 
     QString titleText() const;
     QString addrText() const;
@@ -32,9 +26,9 @@ public:
 
 protected:
     const char* className() const override { return "swLocationMediaItem"; }
+    bool hasMediaContent() const override { return locationMeta_.has_value(); }
+    QImage drawMediaView() const override;
 
 private:
     std::optional<LocationMeta> locationMeta_;
-    QImage image_;
-    mutable QImage cachedMediaView_;
 };

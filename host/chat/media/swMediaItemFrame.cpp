@@ -14,6 +14,7 @@ QImage bubbleFrame(const QSizeF& size, bool outgoing)
     const MessagesBubbleImage bubble
         = outgoing ? factory.outgoingMessagesBubbleImage_light() : factory.incomingMessagesBubbleImage();
     bubble.paint(p, QRectF(QPointF(0, 0), size), false);
+    p.end();
     return view;
 }
 } // namespace swmedia

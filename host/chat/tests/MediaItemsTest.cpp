@@ -3,12 +3,15 @@
 #include "chat/media/swContactMediaItem.h"
 #include "chat/media/swFileMediaItem.h"
 #include "chat/media/swLocationMediaItem.h"
+#include "chat/messages/model/media/CVXLocationMediaItem.h"
 #include "chat/messages/model/media/CVXMessagesMediaViewBubbleImageMasker.h"
 #include "chat/messages/model/media/CVXPhotoMediaItem.h"
 #include "chat/messages/model/media/CVXVideoMediaItem.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "harness/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,4 +189,26 @@ TEST(MediaItems, FileUploadBarFollowsTheUpload)
     EXPECT_TRUE(incoming.isProgressViewHidden());
     EXPECT_EQ(incoming.fileNameFrame().x(), 17);
     EXPECT_TRUE(swFileMediaItem(std::nullopt).mediaView().isNull());
+}
+
+TEST(MediaItems, AMapBubbleShowsItsSnapshotOnceDrawn)
+{
+    const auto here = maps::GeoCoordinate::make(39.909, 116.397);
+    bool drawn = false;
+    CVXLocationMediaItem item;
+    item.setLocation(here, [&] { drawn = true; });
+    EXPECT_TRUE(item.mediaView().isNull()) << "no view before the snapshot";
+    ASSERT_TRUE(testsupport::runUntil([&] { return drawn; }));
+    const QImage view = item.mediaView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.deviceIndependentSize(), QSizeF(210, 150));
+    EXPECT_EQ(qAlpha(view.pixel(0, 0)), 0) << "cut to the bubble";
+    EXPECT_EQ(qAlpha(view.pixel(view.width() / 2, view.height() / 4)), 255) << "the map inside it";
+
+    EXPECT_TRUE(item.isEqual(CVXLocationMediaItem(here)));
+    EXPECT_FALSE(item.isEqual(CVXLocationMediaItem(maps::GeoCoordinate::make(30.25, 120.14))));
+    EXPECT_NE(item.hash(), CVXLocationMediaItem(maps::GeoCoordinate::make(30.25, 120.14)).hash());
+    item.setAppliesMediaViewMaskAsOutgoing(false);
+    EXPECT_TRUE(item.cachedMapSnapshotImage().isNull());
+    EXPECT_TRUE(item.mediaView().isNull());
 }

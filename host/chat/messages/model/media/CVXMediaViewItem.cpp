@@ -14,12 +14,23 @@ CVXMediaViewItem::CVXMediaViewItem(bool maskAsOutgoing)
 void CVXMediaViewItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
 {
     outgoing_ = outgoing;
+    cachedMediaView_ = QImage();
     cachedPlaceholderView_ = QImage();
 }
 
 void CVXMediaViewItem::clearCachedMediaViews()
 {
+    cachedMediaView_ = QImage();
     cachedPlaceholderView_ = QImage();
+}
+
+QImage CVXMediaViewItem::mediaView() const
+{
+    if (!hasMediaContent())
+        return {};
+    if (cachedMediaView_.isNull())
+        cachedMediaView_ = drawMediaView();
+    return cachedMediaView_;
 }
 
 QImage CVXMediaViewItem::mediaPlaceholderView() const

@@ -22,8 +22,10 @@ public:
     // the rows then leave the item as it is.
     bool loadComplete = false;
 
-    // The bubble's content; null when there is nothing to show yet.
-    virtual QImage mediaView() const { return {}; }
+    // The bubble's content, drawn once and cached; null when the item has
+    // nothing to show.
+    QImage mediaView() const;
+    bool hasCachedMediaView() const { return !cachedMediaView_.isNull(); }
     // 210 x 150 points (a phone; tablets are not a target here).
     virtual QSizeF mediaViewDisplaySize() const { return QSizeF(210, 150); }
     // A grey box with an activity mark, cut to the bubble's shape; made once.
@@ -44,8 +46,42 @@ public:
 
 protected:
     virtual const char* className() const { return "CVXMediaItem"; }
+    // Whether there is content to draw (a subclass's record, say).
+    virtual bool hasMediaContent() const { return false; }
+    // Draws the content at the display size.
+    virtual QImage drawMediaView() const { return {}; }
+    // Something the view shows changed: the next request draws again.
+    void dropCachedMediaView() { cachedMediaView_ = QImage(); }
+    // Equal as the base is, and the other is of class Self (or derives from it).
+    template <class Self>
+    bool isEqualAs(const CVXMediaViewItem& other) const
+    {
+        return dynamic_cast<const Self*>(&other) && CVXMediaViewItem::isEqual(other);
+    }
 
 private:
     bool outgoing_ = true;
+    mutable QImage cachedMediaView_;
     mutable QImage cachedPlaceholderView_;
+};
+
+// An item that shows a picture it is given (a photo, a video's first frame,
+// a card's avatar, a location's map); a new picture draws the view again.
+class CVXImageMediaItem : public CVXMediaViewItem {
+public:
+    explicit CVXImageMediaItem(const QImage& image = {}, bool maskAsOutgoing = true)
+        : CVXMediaViewItem(maskAsOutgoing)
+        , image_(image)
+    {
+    }
+
+    QImage image() const { return image_; }
+    void setImage(const QImage& image)
+    {
+        image_ = image;
+        dropCachedMediaView();
+    }
+
+private:
+    QImage image_;
 };

@@ -6,27 +6,18 @@
 
 #include <QRectF>
 
-class CVXPhotoMediaItem : public CVXMediaViewItem {
+class CVXPhotoMediaItem : public CVXImageMediaItem {
 public:
     explicit CVXPhotoMediaItem(const QImage& image = {}, bool maskAsOutgoing = true);
 
-    QImage image() const { return image_; }
-    void setImage(const QImage& image);
-    void setAppliesMediaViewMaskAsOutgoing(bool outgoing) override;
-    void clearCachedMediaViews() override;
-
-    QImage mediaView() const override;
     // Where the picture lies in the view.
     QRectF imageViewFrame() const;
-    bool hasCachedMediaView() const { return !cachedMediaView_.isNull(); }
 
     size_t hash() const override;
-    bool isEqual(const CVXMediaViewItem& other) const override;
+    bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<CVXPhotoMediaItem>(other); }
 
 protected:
     const char* className() const override { return "CVXPhotoMediaItem"; }
-
-private:
-    QImage image_;
-    mutable QImage cachedMediaView_;
+    bool hasMediaContent() const override { return true; }
+    QImage drawMediaView() const override;
 };

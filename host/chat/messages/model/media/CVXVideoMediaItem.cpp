@@ -9,28 +9,9 @@
 
 CVXVideoMediaItem::CVXVideoMediaItem(const std::optional<FileMeta>& fileMeta, const QImage& previewImage,
                                      bool maskAsOutgoing)
-    : CVXMediaViewItem(maskAsOutgoing)
+    : CVXImageMediaItem(previewImage, maskAsOutgoing)
     , fileMeta_(fileMeta)
-    , image_(previewImage)
 {
-}
-
-void CVXVideoMediaItem::setImage(const QImage& image)
-{
-    image_ = image;
-    cachedMediaView_ = QImage();
-}
-
-void CVXVideoMediaItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
-{
-    CVXMediaViewItem::setAppliesMediaViewMaskAsOutgoing(outgoing);
-    cachedMediaView_ = QImage();
-}
-
-void CVXVideoMediaItem::clearCachedMediaViews()
-{
-    cachedMediaView_ = QImage();
-    CVXMediaViewItem::clearCachedMediaViews();
 }
 
 QRectF CVXVideoMediaItem::previewImageViewFrame() const
@@ -92,31 +73,27 @@ void CVXVideoMediaItem::refreshUploadProgress(int state, int percent)
     if (!hasProgress)
         progressHidden_ = true;
     if (wasHidden != progressHidden_ || was != progress_ || playWasHidden != playIconHidden_)
-        cachedMediaView_ = QImage();
+        dropCachedMediaView();
 }
 
 void CVXVideoMediaItem::setPlayIconImageViewVisible(bool visible)
 {
     playIconHidden_ = !visible;
-    cachedMediaView_ = QImage();
+    dropCachedMediaView();
 }
 
-QImage CVXVideoMediaItem::mediaView() const
+QImage CVXVideoMediaItem::drawMediaView() const
 {
-    if (!fileMeta_)
-        return {};
-    if (!cachedMediaView_.isNull())
-        return cachedMediaView_;
     QImage view = canvas(mediaViewDisplaySize());
     QPainter p(&view);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF preview = previewImageViewFrame();
-    if (image_.isNull()) {
+    if (image().isNull()) {
         QPainterPath box;
         box.addRoundedRect(preview, mediaview::kPictureRadius, mediaview::kPictureRadius);
         p.fillPath(box, QColor(60, 64, 72));
     }
-    mediaview::drawRoundedPicture(p, preview, image_, mediaview::kPictureRadius);
+    mediaview::drawRoundedPicture(p, preview, image(), mediaview::kPictureRadius);
     if (!progressHidden_ && appliesMediaViewMaskAsOutgoing()) {
         // The part still to upload is darkened, from the top down.
         QPainterPath box;
@@ -139,11 +116,5 @@ QImage CVXVideoMediaItem::mediaView() const
     p.setPen(Qt::white);
     p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, text);
     p.end();
-    cachedMediaView_ = view;
-    return cachedMediaView_;
-}
-
-bool CVXVideoMediaItem::isEqual(const CVXMediaViewItem& other) const
-{
-    return dynamic_cast<const CVXVideoMediaItem*>(&other) && CVXMediaViewItem::isEqual(other);
+    return view;
 }

@@ -8,19 +8,12 @@
 #include <QRectF>
 #include <optional>
 
-class CVXVideoMediaItem : public CVXMediaViewItem {
+class CVXVideoMediaItem : public CVXImageMediaItem {
 public:
     CVXVideoMediaItem(const std::optional<FileMeta>& fileMeta, const QImage& previewImage, bool maskAsOutgoing = true);
 
     const std::optional<FileMeta>& fileMeta() const { return fileMeta_; }
-    QImage image() const { return image_; }
-    void setImage(const QImage& image);
-    void setAppliesMediaViewMaskAsOutgoing(bool outgoing) override;
-    void clearCachedMediaViews() override;
-
     QSizeF mediaViewDisplaySize() const override { return QSizeF(100, 140); }
-    // Null without a file record.
-    QImage mediaView() const override;
 
     // The upload state and percent of an outgoing video.
     void refreshUploadProgress(int sendStatusSecondary, int sendStatusSecondaryProgress);
@@ -34,18 +27,19 @@ public:
     QRectF playIconFrame() const;
     QRectF progressLabelFrame() const;
 
-    bool isEqual(const CVXMediaViewItem& other) const override;
+    bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<CVXVideoMediaItem>(other); }
 
 protected:
     const char* className() const override { return "CVXVideoMediaItem"; }
+    // Nothing without a file record.
+    bool hasMediaContent() const override { return fileMeta_.has_value(); }
+    QImage drawMediaView() const override;
 
 private:
     double inset() const { return appliesMediaViewMaskAsOutgoing() ? 0.5 : 4; }
     double tailGap() const { return appliesMediaViewMaskAsOutgoing() ? 3.5 : 0; }
 
     std::optional<FileMeta> fileMeta_;
-    QImage image_;
-    mutable QImage cachedMediaView_;
     bool progressHidden_ = true;
     double progress_ = 0;
     bool playIconHidden_ = false;
