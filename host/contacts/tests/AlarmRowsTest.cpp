@@ -65,8 +65,9 @@ TEST(AlarmRowState, UnreadMarksAndPrefixFollowTheCountTheMuteAndTheMention)
         EXPECT_EQ(state.dotShown, c.dot) << label.toStdString();
         EXPECT_EQ(state.prefix, c.prefix) << label.toStdString();
         EXPECT_EQ(state.muted, c.muted) << label.toStdString();
-        if (c.badge)
+        if (c.badge) {
             EXPECT_EQ(state.badgeText, c.flagNum) << "the count as stored, no cap";
+        }
     }
     // Only chats can be muted.
     auto request = entry(AlarmDto::FriendRequests, QStringLiteral("1"), QStringLiteral("2"));
