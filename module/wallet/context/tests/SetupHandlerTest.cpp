@@ -110,7 +110,12 @@ TEST_F(SetupTest, CreateConfirmsPickedWordsAndStoresOnlyWithAPassword)
     ASSERT_EQ(words.size(), 12);
     EXPECT_EQ(QSet<QString>(words.begin(), words.end()).size(), 12);
     EXPECT_EQ(h->state().step, WalletCreateSteps::pwd); // every wallet asks for a password
-    EXPECT_FALSE(h->state().toString().contains(words[0])) << "the text form hides the mnemonic";
+    // The text form hides the mnemonic. Single words are not looked for: a
+    // field name ("step", "error") can be a mnemonic word by chance.
+    const QString text = h->state().toString();
+    EXPECT_FALSE(text.contains(mnemonic));
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        EXPECT_FALSE(text.contains(words[i] + QLatin1Char(' ') + words[i + 1])) << i;
 
     h->shuffleWords(mnemonic);
     h->setPickedPositions({3, 7, 11});
