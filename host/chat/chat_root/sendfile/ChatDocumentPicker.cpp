@@ -12,11 +12,20 @@ ChatDocumentPicker::Picker& installed()
     return picker;
 }
 
-void openDialog(ViewController* parent, ChatDocumentPicker::Done done)
+ChatDocumentPicker::Picker& installedFolder()
 {
-    auto* dialog = new QFileDialog(parent ? parent->view() : nullptr, QStringLiteral("选择文件"));
-    dialog->setObjectName(QStringLiteral("chat.documentPicker"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    static ChatDocumentPicker::Picker picker;
+    return picker;
+}
+
+void openDialog(ViewController* parent, QFileDialog::FileMode mode, const QString& title, const QString& name,
+    ChatDocumentPicker::Done done)
+{
+    auto* dialog = new QFileDialog(parent ? parent->view() : nullptr, title);
+    dialog->setObjectName(name);
+    dialog->setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
         const QStringList files = dialog->selectedFiles();
@@ -34,10 +43,25 @@ void ChatDocumentPicker::pick(ViewController* parent, Done done)
     if (installed())
         installed()(parent, std::move(done));
     else
-        openDialog(parent, std::move(done));
+        openDialog(parent, QFileDialog::ExistingFile, QStringLiteral("选择文件"), QStringLiteral("chat.documentPicker"),
+            std::move(done));
 }
 
 void ChatDocumentPicker::setPicker(Picker picker)
 {
     installed() = std::move(picker);
+}
+
+void ChatDocumentPicker::pickFolder(ViewController* parent, Done done)
+{
+    if (installedFolder())
+        installedFolder()(parent, std::move(done));
+    else
+        openDialog(parent, QFileDialog::Directory, QStringLiteral("另存为"), QStringLiteral("chat.folderPicker"),
+            std::move(done));
+}
+
+void ChatDocumentPicker::setFolderPicker(Picker picker)
+{
+    installedFolder() = std::move(picker);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The document picker of the big-file send: the desktop's open-file dialog
-// over the chat, or what a test installs. The answer is the picked file's
+// The document pickers of the chat: the file to send with the big-file send,
+// and the folder a received file is saved into. Each is the desktop's file
+// dialog over the chat, or what a test installs. The answer is the picked
 // path, or none when the user cancelled. Main thread only.
 #include <QString>
 #include <functional>
@@ -16,4 +17,7 @@ public:
     static void pick(ViewController* parent, Done done);
     // Replaces the dialog; an empty picker puts the dialog back.
     static void setPicker(Picker picker);
+
+    static void pickFolder(ViewController* parent, Done done);
+    static void setFolderPicker(Picker picker);
 };
