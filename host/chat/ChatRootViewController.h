@@ -9,6 +9,7 @@
 #include "chat/MessagesViewController.h"
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
+#include "screens/LocationChooseCompleteDelegate.h"
 
 #include <QHash>
 #include <QVariantMap>
@@ -26,7 +27,7 @@ class CVXMessagesInputArea;
 class ChatTextInput;
 class HoldToTalkController;
 
-class ChatRootViewController : public MessagesViewController {
+class ChatRootViewController : public MessagesViewController, public LocationChooseCompleteDelegate {
     Q_OBJECT
 public:
     static constexpr double kChatAvatarSize = 34;
@@ -124,7 +125,8 @@ public:
     // also serves resend and forward. The map preview is uploaded first (not
     // when forwarded), then the packet goes out.
     static inline const QString kLocationSendFailed = QStringLiteral("位置消息没有成功送出，原因是：code=%1");
-    void processLocationChooseComplete(const LocationMeta& location);
+    void openLocationChoose();
+    void processLocationChooseComplete(const LocationMeta& location) override;
     void processLocationChooseComplete(const std::optional<LocationMeta>& location, int chatType, const QString& toId,
         const QString& toName, bool forForward, SendDone done = {});
     // Big files: the document picker, the picked file's checks, copy and MD5,

@@ -158,10 +158,6 @@ void ChatViewController::initMoreContentView()
         if (screen)
             screen->processImagePickerCompleteArray(images, tag);
     };
-    moreTargets_->sendLocation = [screen](const LocationMeta& location) {
-        if (screen)
-            screen->processLocationChooseComplete(location);
-    };
     moreTargets_->sendVideo = [screen](const QString& path, int duration, const QString& tag) {
         if (screen)
             screen->processVideoPickerComplete(path, duration, tag);
@@ -204,10 +200,13 @@ void ChatViewController::didSelecteMoreMenuItem(int actionId)
         openRedPacketSend();
         return;
     }
-    if (actionId == ChatMoreTargets::BigFile || actionId == ChatMoreTargets::ShortVideo) {
+    if (actionId == ChatMoreTargets::BigFile || actionId == ChatMoreTargets::ShortVideo
+        || actionId == ChatMoreTargets::Location) {
         inputArea()->hideBottomBox();
         if (actionId == ChatMoreTargets::BigFile)
             openFilePicker();
+        else if (actionId == ChatMoreTargets::Location)
+            openLocationChoose();
         else
             openShortVideoRecorder();
         return;

@@ -1,8 +1,12 @@
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
 
+#include "chat/chat_root/sendfile/document_types_json.h"
 #include "ui/ViewController.h"
 
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -26,6 +30,8 @@ void openDialog(ViewController* parent, QFileDialog::FileMode mode, const QStrin
     dialog->setFileMode(mode);
     if (mode == QFileDialog::Directory)
         dialog->setOption(QFileDialog::ShowDirsOnly);
+    else
+        dialog->setMimeTypeFilters(ChatDocumentPicker::mimeTypeFilters());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
         const QStringList files = dialog->selectedFiles();
@@ -45,6 +51,20 @@ void ChatDocumentPicker::pick(ViewController* parent, Done done)
     else
         openDialog(parent, QFileDialog::ExistingFile, QStringLiteral("选择文件"), QStringLiteral("chat.documentPicker"),
             std::move(done));
+}
+
+QStringList ChatDocumentPicker::mimeTypeFilters()
+{
+    static const QStringList filters = [] {
+        QStringList list;
+        const QJsonArray types = QJsonDocument::fromJson(QByteArray(kDocumentTypesJson)).object().value(u"types").toArray();
+        for (const QJsonValue& type : types)
+            for (const QJsonValue& mime : type.toObject().value(u"mime").toArray())
+                list.append(mime.toString());
+        list.removeDuplicates();
+        return list;
+    }();
+    return filters;
 }
 
 void ChatDocumentPicker::setPicker(Picker picker)

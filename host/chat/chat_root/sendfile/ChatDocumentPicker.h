@@ -4,6 +4,7 @@
 // dialog over the chat, or what a test installs. The answer is the picked
 // path, or none when the user cancelled. Main thread only.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,9 @@ public:
     using Picker = std::function<void(ViewController* parent, Done done)>;
 
     static void pick(ViewController* parent, Done done);
+    // The MIME types the file dialog offers, one filter each, in the order of
+    // the kinds of file the big-file send takes.
+    static QStringList mimeTypeFilters();
     // Replaces the dialog; an empty picker puts the dialog back.
     static void setPicker(Picker picker);
 
