@@ -43,6 +43,18 @@ QImage CVXMediaViewItem::mediaPlaceholderView() const
     return cachedPlaceholderView_;
 }
 
+void CVXMediaViewItem::encodeWithCoder(QVariantMap& coder) const
+{
+    coder.insert(kOutgoingKey, outgoing_);
+}
+
+void CVXMediaViewItem::initWithCoder(const QVariantMap& coder)
+{
+    const QVariant outgoing = coder.value(kOutgoingKey);
+    if (outgoing.typeId() == QMetaType::Bool)
+        setAppliesMediaViewMaskAsOutgoing(outgoing.toBool());
+}
+
 size_t CVXMediaViewItem::hash() const
 {
     return qHash(outgoing_);
