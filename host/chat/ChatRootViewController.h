@@ -26,6 +26,7 @@ class LocationMeta;
 class CVXMessagesInputArea;
 class ChatTextInput;
 class HoldToTalkController;
+class Timer;
 
 class ChatRootViewController : public MessagesViewController, public LocationChooseCompleteDelegate {
     Q_OBJECT
@@ -272,4 +273,9 @@ private:
     mutable QSet<QString> failed_;
     // Quote row pictures by address (null: the load failed, the icon stays).
     mutable QHash<QString, QImage> quotePictures_;
+    // Repaints the list while a placeholder shows, so its indicator turns;
+    // stops once a tick passes with none painted.
+    void keepPlaceholdersTurning() const;
+    mutable std::unique_ptr<Timer> placeholderTimer_;
+    mutable bool placeholderPainted_ = false;
 };

@@ -22,6 +22,8 @@ public:
     QString addrText() const;
     QRectF previewImgFrame() const;
     QRectF pinImgFrame() const;
+    // The strip over the preview's bottom edge that rounds its corners.
+    QRectF roundImgFrame() const;
     QRectF titleFrame() const;
     QRectF addrFrame() const;
 

@@ -36,11 +36,12 @@ QImage CVXMediaViewItem::mediaView() const
 QImage CVXMediaViewItem::mediaPlaceholderView() const
 {
     if (cachedPlaceholderView_.isNull()) {
-        QImage view = CVXMessagesMediaPlaceholderView::viewWithActivityIndicator(mediaViewDisplaySize());
+        QImage view = CVXMessagesMediaPlaceholderView::background(mediaViewDisplaySize());
         CVXMessagesMediaViewBubbleImageMasker::applyBubbleImageMaskToMediaView(view, outgoing_);
         cachedPlaceholderView_ = view;
     }
-    return cachedPlaceholderView_;
+    return CVXMessagesMediaPlaceholderView::withActivityIndicator(
+        cachedPlaceholderView_, CVXMessagesMediaPlaceholderView::currentActivityStep());
 }
 
 void CVXMediaViewItem::encodeWithCoder(QVariantMap& coder) const

@@ -34,7 +34,8 @@ public:
     bool hasCachedMediaView() const { return !cachedMediaView_.isNull(); }
     // 210 x 150 points (a phone; tablets are not a target here).
     virtual QSizeF mediaViewDisplaySize() const { return QSizeF(210, 150); }
-    // A grey box with an activity mark, cut to the bubble's shape; made once.
+    // A grey box cut to the bubble's shape (made once) with the activity
+    // indicator at the clock's step.
     QImage mediaPlaceholderView() const;
     // Drops every cached picture (the next request draws again).
     virtual void clearCachedMediaViews();
