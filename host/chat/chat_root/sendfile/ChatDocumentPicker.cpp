@@ -42,15 +42,22 @@ void openDialog(ViewController* parent, QFileDialog::FileMode mode, const QStrin
     });
     dialog->open();
 }
+
+// What a test installed, else the dialog.
+void pickWith(const ChatDocumentPicker::Picker& picker, ViewController* parent, QFileDialog::FileMode mode,
+    const QString& title, const QString& name, ChatDocumentPicker::Done done)
+{
+    if (picker)
+        picker(parent, std::move(done));
+    else
+        openDialog(parent, mode, title, name, std::move(done));
+}
 } // namespace
 
 void ChatDocumentPicker::pick(ViewController* parent, Done done)
 {
-    if (installed())
-        installed()(parent, std::move(done));
-    else
-        openDialog(parent, QFileDialog::ExistingFile, QStringLiteral("选择文件"), QStringLiteral("chat.documentPicker"),
-            std::move(done));
+    pickWith(installed(), parent, QFileDialog::ExistingFile, QStringLiteral("选择文件"),
+        QStringLiteral("chat.documentPicker"), std::move(done));
 }
 
 QStringList ChatDocumentPicker::mimeTypeFilters()
@@ -74,11 +81,8 @@ void ChatDocumentPicker::setPicker(Picker picker)
 
 void ChatDocumentPicker::pickFolder(ViewController* parent, Done done)
 {
-    if (installedFolder())
-        installedFolder()(parent, std::move(done));
-    else
-        openDialog(parent, QFileDialog::Directory, QStringLiteral("另存为"), QStringLiteral("chat.folderPicker"),
-            std::move(done));
+    pickWith(installedFolder(), parent, QFileDialog::Directory, QStringLiteral("另存为"),
+        QStringLiteral("chat.folderPicker"), std::move(done));
 }
 
 void ChatDocumentPicker::setFolderPicker(Picker picker)
