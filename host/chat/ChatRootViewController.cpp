@@ -1,6 +1,8 @@
 #include "chat/ChatRootViewController.h"
 
 #include "chat/face/FaceData.h"
+#include "chat/chat_root/ChatMessageActions.h"
+#include "chat/chat_root/ChatMessageRemoval.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -12,6 +14,7 @@
 #include "im/files/SendImageHelper.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "media/MediaAccess.h"
+#include "os/Clock.h"
 #include "os/DispatchQueue.h"
 #include "ui/ListModel.h"
 
@@ -57,6 +60,38 @@ ChatRootViewController::~ChatRootViewController()
     unbindMessages();
 }
 
+bool ChatRootViewController::messageCanBeRevoke(const CVXMessage::Ptr& message) const
+{
+    return MessageMenuRules::canRevoke(message.get(), Clock::current().now());
+}
+
+bool ChatRootViewController::messageIsNotTimeoutForRevoke(const CVXMessage::Ptr& message)
+{
+    return message && MessageMenuRules::isNotTimeoutForRevoke(*message, Clock::current().now());
+}
+
+double ChatRootViewController::rowInsetLeft() const
+{
+    return actions_ && actions_->multiSelectMode() ? ChatMessageActions::kMultiSelectInset : 0;
+}
+
+int ChatRootViewController::checkBoxMark(const CVXMessage& message) const
+{
+    return actions_ ? int(actions_->selection().markFor(message)) : 0;
+}
+
+void ChatRootViewController::didLongPressCell(int row, const QPointF& point)
+{
+    Q_UNUSED(point);
+    if (actions_)
+        actions_->didLongPressRow(row);
+}
+
+bool ChatRootViewController::rowTapIntercepted(int row)
+{
+    return actions_ && actions_->onMultiSelectCellTap(row);
+}
+
 void ChatRootViewController::viewDidLoad()
 {
     MessagesViewController::viewDidLoad();
@@ -99,6 +134,8 @@ void ChatRootViewController::viewDidLoad()
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);
+    actions_ = std::make_unique<ChatMessageActions>(*this);
+    removal_ = std::make_unique<ChatMessageRemoval>(*this);
     setListBackground(QColor(245, 245, 245));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
@@ -540,6 +577,7 @@ void ChatRootViewController::viewDidAppear(bool animated)
 {
     MessagesViewController::viewDidAppear(animated);
     inputArea_->keyboardController()->beginListeningForKeyboard();
+    actions_->screenDidAppear();
 }
 
 void ChatRootViewController::viewDidDisappear(bool animated)
@@ -565,6 +603,8 @@ void ChatRootViewController::viewWillDisappear(bool animated)
 
 void ChatRootViewController::deallocImpl()
 {
+    actions_.reset();
+    removal_.reset();
     unbindMessages();
     textInput_.reset();
     if (provider_)

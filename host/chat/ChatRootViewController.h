@@ -16,6 +16,8 @@
 #include <memory>
 
 class CVXMessagesInputArea;
+class ChatMessageActions;
+class ChatMessageRemoval;
 class ChatTextInput;
 
 class ChatRootViewController : public MessagesViewController {
@@ -90,7 +92,17 @@ public:
     // The sent picture of that name on this device, or empty.
     static QString localImagePath(const QString& fileName);
 
+    // The long-press menu and multi-select mode, and what revoke and delete
+    // do; made with the view.
+    ChatMessageActions* messageActions() const { return actions_.get(); }
+    ChatMessageRemoval* messageRemoval() const { return removal_.get(); }
+    // Whether the menu offers "撤回" for a message (a group widens the rule).
+    virtual bool messageCanBeRevoke(const CVXMessage::Ptr& message) const;
+    static bool messageIsNotTimeoutForRevoke(const CVXMessage::Ptr& message);
+
     // MessageRowSource
+    double rowInsetLeft() const override;
+    int checkBoxMark(const CVXMessage& message) const override;
     MessageRowMetrics metricsFor(const CVXMessage& message) const override;
     QImage avatarFor(const CVXMessage& message) const override;
     QImage mediaImageFor(const CVXMessage& message) const override;
@@ -107,6 +119,8 @@ protected:
     void didTapMessageBubble(int row) override;
     void didTapQuote(int row) override;
     void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
+    void didLongPressCell(int row, const QPointF& point) override;
+    bool rowTapIntercepted(int row) override;
 
     // Binds the screen to the chat's list (a subclass calls it once its chat is set).
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);
@@ -145,6 +159,8 @@ private:
     ChatImagesBrowser browser_;
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
+    std::unique_ptr<ChatMessageActions> actions_;
+    std::unique_ptr<ChatMessageRemoval> removal_;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;

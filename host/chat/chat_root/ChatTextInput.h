@@ -73,6 +73,8 @@ public:
     void processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj, int requestCode) override;
     // Opens the router's target chooser to forward the message.
     void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
+    // Forwards them one by one, in this order, to the one chosen target.
+    void chooseForwardTarget(NavigationController* nav, const QList<CVXMessage::Ptr>& messages);
 
     // Sends a failed outgoing message again to this chat; a delivered message,
     // one in flight or one already resent is never sent twice.
@@ -80,6 +82,8 @@ public:
     void forward(const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName, Done done);
 
 private:
+    void chooseForwardTarget(NavigationController* nav, const QVariant& messages);
+    void forwardInTurn(QList<CVXMessage::Ptr> batch, qsizetype next, const TargetPtr& target, bool failed);
     void reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName,
         Done done);
     void sendText(const QString& text, int chatType, const QString& toId, const QString& toName,
