@@ -3,6 +3,7 @@
 #include "chat/face/FaceData.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
+#include "chat/chat_root/ChatRedPackets.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -136,6 +137,7 @@ void ChatRootViewController::viewDidLoad()
     inputArea_->composer()->setAccessibleName(placeholder);
     actions_ = std::make_unique<ChatMessageActions>(*this);
     removal_ = std::make_unique<ChatMessageRemoval>(*this);
+    redPackets_ = std::make_unique<ChatRedPackets>(*this);
     setListBackground(QColor(245, 245, 245));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
@@ -212,6 +214,11 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsiz
     if (message)
         MessageRows::prepare(*message);
     const bool added = kind == ChangeKind::Added;
+    // A member's claim notice: that packet is asked again (an own claim
+    // asked already).
+    if (message && added && redPackets_ && !message->isOutgoing())
+        if (const QString packetId = ChatListFollow::claimedRedPacketId(*message); !packetId.isEmpty())
+            redPackets_->refreshRedPacketStatusById(packetId);
     const int rows = messagesModel()->rowCount();
     collectionView()->doItemsLayout();
     // The model holds a new last row already, below the view: whether the
@@ -231,7 +238,6 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsiz
     case ChatListFollow::Action::Nothing:
         return;
     }
-    // A claim notice would refresh its packet here; red packets live elsewhere.
 }
 
 MessageRowMetrics ChatRootViewController::metricsFor(const CVXMessage& m) const
@@ -268,6 +274,8 @@ QString ChatRootViewController::getImageMessageDownloadURL(const QString& fileNa
 
 QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
 {
+    if (redPackets_)
+        redPackets_->rowShown(message);
     if (message.msgType != kImage)
         return {};
     const QString name = message.text;
@@ -605,6 +613,7 @@ void ChatRootViewController::deallocImpl()
 {
     actions_.reset();
     removal_.reset();
+    redPackets_.reset();
     unbindMessages();
     textInput_.reset();
     if (provider_)

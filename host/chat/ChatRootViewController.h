@@ -18,6 +18,7 @@
 class CVXMessagesInputArea;
 class ChatMessageActions;
 class ChatMessageRemoval;
+class ChatRedPackets;
 class ChatTextInput;
 
 class ChatRootViewController : public MessagesViewController {
@@ -96,6 +97,8 @@ public:
     // do; made with the view.
     ChatMessageActions* messageActions() const { return actions_.get(); }
     ChatMessageRemoval* messageRemoval() const { return removal_.get(); }
+    // Red packets of this chat: their status, opening one, the claim notice.
+    ChatRedPackets* redPackets() const { return redPackets_.get(); }
     // Whether the menu offers "撤回" for a message (a group widens the rule).
     virtual bool messageCanBeRevoke(const CVXMessage::Ptr& message) const;
     static bool messageIsNotTimeoutForRevoke(const CVXMessage::Ptr& message);
@@ -161,6 +164,7 @@ private:
     std::unique_ptr<ChatTextInput> textInput_;
     std::unique_ptr<ChatMessageActions> actions_;
     std::unique_ptr<ChatMessageRemoval> removal_;
+    std::unique_ptr<ChatRedPackets> redPackets_;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;
