@@ -6,6 +6,7 @@
 // friend is blocked. Widgets: "chat.navBar", "chat.back", "chat.title",
 // "chat.info". Installed in the router as "ChatViewController".
 #include "chat/ChatRootViewController.h"
+#include "chat/chat_root/ChatAvatarCache.h"
 #include "screens/ChatScreen.h"
 
 class ChatMoreTargets;
@@ -29,7 +30,7 @@ public:
     static QImage createRedPacketIcon();
     // Opens the red packets' send sheet for this friend.
     void openRedPacketSend();
-    QImage outgoingAvatarImage() const { return outgoingAvatar_; }
+    QImage outgoingAvatarImage() const { return avatars_.outgoing(); }
 
 protected:
     void viewDidLoad() override;
@@ -51,8 +52,6 @@ private:
 
     QWidget* navBar_ = nullptr;
     QLabel* titleLabel_ = nullptr;
-    QImage outgoingAvatar_;
-    mutable QHash<QString, QImage> incomingAvatars_;
-    mutable QSet<QString> avatarLoads_;
+    ChatAvatarCache avatars_;
     std::unique_ptr<ChatMoreTargets> moreTargets_;
 };
