@@ -12,6 +12,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "chat/chat_group/GroupChattingViewController.h"
 #include "contacts/AlarmsViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MoreViewController.h"
@@ -62,6 +63,7 @@ void wireScreens()
     AppHooks::setExitAndGotoLogin([](bool forgetLogin) { MoreViewController::exitAndGotoLogin(forgetLogin); });
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
+    GroupChattingViewController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST

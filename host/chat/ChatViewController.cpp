@@ -83,8 +83,9 @@ void ChatViewController::viewDidLoad()
 
 void ChatViewController::setupCustomNavBar()
 {
-    navBar_ = topExtraContainer();
-    const ChatTitleBar bar = ChatTitleBar::install(navBar_, toName_, QStringLiteral("···"), QStringLiteral("chat.info"));
+    const ChatTitleBar bar
+        = ChatTitleBar::install(topExtraContainer(), toName_, QStringLiteral("···"), QStringLiteral("chat.info"));
+    navBar_ = bar.bar;
     titleLabel_ = bar.title;
     connect(bar.back, &QPushButton::clicked, this, [this] { customNavBackTapped(true); });
     connect(bar.right, &QPushButton::clicked, this, [this] { customNavFriendInfoTapped(); });

@@ -15,6 +15,11 @@ public:
     {
         ViewControllerFactory::goRedPacketDetailSheetView(nav, packetId, groupId);
     }
+    void showGroupSendSheet(const QString& groupId, int, std::function<void(const QString&)>,
+                            NavigationController* nav) override
+    {
+        ViewControllerFactory::goRedPacketSendSheetView(nav, groupId);
+    }
     void forget(RedPacketOpenViewDelegate*) override { }
 };
 

@@ -44,6 +44,11 @@ public:
     // groupId: empty outside groups. onStatusUpdate hears only 2 and 3.
     virtual void showDetailSheet(const QString& packetId, const QString& groupId, StatusUpdate onStatusUpdate,
                                  NavigationController* nav) = 0;
+    // The sheet that makes and pays a group's packet; completion gets the
+    // paid packet's JSON.
+    virtual void showGroupSendSheet(const QString& groupId, int memberCount,
+                                    std::function<void(const QString& packetJson)> completion,
+                                    NavigationController* nav) = 0;
     // The delegate is going away: no report reaches it any more.
     virtual void forget(RedPacketOpenViewDelegate* delegate) = 0;
 

@@ -125,6 +125,15 @@ void ChatTextInput::sendText(const QString& text, int chatType, const QString& t
     }
 }
 
+void ChatTextInput::showMentionChooser(bool insertAt)
+{
+    if (!mentionsEnabled())
+        return;
+    mentionChooserOpen_ = true;
+    if (openMentionChooser)
+        openMentionChooser(insertAt);
+}
+
 bool ChatTextInput::shouldChangeText(int location, int length, const QString& replacement)
 {
     if (replacement == QStringLiteral("\n")) {
@@ -135,9 +144,7 @@ bool ChatTextInput::shouldChangeText(int location, int length, const QString& re
     if (!mentionsEnabled())
         return true;
     if (replacement == QStringLiteral("@")) {
-        mentionChooserOpen_ = true;
-        if (openMentionChooser)
-            openMentionChooser(false);
+        showMentionChooser(false);
         return true;
     }
     if (replacement.isEmpty() && length == 1 && composer()) {

@@ -45,6 +45,8 @@ public:
     // Opens the group's member chooser (the flag: insert "@" before the name).
     // The screen answers through processTargetChooseComplete with code 3.
     std::function<void(bool insertAt)> openMentionChooser;
+    // Opens that chooser for the screen's own "@" item.
+    void showMentionChooser(bool insertAt);
     // Whether a chosen member belongs to the group; none accepts every member
     // the chooser offered.
     std::function<bool(const QString& uid)> isGroupMember;

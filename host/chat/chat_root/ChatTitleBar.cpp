@@ -1,15 +1,23 @@
 #include "chat/chat_root/ChatTitleBar.h"
 
+#include "chat/ChatIcons.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-ChatTitleBar ChatTitleBar::install(QWidget* bar, const QString& title, const QString& rightText,
+ChatTitleBar ChatTitleBar::install(QWidget* strip, const QString& title, const QString& rightText,
                                    const QString& rightName)
 {
     ChatTitleBar parts;
+    // The strip holds the bar, and under it the hint strip of some chats.
+    strip->setFixedHeight(NavigationController::kBarHeight);
+    auto* column = new QVBoxLayout(strip);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(strip);
+    column->addWidget(bar);
     bar->setObjectName(QStringLiteral("chat.navBar"));
     bar->setFixedHeight(NavigationController::kBarHeight);
     bar->setStyleSheet(QStringLiteral("#chat\\.navBar { background: rgb(237, 237, 237); "
@@ -36,5 +44,35 @@ ChatTitleBar ChatTitleBar::install(QWidget* bar, const QString& title, const QSt
     row->addWidget(parts.back);
     row->addWidget(parts.title, 1);
     row->addWidget(parts.right);
+    parts.bar = bar;
     return parts;
+}
+
+QWidget* ChatTitleBar::attachHintStrip(QWidget* strip, const QString& hintText, QWidget* view1)
+{
+    auto* hint = new QWidget(strip);
+    hint->setObjectName(QStringLiteral("chat.hintStrip"));
+    hint->setFixedHeight(34);
+    auto* row = new QHBoxLayout(hint);
+    row->setContentsMargins(15, 0, 15, 0);
+    row->setSpacing(5);
+    auto* icon = new QLabel(hint);
+    icon->setPixmap(ChatIcons::icon(QStringLiteral("common_info_blue_icon"), QSize(15, 15)).pixmap(15, 15));
+    icon->setFixedSize(15, 15);
+    auto* label = new QLabel(hintText, hint);
+    label->setObjectName(QStringLiteral("chat.hintText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 500; color: rgb(255, 191, 0);"));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    if (view1) {
+        view1->setParent(hint);
+        view1->setFixedSize(view1->size());
+        row->addWidget(view1, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    if (auto* column = qobject_cast<QVBoxLayout*>(strip->layout()))
+        column->addWidget(hint);
+    strip->setFixedHeight(strip->minimumHeight() + hint->minimumHeight());
+    return hint;
 }

@@ -10,10 +10,15 @@ class QPushButton;
 class QWidget;
 
 struct ChatTitleBar {
+    QWidget* bar = nullptr;
     QLabel* title = nullptr;
     QPushButton* back = nullptr;
     QPushButton* right = nullptr;
 
-    static ChatTitleBar install(QWidget* bar, const QString& title, const QString& rightText,
+    // strip: the screen's top strip, which gets the bar.
+    static ChatTitleBar install(QWidget* strip, const QString& title, const QString& rightText,
                                 const QString& rightName);
+    // A 34-point hint under the bar: the blue info icon, the text in amber
+    // and view1 (when given) right of it. Widget "chat.hintStrip".
+    static QWidget* attachHintStrip(QWidget* strip, const QString& hintText, QWidget* view1);
 };

@@ -3,6 +3,7 @@
 // showing and what it stores, opening a packet, the claim and its notice,
 // and other members' claim notices.
 #include "FriendChatFixture.h"
+#include "RecordingRedPacketViews.h"
 #include "chat/chat_root/ChatRedPacketViews.h"
 #include "chat/chat_root/ChatRedPackets.h"
 #include "harness/TestSupport.h"
@@ -17,32 +18,6 @@
 using namespace friendchat;
 
 namespace {
-// Stands in for the red packets' views and records what the chat asked.
-class RecordingRedPacketViews : public ChatRedPacketViews {
-public:
-    void showOpenView(const RedPacketOpenRequest& request, RedPacketOpenViewDelegate* d, NavigationController*) override
-    {
-        opened.append(request);
-        delegate = d;
-    }
-    void showDetailSheet(const QString& packetId, const QString& groupId, StatusUpdate update,
-                         NavigationController*) override
-    {
-        sheets.append(packetId + u'|' + groupId);
-        onStatusUpdate = std::move(update);
-    }
-    void forget(RedPacketOpenViewDelegate* d) override
-    {
-        if (delegate == d)
-            delegate = nullptr;
-    }
-
-    QList<RedPacketOpenRequest> opened;
-    QStringList sheets;
-    RedPacketOpenViewDelegate* delegate = nullptr;
-    StatusUpdate onStatusUpdate;
-};
-
 QString packetJson(const QString& id, int status)
 {
     QJsonObject packet { { "packet_id", id }, { "amount", "5.00" }, { "currency", "USDT" }, { "type", 1 },
