@@ -13,6 +13,7 @@
 #endif
 #include "chat/ChatViewController.h"
 #include "chat/chat_group/GroupChattingViewController.h"
+#include "chat/chat_guest/TempChatViewController.h"
 #include "contacts/AlarmsViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MoreViewController.h"
@@ -64,6 +65,7 @@ void wireScreens()
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
     GroupChattingViewController::install();
+    TempChatViewController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST
