@@ -11,13 +11,16 @@
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PhotoBrowserViewController.h"
+#include "im/client/QueryFriendInfoAsync.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "media/MediaAccess.h"
 #include "os/Clock.h"
 #include "os/DispatchQueue.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/ListModel.h"
+#include "ui/NavigationController.h"
 
 #include <QFileInfo>
 #include <QLayout>
@@ -581,6 +584,31 @@ void ChatRootViewController::forwardBrowsedImage(int index)
     textInput_->chooseForwardTarget(navigationController(), message);
 }
 
+void ChatRootViewController::setHighlightOnceMsgFingerprint(const QString& fingerprint)
+{
+    setHighlightOnceMsgFingerprintValue(fingerprint);
+    if (isViewLoaded() && !fingerprint.isEmpty())
+        doHighlightOnceMessage();
+}
+
+void ChatRootViewController::viewWillAppear(bool animated)
+{
+    MessagesViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(true);
+}
+
+void ChatRootViewController::didTapAvatar(int row)
+{
+    const CVXMessage::Ptr m = messageAtRow(row);
+    if (!m)
+        return;
+    if (m->senderId == senderId())
+        ViewControllerFactory::goUserViewController(navigationController());
+    else
+        QueryFriendInfoAsync::gotoWatchUserInfo(toId(), nullptr, navigationController(), view(), this);
+}
+
 void ChatRootViewController::viewDidAppear(bool animated)
 {
     MessagesViewController::viewDidAppear(animated);
@@ -602,6 +630,8 @@ void ChatRootViewController::listDragEnded()
 
 void ChatRootViewController::viewWillDisappear(bool animated)
 {
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false);
     MessagesViewController::viewWillDisappear(animated);
     if (isBeingPoppedOrDismissed() && !deallocated_) {
         deallocated_ = true;

@@ -9,6 +9,7 @@
 #include "chat/MessagesViewController.h"
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
+#include "screens/ChatScreen.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,7 +22,7 @@ class ChatMessageRemoval;
 class ChatRedPackets;
 class ChatTextInput;
 
-class ChatRootViewController : public MessagesViewController {
+class ChatRootViewController : public MessagesViewController, public ChatScreen {
     Q_OBJECT
 public:
     static constexpr double kChatAvatarSize = 34;
@@ -29,6 +30,15 @@ public:
 
     explicit ChatRootViewController(QObject* parent = nullptr);
     ~ChatRootViewController() override;
+
+    // ChatScreen: the kind follows the chat type; an open screen highlights
+    // at once, else when it shows.
+    Kind chatKind() const override
+    {
+        return chat_.chatType == 2 ? Kind::Group : chat_.chatType == 1 ? Kind::Stranger : Kind::Friend;
+    }
+    QString chatTargetId() const override { return chat_.toId; }
+    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
 
     int chatType() const { return chat_.chatType; }
     QString toId() const { return chat_.toId; }
@@ -113,6 +123,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The chat screens draw their own title bar: the navigation bar hides
+    // while one shows.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -121,6 +134,8 @@ protected:
     void autoScrollsToMostRecentMessageForInit() override;
     void didTapMessageBubble(int row) override;
     void didTapQuote(int row) override;
+    // The own avatar opens the own profile, the peer's the peer's info.
+    void didTapAvatar(int row) override;
     void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
     void didLongPressCell(int row, const QPointF& point) override;
     bool rowTapIntercepted(int row) override;

@@ -53,12 +53,6 @@ void ChatViewController::install()
     });
 }
 
-void ChatViewController::setHighlightOnceMsgFingerprint(const QString& fingerprint)
-{
-    setHighlightOnceMsgFingerprintValue(fingerprint);
-    if (isViewLoaded() && !fingerprint.isEmpty())
-        doHighlightOnceMessage();
-}
 
 void ChatViewController::viewDidLoad()
 {
@@ -168,39 +162,17 @@ void ChatViewController::initAvatarImage()
 
 QImage ChatViewController::avatarImageFor(const CVXMessage& message) const
 {
-    if (message.senderId == senderId())
-        return avatars_.outgoing();
-    QPointer<const ChatViewController> weak(this);
-    auto* self = const_cast<ChatViewController*>(this);
-    return self->avatars_.incoming(message.senderId,
-        [uid = message.senderId] {
-            const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
-            const auto friendInfo = roster ? roster->getFriendInfoByUid2(uid) : nullptr;
-            return friendInfo ? friendInfo->userAvatarFileName() : QString();
-        },
-        QStringLiteral("ChatViewController-AI"), self, [weak] {
-            if (weak)
-                const_cast<ChatViewController*>(weak.data())->refreshCollectionView();
-        });
+    return avatars_.imageFor(const_cast<ChatViewController*>(this), message.senderId, [uid = message.senderId] {
+        const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+        const auto friendInfo = roster ? roster->getFriendInfoByUid2(uid) : nullptr;
+        return friendInfo ? friendInfo->userAvatarFileName() : QString();
+    }, QStringLiteral("ChatViewController-AI"));
 }
 
-void ChatViewController::didTapAvatar(int row)
-{
-    const CVXMessage::Ptr m = messageAtRow(row);
-    if (!m)
-        return;
-    if (m->senderId == senderId())
-        ViewControllerFactory::goUserViewController(navigationController());
-    else
-        QueryFriendInfoAsync::gotoWatchUserInfo(toId(), nullptr, navigationController(), view(), this);
-}
 
 void ChatViewController::viewWillAppear(bool animated)
 {
     ChatRootViewController::viewWillAppear(animated);
-    // The screen draws its own title bar.
-    if (NavigationController* nav = navigationController())
-        nav->setNavigationBarHidden(true);
     IMClientManager& im = IMClientManager::sharedInstance();
     im.setCurrentFrontChattingUserUID(toId());
     if (const auto alarms = im.getAlarmsProvider()) {
@@ -209,12 +181,6 @@ void ChatViewController::viewWillAppear(bool animated)
     }
 }
 
-void ChatViewController::viewWillDisappear(bool animated)
-{
-    if (NavigationController* nav = navigationController())
-        nav->setNavigationBarHidden(false);
-    ChatRootViewController::viewWillDisappear(animated);
-}
 
 void ChatViewController::viewDidDisappear(bool animated)
 {

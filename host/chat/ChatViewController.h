@@ -7,12 +7,11 @@
 // "chat.info". Installed in the router as "ChatViewController".
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
-#include "screens/ChatScreen.h"
 
 class ChatMoreTargets;
 class QLabel;
 
-class ChatViewController : public ChatRootViewController, public ChatScreen {
+class ChatViewController : public ChatRootViewController {
     Q_OBJECT
 public:
     ChatViewController(const QString& uid, const QString& nickname, QObject* parent = nullptr);
@@ -20,10 +19,6 @@ public:
 
     // Installs the maker of this screen in the router.
     static void install();
-
-    Kind chatKind() const override { return Kind::Friend; }
-    QString chatTargetId() const override { return toId(); }
-    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
 
     QLabel* titleLabel() const { return titleLabel_; }
     // The more panel's red-packet picture: a red tile, a gold coin, a yen sign.
@@ -35,10 +30,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void deallocImpl() override;
-    void didTapAvatar(int row) override;
     QImage avatarImageFor(const CVXMessage& message) const override;
 
 private:
@@ -52,6 +45,6 @@ private:
 
     QWidget* navBar_ = nullptr;
     QLabel* titleLabel_ = nullptr;
-    ChatAvatarCache avatars_;
+    mutable ChatAvatarCache avatars_;
     std::unique_ptr<ChatMoreTargets> moreTargets_;
 };

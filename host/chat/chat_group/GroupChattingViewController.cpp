@@ -71,12 +71,6 @@ void GroupChattingViewController::install()
     });
 }
 
-void GroupChattingViewController::setHighlightOnceMsgFingerprint(const QString& fingerprint)
-{
-    setHighlightOnceMsgFingerprintValue(fingerprint);
-    if (isViewLoaded() && !fingerprint.isEmpty())
-        doHighlightOnceMessage();
-}
 
 bool GroupChattingViewController::isWorldChat() const
 {
@@ -297,11 +291,7 @@ void GroupChattingViewController::onShowNickChanged()
 
 QImage GroupChattingViewController::avatarImageFor(const CVXMessage& message) const
 {
-    if (message.senderId == senderId())
-        return avatars_.outgoing();
-    QPointer<const GroupChattingViewController> weak(this);
-    auto* self = const_cast<GroupChattingViewController*>(this);
-    return self->avatars_.incoming(message.senderId,
+    return avatars_.imageFor(const_cast<GroupChattingViewController*>(this), message.senderId,
         [uid = message.senderId]() -> QString {
             IMClientManager& im = IMClientManager::sharedInstance();
             const auto roster = im.getFriendsListProvider();
@@ -310,10 +300,7 @@ QImage GroupChattingViewController::avatarImageFor(const CVXMessage& message) co
             const auto alarms = im.getAlarmsProvider();
             return alarms ? alarms->getExtra1String(kAlarmTypeStranger, uid) : QString();
         },
-        QStringLiteral("GroupChatViewController-AI"), self, [weak] {
-            if (weak)
-                const_cast<GroupChattingViewController*>(weak.data())->refreshCollectionView();
-        });
+        QStringLiteral("GroupChatViewController-AI"));
 }
 
 void GroupChattingViewController::didTapAvatar(int row)
@@ -334,8 +321,6 @@ void GroupChattingViewController::didTapAvatar(int row)
 void GroupChattingViewController::viewWillAppear(bool animated)
 {
     ChatRootViewController::viewWillAppear(animated);
-    if (NavigationController* nav = navigationController())
-        nav->setNavigationBarHidden(true);
     IMClientManager& im = IMClientManager::sharedInstance();
     im.setCurrentFrontGroupChattingGroupID(toId());
     if (const auto alarms = im.getAlarmsProvider())
@@ -345,12 +330,6 @@ void GroupChattingViewController::viewWillAppear(bool animated)
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
 }
 
-void GroupChattingViewController::viewWillDisappear(bool animated)
-{
-    if (NavigationController* nav = navigationController())
-        nav->setNavigationBarHidden(false);
-    ChatRootViewController::viewWillDisappear(animated);
-}
 
 void GroupChattingViewController::viewDidDisappear(bool animated)
 {

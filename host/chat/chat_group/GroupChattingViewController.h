@@ -10,13 +10,12 @@
 // Installed in the router as "GroupChattingViewController".
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
-#include "screens/ChatScreen.h"
 
 class ChatMoreTargets;
 class QLabel;
 class QPushButton;
 
-class GroupChattingViewController : public ChatRootViewController, public ChatScreen {
+class GroupChattingViewController : public ChatRootViewController {
     Q_OBJECT
 public:
     static inline const QString kGroupShowNickChanged = QStringLiteral("kGroupShowNickChanged");
@@ -26,10 +25,6 @@ public:
     ~GroupChattingViewController() override;
 
     static void install();
-
-    Kind chatKind() const override { return Kind::Group; }
-    QString chatTargetId() const override { return toId(); }
-    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
 
     bool isWorldChat() const;
     bool isShowNickEnabled() const;
@@ -50,7 +45,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void deallocImpl() override;
     void didTapAvatar(int row) override;
@@ -66,6 +60,6 @@ private:
 
     QLabel* titleLabel_ = nullptr;
     QPushButton* btnSilentSetup_ = nullptr;
-    ChatAvatarCache avatars_;
+    mutable ChatAvatarCache avatars_;
     std::unique_ptr<ChatMoreTargets> moreTargets_;
 };

@@ -46,12 +46,6 @@ void TempChatViewController::install()
     });
 }
 
-void TempChatViewController::setHighlightOnceMsgFingerprint(const QString& fingerprint)
-{
-    setHighlightOnceMsgFingerprintValue(fingerprint);
-    if (isViewLoaded() && !fingerprint.isEmpty())
-        doHighlightOnceMessage();
-}
 
 void TempChatViewController::viewDidLoad()
 {
@@ -137,37 +131,16 @@ void TempChatViewController::didSelecteMoreMenuItem(int actionId)
 
 QImage TempChatViewController::avatarImageFor(const CVXMessage& message) const
 {
-    if (message.senderId == senderId())
-        return avatars_.outgoing();
-    QPointer<const TempChatViewController> weak(this);
-    auto* self = const_cast<TempChatViewController*>(this);
-    return self->avatars_.incoming(message.senderId,
-        [uid = message.senderId]() -> QString {
-            const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
-            return alarms ? alarms->getExtra1String(kAlarmTypeStranger, uid) : QString();
-        },
-        QStringLiteral("TempChatViewController-AI"), self, [weak] {
-            if (weak)
-                const_cast<TempChatViewController*>(weak.data())->refreshCollectionView();
-        });
+    return avatars_.imageFor(const_cast<TempChatViewController*>(this), message.senderId, [uid = message.senderId] {
+        const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
+        return alarms ? alarms->getExtra1String(kAlarmTypeStranger, uid) : QString();
+    }, QStringLiteral("TempChatViewController-AI"));
 }
 
-void TempChatViewController::didTapAvatar(int row)
-{
-    const CVXMessage::Ptr m = messageAtRow(row);
-    if (!m)
-        return;
-    if (m->senderId == senderId())
-        ViewControllerFactory::goUserViewController(navigationController());
-    else
-        QueryFriendInfoAsync::gotoWatchUserInfo(toId(), nullptr, navigationController(), view(), this);
-}
 
 void TempChatViewController::viewWillAppear(bool animated)
 {
     ChatRootViewController::viewWillAppear(animated);
-    if (NavigationController* nav = navigationController())
-        nav->setNavigationBarHidden(true);
     IMClientManager& im = IMClientManager::sharedInstance();
     im.setCurrentFrontTempChattingUserUID(toId());
     if (const auto alarms = im.getAlarmsProvider())
@@ -175,12 +148,6 @@ void TempChatViewController::viewWillAppear(bool animated)
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
 }
 
-void TempChatViewController::viewWillDisappear(bool animated)
-{
-    if (NavigationController* nav = navigationController())
-        nav->setNavigationBarHidden(false);
-    ChatRootViewController::viewWillDisappear(animated);
-}
 
 void TempChatViewController::viewDidDisappear(bool animated)
 {

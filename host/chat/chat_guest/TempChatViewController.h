@@ -8,13 +8,12 @@
 // "chat.addFriend". Installed in the router as "TempChatViewController".
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
-#include "screens/ChatScreen.h"
 
 class ChatMoreTargets;
 class QLabel;
 class QPushButton;
 
-class TempChatViewController : public ChatRootViewController, public ChatScreen {
+class TempChatViewController : public ChatRootViewController {
     Q_OBJECT
 public:
     static inline const QString kHint = QStringLiteral("陌生人间无法语音、视频聊天和收发礼物！");
@@ -26,10 +25,6 @@ public:
 
     static void install();
 
-    Kind chatKind() const override { return Kind::Stranger; }
-    QString chatTargetId() const override { return toId(); }
-    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
-
     QLabel* titleLabel() const { return titleLabel_; }
     int tempChatMaxFriendForInit() const { return maxFriend_; }
     // Looks the guest up and opens the friend request with what was found.
@@ -39,10 +34,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void deallocImpl() override;
-    void didTapAvatar(int row) override;
     QImage avatarImageFor(const CVXMessage& message) const override;
 
 private:
@@ -52,6 +45,6 @@ private:
 
     int maxFriend_ = 0;
     QLabel* titleLabel_ = nullptr;
-    ChatAvatarCache avatars_;
+    mutable ChatAvatarCache avatars_;
     std::unique_ptr<ChatMoreTargets> moreTargets_;
 };

@@ -1,5 +1,7 @@
 #include "chat/chat_root/ChatAvatarCache.h"
 
+#include "chat/MessagesViewController.h"
+
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/FileDownloadHelper.h"
@@ -41,4 +43,16 @@ QImage ChatAvatarCache::incoming(const QString& uid, const std::function<QString
             loaded();
         }, true);
     return {};
+}
+
+QImage ChatAvatarCache::imageFor(MessagesViewController* screen, const QString& senderId,
+                                 const std::function<QString()>& fileName, const QString& logTag)
+{
+    if (senderId == screen->senderId())
+        return outgoing_;
+    QPointer<MessagesViewController> weak(screen);
+    return incoming(senderId, fileName, logTag, screen, [weak] {
+        if (weak)
+            weak->refreshCollectionView();
+    });
 }
