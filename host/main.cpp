@@ -14,6 +14,7 @@
 #include "chat/ChatViewController.h"
 #include "chat/chat_group/GroupChattingViewController.h"
 #include "chat/chat_guest/TempChatViewController.h"
+#include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "contacts/AlarmsViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "screens/MoreViewController.h"
@@ -66,6 +67,7 @@ void wireScreens()
     ChatViewController::install();
     GroupChattingViewController::install();
     TempChatViewController::install();
+    BigFileViewerController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
 #ifdef TOLVANA_HAS_MINE_HOST

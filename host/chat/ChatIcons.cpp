@@ -94,6 +94,32 @@ void play(QPainter& p)
     p.drawPolygon(QPolygonF({ QPointF(40, 30), QPointF(70, 50), QPointF(40, 70) }));
 }
 
+// A street map: pale ground, blocks and two roads.
+void map(QPainter& p)
+{
+    p.fillRect(QRectF(0, 0, 100, 100), QColor(238, 236, 228));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 232, 200));
+    p.drawRect(QRectF(8, 10, 30, 26));
+    p.drawRect(QRectF(62, 60, 30, 30));
+    p.setPen(QPen(Qt::white, 8));
+    p.drawLine(QPointF(0, 48), QPointF(100, 40));
+    p.drawLine(QPointF(50, 0), QPointF(56, 100));
+    p.setPen(QPen(QColor(252, 214, 120), 5));
+    p.drawLine(QPointF(0, 78), QPointF(100, 70));
+}
+
+void redPin(QPainter& p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(232, 72, 64));
+    p.drawEllipse(QRectF(10, 0, 80, 40));
+    p.setBrush(QColor(150, 40, 36));
+    p.drawRect(QRectF(46, 38, 8, 62));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(38, 12, 24, 14));
+}
+
 QColor fileColour(const QString& type)
 {
     static const QHash<QString, QColor> colours {
@@ -142,7 +168,15 @@ QImage draw(const QString& name, const QSize& size)
         fileType(p, type);
         return image;
     }
-    if (name == quote + QStringLiteral("shortvideo_play_icon")) {
+    if (name == QStringLiteral("chatting_location_preview_default")) {
+        map(p);
+        return image;
+    }
+    if (name == QStringLiteral("chatting_location_current_pin_medium_icon")) {
+        redPin(p);
+        return image;
+    }
+    if (name == quote + QStringLiteral("shortvideo_play_icon") || name == QStringLiteral("chat_short_video_preview_play_icon")) {
         play(p);
         return image;
     }
@@ -166,7 +200,8 @@ QImage draw(const QString& name, const QSize& size)
     p.setPen(QPen(tile ? kGlyph : QColor(Qt::white), tile ? 4.5 : 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const QString glyph = tile ? name.mid(more.size()) : name.startsWith(quote) ? name.mid(quote.size()) : name;
-    if (glyph == QStringLiteral("img") || glyph == QStringLiteral("default"))
+    if (glyph == QStringLiteral("img") || glyph == QStringLiteral("default")
+        || glyph == QStringLiteral("common_default_img_no_border_120dp"))
         picture(p);
     else if (glyph == QStringLiteral("camra"))
         camera(p);

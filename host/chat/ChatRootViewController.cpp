@@ -1,5 +1,20 @@
 #include "chat/ChatRootViewController.h"
 
+#include "chat/chat_root/ChatMediaItems.h"
+#include "chat/shortvideo/ShortVideoRecordedDTO.h"
+#include "os/NotificationCenter.h"
+#include "chat/media/swContactMediaItem.h"
+#include "chat/media/swLocationMediaItem.h"
+#include "chat/messages/model/media/CVXPhotoMediaItem.h"
+#include "chat/messages/model/media/CVXVideoMediaItem.h"
+#include "im/files/BigFileUploadManager.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "im/files/SafeFileName.h"
+#include "im/store/ContactMeta.h"
+#include "im/store/FileMeta.h"
+#include "im/store/LocationMeta.h"
+#include "screens/LocationUtils.h"
+
 #include "chat/face/FaceData.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
@@ -35,22 +50,6 @@ namespace {
 constexpr int kImage = 1;
 const QSizeF kImageBubble(140, 140);
 
-// The middle of the picture in the bubble's proportions, so that the bubble
-// fills without stretching it.
-QImage aspectFill(const QImage& image)
-{
-    if (image.isNull())
-        return image;
-    const double ratio = kImageBubble.width() / kImageBubble.height();
-    const int w = image.width();
-    const int h = image.height();
-    if (w > h * ratio) {
-        const int side = qRound(h * ratio);
-        return image.copy((w - side) / 2, 0, side, h);
-    }
-    const int side = qRound(w / ratio);
-    return image.copy(0, (h - side) / 2, w, side);
-}
 } // namespace
 
 ChatRootViewController::ChatRootViewController(QObject* parent)
@@ -61,6 +60,7 @@ ChatRootViewController::ChatRootViewController(QObject* parent)
 
 ChatRootViewController::~ChatRootViewController()
 {
+    NotificationCenter::defaultCenter().removeObservers(this);
     unbindMessages();
 }
 
@@ -109,7 +109,10 @@ void ChatRootViewController::viewDidLoad()
     layout_.setMinimumLineSpacing(15);
     layout_.setIncomingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
     layout_.setOutgoingAvatarViewSize(QSizeF(kChatAvatarSize, kChatAvatarSize));
-    layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage&) { return kImageBubble; });
+    layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage& m) {
+        const CVXMediaViewItem* item = ChatMediaItems::itemOf(m);
+        return item ? item->mediaViewDisplaySize() : kImageBubble;
+    });
     layout_.bubbleSizeCalculator().setFaceLookup(
         [](const QString& code) { return FaceDataProvider::shared().getFaceWithDesc(code) != nullptr; });
     inputArea_ = new CVXMessagesInputArea(inputAreaContainer());
@@ -135,12 +138,24 @@ void ChatRootViewController::viewDidLoad()
         if (weak && weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(true);
     };
+    // A short video recorded from this chat comes back by notification.
+    NotificationCenter::defaultCenter().addObserver(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo,
+        nullptr, [weak](const Notification& note) {
+            if (weak)
+                weak->shortVideoRecordComplete(note.userInfo);
+        }, this);
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);
     actions_ = std::make_unique<ChatMessageActions>(*this);
     removal_ = std::make_unique<ChatMessageRemoval>(*this);
     redPackets_ = std::make_unique<ChatRedPackets>(*this);
+    QPointer<ChatRootViewController> self(this);
+    openers_.multiSelectTap = [self](int row) { return self && self->actions_->onMultiSelectCellTap(row); };
+    openers_.openRedPacket = [self](const CVXMessage::Ptr& message) {
+        if (self)
+            self->redPackets_->handleRedPacketTapped(message);
+    };
     setListBackground(QColor(245, 245, 245));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
@@ -279,45 +294,127 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
 {
     if (redPackets_)
         redPackets_->rowShown(message);
-    if (message.msgType != kImage)
+    const CVXMediaViewItem* found = ChatMediaItems::itemOf(message);
+    if (!found)
         return {};
-    const QString name = message.text;
-    if (const auto it = pictures_.constFind(name); it != pictures_.constEnd())
+    auto* item = const_cast<CVXMediaViewItem*>(found);
+    if (!mediaPictureOf(message).key.isEmpty())
+        setItemPicture(*item, mediaPictureFor(message));
+    const QImage view = item->mediaView();
+    return view.isNull() ? item->mediaPlaceholderView() : view;
+}
+
+QImage ChatRootViewController::mediaPictureFor(const CVXMessage& message) const
+{
+    const MediaPicture source = mediaPictureOf(message);
+    return source.key.isEmpty() ? QImage() : loadMediaPicture(source, message.msgType == kImage);
+}
+
+ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(const CVXMessage& message) const
+{
+    MediaPicture picture;
+    switch (message.msgType) {
+    case kImage:
+        // Names come from peers: only a plain file name is asked for.
+        if (!ChatImagesBrowser::isPlainFileName(message.text))
+            break;
+        picture.key = message.text;
+        if (isOutgoingMessage(message))
+            picture.localPath = localImagePath(message.text);
+        picture.url = SendImageHelper::getImageDownloadURL(QStringLiteral("th_") + message.text, false);
+        break;
+    case 6: {
+        const auto video = FileMeta::fromJSON(message.text);
+        if (!video || !ChatImagesBrowser::isPlainFileName(video->fileName))
+            break;
+        const QString thumb = ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(video->fileName);
+        picture.key = thumb;
+        const QString local = SafeFileName::pathIn(ReceivedShortVideoHelper::getReceivedFileSavedDir(), thumb);
+        if (!local.isEmpty() && QFileInfo::exists(local))
+            picture.localPath = local;
+        picture.url = ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(thumb, video->fileMd5);
+        break;
+    }
+    case 7: {
+        const auto card = ContactMeta::fromJSON(message.text);
+        if (!card || card->uid.isEmpty())
+            break;
+        picture.url = card->type != 0 ? FileDownloadHelper::getGroupAvatarDownloadURL(card->uid)
+                                      : FileDownloadHelper::getUserAvatarDownloadURLExt(false, QString(), card->uid);
+        picture.key = picture.url;
+        break;
+    }
+    case 8: {
+        const auto place = LocationMeta::fromJSON(message.text);
+        if (!place || !ChatImagesBrowser::isPlainFileName(place->prewviewImgFileName))
+            break;
+        picture.key = place->prewviewImgFileName;
+        const QString local = LocationUtils::getLocationPreviewFilePath(place->prewviewImgFileName);
+        if (!local.isEmpty() && QFileInfo::exists(local))
+            picture.localPath = local;
+        picture.url = LocationUtils::getPreviewImageDownloadURL(place->prewviewImgFileName, false);
+        break;
+    }
+    default:
+        break;
+    }
+    return picture;
+}
+
+QImage ChatRootViewController::loadMediaPicture(const MediaPicture& source, bool showsFailure) const
+{
+    const QString& key = source.key;
+    if (const auto it = pictures_.constFind(key); it != pictures_.constEnd())
         return *it;
     // A failed picture shows as failed while its row stays on screen; once
     // the row has left the view, showing it again tries once more.
-    if (failed_.contains(name))
-        return failedImagePicture();
-    if (!ChatImagesBrowser::isPlainFileName(name) || loading_.contains(name))
+    if (failed_.contains(key))
+        return showsFailure ? failedImagePicture() : QImage();
+    if (loading_.contains(key))
         return {};
-    if (isOutgoingMessage(message)) {
-        const QString local = localImagePath(name);
-        if (!local.isEmpty()) {
-            const QImage image = aspectFill(QImage(local));
-            if (!image.isNull()) {
-                pictures_.insert(name, image);
-                return image;
-            }
+    if (!source.localPath.isEmpty()) {
+        const QImage image(source.localPath);
+        if (!image.isNull()) {
+            pictures_.insert(key, image);
+            return image;
         }
     }
+    if (source.url.isEmpty())
+        return {};
     // One load at a time per picture; a failed one is tried again the next
     // time the row shows.
-    loading_.insert(name);
+    loading_.insert(key);
     QPointer<const ChatRootViewController> weak(this);
-    FileDownloadHelper::loadChattingImgWithURL(
-        SendImageHelper::getImageDownloadURL(QStringLiteral("th_") + name, false), QStringLiteral("chat-image"),
-        [weak, name](bool ok, const QImage& image) {
+    FileDownloadHelper::loadChattingImgWithURL(source.url, QStringLiteral("chat-media"),
+        [weak, key](bool ok, const QImage& image) {
             if (!weak)
                 return;
             auto* self = const_cast<ChatRootViewController*>(weak.data());
-            self->loading_.remove(name);
+            self->loading_.remove(key);
             if (ok && !image.isNull())
-                self->pictures_.insert(name, aspectFill(image));
+                self->pictures_.insert(key, image);
             else
-                self->failed_.insert(name);
+                self->failed_.insert(key);
             self->refreshCollectionView();
         });
-    return pictures_.value(name);
+    return {};
+}
+
+void ChatRootViewController::setItemPicture(CVXMediaViewItem& item, const QImage& picture)
+{
+    if (auto* photo = dynamic_cast<CVXPhotoMediaItem*>(&item)) {
+        if (photo->image().cacheKey() != picture.cacheKey())
+            photo->setImage(picture);
+    } else if (auto* video = dynamic_cast<CVXVideoMediaItem*>(&item)) {
+        if (video->image().cacheKey() != picture.cacheKey())
+            video->setImage(picture);
+    } else if (auto* card = dynamic_cast<swContactMediaItem*>(&item)) {
+        if (card->image().cacheKey() != picture.cacheKey())
+            card->setImage(picture);
+    } else if (auto* place = dynamic_cast<swLocationMediaItem*>(&item)) {
+        if (place->image().cacheKey() != picture.cacheKey())
+            place->setImage(picture);
+    }
 }
 
 QImage ChatRootViewController::quoteImageFor(const CVXMessage& message) const
@@ -369,7 +466,7 @@ void ChatRootViewController::forgetFailedPicturesOutOfView()
         last = messagesModel()->rowCount() - 1;
     for (int row = std::max(first, 0); row <= last; ++row)
         if (const CVXMessage::Ptr m = MessageCellDelegate::messageAt(messagesModel()->index(row)))
-            onScreen.insert(m->text);
+            onScreen.insert(mediaPictureOf(*m).key);
     failed_.intersect(onScreen);
 }
 
@@ -494,22 +591,10 @@ CVXMessage::Ptr ChatRootViewController::messageAtRow(int row) const
     return row >= 0 && row < rows.size() ? rows.at(row) : nullptr;
 }
 
-void ChatRootViewController::didTapMessageBubble(int row)
-{
-    if (const CVXMessage::Ptr m = messageAtRow(row); m && m->msgType == kImage)
-        showChatImagesBrowser(m, false);
-}
-
 void ChatRootViewController::onAvatarLongPress(int row)
 {
     if (const CVXMessage::Ptr m = messageAtRow(row))
         handleAvatarLongPressForMessage(m);
-}
-
-void ChatRootViewController::didTapQuote(int row)
-{
-    if (const CVXMessage::Ptr m = messageAtRow(row); m && m->quote_type == kImage)
-        showChatImagesBrowser(m, true);
 }
 
 void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& message, bool clickedTheQuote)
@@ -522,13 +607,7 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
         fileName = message->quote_content;
         // Only a message of this chat: the quote names it by fingerprint (a
         // group message by the fingerprint of the message it was sent as).
-        CVXMessage::Ptr quoted;
-        if (chat_.chatType == 2) {
-            if (const auto groups = std::dynamic_pointer_cast<GroupsMessagesProvider>(provider_))
-                quoted = groups->findMessageByParentFingerPrint(chat_.toId, message->quote_fp);
-        } else if (provider_) {
-            quoted = provider_->findMessageByFingerPrint(chat_.toId, message->quote_fp);
-        }
+        const CVXMessage::Ptr quoted = quotedMessageOf(*message);
         chosen = quoted ? quoted : message;
         if (quoted && !quoted->text.isEmpty())
             fileName = quoted->text;
@@ -614,10 +693,32 @@ void ChatRootViewController::viewDidAppear(bool animated)
     MessagesViewController::viewDidAppear(animated);
     inputArea_->keyboardController()->beginListeningForKeyboard();
     actions_->screenDidAppear();
+    // While shown, the rows of this chat's big-file and short-video uploads
+    // follow their progress.
+    QPointer<ChatRootViewController> weak(this);
+    BigFileUploadManager::sharedInstance().setFileStatusChangedObserver([weak](const QVariant&, const QVariant& data) {
+        if (weak)
+            weak->uploadStatusChanged(data.toList().value(1).toString());
+    });
+}
+
+void ChatRootViewController::uploadStatusChanged(const QString& fileMd5)
+{
+    if (!list_ || fileMd5.isEmpty())
+        return;
+    const QList<CVXMessage::Ptr> rows = list_->getDataList();
+    for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+        const CVXMessage::Ptr& m = rows.at(row);
+        if ((m->msgType == 5 || m->msgType == 6) && m->isOutgoing()) {
+            if (const auto file = FileMeta::fromJSON(m->text); file && file->fileMd5 == fileMd5)
+                list_->set(row, m);
+        }
+    }
 }
 
 void ChatRootViewController::viewDidDisappear(bool animated)
 {
+    BigFileUploadManager::sharedInstance().setFileStatusChangedObserver({});
     inputArea_->keyboardController()->endListeningForKeyboard();
     inputArea_->hideBottomBox();
     MessagesViewController::viewDidDisappear(animated);

@@ -12,10 +12,17 @@
 #include "screens/ChatScreen.h"
 
 #include <QHash>
+#include <QVariantMap>
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class ContactMeta;
+class FileMeta;
+struct ShortVideoRecordedDTO;
+class CVXMediaViewItem;
+class LocationMeta;
 class CVXMessagesInputArea;
 class ChatMessageActions;
 class ChatMessageRemoval;
@@ -79,6 +86,25 @@ public:
         return false;
     }
 
+    // What a tap opens for the kinds that other parts of the chat own; an
+    // empty hook opens nothing.
+    struct ContentOpeners {
+        // In multi-select mode a bubble tap ticks its row instead: true when
+        // the row was ticked or unticked.
+        std::function<bool(int row)> multiSelectTap;
+        // Plays the audio of a voice message of this chat.
+        std::function<void(const CVXMessage::Ptr& message)> playVoice;
+        // The red-packet open view of a red-packet message.
+        std::function<void(const CVXMessage::Ptr& message)> openRedPacket;
+    };
+    ContentOpeners& contentOpeners() { return openers_; }
+    // Opens what a tapped bubble (or the quote row of a text) holds:
+    // chat_root/ChatRootOpenContent.cpp.
+    void didTapMessageBubble(const CVXMessage::Ptr& message, bool clickedTheQuote);
+    // The quoted message of a quote row, looked up in this chat; null when
+    // it is gone.
+    CVXMessage::Ptr quotedMessageOf(const CVXMessage& message) const;
+
     // Media sending. A picked picture is prepared off the main thread (scaled,
     // compressed, named by its MD5 in the send-image folder), then sent to this
     // chat as processImagePickerCompleteImpl does.
@@ -96,6 +122,51 @@ public:
         const QString& toName, bool forForward, const QString& tag, SendDone done = {});
     void processImagePickerCompleteArrayImpl(const QStringList& fileNames, int chatType, const QString& toId,
         const QString& toName, bool forForward, const QString& tag);
+
+    // The recorder sheet (at most 120 s): its recording becomes an AMR file
+    // in the voice folder and is sent as a voice message.
+    void gotoVoiceRecord();
+    // Voice messages: the recorded AMR file of that name in the voice folder
+    // is uploaded (not when forwarded), then sent; no sent sound.
+    static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
+    void processVoiceMessageSend(const QString& voiceFileName);
+    void processVoiceMessageSend(const QString& voiceFileName, int chatType, const QString& toId,
+        const QString& toName, bool forForward, SendDone done = {});
+    // Locations: the chooser's place goes to the open chat; the long form
+    // also serves resend and forward. The map preview is uploaded first (not
+    // when forwarded), then the packet goes out.
+    static inline const QString kLocationSendFailed = QStringLiteral("位置消息没有成功送出，原因是：code=%1");
+    void processLocationChooseComplete(const LocationMeta& location);
+    void processLocationChooseComplete(const std::optional<LocationMeta>& location, int chatType, const QString& toId,
+        const QString& toName, bool forForward, SendDone done = {});
+    // Big files: the document picker, the picked file's checks, copy and MD5,
+    // then the file message, whose packet goes out once the chunked upload
+    // has the whole file on the server (at once when forwarded).
+    static inline const QString kFileSendFailed = QStringLiteral("大文件消息没有成功送出，原因是：code=%1");
+    void openFilePicker();
+    void documentPickerDidPick(const QString& path);
+    void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength);
+    void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
+        SendDone done = {});
+    // Short videos: from the recorder (its completion notification's user
+    // info) or the album; asked to confirm, checked, hashed, renamed by their
+    // MD5 with a first-frame thumbnail, then sent like big files.
+    static inline const QString kShortVideoSendFailed = QStringLiteral("短视频消息没有成功送出，原因是：code=%1");
+    void openShortVideoRecorder();
+    void shortVideoRecordComplete(const QVariantMap& userInfo);
+    void processVideoPickerComplete(const QString& path, int duration, const QString& tag);
+    void shortVideoRecordCompleteWithData(const ShortVideoRecordedDTO& record, bool fromCamera);
+    void shortVideoRecordCompleteImpl(const QString& path, int duration, bool reachedMaxRecordTime, qint64 size);
+    void processShortVideoMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength);
+    void processShortVideoMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
+        qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
+        SendDone done = {});
+    // A contact or group card: the sender lists it after the send attempt.
+    static void processContactChooseCompleteImpl(const ContactMeta& card, int chatType, const QString& toId,
+        const QString& toName);
 
     QString getImageMessageDownloadURL(const QString& fileName) const;
     // The picture of an image row whose download failed.
@@ -118,7 +189,13 @@ public:
     int checkBoxMark(const CVXMessage& message) const override;
     MessageRowMetrics metricsFor(const CVXMessage& message) const override;
     QImage avatarFor(const CVXMessage& message) const override;
+    // The bubble's picture of a media row: its item's view, or its
+    // placeholder while there is nothing to show.
     QImage mediaImageFor(const CVXMessage& message) const override;
+    // The picture a media row shows inside its bubble (the image, a short
+    // video's first frame, a card's avatar, a location's map), as loaded; the
+    // failure picture for an image that failed; null while loading or none.
+    QImage mediaPictureFor(const CVXMessage& message) const;
     QImage quoteImageFor(const CVXMessage& message) const override;
 
 protected:
@@ -154,7 +231,39 @@ protected:
     QString toName_;
 
 private:
+    // Where a media bubble's picture comes from: a key for the caches, the
+    // file on this device (if any) and the download address.
+    struct MediaPicture {
+        QString key;
+        QString localPath;
+        QString url;
+    };
+    MediaPicture mediaPictureOf(const CVXMessage& message) const;
+    // The picture, when loaded; starts its load otherwise.
+    QImage loadMediaPicture(const MediaPicture& source, bool showsFailure) const;
+    static void setItemPicture(CVXMediaViewItem& item, const QImage& picture);
     void onListChanged(int kind, const QVariant& extra, qsizetype index);
+    // An upload of this chat changed its state: its rows are drawn again.
+    void uploadStatusChanged(const QString& fileMd5);
+    // A message whose file is uploaded before its packet goes out (images,
+    // voices, locations): stored and shown, uploaded (its processing, failure
+    // and success steps), then sent; a forward is sent at once.
+    using Block = std::function<void()>;
+    struct UploadedSend {
+        CVXMessage::Ptr message;
+        int chatType = 0;
+        QString toId;
+        bool forForward = false;
+        QString failedText; // the toast for a send code other than 0 (%1)
+        std::function<void(std::function<void(const QVariant&, const QVariant&)> completion)> send;
+        std::function<void(Block processing, Block failed, Block ok)> upload;
+        SendDone done;
+    };
+    void sendUploaded(UploadedSend send);
+    // A big file's or short video's message: made and shown, uploaded in
+    // chunks (not when forwarded), then sent.
+    void sendChunkedFile(bool shortVideo, const QString& filePath, const FileMeta& meta, int chatType,
+        const QString& toId, const QString& toName, bool forForward, SendDone done);
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);
@@ -175,6 +284,9 @@ private:
     bool refreshing_ = false;
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
+    ContentOpeners openers_;
+    class VoiceRecordDelegate;
+    std::shared_ptr<VoiceRecordDelegate> voiceRecordDelegate_; // shared: its type is known only where it is made
     CVXMessagesInputArea* inputArea_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
     std::unique_ptr<ChatMessageActions> actions_;

@@ -6,6 +6,7 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "im/store/LocationMeta.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -133,6 +134,8 @@ void ChatViewController::didSelecteMoreMenuItem(int actionId)
         openRedPacketSend();
         return;
     }
+    if (ChatMorePanel::openScreenItem(this, actionId))
+        return;
     if (!moreTargets_->open(actionId, navigationController()))
         BasicTool::showAlertInfo(QStringLiteral("此功能暂未开放，敬请关注！"), this);
     inputArea()->hideBottomBox();

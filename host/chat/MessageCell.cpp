@@ -1,6 +1,7 @@
 #include "chat/MessageCell.h"
 
 #include "chat/ChatIcons.h"
+#include "chat/chat_root/ChatMediaItems.h"
 #include "chat/face/EmojiUtil.h"
 #include "im/base/BasicTool.h"
 #include "ui/ListModel.h"
@@ -324,15 +325,20 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     if (message->isMediaMessage()) {
         const QImage picture = source_.mediaImageFor(*message);
-        QPainterPath clip;
-        clip.addRoundedRect(g.bubble, 6, 6);
-        p.save();
-        p.setClipPath(clip);
-        if (picture.isNull())
-            p.fillRect(g.bubble, cvx::messageBubbleLightGrayColor());
-        else
+        if (!picture.isNull() && ChatMediaItems::itemOf(*message)) {
+            // The item's picture carries its own shape.
             p.drawImage(g.bubble, picture);
-        p.restore();
+        } else {
+            QPainterPath clip;
+            clip.addRoundedRect(g.bubble, 6, 6);
+            p.save();
+            p.setClipPath(clip);
+            if (picture.isNull())
+                p.fillRect(g.bubble, cvx::messageBubbleLightGrayColor());
+            else
+                p.drawImage(g.bubble, picture);
+            p.restore();
+        }
     } else {
         (outgoing ? outgoing_ : incoming_).paint(p, g.bubble, highlighted);
         const MessageLayoutAttributes a = source_.flowLayout().attributesFor(*message, chat.senderId,

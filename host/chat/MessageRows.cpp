@@ -2,6 +2,7 @@
 
 #include "im/base/TimeTool.h"
 #include "chat/ChatListRules.h"
+#include "chat/chat_root/ChatMediaItems.h"
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
@@ -44,6 +45,7 @@ void MessageRows::prepare(CVXMessage& message)
 {
     if (message.msgType == 3 || message.msgType == 4 || message.msgType == 9)
         message.text = unsupportedText(message.msgType);
+    ChatMediaItems::attach(message);
 }
 
 QString MessageRows::timeText(const CVXMessage& message)

@@ -53,7 +53,8 @@ public:
     static constexpr double kQuoteHeight = 28;
     static constexpr double kQuoteIconWidth = 35;
 
-    // Types this app cannot show have their text replaced, in memory.
+    // Types this app cannot show have their text replaced, in memory; media
+    // messages get their bubble item.
     static void prepare(CVXMessage& message);
     static QString unsupportedText(int msgType);
 

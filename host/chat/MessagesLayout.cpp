@@ -195,8 +195,9 @@ void MessagesBubblesSizeCalculator::forgetShapedText()
 
 QFont MessagesBubblesSizeCalculator::noticeFont()
 {
+    // The system-notice cell's text font: the notice is measured and drawn with it.
     QFont font;
-    font.setPixelSize(12);
+    font.setPixelSize(13);
     return font;
 }
 

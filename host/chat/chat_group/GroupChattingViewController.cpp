@@ -217,6 +217,8 @@ void GroupChattingViewController::didSelecteMoreMenuItem(int actionId)
         openGroupRedPacketSend();
         return;
     }
+    if (ChatMorePanel::openScreenItem(this, actionId))
+        return;
     if (actionId == ChatMorePanel::kMention && !isWorldChat()) {
         if (textInput())
             textInput()->showMentionChooser(true);

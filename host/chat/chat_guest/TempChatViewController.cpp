@@ -124,6 +124,8 @@ void TempChatViewController::initToGuest()
 
 void TempChatViewController::didSelecteMoreMenuItem(int actionId)
 {
+    if (ChatMorePanel::openScreenItem(this, actionId))
+        return;
     if (!moreTargets_ || !moreTargets_->open(actionId, navigationController()))
         BasicTool::showAlertInfo(kNotOpen, this);
     inputArea()->hideBottomBox();

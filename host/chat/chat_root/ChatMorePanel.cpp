@@ -4,6 +4,7 @@
 #include "chat/ChatRootViewController.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "im/store/LocationMeta.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -87,6 +88,14 @@ std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(ChatRootViewController* 
         if (weak)
             weak->processImagePickerCompleteArray(images, tag);
     };
+    targets->sendLocation = [weak](const LocationMeta& location) {
+        if (weak)
+            weak->processLocationChooseComplete(location);
+    };
+    targets->sendVideo = [weak](const QString& path, int duration, const QString& tag) {
+        if (weak)
+            weak->processVideoPickerComplete(path, duration, tag);
+    };
     kmMoreMenuView* panel = screen->inputArea()->moreMenu();
     panel->setShareMenuItems(items);
     panel->didSelecteMoreMenuItem = [weak, onSelect = std::move(onSelect)](const kmMoreMenuItem& item, int) {
@@ -94,4 +103,16 @@ std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(ChatRootViewController* 
             onSelect(item.actionId);
     };
     return targets;
+}
+
+bool ChatMorePanel::openScreenItem(ChatRootViewController* screen, int actionId)
+{
+    if (actionId != ChatMoreTargets::BigFile && actionId != ChatMoreTargets::ShortVideo)
+        return false;
+    screen->inputArea()->hideBottomBox();
+    if (actionId == ChatMoreTargets::BigFile)
+        screen->openFilePicker();
+    else
+        screen->openShortVideoRecorder();
+    return true;
 }

@@ -249,19 +249,31 @@ void ChatTextInput::processTargetChooseComplete(const TargetPtr& target, const Q
         break;
     }
     case SendContactCard: {
-        const ContactMeta card = ContactMeta::initWith(
-            target->targetChatType == 2 ? 1 : 0, target->targetId, target->targetName, target->targetOtherInfo);
-        auto done = [](const QVariant&, const QVariant&) { };
-        if (chatType_ == 2)
-            GMessageSender::sendContactMessageAsync(toId_, card, done);
-        else if (chatType_ == 1)
-            TMessageSender::sendContactMessageAsync(toId_, toName_, card, done);
-        else
-            MessageSender::sendContactMessageAsync(toId_, card, done);
+        sendContactCard(ContactMeta::initWith(
+            target->targetChatType == 2 ? 1 : 0, target->targetId, target->targetName, target->targetOtherInfo),
+            chatType_, toId_, toName_);
         break;
     }
     default:
         IMClientUi::current().showAlertWarn(kUnsupportedTarget.arg(requestCode));
+        break;
+    }
+}
+
+void ChatTextInput::sendContactCard(const ContactMeta& card, int chatType, const QString& toId, const QString& toName)
+{
+    auto done = [](const QVariant&, const QVariant&) { };
+    switch (chatType) {
+    case 0:
+        MessageSender::sendContactMessageAsync(toId, card, done);
+        break;
+    case 1:
+        TMessageSender::sendContactMessageAsync(toId, toName, card, done);
+        break;
+    case 2:
+        GMessageSender::sendContactMessageAsync(toId, card, done);
+        break;
+    default:
         break;
     }
 }

@@ -17,6 +17,7 @@
 
 class CVXMessagesComposerTextView;
 struct FaceMeta;
+class ContactMeta;
 class NavigationController;
 
 class ChatTextInput : public UserChooseCompleteDelegate {
@@ -77,6 +78,9 @@ public:
     void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
     // Forwards them one by one, in this order, to the one chosen target.
     void chooseForwardTarget(NavigationController* nav, const QList<CVXMessage::Ptr>& messages);
+    // Sends a contact or group card to a chat (0 friend, 1 stranger, 2
+    // group; others: nothing); the sender lists it after the send attempt.
+    static void sendContactCard(const ContactMeta& card, int chatType, const QString& toId, const QString& toName);
 
     // Sends a failed outgoing message again to this chat; a delivered message,
     // one in flight or one already resent is never sent twice.

@@ -64,6 +64,12 @@ void ChatMoreTargets::processImagePickerCompleteArray(const QList<QImage>& image
         sendImages(images, tag);
 }
 
+void ChatMoreTargets::processVideoPickerComplete(const QString& path, int durationSeconds, const QString& tag)
+{
+    if (sendVideo)
+        sendVideo(path, durationSeconds, tag);
+}
+
 void ChatMoreTargets::processLocationChooseComplete(const LocationMeta& location)
 {
     if (sendLocation)

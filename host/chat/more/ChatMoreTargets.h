@@ -39,6 +39,8 @@ public:
     std::function<void(const QImage& image, const QString& tag)> sendImage;
     std::function<void(const QList<QImage>& images, const QString& tag)> sendImages;
     std::function<void(const LocationMeta& location)> sendLocation;
+    // A video from the album: its exported file and whole seconds.
+    std::function<void(const QString& path, int duration, const QString& tag)> sendVideo;
 
     // Opens what the item stands for; false for an id this does not open
     // (the screen's own items: big file, short video, red packet, others).
@@ -46,6 +48,7 @@ public:
 
     void processImagePickerComplete(const QImage& image, const QString& tag) override;
     void processImagePickerCompleteArray(const QList<QImage>& images, const QString& tag) override;
+    void processVideoPickerComplete(const QString& path, int durationSeconds, const QString& tag) override;
     void processLocationChooseComplete(const LocationMeta& location) override;
 
 private:

@@ -136,8 +136,8 @@ TEST_F(ChatImages, APickedPhotoShowsUploadsAndReachesTheFriendWhoseCopyComesFrom
     EXPECT_EQ(body.value("m").toString(), sent->text);
     ASSERT_TRUE(testsupport::runUntil([&] { return sent->sendStatus == 1; })) << "acknowledged";
     EXPECT_TRUE(MessageRows::statusLabel(*sent, chat->rowContext()).isEmpty());
-    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaImageFor(*sent).isNull(); }));
-    EXPECT_EQ(chat->mediaImageFor(*sent).size(), QSize(750, 750)) << "the sender shows its own file, filling the bubble";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaPictureFor(*sent).isNull(); }));
+    EXPECT_EQ(chat->mediaPictureFor(*sent).size(), QSize(1000, 750)) << "the sender shows its own file";
 
     // The friend shows the picture from the servlet: its thumbnail, at most 200 wide.
     bool loaded = false;
@@ -156,7 +156,7 @@ TEST_F(ChatImages, APickedPhotoShowsUploadsAndReachesTheFriendWhoseCopyComesFrom
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
     const CVXMessage::Ptr back = chat->getChattingDatasList().last();
     EXPECT_FALSE(back->isOutgoing());
-    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaImageFor(*back).isNull(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaPictureFor(*back).isNull(); }));
 
     // Two photos from the album: two messages, two uploads, one sound.
     picker.pictures = { photo(QColor(20, 160, 90), QColor(240, 240, 120)),
@@ -169,7 +169,7 @@ TEST_F(ChatImages, APickedPhotoShowsUploadsAndReachesTheFriendWhoseCopyComesFrom
     ASSERT_EQ(rows.size(), 4);
     EXPECT_NE(rows.at(2)->fingerPrintOfProtocal, rows.at(3)->fingerPrintOfProtocal);
     ASSERT_TRUE(testsupport::runUntil([&] {
-        return !chat->mediaImageFor(*rows.at(2)).isNull() && !chat->mediaImageFor(*rows.at(3)).isNull();
+        return !chat->mediaPictureFor(*rows.at(2)).isNull() && !chat->mediaPictureFor(*rows.at(3)).isNull();
     }));
     chat->scrollToBottomAnimated(false);
     chat->collectionView()->scrollToTop();

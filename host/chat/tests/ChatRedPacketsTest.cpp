@@ -134,8 +134,9 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     settle();
     EXPECT_TRUE(views.opened.isEmpty());
 
-    // The open view gets the packet's values, with the greeting's default.
-    packets->handleRedPacketTapped(packet);
+    // A tap on its bubble opens it: the open view gets the packet's values,
+    // with the greeting's default.
+    chat->didTapMessageBubble(packet, false);
     ASSERT_EQ(views.opened.size(), 1);
     EXPECT_EQ(views.opened[0].packetId, QStringLiteral("rp-5"));
     EXPECT_EQ(views.opened[0].senderUid, kFriend);

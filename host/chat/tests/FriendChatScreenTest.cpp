@@ -90,7 +90,7 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("beach.jpg"), 1), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 5; }));
     chat->scrollToBottomAnimated(false);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaImageFor(*chat->getChattingDatasList().last()).isNull(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaPictureFor(*chat->getChattingDatasList().last()).isNull(); }));
 
     // The friend quotes the picture: the quote row shows its thumbnail; a
     // quoted text shows its faces.
@@ -348,19 +348,19 @@ TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAg
     // The servlet has no such picture yet: the row shows the failure picture.
     list->verticalScrollBar()->setValue(0);
     ASSERT_TRUE(testsupport::runUntil([&] {
-        return chat->mediaImageFor(*picture) == ChatRootViewController::failedImagePicture();
+        return chat->mediaPictureFor(*picture) == ChatRootViewController::failedImagePicture();
     }));
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-picture-failed"));
     files->putBinary(QStringLiteral("th_late.jpg"), png(QColor(200, 60, 60)));
     settle();
-    EXPECT_EQ(chat->mediaImageFor(*picture), ChatRootViewController::failedImagePicture())
+    EXPECT_EQ(chat->mediaPictureFor(*picture), ChatRootViewController::failedImagePicture())
         << "no retry while the row stays on screen";
 
     // Scrolled out and back in, the row tries once more.
     chat->scrollToBottomAnimated(false);
     list->verticalScrollBar()->setValue(0);
     ASSERT_TRUE(testsupport::runUntil([&] {
-        const QImage shown = chat->mediaImageFor(*picture);
+        const QImage shown = chat->mediaPictureFor(*picture);
         return !shown.isNull() && shown != ChatRootViewController::failedImagePicture();
     }));
 }

@@ -1,11 +1,29 @@
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 
+#include "chat/ChatIcons.h"
+#include "chat/chat_root/sendfile/BigFilePreview.h"
 #include "chat/chat_root/sendfile/file_icons_json.h"
+#include "im/base/BasicTool.h"
+#include "im/base/FileTool.h"
+#include "im/base/PhotoBrowserViewController.h"
+#include "im/files/BigFileDownloadManager.h"
+#include "im/files/BigFileDownloadManagerDelegate.h"
+#include "im/files/SafeFileName.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/NavigationController.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 struct FileIcons {
@@ -28,7 +46,95 @@ const FileIcons& icons()
     }();
     return table;
 }
+
+BigFileDownloadManager* g_manager = nullptr;
+
+constexpr int kProgressRowHeight = 18;
+
+// A received text file, read-only.
+class BigFileTextViewController : public ViewController {
+public:
+    BigFileTextViewController(const QString& title, const QString& text)
+        : text_(text)
+    {
+        setTitle(title);
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        auto* layout = new QVBoxLayout(view());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* box = new QPlainTextEdit(view());
+        box->setObjectName(QStringLiteral("bigFile.text"));
+        box->setReadOnly(true);
+        box->setPlainText(text_);
+        layout->addWidget(box);
+    }
+
+private:
+    QString text_;
+};
 } // namespace
+
+// Hears the download manager for the screen; the manager holds it weakly.
+class BigFileViewerController::Listener : public BigFileDownloadManagerDelegate {
+public:
+    explicit Listener(BigFileViewerController* viewer)
+        : viewer_(viewer)
+    {
+    }
+
+    void onPreExecute(const QString& md5) override
+    {
+        if (!mine(md5, "onPreExecute"))
+            return;
+        viewer_->refreshUI_ext();
+        viewer_->showDownloadPregress(true);
+        viewer_->showHint(QString());
+    }
+    void onProgressUpdate(const QString& md5, float progress) override
+    {
+        if (!mine(md5, "onProgressUpdate"))
+            return;
+        viewer_->refreshUI_ext();
+        viewer_->progress_->setValue(int(progress * 1000));
+        viewer_->showLocalFileSize();
+    }
+    void onPostExecute_onException(const QString& md5, const QString&) override
+    {
+        if (!mine(md5, "onPostExecute_onException"))
+            return;
+        viewer_->refreshUI_ext();
+        viewer_->showHint(QStringLiteral("下载已停止，您可点击\"点击继续下载\"按钮进行重试."));
+    }
+    void onPostExecute_onSucess(const QString& md5, const QString&) override
+    {
+        if (mine(md5, "onPostExecute_onSucess"))
+            viewer_->refreshUI_ext();
+    }
+    void onCancel(const QString& md5) override
+    {
+        if (mine(md5, "onCancel"))
+            viewer_->refreshUI_ext();
+    }
+    void onPause(const QString& md5) override
+    {
+        if (mine(md5, "onPause"))
+            viewer_->refreshUI_ext();
+    }
+
+private:
+    bool mine(const QString& md5, const char* callback) const
+    {
+        if (viewer_ && viewer_->manager().isCurrentFile(viewer_->fileMd5_) && md5.compare(viewer_->fileMd5_, Qt::CaseInsensitive) == 0)
+            return true;
+        Log::debug(QStringLiteral("[文件查看界面-观察者实现类中-非当前任务] %1被调用了！").arg(QLatin1String(callback)));
+        return false;
+    }
+
+    QPointer<BigFileViewerController> viewer_;
+};
 
 QString BigFileViewerController::getFileIconByExtention(const QString& fileName, bool bigImage)
 {
@@ -36,4 +142,369 @@ QString BigFileViewerController::getFileIconByExtention(const QString& fileName,
     const QString extension = QFileInfo(fileName).suffix().toLower();
     const QString name = fileName.isEmpty() || extension.isEmpty() ? t.unknown : t.byExtension.value(extension, t.unknown);
     return bigImage ? name + t.bigSuffix : name;
+}
+
+BigFileViewerController::ButtonLook BigFileViewerController::buttonLookFor(int fileStatus)
+{
+    switch (fileStatus) {
+    case 0:
+        return { QStringLiteral("打开文件"), QColor(0, 196, 96), false };
+    case 1:
+        return { QStringLiteral("暂停下载"), QColor(72, 185, 223), true };
+    case 2:
+        return { QStringLiteral("继续下载"), QColor(218, 62, 40), true };
+    case 3:
+        return { QStringLiteral("下载文件"), QColor(218, 62, 40), false };
+    default:
+        return {};
+    }
+}
+
+BigFileViewerController::BigFileViewerController(const QString& fileName, const QString& fileDir,
+                                                 const QString& fileMd5, qint64 fileLength, bool canDownload,
+                                                 QObject* parent)
+    : ViewController(parent)
+    , fileName_(fileName)
+    , fileDir_(fileDir)
+    , fileMd5_(fileMd5)
+    , fileLength_(fileLength < 0 ? 0 : fileLength)
+    , canDownload_(canDownload)
+    , listener_(std::make_shared<Listener>(this))
+{
+    Log::info(QStringLiteral("【文件查看界面】传进来的参数：fileName=%1 fileDir=%2, fileMd5=%3, fileLen=%4")
+                  .arg(fileName_, fileDir_, fileMd5_)
+                  .arg(fileLength_));
+    setHidesBottomBarWhenPushed(true);
+}
+
+BigFileViewerController::~BigFileViewerController() = default;
+
+void BigFileViewerController::install()
+{
+    ViewControllerFactory::setMaker(QStringLiteral("BigFileViewerController"), [](const ScreenArguments& args) {
+        const QVariantList& v = args.values;
+        return new BigFileViewerController(v.value(0).toString(), v.value(1).toString(), v.value(2).toString(),
+                                           v.value(3).toLongLong(), v.value(4).toBool());
+    });
+}
+
+void BigFileViewerController::setDownloadManager(BigFileDownloadManager* manager)
+{
+    g_manager = manager;
+}
+
+BigFileDownloadManager& BigFileViewerController::manager() const
+{
+    return g_manager ? *g_manager : BigFileDownloadManager::sharedInstance();
+}
+
+bool BigFileViewerController::isCurrentFile() const
+{
+    return manager().isCurrentFile(fileMd5_);
+}
+
+QString BigFileViewerController::getLocalFilePath() const
+{
+    // The name came with a peer's message: it stays a plain name in its folder.
+    return SafeFileName::pathIn(fileDir_, fileName_);
+}
+
+qint64 BigFileViewerController::getLocalFileCurrentLength() const
+{
+    const QString path = getLocalFilePath();
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() ? info.size() : 0;
+}
+
+bool BigFileViewerController::isLocalFileCompelte() const
+{
+    const QString path = getLocalFilePath();
+    return !path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() == fileLength_;
+}
+
+bool BigFileViewerController::checkInitParams()
+{
+    if (!fileName_.isEmpty() && !fileDir_.isEmpty() && fileLength_ > 0 && !getLocalFilePath().isEmpty())
+        return true;
+    BasicTool::showAlertError(QStringLiteral("无效的文件信息参数！"), this);
+    Log::warn(QStringLiteral("【文件查看界面】fileName=%1 fileDir=%2, fileMd5=%3, fileLen=%4")
+                  .arg(fileName_, fileDir_, fileMd5_)
+                  .arg(fileLength_));
+    return false;
+}
+
+bool BigFileViewerController::isProgressShown() const
+{
+    return progressRow_ && progressRow_->maximumHeight() > 0;
+}
+
+void BigFileViewerController::viewDidLoad()
+{
+    setTitle(QStringLiteral("文件信息"));
+    QWidget* root = view();
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    root->setPalette(palette);
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(30, 60, 30, 30);
+    layout->setSpacing(14);
+
+    icon_ = new QLabel(root);
+    icon_->setObjectName(QStringLiteral("bigFile.icon"));
+    icon_->setAlignment(Qt::AlignCenter);
+    icon_->setPixmap(QPixmap::fromImage(ChatIcons::image(getFileIconByExtention(fileName_, true), QSize(90, 90))));
+    layout->addWidget(icon_);
+
+    nameLabel_ = new QLabel(fileName_, root);
+    nameLabel_->setObjectName(QStringLiteral("bigFile.name"));
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setAlignment(Qt::AlignCenter);
+    nameLabel_->setWordWrap(true);
+    QFont nameFont = nameLabel_->font();
+    nameFont.setPixelSize(17);
+    nameLabel_->setFont(nameFont);
+    layout->addWidget(nameLabel_);
+
+    sizeLabel_ = new QLabel(root);
+    sizeLabel_->setObjectName(QStringLiteral("bigFile.size"));
+    sizeLabel_->setAlignment(Qt::AlignCenter);
+    sizeLabel_->setStyleSheet(QStringLiteral("color: rgb(153,155,159); font-size: 13px;"));
+    layout->addWidget(sizeLabel_);
+
+    progressRow_ = new QWidget(root);
+    auto* row = new QVBoxLayout(progressRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    progress_ = new QProgressBar(progressRow_);
+    progress_->setObjectName(QStringLiteral("bigFile.progress"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(6);
+    row->addWidget(progress_);
+    layout->addWidget(progressRow_);
+
+    layout->addStretch(1);
+    button_ = new QPushButton(root);
+    button_->setObjectName(QStringLiteral("bigFile.action"));
+    button_->setFixedHeight(44);
+    BasicTool::setClearGlassBgnConfig(button_);
+    connect(button_, &QPushButton::clicked, this, [this] { fireButtonClick(); });
+    layout->addWidget(button_);
+
+    hint_ = new QLabel(root);
+    hint_->setObjectName(QStringLiteral("bigFile.hint"));
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
+    hint_->setStyleSheet(QStringLiteral("color: rgb(218,62,40); font-size: 13px;"));
+    layout->addWidget(hint_);
+
+    showDownloadPregress(false);
+    showHint(QString());
+    initFileStatusForUI();
+}
+
+void BigFileViewerController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    manager().setDelegate(listener_);
+}
+
+void BigFileViewerController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (!checkInitParams())
+        doBack();
+}
+
+void BigFileViewerController::viewDidDisappear(bool animated)
+{
+    manager().setDelegate({});
+    ViewController::viewDidDisappear(animated);
+}
+
+void BigFileViewerController::initFileStatusForUI()
+{
+    if (!canDownload_ || isLocalFileCompelte()) {
+        refreshUI(0);
+        return;
+    }
+    Log::info(QStringLiteral("【文件查看界面-initFileStatusForUI】%1 未下载完成。。。").arg(getLocalFilePath()));
+    if (isCurrentFile()) {
+        refreshUI(manager().getFileStatus());
+        if (!manager().isDownloading() && !manager().isPause())
+            return;
+    } else {
+        refreshUI(3);
+        if (getLocalFileCurrentLength() < 1)
+            return;
+    }
+    showDownloadPregress(true);
+}
+
+void BigFileViewerController::showDownloadPregress(bool show)
+{
+    progressRow_->setFixedHeight(show ? kProgressRowHeight : 0);
+    progressRow_->setVisible(show);
+    if (!show)
+        return;
+    const qint64 local = getLocalFileCurrentLength();
+    const double fraction = fileLength_ <= 0 || local >= fileLength_ ? 1.0 : double(local) / double(fileLength_);
+    progress_->setValue(int(fraction * 1000));
+}
+
+void BigFileViewerController::showLocalFileSize()
+{
+    const qint64 local = getLocalFileCurrentLength();
+    if (local < 1 || local == fileLength_)
+        sizeLabel_->setText(FileTool::getConvenientFileSize(fileLength_));
+    else
+        sizeLabel_->setText(QStringLiteral("%1/%2").arg(FileTool::getConvenientFileSize(local),
+                                                         FileTool::getConvenientFileSize(fileLength_)));
+}
+
+void BigFileViewerController::showHint(const QString& text)
+{
+    hint_->setHidden(text.trimmed().isEmpty());
+    hint_->setText(text);
+}
+
+void BigFileViewerController::refreshUI(int fileStatus)
+{
+    const ButtonLook look = buttonLookFor(fileStatus);
+    if (!look.title.isEmpty()) {
+        button_->setText(look.title);
+        button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                              "border-radius: 6px; font-size: 16px; }")
+                                   .arg(look.colour.name()));
+        showDownloadPregress(look.progressShown);
+    }
+    showLocalFileSize();
+}
+
+void BigFileViewerController::refreshUI_ext()
+{
+    if (isCurrentFile())
+        refreshUI(manager().getFileStatus());
+}
+
+void BigFileViewerController::fireButtonClick()
+{
+    if (!canDownload_) {
+        doOpen();
+        return;
+    }
+    if (isCurrentFile()) {
+        if (isLocalFileCompelte()) {
+            doOpen();
+            return;
+        }
+        switch (manager().getFileStatus()) {
+        case 0:
+            doOpen();
+            break;
+        case 1:
+            doPause();
+            break;
+        case 2:
+        case 3:
+            doDownload();
+            break;
+        default:
+            break;
+        }
+        refreshUI(manager().getFileStatus());
+        return;
+    }
+    if (isLocalFileCompelte())
+        doOpen();
+    else
+        doDownload();
+}
+
+void BigFileViewerController::doDownload()
+{
+    BigFileDownloadManager& bfdm = manager();
+    Log::info(QStringLiteral("【文件查看界面】[doDownload] bfdm=%1, bfdm.fileStatus=%2")
+                  .arg(bfdm.getFileName())
+                  .arg(bfdm.getFileStatus()));
+    bfdm.printDebug();
+    if (!bfdm.isCurrentFile(fileMd5_) && bfdm.getFileStatus() == 1) {
+        QPointer<BigFileViewerController> weak(this);
+        BasicTool::areYouSureAlert(QStringLiteral("提示"),
+            QStringLiteral("\"%1\"正在后台下载中，请先停止该文件的下载，确认要这样做吗？").arg(bfdm.getFileName()),
+            BasicTool::localizedString(QStringLiteral("general_ok")),
+            BasicTool::localizedString(QStringLiteral("general_cancel")), this,
+            [weak] {
+                if (weak)
+                    weak->manager().cancelTask(true);
+            },
+            {}, AlertAction::Style::Destructive);
+        return;
+    }
+    doDownloadImpl();
+}
+
+void BigFileViewerController::doDownloadImpl()
+{
+    if (!checkInitParams())
+        return;
+    const qint64 offset = std::max<qint64>(0, getLocalFileCurrentLength());
+    if (offset > fileLength_) {
+        showHint(QStringLiteral("下载无法完成，原因是：文件大小异常."));
+        Log::error(QStringLiteral("【文件查看界面】文下载无法完成，原因是：currentLength=%1 > fileLength=%2")
+                       .arg(offset)
+                       .arg(fileLength_));
+        return;
+    }
+    manager().startTask(fileMd5_, offset, fileDir_, SafeFileName::baseName(fileName_), fileLength_);
+}
+
+void BigFileViewerController::doPause()
+{
+    manager().pauseTask();
+    refreshUI(manager().getFileStatus());
+}
+
+void BigFileViewerController::doOpen()
+{
+    previewFile(getLocalFilePath());
+}
+
+void BigFileViewerController::doBack()
+{
+    if (NavigationController* nav = navigationController())
+        nav->popViewController(true);
+}
+
+void BigFileViewerController::previewFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QPointer<BigFileViewerController> weak(this);
+    DispatchQueue::main().async([weak, path] {
+        if (!weak)
+            return;
+        // Only the app's own viewers show a received file; nothing is run
+        // and nothing goes to the desktop's openers.
+        switch (BigFilePreview::kindOf(path)) {
+        case BigFilePreview::Kind::Image: {
+            auto* viewer = PhotoBrowserViewController::withURL(QUrl::fromLocalFile(path));
+            viewer->setObjectName(QStringLiteral("bigFile.imagePreview"));
+            weak->presentViewController(viewer, true);
+            return;
+        }
+        case BigFilePreview::Kind::Text:
+            if (NavigationController* nav = weak->navigationController()) {
+                auto* text = new BigFileTextViewController(weak->fileName_, BigFilePreview::readText(path));
+                text->setObjectName(QStringLiteral("bigFile.textPreview"));
+                nav->pushViewController(text, true);
+                return;
+            }
+            break;
+        case BigFilePreview::Kind::None:
+            break;
+        }
+        BasicTool::showAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
+                             QStringLiteral("确定"), weak);
+    });
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Drawing steps the media items share: a picture filling a rounded box
+// (aspect fill, clipped, with the thin grey border), a tinted icon, and the
+// one-line labels of the card, file and location bubbles.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace mediaview {
+inline const QColor kBorderGrey(216, 216, 216);
+constexpr double kPictureRadius = 14;
+
+// The image with every pixel's colour replaced by colour, alpha kept.
+QImage tinted(const QImage& image, const QColor& colour);
+// The middle of the picture scaled to cover rect, clipped to it with the
+// corner radius; a 0.5-point border of kBorderGrey when bordered.
+void drawRoundedPicture(QPainter& p, const QRectF& rect, const QImage& picture, double radius, bool bordered = true);
+// Aspect fill of rect, clipped to the path the caller set (none: the rect).
+void drawAspectFill(QPainter& p, const QRectF& rect, const QImage& picture);
+QFont systemFont(int pixelSize);
+// A left-aligned label of one line, cut in the middle when too long.
+void drawLabel(QPainter& p, const QRectF& rect, const QString& text, const QColor& colour, int fontSize);
+} // namespace mediaview
