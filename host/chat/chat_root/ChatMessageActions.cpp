@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -246,8 +247,8 @@ void ChatMessageActions::showMultiSelectToolbar()
     bar->setStyleSheet(QStringLiteral("#chat\\.multiSelect\\.toolbar { background: rgb(247, 247, 247); "
                                       "border-top: 0.5px solid rgb(209, 209, 209); }"));
     const int width = view->width();
-    const int height = bottomInset + 50;
-    bar->setGeometry(0, view->height() - height, width, height);
+    bar->setGeometry(0, view->height() - (bottomInset + 50), width, bottomInset + 50);
+    view->installEventFilter(this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), bar);
     cancel->setObjectName(QStringLiteral("chat.multiSelect.cancel"));
     cancel->setGeometry(12, 7, 64, 36);
@@ -271,6 +272,23 @@ void ChatMessageActions::showMultiSelectToolbar()
     updateMultiSelectToolbar();
 }
 
+bool ChatMessageActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (toolbar_ && watched == toolbar_->parentWidget() && event->type() == QEvent::Resize)
+        placeToolbar();
+    return QObject::eventFilter(watched, event);
+}
+
+void ChatMessageActions::placeToolbar()
+{
+    QWidget* view = toolbar_->parentWidget();
+    const int width = view->width();
+    const int height = toolbar_->height();
+    toolbar_->setGeometry(0, view->height() - height, width, height);
+    forwardButton_->move(width - 64 - 12, 7);
+    countLabel_->setGeometry(80, 0, width - 160, 50);
+}
+
 void ChatMessageActions::updateMultiSelectToolbar()
 {
     if (!toolbar_)
@@ -286,6 +304,8 @@ void ChatMessageActions::updateMultiSelectToolbar()
 
 void ChatMessageActions::hideMultiSelectToolbar()
 {
+    if (toolbar_)
+        toolbar_->parentWidget()->removeEventFilter(this);
     delete toolbar_;
 }
 

@@ -56,7 +56,12 @@ public:
     // The screen shows again: a multi-forward's chooser has closed.
     void screenDidAppear();
 
+protected:
+    // The toolbar keeps its width and its place at the bottom of the screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeToolbar();
     CVXMessage::Ptr selectedMessage(const char* action) const;
     void doMesssageCopy();
     void doMessageRevoke();

@@ -313,6 +313,11 @@ TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
     EXPECT_GE(chat->cellDelegate()->geometryFor(picked, list->viewport()->width()).avatarContainer.left(),
               ChatMessageActions::kMultiSelectInset);
     testsupport::screenshot(window->contentView(), QStringLiteral("chat-multi-select"));
+    // The bar stays at the bottom, full width, when the screen changes size.
+    chat->view()->resize(chat->view()->width() - 40, chat->view()->height() - 100);
+    EXPECT_EQ(bar->geometry().bottom(), chat->view()->height() - 1);
+    EXPECT_EQ(bar->width(), chat->view()->width());
+    EXPECT_EQ(forward->geometry().right(), chat->view()->width() - 12 - 1);
     for (int row : { 3, 1, 2 })
         actions->didLongPressRow(row);
     EXPECT_FALSE(forward->isEnabled());
