@@ -258,22 +258,22 @@ std::optional<int> GlobalRemitModel::amountChanged(const QString& text)
     return ++sequence_;
 }
 
-QJsonObject GlobalRemitModel::orderBody()
+shellapi::JsonMembers GlobalRemitModel::orderBody()
 {
-    QJsonObject body;
-    body.insert(QStringLiteral("payout_currency"), payoutCurrency);
-    body.insert(QStringLiteral("transfer_type_id"), transferTypeId);
-    body.insert(QStringLiteral("payout_method_id"), payoutMethodId);
-    body.insert(QStringLiteral("transfer_amount"), amountText);
+    shellapi::JsonMembers order { { QStringLiteral("payout_currency"), payoutCurrency },
+                                  { QStringLiteral("transfer_type_id"), transferTypeId },
+                                  { QStringLiteral("payout_method_id"), payoutMethodId },
+                                  { QStringLiteral("transfer_amount"), amountText } };
     for (const char* key : { "first_name", "last_name", "id_type", "id_number", "mobile_area_code", "mobile_number", "country", "address" })
-        body.insert(QStringLiteral("sender_") + QLatin1String(key), partyValue(sender, key));
+        order.append({ QStringLiteral("sender_") + QLatin1String(key), partyValue(sender, key) });
     for (const char* key : { "first_name", "last_name", "bank_account_number", "bank_name", "mobile_area_code", "mobile_number" })
-        body.insert(QStringLiteral("receiver_") + QLatin1String(key), partyValue(receiver, key));
-    if (requestId_.isEmpty() || body != requestedOrder_) {
+        order.append({ QStringLiteral("receiver_") + QLatin1String(key), partyValue(receiver, key) });
+    if (requestId_.isEmpty() || order != requestedOrder_) {
         requestId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        requestedOrder_ = body;
+        requestedOrder_ = order;
     }
-    body.insert(QStringLiteral("request_id"), requestId_);
+    shellapi::JsonMembers body = order;
+    body.insert(4, { QStringLiteral("request_id"), requestId_ });
     return body;
 }
 

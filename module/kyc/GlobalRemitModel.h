@@ -4,6 +4,8 @@
 // USD payment and the receiver amount, the step checks, the debounced rate
 // query's sequence, and the order body. Texts in four languages come from
 // data/remit-texts.json. The amount travels as the text the user typed.
+#include "api/OrderedJson.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -74,17 +76,18 @@ public:
     std::optional<int> amountChanged(const QString& text);
     bool isCurrent(int sequence, const QString& askedFor) const { return sequence == sequence_ && askedFor == amountText; }
 
-    // The order body. Its "request_id" is made once per order and kept while
-    // the order stays the same, so that a retry after an answer that never
-    // came books once; a new order (anything in the body changed) or an
-    // answer of the server (orderAnswered) gets a new one.
-    QJsonObject orderBody();
+    // The order body, its members in the order the server takes them. Its
+    // "request_id" is made once per order and kept while the order stays the
+    // same, so that a retry after an answer that never came books once; a new
+    // order (anything in the body changed) or an answer of the server
+    // (orderAnswered) gets a new one.
+    shellapi::JsonMembers orderBody();
     void orderAnswered() { requestId_.clear(); }
 
 private:
     int sequence_ = 0;
     QString requestId_;
-    QJsonObject requestedOrder_;
+    shellapi::JsonMembers requestedOrder_;
 };
 
 } // namespace kyc

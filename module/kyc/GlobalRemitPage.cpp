@@ -557,7 +557,7 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
     QPointer<GlobalRemitPage> self(this);
     submitting_ = true;
     refresh();
-    const QJsonObject body = model_.orderBody();
+    const shellapi::JsonMembers body = model_.orderBody();
     auto awaited = finance::financeCall(engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)

@@ -10,6 +10,18 @@
 using kyc::GlobalRemitModel;
 using kyc::RemitText;
 
+namespace {
+
+QJsonObject asObject(const shellapi::JsonMembers& members)
+{
+    QJsonObject o;
+    for (const auto& [key, value] : members)
+        o.insert(key, value);
+    return o;
+}
+
+} // namespace
+
 TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
 {
     GlobalRemitModel m;
@@ -140,19 +152,21 @@ TEST(GlobalRemitModel, OrderBodyCarriesTheTypedAmountAndBothParties)
     m.payoutMethodId = "9";
     m.sender = QJsonObject { { "first_name", "Ada" }, { "last_name", "L" }, { "id_type", 1 }, { "country", "GB" } };
     m.receiver = QJsonObject { { "first_name", "Bo" }, { "bank_account_number", "6222" }, { "is_new", true } };
-    const QJsonObject body = m.orderBody();
+    const shellapi::JsonMembers members = m.orderBody();
+    EXPECT_EQ(members.size(), 19);
+    const QJsonObject body = asObject(members);
     EXPECT_EQ(body.size(), 19);
     EXPECT_EQ(body.value("transfer_amount").toString(), "12.3456");
     // One id per order: kept for a retry of the same order, new for a changed
     // order or once the server has answered.
     const QString id = body.value("request_id").toString();
     EXPECT_FALSE(QUuid::fromString(id).isNull()) << id.toStdString();
-    EXPECT_EQ(m.orderBody().value("request_id").toString(), id);
+    EXPECT_EQ(asObject(m.orderBody()).value("request_id").toString(), id);
     m.amountText = "12.3457";
-    const QString changed = m.orderBody().value("request_id").toString();
+    const QString changed = asObject(m.orderBody()).value("request_id").toString();
     EXPECT_NE(changed, id);
     m.orderAnswered();
-    EXPECT_NE(m.orderBody().value("request_id").toString(), changed);
+    EXPECT_NE(asObject(m.orderBody()).value("request_id").toString(), changed);
     EXPECT_EQ(body.value("sender_id_type").toInt(), 1) << "a party member of another type passes unchanged";
     EXPECT_EQ(body.value("sender_address").toString(), "");
     EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222");
