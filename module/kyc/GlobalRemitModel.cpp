@@ -46,12 +46,6 @@ QJsonValue partyValue(const std::optional<QJsonObject>& party, const char* key)
     return v.isUndefined() || v.isNull() ? QJsonValue(QString()) : v;
 }
 
-QString flagIn(const QString& tableName, const QString& code)
-{
-    const QString f = table().value(tableName).toObject().value(code).toString();
-    return f.isEmpty() ? QStringLiteral("\U0001F3F3\uFE0F") : f;
-}
-
 } // namespace
 
 QString RemitText::get(const QString& language, const QString& key, const QString& code, const QString& value)
@@ -64,9 +58,10 @@ QString RemitText::get(const QString& language, const QString& key, const QStrin
     return text;
 }
 
-QString RemitText::flag(const QString& code)
+QString RemitText::flagIn(const QString& tableName, const QString& code)
 {
-    return flagIn(QStringLiteral("flags"), code);
+    const QString f = table().value(tableName).toObject().value(code).toString();
+    return f.isEmpty() ? QStringLiteral("\U0001F3F3\uFE0F") : f;
 }
 
 QString RemitText::page(const QString& language, const QString& key)
@@ -163,7 +158,7 @@ std::optional<QJsonObject> GlobalRemitModel::preselect(const QList<QJsonObject>&
     return currencies.isEmpty() ? std::nullopt : std::optional<QJsonObject>(currencies.first());
 }
 
-void GlobalRemitModel::applyCurrency(const std::optional<QJsonObject>& record)
+void GlobalRemitModel::updateCurrencyInfo(const std::optional<QJsonObject>& record)
 {
     if (!record)
         return;
@@ -194,7 +189,7 @@ void GlobalRemitModel::applyRateAfterChange(const QJsonObject& data)
     fixedFee = number(data, "fee", QStringLiteral("0"), 0);
 }
 
-double GlobalRemitModel::estimatedPayment() const
+double GlobalRemitModel::calculateLocalPayment() const
 {
     const double a = parse(amountText).value_or(0);
     if (exchangeRate > 0) {

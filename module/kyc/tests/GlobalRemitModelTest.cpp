@@ -2,6 +2,7 @@
 // currency record and rate replies, the step checks, the debounce sequence
 // and the order body.
 #include "kyc/GlobalRemitModel.h"
+#include "kyc/GlobalRemitPage.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -25,12 +26,12 @@ QJsonObject asObject(const shellapi::JsonMembers& members)
 TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
 {
     GlobalRemitModel m;
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "0.00");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "0.00");
     m.amountText = "100";
     m.exchangeRate = 7.2;
     m.fixedFee = 1;
     m.feeRate = 0.5;
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "14.96");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "14.96");
     EXPECT_EQ(m.feeText(), "1.00 USD + 0.5%");
     EXPECT_EQ(m.rateText(), "1 USD = CNY 7.2000");
     EXPECT_EQ(m.limitText(), "");
@@ -38,10 +39,10 @@ TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
     m.feeRate = 0;
     m.fixedFee = 2.5;
     m.amountText = "500";
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "502.50");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "502.50");
     EXPECT_EQ(m.feeText(), "2.50 USD");
     m.amountText = "";
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "2.50");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "2.50");
     m.amountText = "12.3456";
     EXPECT_EQ(m.receiveAmountText(), "12.35 CNY");
     m.minimum = 100;
@@ -106,21 +107,21 @@ TEST(GlobalRemitModel, StartUpRepliesAndCurrencyRecords)
     EXPECT_FALSE(GlobalRemitModel::preselect({}));
 
     GlobalRemitModel m;
-    m.applyCurrency(currencies.at(0));
+    m.updateCurrencyInfo(currencies.at(0));
     EXPECT_EQ(m.payoutCurrency, "PHP");
     EXPECT_EQ(m.transferTypeId, "2");
     EXPECT_EQ(m.payoutMethodId, "9");
     EXPECT_DOUBLE_EQ(m.exchangeRate, 56.1);
     EXPECT_DOUBLE_EQ(m.minimum, 10);
     // A record without transfer type or method keeps the ids held; a rate that does not parse is 1.
-    m.applyCurrency(currencies.at(1));
+    m.updateCurrencyInfo(currencies.at(1));
     EXPECT_EQ(m.payoutCurrency, "CNY");
     EXPECT_EQ(m.transferTypeId, "2");
     EXPECT_DOUBLE_EQ(m.exchangeRate, 1);
     EXPECT_DOUBLE_EQ(m.fixedFee, 1.5);
     EXPECT_DOUBLE_EQ(m.minimum, 0);
-    EXPECT_EQ(RemitText::flag("PHP"), "🇵🇭");
-    EXPECT_EQ(RemitText::flag("XAF"), QString::fromUtf8("\xF0\x9F\x8F\xB3\xEF\xB8\x8F"));
+    EXPECT_EQ(kyc::GlobalRemitPage::getCurrencyFlag("PHP"), "🇵🇭");
+    EXPECT_EQ(kyc::GlobalRemitPage::getCurrencyFlag("XAF"), QString::fromUtf8("\xF0\x9F\x8F\xB3\xEF\xB8\x8F"));
 
     m.applyRateReply(QJsonObject { { "exchangeRate", "7.1" }, { "feeRate", "bad" } });
     EXPECT_DOUBLE_EQ(m.exchangeRate, 7.1);
