@@ -448,13 +448,23 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
 {
     QPointer<UpdateFlow> self(this);
     showToast(shell::S(page_).installing());
+    if (!(downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_)) && expectedSha256_.isEmpty()) {
+        // Without the announced checksum the host could not verify what it
+        // fetches, so nothing unverified is handed over.
+        Log::warn(QStringLiteral("安装更新失败: no checksum announced"));
+        showToast(shell::S(page_).installFailedRetry());
+        co_return;
+    }
     QCoro::Task<veneer::MethodResponse> call = [&] {
         if (downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
             return callMine(engine_, QStringLiteral("installDownloadedApk"), QVariantMap { { QStringLiteral("filePath"), *downloadedFilePath_ } });
+        // The host fetches the package itself: it gets the checksum the
+        // package must match, as the app's own download is held to it.
         return callMine(engine_, QStringLiteral("doAppUpdate"),
                         QVariantMap { { QStringLiteral("url"), updateUrl_ },
                                       { QStringLiteral("versionCode"), updateVersionCode_ },
-                                      { QStringLiteral("fileSize"), updateFileSize_ } });
+                                      { QStringLiteral("fileSize"), updateFileSize_ },
+                                      { QStringLiteral("sha256"), expectedSha256_ } });
     }();
     const veneer::MethodResponse reply = co_await std::move(call);
     if (reply.isSuccess() || !self)

@@ -145,12 +145,25 @@ MallHomePage::MallHomePage(QWidget* parent)
     loading->setRange(0, 0);
     loading->setTextVisible(false);
     loading->setFixedSize(120, 4);
-    auto* loadingPage = new QWidget(content_);
+    // The loading and empty states scroll too, so a pull refreshes them.
+    const auto pullable = [this](QWidget* page, const QString& name) {
+        auto* area = new QScrollArea(content_);
+        area->setObjectName(name);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #F5F6FA; }"));
+        area->setWidget(page);
+        new PullToRefresh(area, [this] { fetchProducts(true); });
+        content_->addWidget(area);
+    };
+    auto* loadingPage = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loadingPage);
     loadingLayout->addWidget(loading, 0, Qt::AlignCenter);
-    content_->addWidget(loadingPage);
+    pullable(loadingPage, QStringLiteral("mallLoadingArea"));
 
-    auto* emptyPage = new QWidget(content_);
+    auto* emptyPage = new QWidget;
     emptyPage->setObjectName(QStringLiteral("mallEmpty"));
     auto* emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->addStretch();
@@ -164,7 +177,7 @@ MallHomePage::MallHomePage(QWidget* parent)
     emptyLayout->addWidget(bag);
     emptyLayout->addWidget(emptyText);
     emptyLayout->addStretch();
-    content_->addWidget(emptyPage);
+    pullable(emptyPage, QStringLiteral("mallEmptyArea"));
 
     auto* gridPage = new QWidget(content_);
     auto* gridLayout = new QVBoxLayout(gridPage);
@@ -230,8 +243,8 @@ void MallHomePage::showState()
     if (model_->rowCount() != cards.size() || catalog_.products.isEmpty() || !cards.isEmpty())
         model_->setCards(cards);
     clearButton_->setVisible(!catalog_.keyword.isEmpty());
-    footer_->setText(catalog_.loadingMore                                   ? QStringLiteral("加载中...")
-                         : !catalog_.hasMore && !catalog_.products.isEmpty() ? QStringLiteral("——  已经到底了  ——")
+    footer_->setText(catalog_.loadingMore()                                   ? QStringLiteral("加载中...")
+                         : !catalog_.hasMore() && !catalog_.products.isEmpty() ? QStringLiteral("——  已经到底了  ——")
                                                                              : QString());
 }
 
@@ -339,15 +352,14 @@ QCoro::Task<void> MallHomePage::fetchCategories()
 QCoro::Task<void> MallHomePage::fetchProducts(bool refresh)
 {
     QPointer<MallHomePage> self(this);
-    catalog_.beginFetch(refresh);
+    const ShopPager::Ticket ticket = catalog_.beginFetch(refresh);
     const QString category = catalog_.selectedCategoryId;
     const QString keyword = catalog_.keyword;
-    const int page = catalog_.pageNumber;
-    auto awaited1 = shopCall(engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, page); });
+    auto awaited1 = shopCall(engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, ticket.page); });
     const shellapi::ApiReply reply = co_await std::move(awaited1);
     if (!self)
         co_return;
-    catalog_.applyPage(reply, refresh);
+    catalog_.applyPage(reply, ticket);
     showState();
 }
 

@@ -8,6 +8,9 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,6 +57,19 @@ TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
     ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
     EXPECT_TRUE(screen.find<QWidget>("mallEmpty")->isVisible());
     EXPECT_EQ(page->catalog().keyword, QStringLiteral("不存在"));
+    {
+        // The empty state can be pulled to refresh as well.
+        const int lists = screen.server.requestCount("/product/list");
+        QWidget* viewport = screen.find<QAbstractScrollArea>("mallEmptyArea")->viewport();
+        const auto send = [viewport](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(100, 20), Qt::LeftButton);
+        send(QEvent::MouseMove, QPointF(100, 120), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPointF(100, 120), {});
+        ASSERT_TRUE(screen.until([&] { return screen.server.requestCount("/product/list") == lists + 1; }));
+    }
     EXPECT_TRUE(screen.find<QPushButton>("mallSearchClear")->isVisible());
     ShopScreen::tap(screen.find<QPushButton>("mallSearchClear"));
     ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 1 && page->catalog().selectedCategoryId == "2"; }));
@@ -81,12 +97,12 @@ TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
     MallHomePage* page = screen.open<MallHomePage>([] { return new MallHomePage(); });
     ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
     EXPECT_EQ(page->catalog().products.size(), 30);
-    EXPECT_TRUE(page->catalog().hasMore);
+    EXPECT_TRUE(page->catalog().hasMore());
     auto* grid = screen.find<QListView>("mallProductGrid");
     testsupport::drainEvents();
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 31; }));
-    EXPECT_FALSE(page->catalog().hasMore);
+    EXPECT_FALSE(page->catalog().hasMore());
     EXPECT_EQ(screen.find<QLabel>("mallFooter")->text(), QStringLiteral("——  已经到底了  ——"));
     const int lists = screen.server.requestCount("/product/list");
     grid->verticalScrollBar()->setValue(0);
