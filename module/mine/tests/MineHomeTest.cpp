@@ -132,8 +132,9 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
         const int entered = s.count("enterFullscreen");
         MineScreen::tap(s.find<QWidget>(entry.row));
         ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String(entry.page)); })) << entry.row;
-        if (auto* kycPage = dynamic_cast<kyc::KycPage*>(s.root->top()))
+        if (auto* kycPage = dynamic_cast<kyc::KycPage*>(s.root->top())) {
             EXPECT_TRUE(kycPage->state().alreadyVerified) << "the page learns the home's verification state";
+        }
         EXPECT_TRUE(s.until([&] { return s.count("enterFullscreen") >= entered + 1; })) << entry.row;
         s.root->pop();
         ASSERT_TRUE(s.until([&] { return s.root->top() == s.home; }));

@@ -119,6 +119,8 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), s.updates.package());
     EXPECT_EQ(s.updateHttp.requests().last().header("user-agent"), "Tolvana-Veneer-Update");
+    EXPECT_TRUE(s.until([&] { return s.find<QWidget>("update.bar")->width() == s.find<QWidget>("update.track")->width(); }))
+        << "the bar moves on to full";
     testsupport::screenshot(&s.window, QStringLiteral("mine-update-ready"));
 
     s.find<QPushButton>("update.action")->click();
@@ -129,7 +131,7 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
 
     // With the package gone the host fetches it itself, held to the same checksum.
     s.host.serveValue(kMine, QStringLiteral("doAppUpdate"), QVariant());
-    s.find<QPushButton>("update.action")->click();
+    s.inEngine([&] { s.flow()->installDownloadedFile(); });
     ASSERT_TRUE(s.until([&] { return s.count("doAppUpdate") == 1; }));
     const QVariantMap asked = s.host.calls(kMine).last().arguments.toMap();
     EXPECT_EQ(asked.value("sha256").toString(),

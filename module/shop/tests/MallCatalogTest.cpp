@@ -8,6 +8,7 @@
 
 using shellapi::ApiReply;
 using shop::MallCatalog;
+using shop::ShopPager;
 
 namespace {
 
