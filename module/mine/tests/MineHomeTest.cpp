@@ -149,6 +149,8 @@ TEST(MineHome, LogsOutOnlyAfterConfirmingAndReportsAFailure)
     MineScreen::tap(s.find<QWidget>("mine.logout"));
     ASSERT_TRUE(s.until([&] { return s.find<QWidget>("mine.logoutDialog") != nullptr; }));
     EXPECT_EQ(s.text("mine.logoutTitle"), s.inEngine([] { return shell::S().confirmLogout(); }));
+    testsupport::screenshot(&s.window, QStringLiteral("mine-logout"));
+    EXPECT_EQ(s.find<QWidget>("mine.logoutDialog")->width(), int(s.root->width() * 0.78)) << "the card at its share of the screen";
     MineScreen::tapAt(s.find<QWidget>("sheet.overlay"), QPointF(5, 5));
     ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; }));
     s.until([] { return false; }, 20);

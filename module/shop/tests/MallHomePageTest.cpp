@@ -129,10 +129,15 @@ TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
     EXPECT_EQ(screen.find<QLabel>("mallFooter")->text(), QStringLiteral("——  已经到底了  ——"));
     testsupport::drainEvents();
     EXPECT_TRUE(grid->viewport()->isAncestorOf(screen.find<QLabel>("mallFooter"))) << "the end line scrolls with the cards";
-    testsupport::screenshot(&screen.window, QStringLiteral("shop-mall-end"));
     const int lists = screen.server.requestCount("/product/list");
     grid->verticalScrollBar()->setValue(0);
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     testsupport::drainEvents();
     EXPECT_EQ(screen.server.requestCount("/product/list"), lists) << "nothing more to load";
+    // The end as a person sees it: at the phone's size, scrolled to the bottom.
+    screen.window.resize(390, 844);
+    screen.window.show();
+    testsupport::drainEvents();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    testsupport::screenshot(&screen.window, QStringLiteral("shop-mall-end"));
 }
