@@ -11,6 +11,7 @@
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
+#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
 #include "os/Config.h"
@@ -199,11 +200,8 @@ MallHomePage::MallHomePage(QWidget* parent)
     auto* footer = new QWidget;
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 10, 0, 6);
-    moreIndicator_ = new QProgressBar(footer);
+    moreIndicator_ = new finance::Spinner(18, QColor(0x56, 0x69, 0xFF), footer);
     moreIndicator_->setObjectName(QStringLiteral("mallLoadingMore"));
-    moreIndicator_->setRange(0, 0);
-    moreIndicator_->setTextVisible(false);
-    moreIndicator_->setFixedSize(40, 3);
     footer_ = new QLabel(footer);
     footer_->setObjectName(QStringLiteral("mallFooter"));
     footer_->setAlignment(Qt::AlignCenter);

@@ -14,7 +14,6 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
@@ -54,7 +53,7 @@ private:
     MallCatalog catalog_;
     MallProductModel* model_ = nullptr;
     MallGridView* grid_ = nullptr;
-    QProgressBar* moreIndicator_ = nullptr;
+    QWidget* moreIndicator_ = nullptr;
     PullIndicator* pullIndicator_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QLabel* footer_ = nullptr;
