@@ -116,8 +116,9 @@ TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
             const QRect r = grid->visualRect(grid->model()->index(row, 0));
             const int column = r.left() < grid->viewport()->width() / 2 ? 0 : 1;
-            if (row > 0)
+            if (row > 0) {
                 EXPECT_EQ(column, bottoms[1] < bottoms[0] ? 1 : 0) << row;
+            }
             bottoms[column] = r.bottom();
             heights.insert(r.height());
         }
