@@ -263,3 +263,34 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return ui.toasts.last() == QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded; }));
 }
+
+TEST_F(ShortVideoPlayer, ForwardingALocalVideoWhoseUploadNeverFinishedUploadsItFirst)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    loginMe();
+    const QString clip = videoclip::make(QStringLiteral("unsent"), 1);
+    const QString md5 = FileTool::getFileMD5WithPath(clip);
+    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    const QString local = ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name;
+    FileTool::tryCreateDirs(ReceivedShortVideoHelper::getReceivedFileSavedDir());
+    ASSERT_TRUE(QFile::copy(clip, local));
+    ASSERT_TRUE(files->bigFile(md5).isEmpty()) << "the server holds none of it";
+    PeerClient& other = peer(kOtherFriend);
+    window.reset();
+    ASSERT_TRUE(openChat());
+
+    ViewControllerFactory::goShortVideoPlayerViewController_fromFile(nav, 1, local);
+    ASSERT_TRUE(top());
+    auto target = std::make_shared<TargetEntity>();
+    target->targetId = kOtherFriend;
+    target->targetName = QStringLiteral("Gus");
+    target->targetChatType = TargetEntity::Friend;
+    top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", local }, { "videoDuration", 1 } }, 1001);
+    ASSERT_TRUE(time.runUntil([&] { return other.messagesOfTypeu(3).size() == 1; }));
+    const auto forwarded = FileMeta::fromJSON(QJsonDocument::fromJson(
+        other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object().value("m").toString());
+    ASSERT_TRUE(forwarded);
+    EXPECT_EQ(forwarded->fileName, name);
+    EXPECT_EQ(files->bigFile(md5), testsupport::readFile(clip)) << "the message went out only after the upload";
+}
