@@ -11,6 +11,7 @@
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
+#include "im/base/md5.h"
 #include "im/files/SendVoiceHelper.h"
 #include "harness/FakeAudioPlayer.h"
 #include "media/AudioPlayback.h"
@@ -52,7 +53,11 @@ protected:
     void SetUp() override
     {
         FriendChatScreen::SetUp();
-        media::AudioPlayer::setFactory([this] { return std::make_unique<FakePlayer>(&played); });
+        media::AudioPlayer::setFactory([this] {
+            auto player = std::make_unique<FakePlayer>(&played);
+            lastPlayer = player.get();
+            return player;
+        });
         Config::instance().set(QStringLiteral("media.microphoneFile"), wavFile(1500));
     }
     void TearDown() override
@@ -79,6 +84,7 @@ protected:
     }
 
     QList<QByteArray> played;
+    FakePlayer* lastPlayer = nullptr; // the player of the newest playback
 };
 
 } // namespace
@@ -128,7 +134,6 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     EXPECT_EQ(body.value("m").toString(), sent->text);
 
     // The friend's device has no copy: the voice comes from the servlet.
-    files->putBinary(sent->text, uploads.first().data);
     QFile::remove(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + sent->text);
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, sent->text, 2), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
@@ -140,7 +145,13 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     incoming->onPlayButton(chat);
     EXPECT_TRUE(incoming->isProgressVisible()) << "the download bar shows on incoming voices";
     ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 1; }));
-    EXPECT_EQ(played.first().size(), 48 + 320 * 75);
+    const QByteArray wav = played.first();
+    ASSERT_EQ(wav.size(), 48 + 320 * 75);
+    const quint32 byteRate = qFromLittleEndian<quint32>(wav.constData() + 28);
+    const quint32 dataBytes = qFromLittleEndian<quint32>(wav.constData() + 44);
+    EXPECT_EQ(qFromLittleEndian<quint32>(wav.constData() + 24), 8000u);
+    EXPECT_EQ(dataBytes, quint32(wav.size() - 48));
+    EXPECT_DOUBLE_EQ(double(dataBytes) / byteRate, 1.5) << "the whole 1.5 s recording plays";
     EXPECT_TRUE(incoming->isPlaying());
     EXPECT_FALSE(incoming->isProgressVisible());
     EXPECT_GT(incoming->playImageFrame(), 0);
@@ -150,7 +161,10 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     // Starting the other voice stops this one; tapping a playing one stops it.
     CVXAudioMediaItem* outgoing = CVXAudioMediaItem::itemFor(*sent);
     ASSERT_TRUE(outgoing);
+    testsupport::LogCapture stopLog;
     outgoing->onPlayButton(chat);
+    EXPECT_TRUE(stopLog.contains(QStringLiteral("来自 %1").arg(quint64(outgoing->mediaHash()))))
+        << "the stop request names the item by its hash";
     EXPECT_EQ(played.size(), 2);
     EXPECT_FALSE(incoming->isPlaying());
     EXPECT_EQ(incoming->playImageFrame(), 0) << "back to the still icon";
@@ -164,6 +178,18 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     press(chat);
     EXPECT_FALSE(outgoing->isPlaying());
     QTest::mouseRelease(hold, Qt::LeftButton);
+
+    // A decoding error ends the playback and says why.
+    incoming->onPlayButton(chat);
+    ASSERT_TRUE(incoming->isPlaying());
+    {
+        testsupport::LogCapture log;
+        lastPlayer->fail(QStringLiteral("bad frame"));
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("[语音播放] 【NO】播放音频文件%1时出错了，原因:bad frame").arg(incoming->audioFileName())));
+        EXPECT_FALSE(incoming->isPlaying());
+        EXPECT_EQ(incoming->playImageFrame(), 0);
+    }
 
     incoming->onPlayButton(chat);
     EXPECT_TRUE(incoming->isPlaying());
@@ -285,9 +311,54 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     EXPECT_TRUE(played.isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("damaged AMR-NB file")));
 
-    // A name from the peer that would leave the voice folder is refused.
-    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("../../1000_x.amr"), 2), 3);
+    // A body that is not the voice its name's MD5 promises is dropped.
+    const QString forged = QStringLiteral("1000_") + md5::md5HashOfData("the real voice") + QStringLiteral(".amr");
+    files->putBinary(forged, AmrWavConverter::kAmrMagic + QByteArray(32, '\x3c'));
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, forged, 2), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 3; }));
     CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
+    EXPECT_EQ(qobject_cast<AlertController*>(window->topMostViewController())->message(),
+        CVXAudioMediaItem::kDownloadFailed);
+    EXPECT_FALSE(QFileInfo::exists(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + forged));
     EXPECT_TRUE(played.isEmpty());
+    qobject_cast<AlertController*>(window->topMostViewController())
+        ->view()
+        ->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))
+        ->click();
+    settle();
+
+    // A name from the peer that would leave the voice folder is refused.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("../../1000_x.amr"), 2), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 4; }));
+    CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
+    EXPECT_TRUE(played.isEmpty());
+}
+
+TEST_F(VoiceMessages, AHoldStopsAndSendsByItselfAfter120Seconds)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QPushButton* hold = holdButton(chat);
+
+    press(chat);
+    time.advance(119900);
+    EXPECT_TRUE(chat->holdToTalk()->isRecording());
+    time.advance(200);
+    EXPECT_FALSE(chat->holdToTalk()->isRecording());
+    EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+
+    // The finger, still down, slides off and lifts: nothing to cancel.
+    const int toasts = ui.toasts.size();
+    QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, QPoint(hold->width() / 2, -60));
+    settle();
+    EXPECT_FALSE(ui.toasts.mid(toasts).contains(QStringLiteral("info:") + HoldToTalkController::kCancelled));
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
+    EXPECT_EQ(chat->messagesModel()->rowCount(), 1);
 }

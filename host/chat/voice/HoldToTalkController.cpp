@@ -284,6 +284,8 @@ void HoldToTalkController::doStartHoldToTalkRecording()
     if (!session.setCategory(media::AudioSession::Category::PlayAndRecord, media::AudioSession::DefaultToSpeaker, &error)
         || !session.setMode(media::AudioSession::Mode::Default, &error) || !session.setActive(true, &error))
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
+    // The phone sets the input gain to 1.0 here; the desktop's input has no
+    // gain of its own to set, it records at the level the system gives.
     path_ = QDir::temp().filePath(
         QStringLiteral("holdtotalk_%1.caf").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     recorder_ = media::AudioRecorder::create();
@@ -414,7 +416,12 @@ void HoldToTalkController::meteringTick()
     if (durationLabel_)
         durationLabel_->setText(QStringLiteral("%1\"").arg(int(seconds)));
     if (seconds >= kMaxSeconds) {
+        // The hold is over: the finger still on the screen moves and lifts
+        // without a recording, so neither may cancel anything.
         holding_ = false;
+        pressed_ = false;
+        inside_ = true;
+        shouldCancel_ = false;
         setButtonLook(kHoldTitle, 0.95);
         stopHoldToTalkRecordingAndSend();
     }
