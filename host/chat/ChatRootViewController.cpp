@@ -112,7 +112,7 @@ void ChatRootViewController::viewDidLoad()
     };
     inputArea_->didPressVoiceButton = [weak] {
         if (weak)
-            weak->holdToTalk_->toggleVoiceMode();
+            weak->holdToTalk_->didPressLeftButton();
     };
     inputArea_->willShowFaceBoard = [weak] {
         if (weak)

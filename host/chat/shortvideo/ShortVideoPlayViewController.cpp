@@ -103,7 +103,7 @@ QWidget* ShortVideoPlayViewController::loadView()
     noVideo_viewIcon_ = new QLabel(noVideo_layoutOfNoVideo_);
     noVideo_viewIcon_->setObjectName(QStringLiteral("shortVideoPlay.noVideoIcon"));
     noVideo_viewIcon_->setAlignment(Qt::AlignCenter);
-    noVideo_viewIcon_->setStyleSheet(QStringLiteral("color: rgb(235,160,60); font-size: 40px;"));
+    noVideo_viewIcon_->setScaledContents(true);
     noVideo_progressForDownload_ = new HWVideoProgress(noVideo_layoutOfNoVideo_);
     noVideo_progressForDownload_->setObjectName(QStringLiteral("shortVideoPlay.download"));
     noVideo_viewHint_ = new QLabel(noVideo_layoutOfNoVideo_);

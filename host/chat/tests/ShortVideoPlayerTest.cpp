@@ -4,6 +4,7 @@
 // failures show in the panel; saving goes to the album only with photo
 // access; forwarding goes through the chooser and says so only once sent.
 #include "FriendChatFixture.h"
+#include "chat/ChatIcons.h"
 #include "chat/shortvideo/HWVideoProgress.h"
 #include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -18,6 +19,7 @@
 #include "media/MediaAccess.h"
 #include "im/store/FileMeta.h"
 #include "os/Config.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/AlertController.h"
 
 #include <QAbstractButton>
@@ -153,6 +155,10 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(hint(), QStringLiteral("加载中"));
     EXPECT_TRUE(top()->noVideoWrapper()->isSpinning());
+    ActivityIndicatorView* spinner = top()->noVideoWrapper()->loadingSpinner();
+    const int step = spinner->step();
+    time.advance(ActivityIndicatorView::kStepMs);
+    EXPECT_NE(spinner->step(), step) << "the spinner turns";
     ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
     EXPECT_EQ(top()->videoFileSavedPath(), ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name);
     EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
@@ -166,7 +172,11 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
         nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(QStringLiteral("1_x.mp4"), QStringLiteral("00")));
     ASSERT_TRUE(testsupport::runUntil([&] { return hint() == ShortVideoPlayViewController::kDownloadFailed; }));
     EXPECT_FALSE(top()->noVideoWrapper()->isSpinning());
+    EXPECT_FALSE(top()->noVideoWrapper()->loadingSpinner()->isRunning());
     EXPECT_TRUE(find<QWidget>("shortVideoPlay.noVideoIcon")->isVisible());
+    EXPECT_EQ(find<QLabel>("shortVideoPlay.noVideoIcon")->pixmap().toImage(),
+        QPixmap::fromImage(ChatIcons::image(QStringLiteral("common_short_video_player_error_icon"), QSize(60, 60)))
+            .toImage());
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player-failed"));
     find<QPushButton>("shortVideoPlay.save")->click();
     EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNotLoaded);

@@ -6,11 +6,13 @@
 // the bubble's failures.
 #include "FriendChatFixture.h"
 #include "chat/AmrWavConverter.h"
+#include "chat/ChatIcons.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
+#include "chat/voice/VoiceIcons.h"
 #include "im/base/md5.h"
 #include "im/files/SendVoiceHelper.h"
 #include "harness/FakeAudioPlayer.h"
@@ -68,6 +70,12 @@ protected:
         FriendChatScreen::TearDown();
     }
 
+    static QImage keyImage(QPushButton* key, bool pressed)
+    {
+        return key->property(pressed ? "keyPressedImage" : "keyNormalImage").value<QImage>();
+    }
+    static QImage asset(const char* name) { return ChatIcons::image(QString::fromLatin1(name), QSize(30, 30)); }
+
     // Voice mode on, and the hold button.
     QPushButton* holdButton(ChatViewController* chat)
     {
@@ -105,6 +113,8 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
 
     press(chat);
     EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle);
+    EXPECT_FALSE(chat->holdToTalk()->holdToTalkShouldCancel());
+    ASSERT_TRUE(chat->holdToTalk()->holdToTalkRecorder());
     const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(caf).path()));
     ASSERT_TRUE(chat->holdToTalk()->holdToTalkOverlayView());
@@ -115,6 +125,14 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
         lit += bar->property("lit").toBool();
     EXPECT_GT(lit, 3) << "a loud tone lights most bars";
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-hold-to-talk"));
+    // The panel covers the screen's view whatever its size, the box centred.
+    QWidget* overlay = chat->holdToTalk()->holdToTalkOverlayView();
+    QWidget* box = overlay->findChild<QWidget*>(QStringLiteral("chat.holdToTalkBox"));
+    const QSize before = chat->view()->size();
+    chat->view()->resize(before + QSize(40, 60));
+    EXPECT_EQ(overlay->geometry(), chat->view()->rect());
+    EXPECT_EQ(box->geometry().center(), overlay->rect().center());
+    chat->view()->resize(before);
 
     QTest::mouseRelease(hold, Qt::LeftButton);
     EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
@@ -361,4 +379,41 @@ TEST_F(VoiceMessages, AHoldStopsAndSendsByItselfAfter120Seconds)
     EXPECT_FALSE(ui.toasts.mid(toasts).contains(QStringLiteral("info:") + HoldToTalkController::kCancelled));
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
     EXPECT_EQ(chat->messagesModel()->rowCount(), 1);
+}
+
+TEST_F(VoiceMessages, TheInputKeysShowTheirPicturesAndTheirPressedPictures)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    CVXMessagesInputToolbar* toolbar = chat->inputArea()->inputToolbar();
+    QPushButton* voice = toolbar->leftBarButtonItem();
+    QPushButton* face = toolbar->leftBarButton2Item();
+    QPushButton* more = toolbar->rightBarButtonItem();
+    EXPECT_EQ(keyImage(face, false), asset("chat_face_icon_normal"));
+    EXPECT_EQ(keyImage(face, true), asset("chat_face_icon_pressed"));
+    EXPECT_EQ(keyImage(more, false), asset("chatting_list_view_plus_normal_icon"));
+    EXPECT_EQ(keyImage(more, true), asset("chatting_list_view_plus_pressed_icon"));
+    EXPECT_NE(asset("chatting_list_view_plus_normal_icon"), asset("chatting_list_view_plus_pressed_icon"));
+
+    // Held down, a key shows its pressed picture; let go, its normal one.
+    const QImage normalShown = more->icon().pixmap(QSize(30, 30)).toImage();
+    QTest::mousePress(more, Qt::LeftButton);
+    EXPECT_NE(more->icon().pixmap(QSize(30, 30)).toImage(), normalShown);
+    QTest::mouseRelease(more, Qt::LeftButton);
+    EXPECT_EQ(more->icon().pixmap(QSize(30, 30)).toImage(), normalShown);
+    settle();
+    chat->inputArea()->hideBottomBox();
+
+    // Voice mode: the voice key shows the keyboard; the face board: the face key does.
+    voice->click();
+    EXPECT_EQ(keyImage(voice, false), asset("chat_keyboard_icon_normal"));
+    EXPECT_EQ(keyImage(voice, true), asset("chat_keyboard_icon_pressed"));
+    face->click();
+    EXPECT_FALSE(chat->holdToTalk()->isVoiceMode());
+    EXPECT_EQ(keyImage(voice, false), VoiceIcons::voiceIconWithSize(28, Qt::black));
+    EXPECT_EQ(keyImage(face, false), asset("chat_keyboard_icon_normal"));
+    EXPECT_EQ(keyImage(face, true), asset("chat_keyboard_icon_pressed"));
+    face->click();
+    EXPECT_EQ(keyImage(face, false), asset("chat_face_icon_normal"));
 }
