@@ -63,6 +63,19 @@ protected:
     {
         return top()->view()->findChild<T*>(QString::fromLatin1(name));
     }
+    // A 1 s clip made for the test, with its MD5 and its message name.
+    struct Clip {
+        QString path;
+        QString md5;
+        QString name;
+    };
+    static Clip clipNamed(const QString& tag)
+    {
+        Clip clip { videoclip::make(tag, 1), {}, {} };
+        clip.md5 = FileTool::getFileMD5WithPath(clip.path);
+        clip.name = ReceivedShortVideoHelper::constructShortVideoFileName(1, clip.md5);
+        return clip;
+    }
     QString hint() const { return find<QLabel>("shortVideoPlay.hint")->text(); }
     bool panelShown() const { return find<QWidget>("shortVideoPlay.noVideo")->isVisible(); }
 };
@@ -144,9 +157,7 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     if (!videoclip::available())
         GTEST_SKIP() << "ffmpeg is missing";
     loginMe();
-    const QString clip = videoclip::make(QStringLiteral("sent"), 1);
-    const QString md5 = FileTool::getFileMD5WithPath(clip);
-    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    const auto [clip, md5, name] = clipNamed(QStringLiteral("sent"));
     files->putBigFile(md5, testsupport::readFile(clip));
 
     ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
@@ -279,9 +290,7 @@ TEST_F(ShortVideoPlayer, ForwardingALocalVideoWhoseUploadNeverFinishedUploadsItF
     if (!videoclip::available())
         GTEST_SKIP() << "ffmpeg is missing";
     loginMe();
-    const QString clip = videoclip::make(QStringLiteral("unsent"), 1);
-    const QString md5 = FileTool::getFileMD5WithPath(clip);
-    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    const auto [clip, md5, name] = clipNamed(QStringLiteral("unsent"));
     const QString local = ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name;
     FileTool::tryCreateDirs(ReceivedShortVideoHelper::getReceivedFileSavedDir());
     ASSERT_TRUE(QFile::copy(clip, local));

@@ -29,6 +29,8 @@
 namespace {
 
 const QString kTag = QStringLiteral("[按住说话] ");
+const QString kKeyboardNormal = QStringLiteral("chat_keyboard_icon_normal");
+const QString kKeyboardPressed = QStringLiteral("chat_keyboard_icon_pressed");
 
 // The microphone of the floating panel, white on the dark box.
 class MicrophoneView : public QWidget {
@@ -118,28 +120,27 @@ void HoldToTalkController::applyBlackTintToToolbarButtons()
         if (weak)
             keyboard ? weak->setLeftButton2ToKeyboardStyle() : weak->resetLeftButton2Style();
     };
-    setBlackTintedBgImage(QStringLiteral("chatting_list_view_plus_normal_icon"), toolbar->rightBarButtonItem(),
-                          ControlState::Normal);
-    setBlackTintedBgImage(QStringLiteral("chatting_list_view_plus_pressed_icon"), toolbar->rightBarButtonItem(),
-                          ControlState::Highlighted);
+    setBlackTintedKey(toolbar->rightBarButtonItem(), QStringLiteral("chatting_list_view_plus_normal_icon"),
+                      QStringLiteral("chatting_list_view_plus_pressed_icon"));
+}
+
+void HoldToTalkController::setBlackTintedKey(QPushButton* key, const QString& normal, const QString& pressed)
+{
+    setBlackTintedBgImage(normal, key, ControlState::Normal);
+    setBlackTintedBgImage(pressed, key, ControlState::Highlighted);
 }
 
 void HoldToTalkController::resetLeftButton2Style()
 {
-    if (!inputArea_)
-        return;
-    QPushButton* key = inputArea_->inputToolbar()->leftBarButton2Item();
-    setBlackTintedBgImage(QStringLiteral("chat_face_icon_normal"), key, ControlState::Normal);
-    setBlackTintedBgImage(QStringLiteral("chat_face_icon_pressed"), key, ControlState::Highlighted);
+    if (inputArea_)
+        setBlackTintedKey(inputArea_->inputToolbar()->leftBarButton2Item(), QStringLiteral("chat_face_icon_normal"),
+                          QStringLiteral("chat_face_icon_pressed"));
 }
 
 void HoldToTalkController::setLeftButton2ToKeyboardStyle()
 {
-    if (!inputArea_)
-        return;
-    QPushButton* key = inputArea_->inputToolbar()->leftBarButton2Item();
-    setBlackTintedBgImage(QStringLiteral("chat_keyboard_icon_normal"), key, ControlState::Normal);
-    setBlackTintedBgImage(QStringLiteral("chat_keyboard_icon_pressed"), key, ControlState::Highlighted);
+    if (inputArea_)
+        setBlackTintedKey(inputArea_->inputToolbar()->leftBarButton2Item(), kKeyboardNormal, kKeyboardPressed);
 }
 
 void HoldToTalkController::setVoiceKeyIcon()
@@ -183,8 +184,7 @@ void HoldToTalkController::toggleVoiceMode()
         composer->hide();
         placeButton();
         holdToTalkButton_->show();
-        setBlackTintedBgImage(QStringLiteral("chat_keyboard_icon_normal"), key, ControlState::Normal);
-        setBlackTintedBgImage(QStringLiteral("chat_keyboard_icon_pressed"), key, ControlState::Highlighted);
+        setBlackTintedKey(key, kKeyboardNormal, kKeyboardPressed);
         inputArea_->hideBottomBox();
         composer->clearFocus();
     } else {

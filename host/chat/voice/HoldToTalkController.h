@@ -101,6 +101,7 @@ private:
     void stopHoldToTalkMeteringTimer();
     void meteringTick();
     void setVoiceKeyIcon();
+    static void setBlackTintedKey(QPushButton* key, const QString& normal, const QString& pressed);
     void placeOverlay();
     void placeButton();
 
