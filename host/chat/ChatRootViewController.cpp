@@ -151,7 +151,7 @@ void ChatRootViewController::viewDidLoad()
     };
     inputArea_->didPressVoiceButton = [weak] {
         if (weak)
-            weak->holdToTalk_->toggleVoiceMode();
+            weak->holdToTalk_->didPressLeftButton();
     };
     inputArea_->willShowFaceBoard = [weak] {
         if (weak)
@@ -779,8 +779,9 @@ void ChatRootViewController::deallocImpl()
 
 void ChatRootViewController::installShortVideoForward()
 {
-    // The player opened from this chat forwards through its short-video send:
-    // the file is on the server already, so it goes out at once.
+    // The player opened from this chat forwards through the whole short-video
+    // send: a local video may never have finished its upload, and the
+    // chunk-status query keeps what the server holds from going up twice.
     QPointer<ChatRootViewController> weak(this);
     ShortVideoPlayViewController::setForwardSender(
         [weak](const TargetPtr& target, const QString& path, qint64, std::function<void(bool)> done) {
@@ -790,7 +791,7 @@ void ChatRootViewController::installShortVideoForward()
             }
             const QFileInfo file(path);
             weak->processShortVideoMessageSend(path, file.fileName(), FileTool::getFileMD5WithPath(path), file.size(),
-                target->targetChatType, target->targetId, target->targetName, true,
+                target->targetChatType, target->targetId, target->targetName, false,
                 [done](int code) { done(code == 0); });
         });
 }
