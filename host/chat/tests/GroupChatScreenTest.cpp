@@ -85,7 +85,9 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     EXPECT_TRUE(chat->view()->findChild<QPushButton*>(QStringLiteral("chat.groupInfo")));
     EXPECT_FALSE(chat->btnSilentSetup());
 
+    // One after the other: two members' connections give no order between them.
     memberSays(kFriend, QStringLiteral("hello team"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
     memberSays(kOtherFriend, QStringLiteral("hi all"));
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 2; }));
     const CVXMessage::Ptr fays = chat->getChattingDatasList().at(0);
