@@ -196,6 +196,53 @@ void fileType(QPainter& p, const QString& type)
     p.drawText(QRectF(22, 50, 58, 30), Qt::AlignCenter, label);
 }
 
+// The input bar's keys, black (the keys' tint) in a ring; the pressed
+// picture lies on a light disc.
+bool inputKey(QPainter& p, const QString& name)
+{
+    const bool keyboard = name.startsWith(QStringLiteral("chat_keyboard_icon_"));
+    const bool face = name.startsWith(QStringLiteral("chat_face_icon_"));
+    const bool plus = name.startsWith(QStringLiteral("chatting_list_view_plus_"));
+    if (!keyboard && !face && !plus)
+        return false;
+    if (name.contains(QStringLiteral("pressed"))) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 36));
+        p.drawEllipse(QRectF(4, 4, 92, 92));
+    }
+    p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(4, 4, 92, 92));
+    if (keyboard) {
+        p.drawRoundedRect(QRectF(24, 32, 52, 36), 5, 5);
+        p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 4; ++col)
+                p.drawPoint(QPointF(34 + col * 10.5, 42 + row * 9));
+        p.drawLine(QPointF(38, 60), QPointF(62, 60));
+    } else if (face) {
+        p.drawArc(QRectF(32, 34, 36, 32), 200 * 16, 140 * 16);
+        p.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+        p.drawPoint(QPointF(39, 40));
+        p.drawPoint(QPointF(61, 40));
+    } else {
+        p.drawLine(QPointF(50, 28), QPointF(50, 72));
+        p.drawLine(QPointF(28, 50), QPointF(72, 50));
+    }
+    return true;
+}
+
+// A white ring with an exclamation mark, on the player's dark panel.
+void errorMark(QPainter& p)
+{
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(8, 8, 84, 84));
+    p.drawLine(QPointF(50, 28), QPointF(50, 58));
+    p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawPoint(QPointF(50, 72));
+}
+
 QImage draw(const QString& name, const QSize& size)
 {
     QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
@@ -226,6 +273,12 @@ QImage draw(const QString& name, const QSize& size)
         paperClip(p);
         return image;
     }
+    if (inputKey(p, name))
+        return image;
+    if (name == QStringLiteral("common_short_video_player_error_icon")) {
+        errorMark(p);
+        return image;
+    }
     if (name == QStringLiteral("chatting_location_preview_default")) {
         map(p);
         return image;
@@ -236,6 +289,16 @@ QImage draw(const QString& name, const QSize& size)
     }
     if (name == quote + QStringLiteral("shortvideo_play_icon") || name == QStringLiteral("chat_short_video_preview_play_icon")) {
         play(p);
+        return image;
+    }
+    if (name == QStringLiteral("common_info_blue_icon")) {
+        // A blue disc with an "i".
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 122, 255));
+        p.drawEllipse(QRectF(0, 0, 100, 100));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(43, 18, 14, 14));
+        p.drawRoundedRect(QRectF(43, 40, 14, 42), 6, 6);
         return image;
     }
     // The more panel's buttons have their own tile; the others get a grey one.
@@ -265,6 +328,13 @@ QImage draw(const QString& name, const QSize& size)
         group(p);
     else if (glyph == QStringLiteral("voice"))
         speaker(p);
+    else if (glyph == QStringLiteral("at")) {
+        QFont font;
+        font.setPixelSize(46);
+        p.setFont(font);
+        p.setPen(kGlyph);
+        p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("@"));
+    }
     return image;
 }
 } // namespace

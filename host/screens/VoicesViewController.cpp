@@ -300,6 +300,7 @@ void VoicesViewController::download(const std::shared_ptr<PhotosOrVoiecesDTO>& r
     model_->refresh(record);
     FileDownloadHelper::downloadCommonFile(
         UploadPVoiceHelper::getVoiceDownloadURL(record->res_file_name), UploadPVoiceHelper::getSendVoiceSavedDir(),
+        record->res_file_name,
         [weak, record](qint64 received, qint64 total) {
             if (!weak || total <= 0)
                 return;

@@ -3,6 +3,7 @@
 #include "HostCall.h"
 #include "JsonHttp.h"
 #include "Jwt.h"
+#include "OrderedJson.h"
 #include "shop_operations_json.h"
 
 #include "os/Clock.h"
@@ -69,18 +70,39 @@ QString fieldText(const QJsonValue& value)
     }
 }
 
-// A JSON object whose keys keep the order given (QJsonObject sorts them).
-QByteArray orderedObject(const QList<std::pair<QString, QJsonValue>>& members)
+// The members of a caller's body in the order the server reads them: the
+// keys named for the operation first, in that order, then any others.
+JsonMembers inListedOrder(const char* operation, const QJsonObject& fields)
 {
-    QByteArray out("{");
-    for (const auto& [key, value] : members) {
-        if (out.size() > 1)
-            out += ',';
-        // Each member goes through the JSON writer so that escaping stays its job.
-        const QByteArray one = QJsonDocument(QJsonObject { { key, value } }).toJson(QJsonDocument::Compact);
-        out += one.mid(1, one.size() - 2);
+    static const QHash<QString, QStringList> orders {
+        { QStringLiteral("address"),
+          { "contactName", "phone", "province", "city", "district", "street", "address", "isDefault", "pingkuProvinceId",
+            "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId", "id" } },
+        // Setting the default sends the stored address under the flag "default".
+        { QStringLiteral("setDefault"),
+          { "id", "contactName", "phone", "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "province", "city", "district",
+            "address", "default" } },
+        { QStringLiteral("prepareOrder"),
+          { "ignorePrice", "buyerOrderId", "orderSubList", "contactName", "phone", "province", "city", "address",
+            "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId" } },
+        { QStringLiteral("applyRefund"), { "orderSubId", "reason", "type", "images" } },
+        { QStringLiteral("addExpressAfterRefundAgree"),
+          { "orderSubId", "expressCompany", "expressNumber", "contactName", "phone", "address" } },
+    };
+    QString kind = QLatin1String(operation);
+    if (kind == QLatin1String("addAddress") || kind == QLatin1String("updateAddress"))
+        kind = fields.contains(QStringLiteral("default")) ? QStringLiteral("setDefault") : QStringLiteral("address");
+    const QStringList order = orders.value(kind);
+    JsonMembers members;
+    for (const QString& key : order) {
+        if (fields.contains(key))
+            members.append({ key, fields.value(key) });
     }
-    return out + '}';
+    for (auto f = fields.begin(); f != fields.end(); ++f) {
+        if (!order.contains(f.key()))
+            members.append({ f.key(), f.value() });
+    }
+    return members;
 }
 
 // Posts the file as the one part "file"; nothing when it cannot be read.
@@ -131,13 +153,14 @@ ApiService::Request ApiService::op(const char* name, QList<std::pair<QString, QS
         return request;
     request.method = it->method;
     request.path = it->path;
+    const JsonMembers members = inListedOrder(name, fields);
     if (it->encoding == QLatin1String("json")) {
-        request.body = QJsonDocument(fields).toJson(QJsonDocument::Compact);
+        request.body = orderedObject(members);
     } else if (it->encoding == QLatin1String("form")) {
         QList<std::pair<QString, QString>> pairs;
-        for (auto f = fields.begin(); f != fields.end(); ++f) {
-            if (!f.value().isNull() && !f.value().isUndefined())
-                pairs.append({ f.key(), fieldText(f.value()) });
+        for (const auto& [key, value] : members) {
+            if (!value.isNull() && !value.isUndefined())
+                pairs.append({ key, fieldText(value) });
         }
         request.body = JsonHttp::encodedQuery(pairs).toUtf8();
         request.contentType = "application/x-www-form-urlencoded";
@@ -213,6 +236,11 @@ QCoro::Task<QString> ApiService::_getAuthTokenFromNative(bool* failed)
     return firstAnswer(QStringLiteral("getAuthToken"), readChannels(), failed);
 }
 
+QCoro::Task<QString> ApiService::_getRefreshTokenFromNative(bool* failed)
+{
+    return firstAnswer(QStringLiteral("getRefreshToken"), readChannels(), failed);
+}
+
 QCoro::Task<QString> ApiService::_refreshAuthTokenFromNative(bool* failed)
 {
     return firstAnswer(QStringLiteral("refreshAuthToken"), refreshChannels(), failed);
@@ -230,7 +258,7 @@ QCoro::Task<void> ApiService::initTokenFromNative()
     } else {
         Log::info(kTag + QStringLiteral("从原生获取 Token 为空"));
     }
-    const QString refresh = co_await firstAnswer(QStringLiteral("getRefreshToken"), readChannels());
+    const QString refresh = co_await _getRefreshTokenFromNative();
     if (*alive && !refresh.isEmpty())
         Log::info(kTag + QStringLiteral("从原生获取 RefreshToken 成功，长度: %1").arg(refresh.size()));
 }
@@ -368,7 +396,7 @@ QCoro::Task<ApiReply> ApiService::prepareOrder(QJsonObject order)
 
 QCoro::Task<ApiReply> ApiService::createTolvanaOrder(TolvanaOrder order)
 {
-    QList<std::pair<QString, QJsonValue>> members {
+    JsonMembers members {
         { QStringLiteral("buyerOrderId"), order.buyerOrderId }, { QStringLiteral("contactName"), order.contactName },
         { QStringLiteral("phone"), order.phone },               { QStringLiteral("province"), order.province },
         { QStringLiteral("city"), order.city },                 { QStringLiteral("address"), order.address },

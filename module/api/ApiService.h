@@ -139,6 +139,7 @@ private:
     // The first non-empty text answer of the method on the channels in order.
     QCoro::Task<QString> firstAnswer(QString method, QStringList channels, bool* failed = nullptr);
     QCoro::Task<QString> _getAuthTokenFromNative(bool* failed = nullptr);
+    QCoro::Task<QString> _getRefreshTokenFromNative(bool* failed = nullptr);
     QCoro::Task<QString> _refreshAuthTokenFromNative(bool* failed = nullptr);
 
     veneer::EngineContext* context_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,7 +62,11 @@ InvitePosterPage::InvitePosterPage(QWidget* parent)
 
 QString InvitePosterPage::linkFor(const QString& baseAddress, const QString& code)
 {
-    return code.isEmpty() ? QString() : baseAddress + QStringLiteral("/#/login/index?invite_code=") + code;
+    // The code is a query value: "&", "#" or "=" in it must not start another
+    // parameter or cut the link.
+    return code.isEmpty() ? QString()
+                          : baseAddress + QStringLiteral("/#/login/index?invite_code=")
+            + QString::fromLatin1(QUrl::toPercentEncoding(code));
 }
 
 QString InvitePosterPage::t(const char* key) const

@@ -14,24 +14,58 @@
 #include "kit/CustomPop.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
+#include "shell/Navigator.h"
 
+#include <QEasingCurve>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace mine {
 namespace {
 
+constexpr int kLogoutComeInMs = 220;
+constexpr double kLogoutStartScale = 0.8;
+constexpr double kLogoutWidthShare = 0.78;
+constexpr int kPhoneWidth = 390; // before the navigator has a size
+
+// The card grows from a little smaller to its size, overshooting a touch,
+// while it fades in.
+void comeIn(QWidget* card)
+{
+    const QSize full(card->width(), card->sizeHint().height());
+    auto* fade = new QGraphicsOpacityEffect(card);
+    fade->setOpacity(0);
+    card->setGraphicsEffect(fade);
+    auto* entrance = new QVariantAnimation(card);
+    entrance->setDuration(kLogoutComeInMs);
+    entrance->setStartValue(0.0);
+    entrance->setEndValue(1.0);
+    QObject::connect(entrance, &QVariantAnimation::valueChanged, card, [card, fade, full](const QVariant& value) {
+        const double t = value.toDouble();
+        const double scale = kLogoutStartScale + (1 - kLogoutStartScale) * QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
+        card->setFixedSize(int(full.width() * scale), int(full.height() * scale));
+        fade->setOpacity(t);
+    });
+    QObject::connect(entrance, &QVariantAnimation::finished, card, [card, full] {
+        card->setFixedSize(full);
+        card->setGraphicsEffect(nullptr);
+    });
+    entrance->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 // The logout confirmation card: true for confirm, false for cancel; the
 // dimmed barrier closes it with no value.
-QWidget* logoutCard(QWidget* context)
+QWidget* logoutCard(QWidget* context, int width)
 {
     const shell::AppStrings s = shell::S(context);
     QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), QStringLiteral("white"), 16);
-    card->setFixedWidth(int(390 * 0.78));
+    card->setFixedWidth(width);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 24, 20, 20);
     column->setSpacing(10);
@@ -55,6 +89,7 @@ QWidget* logoutCard(QWidget* context)
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
+    comeIn(card);
     return card;
 }
 
@@ -249,7 +284,9 @@ QCoro::Task<void> MineHomePage::openInvitePage()
 QCoro::Task<void> MineHomePage::confirmLogout()
 {
     QPointer<MineHomePage> self(this);
-    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(this), logoutCard(this), false, 0);
+    shell::Navigator* root = kit::CustomPop::rootNavigator(this);
+    const int screenWidth = root && root->width() > 0 ? root->width() : kPhoneWidth;
+    auto shown = kit::presentOverlay(root, logoutCard(this, int(screenWidth * kLogoutWidthShare)), false, 0);
     const QVariant choice = co_await std::move(shown);
     if (self && choice.typeId() == QMetaType::Bool && choice.toBool())
         self->handleLogout();

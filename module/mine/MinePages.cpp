@@ -3,6 +3,7 @@
 #include "mine/CustomerServicePage.h"
 #include "mine/InvitePosterPage.h"
 
+#include "kyc/KycPage.h"
 #include "shell/PlaceholderPage.h"
 #include "shop/MyOrdersPage.h"
 #include "shop/AddressManagePage.h"
@@ -28,7 +29,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::qrCard:
         return placeholder(QStringLiteral("MyQrPage"), arguments);
     case MinePage::kyc:
-        return placeholder(QStringLiteral("KycPage"), arguments);
+        return new kyc::KycPage(arguments.value(QStringLiteral("isKycVerified")).toBool());
     case MinePage::meetings:
         return placeholder(QStringLiteral("MeetingPage"), arguments);
     case MinePage::orders:

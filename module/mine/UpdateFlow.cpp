@@ -24,12 +24,14 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace mine {
 namespace {
 
 constexpr int kReceiveTimeoutMs = 600 * 1000;
 constexpr int kBarWidth = int(390 * 0.8);
+constexpr int kBarMoveMs = 300;
 
 QLabel* dialogLabel(const QString& name, const QString& value, int size, bool bold = false, const char* colour = "#201F22")
 {
@@ -125,7 +127,9 @@ QCoro::Task<void> UpdateFlow::checkForUpdate()
     QVBoxLayout* column = nullptr;
     QWidget* checking = card(QStringLiteral("update.checking"), &column);
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.checkingUpdate(), 16, true));
-    column->addWidget(dialogLabel({}, QStringLiteral("⟳"), 22, false, "#3D5AFE"));
+    auto* spinner = new finance::Spinner(22, QColor(0x3D, 0x5A, 0xFE));
+    spinner->setObjectName(QStringLiteral("update.spinner"));
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addWidget(dialogLabel({}, s.checkingUpdate(), 13, false, "#888888"));
     kit::presentOverlay(kit::CustomPop::rootNavigator(page_), checking, false, 0, false);
 
@@ -272,6 +276,7 @@ QCoro::Task<void> UpdateFlow::showDownloadProgressDialog(qint64 fileSize)
     });
     column->addWidget(dialogButton_);
     dialog_ = dialog;
+    barMove_ = nullptr;
     refreshDownloadDialog();
     auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
     const QVariant choice = co_await std::move(shown);
@@ -294,7 +299,20 @@ void UpdateFlow::refreshDownloadDialog()
     // 80% of the screen width, or the track's own width when that is narrower.
     const int track = dialogBar_->parentWidget()->width();
     const int full = track > 0 ? std::min(kBarWidth, track) : kBarWidth;
-    dialogBar_->setGeometry(0, 0, int(full * std::clamp(downloadProgress_, 0.0, 1.0)), 8);
+    // The bar moves to the new progress over a short while rather than jumping.
+    const int target = int(full * std::clamp(downloadProgress_, 0.0, 1.0));
+    if (!barMove_) {
+        barMove_ = new QVariantAnimation(dialogBar_);
+        barMove_->setDuration(kBarMoveMs);
+        QObject::connect(barMove_, &QVariantAnimation::valueChanged, dialogBar_,
+                         [bar = dialogBar_](const QVariant& width) { bar->setGeometry(0, 0, width.toInt(), 8); });
+    }
+    if (barMove_->endValue().toInt() != target || barMove_->state() != QAbstractAnimation::Running) {
+        barMove_->stop();
+        barMove_->setStartValue(dialogBar_->width());
+        barMove_->setEndValue(target);
+        barMove_->start();
+    }
     dialogButton_->setText(downloadComplete_ ? s.installNow() : s.cancelDownload());
     dialogButton_->setStyleSheet(QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
                                      .arg(downloadComplete_ ? QLatin1String("#2EB85C") : QLatin1String("#E64848")));
@@ -448,13 +466,23 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
 {
     QPointer<UpdateFlow> self(this);
     showToast(shell::S(page_).installing());
+    if (!(downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_)) && expectedSha256_.isEmpty()) {
+        // Without the announced checksum the host could not verify what it
+        // fetches, so nothing unverified is handed over.
+        Log::warn(QStringLiteral("安装更新失败: no checksum announced"));
+        showToast(shell::S(page_).installFailedRetry());
+        co_return;
+    }
     QCoro::Task<veneer::MethodResponse> call = [&] {
         if (downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
             return callMine(engine_, QStringLiteral("installDownloadedApk"), QVariantMap { { QStringLiteral("filePath"), *downloadedFilePath_ } });
+        // The host fetches the package itself: it gets the checksum the
+        // package must match, as the app's own download is held to it.
         return callMine(engine_, QStringLiteral("doAppUpdate"),
                         QVariantMap { { QStringLiteral("url"), updateUrl_ },
                                       { QStringLiteral("versionCode"), updateVersionCode_ },
-                                      { QStringLiteral("fileSize"), updateFileSize_ } });
+                                      { QStringLiteral("fileSize"), updateFileSize_ },
+                                      { QStringLiteral("sha256"), expectedSha256_ } });
     }();
     const veneer::MethodResponse reply = co_await std::move(call);
     if (reply.isSuccess() || !self)

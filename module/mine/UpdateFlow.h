@@ -20,6 +20,7 @@ class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
+class QVariantAnimation;
 class QWidget;
 
 namespace mine {
@@ -76,6 +77,7 @@ private:
     QPointer<QWidget> dialog_;
     QLabel* dialogStatus_ = nullptr;
     QWidget* dialogBar_ = nullptr;
+    QPointer<QVariantAnimation> barMove_; // owned by the bar
     QPushButton* dialogButton_ = nullptr;
 };
 

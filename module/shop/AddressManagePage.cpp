@@ -1,6 +1,8 @@
 #include "AddressManagePage.h"
 
+
 #include "AddressEditPage.h"
+#include "PullIndicator.h"
 #include "ShopCalls.h"
 #include "ShopDialog.h"
 #include "ShopLook.h"
@@ -8,7 +10,6 @@
 
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "ui/PullToRefresh.h"
 #include "kit/Toast.h"
 
 #include <QHBoxLayout>
@@ -84,8 +85,10 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     cards_->setContentsMargins(12, 12, 12, 12);
     cards_->setSpacing(12);
     scroll->setWidget(holder);
-    new PullToRefresh(scroll, [this] { loadAddresses(true); });
+    auto* pull = new PullIndicator(QStringLiteral("addressManage.pullIndicator"), this);
+    pull->attach(scroll, [this] { return loadAddresses(true); });
     body_->addWidget(scroll);
+    layout->addWidget(pull);
     layout->addWidget(body_, 1);
 
     auto* bottom = new QWidget(this);

@@ -49,7 +49,18 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     refresh_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #5669FF; border: none; font-size: 18px; }"
                                            " QPushButton:disabled { color: #BBBBBB; }"));
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshAddressList(); });
-    layout->addWidget(shopSheetTitle(this, QStringLiteral("选择收货地址"), QStringLiteral("addressPicker"), refresh_));
+    // While the list reloads, a small turning indicator stands in for the button.
+    refreshSlot_ = new QStackedWidget(this);
+    refreshSlot_->setFixedSize(28, 28);
+    refreshSlot_->addWidget(refresh_);
+    auto* turning = new QWidget(refreshSlot_);
+    auto* turningLayout = new QVBoxLayout(turning);
+    turningLayout->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new finance::Spinner(16, QColor(0x56, 0x69, 0xFF), turning);
+    spinner->setObjectName(QStringLiteral("addressPicker.refreshing"));
+    turningLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    refreshSlot_->addWidget(turning);
+    layout->addWidget(shopSheetTitle(this, QStringLiteral("选择收货地址"), QStringLiteral("addressPicker"), refreshSlot_));
 
     body_ = new QStackedWidget(this);
     // With addresses: the pullable list and the add button under it.
@@ -168,6 +179,7 @@ QCoro::Task<void> AddressPickerSheet::refreshAddressList()
     QPointer<AddressPickerSheet> self(this);
     refreshing_ = true;
     refresh_->setEnabled(false);
+    refreshSlot_->setCurrentIndex(1);
     auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
@@ -191,6 +203,7 @@ QCoro::Task<void> AddressPickerSheet::refreshAddressList()
         co_return;
     refreshing_ = false;
     refresh_->setEnabled(true);
+    refreshSlot_->setCurrentIndex(0);
 }
 
 QCoro::Task<void> AddressPickerSheet::openAddressEditPage(std::optional<Address> address)

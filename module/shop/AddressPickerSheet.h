@@ -48,6 +48,7 @@ private:
     EditorOpener openEditor_;
     bool refreshing_ = false;
     QPushButton* refresh_ = nullptr;
+    QStackedWidget* refreshSlot_ = nullptr; // the button, or the turning indicator
     QStackedWidget* body_ = nullptr;
     QVBoxLayout* items_ = nullptr;
 };

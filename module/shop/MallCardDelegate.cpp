@@ -8,25 +8,47 @@
 namespace shop {
 namespace {
 
-constexpr int kTextBlock = 92; // name (two lines), price line, sold line and paddings
+constexpr int kPad = 8;
+
+QFont sized(const QFont& base, int pixels, bool bold = false)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The name broken into at most two lines, the second cut with an ellipsis.
+QStringList nameLines(const QString& name, const QFontMetrics& metrics, int width)
+{
+    int fit = 0;
+    while (fit < name.size() && metrics.horizontalAdvance(name.left(fit + 1)) <= width)
+        ++fit;
+    QStringList lines { name.left(fit) };
+    const QString rest = metrics.elidedText(name.mid(fit), Qt::ElideRight, width);
+    if (!rest.isEmpty())
+        lines << rest;
+    return lines;
+}
 
 } // namespace
 
-QSize MallCardDelegate::cardSize(int gridWidth)
+QSize MallCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int width = qMax(80, gridWidth / 2 - kGap);
-    return { width, width + kTextBlock };
-}
-
-QSize MallCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return size_;
+    const auto card = index.data(MallProductModel::CardRole).value<MallCatalog::Card>();
+    const int side = option.rect.width();
+    const QFontMetrics name(sized(option.font, 13));
+    const int lines = int(nameLines(card.name, name, side - 2 * kPad).size());
+    int height = side + kPad + lines * name.lineSpacing() + 6 + QFontMetrics(sized(option.font, 16, true)).height();
+    if (!card.sold.isEmpty())
+        height += 4 + QFontMetrics(sized(option.font, 11)).lineSpacing();
+    return { side, height + 10 };
 }
 
 void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto card = index.data(MallProductModel::CardRole).value<MallCatalog::Card>();
-    const QRect r(option.rect.topLeft(), size_);
+    const QRect r = option.rect;
     const int side = r.width();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -51,43 +73,30 @@ void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawText(square, Qt::AlignCenter, state == MallProductModel::Loading ? QStringLiteral("…") : QStringLiteral("🖼"));
     }
 
-    const QRect text(r.left() + 8, square.bottom() + 8, side - 16, r.bottom() - square.bottom() - 12);
-    QFont nameFont = option.font;
-    nameFont.setPixelSize(13);
+    const QRect text(r.left() + kPad, square.bottom() + 1 + kPad, side - 2 * kPad, r.bottom() - square.bottom() - 12);
+    const QFont nameFont = sized(option.font, 13);
     painter->setFont(nameFont);
     painter->setPen(QColor(0x22, 0x22, 0x22));
     const QFontMetrics nameMetrics(nameFont);
-    const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.lineSpacing() * 2);
-    const QString& name = card.name;
-    // Two lines at most, the second cut with an ellipsis.
-    int fit = 0;
-    while (fit < name.size() && nameMetrics.horizontalAdvance(name.left(fit + 1)) <= text.width())
-        ++fit;
-    const QString line1 = name.left(fit);
-    const QString line2 = nameMetrics.elidedText(name.mid(fit), Qt::ElideRight, text.width());
-    painter->drawText(nameRect.left(), nameRect.top() + nameMetrics.ascent(), line1);
-    if (!line2.isEmpty())
-        painter->drawText(nameRect.left(), nameRect.top() + nameMetrics.lineSpacing() + nameMetrics.ascent(), line2);
+    const QStringList lines = nameLines(card.name, nameMetrics, text.width());
+    for (int i = 0; i < lines.size(); ++i)
+        painter->drawText(text.left(), text.top() + i * nameMetrics.lineSpacing() + nameMetrics.ascent(), lines[i]);
 
-    QFont priceFont = option.font;
-    priceFont.setPixelSize(16);
-    priceFont.setBold(true);
+    const QFont priceFont = sized(option.font, 16, true);
     const QFontMetrics priceMetrics(priceFont);
-    const int priceBase = nameRect.bottom() + 6 + priceMetrics.ascent();
+    const int priceBase = text.top() + int(lines.size()) * nameMetrics.lineSpacing() + 6 + priceMetrics.ascent();
     painter->setFont(priceFont);
     painter->setPen(QColor(0xE7, 0x61, 0x5B));
     painter->drawText(text.left(), priceBase, card.price);
     if (!card.listPrice.isEmpty()) {
-        QFont struck = option.font;
-        struck.setPixelSize(11);
+        QFont struck = sized(option.font, 11);
         struck.setStrikeOut(true);
         painter->setFont(struck);
         painter->setPen(QColor(0x99, 0x99, 0x99));
         painter->drawText(text.left() + priceMetrics.horizontalAdvance(card.price) + 6, priceBase, card.listPrice);
     }
     if (!card.sold.isEmpty()) {
-        QFont small = option.font;
-        small.setPixelSize(11);
+        const QFont small = sized(option.font, 11);
         painter->setFont(small);
         painter->setPen(QColor(0x99, 0x99, 0x99));
         painter->drawText(text.left(), priceBase + QFontMetrics(small).lineSpacing() + 4, card.sold);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one product card of the mall grid: the square picture (or its grey
 // placeholder), the name on at most two lines, the price with the struck
-// list price, and the sold count.
+// list price, and the sold count. A card is as tall as what it shows, so a
+// one-line name or a missing sold count makes it shorter.
 #include <QStyledItemDelegate>
 
 namespace shop {
@@ -11,14 +12,9 @@ public:
     static constexpr int kGap = 6;
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Cards are as wide as half the grid less the gap; the picture is square.
-    static QSize cardSize(int gridWidth);
-    void setCardSize(QSize size) { size_ = size; }
+    // The width comes from option.rect; the picture is square.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    QSize size_ = cardSize(378);
 };
 
 } // namespace shop

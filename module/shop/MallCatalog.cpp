@@ -79,12 +79,12 @@ MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString&
     return card;
 }
 
-void MallCatalog::beginFetch(bool refresh)
+ShopPager::Ticket MallCatalog::beginFetch(bool refresh)
 {
-    if (refresh) {
-        pageNumber = 1;
-        hasMore = true;
-    }
+    const bool wasLoading = loading;
+    const ShopPager::Ticket ticket = pager.begin(refresh);
+    loading = wasLoading;
+    return ticket;
 }
 
 void MallCatalog::applyCategories(const shellapi::ApiReply& reply)
@@ -108,15 +108,21 @@ void MallCatalog::applyCategories(const shellapi::ApiReply& reply)
     categories = next;
 }
 
-void MallCatalog::applyPage(const shellapi::ApiReply& reply, bool refresh)
+void MallCatalog::applyPage(const shellapi::ApiReply& reply, const ShopPager::Ticket& ticket)
 {
+    if (!pager.current(ticket))
+        return;
+    const auto failed = [&] {
+        loading = false;
+        pager.finish(ticket, false);
+    };
     if (!reply.ok) {
         Log::warn(QStringLiteral("Network Error: ") + reply.error);
-        fetchFailed();
+        failed();
         return;
     }
     if (!succeeded(reply.body)) {
-        fetchFailed();
+        failed();
         return;
     }
     QList<QJsonObject> items;
@@ -133,22 +139,15 @@ void MallCatalog::applyPage(const shellapi::ApiReply& reply, bool refresh)
         }
     } catch (const ShopJson::TypeError& error) {
         Log::warn(QStringLiteral("Network Error: ") + QString::fromUtf8(error.what()));
-        fetchFailed();
+        failed();
         return;
     }
-    if (refresh || pageNumber == 1)
+    if (ticket.refresh || ticket.page == 1)
         products = items;
     else
         products += items;
     loading = false;
-    loadingMore = false;
-    hasMore = products.size() < total;
-}
-
-void MallCatalog::fetchFailed()
-{
-    loading = false;
-    loadingMore = false;
+    pager.finishShown(ticket, products.size(), total);
 }
 
 bool MallCatalog::selectCategory(const QString& id)
@@ -177,11 +176,7 @@ bool MallCatalog::clearSearch()
 
 bool MallCatalog::startLoadMore()
 {
-    if (loadingMore || !hasMore)
-        return false;
-    loadingMore = true;
-    ++pageNumber;
-    return true;
+    return pager.startLoadMore();
 }
 
 QList<std::pair<QString, QString>> MallCatalog::categoryChips() const

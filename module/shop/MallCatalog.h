@@ -2,6 +2,8 @@
 // What the mall home shows and how its requests change it, without widgets:
 // the products and categories as the server sent them, the paging (30 a
 // page), the category and search filters, and the card texts of a product.
+#include "ShopPager.h"
+
 #include "api/ApiReply.h"
 
 #include <QJsonObject>
@@ -32,17 +34,24 @@ public:
     QList<QJsonObject> categories;
     QString selectedCategoryId;
     QString keyword;
-    int pageNumber = 1;
+    // The page number, loading more and the end (has more is its opposite);
+    // a category tap, a search or a refresh starts a new round, so the reply
+    // of a request it superseded is dropped, and a failed next page is asked
+    // for again.
+    ShopPager pager;
+    // The full progress indicator: set by a category tap or a search only,
+    // since a pull or a cleared search keeps the products on screen.
     bool loading = true;
-    bool loadingMore = false;
-    bool hasMore = true;
+
+    int pageNumber() const { return pager.pageNumber; }
+    bool loadingMore() const { return pager.loadingMore; }
+    bool hasMore() const { return !pager.endReached; }
 
     // Before a request: a refresh starts again at page 1.
-    void beginFetch(bool refresh);
+    ShopPager::Ticket beginFetch(bool refresh);
     void applyCategories(const shellapi::ApiReply& reply);
-    // A page reply (or failure) for a request made with this refresh flag.
-    void applyPage(const shellapi::ApiReply& reply, bool refresh);
-    void fetchFailed();
+    // The reply (or failure) of the request `ticket` stands for.
+    void applyPage(const shellapi::ApiReply& reply, const ShopPager::Ticket& ticket);
     // Each returns whether the products must be fetched again (refresh).
     bool selectCategory(const QString& id);
     bool search(const QString& typed);

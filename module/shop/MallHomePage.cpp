@@ -1,7 +1,9 @@
 #include "MallHomePage.h"
 
 #include "MallCardDelegate.h"
+#include "MallGridView.h"
 #include "MallProductModel.h"
+#include "PullIndicator.h"
 #include "ProductDetailPage.h"
 #include "ShopCalls.h"
 
@@ -9,8 +11,8 @@
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
+#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "ui/PullToRefresh.h"
 #include "kit/Toast.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace shop {
 namespace {
@@ -36,6 +38,8 @@ namespace {
 const QString kMallChannel = QStringLiteral("com.oru.chat/mall");
 const QString kInitTag = QStringLiteral("【商城初始化】");
 constexpr int kLoadMoreReach = 200;
+constexpr int kAccentGrowMs = 180;
+constexpr int kAccentWidth = 16;
 
 QCoro::Task<veneer::MethodResponse> callMall(shell::EngineRef engine, QString method)
 {
@@ -138,6 +142,9 @@ MallHomePage::MallHomePage(QWidget* parent)
     rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
     layout->addWidget(rule);
 
+    pullIndicator_ = new PullIndicator(QStringLiteral("mallPullIndicator"), this);
+    layout->addWidget(pullIndicator_);
+
     // Content: loading, empty, or the grid with its footer.
     content_ = new QStackedWidget(this);
     auto* loading = new QProgressBar(content_);
@@ -145,12 +152,25 @@ MallHomePage::MallHomePage(QWidget* parent)
     loading->setRange(0, 0);
     loading->setTextVisible(false);
     loading->setFixedSize(120, 4);
-    auto* loadingPage = new QWidget(content_);
+    // The loading and empty states scroll too, so a pull refreshes them.
+    const auto pullable = [this](QWidget* page, const QString& name) {
+        auto* area = new QScrollArea(content_);
+        area->setObjectName(name);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #F5F6FA; }"));
+        area->setWidget(page);
+        pullIndicator_->attach(area, [this] { return fetchProducts(true); });
+        content_->addWidget(area);
+    };
+    auto* loadingPage = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loadingPage);
     loadingLayout->addWidget(loading, 0, Qt::AlignCenter);
-    content_->addWidget(loadingPage);
+    pullable(loadingPage, QStringLiteral("mallLoadingArea"));
 
-    auto* emptyPage = new QWidget(content_);
+    auto* emptyPage = new QWidget;
     emptyPage->setObjectName(QStringLiteral("mallEmpty"));
     auto* emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->addStretch();
@@ -164,45 +184,41 @@ MallHomePage::MallHomePage(QWidget* parent)
     emptyLayout->addWidget(bag);
     emptyLayout->addWidget(emptyText);
     emptyLayout->addStretch();
-    content_->addWidget(emptyPage);
+    pullable(emptyPage, QStringLiteral("mallEmptyArea"));
 
-    auto* gridPage = new QWidget(content_);
-    auto* gridLayout = new QVBoxLayout(gridPage);
-    gridLayout->setContentsMargins(6, 6, 6, 0);
-    gridLayout->setSpacing(0);
     model_ = new MallProductModel(this);
-    grid_ = new QListView(gridPage);
+    grid_ = new MallGridView(content_);
     grid_->setObjectName(QStringLiteral("mallProductGrid"));
     grid_->setModel(model_);
-    delegate_ = new MallCardDelegate(grid_);
-    grid_->setItemDelegate(delegate_);
-    grid_->setViewMode(QListView::IconMode);
-    grid_->setMovement(QListView::Static);
-    grid_->setResizeMode(QListView::Adjust);
-    grid_->setUniformItemSizes(true);
-    grid_->setSpacing(0);
+    grid_->setItemDelegate(new MallCardDelegate(grid_));
     grid_->setFrameShape(QFrame::NoFrame);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A phone list: it scrolls by touch and shows no bar.
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    grid_->setStyleSheet(QStringLiteral("QListView { background: #F5F6FA; }"));
-    footer_ = new QLabel(gridPage);
+    grid_->setStyleSheet(QStringLiteral("QAbstractItemView { background: #F5F6FA; }"));
+    // Under the cards: the small indicator while the next page loads, or the end line.
+    auto* footer = new QWidget;
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 10, 0, 6);
+    moreIndicator_ = new finance::Spinner(18, QColor(0x56, 0x69, 0xFF), footer);
+    moreIndicator_->setObjectName(QStringLiteral("mallLoadingMore"));
+    footer_ = new QLabel(footer);
     footer_->setObjectName(QStringLiteral("mallFooter"));
     footer_->setAlignment(Qt::AlignCenter);
-    footer_->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px; padding: 8px 0 36px 0;"));
-    gridLayout->addWidget(grid_, 1);
-    gridLayout->addWidget(footer_);
-    content_->addWidget(gridPage);
+    footer_->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+    footerLayout->addWidget(moreIndicator_, 0, Qt::AlignCenter);
+    footerLayout->addWidget(footer_);
+    grid_->setFooter(footer);
+    content_->addWidget(grid_);
     layout->addWidget(content_, 1);
 
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
-    connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         const QString id = model_->card(index.row()).id;
         if (!id.isEmpty())
             openProductDetail(id);
     });
-    new PullToRefresh(grid_, [this] { fetchProducts(true); });
+    pullIndicator_->attach(grid_, [this] { return fetchProducts(true); });
     showState();
     QTimer::singleShot(0, this, [this] { bootstrap(); });
 }
@@ -223,50 +239,58 @@ void MallHomePage::showState()
         content_->setCurrentIndex(1);
     else
         content_->setCurrentIndex(2);
-    layoutGrid();
     QList<MallCatalog::Card> cards;
     for (const QJsonObject& product : catalog_.products)
         cards.append(MallCatalog::cardOf(product, baseUrl()));
     if (model_->rowCount() != cards.size() || catalog_.products.isEmpty() || !cards.isEmpty())
         model_->setCards(cards);
     clearButton_->setVisible(!catalog_.keyword.isEmpty());
-    footer_->setText(catalog_.loadingMore                                   ? QStringLiteral("加载中...")
-                         : !catalog_.hasMore && !catalog_.products.isEmpty() ? QStringLiteral("——  已经到底了  ——")
-                                                                             : QString());
-}
-
-void MallHomePage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutGrid();
-}
-
-void MallHomePage::layoutGrid()
-{
-    // The grid spans the page less its side margins; two cards and their gaps
-    // fill it, with a little slack, since the list wraps a row that fills it exactly.
-    const int width = qMax(200, this->width() - 12 - 4);
-    const QSize card = MallCardDelegate::cardSize(width);
-    delegate_->setCardSize(card);
-    grid_->setGridSize(card + QSize(MallCardDelegate::kGap, MallCardDelegate::kGap));
+    moreIndicator_->setVisible(catalog_.loadingMore());
+    const bool ended = !catalog_.loadingMore() && !catalog_.hasMore() && !catalog_.products.isEmpty();
+    footer_->setText(ended ? QStringLiteral("——  已经到底了  ——") : QString());
+    footer_->setVisible(ended);
+    grid_->relayout();
 }
 
 void MallHomePage::rebuildCategoryBar()
 {
     while (QLayoutItem* item = categoryRow_->takeAt(0)) {
-        delete item->widget();
+        // The tapped chip is still in its click handler: it goes later.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     const auto chips = catalog_.categoryChips();
     for (int i = 0; i < chips.size(); ++i) {
         const auto& [id, name] = chips[i];
-        QPushButton* chip = flatButton(name, QStringLiteral("mallCategory%1").arg(i), categoryRow_->parentWidget());
+        auto* cell = new QWidget(categoryRow_->parentWidget());
+        auto* column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        QPushButton* chip = flatButton(name, QStringLiteral("mallCategory%1").arg(i), cell);
         const bool selected = id == catalog_.selectedCategoryId;
-        chip->setStyleSheet(selected ? QStringLiteral("color: #5669FF; font-weight: bold; font-size: 14px; border: none;"
-                                                      "border-bottom: 2px solid #5669FF;")
+        chip->setStyleSheet(selected ? QStringLiteral("color: #5669FF; font-weight: bold; font-size: 14px; border: none;")
                                      : QStringLiteral("color: #666666; font-size: 14px; border: none;"));
         connect(chip, &QPushButton::clicked, this, [this, id = id] { onCategoryTap(id); });
-        categoryRow_->addWidget(chip);
+        column->addWidget(chip);
+        auto* bar = new QWidget(cell);
+        bar->setObjectName(QStringLiteral("mallCategoryBar%1").arg(i));
+        bar->setFixedHeight(2);
+        bar->setStyleSheet(QStringLiteral("background: #5669FF; border-radius: 1px;"));
+        bar->setFixedWidth(0);
+        column->addWidget(bar, 0, Qt::AlignHCenter);
+        if (selected) {
+            // The accent bar grows under the chip that was chosen.
+            auto* grow = new QVariantAnimation(bar);
+            grow->setDuration(kAccentGrowMs);
+            grow->setStartValue(0);
+            grow->setEndValue(kAccentWidth);
+            connect(grow, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& width) { bar->setFixedWidth(width.toInt()); });
+            grow->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+        categoryRow_->addWidget(cell);
     }
     categoryRow_->addStretch();
     categoryBar_->setVisible(!catalog_.categories.isEmpty());
@@ -339,15 +363,14 @@ QCoro::Task<void> MallHomePage::fetchCategories()
 QCoro::Task<void> MallHomePage::fetchProducts(bool refresh)
 {
     QPointer<MallHomePage> self(this);
-    catalog_.beginFetch(refresh);
+    const ShopPager::Ticket ticket = catalog_.beginFetch(refresh);
     const QString category = catalog_.selectedCategoryId;
     const QString keyword = catalog_.keyword;
-    const int page = catalog_.pageNumber;
-    auto awaited1 = shopCall(engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, page); });
+    auto awaited1 = shopCall(engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, ticket.page); });
     const shellapi::ApiReply reply = co_await std::move(awaited1);
     if (!self)
         co_return;
-    catalog_.applyPage(reply, refresh);
+    catalog_.applyPage(reply, ticket);
     showState();
 }
 

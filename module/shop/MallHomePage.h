@@ -14,14 +14,14 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 
 namespace shop {
 
-class MallCardDelegate;
+class MallGridView;
+class PullIndicator;
 class MallProductModel;
 
 class MallHomePage : public QWidget {
@@ -34,11 +34,7 @@ public:
     void setProductPageFactory(ProductPageFactory factory) { productPage_ = std::move(factory); }
     const MallCatalog& catalog() const { return catalog_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void layoutGrid();
     QCoro::Task<void> bootstrap();
     QCoro::Task<void> syncMallTokensIfNeeded();
     QCoro::Task<void> fetchCategories();
@@ -56,8 +52,9 @@ private:
     shell::EngineRef engine_;
     MallCatalog catalog_;
     MallProductModel* model_ = nullptr;
-    MallCardDelegate* delegate_ = nullptr;
-    QListView* grid_ = nullptr;
+    MallGridView* grid_ = nullptr;
+    QWidget* moreIndicator_ = nullptr;
+    PullIndicator* pullIndicator_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QLabel* footer_ = nullptr;
     QLineEdit* searchField_ = nullptr;

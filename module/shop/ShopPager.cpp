@@ -24,10 +24,22 @@ bool ShopPager::startLoadMore()
 
 void ShopPager::finish(const Ticket& ticket, bool succeeded, int count, bool isLastPage)
 {
+    settle(ticket, succeeded, succeeded && (isLastPage || count < kPageSize));
+}
+
+void ShopPager::finishShown(const Ticket& ticket, qint64 shown, qint64 total)
+{
+    if (current(ticket))
+        endReached = false;
+    settle(ticket, true, shown >= total);
+}
+
+void ShopPager::settle(const Ticket& ticket, bool succeeded, bool reachedEnd)
+{
     if (!current(ticket))
         return;
     if (succeeded) {
-        if (isLastPage || count < kPageSize)
+        if (reachedEnd)
             endReached = true;
     } else if (!ticket.refresh && pageNumber == ticket.page) {
         --pageNumber;

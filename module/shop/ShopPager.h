@@ -40,8 +40,13 @@ public:
     void finishPage(const Ticket& ticket, const QJsonObject& data, int count);
     // Ends the load: `count` entries came, or none for a failure.
     void finish(const Ticket& ticket, bool succeeded, int count = 0, bool isLastPage = false);
+    // Ends the good load of a list whose replies name the total: the end is
+    // reached once the `shown` entries cover it, whatever the page size.
+    void finishShown(const Ticket& ticket, qint64 shown, qint64 total);
 
 private:
+    void settle(const Ticket& ticket, bool succeeded, bool reachedEnd);
+
     int round_ = 0;
 };
 

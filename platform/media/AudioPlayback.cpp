@@ -31,11 +31,11 @@ public:
         player_.setAudioOutput(&output_);
         connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia)
-                emit finished(true);
+                emit finished(true, {});
         });
         connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
             Log::warn(QStringLiteral("【AudioPlayer】%1").arg(text));
-            emit finished(false);
+            emit finished(false, text);
         });
     }
     bool play(const QByteArray& wav) override

@@ -25,8 +25,8 @@ public:
     virtual bool isPlaying() const = 0;
 
 signals:
-    // Playback ended by itself (ok) or on a decoding error.
-    void finished(bool ok);
+    // Playback ended by itself (ok) or on a decoding error, whose reason is error.
+    void finished(bool ok, const QString& error);
 };
 
 class AudioRecorder : public QObject {

@@ -132,13 +132,36 @@ public:
             if (device.id() == camera.deviceId) {
                 camera_ = std::make_unique<QCamera>(device);
                 session_.setCamera(camera_.get());
+                if (preset_.isValid())
+                    applyPreset();
                 return true;
             }
         }
         return false;
     }
+    bool setSessionPreset(const QSize& size) override
+    {
+        preset_ = size;
+        return applyPreset();
+    }
 
 private:
+    bool applyPreset()
+    {
+        if (!camera_)
+            return false;
+        for (const QCameraFormat& format : camera_->cameraDevice().videoFormats()) {
+            if (format.resolution() == preset_) {
+                camera_->setCameraFormat(format);
+                recorder_.setVideoResolution(preset_);
+                return true;
+            }
+        }
+        recorder_.setVideoResolution(QSize());
+        return false;
+    }
+
+    QSize preset_;
     QMediaCaptureSession session_;
     QMediaRecorder recorder_;
     std::unique_ptr<QCamera> camera_;

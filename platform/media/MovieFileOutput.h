@@ -9,6 +9,7 @@
 #include "media/CaptureDevice.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -31,6 +32,10 @@ public:
     virtual bool isRecording() const = 0;
     // Another camera for the next recording; false when it cannot be used.
     virtual bool setCamera(const CaptureDevice& camera) = 0;
+    // Records at this picture size when the camera offers it (kept across
+    // camera switches); false when it does not, and the default size stays.
+    // A file-fed camera keeps its file's size.
+    virtual bool setSessionPreset(const QSize&) { return false; }
 
 signals:
     // error is empty on success.

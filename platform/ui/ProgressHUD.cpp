@@ -1,5 +1,6 @@
 #include "ui/ProgressHUD.h"
 
+#include "ui/ActivityIndicatorView.h"
 #include "ui/ApplicationWindow.h"
 
 #include "os/Timer.h"
@@ -12,53 +13,17 @@
 
 namespace {
 QPointer<ProgressHUD> gGlobalHUD;
-constexpr int kIndicatorSize = 37;
+constexpr int kIndicatorSize = ActivityIndicatorView::kSize;
 constexpr int kBoxMargin = 20;
 constexpr int kBoxMinWidth = 100;
-constexpr qint64 kSpinnerStepMs = 80;
-constexpr int kSpinnerSteps = 12;
 }
 
-// Twelve spokes, one brighter, turning; ticks on Timer so virtual time drives it in tests.
-class ProgressHUD::Spinner : public QWidget {
+class ProgressHUD::Spinner : public ActivityIndicatorView {
 public:
     explicit Spinner(QWidget* parent)
-        : QWidget(parent)
-        , tick_([this] {
-            step_ = (step_ + 1) % kSpinnerSteps;
-            update();
-        })
+        : ActivityIndicatorView(Qt::white, parent)
     {
-        setFixedSize(kIndicatorSize, kIndicatorSize);
     }
-
-    void setRunning(bool on)
-    {
-        if (on && !tick_.isActive())
-            tick_.start(kSpinnerStepMs, true);
-        else if (!on)
-            tick_.stop();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(width() / 2.0, height() / 2.0);
-        for (int i = 0; i < kSpinnerSteps; ++i) {
-            const int age = (step_ - i + kSpinnerSteps) % kSpinnerSteps;
-            QColor c(Qt::white);
-            c.setAlphaF(1.0 - age * 0.07);
-            p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(0, -9), QPointF(0, -16));
-            p.rotate(360.0 / kSpinnerSteps);
-        }
-    }
-
-private:
-    Timer tick_;
-    int step_ = 0;
 };
 
 ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool animated)

@@ -28,7 +28,13 @@ public:
     void end()
     {
         playing_ = false;
-        emit finished(true);
+        emit finished(true, {});
+    }
+    // The playback breaks off on a decoding error.
+    void fail(const QString& why)
+    {
+        playing_ = false;
+        emit finished(false, why);
     }
 
 private:

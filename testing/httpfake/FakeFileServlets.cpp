@@ -144,6 +144,8 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
         const QString name = u.fields.value("file_name", u.fileName);
         binaries_.insert(name, { u.data, {} });
         binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+    } else if (servlet == QLatin1String("MsgVoiceUploader")) {
+        binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
     }
     return ok();
 }

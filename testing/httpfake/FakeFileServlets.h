@@ -57,7 +57,8 @@ public:
     // A file served by "BinaryDownloader" for file_name (any action); when
     // given, the reply suggests suggestedName as the file's name. A chat image
     // uploaded to "MsgImageUploader" is served the same way under its
-    // file_name, and its thumbnail (at most 200 wide) under "th_" + file_name.
+    // file_name, and its thumbnail (at most 200 wide) under "th_" + file_name;
+    // a voice uploaded to "MsgVoiceUploader" under its file_name.
     void putBinary(const QString& fileName, const QByteArray& content, const QString& suggestedName = {})
     {
         binaries_.insert(fileName, { content, suggestedName });

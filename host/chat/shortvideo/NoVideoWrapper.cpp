@@ -1,6 +1,8 @@
 #include "chat/shortvideo/NoVideoWrapper.h"
 
+#include "chat/ChatIcons.h"
 #include "chat/shortvideo/HWVideoProgress.h"
+#include "ui/ActivityIndicatorView.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -19,11 +21,8 @@ NoVideoWrapper::NoVideoWrapper(QWidget* layoutVideoView, QWidget* layoutOfNoVide
     , viewHint_(viewHint)
 {
     progress_->set(QColor(64, 64, 64), kGreen, 5);
-    loadingSpinner_ = new QLabel(QStringLiteral("◌"), layoutOfNoVideo);
+    loadingSpinner_ = new ActivityIndicatorView(kGreen, layoutOfNoVideo);
     loadingSpinner_->setObjectName(QStringLiteral("shortVideoPlay.spinner"));
-    loadingSpinner_->setAlignment(Qt::AlignCenter);
-    loadingSpinner_->setStyleSheet(QStringLiteral("color: rgb(7,193,96); font-size: 28px;"));
-    loadingSpinner_->resize(40, 40);
     loadingSpinner_->hide();
     progressText_ = new QLabel(layoutOfNoVideo);
     progressText_->setObjectName(QStringLiteral("shortVideoPlay.percent"));
@@ -56,6 +55,7 @@ void NoVideoWrapper::setSpinning(bool on)
 {
     spinning_ = on;
     loadingSpinner_->setVisible(on);
+    loadingSpinner_->setRunning(on);
 }
 
 void NoVideoWrapper::setVisible(bool visible)
@@ -111,7 +111,7 @@ void NoVideoWrapper::setText(const QString& text)
 void NoVideoWrapper::setIcon(const QString& name)
 {
     viewIcon_->setProperty("iconName", name);
-    viewIcon_->setText(QStringLiteral("⚠"));
+    viewIcon_->setPixmap(QPixmap::fromImage(ChatIcons::image(name, QSize(60, 60))));
     viewIcon_->show();
     setSpinning(false);
     progress_->hide();

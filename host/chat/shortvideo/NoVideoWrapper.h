@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class ActivityIndicatorView;
 class HWVideoProgress;
 class QLabel;
 class QWidget;
@@ -26,6 +27,7 @@ public:
     void showLoadingState();
 
     bool isSpinning() const { return spinning_; }
+    ActivityIndicatorView* loadingSpinner() const { return loadingSpinner_; }
     QLabel* progressText() const { return progressText_; }
 
 protected:
@@ -40,7 +42,7 @@ private:
     QPointer<QLabel> viewIcon_;
     QPointer<HWVideoProgress> progress_;
     QPointer<QLabel> viewHint_;
-    QLabel* loadingSpinner_ = nullptr;
+    ActivityIndicatorView* loadingSpinner_ = nullptr;
     QLabel* progressText_ = nullptr;
     bool spinning_ = false;
 };

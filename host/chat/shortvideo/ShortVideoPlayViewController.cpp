@@ -6,16 +6,13 @@
 #include "im/base/MediaBackend.h"
 #include "im/client/IMClientUi.h"
 #include "im/files/FileDownloadHelper.h"
-#include "im/files/SafeFileName.h"
 #include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -106,7 +103,7 @@ QWidget* ShortVideoPlayViewController::loadView()
     noVideo_viewIcon_ = new QLabel(noVideo_layoutOfNoVideo_);
     noVideo_viewIcon_->setObjectName(QStringLiteral("shortVideoPlay.noVideoIcon"));
     noVideo_viewIcon_->setAlignment(Qt::AlignCenter);
-    noVideo_viewIcon_->setStyleSheet(QStringLiteral("color: rgb(235,160,60); font-size: 40px;"));
+    noVideo_viewIcon_->setScaledContents(true);
     noVideo_progressForDownload_ = new HWVideoProgress(noVideo_layoutOfNoVideo_);
     noVideo_progressForDownload_->setObjectName(QStringLiteral("shortVideoPlay.download"));
     noVideo_viewHint_ = new QLabel(noVideo_layoutOfNoVideo_);
@@ -187,21 +184,13 @@ void ShortVideoPlayViewController::initPlayUILogic()
         // chat finds the file by that name next time.
         const QString name = QUrlQuery(QUrl(mVideoDataSrc_)).queryItemValue(QStringLiteral("file_name"),
                                                                           QUrl::FullyDecoded);
-        const QString file = SafeFileName::pathIn(mSavedDir_, name);
-        const QString target = file.isEmpty() ? QString() : QDir::cleanPath(file);
         downloadTask_ = FileDownloadHelper::downloadCommonFile(
-            mVideoDataSrc_, mSavedDir_,
+            mVideoDataSrc_, mSavedDir_, name,
             [weak](qint64 received, qint64 total) {
                 if (weak && total > 0)
                     weak->noVideoWrapper_->setProgress(double(received) / double(total));
             },
-            [weak, target](bool ok, const QString& savedPath) {
-                QString path = savedPath;
-                if (ok && !target.isEmpty() && savedPath != target) {
-                    QFile::remove(target);
-                    if (QFile::rename(savedPath, target))
-                        path = target;
-                }
+            [weak](bool ok, const QString& path) {
                 if (!weak)
                     return;
                 Log::info(kTag + QStringLiteral("从网络加载视频%1完成(保存位置: %2)！【成功了吗？%3】")
@@ -217,7 +206,8 @@ void ShortVideoPlayViewController::initPlayUILogic()
                 weak->mVideoFileSavedPath_ = path;
                 weak->videoPlayWrapper_->initPlay(path);
                 weak->playVideoFromFile();
-            });
+            },
+            FileDownloadHelper::md5InMediaFileName(name));
         return;
     }
     if (mVideoDataType_ == LocalFile) {

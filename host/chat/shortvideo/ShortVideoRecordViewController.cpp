@@ -54,8 +54,8 @@ ShortVideoRecordViewController::ShortVideoRecordViewController(const QString& sa
             weak->recordTimerAction();
     });
     focusTimer_.setCallback([weak] {
-        if (weak && weak->imgFocusCursor_)
-            weak->imgFocusCursor_->hide();
+        if (weak)
+            weak->focusCursorStep();
     });
 }
 
@@ -105,7 +105,7 @@ QWidget* ShortVideoRecordViewController::loadView()
     viewVideoContainer_->installEventFilter(this);
     imgFocusCursor_ = new QLabel(viewVideoContainer_);
     imgFocusCursor_->setObjectName(QStringLiteral("shortVideoRecord.focus"));
-    imgFocusCursor_->setFixedSize(60, 60);
+    imgFocusCursor_->resize(kFocusSide, kFocusSide);
     imgFocusCursor_->setStyleSheet(QStringLiteral("border: 1px solid rgb(255,200,0);"));
     imgFocusCursor_->hide();
     imgRecording_ = new QLabel(root);
@@ -218,6 +218,8 @@ void ShortVideoRecordViewController::initRecordVideo()
     }
     captureMovieFileOutput_ = media::MovieFileOutput::create(*captureDeviceInput_, microphone_);
     captureMovieFileOutput_->setMaxRecordedDurationMs(kMaxRecordMs);
+    if (!captureMovieFileOutput_->setSessionPreset(kSessionPreset))
+        Log::info(kTag + QStringLiteral("相机不支持 640×480，使用默认画面尺寸"));
     connect(captureMovieFileOutput_.get(), &media::MovieFileOutput::didFinishRecording, this,
             [this](const QString& path, qint64 value, int timescale, const QString& error) {
                 didFinishRecording(path, value, timescale, error);
@@ -285,6 +287,9 @@ void ShortVideoRecordViewController::startVideoRecording()
     cancelledRecording_ = false;
     refreshControlUI(true);
     stopVideoRecoding();
+    // The phone begins a background task here, so that a recording survives
+    // the app leaving the screen; a desktop program keeps running behind
+    // other windows, so there is no task to begin or end.
     if (!captureMovieFileOutput_->startRecording(path_)) {
         Log::warn(kTag + QStringLiteral("录制启动失败：%1").arg(path_));
         refreshControlUI(false);
@@ -444,10 +449,32 @@ void ShortVideoRecordViewController::tapScreen(const QPointF& point)
 
 void ShortVideoRecordViewController::setFocusCursorWithPoint(const QPointF& point)
 {
-    // The square marks the point for a second; the file-fed camera has no
-    // focus to set, a device camera focuses by itself.
-    imgFocusCursor_->move(int(point.x() - 30), int(point.y() - 30));
+    // The square marks the point: it shrinks from 1.5 times its size to its
+    // own over a second, then goes. The file-fed camera has no focus to set,
+    // a device camera focuses by itself.
+    focusPoint_ = point;
+    focusStartedMs_ = Clock::current().nowMs();
+    placeFocusCursor(kFocusStartScale);
     imgFocusCursor_->show();
     imgFocusCursor_->raise();
-    focusTimer_.start(1000, false);
+    focusTimer_.start(kFocusStepMs);
+}
+
+void ShortVideoRecordViewController::placeFocusCursor(double scale)
+{
+    const int side = qRound(kFocusSide * scale);
+    imgFocusCursor_->setGeometry(
+        qRound(focusPoint_.x() - side / 2.0), qRound(focusPoint_.y() - side / 2.0), side, side);
+}
+
+void ShortVideoRecordViewController::focusCursorStep()
+{
+    if (!imgFocusCursor_)
+        return;
+    const double done = qBound(0.0, double(Clock::current().nowMs() - focusStartedMs_) / kFocusAnimationMs, 1.0);
+    placeFocusCursor(kFocusStartScale + (1.0 - kFocusStartScale) * done);
+    if (done >= 1.0) {
+        focusTimer_.stop();
+        imgFocusCursor_->hide();
+    }
 }

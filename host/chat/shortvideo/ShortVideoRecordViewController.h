@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QPointF>
+#include <QSize>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,12 @@ class ShortVideoRecordViewController : public CommonViewController {
 public:
     static constexpr qint64 kMaxRecordMs = 10000;
     static constexpr int kTimerMs = 500;
+    static constexpr QSize kSessionPreset { 640, 480 };
+    // The focus square: its side, and its shrink from 1.5 times that.
+    static constexpr int kFocusSide = 60;
+    static constexpr double kFocusStartScale = 1.5;
+    static constexpr qint64 kFocusAnimationMs = 1000;
+    static constexpr int kFocusStepMs = 20;
     static inline const QString kCameraFailed
         = QStringLiteral("相机启动失败，请检查您的设备（如果您当前正在模拟器中使用本功能，请换到真机后再试）！");
     static inline const QString kInitFailed = QStringLiteral("初始化失败，无法录制视频！");
@@ -86,6 +93,8 @@ private:
     void cancelRecordingNoConfirm(bool deleteFile);
     void didFinishRecording(const QString& path, qint64 value, int timescale, const QString& error);
     void setFocusCursorWithPoint(const QPointF& point);
+    void placeFocusCursor(double scale);
+    void focusCursorStep();
 
     QString saveDirForInit_;
     bool initOK_ = false;
@@ -93,6 +102,8 @@ private:
     float time_ = 0;
     Timer timer_;
     Timer focusTimer_;
+    QPointF focusPoint_;
+    qint64 focusStartedMs_ = 0;
     QString path_;
     std::optional<media::CaptureDevice> captureDeviceInput_;
     std::optional<media::CaptureDevice> microphone_;

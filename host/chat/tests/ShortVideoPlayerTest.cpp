@@ -4,6 +4,7 @@
 // failures show in the panel; saving goes to the album only with photo
 // access; forwarding goes through the chooser and says so only once sent.
 #include "FriendChatFixture.h"
+#include "chat/ChatIcons.h"
 #include "chat/shortvideo/HWVideoProgress.h"
 #include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -18,6 +19,7 @@
 #include "media/MediaAccess.h"
 #include "im/store/FileMeta.h"
 #include "os/Config.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/AlertController.h"
 
 #include <QAbstractButton>
@@ -60,6 +62,19 @@ protected:
     template <typename T> T* find(const char* name) const
     {
         return top()->view()->findChild<T*>(QString::fromLatin1(name));
+    }
+    // A 1 s clip made for the test, with its MD5 and its message name.
+    struct Clip {
+        QString path;
+        QString md5;
+        QString name;
+    };
+    static Clip clipNamed(const QString& tag)
+    {
+        Clip clip { videoclip::make(tag, 1), {}, {} };
+        clip.md5 = FileTool::getFileMD5WithPath(clip.path);
+        clip.name = ReceivedShortVideoHelper::constructShortVideoFileName(1, clip.md5);
+        return clip;
     }
     QString hint() const { return find<QLabel>("shortVideoPlay.hint")->text(); }
     bool panelShown() const { return find<QWidget>("shortVideoPlay.noVideo")->isVisible(); }
@@ -142,9 +157,7 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     if (!videoclip::available())
         GTEST_SKIP() << "ffmpeg is missing";
     loginMe();
-    const QString clip = videoclip::make(QStringLiteral("sent"), 1);
-    const QString md5 = FileTool::getFileMD5WithPath(clip);
-    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    const auto [clip, md5, name] = clipNamed(QStringLiteral("sent"));
     files->putBigFile(md5, testsupport::readFile(clip));
 
     ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
@@ -153,6 +166,10 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(hint(), QStringLiteral("加载中"));
     EXPECT_TRUE(top()->noVideoWrapper()->isSpinning());
+    ActivityIndicatorView* spinner = top()->noVideoWrapper()->loadingSpinner();
+    const int step = spinner->step();
+    time.advance(ActivityIndicatorView::kStepMs);
+    EXPECT_NE(spinner->step(), step) << "the spinner turns";
     ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
     EXPECT_EQ(top()->videoFileSavedPath(), ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name);
     EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
@@ -166,7 +183,11 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
         nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(QStringLiteral("1_x.mp4"), QStringLiteral("00")));
     ASSERT_TRUE(testsupport::runUntil([&] { return hint() == ShortVideoPlayViewController::kDownloadFailed; }));
     EXPECT_FALSE(top()->noVideoWrapper()->isSpinning());
+    EXPECT_FALSE(top()->noVideoWrapper()->loadingSpinner()->isRunning());
     EXPECT_TRUE(find<QWidget>("shortVideoPlay.noVideoIcon")->isVisible());
+    EXPECT_EQ(find<QLabel>("shortVideoPlay.noVideoIcon")->pixmap().toImage(),
+        QPixmap::fromImage(ChatIcons::image(QStringLiteral("common_short_video_player_error_icon"), QSize(60, 60)))
+            .toImage());
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player-failed"));
     find<QPushButton>("shortVideoPlay.save")->click();
     EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNotLoaded);
@@ -262,4 +283,33 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     EXPECT_EQ(files->chunksReceived(meta->fileMd5).size(), uploads) << "nothing uploaded again";
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return ui.toasts.last() == QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded; }));
+}
+
+TEST_F(ShortVideoPlayer, ForwardingALocalVideoWhoseUploadNeverFinishedUploadsItFirst)
+{
+    if (!videoclip::available())
+        GTEST_SKIP() << "ffmpeg is missing";
+    loginMe();
+    const auto [clip, md5, name] = clipNamed(QStringLiteral("unsent"));
+    const QString local = ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name;
+    FileTool::tryCreateDirs(ReceivedShortVideoHelper::getReceivedFileSavedDir());
+    ASSERT_TRUE(QFile::copy(clip, local));
+    ASSERT_TRUE(files->bigFile(md5).isEmpty()) << "the server holds none of it";
+    PeerClient& other = peer(kOtherFriend);
+    window.reset();
+    ASSERT_TRUE(openChat());
+
+    ViewControllerFactory::goShortVideoPlayerViewController_fromFile(nav, 1, local);
+    ASSERT_TRUE(top());
+    auto target = std::make_shared<TargetEntity>();
+    target->targetId = kOtherFriend;
+    target->targetName = QStringLiteral("Gus");
+    target->targetChatType = TargetEntity::Friend;
+    top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", local }, { "videoDuration", 1 } }, 1001);
+    ASSERT_TRUE(time.runUntil([&] { return other.messagesOfTypeu(3).size() == 1; }));
+    const auto forwarded = FileMeta::fromJSON(QJsonDocument::fromJson(
+        other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object().value("m").toString());
+    ASSERT_TRUE(forwarded);
+    EXPECT_EQ(forwarded->fileName, name);
+    EXPECT_EQ(files->bigFile(md5), testsupport::readFile(clip)) << "the message went out only after the upload";
 }

@@ -92,14 +92,19 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
         << "the camera's picture shows";
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-recorder"));
 
-    // The other camera, and a tap that marks the focus for a second.
+    // The other camera, and a tap that marks the focus, shrinking, for a second.
     switchCamera->click();
     EXPECT_TRUE(recorder->initOK());
     auto* focus = find<QLabel>(recorder, "shortVideoRecord.focus");
     QTest::mouseClick(find<QLabel>(recorder, "shortVideoRecord.preview"), Qt::LeftButton, {}, QPoint(120, 200));
     EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(focus->size(), QSize(90, 90)) << "one and a half times its size at first";
     EXPECT_EQ(focus->geometry().center(), QPoint(119, 199));
-    time.advance(1000);
+    time.advance(500);
+    EXPECT_EQ(focus->size(), QSize(75, 75));
+    EXPECT_LE((focus->geometry().center() - QPoint(119, 199)).manhattanLength(), 2) << "still on the tapped point";
+    time.advance(500);
+    EXPECT_EQ(focus->size(), QSize(60, 60));
     EXPECT_FALSE(focus->isVisible());
 
     record->click();

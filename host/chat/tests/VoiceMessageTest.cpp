@@ -6,11 +6,14 @@
 // the bubble's failures.
 #include "FriendChatFixture.h"
 #include "chat/AmrWavConverter.h"
+#include "chat/ChatIcons.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
+#include "chat/voice/VoiceIcons.h"
+#include "im/base/md5.h"
 #include "im/files/SendVoiceHelper.h"
 #include "harness/FakeAudioPlayer.h"
 #include "media/AudioPlayback.h"
@@ -52,7 +55,11 @@ protected:
     void SetUp() override
     {
         FriendChatScreen::SetUp();
-        media::AudioPlayer::setFactory([this] { return std::make_unique<FakePlayer>(&played); });
+        media::AudioPlayer::setFactory([this] {
+            auto player = std::make_unique<FakePlayer>(&played);
+            lastPlayer = player.get();
+            return player;
+        });
         Config::instance().set(QStringLiteral("media.microphoneFile"), wavFile(1500));
     }
     void TearDown() override
@@ -62,6 +69,12 @@ protected:
         Config::instance().set(QStringLiteral("media.microphoneAccess"), true);
         FriendChatScreen::TearDown();
     }
+
+    static QImage keyImage(QPushButton* key, bool pressed)
+    {
+        return key->property(pressed ? "keyPressedImage" : "keyNormalImage").value<QImage>();
+    }
+    static QImage asset(const char* name) { return ChatIcons::image(QString::fromLatin1(name), QSize(30, 30)); }
 
     // Voice mode on, and the hold button.
     QPushButton* holdButton(ChatViewController* chat)
@@ -79,6 +92,7 @@ protected:
     }
 
     QList<QByteArray> played;
+    FakePlayer* lastPlayer = nullptr; // the player of the newest playback
 };
 
 } // namespace
@@ -99,6 +113,8 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
 
     press(chat);
     EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle);
+    EXPECT_FALSE(chat->holdToTalk()->holdToTalkShouldCancel());
+    ASSERT_TRUE(chat->holdToTalk()->holdToTalkRecorder());
     const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(caf).path()));
     ASSERT_TRUE(chat->holdToTalk()->holdToTalkOverlayView());
@@ -109,6 +125,14 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
         lit += bar->property("lit").toBool();
     EXPECT_GT(lit, 3) << "a loud tone lights most bars";
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-hold-to-talk"));
+    // The panel covers the screen's view whatever its size, the box centred.
+    QWidget* overlay = chat->holdToTalk()->holdToTalkOverlayView();
+    QWidget* box = overlay->findChild<QWidget*>(QStringLiteral("chat.holdToTalkBox"));
+    const QSize before = chat->view()->size();
+    chat->view()->resize(before + QSize(40, 60));
+    EXPECT_EQ(overlay->geometry(), chat->view()->rect());
+    EXPECT_EQ(box->geometry().center(), overlay->rect().center());
+    chat->view()->resize(before);
 
     QTest::mouseRelease(hold, Qt::LeftButton);
     EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
@@ -128,7 +152,6 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     EXPECT_EQ(body.value("m").toString(), sent->text);
 
     // The friend's device has no copy: the voice comes from the servlet.
-    files->putBinary(sent->text, uploads.first().data);
     QFile::remove(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + sent->text);
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, sent->text, 2), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
@@ -140,7 +163,13 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     incoming->onPlayButton(chat);
     EXPECT_TRUE(incoming->isProgressVisible()) << "the download bar shows on incoming voices";
     ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 1; }));
-    EXPECT_EQ(played.first().size(), 48 + 320 * 75);
+    const QByteArray wav = played.first();
+    ASSERT_EQ(wav.size(), 48 + 320 * 75);
+    const quint32 byteRate = qFromLittleEndian<quint32>(wav.constData() + 28);
+    const quint32 dataBytes = qFromLittleEndian<quint32>(wav.constData() + 44);
+    EXPECT_EQ(qFromLittleEndian<quint32>(wav.constData() + 24), 8000u);
+    EXPECT_EQ(dataBytes, quint32(wav.size() - 48));
+    EXPECT_DOUBLE_EQ(double(dataBytes) / byteRate, 1.5) << "the whole 1.5 s recording plays";
     EXPECT_TRUE(incoming->isPlaying());
     EXPECT_FALSE(incoming->isProgressVisible());
     EXPECT_GT(incoming->playImageFrame(), 0);
@@ -150,7 +179,10 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     // Starting the other voice stops this one; tapping a playing one stops it.
     CVXAudioMediaItem* outgoing = CVXAudioMediaItem::itemFor(*sent);
     ASSERT_TRUE(outgoing);
+    testsupport::LogCapture stopLog;
     outgoing->onPlayButton(chat);
+    EXPECT_TRUE(stopLog.contains(QStringLiteral("来自 %1").arg(quint64(outgoing->mediaHash()))))
+        << "the stop request names the item by its hash";
     EXPECT_EQ(played.size(), 2);
     EXPECT_FALSE(incoming->isPlaying());
     EXPECT_EQ(incoming->playImageFrame(), 0) << "back to the still icon";
@@ -164,6 +196,18 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     press(chat);
     EXPECT_FALSE(outgoing->isPlaying());
     QTest::mouseRelease(hold, Qt::LeftButton);
+
+    // A decoding error ends the playback and says why.
+    incoming->onPlayButton(chat);
+    ASSERT_TRUE(incoming->isPlaying());
+    {
+        testsupport::LogCapture log;
+        lastPlayer->fail(QStringLiteral("bad frame"));
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("[语音播放] 【NO】播放音频文件%1时出错了，原因:bad frame").arg(incoming->audioFileName())));
+        EXPECT_FALSE(incoming->isPlaying());
+        EXPECT_EQ(incoming->playImageFrame(), 0);
+    }
 
     incoming->onPlayButton(chat);
     EXPECT_TRUE(incoming->isPlaying());
@@ -285,9 +329,91 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     EXPECT_TRUE(played.isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("damaged AMR-NB file")));
 
-    // A name from the peer that would leave the voice folder is refused.
-    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("../../1000_x.amr"), 2), 3);
+    // A body that is not the voice its name's MD5 promises is dropped.
+    const QString forged = QStringLiteral("1000_") + md5::md5HashOfData("the real voice") + QStringLiteral(".amr");
+    files->putBinary(forged, AmrWavConverter::kAmrMagic + QByteArray(32, '\x3c'));
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, forged, 2), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 3; }));
     CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
+    EXPECT_EQ(qobject_cast<AlertController*>(window->topMostViewController())->message(),
+        CVXAudioMediaItem::kDownloadFailed);
+    EXPECT_FALSE(QFileInfo::exists(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + forged));
     EXPECT_TRUE(played.isEmpty());
+    qobject_cast<AlertController*>(window->topMostViewController())
+        ->view()
+        ->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))
+        ->click();
+    settle();
+
+    // A name from the peer that would leave the voice folder is refused.
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("../../1000_x.amr"), 2), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 4; }));
+    CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
+    EXPECT_TRUE(played.isEmpty());
+}
+
+TEST_F(VoiceMessages, AHoldStopsAndSendsByItselfAfter120Seconds)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    QPushButton* hold = holdButton(chat);
+
+    press(chat);
+    time.advance(119900);
+    EXPECT_TRUE(chat->holdToTalk()->isRecording());
+    time.advance(200);
+    EXPECT_FALSE(chat->holdToTalk()->isRecording());
+    EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+
+    // The finger, still down, slides off and lifts: nothing to cancel.
+    const int toasts = ui.toasts.size();
+    QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, QPoint(hold->width() / 2, -60));
+    settle();
+    EXPECT_FALSE(ui.toasts.mid(toasts).contains(QStringLiteral("info:") + HoldToTalkController::kCancelled));
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
+    EXPECT_EQ(chat->messagesModel()->rowCount(), 1);
+}
+
+TEST_F(VoiceMessages, TheInputKeysShowTheirPicturesAndTheirPressedPictures)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    CVXMessagesInputToolbar* toolbar = chat->inputArea()->inputToolbar();
+    QPushButton* voice = toolbar->leftBarButtonItem();
+    QPushButton* face = toolbar->leftBarButton2Item();
+    QPushButton* more = toolbar->rightBarButtonItem();
+    EXPECT_EQ(keyImage(face, false), asset("chat_face_icon_normal"));
+    EXPECT_EQ(keyImage(face, true), asset("chat_face_icon_pressed"));
+    EXPECT_EQ(keyImage(more, false), asset("chatting_list_view_plus_normal_icon"));
+    EXPECT_EQ(keyImage(more, true), asset("chatting_list_view_plus_pressed_icon"));
+    EXPECT_NE(asset("chatting_list_view_plus_normal_icon"), asset("chatting_list_view_plus_pressed_icon"));
+
+    // Held down, a key shows its pressed picture; let go, its normal one.
+    const QImage normalShown = more->icon().pixmap(QSize(30, 30)).toImage();
+    QTest::mousePress(more, Qt::LeftButton);
+    EXPECT_NE(more->icon().pixmap(QSize(30, 30)).toImage(), normalShown);
+    QTest::mouseRelease(more, Qt::LeftButton);
+    EXPECT_EQ(more->icon().pixmap(QSize(30, 30)).toImage(), normalShown);
+    settle();
+    chat->inputArea()->hideBottomBox();
+
+    // Voice mode: the voice key shows the keyboard; the face board: the face key does.
+    voice->click();
+    EXPECT_EQ(keyImage(voice, false), asset("chat_keyboard_icon_normal"));
+    EXPECT_EQ(keyImage(voice, true), asset("chat_keyboard_icon_pressed"));
+    face->click();
+    EXPECT_FALSE(chat->holdToTalk()->isVoiceMode());
+    EXPECT_EQ(keyImage(voice, false), VoiceIcons::voiceIconWithSize(28, Qt::black));
+    EXPECT_EQ(keyImage(face, false), asset("chat_keyboard_icon_normal"));
+    EXPECT_EQ(keyImage(face, true), asset("chat_keyboard_icon_pressed"));
+    face->click();
+    EXPECT_EQ(keyImage(face, false), asset("chat_face_icon_normal"));
 }

@@ -38,6 +38,13 @@ QByteArray readFile(const QString& path)
 CVXAudioMediaItem::CVXAudioMediaItem(const QString& audioFileName)
     : audioFileName_(audioFileName)
 {
+    _initPlayImageAnimation();
+}
+
+void CVXAudioMediaItem::_initPlayImageAnimation()
+{
+    // The frames themselves ("chatting_voice_normal_r_1" ... or "_l_") are
+    // painted by frame number; the still icon is frame 0.
     animation_.setCallback([this] {
         frame_ = frame_ % 3 + 1;
         emit changed();
@@ -138,7 +145,7 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
     Log::info(kTag + QStringLiteral("下载语音：%1").arg(url));
     QPointer<CVXAudioMediaItem> weak(this);
     FileDownloadHelper::downloadCommonFile(
-        url, SendVoiceHelper::getSendVoiceSavedDir(),
+        url, SendVoiceHelper::getSendVoiceSavedDir(), audioFileName_,
         [weak](qint64 received, qint64 total) {
             if (!weak || total <= 0)
                 return;
@@ -147,12 +154,6 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
         },
         [weak, failed, path](bool ok, const QString& savedPath) {
             Log::info(kTag + QStringLiteral("sucess=%1, fileSavedPath=%2").arg(ok).arg(savedPath));
-            // The voice is kept under the message's own name, whatever name the
-            // server suggested, so that the next tap finds it.
-            if (ok && savedPath != path) {
-                QFile::remove(path);
-                ok = QFile::rename(savedPath, path);
-            }
             if (!weak)
                 return;
             if (!ok) {
@@ -164,7 +165,8 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
             weak->playAudio();
             weak->progressVisible_ = false;
             emit weak->changed();
-        });
+        },
+        FileDownloadHelper::md5InMediaFileName(audioFileName_));
 }
 
 void CVXAudioMediaItem::setAudioData(const QByteArray& amr)
@@ -179,7 +181,7 @@ void CVXAudioMediaItem::playAudio()
 {
     if (audioData2_.isEmpty())
         return;
-    stopPlayRequestNotificatin_POST(QString::number(quintptr(this)));
+    stopPlayRequestNotificatin_POST(QString::number(quint64(mediaHash())));
     // Ends an earlier player of this item (which drops the data: keep it),
     // then observes: after the post, so that the post does not stop this item.
     const QByteArray data = audioData2_;
@@ -192,7 +194,11 @@ void CVXAudioMediaItem::playAudio()
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
     audioPlayer_ = media::AudioPlayer::create();
     connect(audioPlayer_.get(), &media::AudioPlayer::finished, this,
-            [this](bool ok) { audioPlayerDidFinishPlaying(ok); });
+            [this](bool ok, const QString& error) {
+                if (!ok)
+                    audioPlayerDecodeErrorDidOccur(error);
+                audioPlayerDidFinishPlaying(ok);
+            });
     if (!audioPlayer_->play(audioData2_)) {
         audioPlayer_.reset();
         return;
@@ -200,11 +206,13 @@ void CVXAudioMediaItem::playAudio()
     startPlayImageAnimation();
 }
 
-void CVXAudioMediaItem::audioPlayerDidFinishPlaying(bool successfully)
+void CVXAudioMediaItem::audioPlayerDecodeErrorDidOccur(const QString& error)
 {
-    if (!successfully)
-        Log::warn(QStringLiteral("[语音播放] 【NO】播放音频文件%1时出错了，原因:%2")
-                      .arg(audioFileName_, QStringLiteral("decode error")));
+    Log::warn(QStringLiteral("[语音播放] 【NO】播放音频文件%1时出错了，原因:%2").arg(audioFileName_, error));
+}
+
+void CVXAudioMediaItem::audioPlayerDidFinishPlaying(bool)
+{
     // A player that failed has stopped as well: the icon must not go on moving.
     stopPlayRequestNotificatin_REMOVE();
     stopAudio();
@@ -250,21 +258,24 @@ void CVXAudioMediaItem::stopPlayRequestNotificatin_ADD()
 {
     if (observer_)
         return;
-    Log::debug(kTag + QStringLiteral("%1 开始监听停止播放通知").arg(quintptr(this)));
-    observer_ = NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(kStopPlayRequest), nullptr, [this](const Notification& n) {
-            Log::info(kTag + QStringLiteral("%1 收到停止播放请求（来自 %2）")
-                                 .arg(quintptr(this))
-                                 .arg(n.userInfo.value(QStringLiteral("sender")).toString()));
-            stopAudio();
-        });
+    Log::debug(kTag + QStringLiteral("%1 开始监听停止播放通知").arg(quint64(mediaHash())));
+    observer_ = NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kStopPlayRequest), nullptr,
+        [this](const Notification& n) { stopAudioforNotitication(n); });
+}
+
+void CVXAudioMediaItem::stopAudioforNotitication(const Notification& n)
+{
+    Log::info(kTag + QStringLiteral("%1 收到停止播放请求（来自 %2）")
+                         .arg(quint64(mediaHash()))
+                         .arg(n.userInfo.value(QStringLiteral("sender")).toString()));
+    stopAudio();
 }
 
 void CVXAudioMediaItem::stopPlayRequestNotificatin_REMOVE()
 {
     if (!observer_)
         return;
-    Log::debug(kTag + QStringLiteral("%1 停止监听停止播放通知").arg(quintptr(this)));
+    Log::debug(kTag + QStringLiteral("%1 停止监听停止播放通知").arg(quint64(mediaHash())));
     NotificationCenter::defaultCenter().removeObserver(observer_);
     observer_ = 0;
 }

@@ -66,6 +66,8 @@ public:
     QByteArray audioData2() const { return audioData2_; }
 
     void stopPlayRequestNotificatin_ADD();
+    // The stop-play notification's answer: logs who asked, then stops.
+    void stopAudioforNotitication(const Notification& notification);
     void stopPlayRequestNotificatin_REMOVE();
     // Asks every playing voice message to stop; sender names the asker in the log.
     static void stopPlayRequestNotificatin_POST(const QString& sender);
@@ -79,9 +81,11 @@ signals:
 
 private:
     void setAudioData(const QByteArray& amr);
+    void _initPlayImageAnimation();
     void startPlayImageAnimation();
     void stopPlayImageAnimation();
     void audioPlayerDidFinishPlaying(bool successfully);
+    void audioPlayerDecodeErrorDidOccur(const QString& error);
 
     QString audioFileName_;
     bool outgoing_ = true;

@@ -1,6 +1,7 @@
 #include "chat/voice/HoldToTalkController.h"
 
 #include "chat/AmrWavConverter.h"
+#include "chat/ChatIcons.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +29,8 @@
 namespace {
 
 const QString kTag = QStringLiteral("[按住说话] ");
+const QString kKeyboardNormal = QStringLiteral("chat_keyboard_icon_normal");
+const QString kKeyboardPressed = QStringLiteral("chat_keyboard_icon_pressed");
 
 // The microphone of the floating panel, white on the dark box.
 class MicrophoneView : public QWidget {
@@ -52,6 +56,29 @@ protected:
     }
 };
 
+// One bar of the level meter: green, rounded, dim until lit.
+class VolumeBar : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setLit(bool lit)
+    {
+        setProperty("lit", lit);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor green(92, 214, 92);
+        green.setAlphaF(property("lit").toBool() ? 1.0 : 0.3);
+        p.setBrush(green);
+        p.drawRoundedRect(QRectF(rect()), 2.5, 2.5);
+    }
+};
+
 QString greyStyle(double grey)
 {
     const int g = qRound(grey * 255);
@@ -72,19 +99,63 @@ HoldToTalkController::HoldToTalkController(CVXMessagesInputArea* inputArea, QWid
         if (weak)
             weak->meteringTick();
     });
-    if (inputArea) {
-        QPushButton* key = inputArea->inputToolbar()->leftBarButtonItem();
-        key->setText({});
-        key->setIcon(QIcon(QPixmap::fromImage(VoiceIcons::voiceIconWithSize(28, Qt::black))));
-        key->setIconSize(QSize(28, 28));
-    }
+    applyBlackTintToToolbarButtons();
+}
+
+void HoldToTalkController::setBlackTintedBgImage(const QString& imageName, QPushButton* button, ControlState state)
+{
+    CVXMessagesInputToolbar::setKeyImage(
+        button, ChatIcons::image(imageName, QSize(30, 30)), state == ControlState::Highlighted);
+}
+
+void HoldToTalkController::applyBlackTintToToolbarButtons()
+{
+    if (!inputArea_)
+        return;
+    CVXMessagesInputToolbar* toolbar = inputArea_->inputToolbar();
+    setVoiceKeyIcon();
+    toolbar->leftButton2ShowsKeyboard() ? setLeftButton2ToKeyboardStyle() : resetLeftButton2Style();
+    QPointer<HoldToTalkController> weak(this);
+    toolbar->leftButton2StyleChanged = [weak](bool keyboard) {
+        if (weak)
+            keyboard ? weak->setLeftButton2ToKeyboardStyle() : weak->resetLeftButton2Style();
+    };
+    setBlackTintedKey(toolbar->rightBarButtonItem(), QStringLiteral("chatting_list_view_plus_normal_icon"),
+                      QStringLiteral("chatting_list_view_plus_pressed_icon"));
+}
+
+void HoldToTalkController::setBlackTintedKey(QPushButton* key, const QString& normal, const QString& pressed)
+{
+    setBlackTintedBgImage(normal, key, ControlState::Normal);
+    setBlackTintedBgImage(pressed, key, ControlState::Highlighted);
+}
+
+void HoldToTalkController::resetLeftButton2Style()
+{
+    if (inputArea_)
+        setBlackTintedKey(inputArea_->inputToolbar()->leftBarButton2Item(), QStringLiteral("chat_face_icon_normal"),
+                          QStringLiteral("chat_face_icon_pressed"));
+}
+
+void HoldToTalkController::setLeftButton2ToKeyboardStyle()
+{
+    if (inputArea_)
+        setBlackTintedKey(inputArea_->inputToolbar()->leftBarButton2Item(), kKeyboardNormal, kKeyboardPressed);
+}
+
+void HoldToTalkController::setVoiceKeyIcon()
+{
+    QPushButton* key = inputArea_->inputToolbar()->leftBarButtonItem();
+    const QImage voice = VoiceIcons::voiceIconWithSize(28, Qt::black);
+    CVXMessagesInputToolbar::setKeyImage(key, voice, false);
+    CVXMessagesInputToolbar::setKeyImage(key, voice, true);
 }
 
 HoldToTalkController::~HoldToTalkController()
 {
-    meteringTimer_.stop();
-    if (recorder_ && recorder_->isRecording())
-        recorder_->cancel();
+    stopHoldToTalkMeteringTimer();
+    if (holdToTalkRecorder_ && holdToTalkRecorder_->isRecording())
+        holdToTalkRecorder_->cancel();
     if (!path_.isEmpty())
         FileTool::removeFile(path_);
 }
@@ -97,7 +168,7 @@ int HoldToTalkController::litBars(double power)
 
 bool HoldToTalkController::isRecording() const
 {
-    return recorder_ && recorder_->isRecording();
+    return holdToTalkRecorder_ && holdToTalkRecorder_->isRecording();
 }
 
 void HoldToTalkController::toggleVoiceMode()
@@ -113,15 +184,13 @@ void HoldToTalkController::toggleVoiceMode()
         composer->hide();
         placeButton();
         holdToTalkButton_->show();
-        key->setIcon({});
-        key->setText(QStringLiteral("⌨"));
+        setBlackTintedKey(key, kKeyboardNormal, kKeyboardPressed);
         inputArea_->hideBottomBox();
         composer->clearFocus();
     } else {
         holdToTalkButton_->hide();
         composer->show();
-        key->setText({});
-        key->setIcon(QIcon(QPixmap::fromImage(VoiceIcons::voiceIconWithSize(28, Qt::black))));
+        setVoiceKeyIcon();
         composer->setFocus();
     }
 }
@@ -133,9 +202,7 @@ void HoldToTalkController::leaveVoiceMode()
     isVoiceMode_ = false;
     holdToTalkButton_->hide();
     inputArea_->composer()->show();
-    QPushButton* key = inputArea_->inputToolbar()->leftBarButtonItem();
-    key->setText({});
-    key->setIcon(QIcon(QPixmap::fromImage(VoiceIcons::voiceIconWithSize(28, Qt::black))));
+    setVoiceKeyIcon();
 }
 
 void HoldToTalkController::setupHoldToTalkButton()
@@ -167,6 +234,10 @@ void HoldToTalkController::setButtonLook(const QString& title, double grey)
 
 bool HoldToTalkController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == overlayParent_ && event->type() == QEvent::Resize) {
+        placeOverlay();
+        return false;
+    }
     if (inputArea_ && watched == inputArea_->composer()
         && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         placeButton();
@@ -214,7 +285,7 @@ bool HoldToTalkController::eventFilter(QObject* watched, QEvent* event)
 void HoldToTalkController::holdToTalkTouchDown()
 {
     setButtonLook(kReleaseTitle, 0.88);
-    shouldCancel_ = false;
+    holdToTalkShouldCancel_ = false;
     holding_ = true;
     CVXAudioMediaItem::stopPlayRequestNotificatin_POST(QStringLiteral("hold_to_talk"));
     startHoldToTalkRecording();
@@ -224,7 +295,7 @@ void HoldToTalkController::holdToTalkTouchUp()
 {
     holding_ = false;
     setButtonLook(kHoldTitle, 0.95);
-    if (shouldCancel_) {
+    if (holdToTalkShouldCancel_) {
         cancelHoldToTalkRecording();
         IMClientUi::current().showToastInfo(kCancelled);
     } else {
@@ -250,14 +321,14 @@ void HoldToTalkController::holdToTalkTouchUpOutside()
 void HoldToTalkController::holdToTalkTouchDragExit()
 {
     setButtonLook(kCancelTitle, 0.88);
-    shouldCancel_ = true;
+    holdToTalkShouldCancel_ = true;
     updateHoldToTalkOverlay(true);
 }
 
 void HoldToTalkController::holdToTalkTouchDragEnter()
 {
     setButtonLook(kReleaseTitle, 0.88);
-    shouldCancel_ = false;
+    holdToTalkShouldCancel_ = false;
     updateHoldToTalkOverlay(false);
 }
 
@@ -284,12 +355,14 @@ void HoldToTalkController::doStartHoldToTalkRecording()
     if (!session.setCategory(media::AudioSession::Category::PlayAndRecord, media::AudioSession::DefaultToSpeaker, &error)
         || !session.setMode(media::AudioSession::Mode::Default, &error) || !session.setActive(true, &error))
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
+    // The phone sets the input gain to 1.0 here; the desktop's input has no
+    // gain of its own to set, it records at the level the system gives.
     path_ = QDir::temp().filePath(
         QStringLiteral("holdtotalk_%1.caf").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-    recorder_ = media::AudioRecorder::create();
-    if (!recorder_ || !recorder_->start()) {
+    holdToTalkRecorder_ = media::AudioRecorder::create();
+    if (!holdToTalkRecorder_ || !holdToTalkRecorder_->start()) {
         Log::error(kTag + QStringLiteral("录音器创建失败"));
-        recorder_.reset();
+        holdToTalkRecorder_.reset();
         return;
     }
     showHoldToTalkOverlay();
@@ -298,11 +371,11 @@ void HoldToTalkController::doStartHoldToTalkRecording()
 void HoldToTalkController::stopHoldToTalkRecordingAndSend()
 {
     dismissHoldToTalkOverlay();
-    if (!recorder_)
+    if (!holdToTalkRecorder_)
         return;
-    const double seconds = recorder_->currentTime();
-    const bool written = recorder_->stopInto(path_);
-    recorder_.reset();
+    const double seconds = holdToTalkRecorder_->currentTime();
+    const bool written = holdToTalkRecorder_->stopInto(path_);
+    holdToTalkRecorder_.reset();
     if (seconds < 1.0) {
         IMClientUi::current().showToastInfo(kTooShort);
         FileTool::removeFile(path_);
@@ -326,9 +399,9 @@ void HoldToTalkController::stopHoldToTalkRecordingAndSend()
 void HoldToTalkController::cancelHoldToTalkRecording()
 {
     dismissHoldToTalkOverlay();
-    if (recorder_ && recorder_->isRecording())
-        recorder_->cancel();
-    recorder_.reset();
+    if (holdToTalkRecorder_ && holdToTalkRecorder_->isRecording())
+        holdToTalkRecorder_->cancel();
+    holdToTalkRecorder_.reset();
     if (!path_.isEmpty()) {
         FileTool::removeFile(path_);
         path_.clear();
@@ -342,53 +415,81 @@ void HoldToTalkController::showHoldToTalkOverlay()
     overlay_ = new QWidget(overlayParent_);
     overlay_->setObjectName(QStringLiteral("chat.holdToTalkOverlay"));
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay_->setGeometry(overlayParent_->rect());
-    auto* box = new QWidget(overlay_);
-    box->setObjectName(QStringLiteral("chat.holdToTalkBox"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#chat\\.holdToTalkBox { background: rgba(0,0,0,217); border-radius: 12px; }"));
-    box->setGeometry((overlay_->width() - 180) / 2, (overlay_->height() - 200) / 2, 180, 200);
-    auto* mic = new MicrophoneView(box);
+    overlayBox_ = new QWidget(overlay_);
+    overlayBox_->setObjectName(QStringLiteral("chat.holdToTalkBox"));
+    overlayBox_->setAttribute(Qt::WA_StyledBackground);
+    overlayBox_->setStyleSheet(
+        QStringLiteral("#chat\\.holdToTalkBox { background: rgba(0,0,0,217); border-radius: 12px; }"));
+    overlayBox_->resize(180, 200);
+    auto* mic = new MicrophoneView(overlayBox_);
     mic->setGeometry(35, 20, 40, 70);
     // The meter: 50 x 50, 8 right of the microphone, its bottom 5 above the microphone's.
     const QRect meter(35 + 40 + 8, 20 + 70 - 5 - 50, 50, 50);
     bars_.clear();
     for (int i = 0; i < 7; ++i) {
-        auto* bar = new QWidget(box);
+        auto* bar = new VolumeBar(overlayBox_);
         bar->setObjectName(QStringLiteral("chat.holdToTalkBar%1").arg(i));
-        bar->setAttribute(Qt::WA_StyledBackground);
         const int h = qRound(10 + 5.5 * i);
         bar->setGeometry(meter.left() + 7 * i, meter.bottom() + 1 - h, 5, h);
-        bar->setProperty("lit", false);
-        bar->setStyleSheet(QStringLiteral("background: rgba(92,214,92,77); border-radius: 2px;"));
+        bar->setLit(false);
         bars_ << bar;
     }
-    durationLabel_ = new QLabel(QStringLiteral("0\""), box);
+    durationLabel_ = new QLabel(QStringLiteral("0\""), overlayBox_);
     durationLabel_->setObjectName(QStringLiteral("chat.holdToTalkDuration"));
     durationLabel_->setAlignment(Qt::AlignCenter);
-    durationLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 500;"));
+    // Digits of one width, so that the count does not jiggle as it grows.
+    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    digits.setPixelSize(18);
+    digits.setWeight(QFont::Medium);
+    durationLabel_->setFont(digits);
+    durationLabel_->setStyleSheet(QStringLiteral("color: white;"));
     durationLabel_->setGeometry(0, 20 + 70 + 8, 180, 24);
-    hintLabel_ = new QLabel(kHintNormal, box);
+    hintLabel_ = new QLabel(kHintNormal, overlayBox_);
     hintLabel_->setObjectName(QStringLiteral("chat.holdToTalkHint"));
     hintLabel_->setAlignment(Qt::AlignCenter);
     hintLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
     hintLabel_->setGeometry(8, 20 + 70 + 8 + 24 + 4, 180 - 16, 18);
+    // The layer covers the screen's view and follows its size.
+    overlayParent_->installEventFilter(this);
+    placeOverlay();
     overlay_->show();
     overlay_->raise();
-    meteringTimer_.start(kMeteringMs);
+    startHoldToTalkMeteringTimer();
+}
+
+void HoldToTalkController::placeOverlay()
+{
+    if (!overlay_ || !overlayParent_)
+        return;
+    overlay_->setGeometry(overlayParent_->rect());
+    overlayBox_->move((overlay_->width() - overlayBox_->width()) / 2, (overlay_->height() - overlayBox_->height()) / 2);
 }
 
 void HoldToTalkController::dismissHoldToTalkOverlay()
 {
-    meteringTimer_.stop();
+    stopHoldToTalkMeteringTimer();
     if (!overlay_)
         return;
+    if (overlayParent_)
+        overlayParent_->removeEventFilter(this);
     overlay_->deleteLater();
     overlay_->hide();
     overlay_ = nullptr;
+    overlayBox_ = nullptr;
     durationLabel_ = nullptr;
     hintLabel_ = nullptr;
     bars_.clear();
+}
+
+void HoldToTalkController::startHoldToTalkMeteringTimer()
+{
+    stopHoldToTalkMeteringTimer();
+    meteringTimer_.start(kMeteringMs);
+}
+
+void HoldToTalkController::stopHoldToTalkMeteringTimer()
+{
+    meteringTimer_.stop();
 }
 
 void HoldToTalkController::updateHoldToTalkOverlay(bool cancel)
@@ -402,19 +503,21 @@ void HoldToTalkController::updateHoldToTalkOverlay(bool cancel)
 
 void HoldToTalkController::meteringTick()
 {
-    if (!recorder_ || !recorder_->isRecording())
+    if (!holdToTalkRecorder_ || !holdToTalkRecorder_->isRecording())
         return;
-    const int lit = litBars(recorder_->averagePower());
-    for (int i = 0; i < bars_.size(); ++i) {
-        bars_[i]->setProperty("lit", i < lit);
-        bars_[i]->setStyleSheet(i < lit ? QStringLiteral("background: rgb(92,214,92); border-radius: 2px;")
-                                        : QStringLiteral("background: rgba(92,214,92,77); border-radius: 2px;"));
-    }
-    const double seconds = recorder_->currentTime();
+    const int lit = litBars(holdToTalkRecorder_->averagePower());
+    for (int i = 0; i < bars_.size(); ++i)
+        static_cast<VolumeBar*>(bars_[i])->setLit(i < lit);
+    const double seconds = holdToTalkRecorder_->currentTime();
     if (durationLabel_)
         durationLabel_->setText(QStringLiteral("%1\"").arg(int(seconds)));
     if (seconds >= kMaxSeconds) {
+        // The hold is over: the finger still on the screen moves and lifts
+        // without a recording, so neither may cancel anything.
         holding_ = false;
+        pressed_ = false;
+        inside_ = true;
+        holdToTalkShouldCancel_ = false;
         setButtonLook(kHoldTitle, 0.95);
         stopHoldToTalkRecordingAndSend();
     }

@@ -47,7 +47,19 @@ public:
     // How many of the seven bars a level (dB) lights.
     static int litBars(double averagePowerDb);
 
+    enum class ControlState { Normal, Highlighted };
+    // The named picture, in black, as the button's picture for that state.
+    static void setBlackTintedBgImage(const QString& imageName, QPushButton* button, ControlState state);
+    // The input bar's three keys in black: the voice key's drawn icon, the
+    // face key's and the more key's pictures.
+    void applyBlackTintToToolbarButtons();
+    // The face key's face pictures, or its keyboard pictures.
+    void resetLeftButton2Style();
+    void setLeftButton2ToKeyboardStyle();
+
     bool isVoiceMode() const { return isVoiceMode_; }
+    // The voice key.
+    void didPressLeftButton() { toggleVoiceMode(); }
     void toggleVoiceMode();
     // Leaves voice mode without touching the keyboard (the face key does).
     void leaveVoiceMode();
@@ -57,6 +69,8 @@ public:
     QLabel* hintLabel() const { return hintLabel_; }
     QList<QWidget*> volumeBars() const { return bars_; }
     bool isRecording() const;
+    bool holdToTalkShouldCancel() const { return holdToTalkShouldCancel_; }
+    media::AudioRecorder* holdToTalkRecorder() const { return holdToTalkRecorder_.get(); }
     QString holdToTalkRecordingPath() const { return path_; }
 
     // The six touch events of the button (its mouse events come here too).
@@ -83,22 +97,28 @@ private:
     void showHoldToTalkOverlay();
     void dismissHoldToTalkOverlay();
     void updateHoldToTalkOverlay(bool cancel);
+    void startHoldToTalkMeteringTimer();
+    void stopHoldToTalkMeteringTimer();
     void meteringTick();
+    void setVoiceKeyIcon();
+    static void setBlackTintedKey(QPushButton* key, const QString& normal, const QString& pressed);
+    void placeOverlay();
     void placeButton();
 
     QPointer<CVXMessagesInputArea> inputArea_;
     QPointer<QWidget> overlayParent_;
     bool isVoiceMode_ = false;
     QPushButton* holdToTalkButton_ = nullptr;
-    std::unique_ptr<media::AudioRecorder> recorder_;
+    std::unique_ptr<media::AudioRecorder> holdToTalkRecorder_;
     QString path_;
-    bool shouldCancel_ = false;
+    bool holdToTalkShouldCancel_ = false;
     bool pressed_ = false;
     bool holding_ = false;
     bool inside_ = true;
     // A newer hold makes the permission answer of an older one stale.
     int hold_ = 0;
     QWidget* overlay_ = nullptr;
+    QWidget* overlayBox_ = nullptr;
     QList<QWidget*> bars_;
     QLabel* durationLabel_ = nullptr;
     QLabel* hintLabel_ = nullptr;

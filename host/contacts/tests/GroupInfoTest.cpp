@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QTest>
+#include <functional>
 
 using fakehttp::RestCall;
 using fakehttp::RestReply;
@@ -123,13 +124,16 @@ protected:
         MessagingFixture::TearDown();
     }
 
-    template <class Screen> Screen* open(const std::shared_ptr<GroupEntity>& group)
+    template <class Screen>
+    Screen* open(const std::shared_ptr<GroupEntity>& group, const std::function<void(Screen*)>& beforeShown = {})
     {
         window = std::make_unique<ApplicationWindow>();
         nav = new NavigationController(new ViewController);
         window->setRootViewController(nav);
         window->show();
         auto* screen = new Screen(group);
+        if (beforeShown)
+            beforeShown(screen);
         nav->pushViewController(screen, false);
         settle();
         return screen;
@@ -451,12 +455,19 @@ TEST_F(GroupInfoScreens, MemberAvatarsArriveFromTheAvatarServletIntoTheirCellsOn
                 { "userAvatarFileName", "fay.png" } } };
         return RestReply::ok(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     });
-    auto* screen = open<GroupInfoViewControllerV2>(team());
-    ASSERT_TRUE(testsupport::runUntil([&] { return screen->memberList().size() == 2; }));
-    GroupMemberGridModel* grid = screen->gridModel();
+    // Watched before the screen shows: its grid asks for the pictures as soon
+    // as the members are there, and a fast download lands at once.
     QList<int> changed;
-    QObject::connect(grid, &QAbstractItemModel::dataChanged,
-        [&](const QModelIndex& from, const QModelIndex&) { changed << from.row(); });
+    auto* screen = open<GroupInfoViewControllerV2>(team(), [&](GroupInfoViewControllerV2* s) {
+        s->view();
+        QObject::connect(s->gridModel(), &QAbstractItemModel::dataChanged,
+            [&](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(GroupMemberGridModel::AvatarRole))
+                    changed << from.row();
+            });
+    });
+    GroupMemberGridModel* grid = screen->gridModel();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->memberList().size() == 2; }));
     grid->index(0).data(GroupMemberGridModel::AvatarRole);
     grid->index(1).data(GroupMemberGridModel::AvatarRole);
     ASSERT_TRUE(testsupport::runUntil(

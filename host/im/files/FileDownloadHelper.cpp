@@ -2,6 +2,7 @@
 
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
+#include "im/base/md5.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileServlets.h"
 #include "im/files/ImageCache.h"
@@ -10,22 +11,11 @@
 #include "os/Log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
-
-namespace {
-QString suggestedName(QNetworkReply* reply)
-{
-    const QString disposition = QString::fromUtf8(reply->rawHeader("Content-Disposition"));
-    static const QRegularExpression re(QStringLiteral("filename=\"?([^\";]+)\"?"));
-    const QRegularExpressionMatch m = re.match(disposition);
-    QString name = m.hasMatch() ? m.captured(1) : reply->url().fileName();
-    name = SafeFileName::baseName(name);
-    return name.isEmpty() ? QStringLiteral("download") : name;
-}
-}
 
 namespace {
 void report(const FileDownloadHelper::ImageComplete& complete, bool ok, const QImage& image)
@@ -169,9 +159,28 @@ void FileDownloadHelper::loadChattingShortVideoPreviewImgWithURL(
     loadChattingImgWithURL(url, logTag, std::move(complete));
 }
 
-QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(
-    const QString& url, const QString& toDir, Progress pg, Complete complete)
+QString FileDownloadHelper::md5InMediaFileName(const QString& fileName)
 {
+    // "<duration in ms>_<md5>.<extension>", as voice and short-video names are made.
+    static const QRegularExpression re(QStringLiteral("^[0-9]+_([0-9a-fA-F]{32})\\.[A-Za-z0-9]+$"));
+    const QRegularExpressionMatch m = re.match(fileName);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& url, const QString& toDir,
+    const QString& fileName, Progress pg, Complete complete, const QString& expectedMd5)
+{
+    // The name is ours, never the server's: a reply naming another file must
+    // not overwrite it.
+    const QString path = SafeFileName::baseName(fileName) == fileName
+        ? QDir::cleanPath(SafeFileName::pathIn(toDir, fileName))
+        : QString();
+    if (path.isEmpty()) {
+        Log::warn(QStringLiteral("[FileDownloadHelper] 无效的文件名：%1").arg(fileName));
+        if (complete)
+            complete(false, {});
+        return nullptr;
+    }
     QNetworkRequest request { QUrl(url) };
     FileServlets::setupRequest(&request);
     auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
@@ -180,23 +189,31 @@ QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(
         if (pg)
             pg(received, total);
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam, toDir, complete] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam, toDir, path, expectedMd5, complete] {
         reply->deleteLater();
         nam->deleteLater();
+        auto fail = [&complete] {
+            if (complete)
+                complete(false, {});
+        };
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
             Log::warn(QStringLiteral("[FileDownloadHelper] 下载失败：%1").arg(reply->errorString()));
-            if (complete)
-                complete(false, {});
+            fail();
+            return;
+        }
+        const QByteArray body = reply->readAll();
+        // A body that is not the named file never lands on disk.
+        if (!expectedMd5.isEmpty() && md5::md5HashOfData(body) != expectedMd5.toLower()) {
+            Log::warn(QStringLiteral("[FileDownloadHelper] 下载的内容与 MD5 %1 不符，已丢弃：%2").arg(expectedMd5, path));
+            fail();
             return;
         }
         FileTool::tryCreateDirs(toDir);
-        const QString path = toDir + u'/' + suggestedName(reply);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(body) < 0 || !file.commit()) {
             Log::warn(QStringLiteral("[FileDownloadHelper] 保存失败：%1").arg(path));
-            if (complete)
-                complete(false, {});
+            fail();
             return;
         }
         if (complete)

@@ -40,8 +40,13 @@ public:
     static void loadChattingShortVideoPreviewImgWithURL(
         const QString& url, const QString& logTag, ImageComplete complete);
 
-    // GETs the URL into toDir (made when missing) under the name the server
-    // suggests, reduced to a safe base name; returns the running transfer.
-    static QPointer<QNetworkReply> downloadCommonFile(
-        const QString& url, const QString& toDir, Progress pg, Complete complete);
+    // GETs the URL into toDir (made when missing) under fileName, which must be
+    // a plain base name; whatever name the server suggests is ignored. With an
+    // expected MD5 a body that does not match is dropped and reported as a
+    // failure. Returns the running transfer (null when refused at once).
+    static QPointer<QNetworkReply> downloadCommonFile(const QString& url, const QString& toDir,
+        const QString& fileName, Progress pg, Complete complete, const QString& expectedMd5 = {});
+    // The MD5 a voice or short-video file name carries ("<ms>_<md5>.<ext>"),
+    // lower case; null when the name carries none.
+    static QString md5InMediaFileName(const QString& fileName);
 };

@@ -97,6 +97,23 @@ TEST(ShopApiServiceTokens, RefusalsRefreshOnceAndRepeatOnce)
     EXPECT_EQ(run.hostCalls.count("refreshAuthToken"), 2);
 }
 
+TEST(ShopApiServiceTokens, ARefreshThatYieldsTheSameTokenDoesNotRepeat)
+{
+    ApiRun run;
+    run.finance.setRequireBearer(true);
+    run.finance.addShopOrder(QStringLiteral("O-1"), QStringLiteral("3"), QStringLiteral("USDT"), QStringLiteral("a@b.co"));
+    const QString stale = run.revoked();
+    run.shopApi().setToken(stale);
+    run.authTokens = { stale };
+    run.refreshed = { stale };
+    const auto refused = run.shop([](ApiService& api) { return api.queryTolvanaPayment(QStringLiteral("O-1"), std::nullopt); });
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok);
+    EXPECT_EQ(refused->status, 401);
+    EXPECT_EQ(run.hostCalls.count("refreshAuthToken"), 1);
+    EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kShopQuery), 1) << "the same token is not sent again";
+}
+
 TEST(ShopApiServiceTokens, NoTokenInAnyChannelSendsNoAuthorization)
 {
     ApiRun run;

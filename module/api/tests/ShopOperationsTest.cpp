@@ -47,9 +47,13 @@ TEST(ShopOperations, EachOperationSendsItsMethodPathAndEncoding)
         { "addresses", [](ApiService& a) { return a.getAddressList(); }, "GET", "/address/list", json, "" },
         { "address", [](ApiService& a) { return a.getAddressDetails(QStringLiteral("7")); }, "GET", "/address/get-details?id=7", json, "" },
         { "add address", [](ApiService& a) { return a.addAddress({ { "contactName", "A&B" }, { "phone", "1" }, { "isDefault", true }, { "pingkuCityId", 1607 } }); },
-          "POST", "/address/add", form, "contactName=A%26B&isDefault=true&phone=1&pingkuCityId=1607" },
+          "POST", "/address/add", form, "contactName=A%26B&phone=1&isDefault=true&pingkuCityId=1607" },
+        { "set default", [](ApiService& a) {
+              return a.updateAddress({ { "default", true }, { "address", "1号" }, { "province", "P" }, { "pingkuCityId", 2 }, { "phone", "1" }, { "id", "7" } });
+          }, "POST", "/address/update", form, "id=7&phone=1&pingkuCityId=2&province=P&address=1%E5%8F%B7&default=true" },
         { "delete address", [](ApiService& a) { return a.deleteAddress(QStringLiteral("7")); }, "POST", "/address/delete", form, "id=7" },
-        { "prepare", [](ApiService& a) { return a.prepareOrder({ { "ignorePrice", true } }); }, "POST", "/order/prepare-order", json, "{\"ignorePrice\":true}" },
+        { "prepare", [](ApiService& a) { return a.prepareOrder({ { "phone", "1" }, { "orderSubList", QJsonArray() }, { "buyerOrderId", "B" }, { "ignorePrice", true } }); },
+          "POST", "/order/prepare-order", json, "{\"ignorePrice\":true,\"buyerOrderId\":\"B\",\"orderSubList\":[],\"phone\":\"1\"}" },
         { "create order", [order](ApiService& a) { return a.createTolvanaOrder(order); }, "POST", "/payment/tolvana/order", json,
           "{\"buyerOrderId\":\"B-1\",\"contactName\":\"张三\",\"phone\":\"13800000000\",\"province\":\"广东省\",\"city\":\"深圳市\","
           "\"address\":\"科技园1号\",\"orderSubList\":[{\"productSpecsId\":\"1021\",\"quantity\":1}],\"ignorePrice\":true,"
@@ -67,7 +71,8 @@ TEST(ShopOperations, EachOperationSendsItsMethodPathAndEncoding)
               return a.getMyOrderSubList(1, 1, 50, f);
           }, "GET", "/order/get-my-order-sub-list?pageNum=1&current=1&pageSize=50&expressStatus=2&phone=138", json, "" },
         { "order detail", [](ApiService& a) { return a.getOrderDetails(QStringLiteral("SO1")); }, "POST", "/order/query-order", json, "{\"orderId\":\"SO1\"}" },
-        { "refund", [](ApiService& a) { return a.applyRefund({ { "orderSubId", "S1" } }); }, "POST", "/order/apply-for-refund", json, "{\"orderSubId\":\"S1\"}" },
+        { "refund", [](ApiService& a) { return a.applyRefund({ { "images", QJsonArray { "u" } }, { "type", 2 }, { "reason", "r" }, { "orderSubId", "S1" } }); },
+          "POST", "/order/apply-for-refund", json, "{\"orderSubId\":\"S1\",\"reason\":\"r\",\"type\":2,\"images\":[\"u\"]}" },
         { "cancel refund", [](ApiService& a) { return a.cancelRefund(QStringLiteral("S1")); }, "POST", "/order/cancel-apply-for-refund", json, "S1" },
         { "return waybill", [](ApiService& a) { return a.addExpressAfterRefundAgree({ { "expressNumber", "X" } }); }, "POST",
           "/order/add-express-after-refund-agree", json, "{\"expressNumber\":\"X\"}" },

@@ -38,7 +38,7 @@ TEST(InvitePoster, ShowsTheCodeAndItsLinkAsAScannableQrCode)
     s.setCode(QStringLiteral("AB&12?x"));
     s.openPoster();
     EXPECT_EQ(s.poster->inviteCode(), "AB&12?x");
-    EXPECT_EQ(s.poster->inviteLink(), "https://app.example/#/login/index?invite_code=AB&12?x") << "the code goes in unencoded";
+    EXPECT_EQ(s.poster->inviteLink(), "https://app.example/#/login/index?invite_code=AB%2612%3Fx") << "the code is one query value";
     EXPECT_EQ(s.shown("invite.code.value"), "AB&12?x");
     EXPECT_EQ(s.text("invite.title"), "邀请好友");
     auto* qr = s.find<QLabel>("invite.qr");

@@ -1,5 +1,7 @@
 #include "MineScreen.h"
 
+#include "kyc/KycPage.h"
+
 #include "mine/MineUser.h"
 
 #include <QJsonDocument>
@@ -98,6 +100,7 @@ TEST(MineHome, KeepsItsDefaultsWhenTheSourcesFail)
 TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
 {
     MineScreen s;
+    s.finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).isKyc = true;
     s.open();
     ASSERT_TRUE(s.until([&] { return s.text("mine.id") == "ID:1001"; }));
 
@@ -119,7 +122,7 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     const struct {
         const char* row;
         const char* page;
-    } entries[] = { { "mine.kycRow", "placeholder_KycPage" },
+    } entries[] = { { "mine.kycRow", "KycPage" },
                     { "mine.meetingsRow", "placeholder_MeetingPage" },
                     { "mine.ordersRow", "MyOrdersPage" },
                     { "mine.addressesRow", "AddressManagePage" },
@@ -129,6 +132,9 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
         const int entered = s.count("enterFullscreen");
         MineScreen::tap(s.find<QWidget>(entry.row));
         ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String(entry.page)); })) << entry.row;
+        if (auto* kycPage = dynamic_cast<kyc::KycPage*>(s.root->top())) {
+            EXPECT_TRUE(kycPage->state().alreadyVerified) << "the page learns the home's verification state";
+        }
         EXPECT_TRUE(s.until([&] { return s.count("enterFullscreen") >= entered + 1; })) << entry.row;
         s.root->pop();
         ASSERT_TRUE(s.until([&] { return s.root->top() == s.home; }));
@@ -143,6 +149,8 @@ TEST(MineHome, LogsOutOnlyAfterConfirmingAndReportsAFailure)
     MineScreen::tap(s.find<QWidget>("mine.logout"));
     ASSERT_TRUE(s.until([&] { return s.find<QWidget>("mine.logoutDialog") != nullptr; }));
     EXPECT_EQ(s.text("mine.logoutTitle"), s.inEngine([] { return shell::S().confirmLogout(); }));
+    testsupport::screenshot(&s.window, QStringLiteral("mine-logout"));
+    EXPECT_EQ(s.find<QWidget>("mine.logoutDialog")->width(), int(s.root->width() * 0.78)) << "the card at its share of the screen";
     MineScreen::tapAt(s.find<QWidget>("sheet.overlay"), QPointF(5, 5));
     ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; }));
     s.until([] { return false; }, 20);

@@ -4,6 +4,7 @@
 #include "mine/UpdateCheck.h"
 #include "mine/UpdateFlow.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -118,6 +119,8 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), s.updates.package());
     EXPECT_EQ(s.updateHttp.requests().last().header("user-agent"), "Tolvana-Veneer-Update");
+    EXPECT_TRUE(s.until([&] { return s.find<QWidget>("update.bar")->width() == s.find<QWidget>("update.track")->width(); }))
+        << "the bar moves on to full";
     testsupport::screenshot(&s.window, QStringLiteral("mine-update-ready"));
 
     s.find<QPushButton>("update.action")->click();
@@ -125,6 +128,15 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
     EXPECT_EQ(s.host.calls(kMine).last().arguments.toMap().value("filePath").toString(), path);
     EXPECT_TRUE(QFile::exists(path)) << "the host installs it; the app never opens it";
     QFile::remove(path);
+
+    // With the package gone the host fetches it itself, held to the same checksum.
+    s.host.serveValue(kMine, QStringLiteral("doAppUpdate"), QVariant());
+    s.inEngine([&] { s.flow()->installDownloadedFile(); });
+    ASSERT_TRUE(s.until([&] { return s.count("doAppUpdate") == 1; }));
+    const QVariantMap asked = s.host.calls(kMine).last().arguments.toMap();
+    EXPECT_EQ(asked.value("sha256").toString(),
+              QString::fromLatin1(QCryptographicHash::hash(s.updates.package(), QCryptographicHash::Sha256).toHex()));
+    EXPECT_FALSE(asked.value("url").toString().isEmpty());
 }
 
 TEST(UpdateFlow, RefusesATamperedOrShortPackage)

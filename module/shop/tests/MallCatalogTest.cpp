@@ -8,6 +8,7 @@
 
 using shellapi::ApiReply;
 using shop::MallCatalog;
+using shop::ShopPager;
 
 namespace {
 
@@ -57,36 +58,38 @@ TEST(MallCatalog, CardTexts)
 TEST(MallCatalog, PagingFiltersAndReplies)
 {
     MallCatalog catalog;
-    catalog.beginFetch(true);
-    catalog.applyPage(page(30, 30), true);
+    catalog.applyPage(page(30, 30), catalog.beginFetch(true));
     EXPECT_FALSE(catalog.loading);
-    EXPECT_FALSE(catalog.hasMore) << "30 of 30 shown";
+    EXPECT_FALSE(catalog.hasMore()) << "30 of 30 shown";
     EXPECT_FALSE(catalog.startLoadMore());
 
-    catalog.beginFetch(true);
-    catalog.applyPage(page(30, 31), true);
+    catalog.applyPage(page(30, 31), catalog.beginFetch(true));
     ASSERT_TRUE(catalog.startLoadMore());
-    EXPECT_EQ(catalog.pageNumber, 2);
+    EXPECT_EQ(catalog.pageNumber(), 2);
     EXPECT_FALSE(catalog.startLoadMore()) << "one next page at a time";
-    catalog.applyPage(page(1, 31, 31), false);
+    catalog.applyPage(page(1, 31, 31), catalog.beginFetch(false));
     EXPECT_EQ(catalog.products.size(), 31);
-    EXPECT_FALSE(catalog.hasMore);
-    EXPECT_FALSE(catalog.loadingMore);
+    EXPECT_FALSE(catalog.hasMore());
+    EXPECT_FALSE(catalog.loadingMore());
 
-    // A failed or refused page ends the indicators and keeps what is shown.
-    catalog.hasMore = true;
+    // A failed or refused next page ends the indicators, keeps what is shown
+    // and is asked for again on the next scroll.
+    catalog.applyPage(page(30, 61), catalog.beginFetch(true));
     ASSERT_TRUE(catalog.startLoadMore());
-    catalog.applyPage(ApiReply::failure(500, "HTTP 500"), false);
-    EXPECT_EQ(catalog.products.size(), 31);
-    EXPECT_FALSE(catalog.loadingMore);
-    EXPECT_EQ(catalog.pageNumber, 3) << "the next load asks for the page after the failed one";
-    catalog.applyPage(ApiReply::success(200, json(R"({"code": 0, "data": {"list": {}, "total": 1}})")), true);
-    EXPECT_EQ(catalog.products.size(), 31) << "a list of the wrong kind changes nothing";
+    catalog.applyPage(ApiReply::failure(500, "HTTP 500"), catalog.beginFetch(false));
+    EXPECT_EQ(catalog.products.size(), 30);
+    EXPECT_FALSE(catalog.loadingMore());
+    EXPECT_EQ(catalog.pageNumber(), 1);
+    ASSERT_TRUE(catalog.startLoadMore());
+    EXPECT_EQ(catalog.pageNumber(), 2) << "the failed page is asked for again";
+    catalog.applyPage(ApiReply::success(200, json(R"({"code": 0, "data": {"list": {}, "total": 1}})")), catalog.beginFetch(false));
+    EXPECT_EQ(catalog.products.size(), 30) << "a list of the wrong kind changes nothing";
+    EXPECT_EQ(catalog.pageNumber(), 1);
 
     // "success" without "code" is success; "code" 0 without "data" empties the list.
-    catalog.applyPage(ApiReply::success(200, json(R"({"success": true, "data": {"list": [{"id": 1}], "total": 1}})")), true);
+    catalog.applyPage(ApiReply::success(200, json(R"({"success": true, "data": {"list": [{"id": 1}], "total": 1}})")), catalog.beginFetch(true));
     EXPECT_EQ(catalog.products.size(), 1);
-    catalog.applyPage(ApiReply::success(200, json(R"({"code": 0})")), true);
+    catalog.applyPage(ApiReply::success(200, json(R"({"code": 0})")), catalog.beginFetch(true));
     EXPECT_TRUE(catalog.products.isEmpty());
 
     // Filters.
@@ -97,6 +100,24 @@ TEST(MallCatalog, PagingFiltersAndReplies)
     EXPECT_EQ(catalog.keyword, QStringLiteral("耳机"));
     EXPECT_EQ(catalog.selectedCategoryId, QStringLiteral("3")) << "a search keeps the category";
     EXPECT_TRUE(catalog.search(QStringLiteral("耳机"))) << "the same word searches again";
+
+    // A reply to a request that a newer category tap, search or refresh
+    // superseded is dropped, also a next page that was on its way.
+    MallCatalog slow;
+    slow.applyPage(page(30, 90), slow.beginFetch(true));
+    ASSERT_TRUE(slow.startLoadMore());
+    const ShopPager::Ticket nextPage = slow.beginFetch(false);
+    slow.selectCategory(QStringLiteral("5"));
+    const ShopPager::Ticket older = slow.beginFetch(true);
+    slow.search(QStringLiteral("灯"));
+    const ShopPager::Ticket newer = slow.beginFetch(true);
+    slow.applyPage(page(3, 3), newer);
+    slow.applyPage(page(30, 90), older);
+    slow.applyPage(page(30, 90), nextPage);
+    EXPECT_EQ(slow.products.size(), 3) << "only the newest request's reply shows";
+    EXPECT_FALSE(slow.hasMore());
+    EXPECT_FALSE(slow.loading);
+    EXPECT_FALSE(slow.loadingMore());
 
     catalog.applyCategories(ApiReply::success(200, json(R"({"code": 0, "data": [{"id": 1, "name": "数码"}, 3, {"name": "无号"}]})")));
     const auto chips = catalog.categoryChips();

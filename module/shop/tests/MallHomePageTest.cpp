@@ -8,8 +8,13 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QListView>
+#include <QMouseEvent>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -27,7 +32,7 @@ TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
         veneer::EngineContext::Scope scope(screen.engine.context());
         EXPECT_EQ(shellapi::ApiService::instance().token(), screen.token);
     }
-    auto* grid = screen.find<QListView>("mallProductGrid");
+    auto* grid = screen.find<QAbstractItemView>("mallProductGrid");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 3);
     const auto sent = screen.server.requests();
@@ -54,6 +59,24 @@ TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
     ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
     EXPECT_TRUE(screen.find<QWidget>("mallEmpty")->isVisible());
     EXPECT_EQ(page->catalog().keyword, QStringLiteral("不存在"));
+    {
+        // The empty state can be pulled to refresh as well.
+        const int lists = screen.server.requestCount("/product/list");
+        QWidget* viewport = screen.find<QAbstractScrollArea>("mallEmptyArea")->viewport();
+        const auto send = [viewport](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(100, 20), Qt::LeftButton);
+        send(QEvent::MouseMove, QPointF(100, 52), Qt::LeftButton);
+        auto* indicator = screen.find<QProgressBar>("mallPullIndicator");
+        EXPECT_TRUE(indicator->isVisible());
+        EXPECT_EQ(indicator->value(), 32) << "the indicator follows the pull";
+        send(QEvent::MouseMove, QPointF(100, 120), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPointF(100, 120), {});
+        EXPECT_EQ(indicator->maximum(), 0) << "busy while the refresh runs";
+        ASSERT_TRUE(screen.until([&] { return screen.server.requestCount("/product/list") == lists + 1 && !indicator->isVisible(); }));
+    }
     EXPECT_TRUE(screen.find<QPushButton>("mallSearchClear")->isVisible());
     ShopScreen::tap(screen.find<QPushButton>("mallSearchClear"));
     ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 1 && page->catalog().selectedCategoryId == "2"; }));
@@ -76,21 +99,46 @@ TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
 {
     ShopScreen screen(false);
     for (int i = 1; i <= 31; ++i)
-        screen.shop.addProduct({ { "id", QString::number(1000 + i) }, { "name", QStringLiteral("商品%1").arg(i) }, { "categoryId", "1" },
+        screen.shop.addProduct({ { "id", QString::number(1000 + i) },
+                                 { "name", i % 3 ? QStringLiteral("商品%1").arg(i) : QStringLiteral("名字很长的商品，两行才能放下它的全名%1").arg(i) },
+                                 { "categoryId", "1" },
                                  { "price", "1.50" }, { "specs", QJsonArray { QJsonObject { { "id", QString::number(5000 + i) }, { "price", "1.50" }, { "stock", 1 } } } } });
     MallHomePage* page = screen.open<MallHomePage>([] { return new MallHomePage(); });
     ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
     EXPECT_EQ(page->catalog().products.size(), 30);
-    EXPECT_TRUE(page->catalog().hasMore);
-    auto* grid = screen.find<QListView>("mallProductGrid");
+    EXPECT_TRUE(page->catalog().hasMore());
+    auto* grid = screen.find<QAbstractItemView>("mallProductGrid");
     testsupport::drainEvents();
+    {
+        // Staggered: cards of different heights, each in the column shorter so far.
+        int bottoms[2] = { 0, 0 };
+        QSet<int> heights;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QRect r = grid->visualRect(grid->model()->index(row, 0));
+            const int column = r.left() < grid->viewport()->width() / 2 ? 0 : 1;
+            if (row > 0) {
+                EXPECT_EQ(column, bottoms[1] < bottoms[0] ? 1 : 0) << row;
+            }
+            bottoms[column] = r.bottom();
+            heights.insert(r.height());
+        }
+        EXPECT_GT(heights.size(), 1) << "a two-line name makes a taller card";
+    }
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 31; }));
-    EXPECT_FALSE(page->catalog().hasMore);
+    EXPECT_FALSE(page->catalog().hasMore());
     EXPECT_EQ(screen.find<QLabel>("mallFooter")->text(), QStringLiteral("——  已经到底了  ——"));
+    testsupport::drainEvents();
+    EXPECT_TRUE(grid->viewport()->isAncestorOf(screen.find<QLabel>("mallFooter"))) << "the end line scrolls with the cards";
     const int lists = screen.server.requestCount("/product/list");
     grid->verticalScrollBar()->setValue(0);
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     testsupport::drainEvents();
     EXPECT_EQ(screen.server.requestCount("/product/list"), lists) << "nothing more to load";
+    // The end as a person sees it: at the phone's size, scrolled to the bottom.
+    screen.window.resize(390, 844);
+    screen.window.show();
+    testsupport::drainEvents();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    testsupport::screenshot(&screen.window, QStringLiteral("shop-mall-end"));
 }

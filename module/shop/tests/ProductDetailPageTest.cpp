@@ -83,7 +83,7 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
     // Browse: the mall's product tap opens the detail.
     auto* mall = screen.open<shop::MallHomePage>([] { return new shop::MallHomePage(); });
     ASSERT_TRUE(screen.until([&] { return !mall->catalog().loading; }));
-    auto* grid = screen.find<QListView>("mallProductGrid");
+    auto* grid = screen.find<QAbstractItemView>("mallProductGrid");
     const int row = [&] {
         for (int r = 0; r < grid->model()->rowCount(); ++r) {
             if (grid->model()->index(r, 0).data().toString() == QStringLiteral("纯棉T恤"))

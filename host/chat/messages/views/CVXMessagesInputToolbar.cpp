@@ -4,6 +4,7 @@
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
@@ -89,6 +90,30 @@ void CVXMessagesInputToolbar::setLeftButton2KeyboardStyle(bool keyboard)
 {
     left2Keyboard_ = keyboard;
     left2_->setText(keyboard ? QStringLiteral("⌨") : QStringLiteral("☺"));
+    if (leftButton2StyleChanged)
+        leftButton2StyleChanged(keyboard);
+}
+
+void CVXMessagesInputToolbar::setKeyImage(QPushButton* key, const QImage& image, bool highlighted)
+{
+    static const char* const kNormal = "keyNormalImage";
+    static const char* const kPressed = "keyPressedImage";
+    key->setProperty(highlighted ? kPressed : kNormal, image);
+    key->setText({});
+    key->setIconSize(image.deviceIndependentSize().toSize());
+    key->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto show = [key] {
+        const QVariant pressed = key->property(kPressed);
+        const QImage shown = key->isDown() && pressed.isValid() ? pressed.value<QImage>()
+                                                                : key->property(kNormal).value<QImage>();
+        key->setIcon(QIcon(QPixmap::fromImage(shown)));
+    };
+    if (!key->property("keyImagesWired").toBool()) {
+        key->setProperty("keyImagesWired", true);
+        connect(key, &QPushButton::pressed, key, show);
+        connect(key, &QPushButton::released, key, show);
+    }
+    show();
 }
 
 void CVXMessagesInputToolbar::resizeEvent(QResizeEvent*)

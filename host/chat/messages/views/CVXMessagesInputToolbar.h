@@ -8,6 +8,7 @@
 #include <limits>
 
 class CVXMessagesComposerTextView;
+class QImage;
 class QPushButton;
 class QTextDocument;
 
@@ -53,6 +54,12 @@ public:
     // The face key shows the face icon, or the keyboard icon while the board is up.
     void setLeftButton2KeyboardStyle(bool keyboard);
     bool leftButton2ShowsKeyboard() const { return left2Keyboard_; }
+    // Hears the face key's style change, to give it its pictures.
+    std::function<void(bool keyboard)> leftButton2StyleChanged;
+
+    // A key's picture for its normal or its pressed (highlighted) state; the
+    // picture replaces the key's glyph and frame.
+    static void setKeyImage(QPushButton* key, const QImage& image, bool highlighted);
 
     std::function<void()> didPressLeftBarButton;
     std::function<void()> didPressLeftBarButton2;

@@ -184,7 +184,7 @@ TEST_F(ServletsTest, TheTokenGoesOnlyToTheImServer)
     for (const QString& url :
         { foreign.baseUrl() + "/v.amr", own + "/sparrowtalk-pro/BinaryDownloader?file_name=v.amr" }) {
         bool done = false;
-        FileDownloadHelper::downloadCommonFile(url, dir, {}, [&](bool ok, const QString&) { done = ok; });
+        FileDownloadHelper::downloadCommonFile(url, dir, "v.amr", {}, [&](bool ok, const QString&) { done = ok; });
         ASSERT_TRUE(testsupport::runUntil([&] { return done; })) << url.toStdString();
     }
     ASSERT_EQ(foreign.requests().size(), 1);

@@ -2,6 +2,7 @@
 // downloads into a folder.
 #include "FilesTestSupport.h"
 #include "harness/ImageBytes.h"
+#include "im/base/md5.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/ImageCache.h"
 
@@ -129,24 +130,58 @@ TEST_F(ImageLoadTest, AClearedGroupAvatarIsFetchedAgain)
     EXPECT_EQ(server.requestCount("/sparrowtalk-pro/BinaryDownloader"), 2);
 }
 
-TEST_F(ImageLoadTest, PlainDownloadsIgnorePathsInTheSuggestedName)
+TEST_F(ImageLoadTest, PlainDownloadsKeepTheirOwnNameAndCheckTheMd5ItCarries)
 {
-    files.putBinary("v.amr", "voice-bytes", "../../evil.sh");
     const QString dir = testsupport::home() + "/Documents/sparrowtalk_pro/pvoice";
-    bool ok = false;
-    QString saved;
-    FileDownloadHelper::downloadCommonFile(server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=v.amr", dir,
-        {}, [&](bool r, const QString& path) {
-            ok = r;
-            saved = path;
-        });
-    ASSERT_TRUE(testsupport::runUntil([&] { return !saved.isEmpty(); }));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(saved, dir + "/evil.sh");
-    EXPECT_EQ(readFile(saved), "voice-bytes");
+    const QByteArray voice = "voice-bytes";
+    const QString md5 = md5::md5HashOfData(voice);
+    const QString name = "1200_" + md5 + ".amr";
+    const QString url = server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=";
+    // A reply naming another file (or a path) must not touch it.
+    QDir().mkpath(dir);
+    testsupport::writeFile(dir + "/other.amr", "kept");
+    files.putBinary(name, voice, "other.amr");
+    files.putBinary("v.amr", "v", "../../evil.sh");
+    files.putBinary("1200_00000000000000000000000000000000.amr", voice, {});
+    struct Result {
+        bool done = false;
+        bool ok = false;
+        QString saved;
+    };
+    auto fetch = [&](const QString& file, const QString& as, const QString& expectedMd5) {
+        auto r = std::make_shared<Result>();
+        FileDownloadHelper::downloadCommonFile(url + file, dir, as, {},
+            [r](bool ok, const QString& path) {
+                r->done = true;
+                r->ok = ok;
+                r->saved = path;
+            },
+            expectedMd5);
+        EXPECT_TRUE(testsupport::runUntil([&] { return r->done; })) << file.toStdString();
+        return *r;
+    };
 
-    bool failed = false;
-    FileDownloadHelper::downloadCommonFile(server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?file_name=none", dir,
-        {}, [&](bool r, const QString&) { failed = !r; });
-    EXPECT_TRUE(testsupport::runUntil([&] { return failed; }));
+    Result r = fetch(name, name, FileDownloadHelper::md5InMediaFileName(name));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.saved, dir + "/" + name);
+    EXPECT_EQ(readFile(r.saved), voice);
+    EXPECT_EQ(readFile(dir + "/other.amr"), "kept");
+
+    r = fetch("v.amr", "v.amr", {});
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.saved, dir + "/v.amr");
+    EXPECT_FALSE(QFile::exists(dir + "/evil.sh"));
+
+    // A body that is not the file its name promises is dropped.
+    const QString wrong = "1200_00000000000000000000000000000000.amr";
+    r = fetch(wrong, wrong, FileDownloadHelper::md5InMediaFileName(wrong));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(QFile::exists(dir + "/" + wrong));
+
+    EXPECT_FALSE(fetch("none", "none", {}).ok);
+    EXPECT_FALSE(fetch(name, "../" + name, {}).ok) << "a target name that is a path";
+
+    EXPECT_EQ(FileDownloadHelper::md5InMediaFileName("2000_" + md5.toUpper() + ".mp4"), md5);
+    for (const char* plain : { "v.amr", "x_" "0123456789abcdef0123456789abcdef.amr", "12_abc.amr" })
+        EXPECT_TRUE(FileDownloadHelper::md5InMediaFileName(plain).isNull()) << plain;
 }
