@@ -4,9 +4,9 @@
 #include "chat/ChatViewUtilities.h"
 #include "chat/messages/model/media/CVXMediaViewItem.h"
 #include "os/Clock.h"
+#include "ui/ActivityIndicatorView.h"
 
 #include <QPainter>
-#include <QtMath>
 
 namespace {
 QColor markColour()
@@ -31,19 +31,9 @@ QImage CVXMessagesMediaPlaceholderView::withActivityIndicator(const QImage& view
 {
     QImage image = view;
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Twelve spokes fading round the circle; the darkest leads, one spoke
-    // further on each step.
     const QSizeF size = image.deviceIndependentSize();
-    const QPointF centre(size.width() / 2, size.height() / 2);
-    const int lead = ((step % kActivitySteps) + kActivitySteps) % kActivitySteps;
-    QColor spoke = markColour();
-    for (int i = 0; i < kActivitySteps; ++i) {
-        spoke.setAlphaF(0.25 + 0.75 * i / double(kActivitySteps - 1));
-        p.setPen(QPen(spoke, 2, Qt::SolidLine, Qt::RoundCap));
-        const double a = qDegreesToRadians(360.0 / kActivitySteps * (i + lead));
-        p.drawLine(centre + QPointF(4 * qCos(a), 4 * qSin(a)), centre + QPointF(9 * qCos(a), 9 * qSin(a)));
-    }
+    // The app's turning indicator, small.
+    ActivityIndicatorView::paintSpokes(p, QPointF(size.width() / 2, size.height() / 2), markColour(), step, 0.6);
     return image;
 }
 

@@ -3,6 +3,8 @@
 // box with a turning activity indicator, or with the attachment icon, in the
 // middle. The list draws pictures, so the indicator turns by being drawn at
 // the step the clock is at each time the bubble is painted.
+#include "ui/ActivityIndicatorView.h"
+
 #include <QImage>
 #include <QSizeF>
 
@@ -13,8 +15,8 @@ public:
     static constexpr double kDefaultWidth = 200;
     static constexpr double kDefaultHeight = 120;
     // The indicator's spokes, and how long it rests on each.
-    static constexpr int kActivitySteps = 12;
-    static constexpr qint64 kActivityStepMs = 80;
+    static constexpr int kActivitySteps = ActivityIndicatorView::kSteps;
+    static constexpr qint64 kActivityStepMs = ActivityIndicatorView::kStepMs;
 
     static QImage viewWithActivityIndicator(const QSizeF& size = QSizeF(kDefaultWidth, kDefaultHeight), int step = 0);
     static QImage viewWithAttachmentIcon(const QSizeF& size = QSizeF(kDefaultWidth, kDefaultHeight));
