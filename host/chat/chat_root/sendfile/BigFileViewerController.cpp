@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -488,8 +489,11 @@ void BigFileViewerController::previewFile(const QString& path)
         app->showGlobalHUD(true);
     QPointer<BigFileViewerController> weak(this);
     DispatchQueue::main().async([weak, path] {
-        if (AppDelegate* app = AppDelegate::sharedInstance())
-            app->showGlobalHUD(false);
+        // Hidden once the preview is up (or the alert says there is none).
+        const auto hideHud = qScopeGuard([] {
+            if (AppDelegate* app = AppDelegate::sharedInstance())
+                app->showGlobalHUD(false);
+        });
         if (!weak)
             return;
         // Only the app's own viewers show a received file; nothing is run
