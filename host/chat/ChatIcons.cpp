@@ -38,6 +38,51 @@ void document(QPainter& p)
     p.drawLine(QPointF(38, 62), QPointF(64, 62));
 }
 
+// A paper clip standing slightly tilted: two nested loops of one wire.
+void paperClip(QPainter& p)
+{
+    p.setPen(QPen(QColor(120, 124, 132), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.translate(50, 50);
+    p.rotate(35);
+    p.translate(-50, -50);
+    QPainterPath wire;
+    wire.moveTo(58, 34);
+    wire.lineTo(58, 76);
+    wire.arcTo(QRectF(38, 66, 20, 20), 0, -180);
+    wire.lineTo(38, 22);
+    wire.arcTo(QRectF(38, 8, 30, 30), 180, -180);
+    wire.lineTo(68, 72);
+    p.drawPath(wire);
+}
+
+// The notice background: a grey box with round corners, stretched by its
+// 12-point caps.
+void infoBackground(QPainter& p, const QSize& size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(218, 222, 228));
+    p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 6, 6);
+}
+
+// The map preview's bottom edge: a thin frame whose lower corners are round,
+// stretched along by its 5-point side caps.
+void bottomRound(QPainter& p, const QSize& size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    QPainterPath edge;
+    edge.moveTo(0.5, 0);
+    edge.lineTo(0.5, h - 5.5);
+    edge.arcTo(QRectF(0.5, h - 10.5, 10, 10), 180, 90);
+    edge.lineTo(w - 5.5, h - 0.5);
+    edge.arcTo(QRectF(w - 10.5, h - 10.5, 10, 10), 270, 90);
+    edge.lineTo(w - 0.5, 0);
+    p.setPen(QPen(QColor(232, 234, 238), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(edge);
+}
+
 void videoCamera(QPainter& p)
 {
     p.drawRoundedRect(QRectF(18, 32, 46, 36), 6, 6);
@@ -205,6 +250,15 @@ QImage draw(const QString& name, const QSize& size)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Pictures that are stretched by their caps are drawn at their own size.
+    if (name == QStringLiteral("chat_info_bg_normal3")) {
+        infoBackground(p, size);
+        return image;
+    }
+    if (name == QStringLiteral("chatting_location_msg_ballon_bottom_round")) {
+        bottomRound(p, size);
+        return image;
+    }
     p.scale(size.width() / 100.0, size.height() / 100.0);
     const QString more = QStringLiteral("chatting_more_func_");
     const QString quote = QStringLiteral("chatting_msg_item_quote_");
@@ -213,6 +267,10 @@ QImage draw(const QString& name, const QSize& size)
         QString type = name.mid(file.size());
         type.remove(QStringLiteral("_big"));
         fileType(p, type);
+        return image;
+    }
+    if (name == QStringLiteral("clip")) {
+        paperClip(p);
         return image;
     }
     if (inputKey(p, name))

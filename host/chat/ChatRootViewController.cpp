@@ -1,4 +1,6 @@
 #include "chat/ChatRootViewController.h"
+#include "chat/messages/model/media/CVXMessagesMediaPlaceholderView.h"
+#include "os/Timer.h"
 
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
@@ -325,7 +327,28 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     if (!mediaPictureOf(message).key.isEmpty())
         setItemPicture(*item, mediaPictureFor(message));
     const QImage view = item->mediaView();
-    return view.isNull() ? item->mediaPlaceholderView() : view;
+    if (!view.isNull())
+        return view;
+    keepPlaceholdersTurning();
+    return item->mediaPlaceholderView();
+}
+
+void ChatRootViewController::keepPlaceholdersTurning() const
+{
+    placeholderPainted_ = true;
+    if (!placeholderTimer_) {
+        placeholderTimer_ = std::make_unique<Timer>([this] {
+            if (!placeholderPainted_) {
+                placeholderTimer_->stop();
+                return;
+            }
+            placeholderPainted_ = false;
+            if (QListView* list = collectionView())
+                list->viewport()->update();
+        });
+    }
+    if (!placeholderTimer_->isActive())
+        placeholderTimer_->start(CVXMessagesMediaPlaceholderView::kActivityStepMs);
 }
 
 QImage ChatRootViewController::mediaPictureFor(const CVXMessage& message) const

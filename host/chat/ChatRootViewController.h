@@ -10,6 +10,7 @@
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
 #include "screens/ChatScreen.h"
+#include "screens/LocationChooseCompleteDelegate.h"
 
 #include <QHash>
 #include <QVariantMap>
@@ -29,8 +30,9 @@ class ChatMessageRemoval;
 class ChatRedPackets;
 class ChatTextInput;
 class HoldToTalkController;
+class Timer;
 
-class ChatRootViewController : public MessagesViewController, public ChatScreen {
+class ChatRootViewController : public MessagesViewController, public ChatScreen, public LocationChooseCompleteDelegate {
     Q_OBJECT
 public:
     static constexpr double kChatAvatarSize = 34;
@@ -137,7 +139,8 @@ public:
     // also serves resend and forward. The map preview is uploaded first (not
     // when forwarded), then the packet goes out.
     static inline const QString kLocationSendFailed = QStringLiteral("位置消息没有成功送出，原因是：code=%1");
-    void processLocationChooseComplete(const LocationMeta& location);
+    void openLocationChoose();
+    void processLocationChooseComplete(const LocationMeta& location) override;
     void processLocationChooseComplete(const std::optional<LocationMeta>& location, int chatType, const QString& toId,
         const QString& toName, bool forForward, SendDone done = {});
     // Big files: the document picker, the picked file's checks, copy and MD5,
@@ -305,4 +308,9 @@ private:
     mutable QSet<QString> failed_;
     // Quote row pictures by address (null: the load failed, the icon stays).
     mutable QHash<QString, QImage> quotePictures_;
+    // Repaints the list while a placeholder shows, so its indicator turns;
+    // stops once a tick passes with none painted.
+    void keepPlaceholdersTurning() const;
+    mutable std::unique_ptr<Timer> placeholderTimer_;
+    mutable bool placeholderPainted_ = false;
 };

@@ -1,10 +1,17 @@
 #include "chat/ChatViewUtilities.h"
 
+#include "chat/ChatIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 namespace cvx {
+QImage defaultAccessoryImage(const QSize& size)
+{
+    return ChatIcons::image(QStringLiteral("clip"), size);
+}
+
 QColor messageBubbleGreenColor() { return QColor::fromHsvF(130.0 / 360.0, 0.68, 0.84); }
 QColor messageBubbleBlueColor() { return QColor::fromHsvF(210.0 / 360.0, 0.94, 1.0); }
 QColor messageBubbleRedColor() { return QColor::fromHsvF(0.0, 0.79, 1.0); }

@@ -3,6 +3,7 @@
 // (the list draws its bubbles, it keeps no bubble pictures), the named colours
 // of the list and the text rectangle of a label with insets.
 #include <QColor>
+#include <QImage>
 #include <QMarginsF>
 #include <QRectF>
 
@@ -16,6 +17,9 @@ QColor messageBubbleRedColor();
 QColor messageBubbleLightGrayColor();
 // Each RGB component less value, stopping at 0; alpha kept.
 QColor colorByDarkening(const QColor& color, double value);
+
+// The default accessory picture (a paper clip, "clip"), drawn.
+QImage defaultAccessoryImage(const QSize& size = QSize(32, 32));
 
 // The narrowest bubble the list draws (its compact bubble): short texts are
 // widened to it.

@@ -1,4 +1,5 @@
 #include "chat/MessageCell.h"
+#include "chat/swSystemInfoCollectionViewCell.h"
 
 #include "chat/ChatIcons.h"
 #include "chat/chat_root/ChatMediaItems.h"
@@ -227,14 +228,12 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(218, 222, 228));
-        painter.drawRoundedRect(g.bubble, 6, 6);
+        swSystemInfoCollectionViewCell::paintMessageBubbleImageView(painter, g.bubble);
     }
     painter.setPen(QColor(110, 116, 128));
-    painter.setFont(MessagesBubblesSizeCalculator::noticeFont());
-    painter.drawText(g.bubble.adjusted(12, 5, -12, -5), Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop,
-                     MessagesBubblesSizeCalculator::noticeText(message));
+    painter.setFont(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont());
+    painter.drawText(g.bubble - swSystemInfoCollectionViewCell::textContainerInset(),
+                     Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, MessagesBubblesSizeCalculator::noticeText(message));
     painter.restore();
 }
 

@@ -1,4 +1,5 @@
 #include "chat/MessagesLayout.h"
+#include "chat/swSystemInfoCollectionViewCell.h"
 
 #include "chat/MessageRows.h"
 #include "im/store/RevokedMeta.h"
@@ -195,10 +196,7 @@ void MessagesBubblesSizeCalculator::forgetShapedText()
 
 QFont MessagesBubblesSizeCalculator::noticeFont()
 {
-    // The system-notice cell's text font: the notice is measured and drawn with it.
-    QFont font;
-    font.setPixelSize(13);
-    return font;
+    return swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont();
 }
 
 QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
@@ -267,7 +265,8 @@ QSizeF MessagesBubblesSizeCalculator::textBubbleAround(const QSizeF& text, const
 
 QSizeF MessagesBubblesSizeCalculator::noticeAround(const QSizeF& text)
 {
-    return QSizeF(std::max(1.0, text.width() + 24), text.height() + 10);
+    const QMarginsF inset = swSystemInfoCollectionViewCell::textContainerInset();
+    return QSizeF(std::max(1.0, text.width() + inset.left() + inset.right()), text.height() + inset.top() + inset.bottom());
 }
 
 QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,

@@ -4,7 +4,10 @@
 #include "os/Timer.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QWidget>
+
+class QPainter;
 
 class ActivityIndicatorView : public QWidget {
 public:
@@ -18,6 +21,9 @@ public:
     bool isRunning() const { return tick_.isActive(); }
     // Which spoke is the bright one now (0 to 11).
     int step() const { return step_; }
+    // The spokes at step (any integer; it wraps) around centre, scale times
+    // the view's size: for pictures that show the indicator.
+    static void paintSpokes(QPainter& p, const QPointF& centre, const QColor& color, int step, qreal scale = 1);
 
 protected:
     void paintEvent(QPaintEvent*) override;

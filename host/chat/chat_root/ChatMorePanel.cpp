@@ -4,7 +4,6 @@
 #include "chat/ChatRootViewController.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
-#include "im/store/LocationMeta.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -88,10 +87,6 @@ std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(ChatRootViewController* 
         if (weak)
             weak->processImagePickerCompleteArray(images, tag);
     };
-    targets->sendLocation = [weak](const LocationMeta& location) {
-        if (weak)
-            weak->processLocationChooseComplete(location);
-    };
     targets->sendVideo = [weak](const QString& path, int duration, const QString& tag) {
         if (weak)
             weak->processVideoPickerComplete(path, duration, tag);
@@ -107,11 +102,14 @@ std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(ChatRootViewController* 
 
 bool ChatMorePanel::openScreenItem(ChatRootViewController* screen, int actionId)
 {
-    if (actionId != ChatMoreTargets::BigFile && actionId != ChatMoreTargets::ShortVideo)
+    if (actionId != ChatMoreTargets::BigFile && actionId != ChatMoreTargets::ShortVideo
+        && actionId != ChatMoreTargets::Location)
         return false;
     screen->inputArea()->hideBottomBox();
     if (actionId == ChatMoreTargets::BigFile)
         screen->openFilePicker();
+    else if (actionId == ChatMoreTargets::Location)
+        screen->openLocationChoose();
     else
         screen->openShortVideoRecorder();
     return true;

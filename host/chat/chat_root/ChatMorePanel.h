@@ -23,7 +23,7 @@ struct ChatMorePanel {
     static QImage createRedPacketIcon();
     // Sets the items on the screen's panel, taps going to onSelect (by
     // action id), and makes the screen's targets.
-    // The items every screen opens itself (big file, short video): true
+    // The items every screen opens itself (big file, short video, location): true
     // when actionId was one, then opened with the panel hidden.
     static bool openScreenItem(ChatRootViewController* screen, int actionId);
     static std::unique_ptr<ChatMoreTargets> install(ChatRootViewController* screen, const QList<kmMoreMenuItem>& items,

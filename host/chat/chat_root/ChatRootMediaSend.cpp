@@ -38,6 +38,7 @@
 #include "os/Log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -286,6 +287,11 @@ void ChatRootViewController::processVoiceMessageSend(const QString& voiceFileNam
     sendUploaded(std::move(send));
 }
 
+void ChatRootViewController::openLocationChoose()
+{
+    ViewControllerFactory::goLocationChooseViewController(navigationController(), this);
+}
+
 void ChatRootViewController::processLocationChooseComplete(const LocationMeta& location)
 {
     processLocationChooseComplete(location, chatType(), toId(), toName(), false);
@@ -339,6 +345,8 @@ void ChatRootViewController::processLocationChooseComplete(const std::optional<L
 
 void ChatRootViewController::openFilePicker()
 {
+    // No system-version gate before the picker: every desktop this runs on
+    // has the document picker, so a version check would mean nothing here.
     QPointer<ChatRootViewController> weak(this);
     ChatDocumentPicker::pick(this, [weak](const std::optional<QString>& path) {
         if (weak && path)
@@ -352,6 +360,16 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
     if (!picked.isReadable() && picked.exists()) {
         BasicTool::showAlertInfo(QStringLiteral("无法打开文件选择器！"), this);
         return;
+    }
+    if (picked.exists()) {
+        // A picked file that cannot be read (gone from under the dialog,
+        // a socket, a device) ends here.
+        QFile reading(path);
+        if (!reading.open(QIODevice::ReadOnly)) {
+            Log::warn(QStringLiteral("[大文件发送] 读取所选文件失败：%1 %2").arg(path, reading.errorString()));
+            BasicTool::showAlertWarn(QStringLiteral("选择文件失败了，请销后再试！"), this);
+            return;
+        }
     }
     if (!SendFileHelper::beforeSend_check(path, this))
         return;

@@ -15,6 +15,7 @@ public:
     // The image is the avatar; none shows the default one of the card's kind.
     QSizeF mediaViewDisplaySize() const override { return QSizeF(256, 105); }
     bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<swContactMediaItem>(other); }
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<swContactMediaItem>(); }
 
     bool isGroupCard() const { return contactMeta_ && contactMeta_->type != 0; }
     QString uidText() const;

@@ -16,6 +16,7 @@ public:
     QSizeF mediaViewDisplaySize() const override { return QSizeF(256, 84); }
     void clearCachedMediaViews() override;
     bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<swFileMediaItem>(other); }
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<swFileMediaItem>(); }
 
     void refreshUploadProgress(int sendStatusSecondary, int sendStatusSecondaryProgress);
     // The upload bar (outgoing only; an incoming item has none).

@@ -12,6 +12,10 @@ namespace {
 constexpr double kWidth = 252.5;
 constexpr double kHeight = 158;
 constexpr double kPreviewWidth = 240;
+constexpr double kRoundImageHeight = 8;
+// The bottom edge's picture: the two round corners and a middle to stretch.
+const QSize kRoundImageSize(11, 8);
+const QMargins kRoundImageCapInsets(5, 0, 5, 5);
 constexpr double kPreviewHeight = 100;
 } // namespace
 
@@ -43,6 +47,12 @@ QRectF swLocationMediaItem::pinImgFrame() const
 {
     const QRectF preview = previewImgFrame();
     return QRectF(preview.x() + kPreviewWidth / 2 - 8.5, preview.top() + kPreviewHeight / 2 - 33, 17, 33);
+}
+
+QRectF swLocationMediaItem::roundImgFrame() const
+{
+    const QRectF preview = previewImgFrame();
+    return QRectF(preview.x(), preview.bottom() - kRoundImageHeight, kPreviewWidth, kRoundImageHeight);
 }
 
 QRectF swLocationMediaItem::titleFrame() const
@@ -77,6 +87,9 @@ QImage swLocationMediaItem::drawMediaView() const
     mediaview::drawAspectFill(p, preview, map);
     p.restore();
     p.fillRect(QRectF(preview.x(), preview.top(), kPreviewWidth, 0.5), QColor(232, 234, 238));
+    mediaview::drawStretched(p, roundImgFrame(),
+        ChatIcons::image(QStringLiteral("chatting_location_msg_ballon_bottom_round"), kRoundImageSize),
+        kRoundImageCapInsets);
     p.drawImage(pinImgFrame(), ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), QSize(17, 33)));
     mediaview::drawLabel(p, titleFrame(), titleText(), QColor(44, 47, 54), 15);
     mediaview::drawLabel(p, addrFrame(), addrText(), QColor(151, 156, 166), 12);

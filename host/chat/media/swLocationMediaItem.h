@@ -16,11 +16,14 @@ public:
     // The image is the map preview; none shows a default map.
     QSizeF mediaViewDisplaySize() const override { return QSizeF(252.5, 158); }
     bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<swLocationMediaItem>(other); }
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<swLocationMediaItem>(); }
 
     QString titleText() const;
     QString addrText() const;
     QRectF previewImgFrame() const;
     QRectF pinImgFrame() const;
+    // The strip over the preview's bottom edge that rounds its corners.
+    QRectF roundImgFrame() const;
     QRectF titleFrame() const;
     QRectF addrFrame() const;
 

@@ -1,7 +1,6 @@
 #include "chat/more/ChatMoreTargets.h"
 
 #include "chat/chat_root/ChatTextInput.h"
-#include "im/store/LocationMeta.h"
 #include "screens/SWImagePickerWrapper.h"
 #include "screens/TargetSourceFilterFactory.h"
 #include "screens/ViewControllerFactory.h"
@@ -24,9 +23,6 @@ bool ChatMoreTargets::open(int actionId, NavigationController* nav)
             picker_->takeAlbum(true);
         else
             picker_->takePhoto();
-        return true;
-    case Location:
-        ViewControllerFactory::goLocationChooseViewController(nav, this);
         return true;
     case UserCard:
     case GroupCard: {
@@ -68,10 +64,4 @@ void ChatMoreTargets::processVideoPickerComplete(const QString& path, int durati
 {
     if (sendVideo)
         sendVideo(path, durationSeconds, tag);
-}
-
-void ChatMoreTargets::processLocationChooseComplete(const LocationMeta& location)
-{
-    if (sendLocation)
-        sendLocation(location);
 }

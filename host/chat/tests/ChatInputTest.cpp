@@ -456,10 +456,8 @@ TEST_F(ChatInputMessaging, MorePanelOpensTheRoutersChoosersAndACardReachesThePee
     ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
     ChatMoreTargets targets(root, &input);
 
-    EXPECT_FALSE(targets.open(ChatMoreTargets::RedPacket, nav)) << "the screen's own item";
-    ASSERT_TRUE(targets.open(ChatMoreTargets::Location, nav));
-    EXPECT_EQ(nav->viewControllers().size(), 2);
-    nav->popToRootViewController(false);
+    for (const int own : { ChatMoreTargets::RedPacket, ChatMoreTargets::Location })
+        EXPECT_FALSE(targets.open(own, nav)) << own << ": the screen's own item";
 
     ASSERT_TRUE(targets.open(ChatMoreTargets::UserCard, nav));
     auto* chooser = qobject_cast<TargetChooseViewController*>(nav->topViewController());

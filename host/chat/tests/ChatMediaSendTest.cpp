@@ -157,6 +157,13 @@ TEST_F(ChatImages, APickedPhotoShowsUploadsAndReachesTheFriendWhoseCopyComesFrom
     const CVXMessage::Ptr back = chat->getChattingDatasList().last();
     EXPECT_FALSE(back->isOutgoing());
     ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaPictureFor(*back).isNull(); }));
+    // A tap on the friend's picture opens it in the image browser.
+    chat->didTapMessageBubble(back, false);
+    auto* browser = qobject_cast<PhotoBrowserViewController*>(chat->presentedViewController());
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !browser->image().isNull(); }));
+    EXPECT_EQ(browser->image().size(), QSize(1000, 750)) << "the whole picture, not the thumbnail";
+    browser->dismissViewController(false);
 
     // Two photos from the album: two messages, two uploads, one sound.
     picker.pictures = { photo(QColor(20, 160, 90), QColor(240, 240, 120)),

@@ -4,11 +4,15 @@
 #include "chat/media/swFileMediaItem.h"
 #include "chat/media/swLocationMediaItem.h"
 #include "chat/messages/model/media/CVXLocationMediaItem.h"
+#include "chat/messages/model/media/CVXMessagesMediaPlaceholderView.h"
 #include "chat/messages/model/media/CVXMessagesMediaViewBubbleImageMasker.h"
+#include "chat/swSystemInfoCollectionViewCell.h"
 #include "chat/messages/model/media/CVXPhotoMediaItem.h"
 #include "chat/messages/model/media/CVXVideoMediaItem.h"
+#include "im/store/CVXMessage.h"
 
 #include <QJsonDocument>
+#include <QPainter>
 #include <QJsonObject>
 #include "harness/TestSupport.h"
 
@@ -211,4 +215,116 @@ TEST(MediaItems, AMapBubbleShowsItsSnapshotOnceDrawn)
     item.setAppliesMediaViewMaskAsOutgoing(false);
     EXPECT_TRUE(item.cachedMapSnapshotImage().isNull());
     EXPECT_TRUE(item.mediaView().isNull());
+}
+
+TEST(MediaItems, ArchivedAndCopiedItemsKeepTheirSideAndContentButNothingShared)
+{
+    // The side travels under its key; a coder without it changes nothing.
+    CVXPhotoMediaItem incoming(solid(Qt::red), false);
+    QVariantMap coder;
+    incoming.encodeWithCoder(coder);
+    EXPECT_EQ(coder, (QVariantMap { { QStringLiteral("appliesMediaViewMaskAsOutgoing"), false } }));
+    CVXPhotoMediaItem decoded;
+    decoded.initWithCoder(coder);
+    EXPECT_FALSE(decoded.appliesMediaViewMaskAsOutgoing());
+    decoded.initWithCoder({ { QStringLiteral("appliesMediaViewMaskAsOutgoing"), QStringLiteral("yes") } });
+    EXPECT_FALSE(decoded.appliesMediaViewMaskAsOutgoing()) << "a value of the wrong kind is left out";
+
+    // The map bubble adds its place, and reading it draws a new snapshot.
+    const auto here = maps::GeoCoordinate::make(39.909, 116.397);
+    CVXLocationMediaItem place(here);
+    place.setAppliesMediaViewMaskAsOutgoing(false);
+    QVariantMap placeCoder;
+    place.encodeWithCoder(placeCoder);
+    EXPECT_TRUE(placeCoder.contains(QStringLiteral("location")));
+    CVXLocationMediaItem placeDecoded;
+    placeDecoded.initWithCoder(placeCoder);
+    EXPECT_TRUE(placeDecoded.isEqual(place));
+    EXPECT_NEAR(placeDecoded.coordinate().longitude, 116.397, 1e-9);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !placeDecoded.mediaView().isNull(); }));
+    placeDecoded.initWithCoder({ { QStringLiteral("location"), QStringLiteral("north") } });
+    EXPECT_FALSE(placeDecoded.location()) << "a broken place is no place";
+
+    // Every kind copies into an item of its own, equal to the original; a
+    // copied message gets its own, so turning one side leaves the other.
+    const std::shared_ptr<CVXMediaViewItem> items[] = {
+        std::make_shared<CVXPhotoMediaItem>(solid(Qt::red)),
+        std::make_shared<CVXVideoMediaItem>(file(QStringLiteral("3000_a.mp4")), solid(Qt::blue)),
+        std::make_shared<CVXLocationMediaItem>(here),
+        std::make_shared<swFileMediaItem>(file(QStringLiteral("a.pdf"))),
+        std::make_shared<swContactMediaItem>(ContactMeta {}),
+        std::make_shared<swLocationMediaItem>(LocationMeta {}),
+    };
+    for (const auto& item : items) {
+        const QString kind = item->description();
+        item->mediaPlaceholderView();
+        CVXMessage message(QStringLiteral("u1"), QStringLiteral("me"), QDateTime::currentDateTime(), 1);
+        message.media = item;
+        const CVXMessage copied = message;
+        auto copy = std::dynamic_pointer_cast<CVXMediaViewItem>(copied.media);
+        ASSERT_TRUE(copy) << kind.toStdString();
+        EXPECT_NE(copy.get(), item.get()) << kind.toStdString();
+        EXPECT_TRUE(copy->isEqual(*item) && item->isEqual(*copy)) << kind.toStdString();
+        EXPECT_EQ(copy->mediaHash(), item->mediaHash()) << kind.toStdString();
+        EXPECT_EQ(copy->description(), kind);
+        EXPECT_FALSE(copy->hasCachedPlaceholderView()) << kind.toStdString();
+        copy->setAppliesMediaViewMaskAsOutgoing(false);
+        EXPECT_TRUE(item->appliesMediaViewMaskAsOutgoing()) << kind.toStdString();
+    }
+    const auto photo = std::dynamic_pointer_cast<CVXPhotoMediaItem>(items[0]->copy());
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->image(), solid(Qt::red));
+    const auto video = std::dynamic_pointer_cast<CVXVideoMediaItem>(items[1]->copy());
+    ASSERT_TRUE(video && video->fileMeta());
+    EXPECT_EQ(video->fileMeta()->fileName, QStringLiteral("3000_a.mp4"));
+}
+
+TEST(MediaItems, ThePlaceholderTurnsAndTheAttachmentShowsAClip)
+{
+    const QSizeF size(210, 150);
+    using Placeholder = CVXMessagesMediaPlaceholderView;
+    EXPECT_NE(Placeholder::viewWithActivityIndicator(size, 0), Placeholder::viewWithActivityIndicator(size, 1));
+    EXPECT_EQ(Placeholder::viewWithActivityIndicator(size, 0),
+        Placeholder::viewWithActivityIndicator(size, Placeholder::kActivitySteps));
+
+    // The item's placeholder follows the clock; its grey box is made once.
+    testsupport::VirtualTime time;
+    CVXPhotoMediaItem photo;
+    const QImage first = photo.mediaPlaceholderView();
+    EXPECT_EQ(photo.mediaPlaceholderView(), first);
+    time.advance(Placeholder::kActivityStepMs);
+    EXPECT_NE(photo.mediaPlaceholderView(), first) << "one spoke further";
+    time.advance(Placeholder::kActivityStepMs * (Placeholder::kActivitySteps - 1));
+    EXPECT_EQ(photo.mediaPlaceholderView(), first) << "round once";
+
+    // The attachment placeholder: the grey box with the clip, darker, in the middle.
+    const QImage attachment = Placeholder::viewWithAttachmentIcon(size);
+    const QImage box = Placeholder::background(size);
+    EXPECT_NE(attachment, box);
+    EXPECT_EQ(attachment.pixel(2, 2), box.pixel(2, 2));
+}
+
+TEST(MediaItems, TheMapBubblesBottomEdgeAndTheNoticeBackgroundAreStretchedByTheirCaps)
+{
+    swLocationMediaItem outgoing(LocationMeta {});
+    EXPECT_EQ(outgoing.roundImgFrame(), QRectF(4, 146, 240, 8));
+    swLocationMediaItem incoming(LocationMeta {});
+    incoming.setAppliesMediaViewMaskAsOutgoing(false);
+    EXPECT_EQ(incoming.roundImgFrame(), QRectF(8.5, 146, 240, 8));
+
+    EXPECT_EQ(swSystemInfoCollectionViewCell::cellReuseIdentifier(), QStringLiteral("swSystemInfoCollectionViewCell"));
+    EXPECT_EQ(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont().pixelSize(), 13);
+    EXPECT_EQ(swSystemInfoCollectionViewCell::textContainerInset(), QMarginsF(12, 5, 12, 5));
+    EXPECT_EQ(swSystemInfoCollectionViewCell::systemInfoBubbleCapInsets(), QMargins(12, 12, 12, 12));
+
+    // Stretched to a wide notice: the middle filled, the corners still round.
+    QImage row(300, 40, QImage::Format_ARGB32_Premultiplied);
+    row.fill(Qt::transparent);
+    QPainter p(&row);
+    swSystemInfoCollectionViewCell::paintMessageBubbleImageView(p, QRectF(10, 5, 280, 30));
+    p.end();
+    EXPECT_EQ(QColor(row.pixel(150, 20)), QColor(218, 222, 228));
+    EXPECT_EQ(qAlpha(row.pixel(10, 5)), 0) << "a round corner";
+    EXPECT_EQ(qAlpha(row.pixel(5, 20)), 0) << "nothing outside";
+    EXPECT_EQ(QColor(row.pixel(12, 20)), QColor(218, 222, 228)) << "the left edge stretched down";
 }

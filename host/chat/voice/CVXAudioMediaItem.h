@@ -72,7 +72,8 @@ public:
     // Asks every playing voice message to stop; sender names the asker in the log.
     static void stopPlayRequestNotificatin_POST(const QString& sender);
 
-    // Drops the playback and the drawing state (a memory warning does this too).
+    // Drops the playback and the drawing state. (The phone also does this on
+    // a memory warning; the desktop sends none, so only callers do.)
     void clearCachedMediaViews();
 
 signals:

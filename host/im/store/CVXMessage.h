@@ -17,7 +17,7 @@ class LocationMeta;
 class RevokedMeta;
 class VoipRecordMeta;
 
-class CVXMessage : public QuoteMeta {
+class CVXMessage : public QuoteMeta, public CVXMediaItemHolder {
 public:
     using Ptr = std::shared_ptr<CVXMessage>;
 
@@ -25,7 +25,6 @@ public:
     QString senderDisplayName;
     QDateTime date;
     QString text;
-    std::shared_ptr<CVXMediaItem> media;
     int msgType = 0;
     QString fingerPrintOfProtocal;
     QString fingerPrintOfParent;

@@ -1,5 +1,6 @@
 #include "chat/chat_root/sendfile/BigFilePreview.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,6 +19,8 @@ BigFilePreview::Kind BigFilePreview::kindOf(const QString& path)
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
     if (type.inherits(QStringLiteral("text/plain")))
         return Kind::Text;
+    if (type.inherits(QStringLiteral("application/pdf")))
+        return Kind::Pdf;
     return Kind::None;
 }
 
@@ -27,4 +30,22 @@ QString BigFilePreview::readText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.read(kTextLimit));
+}
+
+QString BigFilePreview::saveCopy(const QString& path, const QString& folder)
+{
+    const QFileInfo source(path);
+    const QFileInfo target(folder);
+    if (!source.isFile() || !target.isDir())
+        return {};
+    const QDir dir(target.absoluteFilePath());
+    const QString base = source.completeBaseName();
+    const QString suffix = source.suffix().isEmpty() ? QString() : u'.' + source.suffix();
+    QString copy = dir.filePath(source.fileName());
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+    if (!QFile::copy(path, copy))
+        return {};
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return copy;
 }

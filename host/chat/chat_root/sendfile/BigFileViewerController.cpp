@@ -1,7 +1,10 @@
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 
 #include "chat/ChatIcons.h"
+#include "app/AppDelegate.h"
+#include "chat/chat_root/sendfile/BigFilePdfViewController.h"
 #include "chat/chat_root/sendfile/BigFilePreview.h"
+#include "chat/chat_root/sendfile/ChatDocumentPicker.h"
 #include "chat/chat_root/sendfile/file_icons_json.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
@@ -14,6 +17,7 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -23,6 +27,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -480,8 +485,15 @@ void BigFileViewerController::previewFile(const QString& path)
 {
     if (path.isEmpty())
         return;
+    if (AppDelegate* app = AppDelegate::sharedInstance())
+        app->showGlobalHUD(true);
     QPointer<BigFileViewerController> weak(this);
     DispatchQueue::main().async([weak, path] {
+        // Hidden once the preview is up (or the alert says there is none).
+        const auto hideHud = qScopeGuard([] {
+            if (AppDelegate* app = AppDelegate::sharedInstance())
+                app->showGlobalHUD(false);
+        });
         if (!weak)
             return;
         // Only the app's own viewers show a received file; nothing is run
@@ -501,10 +513,37 @@ void BigFileViewerController::previewFile(const QString& path)
                 return;
             }
             break;
+        case BigFilePreview::Kind::Pdf:
+            if (NavigationController* nav = weak->navigationController()) {
+                nav->pushViewController(new BigFilePdfViewController(weak->fileName_, path), true);
+                return;
+            }
+            break;
         case BigFilePreview::Kind::None:
             break;
         }
-        BasicTool::showAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
-                             QStringLiteral("确定"), weak);
+        // No viewer of its kind: the user may still keep a copy somewhere.
+        BasicTool::areYouSureAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
+            QStringLiteral("另存为"), QStringLiteral("确定"), weak, [weak, path] {
+                if (weak)
+                    weak->saveFileAs(path);
+            },
+            {});
+    });
+}
+
+void BigFileViewerController::saveFileAs(const QString& path)
+{
+    QPointer<BigFileViewerController> weak(this);
+    ChatDocumentPicker::pickFolder(this, [weak, path](const std::optional<QString>& folder) {
+        if (!weak || !folder)
+            return;
+        const QString copy = BigFilePreview::saveCopy(path, *folder);
+        if (copy.isEmpty()) {
+            Log::error(QStringLiteral("【文件查看界面】另存到 %1 失败：%2").arg(*folder, path));
+            BasicTool::showAlertWarn(QStringLiteral("文件另存失败，请换一个文件夹再试！"), weak);
+            return;
+        }
+        BasicTool::showAlertInfo(QStringLiteral("文件已另存为：%1").arg(QDir::toNativeSeparators(copy)), weak);
     });
 }

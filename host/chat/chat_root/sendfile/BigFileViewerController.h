@@ -4,7 +4,7 @@
 // downloads, pauses, continues or opens the file, following the app-wide
 // big-file download manager (one download at a time, which goes on when the
 // screen is closed). Opening shows the file in the in-app viewer of its kind
-// only (BigFilePreview). The class also gives the file-type icons of the file
+// only (BigFilePreview); a file with none can be saved as a copy. The class also gives the file-type icons of the file
 // bubble and the quote row. Widgets: "bigFile.icon", "bigFile.name",
 // "bigFile.size", "bigFile.progress", "bigFile.action", "bigFile.hint".
 // Installed in the router as "BigFileViewerController". Main thread only.
@@ -88,6 +88,7 @@ private:
     void doOpen();
     void doBack();
     void previewFile(const QString& path);
+    void saveFileAs(const QString& path);
 
     QString fileName_;
     QString fileDir_;

@@ -37,6 +37,35 @@ void CVXLocationMediaItem::setLocation(const std::optional<maps::GeoCoordinate>&
         createMapViewSnapshot(latitudinalMeters, longitudinalMeters, std::move(completion));
 }
 
+void CVXLocationMediaItem::encodeWithCoder(QVariantMap& coder) const
+{
+    CVXMediaViewItem::encodeWithCoder(coder);
+    if (location_)
+        coder.insert(kLocationKey,
+            QVariantMap { { QStringLiteral("latitude"), location_->latitude },
+                { QStringLiteral("longitude"), location_->longitude } });
+}
+
+void CVXLocationMediaItem::initWithCoder(const QVariantMap& coder)
+{
+    CVXMediaViewItem::initWithCoder(coder);
+    if (!coder.contains(kLocationKey))
+        return;
+    const QVariantMap place = coder.value(kLocationKey).toMap();
+    bool latOk = false;
+    bool lngOk = false;
+    const double latitude = place.value(QStringLiteral("latitude")).toDouble(&latOk);
+    const double longitude = place.value(QStringLiteral("longitude")).toDouble(&lngOk);
+    setLocation(latOk && lngOk ? maps::GeoCoordinate::make(latitude, longitude) : std::nullopt);
+}
+
+std::shared_ptr<CVXMediaItem> CVXLocationMediaItem::copy() const
+{
+    auto item = std::make_shared<CVXLocationMediaItem>(location_);
+    item->setAppliesMediaViewMaskAsOutgoing(appliesMediaViewMaskAsOutgoing());
+    return item;
+}
+
 void CVXLocationMediaItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
 {
     CVXMediaViewItem::setAppliesMediaViewMaskAsOutgoing(outgoing);

@@ -31,6 +31,13 @@ public:
     size_t hash() const override;
     bool isEqual(const CVXMediaViewItem& other) const override;
     QString description() const override;
+    // Archiving adds the place under "location" (latitude and longitude);
+    // reading it sets the place again, which draws a new snapshot.
+    static inline const QString kLocationKey = QStringLiteral("location");
+    void encodeWithCoder(QVariantMap& coder) const override;
+    void initWithCoder(const QVariantMap& coder) override;
+    // Made from the place, then given the side: it draws its own snapshot.
+    std::shared_ptr<CVXMediaItem> copy() const override;
 
 protected:
     const char* className() const override { return "CVXLocationMediaItem"; }

@@ -36,11 +36,24 @@ QImage CVXMediaViewItem::mediaView() const
 QImage CVXMediaViewItem::mediaPlaceholderView() const
 {
     if (cachedPlaceholderView_.isNull()) {
-        QImage view = CVXMessagesMediaPlaceholderView::viewWithActivityIndicator(mediaViewDisplaySize());
+        QImage view = CVXMessagesMediaPlaceholderView::background(mediaViewDisplaySize());
         CVXMessagesMediaViewBubbleImageMasker::applyBubbleImageMaskToMediaView(view, outgoing_);
         cachedPlaceholderView_ = view;
     }
-    return cachedPlaceholderView_;
+    return CVXMessagesMediaPlaceholderView::withActivityIndicator(
+        cachedPlaceholderView_, CVXMessagesMediaPlaceholderView::currentActivityStep());
+}
+
+void CVXMediaViewItem::encodeWithCoder(QVariantMap& coder) const
+{
+    coder.insert(kOutgoingKey, outgoing_);
+}
+
+void CVXMediaViewItem::initWithCoder(const QVariantMap& coder)
+{
+    const QVariant outgoing = coder.value(kOutgoingKey);
+    if (outgoing.typeId() == QMetaType::Bool)
+        setAppliesMediaViewMaskAsOutgoing(outgoing.toBool());
 }
 
 size_t CVXMediaViewItem::hash() const

@@ -4,11 +4,17 @@
 // the bubble's content at its display size, made on first request and cached
 // until something it shows changes. An item also offers a placeholder while
 // its content loads. Main thread only.
+//
+// On the phone every item empties its caches on the system's memory warning.
+// The desktop sends no such warning (and platform/ has no stand-in for one),
+// so the cached pictures, one per bubble, live until the item changes or
+// goes.
 #include "im/store/CVXMediaItem.h"
 
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 
 class CVXMediaViewItem : public CVXMediaItem {
 public:
@@ -28,11 +34,21 @@ public:
     bool hasCachedMediaView() const { return !cachedMediaView_.isNull(); }
     // 210 x 150 points (a phone; tablets are not a target here).
     virtual QSizeF mediaViewDisplaySize() const { return QSizeF(210, 150); }
-    // A grey box with an activity mark, cut to the bubble's shape; made once.
+    // A grey box cut to the bubble's shape (made once) with the activity
+    // indicator at the clock's step.
     QImage mediaPlaceholderView() const;
     // Drops every cached picture (the next request draws again).
     virtual void clearCachedMediaViews();
     bool hasCachedPlaceholderView() const { return !cachedPlaceholderView_.isNull(); }
+
+    // Archiving: the side under "appliesMediaViewMaskAsOutgoing" (the map
+    // bubble adds its place). Reading a coder sets what it holds; a key that
+    // is missing or of the wrong kind leaves that field as it was.
+    static inline const QString kOutgoingKey = QStringLiteral("appliesMediaViewMaskAsOutgoing");
+    virtual void encodeWithCoder(QVariantMap& coder) const;
+    virtual void initWithCoder(const QVariantMap& coder);
+    // A new item of the same class, side and content, with nothing cached.
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<CVXMediaViewItem>(); }
 
     size_t mediaHash() const override { return hash(); }
     // The side alone: two items of one class and side are equal.
@@ -58,6 +74,15 @@ protected:
     {
         return dynamic_cast<const Self*>(&other) && CVXMediaViewItem::isEqual(other);
     }
+    // The copy of an item whose fields are plain values: all of them, less
+    // the cached pictures.
+    template <class Self>
+    std::shared_ptr<CVXMediaItem> copyAs() const
+    {
+        auto item = std::make_shared<Self>(static_cast<const Self&>(*this));
+        item->clearCachedMediaViews();
+        return item;
+    }
 
 private:
     bool outgoing_ = true;
@@ -74,6 +99,7 @@ public:
         , image_(image)
     {
     }
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<CVXImageMediaItem>(); }
 
     QImage image() const { return image_; }
     void setImage(const QImage& image)

@@ -14,6 +14,7 @@ public:
     QRectF imageViewFrame() const;
 
     size_t hash() const override;
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<CVXPhotoMediaItem>(); }
     bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<CVXPhotoMediaItem>(other); }
 
 protected:

@@ -28,6 +28,7 @@ public:
     QRectF progressLabelFrame() const;
 
     bool isEqual(const CVXMediaViewItem& other) const override { return isEqualAs<CVXVideoMediaItem>(other); }
+    std::shared_ptr<CVXMediaItem> copy() const override { return copyAs<CVXVideoMediaItem>(); }
 
 protected:
     const char* className() const override { return "CVXVideoMediaItem"; }

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <qdrawutil.h>
 
 namespace mediaview {
 
@@ -59,6 +61,18 @@ void drawLabel(QPainter& p, const QRectF& rect, const QString& text, const QColo
     p.setPen(colour);
     const QString line = QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, rect.width());
     p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    p.restore();
+}
+
+void drawStretched(QPainter& p, const QRectF& rect, const QImage& picture, const QMargins& capInsets)
+{
+    if (picture.isNull() || rect.isEmpty())
+        return;
+    p.save();
+    // The border painter works in whole units: draw at the rect's origin.
+    p.translate(rect.topLeft());
+    const QRect target(QPoint(0, 0), rect.size().toSize());
+    qDrawBorderPixmap(&p, target, capInsets, QPixmap::fromImage(picture));
     p.restore();
 }
 
