@@ -23,6 +23,7 @@
 #include "chat/chat_root/ChatRedPackets.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
+#include "chat/media/RedPacketBubble.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
@@ -34,6 +35,7 @@
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "im/files/FileDownloadHelper.h"
+#include "im/store/RedPacketMediaItem.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "media/MediaAccess.h"
@@ -118,6 +120,8 @@ void ChatRootViewController::viewDidLoad()
     layout_.bubbleSizeCalculator().setMediaSize([](const CVXMessage& m) {
         if (m.msgType == 2)
             return CVXAudioMediaItem::kDisplaySize;
+        if (m.msgType == 10) // a red packet
+            return RedPacketBubble::kDisplaySize;
         const CVXMediaViewItem* item = ChatMediaItems::itemOf(m);
         return item ? item->mediaViewDisplaySize() : kImageBubble;
     });
@@ -320,6 +324,8 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
 {
     if (redPackets_)
         redPackets_->rowShown(message);
+    if (auto packet = std::dynamic_pointer_cast<RedPacketMediaItem>(message.media))
+        return RedPacketBubble::draw(*packet);
     const CVXMediaViewItem* found = ChatMediaItems::itemOf(message);
     if (!found)
         return {};

@@ -6,6 +6,7 @@
 #include "RecordingRedPacketViews.h"
 #include "chat/chat_root/ChatRedPacketViews.h"
 #include "chat/chat_root/ChatRedPackets.h"
+#include "chat/media/RedPacketBubble.h"
 #include "harness/TestSupport.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/RedPacketMediaItem.h"
@@ -175,4 +176,20 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     ASSERT_TRUE(testsupport::runUntil([&] { return queried.size() == before + 1; }));
     EXPECT_EQ(queried.last(), QStringLiteral("rp-elsewhere"));
     EXPECT_EQ(statusOf(packet), 3);
+}
+
+TEST(RedPacketBubble, ATakenOrExpiredPacketIsDrawnAgainFaded)
+{
+    auto packet = RedPacketMediaItem::itemWithJson(QStringLiteral(R"({"packet_id":"rp-9","message":"Hi"})"), false);
+    const QImage open = RedPacketBubble::draw(*packet);
+    ASSERT_FALSE(open.isNull());
+    EXPECT_EQ(RedPacketBubble::draw(*packet), open) << "kept, not drawn anew";
+    for (int status : { 2, 3 }) {
+        packet->setStatus(status);
+        packet->clearCachedMediaViews();
+        const QImage faded = RedPacketBubble::draw(*packet);
+        EXPECT_EQ(faded.size(), open.size());
+        const QPoint inside(open.width() / 2, 4);
+        EXPECT_GT(QColor(faded.pixel(inside)).lightness(), QColor(open.pixel(inside)).lightness()) << status;
+    }
 }
