@@ -9,6 +9,7 @@
 #include "os/ClockWait.h"
 #include "os/Config.h"
 #include "wallet/screens/ImportForm.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/PImage.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/Utils.h"
@@ -72,6 +73,13 @@ QLineEdit* passwordField(const QString& hint, const QString& text, QWidget* pare
 QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs, QString name,
                                  std::optional<TypeChain> network)
 {
+    // A later wallet takes the password of the wallets already there.
+    if (!inputs.needPwd) {
+        inputs.password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")), QStringLiteral("importPage.existingPassword"),
+                                               [handler](QString password) { return handler->checkExistingPwd(std::move(password)); });
+        if (!route || inputs.password.isEmpty())
+            co_return;
+    }
     const QPointer<QWidget> loading = showLoadingDialog(route);
     int answer = -1;
     if (inputs.tab == ImportForm::mnemonicTab)

@@ -240,6 +240,27 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     ASSERT_EQ(deps.accountService->accountList().size(), 1);
     EXPECT_EQ(deps.accountService->accountList().at(0).addresses->at(0)->address.toLower(),
               QStringLiteral("0x70997970c51812dc3a010c7d01b50e0d17dc79c8"));
+
+    // A second wallet: no password fields; the first wallet's password is asked and checked before the import.
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/import"), RouteArguments()));
+    ASSERT_TRUE(live(QStringLiteral("WalletImportPage")));
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("importPage.password")).isEmpty());
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(evmnode::AnvilNode::kMnemonic));
+    tap(QStringLiteral("importPage.paste"));
+    ASSERT_TRUE(confirmEnabled());
+    tap(QStringLiteral("importPage.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("importPage.existingPassword")));
+    live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("654321"));
+    toasts.clear();
+    tap(QStringLiteral("importPage.existingPassword.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    EXPECT_EQ(deps.accountService->accountList().size(), 1);
+    live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("123456"));
+    tap(QStringLiteral("importPage.existingPassword.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
+    const qint64 secondId = deps.accountService->accountList().last().accountId;
+    EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("123456")); })));
     leave(app, finished);
 }
 
@@ -384,24 +405,30 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     ASSERT_TRUE(live(QStringLiteral("privateKey.password")));
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("wrong1"));
     toasts.clear();
-    tap(QStringLiteral("privateKey.confirm"));
+    tap(QStringLiteral("privateKey.password.confirm"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
     EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
     // The warning waits half a second on the clock after the sheet closes.
     std::optional<testsupport::VirtualTime> time(std::in_place);
-    tap(QStringLiteral("privateKey.confirm"));
+    tap(QStringLiteral("privateKey.password.confirm"));
     ASSERT_TRUE(gone(QStringLiteral("privateKey.password")));
     const qint64 closed = time->clock().nowMs();
-    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("normalDialog.button")).isEmpty(); };
+    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("privateTip.ok")).isEmpty(); };
     EXPECT_FALSE(testsupport::runUntil(warning, 700)) << "the pause runs on the clock, not in real time";
     ASSERT_TRUE(time->runUntil(warning)) << "the warning comes first";
     EXPECT_GE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs);
     EXPECT_LE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs + 100);
     time.reset();
-    ASSERT_TRUE(live(QStringLiteral("normalDialog.button")));
-    tap(QStringLiteral("normalDialog.button"));
+    ASSERT_TRUE(live(QStringLiteral("privateTip.ok")));
+    const QString lines = live<QLabel>(QStringLiteral("privateTip.lines"))->text();
+    const QString brand = in([] { return AppConfig::appName(); });
+    EXPECT_TRUE(lines.contains(QStringLiteral("用户应当保管好抄写私钥的纸质文本，") + brand + QStringLiteral("钱包不承担"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("__brand_short__")));
+    EXPECT_EQ(live<QWidget>(QStringLiteral("privateTip.ok"))->height(), 40);
+    testsupport::screenshot(root, QStringLiteral("wallet-private-tip"));
+    tap(QStringLiteral("privateTip.ok"));
     auto* key = live<QPlainTextEdit>(QStringLiteral("privateKey.text"));
     ASSERT_TRUE(key);
     // The first row is the first network in the chain table's order; its address's key shows.
