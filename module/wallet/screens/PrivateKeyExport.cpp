@@ -120,6 +120,12 @@ QCoro::Task<QVariant> PrivateKeyExport::showPrivateTipDialog(QWidget* context)
     QLabel* lines = screenparts::label(warningLines(), 14, faint, panel, QStringLiteral("privateTip.lines"));
     lines->setWordWrap(true);
     column->addWidget(lines);
+    // The overlay sizes the panel from its hint: wrapped texts claim their full height.
+    const int textWidth = panel->width() - 40;
+    for (QLabel* wrapped : {message, lines}) {
+        wrapped->ensurePolished();
+        wrapped->setMinimumHeight(wrapped->heightForWidth(textWidth) + 4);
+    }
     column->addSpacing(8);
     QPointer<QWidget> self(panel);
     kit::SubmitButton* ok = screenparts::primaryButton(i18n(QStringLiteral("我知道了")), [self] {
