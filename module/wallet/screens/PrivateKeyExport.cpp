@@ -145,13 +145,18 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     const shell::EngineRef engine = shell::EngineRef::of(context);
     const AccountBean account = *handler->state().accountBean;
     std::shared_ptr<AddressBean> current;
-    QList<qint64> ids;
     for (const std::shared_ptr<AddressBean>& address : *account.addresses) {
-        if (!ids.contains(address->cId))
-            ids << address->cId;
         if (!current && pageChain && address->cId == pageChain->cId)
             current = address;
     }
+    // The choices are the wallet's address rows as stored.
+    QList<qint64> ids;
+    if (ports.walletChainIds) {
+        QCoro::Task<QList<qint64>> read = engine.run([&] { return ports.walletChainIds(account.accountId); });
+        ids = co_await std::move(read);
+    }
+    if (!context)
+        co_return;
     ids = PrivateKeyText::sortedChainIds(ids, [chains](qint64 cId) { return chains->chainOf(cId); });
     RouteArguments pickerArguments = RouteArguments::list({ids, current ? current->cId : qint64(-1)});
     const QString pickerRoute = QStringLiteral("/select_chain");
