@@ -185,16 +185,16 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
         words24 << QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
     QGuiApplication::clipboard()->setText(words24.join(QLatin1Char(' ')));
     tap(QStringLiteral("importPage.paste"));
-    live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("12345"));
-    live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("12345"));
+    live<Input>(QStringLiteral("importPage.password"))->setText(QStringLiteral("12345"));
+    live<Input>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("12345"));
     ASSERT_TRUE(confirmEnabled());
     testsupport::screenshot(app, QStringLiteral("wallet-import"));
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
     EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("密码需必须为6-20位数字、字母或符号"))}) << "a short password stops before the import";
-    live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
-    live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
+    live<Input>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
+    live<Input>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));
     ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("助记词输入有误"))); }, 8000));
@@ -321,7 +321,7 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     ASSERT_TRUE(provider);
     ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().accountBean.has_value() && provider->effectRuns() == 1; }, 4000));
     ASSERT_TRUE(live(QStringLiteral("WalletSecurityScreen")));
-    EXPECT_EQ(live<QLabel>(QStringLiteral("security.switch"))->property("image").toString(), QStringLiteral("assets/img/setting/unswitch_day.png"));
+    EXPECT_EQ(live(QStringLiteral("security.switch"))->property("image").toString(), QStringLiteral("assets/img/setting/unswitch_day.png"));
 
     tap(QStringLiteral("security.forgot"));
     auto overlays = [&] { return app->navigator()->overlayCount() + root->overlayCount(); };
@@ -529,8 +529,8 @@ TEST_F(WalletScreensTest, ImportPageScansAMnemonicOrAKeyAndFillsForDevelopment)
         auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
         return secret && secret->toPlainText() == testMnemonic;
     }, 4000));
-    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
-    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
+    EXPECT_EQ(live<Input>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
+    EXPECT_EQ(live<Input>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
     tap(QStringLiteral("importPage.devRandom"));
     ASSERT_TRUE(testsupport::runUntil([&] {
         auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
