@@ -3,6 +3,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "wallet/context/setup/WalletSetupHandler.h"
+#include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/ConfirmMnemonic.h"
 #include "wallet/screens/DisplayMnemonic.h"
 #include "wallet/screens/PasswordSheetInput.h"
@@ -70,8 +71,7 @@ WalletCreatePage::WalletCreatePage(WalletSetupHandler& handler, WalletCreateFlow
     kit::AppBarOptions bar;
     bar.title = i18n(WalletCreateFlow::title(handler_.state().step, mode_));
     bar.leadingAction = [this] { back(); };
-    column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
-    column->addWidget(body(), 1);
+    column->addWidget(new BackgroundScaffold(body(), kit::BaseUIUtils::makeAppbar(this, bar), false, this), 1);
 }
 
 QWidget* WalletCreatePage::body()

@@ -8,7 +8,9 @@
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "os/ClockWait.h"
 #include "os/Config.h"
+#include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/DrawnIcon.h"
+#include "wallet/screens/KeyboardDissmissable.h"
 #include "wallet/screens/ImportForm.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
@@ -169,7 +171,8 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     screenparts::whitePage(this);
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     const WalletSetup& state = handler_.state();
-    auto* column = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("导入钱包"));
@@ -182,7 +185,7 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     scan->setFixedSize(40, 40);
     scan->setDecoration(kit::BoxDecoration{theme.inputFill(), std::nullopt, 0, 20});
     bar.actions = {scan};
-    column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
+    QWidget* appBar = kit::BaseUIUtils::makeAppbar(this, bar);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 8, 20, 0);
@@ -289,6 +292,10 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     bottom->setContentsMargins(20, 0, 20, 0);
     bottom->addWidget(confirm_);
     column->addLayout(bottom);
+    // The wallet background frame, moving up for the keyboard; a tap outside the fields hides it.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(new KeyboardDissmissable(new BackgroundScaffold(content, appBar, true), this));
     refresh();
 }
 
