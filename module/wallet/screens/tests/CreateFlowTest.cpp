@@ -73,6 +73,24 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     ASSERT_TRUE(live<IntroPage>(QStringLiteral("IntroPage")));
     testsupport::screenshot(app, QStringLiteral("wallet-intro"));
     EXPECT_EQ(evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("0"));
+    // A drag across the slides turns the page either way; a short one does not.
+    auto* intro = live<IntroPage>(QStringLiteral("IntroPage"));
+    QWidget* slides = live(QStringLiteral("intro.slides"));
+    const auto drag = [&](int dx) {
+        const QPoint from = slides->rect().center();
+        QTest::mousePress(slides, Qt::LeftButton, {}, from);
+        QTest::mouseRelease(slides, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    drag(-120);
+    EXPECT_EQ(intro->currentSlide(), 1);
+    drag(-IntroPage::kSwipeDistance + 5);
+    EXPECT_EQ(intro->currentSlide(), 1);
+    drag(120);
+    EXPECT_EQ(intro->currentSlide(), 0);
+    tap(QStringLiteral("intro.privacy"));
+    tap(QStringLiteral("intro.terms"));
+    EXPECT_EQ(intro->linksTapped(), (QStringList{QStringLiteral("intro.privacy"), QStringLiteral("intro.terms")}));
+    EXPECT_EQ(app->navigator()->depth(), 1) << "the links open nothing";
 
     tap(QStringLiteral("intro.create"));
     // The route's start makes the mnemonic and draws the page again.
