@@ -1,5 +1,7 @@
 #include "AddressBookPage.h"
 
+#include "kit/BottomSheets.h"
+
 #include "AddressBookDelegate.h"
 #include "AddressBookModel.h"
 #include "EmptyView.h"
@@ -412,7 +414,7 @@ QCoro::Task<void> AddressBookPage::showAddDialog(std::shared_ptr<ChainBean> chai
         return new AddressSheet(handler_, chain, entry, [self] { return self ? self->networkIds() : QList<qint64>(); }, chainOf_, ports_);
     });
     const QString title = i18nIn(this, editing ? QStringLiteral("编辑地址") : QStringLiteral("添加地址"));
-    const QVariant result = co_await showBottomDialog(this, content, title);
+    const QVariant result = co_await kit::showSelvaneStyleBottomDialog(this, content, title);
     if (self && result.toString() == QLatin1String("success"))
         co_await self->refresh();
 }

@@ -1,5 +1,6 @@
 #include "PasswordSheetInput.h"
 
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
@@ -32,7 +33,7 @@ Input* passwordSheetInput(QWidget* content, const QString& name)
 }
 
 QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QString name, std::function<QCoro::Task<bool>(QString)> check,
-                                 QString tip)
+                                 QString tip, bool kitSheet)
 {
     if (!context)
         co_return QString();
@@ -70,6 +71,7 @@ QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QStri
             };
         confirm = screenparts::swapPrimaryButton(confirm, i18nIn(sheet, QStringLiteral("确认")), std::move(onTap));
     });
-    const QVariant answer = co_await showBottomDialog(context, content, title);
+    const QVariant answer = kitSheet ? co_await kit::showSelvaneStyleBottomDialog(context, content, title)
+                                     : co_await showBottomDialog(context, content, title);
     co_return answer.typeId() == QMetaType::QString ? answer.toString() : QString();
 }

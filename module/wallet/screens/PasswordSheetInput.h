@@ -16,6 +16,7 @@ Input* passwordSheetInput(QWidget* content, const QString& name);
 // ("<name>"), the tip below it when given, and "确认" ("<name>.confirm"),
 // enabled while the field has text. A tap runs `check` (which shows why a
 // password is refused); a right password closes the sheet. Yields it, or an
-// empty text when the sheet was closed without one.
+// empty text when the sheet was closed without one. The sheet is the
+// wallet's bottom sheet, or the kit's titled one when `kitSheet` is set.
 QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QString name, std::function<QCoro::Task<bool>(QString)> check,
-                                 QString tip = {});
+                                 QString tip = {}, bool kitSheet = false);

@@ -177,7 +177,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     if (!biometricOn || kind == kit::BiometricsType::NONE)
         owner = !(co_await askPassword(context, sheetTitle, QStringLiteral("privateKey.password"),
                                        [handler](QString password) { return handler->checkPwd(std::move(password)); },
-                                       i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人"))))
+                                       i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人")), true))
                      .isEmpty();
     else
         owner = (co_await startBiometric(context)).has_value();
