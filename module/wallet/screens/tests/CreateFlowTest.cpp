@@ -14,6 +14,7 @@
 #include "wallet/screens/PrivateKeyText.h"
 #include "wallet/utils/Base58Text.h"
 #include "harness/TestSupport.h"
+#include "wallet/screens/DisplayMnemonic.h"
 #include "wallet/screens/IntroPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/utils/BiometricConfigService.h"
@@ -121,8 +122,11 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     ScreenshotEvents::instance().report();
     ScreenshotEvents::instance().report();
     ASSERT_TRUE(live(QStringLiteral("screenshotWarning.ok")));
+    EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("screenshotWarning.ok")).size(), 1);
+    EXPECT_TRUE(DisplayMnemonic::isWarningShowing()) << "one flag for the whole app";
     tap(QStringLiteral("screenshotWarning.ok"));
     ASSERT_TRUE(gone(QStringLiteral("screenshotWarning.ok")));
+    ASSERT_TRUE(testsupport::runUntil([] { return !DisplayMnemonic::isWarningShowing(); }, 2000));
 
     tap(QStringLiteral("displayMnemonic.next"));
     ASSERT_TRUE(live(QStringLiteral("ConfirmMnemonic")));

@@ -9,6 +9,7 @@
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
 #include "wallet/screens/KeyboardDissmissable.h"
+#include "wallet/screens/LoadingWidget.h"
 #include "wallet/screens/SettingPageItems.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
@@ -163,6 +164,16 @@ TEST_F(ScreensTest, InputShowsTheEyeOrTheStrengthAsAsked)
     EXPECT_EQ(strong.field()->echoMode(), QLineEdit::Password);
     strong.setHide(false);
     EXPECT_EQ(strong.field()->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(ScreensTest, TheLoadingRingTurnsWhileShown)
+{
+    auto* loading = in([&] { return new LoadingWidget(); });
+    root->push(loading);
+    auto* ring = loading->findChild<ProgressRing*>();
+    ASSERT_TRUE(ring);
+    const int start = ring->angle();
+    EXPECT_TRUE(testsupport::runUntil([&] { return ring->angle() != start; }, 2000));
 }
 
 TEST_F(ScreensTest, EmptyAndErrorViewsNeedNoNetwork)
