@@ -234,13 +234,24 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     leave(app, finished);
 }
 
-TEST(TranInfoState, StatusMovesByHeightAndReceipt)
+namespace {
+
+// A sent transaction "0xabc" in the given block, with its status.
+TranBean sentIn(const QString& block, const QString& blockNum, int status)
 {
     TranBean tran;
     tran.txId = QStringLiteral("0xabc");
-    tran.block = QStringLiteral("0xblock");
-    tran.blockNum = QStringLiteral("100");
-    tran.status = TransactionStatus::confirming;
+    tran.block = block;
+    tran.blockNum = blockNum;
+    tran.status = status;
+    return tran;
+}
+
+} // namespace
+
+TEST(TranInfoState, StatusMovesByHeightAndReceipt)
+{
+    TranBean tran = sentIn(QStringLiteral("0xblock"), QStringLiteral("100"), TransactionStatus::confirming);
     TranInfoState state(tran);
     EXPECT_EQ(state.confirmationCount(), QStringLiteral("--"));
     EXPECT_EQ(state.onStreamHeight(111), TranInfoState::Step::Redraw);
@@ -280,12 +291,7 @@ TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
              std::pair{1, TransactionStatus::failed},
              std::pair{2, TransactionStatus::confirming},
          }) {
-        TranBean tran;
-        tran.txId = QStringLiteral("0xabc");
-        tran.block = QStringLiteral("--");
-        tran.blockNum = QStringLiteral("-1");
-        tran.status = TransactionStatus::pending;
-        TranInfoState state(tran);
+        TranInfoState state(sentIn(QStringLiteral("--"), QStringLiteral("-1"), TransactionStatus::pending));
         EXPECT_TRUE(state.onReceipt(TranFromChain{QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), receiptStatus}, 50));
         EXPECT_EQ(state.tran().status, expected) << "receipt status " << receiptStatus;
         EXPECT_EQ(state.tran().blockNum, QStringLiteral("49"));
@@ -293,12 +299,7 @@ TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
     // A block number that is unknown or not a number never settles, on either path.
     for (const QString& blockNum : {QStringLiteral("-1"), QString(), QStringLiteral("abc"), QStringLiteral("0")}) {
         for (const QString& block : {QStringLiteral("--"), QStringLiteral("0xb")}) {
-            TranBean tran;
-            tran.txId = QStringLiteral("0xabc");
-            tran.block = block;
-            tran.blockNum = blockNum;
-            tran.status = TransactionStatus::pending;
-            TranInfoState state(tran);
+            TranInfoState state(sentIn(block, blockNum, TransactionStatus::pending));
             EXPECT_FALSE(state.onHeight(500)) << blockNum.toStdString();
             EXPECT_EQ(state.onStreamHeight(501), TranInfoState::Step::NeedsReceipt) << blockNum.toStdString();
             EXPECT_EQ(state.tran().status, TransactionStatus::pending) << blockNum.toStdString() << " " << block.toStdString();

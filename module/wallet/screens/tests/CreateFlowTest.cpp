@@ -54,6 +54,17 @@ protected:
         for (QChar d : digits)
             tap(QStringLiteral("keypad.key") + d);
     }
+    // Confirms a wrong password in the password sheet `name`: the sheet stays with the wrong password's toast.
+    void refusedInSheet(const QString& name, const QString& password)
+    {
+        ASSERT_TRUE(live(name));
+        live<Input>(name)->setText(password);
+        toasts.clear();
+        tap(name + QStringLiteral(".confirm"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+        EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+        EXPECT_TRUE(live(name));
+    }
     WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
     QString barTitle()
     {
@@ -271,12 +282,7 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     tap(QStringLiteral("importPage.paste"));
     ASSERT_TRUE(confirmEnabled());
     tap(QStringLiteral("importPage.confirm"));
-    ASSERT_TRUE(live(QStringLiteral("importPage.existingPassword")));
-    live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("654321"));
-    toasts.clear();
-    tap(QStringLiteral("importPage.existingPassword.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    refusedInSheet(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"));
     EXPECT_EQ(deps.accountService->accountList().size(), 1);
     live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("123456"));
     tap(QStringLiteral("importPage.existingPassword.confirm"));
@@ -424,12 +430,7 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     ASSERT_TRUE(live(QStringLiteral("selectChain")));
     EXPECT_FALSE(live(QStringLiteral("selectChain.row0"))->property("marked").toBool());
     tap(QStringLiteral("selectChain.row0"));
-    ASSERT_TRUE(live(QStringLiteral("privateKey.password")));
-    live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("wrong1"));
-    toasts.clear();
-    tap(QStringLiteral("privateKey.password.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    refusedInSheet(QStringLiteral("privateKey.password"), QStringLiteral("wrong1"));
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
     // The warning waits half a second on the clock after the sheet closes.
