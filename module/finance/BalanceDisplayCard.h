@@ -18,9 +18,13 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
+namespace kit {
+class Spinner;
+}
+
 namespace finance {
 
-class Spinner;
+using Spinner = kit::Spinner;
 
 class BalanceDisplayCard : public QWidget {
 public:

@@ -2,6 +2,7 @@
 // The finance pages' colours and the few drawing helpers they share: plain
 // text labels, rounded cards, gradient bands, round spinners and the
 // pull-down-to-refresh gesture of their lists (the kit's).
+#include "kit/Spinner.h"
 #include "ui/PullToRefresh.h"
 
 #include <QColor>
@@ -57,22 +58,8 @@ private:
     QColor border_;
 };
 
-// An indeterminate round spinner, drawn while it is visible.
-class Spinner : public QWidget {
-public:
-    Spinner(int size, const QColor& color, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    QColor color_;
-    int angle_ = 0;
-    int timer_ = 0;
-};
+// The kit's spinner, turning while it is visible.
+using Spinner = kit::Spinner;
 
 // A size × size rounded box of one colour with `child` centred in it.
 GradientBox* tintedBox(QWidget* child, const QColor& tint, int size, int radius, QWidget* parent);

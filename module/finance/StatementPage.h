@@ -19,10 +19,14 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 
+namespace kit {
+class Spinner;
+}
+
 namespace finance {
 
 class GradientBox;
-class Spinner;
+using Spinner = kit::Spinner;
 class StatementListModel;
 class WrapLayout;
 

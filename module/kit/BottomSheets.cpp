@@ -10,6 +10,7 @@
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,31 @@
 
 namespace kit {
 namespace {
+
+// The close cross, drawn when the close picture is not in the build.
+class CloseCross : public QWidget {
+public:
+    CloseCross(int size, QColor color)
+        : color_(color)
+    {
+        setFixedSize(size, size);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color_, 1.8, Qt::SolidLine, Qt::RoundCap));
+        const QRectF r = QRectF(rect()).adjusted(3, 3, -3, -3);
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomLeft());
+    }
+
+private:
+    QColor color_;
+};
 
 // A full-size layer over the navigator: a dimmed backdrop that closes the
 // overlay without a value when tapped, and the content placed on it.
@@ -241,7 +267,10 @@ QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QStr
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(style.isEmpty() ? textStyle(theme.mainText(), FontSize::callout, 600) : style);
     layout->addWidget(label, 1);
-    auto* image = new SvgImage(QStringLiteral("assets/img/app_close.webp"), QStringLiteral("nimbo_wallet"), 16, 16, theme.mainText());
+    const QString closePicture = QStringLiteral("assets/img/app_close.webp");
+    QWidget* image = QFile::exists(SvgImage::assetFile(closePicture, QStringLiteral("nimbo_wallet")))
+                         ? static_cast<QWidget*>(new SvgImage(closePicture, QStringLiteral("nimbo_wallet"), 16, 16, theme.mainText()))
+                         : static_cast<QWidget*>(new CloseCross(16, theme.mainText()));
     auto* close = new HomeButton(image, [row] { CustomPop::pop(row); }, 32, 32, 8, row);
     close->setObjectName(QStringLiteral("sheet.close"));
     close->setDecoration(DecorationFactory::fillBorderDecorationForNav());

@@ -18,6 +18,7 @@
 #include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/home/WalletProvider.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/data/db/DaoManager.h"
 #include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/l10n/AppLocalizationsDelegate.h"
 #include "wallet/l10n/WalletL10n.h"
@@ -272,6 +273,19 @@ WalletScreenPorts MainApp::screenPorts()
         if (!self)
             co_return PrivateKey();
         co_return co_await accountServiceProvider(self->scope().get()).privateKeyOf(aaId);
+    };
+    ports.walletChainIds = [self](qint64 accountId) -> QCoro::Task<QList<qint64>> {
+        QList<qint64> ids;
+        if (!self)
+            co_return ids;
+        const shell::EngineRef engine = shell::EngineRef::of(self);
+        QCoro::Task<QList<AccountAddressData>> read =
+            engine.run([&] { return WalletEngine::current().daoManager().accountAddressDao().getAAByAccountId(accountId); });
+        for (const AccountAddressData& row : co_await std::move(read)) {
+            if (!ids.contains(row.cId()))
+                ids << row.cId();
+        }
+        co_return ids;
     };
     return ports;
 }

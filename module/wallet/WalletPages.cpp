@@ -204,7 +204,7 @@ QWidget* WalletPages::buildTranInfoPage(const WalletRoutePlan& plan)
     ports.store = [dao](TranBean tran, qint64 cId, QString own) { return dao->transactionDao().fromBean(std::move(tran), cId, std::move(own)); };
     ports.chainOf = [chains](qint64 cId) { return chains->chainOf(cId); };
     ports.openUrl = [](const QString& url) { return Utils::isLaunchable(url) && QDesktopServices::openUrl(QUrl(url)); };
-    return new TranInfoPage(plan.asset, *plan.tran, plan.chain, std::move(ports));
+    return new TranInfoPage(plan.asset, plan.tran, plan.chain, std::move(ports));
 }
 
 QWidget* WalletPages::build(const WalletRoutePlan& plan)

@@ -135,7 +135,12 @@ void read(const QString& route, const RouteArguments& a, WalletRoutePlan& p)
         take(r.need<AddressPtr>(2, "an AddressBean"), p.address);
     } else if (route == QLatin1String("/tran_info")) {
         p.asset = r.optional<AssetBean>(0, "an AssetBean");
-        p.tran = r.need<TranBean>(1, "a TranBean");
+        // The opener shares the transaction to see the page's changes; a
+        // plain copy is taken too, and then only the page sees them.
+        if (std::optional<std::shared_ptr<TranBean>> shared = a.at<std::shared_ptr<TranBean>>(1); shared && *shared)
+            p.tran = *shared;
+        else if (std::optional<TranBean> tran = r.need<TranBean>(1, "a TranBean"))
+            p.tran = std::make_shared<TranBean>(std::move(*tran));
         take(r.need<ChainPtr>(2, "a ChainBean"), p.chain);
     } else if (route == QLatin1String("/address_book")) {
         take(r.need<ChainPtr>(0, "a ChainBean"), p.chain);

@@ -39,7 +39,8 @@ struct WalletRoutePlan {
     std::optional<AssetBean> asset;
     std::shared_ptr<AddressBean> address;
     std::optional<AccountBean> account;
-    std::optional<TranBean> tran;
+    // Shared with the opener: the detail page moves its status on in place.
+    std::shared_ptr<TranBean> tran;
     QString text;
     std::shared_ptr<MutilChainAssetBean> multiAsset;
     QList<std::shared_ptr<MutilChainAssetBean>> multiAssets;

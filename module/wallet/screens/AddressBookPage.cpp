@@ -1,5 +1,7 @@
 #include "AddressBookPage.h"
 
+#include "kit/BottomSheets.h"
+
 #include "AddressBookDelegate.h"
 #include "AddressBookModel.h"
 #include "EmptyView.h"
@@ -310,14 +312,24 @@ void AddressBookPage::showEvent(QShowEvent* event)
 
 QList<qint64> AddressBookPage::networkIds() const
 {
+    return PrivateKeyText::sortedChainIds(networkIds_, chainOf_);
+}
+
+QCoro::Task<void> AddressBookPage::loadNetworkIds()
+{
+    if (!ports_.walletChainIds)
+        co_return;
+    QPointer<AddressBookPage> self(this);
     QList<qint64> ids;
-    if (account_.addresses) {
-        for (const std::shared_ptr<AddressBean>& address : *account_.addresses) {
-            if (!ids.contains(address->cId))
-                ids << address->cId;
-        }
+    try {
+        QCoro::Task<QList<qint64>> read = engine_.run([&] { return ports_.walletChainIds(account_.accountId); });
+        ids = co_await std::move(read);
+    } catch (const std::exception& e) {
+        Log::warn(QStringLiteral("address rows failed: ") + QString::fromUtf8(e.what()));
+        co_return;
     }
-    return PrivateKeyText::sortedChainIds(ids, chainOf_);
+    if (self)
+        self->networkIds_ = std::move(ids);
 }
 
 QCoro::Task<void> AddressBookPage::refresh()
@@ -330,6 +342,9 @@ QCoro::Task<void> AddressBookPage::refresh()
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("address book load failed: ") + QString::fromUtf8(e.what()));
     }
+    if (!self)
+        co_return;
+    co_await self->loadNetworkIds();
     if (self)
         self->render();
 }
@@ -379,6 +394,9 @@ void AddressBookPage::onTapped(int row, int area)
 QCoro::Task<void> AddressBookPage::add()
 {
     QPointer<AddressBookPage> self(this);
+    co_await loadNetworkIds();
+    if (!self)
+        co_return;
     RouteArguments arguments = RouteArguments::list({networkIds(), chain_ ? chain_->cId : qint64(-1)});
     const QVariant picked = co_await ports_.openRoute(QStringLiteral("/select_chain"), std::move(arguments));
     if (!self || !picked.canConvert<qint64>())
@@ -396,7 +414,7 @@ QCoro::Task<void> AddressBookPage::showAddDialog(std::shared_ptr<ChainBean> chai
         return new AddressSheet(handler_, chain, entry, [self] { return self ? self->networkIds() : QList<qint64>(); }, chainOf_, ports_);
     });
     const QString title = i18nIn(this, editing ? QStringLiteral("编辑地址") : QStringLiteral("添加地址"));
-    const QVariant result = co_await showBottomDialog(this, content, title);
+    const QVariant result = co_await kit::showSelvaneStyleBottomDialog(this, content, title);
     if (self && result.toString() == QLatin1String("success"))
         co_await self->refresh();
 }

@@ -39,8 +39,10 @@ public:
 
     AddressBookModel* model() const { return model_; }
     QListView* list() const { return list_; }
-    // The wallet's networks in the chain table's order.
+    // The wallet's networks (its address rows as stored, read by
+    // loadNetworkIds) in the chain table's order.
     QList<qint64> networkIds() const;
+    QCoro::Task<void> loadNetworkIds();
 
 protected:
     void retranslate() override;
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<AddressBookNotifier> notifier_;
     std::shared_ptr<ChainBean> chain_;
     AccountBean account_;
+    QList<qint64> networkIds_;
     bool selecting_;
     ChainLookup chainOf_;
     WalletScreenPorts ports_;

@@ -46,15 +46,25 @@ DisplayMnemonic::DisplayMnemonic(const QString& mnemonic, std::function<void()> 
 
 namespace {
 
+// One flag for the whole app, whichever route or engine shows the mnemonic:
+// a screenshot while any mnemonic warning is open opens no second one.
+bool warningOpen = false;
+
 QCoro::Task<void> warnOnce(QPointer<QWidget> route)
 {
-    route->setProperty("screenshotWarningOpen", true);
+    struct Open {
+        Open() { warningOpen = true; }
+        ~Open() { warningOpen = false; }
+    } open;
     co_await showScreenShotWarningDialog(route, false);
-    if (route)
-        route->setProperty("screenshotWarningOpen", false);
 }
 
 } // namespace
+
+bool DisplayMnemonic::isWarningShowing()
+{
+    return warningOpen;
+}
 
 void DisplayMnemonic::showEvent(QShowEvent* event)
 {
@@ -65,7 +75,7 @@ void DisplayMnemonic::showEvent(QShowEvent* event)
     route->setProperty("screenshotGuard", true);
     QPointer<QWidget> weak(route);
     ScreenshotListener::useScreenshotCallback(route)->addListener([weak] {
-        if (weak && !weak->property("screenshotWarningOpen").toBool())
+        if (weak && !warningOpen)
             [[maybe_unused]] QCoro::Task<void> t = warnOnce(weak);
     });
 }

@@ -51,7 +51,12 @@ bool ImportForm::passwordAccepts(QChar c)
 
 QString ImportForm::strengthText(const QString& password)
 {
-    return password.isEmpty() ? QString() : Input::levelLabel(kit::rexPws(password));
+    return password.isEmpty() ? QString() : Input::levelLabel(strengthLevel(password));
+}
+
+int ImportForm::strengthLevel(const QString& password)
+{
+    return password.isEmpty() ? 0 : kit::rexPws(password);
 }
 
 bool ImportForm::isMnemonic(const QString& text)

@@ -31,6 +31,8 @@ struct ImportForm {
     static bool passwordAccepts(QChar c);
     // The strength label's source text of a password ("弱", "一般", "强"); empty for none.
     static QString strengthText(const QString& password);
+    // The strength level the password field shows: 0 (none) while empty, else 1 to 3.
+    static int strengthLevel(const QString& password);
     // A scanned text is a mnemonic when, trimmed and split at runs of white
     // space, it has 12, 15, 18, 21 or 24 pieces of Latin letters only.
     static bool isMnemonic(const QString& text);

@@ -1,5 +1,6 @@
 #include "Input.h"
 
+#include "DrawnIcon.h"
 #include "PImage.h"
 #include "kit/KitWidgets.h"
 
@@ -49,8 +50,9 @@ Input::Input(Options options, QWidget* parent)
     row->addWidget(field_, 1);
 
     if (!options_.level && options_.isHide) {
-        auto* open = new PImage(QStringLiteral("assets/img/ic_eye_open.png"), 18, 18);
-        auto* closed = new PImage(QStringLiteral("assets/img/ic_eye_close.png"), 18, 18);
+        const QColor eyeColour(0x8A, 0x90, 0x9C);
+        QWidget* open = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_eye_open.png"), DrawnIcon::Kind::eyeOpen, 18, eyeColour);
+        QWidget* closed = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_eye_close.png"), DrawnIcon::Kind::eyeClosed, 18, eyeColour);
         // The switch's value is "shown": the closed eye while hidden.
         eye_ = new IconSwitch(!isHide_, [this](bool shown) {
             isHide_ = !shown;
@@ -113,7 +115,8 @@ void Input::apply()
         const QString path = QStringLiteral("assets/img/ic_pwd_level_") + QString::number(level) + QStringLiteral(".png");
         strengthImage_->setProperty("assetPath", path);
         const QPixmap picture(kit::SvgImage::assetFile(path, QString::fromLatin1(PImage::kPackage)));
-        strengthImage_->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        strengthImage_->setPixmap(picture.isNull() ? DrawnIcon::strengthPicture(level, 18)
+                                                   : picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 

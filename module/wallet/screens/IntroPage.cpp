@@ -8,6 +8,7 @@
 #include "wallet/utils/WalletI18n.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedWidget>
@@ -120,11 +121,29 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     column->addLayout(buttons);
     column->addSpacing(30);
 
-    // The agreement's links open nothing with the wallet's configuration.
-    QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' ')
-                                               + i18n(QStringLiteral("隐私政策")) + i18n(QStringLiteral("和")) + i18n(QStringLiteral("用户协议")),
-                                           11, theme.secondaryText(), this, QStringLiteral("intro.agreement"), 0, Qt::AlignCenter);
-    column->addWidget(agreement);
+    // The footer: the agreement and its two links, which open nothing with the wallet's configuration.
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(0);
+    footer->addStretch(1);
+    QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' '), 11, theme.secondaryText(), this,
+                                           QStringLiteral("intro.agreement"));
+    agreement->setWordWrap(false);
+    agreement->setMinimumWidth(1); // never wider than the phone
+    footer->addWidget(agreement);
+    const auto link = [&](const QString& text, const QString& name) {
+        QLabel* shown = screenparts::label(i18n(text), 11, theme.accent(), nullptr);
+        auto* tap = new kit::CellGestureDetector(shown, [this, name] { linksTapped_ << name; }, this);
+        tap->setObjectName(name);
+        tap->setCursor(Qt::PointingHandCursor);
+        return tap;
+    };
+    footer->addWidget(link(QStringLiteral("隐私政策"), QStringLiteral("intro.privacy")));
+    footer->addWidget(screenparts::label(i18n(QStringLiteral("和")), 11, theme.secondaryText(), this));
+    footer->addWidget(link(QStringLiteral("用户协议"), QStringLiteral("intro.terms")));
+    footer->addStretch(1);
+    column->addLayout(footer);
+    // A drag across the slides turns the page, as the dots do.
+    slides_->installEventFilter(this);
     showSlide(0);
 }
 
@@ -171,6 +190,24 @@ void IntroPage::showSlide(int index)
         const QColor colour = i == slides_->currentIndex() ? QColor(0x0978FE) : QColor(0xF5F5F5);
         dots_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
     }
+}
+
+bool IntroPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == slides_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            dragStartX_ = static_cast<QMouseEvent*>(event)->position().x();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && dragStartX_) {
+            const qreal dx = static_cast<QMouseEvent*>(event)->position().x() - *dragStartX_;
+            dragStartX_.reset();
+            if (std::abs(dx) >= kSwipeDistance)
+                showSlide(currentSlide() + (dx < 0 ? 1 : -1));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void IntroPage::changeEvent(QEvent* event)

@@ -1,22 +1,11 @@
 #include "LoadingWidget.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 ProgressRing::ProgressRing(int size, QWidget* parent)
-    : QWidget(parent)
+    : kit::Spinner(size, QColor::fromRgba(kColor), parent)
 {
-    setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void ProgressRing::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor::fromRgba(kColor), 4, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), 90 * 16, -270 * 16);
 }
 
 namespace {

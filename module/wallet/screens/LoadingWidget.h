@@ -1,15 +1,15 @@
 #pragma once
 // The wallet's circular progress indicators in #0978FE: LoadingWidget fills
 // the loading dialog; Loading keeps 25 points of space around it, for pages.
+// The ring turns while it is shown.
+#include "kit/Spinner.h"
+
 #include <QWidget>
 
-class ProgressRing : public QWidget {
+class ProgressRing : public kit::Spinner {
 public:
     static constexpr QRgb kColor = 0xFF0978FE;
     explicit ProgressRing(int size = 36, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 class LoadingWidget : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
+#include "wallet/screens/GradientNote.h"
 #include "wallet/screens/PinView.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
@@ -18,10 +19,10 @@ PasswordStepPage::PasswordStepPage(Kind kind, std::function<void(const QString& 
     column->setContentsMargins(20, 20, 20, 0);
     column->setSpacing(12);
     column->addWidget(screenparts::label(i18n(titleText(kind)), 23, theme.mainText(), this, QStringLiteral("passwordStep.title"), 600));
-    column->addWidget(screenparts::label(
-        i18n(QStringLiteral("钱包密码将用于验证你的身份，Selvane 钱包不会存储你的钱包密码。请将其妥善保管")) + QStringLiteral("，"), 12,
-        theme.secondaryText(), this, QStringLiteral("passwordStep.note")));
-    column->addWidget(screenparts::label(i18n(QStringLiteral("一旦丢失无法找回")), 12, theme.accent(), this, QStringLiteral("passwordStep.warning")));
+    auto* note = new GradientNote(i18n(QStringLiteral("钱包密码将用于验证你的身份，Selvane 钱包不会存储你的钱包密码。请将其妥善保管")) + QStringLiteral("，"),
+                                  i18n(QStringLiteral("一旦丢失无法找回")), theme.secondaryText(), kit::CTheme::c_g_gradient(), this);
+    note->setObjectName(QStringLiteral("passwordStep.note"));
+    column->addWidget(note);
     column->addSpacing(20);
     pin_ = new PinView(0, this);
     column->addWidget(pin_);

@@ -1,11 +1,13 @@
 #include "PrivateKeyExport.h"
 
 #include "kit/BiometricUtil.h"
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "media/QrCode.h"
 #include "os/ClockWait.h"
+#include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/screens/Input.h"
@@ -20,42 +22,13 @@
 #include "wallet/utils/WalletI18n.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
-
-// The password sheet's content: closes the sheet with true once the handler accepts the password.
-QWidget* passwordContent(AccountManagerHandler* handler, const shell::EngineRef& engine)
-{
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    Input* input = passwordSheetInput(content, QStringLiteral("privateKey.password"));
-    QColor tip = kit::CTheme::defaultTheme().mainText();
-    tip.setAlphaF(0.5);
-    column->addWidget(screenparts::label(i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人")), 13, tip, content));
-    column->addSpacing(24);
-    kit::SubmitButton* confirm = screenparts::primaryButton(i18n(QStringLiteral("确认")), {}, content, QStringLiteral("privateKey.confirm"));
-    column->addWidget(confirm);
-    QPointer<QWidget> sheet(content);
-    QObject::connect(input->field(), &QLineEdit::textChanged, content, [=](const QString& text) mutable {
-        std::function<void()> onTap;
-        if (!text.isEmpty())
-            onTap = [=] {
-                auto check = [](QPointer<QWidget> sheet, AccountManagerHandler* handler, shell::EngineRef engine, QString password) -> QCoro::Task<void> {
-                    QCoro::Task<bool> checked = engine.run([&] { return handler->checkPwd(password); });
-                    const bool right = co_await std::move(checked);
-                    if (right && sheet)
-                        kit::CustomPop::pop(sheet, true);
-                };
-                [[maybe_unused]] QCoro::Task<void> t = check(sheet, handler, engine, input->text());
-            };
-        confirm = screenparts::swapPrimaryButton(confirm, i18n(QStringLiteral("确认")), std::move(onTap));
-    });
-    return content;
-}
 
 QWidget* keyContent(const QString& walletName, const QString& chainName, const QString& keyText, QPointer<QWidget> context)
 {
@@ -96,15 +69,73 @@ QWidget* keyContent(const QString& walletName, const QString& chainName, const Q
     return content;
 }
 
-QString warningText()
+// The three lines as the catalogue holds them: one text, the brand filled in
+// by the lookup. Its source marks the line breaks as "\\n".
+QString warningLines()
 {
-    return i18n(QStringLiteral("获得私钥等于掌控了资产所有权\n用户须注意以下事项：")) + QLatin1Char('\n')
-           + i18n(QStringLiteral("禁止截屏，并注意周围是否有摄像头")) + QLatin1Char('\n')
-           + i18n(QStringLiteral(
-               "请在纸质文本上正确抄写，抄完后隔离网络保存，不要在联网环境下分享和储存，比如邮件、相册、社交应用等。禁止以任何形式或方法将助记词透露或公开"));
+    QString lines = i18n(QStringLiteral(
+        "禁止截屏，并注意周围是否有摄像头\\n请在纸质文本上正确抄写，抄完后隔离网络保存，不要在联网环境下分享和储存，比如邮件、相册、社交应用等。"
+        "禁止以任何形式或方法将助记词透露或公开\\n用户应当保管好抄写私钥的纸质文本，__brand_short__钱包不承担因用户遗失、损毁或其他方式导致对纸质文本失去控制造成的资产损失。"));
+    return lines.replace(QLatin1String("\\n"), QLatin1String("\n"));
 }
 
+// White with 8-point corners.
+class TipPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(rect(), 8, 8);
+    }
+};
+
 } // namespace
+
+QCoro::Task<QVariant> PrivateKeyExport::showPrivateTipDialog(QWidget* context)
+{
+    const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    shell::Navigator* navigator = kit::CustomPop::rootNavigator(context);
+    const int screenWidth = navigator ? navigator->width() : 390;
+    auto* panel = new TipPanel;
+    panel->setObjectName(QStringLiteral("privateTip"));
+    panel->setFixedWidth(std::max(200, screenWidth - 2 * 25));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(20, 24, 20, 24);
+    column->setSpacing(12);
+    QLabel* title = screenparts::label(i18n(QStringLiteral("显示私钥")), 17, theme.mainText(), panel, QStringLiteral("privateTip.title"), 600,
+                                       Qt::AlignCenter);
+    column->addWidget(title);
+    QLabel* message = screenparts::label(i18n(QStringLiteral("获得私钥等于掌控了资产所有权\n用户须注意以下事项：")), 14, theme.mainText(), panel,
+                                         QStringLiteral("privateTip.message"), 700);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    QColor faint = theme.mainText();
+    faint.setAlphaF(0.5);
+    QLabel* lines = screenparts::label(warningLines(), 14, faint, panel, QStringLiteral("privateTip.lines"));
+    lines->setWordWrap(true);
+    column->addWidget(lines);
+    // The overlay sizes the panel from its hint: wrapped texts claim their full height.
+    const int textWidth = panel->width() - 40;
+    for (QLabel* wrapped : {message, lines}) {
+        wrapped->ensurePolished();
+        wrapped->setMinimumHeight(wrapped->heightForWidth(textWidth) + 4);
+    }
+    column->addSpacing(8);
+    QPointer<QWidget> self(panel);
+    kit::SubmitButton* ok = screenparts::primaryButton(i18n(QStringLiteral("我知道了")), [self] {
+        if (self)
+            kit::CustomPop::pop(self, true);
+    }, panel, QStringLiteral("privateTip.ok"));
+    ok->setFixedHeight(40);
+    column->addWidget(ok);
+    co_return co_await kit::presentOverlay(navigator, panel, false, 0);
+}
 
 QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManagerHandler* handler, std::shared_ptr<ChainBean> pageChain,
                                         ChainService* chains, WalletScreenPorts ports)
@@ -114,13 +145,18 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     const shell::EngineRef engine = shell::EngineRef::of(context);
     const AccountBean account = *handler->state().accountBean;
     std::shared_ptr<AddressBean> current;
-    QList<qint64> ids;
     for (const std::shared_ptr<AddressBean>& address : *account.addresses) {
-        if (!ids.contains(address->cId))
-            ids << address->cId;
         if (!current && pageChain && address->cId == pageChain->cId)
             current = address;
     }
+    // The choices are the wallet's address rows as stored.
+    QList<qint64> ids;
+    if (ports.walletChainIds) {
+        QCoro::Task<QList<qint64>> read = engine.run([&] { return ports.walletChainIds(account.accountId); });
+        ids = co_await std::move(read);
+    }
+    if (!context)
+        co_return;
     ids = PrivateKeyText::sortedChainIds(ids, [chains](qint64 cId) { return chains->chainOf(cId); });
     RouteArguments pickerArguments = RouteArguments::list({ids, current ? current->cId : qint64(-1)});
     const QString pickerRoute = QStringLiteral("/select_chain");
@@ -139,7 +175,10 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     bool owner = false;
     const QString sheetTitle = i18n(QStringLiteral("显示私钥"));
     if (!biometricOn || kind == kit::BiometricsType::NONE)
-        owner = (co_await showBottomDialog(context, passwordContent(handler, engine), sheetTitle)).toBool();
+        owner = !(co_await askPassword(context, sheetTitle, QStringLiteral("privateKey.password"),
+                                       [handler](QString password) { return handler->checkPwd(std::move(password)); },
+                                       i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人")), true))
+                     .isEmpty();
     else
         owner = (co_await startBiometric(context)).has_value();
     if (!owner || !context)
@@ -148,11 +187,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     co_await ClockWait{kWarningDelayMs};
     if (!context)
         co_return;
-    // g++ 12: the texts are made before the await, not inside it.
-    const QString ok = i18n(QStringLiteral("我知道了"));
-    const QString title = i18n(QStringLiteral("显示私钥"));
-    const QString warning = warningText();
-    co_await DialogUtil::showAlertWithColorfulBg(context, ok, title, warning);
+    co_await showPrivateTipDialog(context);
     if (!context)
         co_return;
 

@@ -20,6 +20,13 @@ class QWidget;
 struct PrivateKeyExport {
     static constexpr int kWarningDelayMs = 500;
 
+    // The warning before the key shows (`showPrivateTipDialog`): a centred
+    // white panel ("privateTip", 8-point corners) with the title, the
+    // ownership message in bold, the three half-transparent lines
+    // ("privateTip.lines") and "我知道了" ("privateTip.ok", 40 high). Yields
+    // true from the button, nothing from a tap outside.
+    static QCoro::Task<QVariant> showPrivateTipDialog(QWidget* context);
+
     // Returns when the flow ends. `pageChain` may be the all-chains entry.
     static QCoro::Task<void> run(QPointer<QWidget> context, AccountManagerHandler* handler, std::shared_ptr<ChainBean> pageChain,
                                  ChainService* chains, WalletScreenPorts ports);

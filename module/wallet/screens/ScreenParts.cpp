@@ -1,5 +1,7 @@
 #include "ScreenParts.h"
 
+#include "DrawnIcon.h"
+
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 
@@ -45,9 +47,17 @@ QLayout* backupHints(QWidget* parent)
 {
     const QColor colour = kit::CTheme::defaultTheme().secondaryText();
     auto* hints = new QHBoxLayout;
-    hints->addWidget(label(QStringLiteral("✓ ") + i18n(QStringLiteral("建议手写抄录")), 12, colour, parent));
-    hints->addWidget(label(QStringLiteral("× ") + i18n(QStringLiteral("请勿复制保存")), 12, colour, parent));
-    hints->addWidget(label(QStringLiteral("× ") + i18n(QStringLiteral("请勿截屏保存")), 12, colour, parent));
+    const struct {
+        DrawnIcon::Kind icon;
+        const char* text;
+    } rows[] = {{DrawnIcon::Kind::approve, "建议手写抄录"}, {DrawnIcon::Kind::ban, "请勿复制保存"}, {DrawnIcon::Kind::ban, "请勿截屏保存"}};
+    for (const auto& row : rows) {
+        const QColor mark = row.icon == DrawnIcon::Kind::approve ? QColor(0x21, 0xC1, 0x7A) : QColor(0xF5, 0x4B, 0x4B);
+        hints->addWidget(new DrawnIcon(row.icon, 14, mark, parent));
+        hints->addWidget(label(i18n(QString::fromUtf8(row.text)), 12, colour, parent));
+        hints->addSpacing(6);
+    }
+    hints->addStretch(1);
     return hints;
 }
 

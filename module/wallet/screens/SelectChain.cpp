@@ -36,7 +36,7 @@ void SelectChain::build()
         const std::shared_ptr<ChainBean> chain = chainOf_ ? chainOf_(id) : nullptr;
         QWidget* icon = chain ? PickerRow::chainIcon(chain->chainIcon, 32, list) : PickerRow::defaultIcon(list);
         const QString name = chain ? chain->chainName : i18nIn(this, QStringLiteral("全部"));
-        const bool marked = marked_ && *marked_ != -1 && *marked_ == id;
+        const bool marked = marked_ && *marked_ == id;
         column->addWidget(PickerRow::make(icon, name, nullptr, marked, [self, id] {
             if (self)
                 kit::CustomPop::pop(self, id);

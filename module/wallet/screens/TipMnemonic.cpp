@@ -1,5 +1,6 @@
 #include "TipMnemonic.h"
 
+#include "DrawnIcon.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/screens/ScreenParts.h"
@@ -14,12 +15,13 @@ namespace {
 struct TipCard {
     const char* title;
     const char* text;
+    DrawnIcon::Kind icon;
 };
 
 constexpr TipCard kCards[] = {
-    {"助记词相当于你的钱包密码", "获得助记词等于获得资产所有权，一旦泄漏资产将不在安全"},
-    {"请手写抄录或存储于冷钱包等离线设备中", "若复制或截屏保存，助记词有可能泄漏"},
-    {"将助记词存放在安全的地方", "一旦丢失资产将无法找回"},
+    {"助记词相当于你的钱包密码", "获得助记词等于获得资产所有权，一旦泄漏资产将不在安全", DrawnIcon::Kind::approve},
+    {"请手写抄录或存储于冷钱包等离线设备中", "若复制或截屏保存，助记词有可能泄漏", DrawnIcon::Kind::ban},
+    {"将助记词存放在安全的地方", "一旦丢失资产将无法找回", DrawnIcon::Kind::approve},
 };
 
 } // namespace
@@ -48,7 +50,11 @@ TipMnemonic::TipMnemonic(std::function<void()> onNext, QWidget* parent)
         box->setDecoration(kit::DecorationFactory::inputDecoration());
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(16, 12, 16, 12);
-        boxColumn->addWidget(screenparts::label(i18n(QString::fromUtf8(card.title)), 14, theme.mainText(), box, {}, 500));
+        auto* heading = new QHBoxLayout;
+        heading->setSpacing(6);
+        heading->addWidget(new DrawnIcon(card.icon, 16, theme.accent(), box));
+        heading->addWidget(screenparts::label(i18n(QString::fromUtf8(card.title)), 14, theme.mainText(), box, {}, 500), 1);
+        boxColumn->addLayout(heading);
         boxColumn->addWidget(screenparts::label(i18n(QString::fromUtf8(card.text)), 12, theme.secondaryText(), box));
         bodyColumn->addWidget(box);
     }

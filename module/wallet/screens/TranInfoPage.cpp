@@ -10,10 +10,10 @@
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
+#include "wallet/utils/Dateformat.h"
 #include "ui/Toast.h"
 #include "wallet/data/remote/rpc/BlockHeightController.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -55,7 +55,7 @@ QWidget* detailRow(const QString& label, const QString& value, const QString& na
 
 } // namespace
 
-TranInfoPage::TranInfoPage(std::optional<AssetBean> asset, TranBean tran, std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent)
+TranInfoPage::TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranBean> tran, std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent)
     : TranslatedPage(parent)
     , asset_(std::move(asset))
     , state_(std::move(tran))
@@ -160,7 +160,7 @@ void TranInfoPage::render()
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* tap = new kit::CellGestureDetector(line, [self, full = symbol().trimmed()] {
             if (self)
-                WalletToasts::showTipToast(self, full);
+                WalletToasts::showSnackBar(self, full);
         }, header);
         tap->setObjectName(line->objectName() + QStringLiteral(".tap"));
         head->addWidget(tap);
@@ -173,7 +173,7 @@ void TranInfoPage::render()
         rows->addWidget(detailRow(label, value, QStringLiteral("tranInfo.row%1").arg(i++), this));
     };
     add(i18n(QStringLiteral("区块")), state_.blockText() == QLatin1String("--") ? QString() : state_.blockText());
-    add(i18n(QStringLiteral("交易时间")), QDateTime::fromSecsSinceEpoch(tran.time).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    add(i18n(QStringLiteral("交易时间")), Dateformat::formateTime(tran.time * 1000000));
     add(i18n(QStringLiteral("矿工费")), state_.feeText());
     add(i18n(call ? QStringLiteral("发起地址") : QStringLiteral("转账地址")), tran.from);
     add(i18n(call ? QStringLiteral("合约地址") : QStringLiteral("收款地址")).trimmed(), tran.to);

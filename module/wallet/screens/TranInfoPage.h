@@ -35,7 +35,8 @@ public:
         std::function<bool(const QString& url)> openUrl;
     };
 
-    TranInfoPage(std::optional<AssetBean> asset, TranBean tran, std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent = nullptr);
+    // The transaction is changed in place: the opener keeps sharing it.
+    TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranBean> tran, std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent = nullptr);
 
     const TranInfoState& state() const { return state_; }
     bool following() const { return controller_ != nullptr; }

@@ -23,39 +23,41 @@ TranBean::BigInt bigOr0(const QString& text)
 
 bool TranInfoState::follows() const
 {
-    return tran_.status == TransactionStatus::pending || tran_.status == TransactionStatus::confirming;
+    return tran_->status == TransactionStatus::pending || tran_->status == TransactionStatus::confirming;
 }
 
 qint64 TranInfoState::blockNumber() const
 {
     bool ok = false;
-    const qint64 n = tran_.blockNum.trimmed().toLongLong(&ok);
+    const qint64 n = tran_->blockNum.trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
 void TranInfoState::settleBy(qint64 height)
 {
     height_ = height;
-    tran_.status = height - blockNumber() < kConfirmations ? TransactionStatus::confirming : TransactionStatus::confirmed;
+    if (blockNumber() <= 0)
+        return;
+    tran_->status = height - blockNumber() < kConfirmations ? TransactionStatus::confirming : TransactionStatus::confirmed;
 }
 
 bool TranInfoState::onHeight(qint64 height)
 {
     if (!follows())
         return false;
-    // "-1" marks a block not yet known: only a real block number settles the status.
-    if (blockNumber() > 0)
-        settleBy(height);
-    return tran_.status == TransactionStatus::confirmed;
+    settleBy(height);
+    return tran_->status == TransactionStatus::confirmed;
 }
 
 TranInfoState::Step TranInfoState::onStreamHeight(qint64 height)
 {
     if (!follows())
         return Step::Stop;
-    if (tran_.block != QLatin1String("--") && !tran_.block.isEmpty()) {
+    // A block hash without a usable number ("-1", empty, not a number) cannot
+    // be counted from: the receipt gives the number.
+    if (tran_->block != QLatin1String("--") && !tran_->block.isEmpty() && blockNumber() > 0) {
         settleBy(height);
-        return tran_.status == TransactionStatus::confirmed ? Step::Stored : Step::Redraw;
+        return tran_->status == TransactionStatus::confirmed ? Step::Stored : Step::Redraw;
     }
     return Step::NeedsReceipt;
 }
@@ -64,11 +66,14 @@ bool TranInfoState::onReceipt(const TranFromChain& receipt, qint64 height)
 {
     if (receipt.blockHash.isEmpty())
         return false;
-    tran_.block = receipt.blockHash;
-    tran_.blockNum = receipt.blockNumber;
-    tran_.fee = receipt.gasUsed;
-    tran_.gasPrice = receipt.effectiveGasPrice;
-    tran_.status = receipt.status;
+    tran_->block = receipt.blockHash;
+    tran_->blockNum = receipt.blockNumber;
+    tran_->fee = receipt.gasUsed;
+    tran_->gasPrice = receipt.effectiveGasPrice;
+    if (receipt.status == 1)
+        tran_->status = TransactionStatus::failed;
+    else if (receipt.status == 2)
+        tran_->status = TransactionStatus::confirming;
     height_ = height;
     return true;
 }
@@ -83,11 +88,11 @@ QString TranInfoState::confirmationCount() const
 
 QPair<QString, QString> TranInfoState::statusSuffix() const
 {
-    if (tran_.status == TransactionStatus::confirmed)
+    if (tran_->status == TransactionStatus::confirmed)
         return {QStringLiteral("成功"), QString()};
-    if (tran_.status == TransactionStatus::failed)
+    if (tran_->status == TransactionStatus::failed)
         return {QStringLiteral("失败"), QString()};
-    switch (MultiSignTxPresentation::resolveTag(tran_.status, tran_.txId)) {
+    switch (MultiSignTxPresentation::resolveTag(tran_->status, tran_->txId)) {
     case MultiSignTxDisplayTag::pendingSignatures:
         return {QStringLiteral("待签名"), QString()};
     case MultiSignTxDisplayTag::pendingBroadcast:
@@ -95,14 +100,14 @@ QPair<QString, QString> TranInfoState::statusSuffix() const
     default:
         break;
     }
-    if (tran_.block.isEmpty())
+    if (tran_->block.isEmpty())
         return {QStringLiteral("进行中"), QString()};
     return {QStringLiteral("确认中（@）"), confirmationCount() + QLatin1Char('/') + QString::number(kConfirmations)};
 }
 
 QString TranInfoState::statusImage() const
 {
-    switch (tran_.status) {
+    switch (tran_->status) {
     case TransactionStatus::pending:
         return QStringLiteral("assets/img/src_assets_imgs_progress.gif");
     case TransactionStatus::confirmed:
@@ -118,32 +123,32 @@ QString TranInfoState::statusImage() const
 
 QString TranInfoState::amountLine(const QString& symbol) const
 {
-    return (tran_.direction ? QStringLiteral("+") : QStringLiteral("-")) + QLatin1Char(' ')
-           + AmountFormatter(6, tran_.decimals, tran_.amount).detailFormatString() + QLatin1Char(' ') + symbol;
+    return (tran_->direction ? QStringLiteral("+") : QStringLiteral("-")) + QLatin1Char(' ')
+           + AmountFormatter(6, tran_->decimals, tran_->amount).detailFormatString() + QLatin1Char(' ') + symbol;
 }
 
 QString TranInfoState::blockText() const
 {
-    return tran_.blockNum == QLatin1String("-1") || tran_.blockNum.isEmpty() ? QStringLiteral("--") : tran_.blockNum;
+    return tran_->blockNum == QLatin1String("-1") || tran_->blockNum.isEmpty() ? QStringLiteral("--") : tran_->blockNum;
 }
 
 QString TranInfoState::feeText() const
 {
     QString fee = QStringLiteral("--");
-    if (!tran_.gasPrice.isEmpty() && tran_.fee != QLatin1String("0"))
-        fee = AmountFormatter(6, 18, bigOr0(tran_.fee) * bigOr0(tran_.gasPrice)).gasFormat();
-    return fee + QLatin1Char(' ') + tran_.gasSymbol;
+    if (!tran_->gasPrice.isEmpty() && tran_->fee != QLatin1String("0"))
+        fee = AmountFormatter(6, 18, bigOr0(tran_->fee) * bigOr0(tran_->gasPrice)).gasFormat();
+    return fee + QLatin1Char(' ') + tran_->gasSymbol;
 }
 
 QString TranInfoState::explorerUrl(qint64 coinType) const
 {
-    if (tran_.blockscan.isEmpty() || tran_.txId.isEmpty())
+    if (tran_->blockscan.isEmpty() || tran_->txId.isEmpty())
         return QString();
-    QString url = tran_.blockscan;
+    QString url = tran_->blockscan;
     if (!url.endsWith(QLatin1Char('/')))
         url += QLatin1Char('/');
     url += coinType == 195 ? QStringLiteral("#/transaction/") : QStringLiteral("tx/");
-    return url + tran_.txId;
+    return url + tran_->txId;
 }
 
 bool TranInfoState::isContractSymbol(const QString& symbol)

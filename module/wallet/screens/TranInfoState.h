@@ -2,11 +2,13 @@
 // What the transaction detail shows and how it follows the chain, apart from
 // the widgets: the status text, the amount and fee lines, the short form of
 // a contract-address symbol, the explorer address, and the moves of the
-// status on each block height and receipt. Holds the transaction it changes.
+// status on each block height and receipt. Changes the transaction it is
+// given in place, so whoever shares it sees the new values.
 #include "wallet/core/TranBean.h"
 #include "wallet/data/remote/rpc/TranFromChain.h"
 
 #include <QString>
+#include <memory>
 
 class TranInfoState {
 public:
@@ -20,9 +22,10 @@ public:
         NeedsReceipt, // not in a block yet: ask for the receipt
     };
 
-    explicit TranInfoState(TranBean tran) : tran_(std::move(tran)) {}
+    explicit TranInfoState(std::shared_ptr<TranBean> tran) : tran_(tran ? std::move(tran) : std::make_shared<TranBean>()) {}
+    explicit TranInfoState(TranBean tran) : tran_(std::make_shared<TranBean>(std::move(tran))) {}
 
-    const TranBean& tran() const { return tran_; }
+    const TranBean& tran() const { return *tran_; }
     qint64 height() const { return height_; }
     // Pending or confirming: the page follows the chain.
     bool follows() const;
@@ -30,7 +33,9 @@ public:
     // The one-off height: true when the transaction is now confirmed (store it).
     bool onHeight(qint64 height);
     Step onStreamHeight(qint64 height);
-    // A receipt with a block: true when it was taken (store it).
+    // A receipt with a block: true when it was taken (store it). The
+    // receipt's status is mapped: 1 failed, 2 in a block (confirming), 0
+    // "no status yet" leaves the transaction pending.
     bool onReceipt(const TranFromChain& receipt, qint64 height);
 
     // "成功", "失败", "待签名", "待广播", "进行中" or "确认中（@）" with its
@@ -47,9 +52,9 @@ public:
     QString feeText() const;
     // The explorer address; empty when there is no base or no transaction id.
     QString explorerUrl(qint64 coinType) const;
-    bool isContractCall() const { return tran_.type == 1; }
+    bool isContractCall() const { return tran_->type == 1; }
     // The wallet's own address: the receiver when it received, else the sender.
-    QString ownAddress() const { return tran_.direction ? tran_.to : tran_.from; }
+    QString ownAddress() const { return tran_->direction ? tran_->to : tran_->from; }
 
     // A symbol that is an address (40 hexadecimal digits, "0x" optional) in
     // short: the first 4 characters, "..." and the last 2. Others as given.
@@ -57,10 +62,11 @@ public:
     static QString shortContractLabel(const QString& symbol);
 
 private:
-    // The status by the distance between the height and the block number.
+    // The status by the distance between the height and the block number;
+    // only a known block (a number above 0) settles anything.
     void settleBy(qint64 height);
     qint64 blockNumber() const;
 
-    TranBean tran_;
+    std::shared_ptr<TranBean> tran_;
     qint64 height_ = 0;
 };

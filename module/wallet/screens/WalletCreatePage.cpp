@@ -3,8 +3,10 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "wallet/context/setup/WalletSetupHandler.h"
+#include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/ConfirmMnemonic.h"
 #include "wallet/screens/DisplayMnemonic.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/PasswordStepPage.h"
 #include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/ScreenParts.h"
@@ -19,8 +21,17 @@ namespace {
 
 // Runs after the page that started it may have been rebuilt: it holds the
 // route (the provider), which lives as long as the handler does.
-QCoro::Task<void> confirmAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, QString mnemonic)
+QCoro::Task<void> confirmAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, QString mnemonic,
+                                  bool creating)
 {
+    // A later wallet had no password steps: it takes the password of the wallets already there.
+    if (creating && !handler->needPwd()) {
+        const QString password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")), QStringLiteral("createPage.existingPassword"),
+                                                      [handler](QString p) { return handler->checkExistingPwd(std::move(p)); });
+        if (!route || password.isEmpty())
+            co_return;
+        handler->commitNamePwd(password);
+    }
     const QPointer<QWidget> loading = showLoadingDialog(route);
     const int answer = co_await handler->confirmMnemonic(mnemonic);
     closeLoadingDialog(loading);
@@ -60,8 +71,7 @@ WalletCreatePage::WalletCreatePage(WalletSetupHandler& handler, WalletCreateFlow
     kit::AppBarOptions bar;
     bar.title = i18n(WalletCreateFlow::title(handler_.state().step, mode_));
     bar.leadingAction = [this] { back(); };
-    column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
-    column->addWidget(body(), 1);
+    column->addWidget(new BackgroundScaffold(body(), kit::BaseUIUtils::makeAppbar(this, bar), false, this), 1);
 }
 
 QWidget* WalletCreatePage::body()
@@ -117,7 +127,8 @@ void WalletCreatePage::confirm()
     if (!WalletCreateFlow::canConfirm(handler_.state()))
         return;
     [[maybe_unused]] QCoro::Task<void> run =
-        confirmAndClose(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().mnemonic.value_or(QString()));
+        confirmAndClose(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().mnemonic.value_or(QString()),
+                        mode_ == WalletCreateFlow::Mode::create);
 }
 
 void WalletCreatePage::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
+#include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
 
@@ -16,7 +17,8 @@ WalletCreateSuccessScreen::WalletCreateSuccessScreen(const QString& kind, QWidge
     setObjectName(QStringLiteral("WalletCreateSuccessScreen"));
     screenparts::whitePage(this);
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
-    auto* column = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 165, 0, 0);
     column->setSpacing(0);
     auto* picture = new kit::DecoratedBox(this);
@@ -41,6 +43,10 @@ WalletCreateSuccessScreen::WalletCreateSuccessScreen(const QString& kind, QWidge
     welcome->addStretch(1);
     column->addLayout(welcome);
     column->addStretch(1);
+    // The wallet background, without an app bar.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(new BackgroundScaffold(content, nullptr, false, this));
     close_.setCallback([this] { kit::CustomPop::pop(this); });
 }
 

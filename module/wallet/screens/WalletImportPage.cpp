@@ -8,7 +8,13 @@
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "os/ClockWait.h"
 #include "os/Config.h"
+#include "wallet/screens/BackgroundScaffold.h"
+#include "wallet/screens/DrawnIcon.h"
+#include "wallet/screens/KeyboardDissmissable.h"
 #include "wallet/screens/ImportForm.h"
+#include "wallet/screens/Input.h"
+#include "wallet/screens/InputFormat.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/PImage.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/Utils.h"
@@ -55,23 +61,31 @@ protected:
     void insertFromMimeData(const QMimeData*) override { } // pasting goes through the paste control
 };
 
-QLineEdit* passwordField(const QString& hint, const QString& text, QWidget* parent, const QString& name)
+// A password field of the first wallet: obscured, the password characters, at most 20.
+Input* passwordInput(const QString& hint, const QString& text, std::optional<int> level, QWidget* parent, const QString& name)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setPlaceholderText(hint);
-    field->setEchoMode(QLineEdit::Password);
-    field->setMaxLength(ImportForm::kPasswordLimit);
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9$@!%*?&]*")), field));
-    field->setText(text);
-    field->setMinimumHeight(44);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6F8; border: none; border-radius: 6px; padding: 0 12px; font-size: 15px; }"));
-    return field;
+    Input::Options options;
+    options.isHide = true;
+    options.hintText = hint;
+    options.inputFormatters = InputFormat::password();
+    options.level = level;
+    auto* input = new Input(options, parent);
+    input->setObjectName(name);
+    input->field()->setMaxLength(ImportForm::kPasswordLimit);
+    input->setText(text);
+    return input;
 }
 
 QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs, QString name,
                                  std::optional<TypeChain> network)
 {
+    // A later wallet takes the password of the wallets already there.
+    if (!inputs.needPwd) {
+        inputs.password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")), QStringLiteral("importPage.existingPassword"),
+                                               [handler](QString password) { return handler->checkExistingPwd(std::move(password)); });
+        if (!route || inputs.password.isEmpty())
+            co_return;
+    }
     const QPointer<QWidget> loading = showLoadingDialog(route);
     int answer = -1;
     if (inputs.tab == ImportForm::mnemonicTab)
@@ -157,11 +171,12 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     screenparts::whitePage(this);
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     const WalletSetup& state = handler_.state();
-    auto* column = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("导入钱包"));
-    auto* scanIcon = new PImage(QStringLiteral("assets/img/ic_scan.png"), 22, 22, std::nullopt, Qt::KeepAspectRatio);
+    QWidget* scanIcon = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_scan.png"), DrawnIcon::Kind::scan, 22, theme.mainText());
     scanIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* scan = new kit::CellGestureDetector(scanIcon, [this] {
         [[maybe_unused]] QCoro::Task<void> t = scanInto(kit::CustomPop::routeOf(this), &handler_, ports_, fields_);
@@ -170,7 +185,7 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     scan->setFixedSize(40, 40);
     scan->setDecoration(kit::BoxDecoration{theme.inputFill(), std::nullopt, 0, 20});
     bar.actions = {scan};
-    column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
+    QWidget* appBar = kit::BaseUIUtils::makeAppbar(this, bar);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 8, 20, 0);
@@ -196,7 +211,13 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
 
     auto* pasteRow = new QHBoxLayout;
     pasteRow->addStretch(1);
-    auto* paste = new kit::CellGestureDetector(screenparts::label(i18n(QStringLiteral("粘贴")), 13, theme.accent(), nullptr), [this] {
+    auto* pasteContent = new QWidget;
+    auto* pasteLayout = new QHBoxLayout(pasteContent);
+    pasteLayout->setContentsMargins(0, 0, 0, 0);
+    pasteLayout->setSpacing(4);
+    pasteLayout->addWidget(DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_copy.png"), DrawnIcon::Kind::copy, 14, theme.accent()));
+    pasteLayout->addWidget(screenparts::label(i18n(QStringLiteral("粘贴")), 13, theme.accent(), nullptr));
+    auto* paste = new kit::CellGestureDetector(pasteContent, [this] {
         const QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty())
             setSecret(text);
@@ -238,14 +259,14 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
 
     if (handler_.needPwd()) {
         body->addWidget(screenparts::label(i18n(QStringLiteral("密码")), 14, theme.mainText(), this, {}, 500));
-        auto* passwordRow = new QHBoxLayout;
-        QLineEdit* password = passwordField(i18n(QStringLiteral("输入密码")), fields_->password, this, QStringLiteral("importPage.password"));
-        passwordRow->addWidget(password, 1);
-        strength_ = screenparts::label(QString(), 12, theme.secondaryText(), this, QStringLiteral("importPage.strength"));
-        passwordRow->addWidget(strength_);
-        body->addLayout(passwordRow);
-        QLineEdit* repeat = passwordField(i18n(QStringLiteral("重复输入密码")), fields_->repeat, this, QStringLiteral("importPage.repeat"));
-        body->addWidget(repeat);
+        // The first field shows the strength (its level and picture); the repeat has the eye.
+        password_ = passwordInput(i18n(QStringLiteral("输入密码")), fields_->password, ImportForm::strengthLevel(fields_->password), this,
+                                  QStringLiteral("importPage.password"));
+        body->addWidget(password_);
+        Input* repeatInput = passwordInput(i18n(QStringLiteral("重复输入密码")), fields_->repeat, std::nullopt, this, QStringLiteral("importPage.repeat"));
+        body->addWidget(repeatInput);
+        QLineEdit* password = password_->field();
+        QLineEdit* repeat = repeatInput->field();
         connect(password, &QLineEdit::textChanged, this, [this](const QString& text) {
             fields_->password = text;
             refresh();
@@ -271,6 +292,10 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     bottom->setContentsMargins(20, 0, 20, 0);
     bottom->addWidget(confirm_);
     column->addLayout(bottom);
+    // The wallet background frame, moving up for the keyboard; a tap outside the fields hides it.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(new KeyboardDissmissable(new BackgroundScaffold(content, appBar, true), this));
     refresh();
 }
 
@@ -330,10 +355,8 @@ void WalletImportPage::refresh()
     if (tips != tips_->stringList())
         tips_->setStringList(tips);
     tipsView_->setVisible(!tips.isEmpty());
-    if (strength_) {
-        const QString strength = ImportForm::strengthText(in.password);
-        strength_->setText(strength.isEmpty() ? QString() : i18n(strength));
-    }
+    if (password_)
+        password_->setLevel(ImportForm::strengthLevel(in.password));
     const QString title = i18n(in.loading ? QStringLiteral("导入中，请稍候...") : QStringLiteral("确认导入"));
     std::function<void()> onTap;
     if (ImportForm::canConfirm(in))

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <memory>
 
+class Input;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -61,6 +62,6 @@ private:
     QPlainTextEdit* secret_ = nullptr;
     QStringListModel* tips_ = nullptr;
     QListView* tipsView_ = nullptr;
-    QLabel* strength_ = nullptr;
+    Input* password_ = nullptr;
     kit::SubmitButton* confirm_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "wallet/model/PrivateKey.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -25,4 +26,6 @@ struct WalletScreenPorts {
     std::function<void(QString text, QVariant args)> toast;
     // The signing key of one of the wallet's addresses, read when it is needed.
     std::function<QCoro::Task<PrivateKey>(qint64 aaId)> privateKeyOf;
+    // The chain ids of the wallet's address rows in the database, in row order.
+    std::function<QCoro::Task<QList<qint64>>(qint64 accountId)> walletChainIds;
 };

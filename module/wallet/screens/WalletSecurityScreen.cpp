@@ -18,10 +18,37 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The switch picture as the setting pictures show it: a rounded track, blue
+// with the knob at the right when on, grey with the knob at the left when off.
+class DrawnSwitch : public QWidget {
+public:
+    explicit DrawnSwitch(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedSize(44, 26);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool on = property("on").toBool();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(on ? kit::CTheme::defaultTheme().accent() : QColor(0xE3, 0xE5, 0xEA));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.setBrush(Qt::white);
+        const qreal knob = height() - 4;
+        painter.drawEllipse(QRectF(on ? width() - knob - 2 : 2, 2, knob, knob));
+    }
+};
 
 // A 48-high row with its title and the widget at its end, answering a tap.
 QWidget* row(const QString& title, QWidget* end, std::function<void()> onTap, QWidget* parent, const QString& name)
@@ -57,7 +84,8 @@ WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, Walle
     QLabel* arrow = screenparts::label(QStringLiteral("›"), 18, theme.secondaryText(), nullptr);
     column->addWidget(row(i18n(QStringLiteral("忘记密码")), arrow, [this] { [[maybe_unused]] QCoro::Task<void> t = forgotPassword(); }, this,
                           QStringLiteral("security.forgot")));
-    switch_ = screenparts::label(QString(), 13, theme.accent(), nullptr, QStringLiteral("security.switch"), 600);
+    switch_ = new DrawnSwitch;
+    switch_->setObjectName(QStringLiteral("security.switch"));
     column->addWidget(row(i18n(QStringLiteral("面容/指纹支付")), switch_, [this] {
         [[maybe_unused]] QCoro::Task<void> t = state_->isOn() ? turnOff() : turnOn();
     }, this, QStringLiteral("security.biometric")));
@@ -85,8 +113,8 @@ void WalletSecurityScreen::showSwitch()
 {
     const bool on = state_->isOn();
     switch_->setProperty("image", switchImage(on));
-    // Drawn as a text switch while the setting pictures are not in the build.
-    switch_->setText(on ? QStringLiteral("● ON") : QStringLiteral("○ OFF"));
+    switch_->setProperty("on", on);
+    switch_->update();
 }
 
 QCoro::Task<void> WalletSecurityScreen::readSetting(std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine)

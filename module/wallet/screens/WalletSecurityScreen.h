@@ -45,5 +45,5 @@ private:
     AccountManagerHandler& handler_;
     WalletScreenPorts ports_;
     std::shared_ptr<WalletSecuritySwitch> state_;
-    QLabel* switch_ = nullptr;
+    QWidget* switch_ = nullptr;
 };

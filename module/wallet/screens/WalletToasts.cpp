@@ -85,6 +85,23 @@ Toast* WalletToasts::showFailToast(QWidget* context, const QString& text)
     return WalletToastHost::show(context, text);
 }
 
+Toast* WalletToasts::showSnackBar(QWidget* context, const QString& text)
+{
+    if (!context)
+        return nullptr;
+    for (Toast* showing : context->window()->findChildren<Toast*>()) {
+        if (showing->property("walletSnack").toBool())
+            showing->dismiss();
+    }
+    Toast* toast = Toast::showText(text, context->window());
+    if (!toast)
+        return nullptr;
+    toast->setProperty("walletSnack", true);
+    toast->setAccessibleName(QStringLiteral("wallet.snackBar"));
+    toast->setStyleSheet(QStringLiteral("#toast { background-color: #323232; border-radius: 4px; padding: 14px; } QLabel { color: white; }"));
+    return toast;
+}
+
 void WalletToasts::copySensitive(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

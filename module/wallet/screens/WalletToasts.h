@@ -15,6 +15,8 @@ struct WalletToasts {
 
     static Toast* showTipToast(QWidget* context, const QString& text);
     static Toast* showFailToast(QWidget* context, const QString& text);
+    // A floating snack bar ("wallet.snackBar") in place of the one showing.
+    static Toast* showSnackBar(QWidget* context, const QString& text);
     // The toast shows "已复制" in the user's language, never the copied text.
     static void copyAndShowToast(QWidget* context, const QString& text, bool sensitive = false);
     // `copyString`: the clipboard, then the toast "已复制", a blank and the text.

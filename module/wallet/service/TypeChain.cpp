@@ -6,11 +6,15 @@ QList<TypeChain> TypeChain::groupsOf(const QList<std::shared_ptr<ChainBean>>& ch
 {
     TypeChain evm{QStringLiteral("EVM"), QString(), {}};
     QList<std::shared_ptr<ChainBean>> others;
+    bool evmIconTaken = false;
     for (const auto& chain : chains) {
         if (chain->chainId == ChainBean::kEvm) {
             evm.chains << chain;
-            if (chain->networkId == 1)
+            // A custom network may claim network id 1 too: the first one (the built-in) gives the icon.
+            if (chain->networkId == 1 && !evmIconTaken) {
                 evm.icon = chain->chainIcon;
+                evmIconTaken = true;
+            }
         } else {
             others << chain;
         }

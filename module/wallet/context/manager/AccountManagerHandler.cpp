@@ -1,6 +1,7 @@
 #include "AccountManagerHandler.h"
 
 #include "wallet/context/FeatureStore.h"
+#include "PasswordAttempts.h"
 #include "wallet/core/PasswordHashCodec.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/EngineScope.h"
@@ -30,10 +31,7 @@ void AccountManagerHandler::updateAccount(const AccountBean& account)
 QCoro::Task<bool> AccountManagerHandler::checkPwd(QString password)
 {
     const qint64 accountId = state().accountBean.value().accountId;
-    const bool right = co_await walletengine::within(engine_, [&] { return accountService_.checkPwd(accountId, password); });
-    if (!right)
-        toast_(QStringLiteral("当前密码错误"));
-    co_return right;
+    co_return co_await PasswordAttempts::checkPwd(engine_, accountService_, accountId, std::move(password), toast_);
 }
 
 QCoro::Task<bool> AccountManagerHandler::changeName(QString name)

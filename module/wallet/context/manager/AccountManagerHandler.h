@@ -22,6 +22,9 @@ public:
 
     const AccountManager& state() { return store_->state(); }
     void updateAccount(const AccountBean& account);
+    // Wrong passwords are counted per wallet (PasswordAttempts): past the
+    // free tries each one makes the next check wait, then the wallet locks
+    // for a while; a refused check shows "请稍后再试" and reads no password.
     QCoro::Task<bool> checkPwd(QString password);
     QCoro::Task<bool> changeName(QString name);
     QCoro::Task<bool> changePWD(QString current, QString next, QString repeated);

@@ -3,6 +3,8 @@
 #include "kit/Common.h"
 #include "os/Log.h"
 #include "wallet/context/FeatureStore.h"
+#include "wallet/context/manager/PasswordAttempts.h"
+#include "wallet/service/sdk/EngineScope.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/service/AccountService.h"
@@ -34,6 +36,23 @@ WalletSetupHandler::WalletSetupHandler(std::shared_ptr<WalletSetupStore> store, 
     , daoManager_(daoManager)
     , toast_(std::move(toast))
 {
+    if (veneer::EngineContext* engine = veneer::EngineContext::current())
+        engine_ = engine->weak_from_this();
+}
+
+bool WalletSetupHandler::needPwd() const
+{
+    return accountService_.accountList().isEmpty();
+}
+
+QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password)
+{
+    const QList<AccountBean>& accounts = accountService_.accountList();
+    if (accounts.isEmpty() || password.isEmpty()) {
+        toast_(QStringLiteral("当前密码错误"));
+        co_return false;
+    }
+    co_return co_await PasswordAttempts::checkPwd(engine_, accountService_, accounts.first().accountId, std::move(password), toast_);
 }
 
 std::shared_ptr<WalletSetupStore> WalletSetupHandler::makeStore(brindle::RebuildScheduler* scheduler)
@@ -70,7 +89,9 @@ QString WalletSetupHandler::generateMnemonic()
             break;
         WalletKeys::wipe(mnemonic);
     }
-    // The password steps are never skipped: every new wallet gets a password.
+    // A later wallet keeps the wallets' password: no password steps.
+    if (!needPwd())
+        store_->dispatch(WalletSetupChangeStep{WalletCreateSteps::tip});
     store_->dispatch(WalletSetupConfirmMnemonic{mnemonic});
     return mnemonic;
 }
@@ -155,6 +176,10 @@ QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
     if (!createOnConfirm_)
         co_return 1;
     store->dispatch(WalletLoading());
+    if (!needPwd() && !co_await checkExistingPwd(store->state().pwd.value_or(QString()))) {
+        store->dispatch(WalletSetupAddError());
+        co_return -1;
+    }
     bool stored = false;
     try {
         stored = co_await addressService_.setupFromMnemonic(mnemonic, QString(), store->state().pwd.value_or(QString()));
@@ -250,6 +275,10 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
         }
         store->dispatch(WalletSetupStarted());
         const QStringList words = wordsOf(mnemonic);
+        if (!needPwd() && !co_await checkExistingPwd(password)) {
+            store->dispatch(WalletSetupAddError());
+            co_return -1;
+        }
         if (words.size() != 12) {
             toast_(QStringLiteral("助记词输入有误"));
             store->dispatch(WalletSetupAddError());
@@ -294,6 +323,10 @@ QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(QString privateKey, QS
             const std::optional<Account> sameKey = co_await daoManager_.accountDao().getAccountByContent(*normalised);
             if (sameKey)
                 co_return refuse(QStringLiteral("该钱包已导入"));
+        }
+        if (!needPwd() && !co_await checkExistingPwd(password)) {
+            store->dispatch(WalletSetupAddError());
+            co_return -1;
         }
         store->dispatch(WalletSetupStarted());
         const bool stored = co_await addressService_.setupFromPrivateKey(privateKey, name, password, *network);

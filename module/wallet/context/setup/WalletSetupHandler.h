@@ -2,7 +2,9 @@
 // The create, back-up and import flows: a new 12-word mnemonic, the create
 // screen's steps, the check of the three words the user picks, storing the
 // new wallet, imports from a mnemonic or a private key, and word hints while
-// a mnemonic is typed. Every new wallet gets a password. UI thread only.
+// a mnemonic is typed. The first wallet sets the password; a later one takes
+// the password of the wallets already there, checked before it is stored,
+// so no wallet is ever stored without one. UI thread only.
 #include "wallet/context/HandlerToast.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/state/WalletSetup.h"
@@ -15,6 +17,9 @@ class AccountService;
 class AddressService;
 class ChainService;
 class DaoManager;
+namespace veneer {
+class EngineContext;
+}
 
 using WalletSetupStore = brindle::Store<WalletSetup, WalletSetupAction>;
 
@@ -32,8 +37,11 @@ public:
     QString generateMnemonic();
     QCoro::Task<void> initMnemonic(AccountBean account);
     void goto_(WalletCreateSteps step) { store_->dispatch(WalletSetupChangeStep{step}); }
-    // Every new wallet asks for its own password.
-    bool needPwd() const { return true; }
+    // True while the wallet has no account: only the first wallet sets a password.
+    bool needPwd() const;
+    // A later wallet: the password of the wallets already there (the first
+    // one's), through the wrong-password count of PasswordAttempts.
+    QCoro::Task<bool> checkExistingPwd(QString password);
     void shuffleWords(const QString& mnemonic);
     static QList<int> getRandomThree();
     void removeShuffleWords(const QString& word);
@@ -71,4 +79,5 @@ private:
     bool isBackup_ = false;
     QList<int> pickedPositions_;
     QList<bool> pickResults_;
+    std::weak_ptr<veneer::EngineContext> engine_;
 };

@@ -4,7 +4,11 @@
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/context/manager/ChainManagerHandler.h"
 #include "wallet/context/manager/WalletManagerHandler.h"
+#include "wallet/context/manager/PasswordAttempts.h"
 #include "wallet/service/MarketService.h"
+#include "wallet/utils/SpUtil.h"
+
+#include "harness/TestSupport.h"
 
 using namespace handlertest;
 
@@ -49,6 +53,61 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
     EXPECT_EQ(accounts->accountList().size(), 1);
     EXPECT_TRUE(await(in([&] { return h->deleteAccount(QStringLiteral("abcdef")); })));
     EXPECT_TRUE(accounts->accountList().isEmpty());
+}
+
+TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
+{
+    testsupport::VirtualTime time;
+    nodeWallet(QStringLiteral("first"));
+    const auto handler = [&] {
+        auto h = in([&] { return std::make_unique<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
+        h->updateAccount(accounts->accountList().first());
+        return h;
+    };
+    auto h = handler();
+    const auto check = [&](const QString& password) {
+        toasts.clear();
+        return await(in([&] { return h->checkPwd(password); }));
+    };
+    const QString right = QStringLiteral("pw-123");
+    const QString wrong = QStringLiteral("wrong1");
+    // Two free tries; a right password clears the count.
+    EXPECT_FALSE(check(wrong));
+    EXPECT_FALSE(check(wrong));
+    EXPECT_TRUE(check(right));
+    for (int i = 0; i < PasswordAttempts::kFreeFailures; ++i)
+        EXPECT_FALSE(check(wrong));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("当前密码错误")});
+    // Now even the right one waits, and says so.
+    EXPECT_FALSE(check(right));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("请稍后再试")});
+    time.advance(PasswordAttempts::kFirstWaitMs);
+    // Each wrong one past the free tries doubles the wait.
+    qint64 wait = PasswordAttempts::kFirstWaitMs;
+    for (int failures = PasswordAttempts::kFreeFailures + 1; failures < PasswordAttempts::kLockOutFailures; ++failures) {
+        EXPECT_FALSE(check(wrong));
+        wait *= 2;
+        time.advance(wait - 1);
+        EXPECT_FALSE(check(right)) << failures;
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("请稍后再试")});
+        time.advance(1);
+    }
+    EXPECT_FALSE(check(wrong));
+    // Locked: a new handler over the stored count and a store loaded again from its file refuse too.
+    h = handler();
+    time.advance(PasswordAttempts::kLockOutMs - 1);
+    EXPECT_FALSE(check(right));
+    const qint64 accountId = accounts->accountList().first().accountId;
+    const PasswordAttempts stored = PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key(accountId)));
+    EXPECT_EQ(stored.failures, PasswordAttempts::kLockOutFailures);
+    EXPECT_TRUE(stored.blocked(time.clock().nowMs()));
+    time.advance(1);
+    EXPECT_TRUE(check(right));
+    EXPECT_EQ(PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key(accountId))).failures, 0);
+
+    // Unreadable stored texts count as no failures.
+    for (const char* text : {"", "x", "1,2,3", "-4,5", "2,abc"})
+        EXPECT_EQ(PasswordAttempts::parse(QString::fromLatin1(text)).failures, 0) << text;
 }
 
 TEST_F(HandlerTest, WalletAndNetworkListsFollowTheServices)

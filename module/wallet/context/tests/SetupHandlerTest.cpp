@@ -68,8 +68,16 @@ TEST_F(SetupTest, ImportByMnemonicWithItsRefusals)
     EXPECT_EQ(toasts.last(), QStringLiteral("助记词输入有误"));
     EXPECT_EQ(importWords(*h, kLegal, QStringLiteral("wallet1")), -1);
     EXPECT_EQ(toasts.last(), QStringLiteral("该钱包名已被占用"));
+    // A second wallet shows no password fields; it takes the first one's password, checked before anything is stored.
+    EXPECT_FALSE(h->needPwd());
+    toasts.clear();
+    EXPECT_EQ(await(in([&] { return h->importFromMnemonic(kLegal, QString(), QStringLiteral("pw-999")); })), -1);
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("当前密码错误")});
+    EXPECT_EQ(await(in([&] { return h->importFromMnemonic(kLegal, QString(), QString()); })), -1) << "never stored without a password";
+    EXPECT_EQ(accounts->accountList().size(), 1);
     EXPECT_EQ(importWords(*h, kLegal), 1);
     EXPECT_EQ(accounts->accountList().last().walletName(), QStringLiteral("wallet2"));
+    EXPECT_TRUE(await(in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
 }
 
 TEST_F(SetupTest, ImportByPrivateKeyWithItsRefusals)
@@ -109,7 +117,7 @@ TEST_F(SetupTest, CreateConfirmsPickedWordsAndStoresOnlyWithAPassword)
     const QStringList words = WalletSetupHandler::wordsOf(mnemonic);
     ASSERT_EQ(words.size(), 12);
     EXPECT_EQ(QSet<QString>(words.begin(), words.end()).size(), 12);
-    EXPECT_EQ(h->state().step, WalletCreateSteps::pwd); // every wallet asks for a password
+    EXPECT_EQ(h->state().step, WalletCreateSteps::pwd); // the first wallet sets the password
     // The text form hides the mnemonic. Single words are not looked for: a
     // field name ("step", "error") can be a mnemonic word by chance.
     const QString text = h->state().toString();
@@ -151,6 +159,22 @@ TEST_F(SetupTest, CreateConfirmsPickedWordsAndStoresOnlyWithAPassword)
     EXPECT_EQ(backup->state().showTip, 1);
     EXPECT_EQ(await(in([&] { return backup->confirmMnemonic(mnemonic); })), 1);
     EXPECT_EQ(accounts->accountList().size(), 1);
+
+    // A second wallet skips the password steps and is stored only with the first one's password.
+    auto second = handler();
+    EXPECT_FALSE(second->needPwd());
+    const QString other = in([&] { return second->generateMnemonic(); });
+    EXPECT_EQ(second->state().step, WalletCreateSteps::tip);
+    toasts.clear();
+    EXPECT_EQ(await(in([&] { return second->confirmMnemonic(other); })), -1);
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("当前密码错误")});
+    second->commitNamePwd(QStringLiteral("pw-000"));
+    EXPECT_EQ(await(in([&] { return second->confirmMnemonic(other); })), -1);
+    EXPECT_EQ(accounts->accountList().size(), 1);
+    second->commitNamePwd(QStringLiteral("pw-123"));
+    EXPECT_EQ(await(in([&] { return second->confirmMnemonic(other); })), 2);
+    ASSERT_EQ(accounts->accountList().size(), 2);
+    EXPECT_TRUE(await(in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
 }
 
 TEST(SetupWords, HintsPostedWordsAndRandomPositions)

@@ -182,7 +182,7 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
                                                        core().rpcService(), core().daoManager(), HandlerToast([this](const QString& t) { toasts << t; }));
     });
     evmtest::await(in([&] { return handler->refreshGas(); }));
-    std::optional<TranBean> sent;
+    std::shared_ptr<TranBean> sent;
     WalletTransferConfirmation::Transfer transfer;
     transfer.handler = handler.get();
     transfer.asset = asset;
@@ -190,12 +190,12 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     transfer.toAddress = to;
     transfer.amountText = QStringLiteral("0.5");
     transfer.openTranInfo = [&](const AssetBean& a, const TranBean& tran, const std::shared_ptr<ChainBean>& on) {
-        sent = tran;
-        app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({a, tran, on}));
+        sent = std::make_shared<TranBean>(tran);
+        app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({a, sent, on}));
     };
     [[maybe_unused]] QCoro::Task<void> confirming = WalletTransferConfirmation::confirm(app->navigator()->top(), transfer);
     tap(QStringLiteral("confirm.ok"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return sent.has_value(); }, 15000));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent != nullptr; }, 15000));
     EXPECT_EQ(sent->to.toLower(), kRecipient.toLower());
 
     // The detail: sent and pending, then in a block, then confirmed 12 blocks on.
@@ -217,6 +217,7 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     node().rpc(QStringLiteral("anvil_mine"), QJsonArray{12});
     ASSERT_TRUE(time.runUntil([&] { return detail->state().tran().status == TransactionStatus::confirmed; }, 800));
     EXPECT_FALSE(detail->following()) << "a confirmed transaction is not followed";
+    EXPECT_EQ(sent->status, TransactionStatus::confirmed) << "the opener sees the new status";
     EXPECT_EQ(live(QStringLiteral("tranInfo.status"))->property("image").toString(), QStringLiteral("assets/img/src_assets_imgs_finishing.gif"));
     EXPECT_TRUE(live<QLabel>(QStringLiteral("tranInfo.subtitle"))->text().endsWith(shown(QStringLiteral("成功"))));
     // Stored with its block and status.
@@ -233,13 +234,24 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     leave(app, finished);
 }
 
-TEST(TranInfoState, StatusMovesByHeightAndReceipt)
+namespace {
+
+// A sent transaction "0xabc" in the given block, with its status.
+TranBean sentIn(const QString& block, const QString& blockNum, int status)
 {
     TranBean tran;
     tran.txId = QStringLiteral("0xabc");
-    tran.block = QStringLiteral("0xblock");
-    tran.blockNum = QStringLiteral("100");
-    tran.status = TransactionStatus::confirming;
+    tran.block = block;
+    tran.blockNum = blockNum;
+    tran.status = status;
+    return tran;
+}
+
+} // namespace
+
+TEST(TranInfoState, StatusMovesByHeightAndReceipt)
+{
+    TranBean tran = sentIn(QStringLiteral("0xblock"), QStringLiteral("100"), TransactionStatus::confirming);
     TranInfoState state(tran);
     EXPECT_EQ(state.confirmationCount(), QStringLiteral("--"));
     EXPECT_EQ(state.onStreamHeight(111), TranInfoState::Step::Redraw);
@@ -269,6 +281,38 @@ TEST(TranInfoState, StatusMovesByHeightAndReceipt)
     EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("进行中"));
     tran.status = -2;
     EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("待签名"));
+}
+
+TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
+{
+    // The receipt's statuses: 0 "no status yet", 1 failed, 2 in a block.
+    for (const auto& [receiptStatus, expected] : {
+             std::pair{0, TransactionStatus::pending},
+             std::pair{1, TransactionStatus::failed},
+             std::pair{2, TransactionStatus::confirming},
+         }) {
+        TranInfoState state(sentIn(QStringLiteral("--"), QStringLiteral("-1"), TransactionStatus::pending));
+        EXPECT_TRUE(state.onReceipt(TranFromChain{QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), receiptStatus}, 50));
+        EXPECT_EQ(state.tran().status, expected) << "receipt status " << receiptStatus;
+        EXPECT_EQ(state.tran().blockNum, QStringLiteral("49"));
+    }
+    // A block number that is unknown or not a number never settles, on either path.
+    for (const QString& blockNum : {QStringLiteral("-1"), QString(), QStringLiteral("abc"), QStringLiteral("0")}) {
+        for (const QString& block : {QStringLiteral("--"), QStringLiteral("0xb")}) {
+            TranInfoState state(sentIn(block, blockNum, TransactionStatus::pending));
+            EXPECT_FALSE(state.onHeight(500)) << blockNum.toStdString();
+            EXPECT_EQ(state.onStreamHeight(501), TranInfoState::Step::NeedsReceipt) << blockNum.toStdString();
+            EXPECT_EQ(state.tran().status, TransactionStatus::pending) << blockNum.toStdString() << " " << block.toStdString();
+        }
+    }
+    // The shared transaction is the one changed.
+    auto shared = std::make_shared<TranBean>();
+    shared->block = QStringLiteral("0xb");
+    shared->blockNum = QStringLiteral("100");
+    shared->status = TransactionStatus::pending;
+    TranInfoState state(shared);
+    EXPECT_TRUE(state.onHeight(200));
+    EXPECT_EQ(shared->status, TransactionStatus::confirmed);
 }
 
 TEST(TranInfoState, AmountSymbolAndExplorerAddress)

@@ -14,6 +14,7 @@
 #include "wallet/screens/PrivateKeyText.h"
 #include "wallet/utils/Base58Text.h"
 #include "harness/TestSupport.h"
+#include "wallet/screens/DisplayMnemonic.h"
 #include "wallet/screens/IntroPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/utils/BiometricConfigService.h"
@@ -53,6 +54,17 @@ protected:
         for (QChar d : digits)
             tap(QStringLiteral("keypad.key") + d);
     }
+    // Confirms a wrong password in the password sheet `name`: the sheet stays with the wrong password's toast.
+    void refusedInSheet(const QString& name, const QString& password)
+    {
+        ASSERT_TRUE(live(name));
+        live<Input>(name)->setText(password);
+        toasts.clear();
+        tap(name + QStringLiteral(".confirm"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
+        EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+        EXPECT_TRUE(live(name));
+    }
     WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
     QString barTitle()
     {
@@ -73,6 +85,24 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     ASSERT_TRUE(live<IntroPage>(QStringLiteral("IntroPage")));
     testsupport::screenshot(app, QStringLiteral("wallet-intro"));
     EXPECT_EQ(evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("0"));
+    // A drag across the slides turns the page either way; a short one does not.
+    auto* intro = live<IntroPage>(QStringLiteral("IntroPage"));
+    QWidget* slides = live(QStringLiteral("intro.slides"));
+    const auto drag = [&](int dx) {
+        const QPoint from = slides->rect().center();
+        QTest::mousePress(slides, Qt::LeftButton, {}, from);
+        QTest::mouseRelease(slides, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    drag(-120);
+    EXPECT_EQ(intro->currentSlide(), 1);
+    drag(-IntroPage::kSwipeDistance + 5);
+    EXPECT_EQ(intro->currentSlide(), 1);
+    drag(120);
+    EXPECT_EQ(intro->currentSlide(), 0);
+    tap(QStringLiteral("intro.privacy"));
+    tap(QStringLiteral("intro.terms"));
+    EXPECT_EQ(intro->linksTapped(), (QStringList{QStringLiteral("intro.privacy"), QStringLiteral("intro.terms")}));
+    EXPECT_EQ(app->navigator()->depth(), 1) << "the links open nothing";
 
     tap(QStringLiteral("intro.create"));
     // The route's start makes the mnemonic and draws the page again.
@@ -103,8 +133,11 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     ScreenshotEvents::instance().report();
     ScreenshotEvents::instance().report();
     ASSERT_TRUE(live(QStringLiteral("screenshotWarning.ok")));
+    EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("screenshotWarning.ok")).size(), 1);
+    EXPECT_TRUE(DisplayMnemonic::isWarningShowing()) << "one flag for the whole app";
     tap(QStringLiteral("screenshotWarning.ok"));
     ASSERT_TRUE(gone(QStringLiteral("screenshotWarning.ok")));
+    ASSERT_TRUE(testsupport::runUntil([] { return !DisplayMnemonic::isWarningShowing(); }, 2000));
 
     tap(QStringLiteral("displayMnemonic.next"));
     ASSERT_TRUE(live(QStringLiteral("ConfirmMnemonic")));
@@ -185,16 +218,16 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
         words24 << QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
     QGuiApplication::clipboard()->setText(words24.join(QLatin1Char(' ')));
     tap(QStringLiteral("importPage.paste"));
-    live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("12345"));
-    live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("12345"));
+    live<Input>(QStringLiteral("importPage.password"))->setText(QStringLiteral("12345"));
+    live<Input>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("12345"));
     ASSERT_TRUE(confirmEnabled());
     testsupport::screenshot(app, QStringLiteral("wallet-import"));
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
     EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("密码需必须为6-20位数字、字母或符号"))}) << "a short password stops before the import";
-    live<QLineEdit>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
-    live<QLineEdit>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
+    live<Input>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
+    live<Input>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));
     ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("助记词输入有误"))); }, 8000));
@@ -240,6 +273,22 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     ASSERT_EQ(deps.accountService->accountList().size(), 1);
     EXPECT_EQ(deps.accountService->accountList().at(0).addresses->at(0)->address.toLower(),
               QStringLiteral("0x70997970c51812dc3a010c7d01b50e0d17dc79c8"));
+
+    // A second wallet: no password fields; the first wallet's password is asked and checked before the import.
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/import"), RouteArguments()));
+    ASSERT_TRUE(live(QStringLiteral("WalletImportPage")));
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("importPage.password")).isEmpty());
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(evmnode::AnvilNode::kMnemonic));
+    tap(QStringLiteral("importPage.paste"));
+    ASSERT_TRUE(confirmEnabled());
+    tap(QStringLiteral("importPage.confirm"));
+    refusedInSheet(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"));
+    EXPECT_EQ(deps.accountService->accountList().size(), 1);
+    live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("123456"));
+    tap(QStringLiteral("importPage.existingPassword.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
+    const qint64 secondId = deps.accountService->accountList().last().accountId;
+    EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("123456")); })));
     leave(app, finished);
 }
 
@@ -300,7 +349,7 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     ASSERT_TRUE(provider);
     ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().accountBean.has_value() && provider->effectRuns() == 1; }, 4000));
     ASSERT_TRUE(live(QStringLiteral("WalletSecurityScreen")));
-    EXPECT_EQ(live<QLabel>(QStringLiteral("security.switch"))->property("image").toString(), QStringLiteral("assets/img/setting/unswitch_day.png"));
+    EXPECT_EQ(live(QStringLiteral("security.switch"))->property("image").toString(), QStringLiteral("assets/img/setting/unswitch_day.png"));
 
     tap(QStringLiteral("security.forgot"));
     auto overlays = [&] { return app->navigator()->overlayCount() + root->overlayCount(); };
@@ -381,27 +430,28 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     ASSERT_TRUE(live(QStringLiteral("selectChain")));
     EXPECT_FALSE(live(QStringLiteral("selectChain.row0"))->property("marked").toBool());
     tap(QStringLiteral("selectChain.row0"));
-    ASSERT_TRUE(live(QStringLiteral("privateKey.password")));
-    live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("wrong1"));
-    toasts.clear();
-    tap(QStringLiteral("privateKey.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    refusedInSheet(QStringLiteral("privateKey.password"), QStringLiteral("wrong1"));
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
     // The warning waits half a second on the clock after the sheet closes.
     std::optional<testsupport::VirtualTime> time(std::in_place);
-    tap(QStringLiteral("privateKey.confirm"));
+    tap(QStringLiteral("privateKey.password.confirm"));
     ASSERT_TRUE(gone(QStringLiteral("privateKey.password")));
     const qint64 closed = time->clock().nowMs();
-    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("normalDialog.button")).isEmpty(); };
+    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("privateTip.ok")).isEmpty(); };
     EXPECT_FALSE(testsupport::runUntil(warning, 700)) << "the pause runs on the clock, not in real time";
     ASSERT_TRUE(time->runUntil(warning)) << "the warning comes first";
     EXPECT_GE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs);
     EXPECT_LE(time->clock().nowMs() - closed, PrivateKeyExport::kWarningDelayMs + 100);
     time.reset();
-    ASSERT_TRUE(live(QStringLiteral("normalDialog.button")));
-    tap(QStringLiteral("normalDialog.button"));
+    ASSERT_TRUE(live(QStringLiteral("privateTip.ok")));
+    const QString lines = live<QLabel>(QStringLiteral("privateTip.lines"))->text();
+    const QString brand = in([] { return AppConfig::appName(); });
+    EXPECT_TRUE(lines.contains(QStringLiteral("用户应当保管好抄写私钥的纸质文本，") + brand + QStringLiteral("钱包不承担"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("__brand_short__")));
+    EXPECT_EQ(live<QWidget>(QStringLiteral("privateTip.ok"))->height(), 40);
+    testsupport::screenshot(root, QStringLiteral("wallet-private-tip"));
+    tap(QStringLiteral("privateTip.ok"));
     auto* key = live<QPlainTextEdit>(QStringLiteral("privateKey.text"));
     ASSERT_TRUE(key);
     // The first row is the first network in the chain table's order; its address's key shows.
@@ -502,8 +552,8 @@ TEST_F(WalletScreensTest, ImportPageScansAMnemonicOrAKeyAndFillsForDevelopment)
         auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
         return secret && secret->toPlainText() == testMnemonic;
     }, 4000));
-    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
-    EXPECT_EQ(live<QLineEdit>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
+    EXPECT_EQ(live<Input>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
+    EXPECT_EQ(live<Input>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
     tap(QStringLiteral("importPage.devRandom"));
     ASSERT_TRUE(testsupport::runUntil([&] {
         auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));

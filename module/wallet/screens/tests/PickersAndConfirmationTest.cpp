@@ -75,7 +75,7 @@ TEST_F(PickersTest, NetworkPickerShowsUnknownIdsAsAllAndClosesWithTheTappedId)
     ASSERT_GE(table.size(), 2);
     const QList<qint64> ids{-1, table[0]->cId, table[1]->cId};
     const auto lookup = [this](qint64 cId) { return chains().chainOf(cId); };
-    for (const std::optional<qint64> marked : {std::optional<qint64>(), std::optional<qint64>(table[1]->cId)}) {
+    for (const std::optional<qint64> marked : {std::optional<qint64>(), std::optional<qint64>(table[1]->cId), std::optional<qint64>(-1)}) {
         auto* picker = in([&] { return new SelectChain(ids, marked, lookup); });
         const auto result = pushPicker(picker);
         EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("selectChain.row0.label"))->text(), QStringLiteral("全部"));
@@ -85,7 +85,8 @@ TEST_F(PickersTest, NetworkPickerShowsUnknownIdsAsAllAndClosesWithTheTappedId)
             highlighted += picker->findChild<QWidget*>(QStringLiteral("selectChain.row%1").arg(i))->property("marked").toBool() ? 1 : 0;
         EXPECT_EQ(highlighted, marked ? 1 : 0);
         if (marked) {
-            EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("selectChain.row2"))->property("marked").toBool());
+            const QString row = *marked == -1 ? QStringLiteral("selectChain.row0") : QStringLiteral("selectChain.row2");
+            EXPECT_TRUE(picker->findChild<QWidget*>(row)->property("marked").toBool()) << "marked " << *marked;
         }
         QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("selectChain.row1")), Qt::LeftButton);
         ASSERT_TRUE(result->has_value());
@@ -102,6 +103,13 @@ TEST_F(PickersTest, TypePickerPutsTheEvmGroupFirstThenChainsByCoinType)
         EXPECT_EQ(chain->chainId, ChainBean::kEvm);
     for (int i = 2; i < choices.size(); ++i)
         EXPECT_LE(choices[i - 1].chains.first()->chainId, choices[i].chains.first()->chainId);
+    // Two networks claiming network id 1: the first gives the group's icon.
+    auto mainnet = std::make_shared<ChainBean>(*choices[0].chains.first());
+    mainnet->networkId = 1;
+    mainnet->chainIcon = QStringLiteral("first.png");
+    auto claimant = std::make_shared<ChainBean>(*mainnet);
+    claimant->chainIcon = QStringLiteral("second.png");
+    EXPECT_EQ(TypeChain::groupsOf({mainnet, claimant}).first().icon, QStringLiteral("first.png"));
 
     english();
     auto* picker = in([&] { return new SelectTypeChain(choices, choices[1]); });

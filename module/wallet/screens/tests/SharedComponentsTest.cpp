@@ -9,6 +9,7 @@
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
 #include "wallet/screens/KeyboardDissmissable.h"
+#include "wallet/screens/LoadingWidget.h"
 #include "wallet/screens/SettingPageItems.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
@@ -165,6 +166,16 @@ TEST_F(ScreensTest, InputShowsTheEyeOrTheStrengthAsAsked)
     EXPECT_EQ(strong.field()->echoMode(), QLineEdit::Normal);
 }
 
+TEST_F(ScreensTest, TheLoadingRingTurnsWhileShown)
+{
+    auto* loading = in([&] { return new LoadingWidget(); });
+    root->push(loading);
+    auto* ring = loading->findChild<ProgressRing*>();
+    ASSERT_TRUE(ring);
+    const int start = ring->angle();
+    EXPECT_TRUE(testsupport::runUntil([&] { return ring->angle() != start; }, 2000));
+}
+
 TEST_F(ScreensTest, EmptyAndErrorViewsNeedNoNetwork)
 {
     language(AppLanguage::en);
@@ -318,7 +329,7 @@ TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
         opened << url;
         return true;
     };
-    auto* page = in([&] { return new TranInfoPage(std::nullopt, tran, nullptr, ports); });
+    auto* page = in([&] { return new TranInfoPage(std::nullopt, std::make_shared<TranBean>(tran), nullptr, ports); });
     root->push(page);
     EXPECT_FALSE(page->following()) << "a failed transaction is not followed";
     // The token symbol is looked up after the page is drawn: the contract, shortened.
@@ -331,6 +342,11 @@ TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("tranInfo.row0.value"))->text(), QStringLiteral("--")) << "block -1";
     QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("tranInfo.amount.tap")), Qt::LeftButton);
     EXPECT_EQ(toast(), tran.contract) << "the full symbol on a tap";
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("tranInfo.subtitle.tap")), Qt::LeftButton);
+    int snacks = 0;
+    for (Toast* t : page->window()->findChildren<Toast*>())
+        snacks += t->isShowing() && t->property("walletSnack").toBool();
+    EXPECT_EQ(snacks, 1) << "a second tap replaces the snack bar";
     page->findChild<QPushButton*>(QStringLiteral("tranInfo.explorer"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://scan.test/tx/0xfeed")});
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The wallet's small icons drawn in place of their pictures when the asset
+// files are not in the build: the scan frame, the copy sheets, the open and
+// closed eye, the close cross, the password-strength bars, the approval tick
+// and the ban sign. `iconOrDrawn` takes the asset when it exists.
+#include <QColor>
+#include <QWidget>
+
+class DrawnIcon : public QWidget {
+public:
+    enum class Kind { scan, copy, eyeOpen, eyeClosed, close, strength1, strength2, strength3, approve, ban };
+
+    DrawnIcon(Kind kind, int size, QColor color, QWidget* parent = nullptr);
+    Kind kind() const { return kind_; }
+
+    // The asset at `path` when the build has it, else the drawn `kind`; the
+    // widget carries the path in the property "assetPath" either way.
+    static QWidget* iconOrDrawn(const QString& path, Kind kind, int size, QColor color, QWidget* parent = nullptr);
+    // The strength picture of a level 1 to 3, drawn as its bars.
+    static QPixmap strengthPicture(int level, int size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind_;
+    QColor color_;
+};
