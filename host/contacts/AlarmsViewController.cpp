@@ -2,12 +2,15 @@
 
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsTableViewCell.h"
+#include "screens/ChattingEntrance.h"
 
 #include "app/AppDelegate.h"
 #include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/NotificationCenterFactory.h"
+#include "im/base/TimeTool.h"
+#include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
@@ -17,6 +20,7 @@
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/FileServlets.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/providers/FriendsReqProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "os/NotificationCenter.h"
 #include "screens/ViewControllerFactory.h"
@@ -59,6 +63,7 @@ AlarmsViewController::~AlarmsViewController()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
     NotificationCenterFactory::resetGroupAvatarCache_REMOVE(this);
+    NotificationCenterFactory::refreshMainPageTotalUnread_REMOVE(this);
     NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
     if (alarms_ && alarmsDatasObserver_)
         alarms_->getAlarmsData().removeObserver(alarmsDatasObserver_);
@@ -77,25 +82,10 @@ void AlarmsViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     initGUI();
+    initObservers();
+    initDatas();
 
-    QPointer<AlarmsViewController> weak(this);
-    // The model follows the list row by row; the screen only switches
-    // between the list and the empty hint.
-    alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
-        if (weak)
-            weak->refreshTable();
-    });
-    attachProvider();
-    if (auto listener = IMClientManager::sharedInstance().getBaseEventListener()) {
-        listener->setNetworkStatusObserver([weak](const QVariant&, const QVariant&) {
-            if (weak)
-                weak->refreshNetworkStatusShow();
-        });
-    }
-    NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
-        [this](const Notification&) { refreshNetworkStatusShow(); }, this);
-    QPointer<AlarmsViewController> self = weak;
+    QPointer<AlarmsViewController> self(this);
     NotificationCenterFactory::resetGroupAvatarCache_ADD(this, [self](const Notification& n) {
         const QString gid = NotificationCenterFactory::postedObject(n).toString();
         if (!self || gid.isNull())
@@ -107,13 +97,55 @@ void AlarmsViewController::viewDidLoad()
         self->avatarLoads_.removeIf([&](const QString& key) { return key.startsWith(prefix); });
         self->tableView_->viewport()->update();
     });
+    if (auto listener = IMClientManager::sharedInstance().getBaseEventListener())
+        listener->setNetworkStatusObserver(networkStatusObserver_);
+    NotificationCenterFactory::refreshMainPageTotalUnread_ADD(this, [self](const Notification&) {
+        if (self)
+            self->refreshUnreadNumOnTitle();
+    });
     NotificationCenterFactory::friendRemarkChanged_ADD(this, [self](const Notification& n) {
         const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
         if (self && user && self->alarms_ && self->alarms_->getAlarmIndex(AlarmDto::FriendChat, user->user_uid()) != -1)
             self->tableView_->viewport()->update();
     });
-    refreshTable();
+    NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
+        [this](const Notification&) {
+            refreshUnreadNumOnTitle();
+            refreshNetworkStatusShow();
+        },
+        this);
     refreshNetworkStatusShow();
+}
+
+void AlarmsViewController::initObservers()
+{
+    QPointer<AlarmsViewController> weak(this);
+    // The model follows the list row by row; the screen only switches
+    // between the list and the empty hint.
+    alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (!weak)
+            return;
+        weak->refreshTable();
+        weak->refreshUnreadNumOnTitle();
+    });
+    networkStatusObserver_ = [weak](const QVariant&, const QVariant&) {
+        if (weak)
+            weak->refreshNetworkStatusShow();
+    };
+}
+
+void AlarmsViewController::initDatas()
+{
+    // Loads the current store's list once and follows it.
+    attachProvider();
+    refreshTable();
+}
+
+void AlarmsViewController::refreshUnreadNumOnTitle()
+{
+    // The unread total is the main tabs' badge; the title bar carries the name.
+    setTitle(QString());
 }
 
 void AlarmsViewController::initGUI()
@@ -156,7 +188,7 @@ void AlarmsViewController::initGUI()
                                          " border-radius: 8px; color: rgb(142, 142, 147); font-size: 16px; }"));
     search->setFixedHeight(39);
     searchRow->addWidget(search);
-    connect(search, &QPushButton::clicked, this, [this] { doSearch(); });
+    connect(search, &QPushButton::clicked, this, [this] { doSearchFromBar(); });
     column->addWidget(searchBox_);
 
     model_ = new AlarmsListModel(this);
@@ -245,6 +277,9 @@ void AlarmsViewController::viewWillAppear(bool animated)
     attachProvider();
     refreshTable();
     refreshNetworkStatusShow();
+    // The main tabs recount their badge: a chat muted elsewhere counts 0 now.
+    NotificationCenterFactory::refreshMainPageTotalUnread_POST();
+    refreshUnreadNumOnTitle();
     if (bbsAlarmUIWrapper_)
         bbsAlarmUIWrapper_->onParentViewWillAppear();
 }
@@ -304,28 +339,13 @@ QImage AlarmsViewController::avatarFor(const AlarmDto& entry, const AlarmRowStat
 void AlarmsViewController::gotoSingleChattingViewController(
     NavigationController* nav, const QString& uid, const QString& nickname, const QString& highlight)
 {
-    if (uid.isNull())
-        return;
-    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
-    if (roster && roster->isUserInRoster(uid))
-        ViewControllerFactory::goChatViewController(uid, nickname, nav, false, highlight);
-    else
-        ViewControllerFactory::goTempChatViewController(uid, nickname, 0, nav, false, highlight);
+    ChattingEntrance::gotoSingleChattingViewController(nav, uid, nickname, highlight);
 }
 
 void AlarmsViewController::gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
     const std::shared_ptr<GroupEntity>& group, const QString& highlight)
 {
-    std::shared_ptr<GroupEntity> record = group;
-    if (!record) {
-        const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
-        record = groups ? groups->getGroupInfoByGid(gid) : nullptr;
-        if (!record)
-            return;
-    }
-    if (gid.isEmpty() || record->g_name().isEmpty())
-        return;
-    ViewControllerFactory::goGroupChattingViewController(nav, gid, record->g_name(), true, false, highlight);
+    ChattingEntrance::gotoGroupChattingViewController(nav, gid, group, highlight);
 }
 
 void AlarmsViewController::didSelectRow(int row)
@@ -470,10 +490,47 @@ void AlarmsViewController::onMoreMenuItem(int item)
 {
     if (item == 2)
         ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), QString());
+    else if (item == 3)
+        gotoQRCodeScan();
     else if (item == 4)
-        ViewControllerFactory::goMeetingViewController(navigationController());
+        gotoMeetingList();
     else
         RootViewController::onMoreMenuItem(item);
+}
+
+void AlarmsViewController::funcButtonClicked(int tag)
+{
+    switch (tag) {
+    case 100:
+        IMClientUi::current().showToastInfo(QStringLiteral("推荐"));
+        break;
+    case 101:
+        gotoMeetingList();
+        break;
+    case 102:
+        IMClientUi::current().showToastInfo(QStringLiteral("圈子"));
+        break;
+    case 103:
+        gotoQRCodeScan();
+        break;
+    default:
+        break;
+    }
+}
+
+void AlarmsViewController::gotoQRCodeScan()
+{
+    gotoScan();
+}
+
+void AlarmsViewController::gotoMeetingList()
+{
+    ViewControllerFactory::goMeetingViewController(navigationController());
+}
+
+void AlarmsViewController::doSearchFromBar()
+{
+    doSearch();
 }
 
 void AlarmsViewController::doContacts()
@@ -488,9 +545,26 @@ void AlarmsViewController::doAllRead()
         text(QStringLiteral("mark_all_read_confirm_title")), text(QStringLiteral("mark_all_read_confirm_msg")));
     QPointer<AlarmsViewController> weak(this);
     alert->addAction({ ui.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Destructive, [weak] {
-                          if (weak && weak->alarms_)
-                              weak->alarms_->resetAllFlagNum(true);
+                          if (!weak)
+                              return;
+                          weak->clearAllAlarmsAndBBSUnread();
+                          weak->clearUnreadFriendReqNum();
                       } });
     alert->addAction({ ui.localizedString(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
     presentViewController(alert, true);
+}
+
+void AlarmsViewController::clearAllAlarmsAndBBSUnread()
+{
+    if (!alarms_)
+        return;
+    alarms_->resetAllFlagNum(true);
+    alarms_->getBBSAlarmData().resetFlagNum();
+}
+
+void AlarmsViewController::clearUnreadFriendReqNum()
+{
+    if (const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider())
+        requests->clearUnreadCount(true);
+    UserDefaultsToolKits::setHasReadLatestFriendReqTimestamp(TimeTool::getIOSDefaultDate());
 }

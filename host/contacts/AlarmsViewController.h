@@ -45,6 +45,12 @@ public:
     void onMoreMenuItem(int item) override;
     void doContacts();
     void doAllRead();
+    // A function button of the layout, by its tag (100 to 103).
+    void funcButtonClicked(int tag);
+    void gotoQRCodeScan();
+    void gotoMeetingList();
+    void doSearchFromBar();
+    void refreshUnreadNumOnTitle();
 
     QString currentHeaderTitleText() const;
     // Where the fixed title bar sits for a list scrolled to contentOffsetY
@@ -64,7 +70,11 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void initObservers();
+    void initDatas();
     void attachProvider();
+    void clearAllAlarmsAndBBSUnread();
+    void clearUnreadFriendReqNum();
     void refreshTable();
     void refreshNetworkStatusShow();
     void showSwipeMenu(int row);
@@ -80,6 +90,7 @@ private:
     QLabel* headerSectionTitleLabel_ = nullptr;
     std::shared_ptr<AlarmsProvider> alarms_;
     ObserverHandle alarmsDatasObserver_;
+    ObserverCallback networkStatusObserver_;
     // The world channel's fixed entry; this tab's layout has none, so it stays empty.
     std::unique_ptr<BBSAlarmUIWrapper> bbsAlarmUIWrapper_;
     QHash<QString, QImage> avatars_;

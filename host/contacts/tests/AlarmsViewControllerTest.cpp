@@ -6,12 +6,19 @@
 #include "contacts/AlarmRowState.h"
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/GroupInfoViewControllerV2.h"
+#include "contacts/SwitchButton.h"
 
 #include "app/HostNavigationController.h"
+#include "app/IMClientManagerBridge.h"
 #include "chat/ChatViewController.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/client/IMClientManager.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "im/providers/GroupsProvider.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/store/MsgBody4Guest.h"
@@ -234,9 +241,42 @@ TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
     tab->doAllRead();
     auto* confirm = qobject_cast<AlertController*>(window->topMostViewController());
     ASSERT_TRUE(confirm);
+    const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
+    requests->setUnreadCount(3, false);
     confirm->triggerAction(0);
     settle();
     EXPECT_EQ(alarms()->getTotalFlagNum(), 0);
+    EXPECT_EQ(requests->getUnreadCount(), 0) << "the friend requests count as read too";
+    EXPECT_GT(UserDefaultsToolKits::getHasReadLatestFriendReqTimestamp(), 0);
+}
+
+TEST_F(MessagesTab, TheTabBadgeFollowsAChatMutedInGroupInformation)
+{
+    loginMe();
+    openTab();
+    // What the main tabs show: the total they read when asked to recount.
+    int badge = -1;
+    QObject mainTabs;
+    NotificationCenterFactory::refreshMainPageTotalUnread_ADD(
+        &mainTabs, [&](const Notification&) { badge = IMClientManagerBridge().totalUnreadCount(); });
+    friendSays(kFriend, QStringLiteral("one"));
+    const QString parent = FakeImServer::newFingerPrint();
+    peer(kFriend).sendCommonData("0", groupBody(kFriend, kGroup, "in the group", parent), 44, true, parent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getTotalFlagNum() == 2; }));
+    const auto group = IMClientManager::sharedInstance().getGroupsProvider()->getGroupInfoByGid(kGroup);
+    ASSERT_TRUE(group);
+
+    auto* info = new GroupInfoViewControllerV2(group);
+    nav->pushViewController(info, false);
+    settle();
+    auto* tone = info->view()->findChild<SwitchButton*>(QStringLiteral("groupInfoV2.msgTone"));
+    ASSERT_TRUE(tone);
+    tone->click();
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(badge, 1) << "the muted group no longer counts once the tab is back";
+    EXPECT_TRUE(tab->title().isEmpty()) << "the title bar carries the name, not the navigation item";
+    NotificationCenterFactory::refreshMainPageTotalUnread_REMOVE(&mainTabs);
 }
 
 TEST_F(MessagesTab, ATabMadeBeforeTheIMSideStartedFollowsItsListOnTheNextAppearance)
