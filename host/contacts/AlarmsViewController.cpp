@@ -1,5 +1,6 @@
 #include "contacts/AlarmsViewController.h"
 
+#include "contacts/AlarmIcons.h"
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsTableViewCell.h"
 #include "screens/ChattingEntrance.h"
@@ -26,12 +27,15 @@
 #include "screens/ViewControllerFactory.h"
 #include "os/DispatchQueue.h"
 #include "ui/AlertController.h"
+#include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 #include "ui/PullToRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,15 +46,6 @@ QString text(const QString& key)
     return LanguageManager::sharedManager().localizedString(key);
 }
 
-QPushButton* topButton(const QString& name, const QString& sign, QWidget* parent)
-{
-    auto* button = new QPushButton(sign, parent);
-    button->setObjectName(name);
-    button->setFixedSize(36, 36);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(31, 41, 55); font-size: 22px; }"));
-    return button;
-}
 } // namespace
 
 AlarmsViewController::AlarmsViewController(QObject* parent)
@@ -163,8 +158,11 @@ void AlarmsViewController::initGUI()
     bar->setFixedHeight(50);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 6, 12, 8);
-    auto* contacts = topButton(QStringLiteral("messages.contactsButton"), QStringLiteral("👥"), bar);
-    auto* plus = topButton(QStringLiteral("messages.plusButton"), QStringLiteral("＋"), bar);
+    auto* contacts = createTopActionButtonWithImageName(QString(), QStringLiteral("person.2.fill"), bar);
+    contacts->setObjectName(QStringLiteral("messages.contactsButton"));
+    auto* plus = createTopActionButtonWithImageName(QStringLiteral("alarms_add_friends2"), QStringLiteral("plus"), bar);
+    plus->setObjectName(QStringLiteral("messages.plusButton"));
+    plusButton_ = plus;
     headerSectionTitleLabel_ = new QLabel(bar);
     headerSectionTitleLabel_->setObjectName(QStringLiteral("messages.title"));
     headerSectionTitleLabel_->setAlignment(Qt::AlignCenter);
@@ -173,42 +171,49 @@ void AlarmsViewController::initGUI()
     barRow->addWidget(contacts);
     barRow->addSpacing(6);
     barRow->addWidget(plus);
-    connect(plus, &QPushButton::clicked, this, [this] { doMores(); });
+    connect(plus, &QPushButton::clicked, this, [this, plus] { onCustomMoreTap(plus); });
     connect(contacts, &QPushButton::clicked, this, [this] { doContacts(); });
     column->addWidget(bar);
 
-    searchBox_ = new QWidget(root);
+    // The search box heads the list and scrolls with it.
+    searchBox_ = new QWidget;
+    searchBox_->setObjectName(QStringLiteral("messages.searchStrip"));
     searchBox_->setStyleSheet(QStringLiteral("background: white;"));
     searchBox_->setFixedHeight(60);
     auto* searchRow = new QHBoxLayout(searchBox_);
     searchRow->setContentsMargins(12, 8, 12, 13);
-    auto* search = new QPushButton(QStringLiteral("🔍 搜索"), searchBox_);
+    auto* search = new QPushButton(QStringLiteral("搜索"), searchBox_);
     search->setObjectName(QStringLiteral("messages.searchBox"));
+    const QString magnifier = QStringLiteral("alarms_search");
+    search->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::exists(magnifier)
+            ? AlarmIcons::image(magnifier, QSize(18, 18))
+            : AlarmIcons::symbol(QStringLiteral("magnifyingglass"), 18, QColor(142, 142, 147)))));
+    search->setIconSize(QSize(18, 18));
     search->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid rgb(229, 229, 234);"
                                          " border-radius: 8px; color: rgb(142, 142, 147); font-size: 16px; }"));
     search->setFixedHeight(39);
     searchRow->addWidget(search);
     connect(search, &QPushButton::clicked, this, [this] { doSearchFromBar(); });
-    column->addWidget(searchBox_);
 
     model_ = new AlarmsListModel(this);
     tableView_ = new QListView(root);
     tableView_->setObjectName(QStringLiteral("messages.list"));
     tableView_->setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
-    tableView_->setModel(model_);
-    tableView_->setUniformItemSizes(true);
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<AlarmsViewController> weak(this);
-    tableView_->setItemDelegate(new AlarmsTableViewCell(AlarmRowState::liveSources(),
-        [weak](const AlarmDto& entry, const AlarmRowState& row) {
-            return weak ? weak->avatarFor(entry, row) : QImage();
-        },
-        tableView_));
+    ListHeaderRow::install(tableView_, model_,
+        new AlarmsTableViewCell(AlarmRowState::liveSources(),
+            [weak](const AlarmDto& entry, const AlarmRowState& row) {
+                return weak ? weak->avatarFor(entry, row) : QImage();
+            },
+            tableView_),
+        searchBox_);
     connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (!pulling_)
-            didSelectRow(index.row());
+        const int row = ListHeaderRow::sourceRow(index);
+        if (!pulling_ && row >= 0)
+            didSelectRow(row);
     });
     // A list pulled down past its top takes the title bar along; the bar
     // stays put while the list scrolls up.
@@ -228,9 +233,9 @@ void AlarmsViewController::initGUI()
         }
     });
     connect(tableView_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = tableView_->indexAt(at);
-        if (index.isValid())
-            showSwipeMenu(index.row());
+        const int row = ListHeaderRow::sourceRow(tableView_->indexAt(at));
+        if (row >= 0)
+            showSwipeMenu(row);
     });
     column->addWidget(tableView_, 1);
 
@@ -240,6 +245,27 @@ void AlarmsViewController::initGUI()
     hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
     layoutTableEmptyHint_ = hint;
     column->addWidget(hint, 1);
+}
+
+QPushButton* AlarmsViewController::createTopActionButtonWithImageName(
+    const QString& imageName, const QString& sfName, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setFixedSize(36, 36);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(31, 41, 55); font-size: 18px; }"));
+    QImage image;
+    if (AlarmIcons::exists(imageName))
+        image = AlarmIcons::image(imageName, QSize(24, 24));
+    else
+        image = AlarmIcons::symbol(sfName, 18, QColor(31, 41, 55));
+    if (image.isNull()) {
+        button->setText(QStringLiteral("•"));
+    } else {
+        button->setIcon(QIcon(QPixmap::fromImage(image)));
+        button->setIconSize(image.deviceIndependentSize().toSize());
+    }
+    return button;
 }
 
 void AlarmsViewController::scrollViewDidScroll(int contentOffsetY)
@@ -478,6 +504,54 @@ void AlarmsViewController::showSwipeMenu(int row)
     }
     sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
     presentViewController(sheet, true);
+}
+
+void AlarmsViewController::onCustomMoreTap(QWidget* button)
+{
+    plusButton_ = button;
+    doMores();
+}
+
+void AlarmsViewController::doMores()
+{
+    static const QStringList icons { QStringLiteral("main_alarms_floatmenu_adduser"),
+        QStringLiteral("main_alarms_floatmenu_addgroup"), QStringLiteral("main_alarms_floatmenu_scan"),
+        QStringLiteral("ic_func_meeting") };
+    delete moreMenu_;
+    moreMenu_ = new QMenu(view());
+    moreMenu_->setObjectName(QStringLiteral("messages.moreMenu"));
+    moreMenu_->setAttribute(Qt::WA_DeleteOnClose);
+    moreMenu_->setStyleSheet(QStringLiteral("QMenu { background: white; border: none; padding: 0; }"));
+    const QStringList titles = moreMenuTitles();
+    QPointer<AlarmsViewController> weak(this);
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* entry = new QPushButton(titles[i]);
+        entry->setObjectName(QStringLiteral("messages.moreMenu.item%1").arg(i + 1));
+        entry->setFixedSize(150, 56);
+        entry->setFlat(true);
+        entry->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::image(icons.value(i), QSize(24, 24)))));
+        entry->setIconSize(QSize(24, 24));
+        entry->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; text-align: left; padding-left: 16px;"
+                                            " font-size: 15px; color: rgb(17, 17, 17); }"
+                                            "QPushButton:pressed { background: rgb(241, 242, 247); }"));
+        auto* action = new QWidgetAction(moreMenu_);
+        action->setDefaultWidget(entry);
+        moreMenu_->addAction(action);
+        QMenu* menu = moreMenu_;
+        connect(entry, &QPushButton::clicked, this, [weak, menu, i] {
+            menu->close();
+            if (weak)
+                weak->onMoreMenuItem(i + 1);
+        });
+    }
+    // Centred below the plus button, or above it when the screen has no room below.
+    QWidget* anchor = plusButton_ ? plusButton_.data() : view();
+    const QSize size = moreMenu_->sizeHint();
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - size.width() / 2, anchor->height()));
+    const QRect screen = view()->window()->geometry();
+    if (at.y() + size.height() > screen.bottom())
+        at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - size.height());
+    moreMenu_->popup(at);
 }
 
 QStringList AlarmsViewController::moreMenuTitles() const

@@ -13,12 +13,14 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 
 class AlarmsListModel;
 class GroupEntity;
 class QLabel;
 class QListView;
+class QMenu;
 class QPushButton;
 
 class AlarmsViewController : public RootViewController {
@@ -43,6 +45,14 @@ public:
     // Add friend, create group, scan and meetings.
     QStringList moreMenuTitles() const override;
     void onMoreMenuItem(int item) override;
+    // The plus button: the pop-up menu anchored at it.
+    void onCustomMoreTap(QWidget* button);
+    void doMores() override;
+    QMenu* moreMenu() const { return moreMenu_; }
+    // A title-bar button: the named image when it exists, else the system
+    // symbol drawn in (31, 41, 55); "•" when neither exists.
+    static QPushButton* createTopActionButtonWithImageName(
+        const QString& imageName, const QString& sfName, QWidget* parent);
     void doContacts();
     void doAllRead();
     // A function button of the layout, by its tag (100 to 103).
@@ -84,6 +94,8 @@ private:
     AlarmsListModel* model_ = nullptr;
     QListView* tableView_ = nullptr;
     QWidget* searchBox_ = nullptr;
+    QPointer<QWidget> plusButton_;
+    QPointer<QMenu> moreMenu_;
     QWidget* fixedTitleBar_ = nullptr;
     bool pulling_ = false;
     QWidget* layoutTableEmptyHint_ = nullptr;

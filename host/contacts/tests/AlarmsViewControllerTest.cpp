@@ -26,12 +26,16 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -71,7 +75,7 @@ protected:
     void tapRow(int row)
     {
         QListView* list = tab->tableView();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(tab->model()->index(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(ListHeaderRow::viewIndex(list, row)).center());
         settle();
     }
 
@@ -126,7 +130,7 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     EXPECT_EQ(groupState.prefix, QStringLiteral("[1条]"));
     // Avatars come from the file servlets; placeholders until they arrive.
     const auto avatarColour = [&](int row) {
-        const QRect rect = tab->tableView()->visualRect(tab->model()->index(row));
+        const QRect rect = tab->tableView()->visualRect(ListHeaderRow::viewIndex(tab->tableView(), row));
         return tab->tableView()->viewport()->grab().toImage().pixelColor(rect.left() + 37, rect.top() + 37);
     };
     EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
@@ -225,7 +229,7 @@ TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
 
     // A press on a row offers its actions, innermost first.
     QListView* list = tab->tableView();
-    emit list->customContextMenuRequested(list->visualRect(tab->model()->index(1)).center());
+    emit list->customContextMenuRequested(list->visualRect(ListHeaderRow::viewIndex(list, 1)).center());
     auto* sheet = qobject_cast<AlertController*>(window->topMostViewController());
     ASSERT_TRUE(sheet);
     QStringList titles;
@@ -325,4 +329,48 @@ TEST_F(MessagesTab, PullingTheListDownTakesTheTitleBarAlong)
     EXPECT_EQ(bar->geometry().top(), 0);
     EXPECT_EQ(list->geometry().top(), listTop);
     EXPECT_EQ(nav->topViewController(), tab) << "a drag is no tap";
+}
+
+TEST_F(MessagesTab, TheSearchBoxScrollsWithTheListAndThePlusMenuPopsUpAtItsButton)
+{
+    loginMe();
+    openTab();
+    for (int i = 0; i < 12; ++i)
+        alarms()->addSingleChatMessageAlarm(QString::number(800000 + i), QStringLiteral("P%1").arg(i),
+            QStringLiteral("hi"), 1, QDateTime(), AlarmDto::StrangerChat);
+    settle();
+    QListView* list = tab->tableView();
+    auto* strip = list->viewport()->findChild<QWidget*>(QStringLiteral("messages.searchStrip"));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->height(), 60);
+    EXPECT_EQ(strip->y(), 0);
+    EXPECT_EQ(list->visualRect(ListHeaderRow::viewIndex(list, 0)).top(), 60) << "the first chat sits under the box";
+    list->verticalScrollBar()->setValue(40);
+    settle();
+    EXPECT_EQ(strip->y(), -40) << "the box scrolls away with the rows";
+    list->verticalScrollBar()->setValue(0);
+    settle();
+
+    auto* plus = tab->fixedTitleBar()->findChild<QPushButton*>(QStringLiteral("messages.plusButton"));
+    ASSERT_TRUE(plus);
+    EXPECT_TRUE(plus->text().isEmpty()) << "a drawn symbol, no sign";
+    EXPECT_FALSE(plus->icon().isNull());
+    plus->click();
+    settle();
+    QPointer<QMenu> menu = tab->moreMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->isVisible());
+    auto* meeting = menu->findChild<QPushButton*>(QStringLiteral("messages.moreMenu.item4"));
+    ASSERT_TRUE(meeting);
+    EXPECT_EQ(meeting->size(), QSize(150, 56));
+    EXPECT_EQ(meeting->text(), QStringLiteral("会议"));
+    const QPoint plusCentre = plus->mapToGlobal(plus->rect().center());
+    EXPECT_NEAR(menu->geometry().center().x(), plusCentre.x(), 2) << "centred on the button";
+    EXPECT_GE(menu->geometry().top(), plus->mapToGlobal(QPoint(0, plus->height())).y());
+    testsupport::screenshot(menu, QStringLiteral("messages-plus-menu"));
+    auto* scan = menu->findChild<QPushButton*>(QStringLiteral("messages.moreMenu.item3"));
+    scan->click();
+    settle();
+    EXPECT_FALSE(menu && menu->isVisible());
+    EXPECT_NE(nav->topViewController(), tab) << "the scan entry opens the scanner";
 }
