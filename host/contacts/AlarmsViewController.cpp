@@ -374,6 +374,16 @@ void AlarmsViewController::gotoGroupChattingViewController(NavigationController*
     ChattingEntrance::gotoGroupChattingViewController(nav, gid, group, highlight);
 }
 
+bool AlarmsViewController::isSilent(int alarmType, const QString& dataId)
+{
+    return AlarmRowState::isSilent(alarmType, dataId, AlarmRowState::liveSources());
+}
+
+void AlarmsViewController::setupTitleRightFlagInTableView(int alarmType, const QString& dataId, AlarmRowState& cell)
+{
+    AlarmRowState::setupTitleRightFlagInTableView(alarmType, dataId, cell);
+}
+
 void AlarmsViewController::didSelectRow(int row)
 {
     const AlarmsProvider::Row entry = model_ ? model_->entryAt(row) : nullptr;

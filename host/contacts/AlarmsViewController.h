@@ -37,6 +37,10 @@ public:
     static void gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
         const std::shared_ptr<GroupEntity>& group, const QString& highlight);
 
+    // The row's muted flag and its tag after the title, from the live settings.
+    static bool isSilent(int alarmType, const QString& dataId);
+    static void setupTitleRightFlagInTableView(int alarmType, const QString& dataId, AlarmRowState& cell);
+
     void didSelectRow(int row);
     QList<AlarmSwipeAction> swipeActionsForRow(int row) const;
     // Runs the action as its swipe button would; false when it was refused.

@@ -224,15 +224,23 @@ void ContactViewController::initGUI()
     tableView_->setStyleSheet(QStringLiteral("QListView { border: none; background: white; }"));
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QPointer<ContactViewController> weak(this);
-    ListHeaderRow::install(tableView_, model_, new ContactListCells(
+    auto* cells = new ContactListCells(
         [weak](const FriendCellDTO& cell) { return weak ? weak->avatarFor(cell) : QImage(); },
         [] {
             const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
             const int count = requests ? requests->getUnreadCount() : 0;
             return count < 1 ? QString() : BasicTool::getBadgeViewString(count);
         },
-        tableView_), searchStrip);
-    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        tableView_);
+    cells->setOnInvite([weak](const QString& phone) {
+        if (weak)
+            weak->sendInviteSMSToPhone(phone);
+    });
+    ListHeaderRow::install(tableView_, model_, cells, searchStrip);
+    connect(tableView_, &QListView::clicked, this, [this, cells](const QModelIndex& index) {
+        // The invite button has had the tap.
+        if (cells->takeInviteTap())
+            return;
         if (const int row = ListHeaderRow::sourceRow(index); row >= 0)
             didSelectRow(row);
     });

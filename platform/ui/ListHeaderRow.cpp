@@ -87,6 +87,13 @@ QSize ListHeaderRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return QSize(0, header_ ? header_->height() : 0);
 }
 
+bool ListHeaderRowDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QModelIndex at = model_->mapToSource(index);
+    return at.isValid() && rows_->editorEvent(event, model_->sourceModel(), option, at);
+}
+
 namespace {
 // Keeps the strip over the header row whatever moved the rows.
 class HeaderFollower : public QObject {

@@ -36,6 +36,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QAbstractItemDelegate* rowDelegate() const { return rows_; }
 
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
 private:
     QAbstractItemDelegate* rows_;
     ListHeaderRowModel* model_;

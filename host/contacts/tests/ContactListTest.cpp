@@ -15,6 +15,7 @@
 #include "im/providers/FriendsListProvider.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/ListHeaderRow.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -152,6 +153,19 @@ TEST(ContactListData, AddressBookRecordsAndTheirBadges)
     EXPECT_EQ(PhoneContactInviteCell::initialOf(QStringLiteral("ann")), QStringLiteral("A"));
     EXPECT_EQ(PhoneContactInviteCell::initialOf(QStringLiteral("张三")), QStringLiteral("张"));
     EXPECT_EQ(PhoneContactInviteCell::badgeColorOf("Ann", "1"), PhoneContactInviteCell::badgeColorOf("Ann", "1"));
+    // A reused cell shows, and its button reports, the contact it shows now.
+    QStringList invited;
+    PhoneContactInviteCell cell;
+    cell.onInviteTapped(); // no block yet: nothing
+    cell.onInvite = [&](const QString& phone) { invited << phone; };
+    cell.configWithName(QStringLiteral("ann"), QStringLiteral("5550101"));
+    EXPECT_EQ(cell.initial, QStringLiteral("A"));
+    cell.configWithName(QString(), QStringLiteral("5550199"));
+    EXPECT_EQ(cell.name, QStringLiteral("5550199"));
+    EXPECT_EQ(cell.phone, QStringLiteral("5550199"));
+    EXPECT_EQ(cell.initial, QStringLiteral("?"));
+    cell.onInviteTapped();
+    EXPECT_EQ(invited, QStringList { QStringLiteral("5550199") });
     const QRect button = PhoneContactInviteCell::inviteButtonRect(QRect(0, 0, 375, 60));
     EXPECT_EQ(button, QRect(299, 15, 60, 30));
 }
@@ -226,9 +240,19 @@ TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
     screen->didSelectRow(rowOf(ContactListRow::Friend, kFriend));
     ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("friend:" + kFriend); }));
 
-    // An invitation row composes a text to its number.
+    // An invitation row composes a text to its number; its button too, once.
     screen->didSelectRow(rowOf(ContactListRow::Invite, "5550199"));
     ASSERT_EQ(book.texts.size(), 1);
+    {
+        QListView* list = screen->tableView();
+        const QRect row = list->visualRect(ListHeaderRow::viewIndex(list, rowOf(ContactListRow::Invite, "5550101")));
+        ASSERT_TRUE(row.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PhoneContactInviteCell::inviteButtonRect(row).center());
+        settle();
+        ASSERT_EQ(book.texts.size(), 2) << "the button's tap is not a row tap as well";
+        EXPECT_TRUE(book.texts.last().startsWith(QStringLiteral("5550101|")));
+        book.texts.removeLast();
+    }
     EXPECT_TRUE(book.texts.first().startsWith(QStringLiteral("5550199|嗨！我在用 Tolvana")));
     book.canText = false;
     screen->didSelectRow(rowOf(ContactListRow::Invite, "5550199"));
