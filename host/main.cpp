@@ -12,6 +12,8 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #endif
 #include "chat/ChatViewController.h"
+#include "chat/chat_group/GroupChattingViewController.h"
+#include "chat/chat_guest/TempChatViewController.h"
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
@@ -69,6 +71,8 @@ void wireScreens()
     GroupInfoViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
+    GroupChattingViewController::install();
+    TempChatViewController::install();
     BigFileViewerController::install();
     MeetingVeneerViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });

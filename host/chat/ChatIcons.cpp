@@ -180,6 +180,16 @@ QImage draw(const QString& name, const QSize& size)
         play(p);
         return image;
     }
+    if (name == QStringLiteral("common_info_blue_icon")) {
+        // A blue disc with an "i".
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 122, 255));
+        p.drawEllipse(QRectF(0, 0, 100, 100));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(43, 18, 14, 14));
+        p.drawRoundedRect(QRectF(43, 40, 14, 42), 6, 6);
+        return image;
+    }
     // The more panel's buttons have their own tile; the others get a grey one.
     const bool tile = name.startsWith(more);
     if (!tile) {
@@ -207,6 +217,13 @@ QImage draw(const QString& name, const QSize& size)
         group(p);
     else if (glyph == QStringLiteral("voice"))
         speaker(p);
+    else if (glyph == QStringLiteral("at")) {
+        QFont font;
+        font.setPixelSize(46);
+        p.setFont(font);
+        p.setPen(kGlyph);
+        p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("@"));
+    }
     return image;
 }
 } // namespace

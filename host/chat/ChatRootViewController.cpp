@@ -16,6 +16,9 @@
 #include "screens/LocationUtils.h"
 
 #include "chat/face/FaceData.h"
+#include "chat/chat_root/ChatMessageActions.h"
+#include "chat/chat_root/ChatMessageRemoval.h"
+#include "chat/chat_root/ChatRedPackets.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -27,12 +30,16 @@
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/PhotoBrowserViewController.h"
+#include "im/client/QueryFriendInfoAsync.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "media/MediaAccess.h"
+#include "os/Clock.h"
 #include "os/DispatchQueue.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/ListModel.h"
+#include "ui/NavigationController.h"
 
 #include <QFileInfo>
 #include <QLayout>
@@ -59,6 +66,38 @@ ChatRootViewController::~ChatRootViewController()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
     unbindMessages();
+}
+
+bool ChatRootViewController::messageCanBeRevoke(const CVXMessage::Ptr& message) const
+{
+    return MessageMenuRules::canRevoke(message.get(), Clock::current().now());
+}
+
+bool ChatRootViewController::messageIsNotTimeoutForRevoke(const CVXMessage::Ptr& message)
+{
+    return message && MessageMenuRules::isNotTimeoutForRevoke(*message, Clock::current().now());
+}
+
+double ChatRootViewController::rowInsetLeft() const
+{
+    return actions_ && actions_->multiSelectMode() ? ChatMessageActions::kMultiSelectInset : 0;
+}
+
+int ChatRootViewController::checkBoxMark(const CVXMessage& message) const
+{
+    return actions_ ? int(actions_->selection().markFor(message)) : 0;
+}
+
+void ChatRootViewController::didLongPressCell(int row, const QPointF& point)
+{
+    Q_UNUSED(point);
+    if (actions_)
+        actions_->didLongPressRow(row);
+}
+
+bool ChatRootViewController::rowTapIntercepted(int row)
+{
+    return actions_ && actions_->onMultiSelectCellTap(row);
 }
 
 void ChatRootViewController::viewDidLoad()
@@ -131,6 +170,15 @@ void ChatRootViewController::viewDidLoad()
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);
+    actions_ = std::make_unique<ChatMessageActions>(*this);
+    removal_ = std::make_unique<ChatMessageRemoval>(*this);
+    redPackets_ = std::make_unique<ChatRedPackets>(*this);
+    QPointer<ChatRootViewController> self(this);
+    openers_.multiSelectTap = [self](int row) { return self && self->actions_->onMultiSelectCellTap(row); };
+    openers_.openRedPacket = [self](const CVXMessage::Ptr& message) {
+        if (self)
+            self->redPackets_->handleRedPacketTapped(message);
+    };
     setListBackground(QColor(245, 245, 245));
     QPalette grey = view()->palette();
     grey.setColor(QPalette::Window, QColor(245, 245, 245));
@@ -208,6 +256,11 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsiz
     if (message)
         MessageRows::prepare(*message);
     const bool added = kind == ChangeKind::Added;
+    // A member's claim notice: that packet is asked again (an own claim
+    // asked already).
+    if (message && added && redPackets_ && !message->isOutgoing())
+        if (const QString packetId = ChatListFollow::claimedRedPacketId(*message); !packetId.isEmpty())
+            redPackets_->refreshRedPacketStatusById(packetId);
     const int rows = messagesModel()->rowCount();
     collectionView()->doItemsLayout();
     // The model holds a new last row already, below the view: whether the
@@ -227,7 +280,6 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsiz
     case ChatListFollow::Action::Nothing:
         return;
     }
-    // A claim notice would refresh its packet here; red packets live elsewhere.
 }
 
 MessageRowMetrics ChatRootViewController::metricsFor(const CVXMessage& m) const
@@ -264,6 +316,8 @@ QString ChatRootViewController::getImageMessageDownloadURL(const QString& fileNa
 
 QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
 {
+    if (redPackets_)
+        redPackets_->rowShown(message);
     const CVXMediaViewItem* found = ChatMediaItems::itemOf(message);
     if (!found)
         return {};
@@ -633,11 +687,37 @@ void ChatRootViewController::forwardBrowsedImage(int index)
     textInput_->chooseForwardTarget(navigationController(), message);
 }
 
+void ChatRootViewController::setHighlightOnceMsgFingerprint(const QString& fingerprint)
+{
+    setHighlightOnceMsgFingerprintValue(fingerprint);
+    if (isViewLoaded() && !fingerprint.isEmpty())
+        doHighlightOnceMessage();
+}
+
+void ChatRootViewController::viewWillAppear(bool animated)
+{
+    MessagesViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(true);
+}
+
+void ChatRootViewController::didTapAvatar(int row)
+{
+    const CVXMessage::Ptr m = messageAtRow(row);
+    if (!m)
+        return;
+    if (m->senderId == senderId())
+        ViewControllerFactory::goUserViewController(navigationController());
+    else
+        QueryFriendInfoAsync::gotoWatchUserInfo(toId(), nullptr, navigationController(), view(), this);
+}
+
 void ChatRootViewController::viewDidAppear(bool animated)
 {
     MessagesViewController::viewDidAppear(animated);
     inputArea_->keyboardController()->beginListeningForKeyboard();
     installShortVideoForward();
+    actions_->screenDidAppear();
     // While shown, the rows of this chat's big-file and short-video uploads
     // follow their progress.
     QPointer<ChatRootViewController> weak(this);
@@ -677,6 +757,8 @@ void ChatRootViewController::listDragEnded()
 
 void ChatRootViewController::viewWillDisappear(bool animated)
 {
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false);
     MessagesViewController::viewWillDisappear(animated);
     if (isBeingPoppedOrDismissed() && !deallocated_) {
         deallocated_ = true;
@@ -686,6 +768,9 @@ void ChatRootViewController::viewWillDisappear(bool animated)
 
 void ChatRootViewController::deallocImpl()
 {
+    actions_.reset();
+    removal_.reset();
+    redPackets_.reset();
     unbindMessages();
     textInput_.reset();
     if (provider_)

@@ -9,6 +9,7 @@
 #include "chat/MessagesViewController.h"
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
+#include "screens/ChatScreen.h"
 
 #include <QHash>
 #include <QVariantMap>
@@ -23,10 +24,13 @@ struct ShortVideoRecordedDTO;
 class CVXMediaViewItem;
 class LocationMeta;
 class CVXMessagesInputArea;
+class ChatMessageActions;
+class ChatMessageRemoval;
+class ChatRedPackets;
 class ChatTextInput;
 class HoldToTalkController;
 
-class ChatRootViewController : public MessagesViewController {
+class ChatRootViewController : public MessagesViewController, public ChatScreen {
     Q_OBJECT
 public:
     static constexpr double kChatAvatarSize = 34;
@@ -34,6 +38,15 @@ public:
 
     explicit ChatRootViewController(QObject* parent = nullptr);
     ~ChatRootViewController() override;
+
+    // ChatScreen: the kind follows the chat type; an open screen highlights
+    // at once, else when it shows.
+    Kind chatKind() const override
+    {
+        return chat_.chatType == 2 ? Kind::Group : chat_.chatType == 1 ? Kind::Stranger : Kind::Friend;
+    }
+    QString chatTargetId() const override { return chat_.toId; }
+    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
 
     int chatType() const { return chat_.chatType; }
     QString toId() const { return chat_.toId; }
@@ -164,7 +177,19 @@ public:
     // The sent picture of that name on this device, or empty.
     static QString localImagePath(const QString& fileName);
 
+    // The long-press menu and multi-select mode, and what revoke and delete
+    // do; made with the view.
+    ChatMessageActions* messageActions() const { return actions_.get(); }
+    ChatMessageRemoval* messageRemoval() const { return removal_.get(); }
+    // Red packets of this chat: their status, opening one, the claim notice.
+    ChatRedPackets* redPackets() const { return redPackets_.get(); }
+    // Whether the menu offers "撤回" for a message (a group widens the rule).
+    virtual bool messageCanBeRevoke(const CVXMessage::Ptr& message) const;
+    static bool messageIsNotTimeoutForRevoke(const CVXMessage::Ptr& message);
+
     // MessageRowSource
+    double rowInsetLeft() const override;
+    int checkBoxMark(const CVXMessage& message) const override;
     MessageRowMetrics metricsFor(const CVXMessage& message) const override;
     QImage avatarFor(const CVXMessage& message) const override;
     // The bubble's picture of a media row: its item's view, or its
@@ -178,6 +203,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The chat screens draw their own title bar: the navigation bar hides
+    // while one shows.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -186,7 +214,11 @@ protected:
     void autoScrollsToMostRecentMessageForInit() override;
     void didTapMessageBubble(int row) override;
     void didTapQuote(int row) override;
+    // The own avatar opens the own profile, the peer's the peer's info.
+    void didTapAvatar(int row) override;
     void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
+    void didLongPressCell(int row, const QPointF& point) override;
+    bool rowTapIntercepted(int row) override;
 
     // Binds the screen to the chat's list (a subclass calls it once its chat is set).
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);
@@ -263,6 +295,9 @@ private:
     CVXMessagesInputArea* inputArea_ = nullptr;
     HoldToTalkController* holdToTalk_ = nullptr;
     std::unique_ptr<ChatTextInput> textInput_;
+    std::unique_ptr<ChatMessageActions> actions_;
+    std::unique_ptr<ChatMessageRemoval> removal_;
+    std::unique_ptr<ChatRedPackets> redPackets_;
     // Pictures of image rows by file name, and the loads running.
     mutable QHash<QString, QImage> pictures_;
     mutable QSet<QString> loading_;

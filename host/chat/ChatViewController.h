@@ -6,12 +6,12 @@
 // friend is blocked. Widgets: "chat.navBar", "chat.back", "chat.title",
 // "chat.info". Installed in the router as "ChatViewController".
 #include "chat/ChatRootViewController.h"
-#include "screens/ChatScreen.h"
+#include "chat/chat_root/ChatAvatarCache.h"
 
 class ChatMoreTargets;
 class QLabel;
 
-class ChatViewController : public ChatRootViewController, public ChatScreen {
+class ChatViewController : public ChatRootViewController {
     Q_OBJECT
 public:
     ChatViewController(const QString& uid, const QString& nickname, QObject* parent = nullptr);
@@ -20,24 +20,18 @@ public:
     // Installs the maker of this screen in the router.
     static void install();
 
-    Kind chatKind() const override { return Kind::Friend; }
-    QString chatTargetId() const override { return toId(); }
-    void setHighlightOnceMsgFingerprint(const QString& fingerprint) override;
-
     QLabel* titleLabel() const { return titleLabel_; }
     // The more panel's red-packet picture: a red tile, a gold coin, a yen sign.
     static QImage createRedPacketIcon();
     // Opens the red packets' send sheet for this friend.
     void openRedPacketSend();
-    QImage outgoingAvatarImage() const { return outgoingAvatar_; }
+    QImage outgoingAvatarImage() const { return avatars_.outgoing(); }
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void deallocImpl() override;
-    void didTapAvatar(int row) override;
     QImage avatarImageFor(const CVXMessage& message) const override;
 
 private:
@@ -51,8 +45,6 @@ private:
 
     QWidget* navBar_ = nullptr;
     QLabel* titleLabel_ = nullptr;
-    QImage outgoingAvatar_;
-    mutable QHash<QString, QImage> incomingAvatars_;
-    mutable QSet<QString> avatarLoads_;
+    mutable ChatAvatarCache avatars_;
     std::unique_ptr<ChatMoreTargets> moreTargets_;
 };

@@ -122,7 +122,19 @@ MessageCellGeometry MessageCellDelegate::geometryFor(const CVXMessage& message, 
     if (message.isControl())
         return MessageCellGeometry::forNotice(QSizeF(a.messageBubbleContainerViewWidth(), a.bubbleHeight),
                                               a.cellTopLabelHeight, rowWidth);
-    return MessageCellGeometry::forRow(a, message.senderId == source_.rowContext().senderId, rowWidth);
+    // In multi-select mode the row's parts move right of the check boxes.
+    const double inset = source_.rowInsetLeft();
+    if (inset <= 0)
+        return MessageCellGeometry::forRow(a, message.senderId == source_.rowContext().senderId, rowWidth);
+    layout.setListSize(QSizeF(rowWidth - inset, layout.listSize().height()));
+    const MessageLayoutAttributes narrow = layout.attributesFor(message, source_.rowContext().senderId, metrics);
+    MessageCellGeometry g = MessageCellGeometry::forRow(narrow, message.senderId == source_.rowContext().senderId,
+                                                        rowWidth - inset);
+    for (QRectF* r : { &g.cellTopLabel, &g.messageBubbleTopLabel, &g.avatarContainer, &g.messageBubbleContainer,
+                       &g.nicknameLabel, &g.bubble, &g.quoteContainer, &g.quoteIcon, &g.cellBottomLabel })
+        if (!r->isEmpty())
+            r->translate(inset, 0);
+    return g;
 }
 
 QSize MessageCellDelegate::rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const
@@ -132,7 +144,8 @@ QSize MessageCellDelegate::rowSize(const QStyleOptionViewItem& option, const QMo
     if (!message)
         return QSize(width, 0);
     MessagesFlowLayout& layout = source_.flowLayout();
-    layout.setListSize(QSizeF(width, layout.listSize().height()));
+    const double inset = message->isControl() ? 0 : source_.rowInsetLeft();
+    layout.setListSize(QSizeF(width - inset, layout.listSize().height()));
     const QString& me = source_.rowContext().senderId;
     const MessageRowMetrics metrics = source_.metricsFor(*message);
     // An estimate makes no row record (nor the font it holds): only its height.
@@ -249,6 +262,28 @@ QColor MessageCellDelegate::highlightFlash(const QStyleOptionViewItem& option, c
     return flashes_.value(key, Qt::transparent);
 }
 
+void MessageCellDelegate::paintCheckBox(QPainter& p, const QRectF& row, const MessageCellGeometry& g, int mark) const
+{
+    Q_UNUSED(row);
+    // 22 points, 34 left of the row's parts and 8 below the top of its bubble area.
+    const QColor green = QColor::fromRgbF(0.027, 0.757, 0.376);
+    const QRectF box(source_.rowInsetLeft() - 34, g.messageBubbleContainer.top() + 8, 22, 22);
+    const bool ticked = mark == 2;
+    p.save();
+    p.setPen(QPen(ticked ? green : QColor::fromRgbF(0.75, 0.75, 0.75), 1.5));
+    p.setBrush(ticked ? green : mark == 3 ? QColor::fromRgbF(0.86, 0.86, 0.86) : QColor(Qt::white));
+    p.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (ticked) {
+        QFont font;
+        font.setPixelSize(13);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("✓"));
+    }
+    p.restore();
+}
+
 void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const CVXMessage::Ptr message = messageAt(index);
@@ -272,6 +307,8 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     p.save();
     p.translate(row.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
+    if (const int mark = source_.checkBoxMark(*message))
+        paintCheckBox(p, row, g, mark);
 
     const QString time = MessageRows::timeText(*message);
     if (!time.isEmpty()) {

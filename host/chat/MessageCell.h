@@ -54,6 +54,14 @@ public:
         Q_UNUSED(message);
         return {};
     }
+    // Multi-select: the width kept free left of every row for the check
+    // boxes, and a row's check box (0 none, 1 empty, 2 ticked, 3 grey).
+    virtual double rowInsetLeft() const { return 0; }
+    virtual int checkBoxMark(const CVXMessage& message) const
+    {
+        Q_UNUSED(message);
+        return 0;
+    }
 };
 
 class MessageCellDelegate : public CachedSizeDelegate {
@@ -77,6 +85,7 @@ protected:
 private:
     QSize rowSize(const QStyleOptionViewItem& option, const QModelIndex& index, bool measured) const;
     void paintNotice(QPainter& painter, const QRectF& row, const CVXMessage& message) const;
+    void paintCheckBox(QPainter& painter, const QRectF& row, const MessageCellGeometry& g, int mark) const;
     // A row marked to highlight once starts its flash when first painted (the
     // mark is cleared); the flash's colour at this moment, clear when none.
     QColor highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index, CVXMessage& message) const;

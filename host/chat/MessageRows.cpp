@@ -62,7 +62,7 @@ double MessageRows::timeLabelHeight(const CVXMessage& message)
 
 QString MessageRows::nicknameText(const CVXMessage& message, const MessageRowContext& chat)
 {
-    if (chat.chatType != 2 || message.isControl() || message.senderId == chat.senderId)
+    if (chat.chatType != 2 || !chat.showNicknames || message.isControl() || message.senderId == chat.senderId)
         return {};
     return message.senderDisplayName;
 }

@@ -18,6 +18,8 @@ struct MessageRowContext {
     std::function<bool(const QString& uid)> isParticipant;
     // The name a quote shows for its sender; null: the nickname it carries.
     std::function<QString(const QString& uid, const QString& nick)> quoteNick;
+    // Groups: whether members' nicknames show above their bubbles.
+    bool showNicknames = true;
 
     bool takesPart(const QString& uid) const;
 };

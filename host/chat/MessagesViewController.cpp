@@ -276,7 +276,7 @@ bool MessagesViewController::eventFilter(QObject* watched, QEvent* event)
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = list_->indexAt(mouse->position().toPoint());
         const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);
-        if (message && !message->isControl()) {
+        if (message && !message->isControl() && !rowTapIntercepted(index.row())) {
             const QRect rect = list_->visualRect(index);
             const QPointF point = mouse->position() - QPointF(rect.topLeft());
             switch (delegate_->geometryFor(*message, rect.width()).hitTest(point)) {

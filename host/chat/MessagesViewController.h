@@ -93,6 +93,13 @@ protected:
     // (0.3 s; the point in the row's coordinates) and on the avatar (0.35 s).
     virtual void didLongPressCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
     virtual void didLongPressAvatar(int row) { Q_UNUSED(row); }
+    // A tap on a row that the screen takes whole (multi-select mode ticks
+    // the row wherever it is tapped); true when taken.
+    virtual bool rowTapIntercepted(int row)
+    {
+        Q_UNUSED(row);
+        return false;
+    }
     // A drag on the list ended (the keyboard and the bottom box close).
     virtual void listDragEnded() {}
     // The list moved; the base resets the unread count at the bottom.

@@ -365,6 +365,21 @@ ViewController* ViewControllerFactory::goRedPacketSendSheetView(NavigationContro
     return open(nav, QStringLiteral("RedPacketSendSheetView"), ScreenArguments({ toId }));
 }
 
+ViewController* ViewControllerFactory::goRedPacketOpenView(NavigationController* nav, const QString& packetId,
+                                                           const QString& senderUid, const QString& senderName,
+                                                           const QString& message, int packetType,
+                                                           const QString& exclusiveUid)
+{
+    return open(nav, QStringLiteral("RedPacketOpenView"),
+                ScreenArguments({ packetId, senderUid, senderName, message, packetType, exclusiveUid }));
+}
+
+ViewController* ViewControllerFactory::goRedPacketDetailSheetView(NavigationController* nav, const QString& packetId,
+                                                                  const QString& groupId)
+{
+    return open(nav, QStringLiteral("RedPacketDetailSheetView"), ScreenArguments({ packetId, groupId }));
+}
+
 void ViewControllerFactory::goLocationChooseViewController(NavigationController* nav,
                                                            LocationChooseCompleteDelegate* delegate)
 {

@@ -112,6 +112,12 @@ public:
     // The red-packet send sheet of a one-to-one chat, by the red packets'
     // maker (a placeholder until they install one); the sheet or null.
     static ViewController* goRedPacketSendSheetView(NavigationController* nav, const QString& toId);
+    // The red packets' open view and detail sheet (until the red packets install theirs).
+    static ViewController* goRedPacketOpenView(NavigationController* nav, const QString& packetId,
+                                               const QString& senderUid, const QString& senderName,
+                                               const QString& message, int packetType, const QString& exclusiveUid);
+    static ViewController* goRedPacketDetailSheetView(NavigationController* nav, const QString& packetId,
+                                                      const QString& groupId);
     static void goQRCodeGenerateMyViewController(NavigationController* nav);
     static void goQRCodeGenerateGroupViewController(NavigationController* nav, const QString& gid);
     static void goQRCodeGenerateViewController(NavigationController* nav, const QString& scheme, const QString& id);

@@ -3,6 +3,7 @@
 #include "HostCall.h"
 #include "JsonHttp.h"
 #include "Jwt.h"
+#include "OrderedJson.h"
 #include "shop_operations_json.h"
 
 #include "os/Clock.h"
@@ -67,20 +68,6 @@ QString fieldText(const QJsonValue& value)
         return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
                                                  : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     }
-}
-
-// A JSON object whose keys keep the order given (QJsonObject sorts them).
-QByteArray orderedObject(const QList<std::pair<QString, QJsonValue>>& members)
-{
-    QByteArray out("{");
-    for (const auto& [key, value] : members) {
-        if (out.size() > 1)
-            out += ',';
-        // Each member goes through the JSON writer so that escaping stays its job.
-        const QByteArray one = QJsonDocument(QJsonObject { { key, value } }).toJson(QJsonDocument::Compact);
-        out += one.mid(1, one.size() - 2);
-    }
-    return out + '}';
 }
 
 // Posts the file as the one part "file"; nothing when it cannot be read.
@@ -368,7 +355,7 @@ QCoro::Task<ApiReply> ApiService::prepareOrder(QJsonObject order)
 
 QCoro::Task<ApiReply> ApiService::createTolvanaOrder(TolvanaOrder order)
 {
-    QList<std::pair<QString, QJsonValue>> members {
+    JsonMembers members {
         { QStringLiteral("buyerOrderId"), order.buyerOrderId }, { QStringLiteral("contactName"), order.contactName },
         { QStringLiteral("phone"), order.phone },               { QStringLiteral("province"), order.province },
         { QStringLiteral("city"), order.city },                 { QStringLiteral("address"), order.address },

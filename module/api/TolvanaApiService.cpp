@@ -3,6 +3,7 @@
 #include "HostCall.h"
 #include "JsonHttp.h"
 #include "Jwt.h"
+#include "OrderedJson.h"
 #include "finance_operations_json.h"
 
 #include "os/Clock.h"
@@ -116,7 +117,8 @@ TolvanaApiService::Request TolvanaApiService::op(const char* name, QList<std::pa
     Q_ASSERT_X(it != table.constEnd(), "TolvanaApiService", name);
     Request request;
     request.query = std::move(query);
-    request.body = std::move(body);
+    if (body)
+        request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     if (it != table.constEnd()) {
         request.method = it->first;
         request.path = it->second;
@@ -297,9 +299,11 @@ QCoro::Task<ApiReply> TolvanaApiService::getExchangeRate(QString payoutCurrency,
                                         { QStringLiteral("payout_method_id"), payoutMethodId } }));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::createTransaction(QJsonObject body)
+QCoro::Task<ApiReply> TolvanaApiService::createTransaction(JsonMembers body)
 {
-    return send(op("createTransaction", {}, body));
+    Request request = op("createTransaction");
+    request.body = orderedObject(body);
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransactionList(int page)
@@ -383,14 +387,19 @@ QStringList TolvanaApiService::kycFormKeys()
 
 QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QString> form)
 {
-    QJsonObject body;
-    for (const QString& key : kycFormKeys())
-        body.insert(key, form.value(key));
     QString webApp = Config::instance().string(QStringLiteral("finance.webAppHost"));
     while (webApp.endsWith(QLatin1Char('/')))
         webApp.chop(1);
-    body.insert(QStringLiteral("return_url"), webApp + QStringLiteral("/#/card/Kyc?ifFromKyc=1"));
-    return send(op("submitKycVerification", {}, body));
+    JsonMembers members;
+    for (const QString& key : kycFormKeys()) {
+        members.append({ key, form.value(key) });
+        // The create call takes its members in this order, the return address after the calling code.
+        if (key == QLatin1String("area_code"))
+            members.append({ QStringLiteral("return_url"), webApp + QStringLiteral("/#/card/Kyc?ifFromKyc=1") });
+    }
+    Request request = op("submitKycVerification");
+    request.body = orderedObject(members);
+    return send(std::move(request));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementList()
@@ -497,8 +506,7 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
         reply = http_->post(http, multipart);
         multipart->setParent(reply);
     } else {
-        const QByteArray body = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
-        reply = http_->sendCustomRequest(http, request.method, body);
+        reply = http_->sendCustomRequest(http, request.method, request.body.value_or(QByteArray()));
     }
     co_return co_await JsonHttp::read(reply, alive, QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path,
                                       kReplyTag, kErrorTag);

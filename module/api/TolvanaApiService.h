@@ -6,6 +6,7 @@
 // be renewed. Tokens are logged only by length and remaining time; bodies and
 // query values are never logged. Main thread only.
 #include "ApiReply.h"
+#include "OrderedJson.h"
 
 #include "veneer/MethodChannel.h"
 
@@ -82,7 +83,7 @@ public:
     QCoro::Task<ApiReply> getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId, QString payoutMethodId,
                                                        QString senderReciver);
     QCoro::Task<ApiReply> getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId);
-    QCoro::Task<ApiReply> createTransaction(QJsonObject body);
+    QCoro::Task<ApiReply> createTransaction(JsonMembers body);
     QCoro::Task<ApiReply> getTransactionList(int page);
     // The order number is one path segment, percent-encoded.
     QCoro::Task<ApiReply> getTransactionDetail(QString orderNo);
@@ -123,7 +124,7 @@ private:
         QByteArray method;
         QString path;
         QList<std::pair<QString, QString>> query; // values as given, encoded when sent
-        std::optional<QJsonObject> body;
+        std::optional<QByteArray> body; // the JSON body as sent
         bool isRetry = false;
         QString uploadPath; // a multipart upload of this file instead of a JSON body
         QList<std::pair<QString, QString>> formFields;

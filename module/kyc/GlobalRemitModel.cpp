@@ -46,12 +46,6 @@ QJsonValue partyValue(const std::optional<QJsonObject>& party, const char* key)
     return v.isUndefined() || v.isNull() ? QJsonValue(QString()) : v;
 }
 
-QString flagIn(const QString& tableName, const QString& code)
-{
-    const QString f = table().value(tableName).toObject().value(code).toString();
-    return f.isEmpty() ? QStringLiteral("\U0001F3F3\uFE0F") : f;
-}
-
 } // namespace
 
 QString RemitText::get(const QString& language, const QString& key, const QString& code, const QString& value)
@@ -64,9 +58,10 @@ QString RemitText::get(const QString& language, const QString& key, const QStrin
     return text;
 }
 
-QString RemitText::flag(const QString& code)
+QString RemitText::flagIn(const QString& tableName, const QString& code)
 {
-    return flagIn(QStringLiteral("flags"), code);
+    const QString f = table().value(tableName).toObject().value(code).toString();
+    return f.isEmpty() ? QStringLiteral("\U0001F3F3\uFE0F") : f;
 }
 
 QString RemitText::page(const QString& language, const QString& key)
@@ -163,7 +158,7 @@ std::optional<QJsonObject> GlobalRemitModel::preselect(const QList<QJsonObject>&
     return currencies.isEmpty() ? std::nullopt : std::optional<QJsonObject>(currencies.first());
 }
 
-void GlobalRemitModel::applyCurrency(const std::optional<QJsonObject>& record)
+void GlobalRemitModel::updateCurrencyInfo(const std::optional<QJsonObject>& record)
 {
     if (!record)
         return;
@@ -194,7 +189,7 @@ void GlobalRemitModel::applyRateAfterChange(const QJsonObject& data)
     fixedFee = number(data, "fee", QStringLiteral("0"), 0);
 }
 
-double GlobalRemitModel::estimatedPayment() const
+double GlobalRemitModel::calculateLocalPayment() const
 {
     const double a = parse(amountText).value_or(0);
     if (exchangeRate > 0) {
@@ -258,22 +253,22 @@ std::optional<int> GlobalRemitModel::amountChanged(const QString& text)
     return ++sequence_;
 }
 
-QJsonObject GlobalRemitModel::orderBody()
+shellapi::JsonMembers GlobalRemitModel::orderBody()
 {
-    QJsonObject body;
-    body.insert(QStringLiteral("payout_currency"), payoutCurrency);
-    body.insert(QStringLiteral("transfer_type_id"), transferTypeId);
-    body.insert(QStringLiteral("payout_method_id"), payoutMethodId);
-    body.insert(QStringLiteral("transfer_amount"), amountText);
+    shellapi::JsonMembers order { { QStringLiteral("payout_currency"), payoutCurrency },
+                                  { QStringLiteral("transfer_type_id"), transferTypeId },
+                                  { QStringLiteral("payout_method_id"), payoutMethodId },
+                                  { QStringLiteral("transfer_amount"), amountText } };
     for (const char* key : { "first_name", "last_name", "id_type", "id_number", "mobile_area_code", "mobile_number", "country", "address" })
-        body.insert(QStringLiteral("sender_") + QLatin1String(key), partyValue(sender, key));
+        order.append({ QStringLiteral("sender_") + QLatin1String(key), partyValue(sender, key) });
     for (const char* key : { "first_name", "last_name", "bank_account_number", "bank_name", "mobile_area_code", "mobile_number" })
-        body.insert(QStringLiteral("receiver_") + QLatin1String(key), partyValue(receiver, key));
-    if (requestId_.isEmpty() || body != requestedOrder_) {
+        order.append({ QStringLiteral("receiver_") + QLatin1String(key), partyValue(receiver, key) });
+    if (requestId_.isEmpty() || order != requestedOrder_) {
         requestId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        requestedOrder_ = body;
+        requestedOrder_ = order;
     }
-    body.insert(QStringLiteral("request_id"), requestId_);
+    shellapi::JsonMembers body = order;
+    body.insert(4, { QStringLiteral("request_id"), requestId_ });
     return body;
 }
 

@@ -4,6 +4,8 @@
 // USD payment and the receiver amount, the step checks, the debounced rate
 // query's sequence, and the order body. Texts in four languages come from
 // data/remit-texts.json. The amount travels as the text the user typed.
+#include "api/OrderedJson.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -15,11 +17,11 @@ struct RemitText {
     // The wizard's text for a language code ("ja", "ko", "zh", anything else English),
     // with "{code}" and "{value}" filled in.
     static QString get(const QString& language, const QString& key, const QString& code = {}, const QString& value = {});
-    // The wizard's flag of a payout currency; the white flag for others.
-    static QString flag(const QString& code);
     // The currency and party pages' texts (by pickLangText) and their longer flag table.
     static QString page(const QString& language, const QString& key);
     static QString pageFlag(const QString& code);
+    // The flag of a code in the named flag table; the white flag for others.
+    static QString flagIn(const QString& tableName, const QString& code);
 };
 
 class GlobalRemitModel {
@@ -38,7 +40,7 @@ public:
     // The "CNY" record, else the first; none for an empty list.
     static std::optional<QJsonObject> preselect(const QList<QJsonObject>& currencies);
 
-    void applyCurrency(const std::optional<QJsonObject>& record);
+    void updateCurrencyInfo(const std::optional<QJsonObject>& record);
     // A debounced rate reply's "data" ("exchangeRate", "fixedFee", "feeRate");
     // absent or unparsable members keep what is held.
     void applyRateReply(const QJsonObject& data);
@@ -58,7 +60,7 @@ public:
     std::optional<QJsonObject> receiver;
 
     // USD: A / R + F + (A / R) × P / 100, or A + F when R is not above 0.
-    double estimatedPayment() const;
+    double calculateLocalPayment() const;
     // The amount rounded to cents, with the code ("12.35 CNY").
     QString receiveAmountText() const;
     QString rateText() const;  // "1 USD = CNY 7.2000"
@@ -74,17 +76,18 @@ public:
     std::optional<int> amountChanged(const QString& text);
     bool isCurrent(int sequence, const QString& askedFor) const { return sequence == sequence_ && askedFor == amountText; }
 
-    // The order body. Its "request_id" is made once per order and kept while
-    // the order stays the same, so that a retry after an answer that never
-    // came books once; a new order (anything in the body changed) or an
-    // answer of the server (orderAnswered) gets a new one.
-    QJsonObject orderBody();
+    // The order body, its members in the order the server takes them. Its
+    // "request_id" is made once per order and kept while the order stays the
+    // same, so that a retry after an answer that never came books once; a new
+    // order (anything in the body changed) or an answer of the server
+    // (orderAnswered) gets a new one.
+    shellapi::JsonMembers orderBody();
     void orderAnswered() { requestId_.clear(); }
 
 private:
     int sequence_ = 0;
     QString requestId_;
-    QJsonObject requestedOrder_;
+    shellapi::JsonMembers requestedOrder_;
 };
 
 } // namespace kyc

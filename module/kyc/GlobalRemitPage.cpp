@@ -207,8 +207,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
         p->addStretch(1);
         stack_->addWidget(scrolled(partyPage, stack_));
         const bool isSender = side == 0;
-        connect(pick, &QPushButton::clicked, this, [this, isSender] { openParty(isSender, false); });
-        connect(add, &QPushButton::clicked, this, [this, isSender] { openParty(isSender, true); });
+        connect(pick, &QPushButton::clicked, this, [this, isSender] { openPartySelector(isSender); });
+        connect(add, &QPushButton::clicked, this, [this, isSender] { openAddParty(isSender); });
     }
 
     // Step 3.
@@ -254,11 +254,7 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     bottom->addWidget(next_, 2);
     bottom->addWidget(done_, 1);
     column->addLayout(bottom);
-    connect(previous_, &QPushButton::clicked, this, [this] {
-        if (step_ > 0)
-            --step_;
-        refresh();
-    });
+    connect(previous_, &QPushButton::clicked, this, &GlobalRemitPage::previousStep);
     connect(next_, &QPushButton::clicked, this, [this] {
         if (!submitting_)
             nextStep();
@@ -271,6 +267,11 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
 }
 
 GlobalRemitPage::~GlobalRemitPage() = default;
+
+QString GlobalRemitPage::getCurrencyFlag(const QString& code)
+{
+    return RemitText::flagIn(QStringLiteral("flags"), code);
+}
 
 QString GlobalRemitPage::lang() const
 {
@@ -322,7 +323,7 @@ void GlobalRemitPage::refresh()
     stack_->setCurrentIndex(loading_ ? 4 : step_);
     balanceLabel_->setText(s.available() + QStringLiteral("：") + balance_ + QStringLiteral(" USD"));
     exchangeLabel_->setText(s.text(QStringLiteral("exchange")));
-    currency_->setText(RemitText::flag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));
+    currency_->setText(getCurrencyFlag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));
     calcSpinner_->setVisible(calculating_);
     const QString chosen = QStringLiteral("QPushButton { border: none; color: #1E40AF; text-align: left; font-weight: 600; }");
     const QString plain = QStringLiteral("QPushButton { border: none; color: #334155; text-align: left; }");
@@ -335,7 +336,7 @@ void GlobalRemitPage::refresh()
     fee_->setText(model_.feeText());
     limit_->setText(model_.limitText());
     limitRow_->setVisible(!model_.limitText().isEmpty());
-    const QString payment = GlobalRemitModel::fixed(model_.estimatedPayment(), 2) + QStringLiteral(" USD");
+    const QString payment = GlobalRemitModel::fixed(model_.calculateLocalPayment(), 2) + QStringLiteral(" USD");
     payment_->setText(payment);
     for (int side = 0; side < 2; ++side) {
         summaryGets_.at(side * 2 + 1)->setText(model_.receiveAmountText());
@@ -376,7 +377,7 @@ QCoro::Task<void> GlobalRemitPage::loadData()
             co_return;
         if (list.ok) {
             currencies_ = GlobalRemitModel::currenciesOf(list.body);
-            model_.applyCurrency(GlobalRemitModel::preselect(currencies_));
+            model_.updateCurrencyInfo(GlobalRemitModel::preselect(currencies_));
         } else {
             Log::warn(QStringLiteral("加载数据失败: ") + list.error);
         }
@@ -399,7 +400,7 @@ void GlobalRemitPage::onAmountChanged(const QString& typed)
     const int number = *sequence;
     debounce_->setCallback([self, typed, number] {
         if (self)
-            self->fetchExchangeRate(typed, number);
+            self->fetchExchangeRateAndCalculate(typed, number);
     });
     debounce_->start(300, false);
 }
@@ -414,7 +415,7 @@ QCoro::Task<shellapi::ApiReply> GlobalRemitPage::rateQuery()
     });
 }
 
-QCoro::Task<void> GlobalRemitPage::fetchExchangeRate(QString asked, int sequence)
+QCoro::Task<void> GlobalRemitPage::fetchExchangeRateAndCalculate(QString asked, int sequence)
 {
     QPointer<GlobalRemitPage> self(this);
     auto awaited = rateQuery();
@@ -463,13 +464,23 @@ QCoro::Task<void> GlobalRemitPage::openCurrencySelector()
     navigator->push(new GlobalRemitCurrencyPage(currencies_, model_.payoutCurrency, lang()), [self](const QVariant& result) {
         if (!self || !result.canConvert<QJsonObject>() || !result.isValid())
             return;
-        self->model_.applyCurrency(result.value<QJsonObject>());
+        self->model_.updateCurrencyInfo(result.value<QJsonObject>());
         self->refresh();
         self->loadExchangeRate();
     });
 }
 
-QCoro::Task<void> GlobalRemitPage::openParty(bool isSender, bool addForm)
+QCoro::Task<void> GlobalRemitPage::openPartySelector(bool isSender)
+{
+    return pushPartyPage(isSender, false);
+}
+
+QCoro::Task<void> GlobalRemitPage::openAddParty(bool isSender)
+{
+    return pushPartyPage(isSender, true);
+}
+
+QCoro::Task<void> GlobalRemitPage::pushPartyPage(bool isSender, bool addForm)
 {
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
     if (!navigator || !engine_)
@@ -483,6 +494,14 @@ QCoro::Task<void> GlobalRemitPage::openParty(bool isSender, bool addForm)
         (isSender ? self->model_.sender : self->model_.receiver) = result.value<QJsonObject>();
         self->refresh();
     });
+}
+
+void GlobalRemitPage::previousStep()
+{
+    // Sender, receiver and amount stay as they are.
+    if (step_ > 0)
+        --step_;
+    refresh();
 }
 
 QCoro::Task<void> GlobalRemitPage::nextStep()
@@ -530,7 +549,7 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     v->setText(model_.receiveAmountText());
     c->addWidget(infoRow(&l, &v, QStringLiteral("remit.confirmPayment"), dialog));
     l->setText(text(QStringLiteral("estPaymentDialog")));
-    v->setText(GlobalRemitModel::fixed(model_.estimatedPayment(), 2) + QStringLiteral(" USD"));
+    v->setText(GlobalRemitModel::fixed(model_.calculateLocalPayment(), 2) + QStringLiteral(" USD"));
     auto* notice = finance::textLabel(text(QStringLiteral("verifyNotice")), QColor(0xB4, 0x53, 0x09), 12, 400, dialog);
     notice->setWordWrap(true);
     notice->setStyleSheet(notice->styleSheet() + QStringLiteral("background: #FFFBEB; border-radius: 8px; padding: 8px;"));
@@ -557,7 +576,7 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
     QPointer<GlobalRemitPage> self(this);
     submitting_ = true;
     refresh();
-    const QJsonObject body = model_.orderBody();
+    const shellapi::JsonMembers body = model_.orderBody();
     auto awaited = finance::financeCall(engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)

@@ -33,6 +33,9 @@ public:
     const GlobalRemitModel& model() const { return model_; }
     QString balance() const { return balance_; }
 
+    // The wizard's flag of a payout currency; the white flag for others.
+    static QString getCurrencyFlag(const QString& code);
+
 private:
     void retranslate() override;
     void refresh();
@@ -41,10 +44,13 @@ private:
     QCoro::Task<void> loadData();
     QCoro::Task<shellapi::ApiReply> rateQuery();
     QCoro::Task<void> loadExchangeRate();
-    QCoro::Task<void> fetchExchangeRate(QString text, int sequence);
+    QCoro::Task<void> fetchExchangeRateAndCalculate(QString text, int sequence);
     QCoro::Task<void> openCurrencySelector();
-    QCoro::Task<void> openParty(bool isSender, bool addForm);
+    QCoro::Task<void> openPartySelector(bool isSender);
+    QCoro::Task<void> openAddParty(bool isSender);
+    QCoro::Task<void> pushPartyPage(bool isSender, bool addForm);
     QCoro::Task<void> nextStep();
+    void previousStep();
     QCoro::Task<bool> showConfirmDialog();
     QCoro::Task<void> submitTransaction();
     void onAmountChanged(const QString& text);

@@ -127,7 +127,7 @@ void KycDateSheet::rebuildDays()
     days_->scrollToItem(days_->currentItem(), QAbstractItemView::PositionAtCenter);
 }
 
-QCoro::Task<std::optional<QDate>> KycDateSheet::show(QWidget* context, QDate initial, QString title)
+QCoro::Task<std::optional<QDate>> KycDateSheet::showDatePickerSheet(QWidget* context, QDate initial, QString title)
 {
     auto chosen = std::make_shared<std::optional<QDate>>();
     KycDateSheet* sheet = nullptr;

@@ -25,7 +25,7 @@ public:
 
     // Opens the sheet over the root navigator of context's engine; the date
     // confirmed, or none when cancelled or dismissed.
-    static QCoro::Task<std::optional<QDate>> show(QWidget* context, QDate initial, QString title);
+    static QCoro::Task<std::optional<QDate>> showDatePickerSheet(QWidget* context, QDate initial, QString title);
 
 private:
     void rebuildDays();

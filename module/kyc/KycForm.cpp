@@ -105,8 +105,8 @@ QHash<QString, QString> KycForm::request(const KycFormValues& v)
         const QString field = row[QStringLiteral("field")].toString();
         const QString key = row[QStringLiteral("request")].toString();
         if (field == QLatin1String("country")) {
-            out.insert(QStringLiteral("bill_country_code"), KycRegions::regionCode(v.country));
-            out.insert(QStringLiteral("area_code"), KycRegions::areaCode(v.country));
+            out.insert(QStringLiteral("bill_country_code"), KycRegions::getRegionCode(v.country));
+            out.insert(QStringLiteral("area_code"), KycRegions::getAreaCode(v.country));
         } else if (field == QLatin1String("gender")) {
             out.insert(key, v.gender);
         } else if (field == QLatin1String("occupation")) {
@@ -147,7 +147,7 @@ QList<std::pair<QString, QString>> KycForm::savedValues(const KycFormValues& v)
     for (const QString& key : savedKeys()) {
         if (key == QLatin1String("kyc_region_short")) {
             if (v.country) {
-                const QString code = KycRegions::regionCode(v.country);
+                const QString code = KycRegions::getRegionCode(v.country);
                 out.append({ key, code.isEmpty() ? QStringLiteral("CN") : code });
             }
         } else if (key == QLatin1String("kyc_gender")) {

@@ -49,59 +49,87 @@ KycFormSection::KycFormSection(QWidget* parent)
     heading_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, this);
     column->addWidget(heading_);
 
-    auto addSelector = [&](const QString& name, const QString& icon) {
-        QLabel* label = nullptr;
-        QLabel* text = nullptr;
-        QWidget* box = selector(name, icon, &text, &label);
-        column->addWidget(label);
-        column->addWidget(box);
-    };
-    auto addField = [&](QLayout* into, const QString& name, const QString& icon, bool numbers) {
-        QLabel* label = nullptr;
-        QWidget* box = textField(name, icon, &label, numbers);
-        auto* pair = new QVBoxLayout;
-        pair->setSpacing(6);
-        pair->addWidget(label);
-        pair->addWidget(box);
-        if (auto* row = qobject_cast<QHBoxLayout*>(into))
-            row->addLayout(pair, 1);
-        else
-            static_cast<QVBoxLayout*>(into)->addLayout(pair);
-    };
-
-    addSelector(QStringLiteral("country"), QStringLiteral("◎"));
-    addSelector(QStringLiteral("province"), QStringLiteral("▦"));
-    addSelector(QStringLiteral("city"), QStringLiteral("▤"));
+    buildCountrySelector(column);
+    buildProvinceSelector(column);
+    buildCitySelector(column);
     auto* names = new QHBoxLayout;
     names->setSpacing(12);
-    addField(names, QStringLiteral("firstName"), QStringLiteral("☺"), false);
-    addField(names, QStringLiteral("lastName"), QStringLiteral("☺"), false);
+    buildTextField(names, QStringLiteral("firstName"), QStringLiteral("☺"), false);
+    buildTextField(names, QStringLiteral("lastName"), QStringLiteral("☺"), false);
     column->addLayout(names);
-
-    // The phone field: the calling code of the chosen country, shown only.
-    auto* phoneLabel = fieldLabel(this);
-    labels_.insert(QStringLiteral("phone"), phoneLabel);
-    column->addWidget(phoneLabel);
-    auto* phoneRow = new QHBoxLayout;
-    phonePrefix_ = finance::textLabel({}, finance::look::kText, 14, 500, this);
-    phonePrefix_->setObjectName(QStringLiteral("kyc.phonePrefix"));
-    phonePrefix_->setStyleSheet(QStringLiteral("background: #F1F5F9; border-radius: 10px; padding: 10px; color: #334155;"));
-    auto* phone = new QLineEdit(this);
-    phone->setObjectName(QStringLiteral("kyc.phone"));
-    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    phone->setStyleSheet(QStringLiteral("QLineEdit { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; padding: 9px; }"));
-    inputs_.insert(QStringLiteral("phone"), phone);
-    phoneRow->addWidget(phonePrefix_);
-    phoneRow->addWidget(phone, 1);
-    column->addLayout(phoneRow);
-
-    addField(column, QStringLiteral("address"), QStringLiteral("⌂"), false);
-    addField(column, QStringLiteral("postCode"), QStringLiteral("✉"), true);
+    buildPhoneField(column);
+    buildTextField(column, QStringLiteral("address"), QStringLiteral("⌂"), false);
+    buildTextField(column, QStringLiteral("postCode"), QStringLiteral("✉"), true);
 
     additional_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, this);
     column->addSpacing(8);
     column->addWidget(additional_);
+    buildGenderSelector(column);
+    buildOccupationSelector(column);
+    buildTextField(column, QStringLiteral("annualSalary"), QStringLiteral("$"), true);
+    buildTextField(column, QStringLiteral("accountPurpose"), QStringLiteral("▣"), false);
+    buildTextField(column, QStringLiteral("monthlyVolume"), QStringLiteral("↗"), true);
+    buildDatePicker(column, true);
+    buildDatePicker(column, false);
+    retranslate();
+}
 
+QPushButton* KycFormSection::addSelector(QVBoxLayout* column, const QString& name, const QString& icon)
+{
+    auto* label = fieldLabel(this);
+    labels_.insert(name, label);
+    auto* box = new QPushButton(this);
+    box->setObjectName(QStringLiteral("kyc.") + name);
+    box->setFixedHeight(44);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addWidget(iconLabel(icon, box));
+    auto* text = finance::textLabel({}, finance::look::kNearBlack, 14, 400, box);
+    text->setObjectName(QStringLiteral("kyc.") + name + QStringLiteral("Text"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text, 1);
+    auto* arrow = iconLabel(QStringLiteral("▾"), box);
+    arrow->setObjectName(QStringLiteral("kyc.") + name + QStringLiteral("Arrow"));
+    row->addWidget(arrow);
+    values_.insert(name, text);
+    boxes_.insert(name, box);
+    column->addWidget(label);
+    column->addWidget(box);
+    return box;
+}
+
+void KycFormSection::buildCountrySelector(QVBoxLayout* column)
+{
+    connect(addSelector(column, QStringLiteral("country"), QStringLiteral("◎")), &QPushButton::clicked, this,
+            [this] { showCountryPicker(); });
+}
+
+void KycFormSection::buildProvinceSelector(QVBoxLayout* column)
+{
+    connect(addSelector(column, QStringLiteral("province"), QStringLiteral("▦")), &QPushButton::clicked, this,
+            [this] { showProvincePicker(); });
+}
+
+void KycFormSection::buildCitySelector(QVBoxLayout* column)
+{
+    connect(addSelector(column, QStringLiteral("city"), QStringLiteral("▤")), &QPushButton::clicked, this,
+            [this] { showCityPicker(); });
+}
+
+void KycFormSection::buildOccupationSelector(QVBoxLayout* column)
+{
+    connect(addSelector(column, QStringLiteral("occupation"), QStringLiteral("⚒")), &QPushButton::clicked, this,
+            [this] { showOccupationPicker(); });
+}
+
+void KycFormSection::buildDatePicker(QVBoxLayout* column, bool issue)
+{
+    connect(addSelector(column, issue ? QStringLiteral("issueDate") : QStringLiteral("expiryDate"), QStringLiteral("▥")),
+            &QPushButton::clicked, this, [this, issue] { pickDate(issue); });
+}
+
+void KycFormSection::buildGenderSelector(QVBoxLayout* column)
+{
     auto* genderLabel = fieldLabel(this);
     labels_.insert(QStringLiteral("gender"), genderLabel);
     column->addWidget(genderLabel);
@@ -117,49 +145,32 @@ KycFormSection::KycFormSection(QWidget* parent)
     column->addLayout(genders);
     connect(male_, &QPushButton::clicked, this, [this] { setGender(QStringLiteral("M")); });
     connect(female_, &QPushButton::clicked, this, [this] { setGender(QStringLiteral("F")); });
-
-    addSelector(QStringLiteral("occupation"), QStringLiteral("⚒"));
-    addField(column, QStringLiteral("annualSalary"), QStringLiteral("$"), true);
-    addField(column, QStringLiteral("accountPurpose"), QStringLiteral("▣"), false);
-    addField(column, QStringLiteral("monthlyVolume"), QStringLiteral("↗"), true);
-    addSelector(QStringLiteral("issueDate"), QStringLiteral("▥"));
-    addSelector(QStringLiteral("expiryDate"), QStringLiteral("▥"));
-
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("country"))), &QPushButton::clicked, this, [this] { pickCountry(); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("province"))), &QPushButton::clicked, this, [this] { pickEntry(Level::province); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("city"))), &QPushButton::clicked, this, [this] { pickEntry(Level::city); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("occupation"))), &QPushButton::clicked, this, [this] { pickEntry(Level::occupation); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("issueDate"))), &QPushButton::clicked, this, [this] { pickDate(true); });
-    connect(static_cast<QPushButton*>(boxes_.value(QStringLiteral("expiryDate"))), &QPushButton::clicked, this, [this] { pickDate(false); });
-    retranslate();
 }
 
-QWidget* KycFormSection::selector(const QString& name, const QString& icon, QLabel** text, QLabel** label)
+void KycFormSection::buildPhoneField(QVBoxLayout* column)
 {
-    *label = fieldLabel(this);
-    labels_.insert(name, *label);
-    auto* box = new QPushButton(this);
-    box->setObjectName(QStringLiteral("kyc.") + name);
-    box->setFixedHeight(44);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->addWidget(iconLabel(icon, box));
-    *text = finance::textLabel({}, finance::look::kNearBlack, 14, 400, box);
-    (*text)->setObjectName(QStringLiteral("kyc.") + name + QStringLiteral("Text"));
-    (*text)->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(*text, 1);
-    auto* arrow = iconLabel(QStringLiteral("▾"), box);
-    arrow->setObjectName(QStringLiteral("kyc.") + name + QStringLiteral("Arrow"));
-    row->addWidget(arrow);
-    values_.insert(name, *text);
-    boxes_.insert(name, box);
-    return box;
+    // The calling code of the chosen country, shown only.
+    auto* phoneLabel = fieldLabel(this);
+    labels_.insert(QStringLiteral("phone"), phoneLabel);
+    column->addWidget(phoneLabel);
+    auto* phoneRow = new QHBoxLayout;
+    phonePrefix_ = finance::textLabel({}, finance::look::kText, 14, 500, this);
+    phonePrefix_->setObjectName(QStringLiteral("kyc.phonePrefix"));
+    phonePrefix_->setStyleSheet(QStringLiteral("background: #F1F5F9; border-radius: 10px; padding: 10px; color: #334155;"));
+    auto* phone = new QLineEdit(this);
+    phone->setObjectName(QStringLiteral("kyc.phone"));
+    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    phone->setStyleSheet(QStringLiteral("QLineEdit { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; padding: 9px; }"));
+    inputs_.insert(QStringLiteral("phone"), phone);
+    phoneRow->addWidget(phonePrefix_);
+    phoneRow->addWidget(phone, 1);
+    column->addLayout(phoneRow);
 }
 
-QWidget* KycFormSection::textField(const QString& name, const QString& icon, QLabel** label, bool numbers)
+void KycFormSection::buildTextField(QBoxLayout* into, const QString& name, const QString& icon, bool numbers)
 {
-    *label = fieldLabel(this);
-    labels_.insert(name, *label);
+    auto* label = fieldLabel(this);
+    labels_.insert(name, label);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("kycInputBox"));
     auto* row = new QHBoxLayout(box);
@@ -173,7 +184,12 @@ QWidget* KycFormSection::textField(const QString& name, const QString& icon, QLa
         input->setInputMethodHints(Qt::ImhDigitsOnly);
     row->addWidget(input, 1);
     inputs_.insert(name, input);
-    return box;
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(6);
+    pair->addWidget(label);
+    pair->addWidget(box);
+    // Side by side in a row (the two names share it equally), else one under another.
+    into->addLayout(pair, into->direction() == QBoxLayout::LeftToRight ? 1 : 0);
 }
 
 void KycFormSection::retranslate()
@@ -214,7 +230,7 @@ void KycFormSection::refresh()
         findChild<QLabel*>(QStringLiteral("kyc.") + name + QStringLiteral("Arrow"))->setVisible(tappable);
     };
     show(QStringLiteral("country"),
-         selectedCountry_ ? QStringLiteral("%1 (%2)").arg(KycRegions::regionName(selectedCountry_), KycRegions::regionCode(selectedCountry_))
+         selectedCountry_ ? QStringLiteral("%1 (%2)").arg(KycRegions::getRegionName(selectedCountry_), KycRegions::getRegionCode(selectedCountry_))
                           : s.selectCountryRegion(),
          selectedCountry_.has_value(), true);
     QString province;
@@ -232,7 +248,7 @@ void KycFormSection::refresh()
     show(QStringLiteral("occupation"), occupation.isEmpty() ? s.selectOccupationHint() : occupation, !occupation.isEmpty(), true);
     show(QStringLiteral("issueDate"), issueDate_ ? KycForm::dateText(*issueDate_) : s.selectDateHint(), issueDate_.has_value(), true);
     show(QStringLiteral("expiryDate"), expiryDate_ ? KycForm::dateText(*expiryDate_) : s.selectDateHint(), expiryDate_.has_value(), true);
-    phonePrefix_->setText(QStringLiteral("☎ +") + KycRegions::areaCode(selectedCountry_));
+    phonePrefix_->setText(QStringLiteral("☎ +") + KycRegions::getAreaCode(selectedCountry_));
 
     auto tile = [](QPushButton* button, bool chosen, const QString& tint, const QString& border) {
         button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 10px; font-weight: 700; color: %2; }")
@@ -281,7 +297,7 @@ QCoro::Task<void> KycFormSection::setCountries(QList<Entry> countries, QString t
     refresh();
     if (!selectedCountry_)
         co_return;
-    auto awaited1 = loadCityData(KycRegions::regionCode(selectedCountry_));
+    auto awaited1 = loadCityData(KycRegions::getRegionCode(selectedCountry_));
     co_await std::move(awaited1);
 }
 
@@ -297,7 +313,7 @@ QCoro::Task<void> KycFormSection::onCountrySelected(Entry country)
     selectedCountry_ = country;
     resetProvinces({});
     refresh();
-    auto awaited2 = loadCityData(KycRegions::regionCode(country));
+    auto awaited2 = loadCityData(KycRegions::getRegionCode(country));
     co_await std::move(awaited2);
 }
 
@@ -321,7 +337,7 @@ QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
     if (!reply.ok) {
         qDebug().noquote() << "KYC province list failed:" << reply.error;
     } else if (serial == loadSerial_ && finance::isSuccess(reply.body) && reply.body.contains(QStringLiteral("data"))
-               && KycRegions::regionCode(selectedCountry_) == regionCode) {
+               && KycRegions::getRegionCode(selectedCountry_) == regionCode) {
         resetProvinces(KycRegions::provincesOf(reply.body).value_or(QList<Entry>()));
     }
     refresh();
@@ -366,7 +382,7 @@ void KycFormSection::setDate(bool issue, const QDate& date)
     refresh();
 }
 
-QCoro::Task<void> KycFormSection::pickCountry()
+QCoro::Task<void> KycFormSection::showCountryPicker()
 {
     QPointer<KycFormSection> self(this);
     auto awaited4 = KycPickers::country(this, countries_, selectedCountry_);
@@ -377,25 +393,32 @@ QCoro::Task<void> KycFormSection::pickCountry()
     co_await std::move(awaited5);
 }
 
-QCoro::Task<void> KycFormSection::pickEntry(Level level)
+QCoro::Task<void> KycFormSection::showProvincePicker()
+{
+    return applyPick(KycPickers::place(this, provinces_, selectedProvince_, shell::S(this).selectProvince()), provinces_,
+                     &KycFormSection::onProvinceSelected);
+}
+
+QCoro::Task<void> KycFormSection::showCityPicker()
+{
+    return applyPick(KycPickers::place(this, cities_, selectedCity_, shell::S(this).selectCityLabel()), cities_,
+                     &KycFormSection::onCitySelected);
+}
+
+QCoro::Task<void> KycFormSection::showOccupationPicker()
+{
+    return applyPick(KycPickers::occupation(this, occupations_, selectedOccupation_), occupations_,
+                     &KycFormSection::onOccupationSelected);
+}
+
+QCoro::Task<void> KycFormSection::applyPick(QCoro::Task<std::optional<int>> sheet, QList<Entry> shown,
+                                            void (KycFormSection::*onSelected)(const Entry&))
 {
     QPointer<KycFormSection> self(this);
-    const QList<Entry> shown = level == Level::province ? provinces_ : level == Level::city ? cities_ : occupations_;
-    const shell::AppStrings s = shell::S(this);
-    auto awaited6 = level == Level::occupation
-        ? KycPickers::occupation(this, shown, selectedOccupation_)
-        : KycPickers::place(this, shown, level == Level::province ? selectedProvince_ : selectedCity_,
-                            level == Level::province ? s.selectProvince() : s.selectCityLabel());
-    const std::optional<int> row = co_await std::move(awaited6);
-    if (!self || !row)
+    const std::optional<int> row = co_await std::move(sheet);
+    if (!self || !row || *row >= shown.size())
         co_return;
-    const Entry& picked = shown.at(*row);
-    if (level == Level::province)
-        onProvinceSelected(picked);
-    else if (level == Level::city)
-        onCitySelected(picked);
-    else
-        onOccupationSelected(picked);
+    (this->*onSelected)(shown.at(*row));
 }
 
 QCoro::Task<void> KycFormSection::pickDate(bool issue)
@@ -403,7 +426,7 @@ QCoro::Task<void> KycFormSection::pickDate(bool issue)
     QPointer<KycFormSection> self(this);
     const QDate initial = (issue ? issueDate_ : expiryDate_).value_or(QDate::currentDate());
     const QString title = issue ? shell::S(this).idIssueDate() : shell::S(this).idExpiryDate();
-    auto awaited9 = KycDateSheet::show(this, initial, title);
+    auto awaited9 = KycDateSheet::showDatePickerSheet(this, initial, title);
     const std::optional<QDate> date = co_await std::move(awaited9);
     if (self && date)
         setDate(issue, *date);

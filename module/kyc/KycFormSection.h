@@ -11,9 +11,11 @@
 #include <QHash>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kyc {
 
@@ -55,11 +57,24 @@ private:
     // New provinces (or none) empty the cities and both choices below the country.
     void resetProvinces(QList<Entry> provinces);
     void refresh();
-    QWidget* selector(const QString& name, const QString& icon, QLabel** text, QLabel** label);
-    QWidget* textField(const QString& name, const QString& icon, QLabel** label, bool numbers);
-    QCoro::Task<void> pickCountry();
-    enum class Level { province, city, occupation };
-    QCoro::Task<void> pickEntry(Level level);
+    // A labelled tappable box with an icon, its text and a down arrow, added
+    // to column; the form's selectors and date fields are all of this kind.
+    QPushButton* addSelector(QVBoxLayout* column, const QString& name, const QString& icon);
+    void buildCountrySelector(QVBoxLayout* column);
+    void buildProvinceSelector(QVBoxLayout* column);
+    void buildCitySelector(QVBoxLayout* column);
+    void buildOccupationSelector(QVBoxLayout* column);
+    void buildDatePicker(QVBoxLayout* column, bool issue);
+    void buildGenderSelector(QVBoxLayout* column);
+    void buildPhoneField(QVBoxLayout* column);
+    void buildTextField(QBoxLayout* into, const QString& name, const QString& icon, bool numbers);
+    QCoro::Task<void> showCountryPicker();
+    QCoro::Task<void> showProvincePicker();
+    QCoro::Task<void> showCityPicker();
+    QCoro::Task<void> showOccupationPicker();
+    // The entry of the row the sheet yields, out of the list it was shown, handed to onSelected.
+    QCoro::Task<void> applyPick(QCoro::Task<std::optional<int>> sheet, QList<Entry> shown,
+                                void (KycFormSection::*onSelected)(const Entry&));
     QCoro::Task<void> pickDate(bool issue);
 
     shell::EngineRef engine_ = shell::EngineRef::current();

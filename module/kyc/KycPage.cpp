@@ -266,12 +266,17 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
         QPointer<KycPage> self(this);
         languageListener_ = shell::ShellContext::languageService(*engine).addListener([self] {
             if (self)
-                self->retranslate();
+                self->onLanguageChanged();
         });
     }
     retranslate();
     loadSavedFormData();
     loadData();
+}
+
+void KycPage::onLanguageChanged()
+{
+    retranslate();
 }
 
 KycPage::~KycPage()
@@ -341,7 +346,10 @@ void KycPage::refresh()
     } else if (view == KycState::View::form) {
         content_->setCurrentIndex(1);
     } else {
-        buildStatusView(view == KycState::View::continueSession);
+        if (view == KycState::View::continueSession)
+            buildContinueSessionPage();
+        else
+            buildKycStatusPage();
         content_->setCurrentIndex(2);
     }
 
@@ -369,30 +377,16 @@ void KycPage::refresh()
                                .arg(fill));
 }
 
-void KycPage::buildStatusView(bool continueSession)
+QVBoxLayout* KycPage::beginStatusView(const QString& icon, const QColor& tone, const QString& title, const QString& desc,
+                                      QWidget** infoCard)
 {
     while (QLayoutItem* item = statusColumn_->takeAt(0)) {
         if (QWidget* w = item->widget())
             w->deleteLater();
         delete item;
     }
-    const shell::AppStrings s = shell::S(this);
-    const bool success = state_.view() == KycState::View::success;
-    QString icon = QStringLiteral("▶");
-    QColor tone = finance::look::kLightBlue;
-    if (!continueSession) {
-        icon = success ? QStringLiteral("✔") : QStringLiteral("⌛");
-        tone = success ? finance::look::kGreen : kAmber;
-    }
     auto* circle = finance::tintedBox(finance::textLabel(icon, Qt::white, 40, 700), tone, 96, 48, statusHolder_);
     statusColumn_->addWidget(circle, 0, Qt::AlignHCenter);
-
-    QString title = s.continueVerification();
-    QString desc = state_.providerStatus == QLatin1String("Not Started") ? s.continueSessionDesc1() : s.continueSessionDesc2();
-    if (!continueSession) {
-        title = success ? s.verificationSuccess() : s.verificationInReview();
-        desc = success ? s.verificationSuccessDesc() : s.inReviewDesc();
-    }
     auto* heading = finance::textLabel(title, finance::look::kNearBlack, 22, 700, statusHolder_);
     heading->setObjectName(QStringLiteral("kyc.statusTitle"));
     statusColumn_->addWidget(heading, 0, Qt::AlignHCenter);
@@ -401,43 +395,57 @@ void KycPage::buildStatusView(bool continueSession)
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
     statusColumn_->addWidget(description);
-
     QVBoxLayout* info = nullptr;
-    QWidget* infoCard = card(statusHolder_, &info);
-    if (continueSession) {
-        const bool notStarted = state_.providerStatus == QLatin1String("Not Started");
-        info->addWidget(infoRow(s.currentStatus(), notStarted ? s.notStarted() : s.inProgress(), finance::look::kLightBlue, infoCard));
-        info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kGreen, infoCard));
-    } else {
-        info->addWidget(infoRow(s.verificationStatus(), success ? s.passed() : s.inReview(), success ? finance::look::kGreen : kAmber, infoCard));
-        info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kLightBlue, infoCard));
-        if (!success)
-            info->addWidget(infoRow(s.estimatedTime(), s.oneToThreeDays(), finance::look::kText, infoCard));
-    }
-    statusColumn_->addWidget(infoCard);
+    *infoCard = card(statusHolder_, &info);
+    return info;
+}
 
-    QString note = s.prepareDocHint();
-    QString noteFill = QStringLiteral("#EFF6FF");
-    QString noteIcon = QStringLiteral("💡 ");
-    if (!continueSession) {
-        note = success ? s.verificationSuccessHint() : s.keepPhoneReachable();
-        noteFill = success ? QStringLiteral("#ECFDF5") : QStringLiteral("#FFFBEB");
-        noteIcon = QStringLiteral("ⓘ  ");
-    }
+void KycPage::endStatusView(QWidget* infoCard, const QString& note, const QString& noteFill)
+{
+    statusColumn_->addWidget(infoCard);
     QVBoxLayout* noteColumn = nullptr;
     QWidget* noteCard = card(statusHolder_, &noteColumn, noteFill);
-    auto* noteText = finance::textLabel(noteIcon + note, finance::look::kText, 13, 400, noteCard);
+    auto* noteText = finance::textLabel(note, finance::look::kText, 13, 400, noteCard);
     noteText->setObjectName(QStringLiteral("kyc.statusNote"));
     noteText->setWordWrap(true);
     noteColumn->addWidget(noteText);
     statusColumn_->addWidget(noteCard);
-
     if (kycDetail_)
-        statusColumn_->addWidget(detailCard(statusHolder_));
+        statusColumn_->addWidget(buildKycDetailCard(statusHolder_));
     statusColumn_->addStretch(1);
 }
 
-QWidget* KycPage::detailCard(QWidget* parent)
+void KycPage::buildKycStatusPage()
+{
+    const shell::AppStrings s = shell::S(this);
+    const bool isSuccess = state_.view() == KycState::View::success;
+    const bool isInReview = state_.view() == KycState::View::review;
+    const QColor tone = isSuccess ? finance::look::kGreen : kAmber;
+    QWidget* infoCard = nullptr;
+    QVBoxLayout* info = beginStatusView(isSuccess ? QStringLiteral("✔") : QStringLiteral("⌛"), tone,
+                                        isSuccess ? s.verificationSuccess() : s.verificationInReview(),
+                                        isSuccess ? s.verificationSuccessDesc() : s.inReviewDesc(), &infoCard);
+    info->addWidget(infoRow(s.verificationStatus(), isSuccess ? s.passed() : s.inReview(), tone, infoCard));
+    info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kLightBlue, infoCard));
+    if (isInReview)
+        info->addWidget(infoRow(s.estimatedTime(), s.oneToThreeDays(), finance::look::kText, infoCard));
+    endStatusView(infoCard, QStringLiteral("ⓘ  ") + (isSuccess ? s.verificationSuccessHint() : s.keepPhoneReachable()),
+                  isSuccess ? QStringLiteral("#ECFDF5") : QStringLiteral("#FFFBEB"));
+}
+
+void KycPage::buildContinueSessionPage()
+{
+    const shell::AppStrings s = shell::S(this);
+    const bool notStarted = state_.providerStatus == QLatin1String("Not Started");
+    QWidget* infoCard = nullptr;
+    QVBoxLayout* info = beginStatusView(QStringLiteral("▶"), finance::look::kLightBlue, s.continueVerification(),
+                                        notStarted ? s.continueSessionDesc1() : s.continueSessionDesc2(), &infoCard);
+    info->addWidget(infoRow(s.currentStatus(), notStarted ? s.notStarted() : s.inProgress(), finance::look::kLightBlue, infoCard));
+    info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kGreen, infoCard));
+    endStatusView(infoCard, QStringLiteral("💡 ") + s.prepareDocHint(), QStringLiteral("#EFF6FF"));
+}
+
+QWidget* KycPage::buildKycDetailCard(QWidget* parent)
 {
     const shell::AppStrings s = shell::S(this);
     QVBoxLayout* column = nullptr;
@@ -693,6 +701,21 @@ void KycPage::showError(const QString& text)
     kit::showToast(this, text, kit::ToastKind::error);
 }
 
+QCoro::Task<void> KycPage::saveFormData(KycFormValues values)
+{
+    QPointer<KycPage> self(this);
+    QHash<QString, QString> saved;
+    for (const auto& [key, value] : KycForm::savedValues(values))
+        saved.insert(key, value);
+    auto awaited = savedFormUser();
+    const QString user = co_await std::move(awaited);
+    if (!self)
+        co_return;
+    // A form that cannot be kept is no reason to stop the verification.
+    if (user.isEmpty() || !KycSavedForm(user).write(saved))
+        qDebug().noquote() << "KYC saved form: not kept";
+}
+
 QCoro::Task<void> KycPage::submitKyc()
 {
     QPointer<KycPage> self(this);
@@ -702,16 +725,10 @@ QCoro::Task<void> KycPage::submitKyc()
         showError(shell::S(this).text(failure));
         co_return;
     }
-    QHash<QString, QString> saved;
-    for (const auto& [key, value] : KycForm::savedValues(values))
-        saved.insert(key, value);
-    auto awaited11 = savedFormUser();
-    const QString user = co_await std::move(awaited11);
+    auto awaited11 = saveFormData(values);
+    co_await std::move(awaited11);
     if (!self)
         co_return;
-    // A form that cannot be kept is no reason to stop the verification.
-    if (user.isEmpty() || !KycSavedForm(user).write(saved))
-        qDebug().noquote() << "KYC saved form: not kept";
     isSubmitting_ = true;
     refresh();
     const QHash<QString, QString> request = KycForm::request(values);
@@ -743,8 +760,13 @@ QCoro::Task<void> KycPage::submitKyc()
 
 QCoro::Task<void> KycPage::openKycWebView(QString url, QString orderNo)
 {
-    QPointer<KycPage> self(this);
     qDebug().noquote() << "KYC hand-over to the verification page on" << hostOf(url);
+    return launchKycActivity(std::move(url), std::move(orderNo));
+}
+
+QCoro::Task<void> KycPage::launchKycActivity(QString url, QString orderNo)
+{
+    QPointer<KycPage> self(this);
     QString webApp = Config::instance().string(QStringLiteral("finance.webAppHost"));
     while (webApp.endsWith(QLatin1Char('/')))
         webApp.chop(1);

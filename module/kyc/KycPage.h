@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <optional>
 
+class QColor;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -40,12 +41,22 @@ public:
 private:
     void retranslate() override;
     void refresh();
-    void buildStatusView(bool continueSession);
-    QWidget* detailCard(QWidget* parent);
+    void buildKycStatusPage();
+    void buildContinueSessionPage();
+    // The parts both status views share: the icon, title and description
+    // above an information card (handed back to be filled), and below it the
+    // note and the submitted-info card.
+    QVBoxLayout* beginStatusView(const QString& icon, const QColor& tone, const QString& title, const QString& desc,
+                                 QWidget** infoCard);
+    void endStatusView(QWidget* infoCard, const QString& note, const QString& noteFill);
+    QWidget* buildKycDetailCard(QWidget* parent);
     QCoro::Task<void> loadSavedFormData();
     QCoro::Task<void> loadData();
+    QCoro::Task<void> saveFormData(KycFormValues values);
     QCoro::Task<void> submitKyc();
     QCoro::Task<void> openKycWebView(QString url, QString orderNo);
+    QCoro::Task<void> launchKycActivity(QString url, QString orderNo);
+    void onLanguageChanged();
     // The signed-in user the saved form belongs to (empty when unknown).
     QCoro::Task<QString> savedFormUser();
     QCoro::Task<std::optional<QHash<QString, QString>>> migrateClearCopy(QString user);

@@ -56,12 +56,12 @@ QCoro::Task<std::optional<int>> KycPickers::country(QWidget* context, QList<Entr
 {
     QStandardItemModel model;
     int selected = -1;
-    const QString chosenCode = KycRegions::regionCode(chosen);
+    const QString chosenCode = KycRegions::getRegionCode(chosen);
     for (const Entry& e : countries) {
-        const QString code = KycRegions::regionCode(e);
-        auto* item = new QStandardItem(KycRegions::regionName(e));
+        const QString code = KycRegions::getRegionCode(e);
+        auto* item = new QStandardItem(KycRegions::getRegionName(e));
         item->setData(codeSquare(code), Qt::DecorationRole);
-        item->setData(QStringLiteral("+") + KycRegions::areaCode(e), kDetailRole);
+        item->setData(QStringLiteral("+") + KycRegions::getAreaCode(e), kDetailRole);
         if (chosen && code == chosenCode)
             selected = model.rowCount();
         model.appendRow(item);

@@ -31,24 +31,24 @@ QString KycRegions::firstText(const Entry& entry, std::initializer_list<const ch
     return {};
 }
 
-QString KycRegions::regionCode(const std::optional<Entry>& country)
+QString KycRegions::getRegionCode(const std::optional<Entry>& country)
 {
     return country ? firstText(*country, { "code", "region_short" }) : QString();
 }
 
-QString KycRegions::regionName(const std::optional<Entry>& country)
+QString KycRegions::getRegionName(const std::optional<Entry>& country)
 {
     return country ? firstText(*country, { "name", "region_hk", "region_en" }) : QString();
 }
 
-QString KycRegions::areaCode(const std::optional<Entry>& country)
+QString KycRegions::getAreaCode(const std::optional<Entry>& country)
 {
     if (!country)
         return QStringLiteral("86");
     const QJsonValue own = country->value(QStringLiteral("region_code"));
     if (!own.isUndefined() && !own.isNull())
         return finance::FinanceAmount::textOf(own);
-    const QString fromTable = callingCode(regionCode(country));
+    const QString fromTable = callingCode(getRegionCode(country));
     return fromTable.isEmpty() ? QStringLiteral("86") : fromTable;
 }
 
@@ -92,7 +92,7 @@ std::optional<Entry> KycRegions::firstCountry(const QList<Entry>& countries, con
 {
     for (const QString& code : { target, QStringLiteral("CN") }) {
         for (const Entry& e : countries) {
-            if (regionCode(e) == code)
+            if (getRegionCode(e) == code)
                 return e;
         }
     }

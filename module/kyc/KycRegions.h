@@ -17,12 +17,12 @@ struct KycRegions {
     static QString firstText(const Entry& entry, std::initializer_list<const char*> keys);
 
     // "code", else "region_short".
-    static QString regionCode(const std::optional<Entry>& country);
+    static QString getRegionCode(const std::optional<Entry>& country);
     // "name", else "region_hk", else "region_en".
-    static QString regionName(const std::optional<Entry>& country);
+    static QString getRegionName(const std::optional<Entry>& country);
     // The country's "region_code", else the calling code of its region code,
     // else "86" (also with no country); never with a plus sign.
-    static QString areaCode(const std::optional<Entry>& country);
+    static QString getAreaCode(const std::optional<Entry>& country);
     // The calling code of an ISO 3166-1 alpha-2 code; empty when the table lacks it.
     static QString callingCode(const QString& regionCode);
 

@@ -128,18 +128,7 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
     auto* stack = new QStackedLayout(frame);
     stack->setStackingMode(QStackedLayout::StackAll);
 
-    // An own profile: the fixed user agent and the provider's storage stay
-    // with this page.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpUserAgent(KycWebPolicy::kUserAgent);
-    page_ = new KycWebEnginePage(profile_, this);
-    QWebEngineSettings* settings = page_->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    view_ = new QWebEngineView(frame);
-    view_->setObjectName(QStringLiteral("kycWeb.view"));
-    view_->setPage(page_);
+    setupWebView(frame);
 
     cover_ = new QWidget(frame);
     cover_->setObjectName(QStringLiteral("kycWeb.cover"));
@@ -158,6 +147,24 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
 
     connect(close, &QPushButton::clicked, this, [this] { showExitConfirmDialog(); });
     connect(refresh, &QPushButton::clicked, this, [this] { view_->reload(); });
+    refreshLoading();
+    page_->load(QUrl(policy_.sessionUrl));
+}
+
+void KycWebViewPage::setupWebView(QWidget* frame)
+{
+    // An own profile: the fixed user agent and the provider's storage stay
+    // with this page.
+    profile_ = new QWebEngineProfile(this);
+    profile_->setHttpUserAgent(KycWebPolicy::kUserAgent);
+    page_ = new KycWebEnginePage(profile_, this);
+    QWebEngineSettings* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    view_ = new QWebEngineView(frame);
+    view_->setObjectName(QStringLiteral("kycWeb.view"));
+    view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { onPageStarted(page_->url()); });
     connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) { onProgress(p); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) { onPageFinished(page_->url()); });
@@ -173,8 +180,6 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
                                     media && policy_.grantsMedia(origin) ? QWebEnginePage::PermissionGrantedByUser
                                                                          : QWebEnginePage::PermissionDeniedByUser);
     });
-    refreshLoading();
-    page_->load(QUrl(policy_.sessionUrl));
 }
 
 KycWebViewPage::~KycWebViewPage()
@@ -220,10 +225,15 @@ void KycWebViewPage::onPageFinished(const QUrl& url)
     Log::info(kTag + QStringLiteral("页面加载完成: ") + KycWebPolicy::forLog(url.toString()));
     isLoading_ = false;
     refreshLoading();
+    checkCallbackUrl(url);
+    page_->runJavaScript(KycWebPolicy::kLinkScript);
+}
+
+void KycWebViewPage::checkCallbackUrl(const QUrl& url)
+{
     const QString text = url.toString(QUrl::FullyEncoded);
     if (policy_.isCallbackUrl(text))
         handleCallback(text);
-    page_->runJavaScript(KycWebPolicy::kLinkScript);
 }
 
 void KycWebViewPage::refreshLoading()

@@ -40,6 +40,9 @@ public:
     void finish(bool success);
 
 private:
+    // The view in frame, with its own profile, settings and handlers; loaded by the caller.
+    void setupWebView(QWidget* frame);
+    void checkCallbackUrl(const QUrl& url);
     void handleCallback(const QString& url);
     void showResultDialog(bool success);
     void showExitConfirmDialog();

@@ -125,6 +125,15 @@ void ChatTextInput::sendText(const QString& text, int chatType, const QString& t
     }
 }
 
+void ChatTextInput::showMentionChooser(bool insertAt)
+{
+    if (!mentionsEnabled())
+        return;
+    mentionChooserOpen_ = true;
+    if (openMentionChooser)
+        openMentionChooser(insertAt);
+}
+
 bool ChatTextInput::shouldChangeText(int location, int length, const QString& replacement)
 {
     if (replacement == QStringLiteral("\n")) {
@@ -135,9 +144,7 @@ bool ChatTextInput::shouldChangeText(int location, int length, const QString& re
     if (!mentionsEnabled())
         return true;
     if (replacement == QStringLiteral("@")) {
-        mentionChooserOpen_ = true;
-        if (openMentionChooser)
-            openMentionChooser(false);
+        showMentionChooser(false);
         return true;
     }
     if (replacement.isEmpty() && length == 1 && composer()) {
@@ -231,11 +238,14 @@ void ChatTextInput::processTargetChooseComplete(const TargetPtr& target, const Q
         break;
     }
     case ForwardMessage: {
-        const auto message = extraObj.value<CVXMessage::Ptr>();
-        forward(message, target->targetChatType, target->targetId, target->targetName, [](int code) {
-            if (code == 0)
-                IMClientUi::current().showToastInfo(kForwardDone);
-        });
+        // One message, or the ticked ones of multi-select in their tick order;
+        // done once every one of them went out.
+        QList<CVXMessage::Ptr> batch;
+        if (extraObj.metaType() == QMetaType::fromType<QList<CVXMessage::Ptr>>())
+            batch = extraObj.value<QList<CVXMessage::Ptr>>();
+        else
+            batch.append(extraObj.value<CVXMessage::Ptr>());
+        forwardInTurn(std::move(batch), 0, target, false);
         break;
     }
     case SendContactCard: {
@@ -270,16 +280,43 @@ void ChatTextInput::sendContactCard(const ContactMeta& card, int chatType, const
 
 void ChatTextInput::chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message)
 {
+    chooseForwardTarget(nav, QVariant::fromValue(message));
+}
+
+void ChatTextInput::chooseForwardTarget(NavigationController* nav, const QList<CVXMessage::Ptr>& messages)
+{
+    chooseForwardTarget(nav, QVariant::fromValue(messages));
+}
+
+void ChatTextInput::chooseForwardTarget(NavigationController* nav, const QVariant& messages)
+{
     TargetChooseRequest request;
     request.supportedTargetSource = TargetSource::LatestChatting | TargetSource::Friend | TargetSource::Group;
     request.latestChattingFilter
         = TargetSourceFilterFactory::createTargetSourceFilterLatestChatting4MsgForward(chatType_, toId_);
     request.friendFilter = TargetSourceFilterFactory::createTargetSourceFilterFriend4MsgForward(chatType_, toId_);
     request.groupFilter = TargetSourceFilterFactory::createTargetSourceFilterGroup4MsgForward(chatType_, toId_);
-    request.extraObj = QVariant::fromValue(message);
+    request.extraObj = messages;
     request.requestCode = ForwardMessage;
     request.delegate = this;
     ViewControllerFactory::goTargetChooseViewController(nav, request);
+}
+
+void ChatTextInput::forwardInTurn(QList<CVXMessage::Ptr> batch, qsizetype next, const TargetPtr& target, bool failed)
+{
+    if (next >= batch.size()) {
+        if (!failed)
+            IMClientUi::current().showToastInfo(kForwardDone);
+        return;
+    }
+    // The next one leaves once this one has: the peer gets them in order.
+    const CVXMessage::Ptr message = batch.at(next);
+    std::weak_ptr<bool> alive = alive_;
+    forward(message, target->targetChatType, target->targetId, target->targetName,
+        [this, alive, batch = std::move(batch), next, target, failed](int code) mutable {
+            if (alive.lock())
+                forwardInTurn(std::move(batch), next + 1, target, failed || code != 0);
+        });
 }
 
 void ChatTextInput::reSend(const CVXMessage::Ptr& message)
@@ -297,8 +334,14 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
     const QString& toName, Done done)
 {
     const QString word = forward ? kWordForward : kWordResend;
+    // Every refusal is reported too, so a batch of forwards goes on.
+    auto refuse = [&done](const QString& alert) {
+        IMClientUi::current().showAlertWarn(alert);
+        if (done)
+            done(-1);
+    };
     if (!message || (!forward && !message->isOutgoing())) {
-        IMClientUi::current().showAlertWarn(kIncomplete.arg(word));
+        refuse(kIncomplete.arg(word));
         return;
     }
     const QString originalFp = message->fingerPrintOfProtocal;
@@ -347,7 +390,7 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
     case 8:
         break;
     default:
-        IMClientUi::current().showAlertWarn(kUnsupportedKind.arg(word).arg(message->msgType));
+        refuse(kUnsupportedKind.arg(word).arg(message->msgType));
         return;
     }
     // The media of these kinds already lie on the server (a forward, or a

@@ -46,6 +46,8 @@ public:
     // Opens the group's member chooser (the flag: insert "@" before the name).
     // The screen answers through processTargetChooseComplete with code 3.
     std::function<void(bool insertAt)> openMentionChooser;
+    // Opens that chooser for the screen's own "@" item.
+    void showMentionChooser(bool insertAt);
     // Whether a chosen member belongs to the group; none accepts every member
     // the chooser offered.
     std::function<bool(const QString& uid)> isGroupMember;
@@ -74,6 +76,8 @@ public:
     void processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj, int requestCode) override;
     // Opens the router's target chooser to forward the message.
     void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
+    // Forwards them one by one, in this order, to the one chosen target.
+    void chooseForwardTarget(NavigationController* nav, const QList<CVXMessage::Ptr>& messages);
     // Sends a contact or group card to a chat (0 friend, 1 stranger, 2
     // group; others: nothing); the sender lists it after the send attempt.
     static void sendContactCard(const ContactMeta& card, int chatType, const QString& toId, const QString& toName);
@@ -84,6 +88,8 @@ public:
     void forward(const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName, Done done);
 
 private:
+    void chooseForwardTarget(NavigationController* nav, const QVariant& messages);
+    void forwardInTurn(QList<CVXMessage::Ptr> batch, qsizetype next, const TargetPtr& target, bool failed);
     void reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName,
         Done done);
     void sendText(const QString& text, int chatType, const QString& toId, const QString& toName,

@@ -91,8 +91,7 @@ bool MessageRevokingManager::startRevoke(
         ui.showAlertWarn(QStringLiteral("无法撤回，请重启应用后再试！"));
         return false;
     }
-    const qint64 age = message->date.secsTo(Clock::current().now());
-    const bool inTime = age < kRevokeLimitSeconds;
+    const bool inTime = isNotTimeoutForRevoke(*message, Clock::current().now());
     const bool allowed = chatType == 2 ? (GroupsProvider::isThisGroupOwner(toId) || inTime) : inTime;
     if (!allowed) {
         ui.showAlertWarn(QStringLiteral("只能撤回\"%1\"分钟内的消息！").arg(kRevokeLimitSeconds / 60));

@@ -15,6 +15,11 @@ class MessageRevokingManager {
 public:
     // Own messages may be revoked for this long (group owners: any age).
     static constexpr qint64 kRevokeLimitSeconds = 120;
+    // Younger than the limit at now; a message without a date is not.
+    static bool isNotTimeoutForRevoke(const CVXMessage& message, const QDateTime& now)
+    {
+        return message.date.isValid() && message.date.secsTo(now) < kRevokeLimitSeconds;
+    }
 
     MessageRevokingManager();
 

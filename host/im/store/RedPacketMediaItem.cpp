@@ -9,9 +9,17 @@ std::shared_ptr<RedPacketMediaItem> RedPacketMediaItem::itemWithJson(const QStri
     auto item = std::make_shared<RedPacketMediaItem>();
     item->json_ = json;
     item->outgoing_ = isOutgoing;
-    if (const auto object = bodyjson::parseObject(json))
+    if (const auto object = bodyjson::parseObject(json)) {
         item->fields_ = object->toVariantMap();
+        item->status_ = object->value(QStringLiteral("status")).toVariant().toInt();
+    }
     return item;
+}
+
+void RedPacketMediaItem::setStatus(int status)
+{
+    status_ = status;
+    fields_.insert(QStringLiteral("status"), status);
 }
 
 QString RedPacketMediaItem::packetId() const

@@ -18,6 +18,13 @@ public:
     // The packet's fields ("packet_id" and the others the red-packet screens write).
     const QVariantMap& fields() const { return fields_; }
     QString packetId() const;
+    // "status" of the packet as the chat keeps it (0 when missing or unreadable).
+    int status() const { return status_; }
+    void setStatus(int status);
+    // The bubble drawn for the old status is dropped; the next draw shows
+    // the new one (drawers check the generation).
+    void clearCachedMediaViews() { ++drawnGeneration_; }
+    int drawnGeneration() const { return drawnGeneration_; }
 
     size_t mediaHash() const override;
 
@@ -25,4 +32,6 @@ private:
     QString json_;
     bool outgoing_ = false;
     QVariantMap fields_;
+    int status_ = 0;
+    int drawnGeneration_ = 0;
 };

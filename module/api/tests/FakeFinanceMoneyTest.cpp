@@ -146,7 +146,7 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
 
     fakefinance::FakeLedger& ledger = run.finance.ledger();
     ledger.setBalance("a@b.co", "USDT", "100");
-    const QJsonObject order { { "request_id", "q1" }, { "transfer_amount", "40" }, { "receiver_first_name", "Ana" } };
+    const shellapi::JsonMembers order { { "request_id", "q1" }, { "transfer_amount", "40" }, { "receiver_first_name", "Ana" } };
     ASSERT_EQ(codeOf(run.call([order](auto& a) { return a.createTransaction(order); })), 200);
     ASSERT_EQ(codeOf(run.call([order](auto& a) { return a.createTransaction(order); })), 200);
     EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "60.00") << "one request id, one remittance";

@@ -157,6 +157,28 @@ TEST(FinanceOperations, RequestShapes)
     Config::instance().reload();
 }
 
+// The identity provider reads the create body in its own member order, which
+// a JSON object would sort away: the bytes sent are pinned.
+TEST(FinanceOperations, KycCreateBodyKeepsItsMemberOrder)
+{
+    ApiRun run;
+    run.authTokens = { run.valid() };
+    Config::instance().set(QStringLiteral("finance.webAppHost"), QStringLiteral("https://web.example"));
+    QHash<QString, QString> form;
+    for (const QString& key : TolvanaApiService::kycFormKeys())
+        form.insert(key, key.left(1));
+    form.insert("first_en_name", "Ann \"Q\"");
+    const auto reply = run.call([form](auto& a) { return a.submitKycVerification(form); });
+    ASSERT_TRUE(reply && reply->ok);
+    ASSERT_EQ(run.server.requests().size(), 1);
+    EXPECT_EQ(run.server.requests().first().body,
+              QByteArray(R"({"bill_country_code":"b","first_en_name":"Ann \"Q\"","last_en_name":"l","phone":"p",)"
+                         R"("address":"a","state":"s","city":"c","post_code":"p","area_code":"a",)"
+                         R"("return_url":"https://web.example/#/card/Kyc?ifFromKyc=1","occupation":"o","annual_salary":"a",)"
+                         R"("account_purpose":"a","expected_monthly_volume":"e","issue_date":"i","id_expiry_date":"i","gender":"g"})"));
+    Config::instance().reload();
+}
+
 TEST(FinanceOperations, UploadSendsTheFileAsAFormAndFailsWithoutOne)
 {
     ApiRun run;

@@ -30,7 +30,7 @@ namespace {
 // Books a remittance for the signed-in user as the wizard would.
 QString book(FinanceRun& run, const QString& amount, const QString& account = QStringLiteral("6222000011112222"))
 {
-    const QJsonObject body { { "payout_currency", "CNY" }, { "transfer_amount", amount }, { "request_id", QUuid::createUuid().toString() },
+    const shellapi::JsonMembers body { { "payout_currency", "CNY" }, { "transfer_amount", amount }, { "request_id", QUuid::createUuid().toString() },
                              { "receiver_first_name", "Bo" }, { "receiver_last_name", "Lee" },
                              { "receiver_bank_account_number", account } };
     auto task = run.in([&] { return shellapi::TolvanaApiService::instance().createTransaction(body); });

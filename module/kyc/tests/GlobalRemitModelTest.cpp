@@ -2,6 +2,7 @@
 // currency record and rate replies, the step checks, the debounce sequence
 // and the order body.
 #include "kyc/GlobalRemitModel.h"
+#include "kyc/GlobalRemitPage.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -10,15 +11,27 @@
 using kyc::GlobalRemitModel;
 using kyc::RemitText;
 
+namespace {
+
+QJsonObject asObject(const shellapi::JsonMembers& members)
+{
+    QJsonObject o;
+    for (const auto& [key, value] : members)
+        o.insert(key, value);
+    return o;
+}
+
+} // namespace
+
 TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
 {
     GlobalRemitModel m;
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "0.00");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "0.00");
     m.amountText = "100";
     m.exchangeRate = 7.2;
     m.fixedFee = 1;
     m.feeRate = 0.5;
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "14.96");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "14.96");
     EXPECT_EQ(m.feeText(), "1.00 USD + 0.5%");
     EXPECT_EQ(m.rateText(), "1 USD = CNY 7.2000");
     EXPECT_EQ(m.limitText(), "");
@@ -26,10 +39,10 @@ TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
     m.feeRate = 0;
     m.fixedFee = 2.5;
     m.amountText = "500";
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "502.50");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "502.50");
     EXPECT_EQ(m.feeText(), "2.50 USD");
     m.amountText = "";
-    EXPECT_EQ(GlobalRemitModel::fixed(m.estimatedPayment(), 2), "2.50");
+    EXPECT_EQ(GlobalRemitModel::fixed(m.calculateLocalPayment(), 2), "2.50");
     m.amountText = "12.3456";
     EXPECT_EQ(m.receiveAmountText(), "12.35 CNY");
     m.minimum = 100;
@@ -94,21 +107,21 @@ TEST(GlobalRemitModel, StartUpRepliesAndCurrencyRecords)
     EXPECT_FALSE(GlobalRemitModel::preselect({}));
 
     GlobalRemitModel m;
-    m.applyCurrency(currencies.at(0));
+    m.updateCurrencyInfo(currencies.at(0));
     EXPECT_EQ(m.payoutCurrency, "PHP");
     EXPECT_EQ(m.transferTypeId, "2");
     EXPECT_EQ(m.payoutMethodId, "9");
     EXPECT_DOUBLE_EQ(m.exchangeRate, 56.1);
     EXPECT_DOUBLE_EQ(m.minimum, 10);
     // A record without transfer type or method keeps the ids held; a rate that does not parse is 1.
-    m.applyCurrency(currencies.at(1));
+    m.updateCurrencyInfo(currencies.at(1));
     EXPECT_EQ(m.payoutCurrency, "CNY");
     EXPECT_EQ(m.transferTypeId, "2");
     EXPECT_DOUBLE_EQ(m.exchangeRate, 1);
     EXPECT_DOUBLE_EQ(m.fixedFee, 1.5);
     EXPECT_DOUBLE_EQ(m.minimum, 0);
-    EXPECT_EQ(RemitText::flag("PHP"), "🇵🇭");
-    EXPECT_EQ(RemitText::flag("XAF"), QString::fromUtf8("\xF0\x9F\x8F\xB3\xEF\xB8\x8F"));
+    EXPECT_EQ(kyc::GlobalRemitPage::getCurrencyFlag("PHP"), "🇵🇭");
+    EXPECT_EQ(kyc::GlobalRemitPage::getCurrencyFlag("XAF"), QString::fromUtf8("\xF0\x9F\x8F\xB3\xEF\xB8\x8F"));
 
     m.applyRateReply(QJsonObject { { "exchangeRate", "7.1" }, { "feeRate", "bad" } });
     EXPECT_DOUBLE_EQ(m.exchangeRate, 7.1);
@@ -140,19 +153,21 @@ TEST(GlobalRemitModel, OrderBodyCarriesTheTypedAmountAndBothParties)
     m.payoutMethodId = "9";
     m.sender = QJsonObject { { "first_name", "Ada" }, { "last_name", "L" }, { "id_type", 1 }, { "country", "GB" } };
     m.receiver = QJsonObject { { "first_name", "Bo" }, { "bank_account_number", "6222" }, { "is_new", true } };
-    const QJsonObject body = m.orderBody();
+    const shellapi::JsonMembers members = m.orderBody();
+    EXPECT_EQ(members.size(), 19);
+    const QJsonObject body = asObject(members);
     EXPECT_EQ(body.size(), 19);
     EXPECT_EQ(body.value("transfer_amount").toString(), "12.3456");
     // One id per order: kept for a retry of the same order, new for a changed
     // order or once the server has answered.
     const QString id = body.value("request_id").toString();
     EXPECT_FALSE(QUuid::fromString(id).isNull()) << id.toStdString();
-    EXPECT_EQ(m.orderBody().value("request_id").toString(), id);
+    EXPECT_EQ(asObject(m.orderBody()).value("request_id").toString(), id);
     m.amountText = "12.3457";
-    const QString changed = m.orderBody().value("request_id").toString();
+    const QString changed = asObject(m.orderBody()).value("request_id").toString();
     EXPECT_NE(changed, id);
     m.orderAnswered();
-    EXPECT_NE(m.orderBody().value("request_id").toString(), changed);
+    EXPECT_NE(asObject(m.orderBody()).value("request_id").toString(), changed);
     EXPECT_EQ(body.value("sender_id_type").toInt(), 1) << "a party member of another type passes unchanged";
     EXPECT_EQ(body.value("sender_address").toString(), "");
     EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222");

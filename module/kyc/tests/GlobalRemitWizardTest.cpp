@@ -12,11 +12,23 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 
 using financerun::FinanceRun;
 using financerun::kUser;
 
 namespace {
+
+// The top-level keys of a sent body in the order they went out (the values
+// here hold no quoted keys of their own).
+QStringList memberOrder(const QByteArray& body)
+{
+    QStringList keys;
+    static const QRegularExpression key(QStringLiteral(R"re((?:^\{|,)"([a-z_]+)":)re"));
+    for (auto it = key.globalMatch(QString::fromUtf8(body)); it.hasNext();)
+        keys.append(it.next().captured(1));
+    return keys;
+}
 
 struct WizardRun : FinanceRun {
     kyc::GlobalRemitPage* page = nullptr;
@@ -113,6 +125,12 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     EXPECT_EQ(body.value("sender_first_name").toString(), "Ada");
     EXPECT_EQ(body.value("sender_id_number").toString(), "P1234567");
     EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222000011112222");
+    EXPECT_EQ(memberOrder(orders.first().body),
+              QStringList({ "payout_currency", "transfer_type_id", "payout_method_id", "transfer_amount", "request_id",
+                            "sender_first_name", "sender_last_name", "sender_id_type", "sender_id_number",
+                            "sender_mobile_area_code", "sender_mobile_number", "sender_country", "sender_address",
+                            "receiver_first_name", "receiver_last_name", "receiver_bank_account_number", "receiver_bank_name",
+                            "receiver_mobile_area_code", "receiver_mobile_number" }));
     EXPECT_EQ(run.text("remit.successTitle"), "Remittance Submitted");
     testsupport::screenshot(page, QStringLiteral("remit-wizard-done"));
 

@@ -155,20 +155,20 @@ TEST(KycForm, SavedFormKeepsTwelveKeysAndTheRegionOnlyWithACountry)
 
 TEST(KycRegions, CallingCodesNamesAndTheFirstCountry)
 {
-    EXPECT_EQ(KycRegions::areaCode(std::nullopt), "86");
-    EXPECT_EQ(KycRegions::areaCode(Entry { { "code", "HK" }, { "region_code", 852 } }), "852");
-    EXPECT_EQ(KycRegions::areaCode(Entry { { "region_short", "HK" } }), "852");
-    EXPECT_EQ(KycRegions::areaCode(Entry { { "code", "AF" } }), "86");
+    EXPECT_EQ(KycRegions::getAreaCode(std::nullopt), "86");
+    EXPECT_EQ(KycRegions::getAreaCode(Entry { { "code", "HK" }, { "region_code", 852 } }), "852");
+    EXPECT_EQ(KycRegions::getAreaCode(Entry { { "region_short", "HK" } }), "852");
+    EXPECT_EQ(KycRegions::getAreaCode(Entry { { "code", "AF" } }), "86");
     for (const auto& [code, calling] : QList<std::pair<QString, QString>> {
              { "CA", "1" }, { "US", "1" }, { "KZ", "7" }, { "RU", "7" }, { "MO", "853" }, { "TW", "886" }, { "GB", "44" } })
         EXPECT_EQ(KycRegions::callingCode(code), calling) << code.toStdString();
-    EXPECT_EQ(KycRegions::regionName(Entry { { "region_hk", "日本" }, { "region_en", "Japan" } }), "日本");
-    EXPECT_EQ(KycRegions::regionCode(Entry { { "region_short", "JP" } }), "JP");
+    EXPECT_EQ(KycRegions::getRegionName(Entry { { "region_hk", "日本" }, { "region_en", "Japan" } }), "日本");
+    EXPECT_EQ(KycRegions::getRegionCode(Entry { { "region_short", "JP" } }), "JP");
 
     const QList<Entry> countries { Entry { { "code", "SG" } }, Entry { { "code", "CN" } }, Entry { { "region_short", "JP" } } };
-    EXPECT_EQ(KycRegions::regionCode(KycRegions::firstCountry(countries, "JP")), "JP");
-    EXPECT_EQ(KycRegions::regionCode(KycRegions::firstCountry(countries, "FR")), "CN");
-    EXPECT_EQ(KycRegions::regionCode(KycRegions::firstCountry(countries.mid(2), "FR")), "JP");
+    EXPECT_EQ(KycRegions::getRegionCode(KycRegions::firstCountry(countries, "JP")), "JP");
+    EXPECT_EQ(KycRegions::getRegionCode(KycRegions::firstCountry(countries, "FR")), "CN");
+    EXPECT_EQ(KycRegions::getRegionCode(KycRegions::firstCountry(countries.mid(2), "FR")), "JP");
     EXPECT_FALSE(KycRegions::firstCountry({}, "CN"));
 }
 

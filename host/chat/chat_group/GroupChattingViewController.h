@@ -1,0 +1,65 @@
+#pragma once
+// The conversation of a group, the world channel ("-1") included: binds the
+// group's message list, titles itself with the member count, shows members'
+// avatars and (unless switched off in group info) their nicknames, lets the
+// owner revoke any message, mentions a member on a long press on the avatar,
+// offers mentions and group red packets in the more panel, and follows
+// renames, leaving and dismissal. The world channel has a do-not-disturb bell
+// and a hint instead of the info button, no mentions and no red packets.
+// Widgets: the title bar's, "chat.groupInfo" or "chat.bell", "chat.hintStrip".
+// Installed in the router as "GroupChattingViewController".
+#include "chat/ChatRootViewController.h"
+#include "chat/chat_root/ChatAvatarCache.h"
+
+class ChatMoreTargets;
+class QLabel;
+class QPushButton;
+
+class GroupChattingViewController : public ChatRootViewController {
+    Q_OBJECT
+public:
+    static inline const QString kGroupShowNickChanged = QStringLiteral("kGroupShowNickChanged");
+    static inline const QString kNotInGroup = QStringLiteral("您已不在该群组中，无法发送消息哦！");
+
+    GroupChattingViewController(const QString& gid, const QString& gname, QObject* parent = nullptr);
+    ~GroupChattingViewController() override;
+
+    static void install();
+
+    bool isWorldChat() const;
+    bool isShowNickEnabled() const;
+    QLabel* titleLabel() const { return titleLabel_; }
+    QPushButton* btnSilentSetup() const { return btnSilentSetup_; }
+    // The name, then the member count in parentheses when it is known.
+    void updateTitle(const QString& name);
+    void gotoDoSetupSilentForBBS();
+    // Opens the red packets' send sheet for this group; the paid packet is
+    // sent here. Refused before paying when the user is no longer a member.
+    void openGroupRedPacketSend();
+    void sendGroupRedPacket(const QString& packetJson);
+    void didSelecteMoreMenuItem(int actionId);
+
+    bool messageCanBeRevoke(const CVXMessage::Ptr& message) const override;
+    bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void deallocImpl() override;
+    void didTapAvatar(int row) override;
+    QImage avatarImageFor(const CVXMessage& message) const override;
+
+private:
+    void setupCustomNavBar();
+    void initToGroup();
+    void initMoreContentView();
+    void refreshMsgToneImage();
+    void onShowNickChanged();
+    void removeObservers();
+
+    QLabel* titleLabel_ = nullptr;
+    QPushButton* btnSilentSetup_ = nullptr;
+    mutable ChatAvatarCache avatars_;
+    std::unique_ptr<ChatMoreTargets> moreTargets_;
+};

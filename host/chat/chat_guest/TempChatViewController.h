@@ -1,0 +1,50 @@
+#pragma once
+// The chat with a user who is not a friend (a stranger): binds the guest's
+// message list, draws the title bar (info opens the hosted chat info), a hint
+// that strangers cannot call or exchange gifts with an add-friend button, the
+// more panel without red packets, the guest's avatar from the stranger entry of
+// the recent chats, the stranger markers of the IM core, and closes when the
+// guest is blocked. Widgets: the title bar's, "chat.hintStrip",
+// "chat.addFriend". Installed in the router as "TempChatViewController".
+#include "chat/ChatRootViewController.h"
+#include "chat/chat_root/ChatAvatarCache.h"
+
+class ChatMoreTargets;
+class QLabel;
+class QPushButton;
+
+class TempChatViewController : public ChatRootViewController {
+    Q_OBJECT
+public:
+    static inline const QString kHint = QStringLiteral("陌生人间无法语音、视频聊天和收发礼物！");
+    static inline const QString kLookupFailed = QStringLiteral("查询没有成功，可能是网络故障或用户信息不存！");
+    static inline const QString kNotOpen = QStringLiteral("此功能暂未开放，敬请关注！");
+
+    TempChatViewController(const QString& guestUid, const QString& guestName, int maxFriend, QObject* parent = nullptr);
+    ~TempChatViewController() override;
+
+    static void install();
+
+    QLabel* titleLabel() const { return titleLabel_; }
+    int tempChatMaxFriendForInit() const { return maxFriend_; }
+    // Looks the guest up and opens the friend request with what was found.
+    void gotoFriendReqSend();
+    void didSelecteMoreMenuItem(int actionId);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void deallocImpl() override;
+    QImage avatarImageFor(const CVXMessage& message) const override;
+
+private:
+    void setupCustomNavBar();
+    void initTopExtraView();
+    void initToGuest();
+
+    int maxFriend_ = 0;
+    QLabel* titleLabel_ = nullptr;
+    mutable ChatAvatarCache avatars_;
+    std::unique_ptr<ChatMoreTargets> moreTargets_;
+};

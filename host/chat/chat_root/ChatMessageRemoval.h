@@ -1,0 +1,60 @@
+#pragma once
+// What a chat screen does after "撤回" or "删除" in a message's menu: a revoke
+// goes to the revoke manager (which holds the one rule of who may revoke what
+// and sends the command) with the revoking progress shown until the command is
+// acknowledged; a delete shows the bottom sheet (for me, and for an own message
+// for everyone), sends the delete-for-everyone command when asked and removes
+// the message locally, keeping the recent-chats row and the time labels right.
+// Owned by the chat screen; main thread.
+#include "chat/chat_root/revoke/MessageRevokingProgess.h"
+#include "im/store/CVXMessage.h"
+#include "ui/ProgressHUD.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class ChatRootViewController;
+class QPushButton;
+class QWidget;
+
+class ChatMessageRemoval : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kNoMessage = QStringLiteral("无法撤回消息，请重启应用后再试！");
+    static inline const QString kSheetTitle = QStringLiteral("删除消息");
+    static inline const QString kDeleteMe = QStringLiteral("仅删除自己的");
+    static inline const QString kDeleteAll = QStringLiteral("删除所有人的");
+    static inline const QString kCancel = QStringLiteral("取消");
+    static constexpr double kOwnCardHeight = 155;
+    static constexpr double kOtherCardHeight = 98.5;
+
+    explicit ChatMessageRemoval(ChatRootViewController& screen);
+    ~ChatMessageRemoval() override;
+
+    // By the screen's chat type; other types do nothing.
+    void doMessageRevokeImpl(const CVXMessage::Ptr& message);
+    void doMessageDeleteImpl(const CVXMessage::Ptr& message);
+
+    void processMessageRevoke(int chatType, const CVXMessage::Ptr& message, const QString& toId, const QString& toName);
+    void showMessageRevokingProgess(const QString& fp);
+    void hideMessageRevokingProgess(const QString& fp);
+    MessageRevokingProgess* messageRevokingDialogProgess() const { return progress_.get(); }
+    // The revoke manager's notice that a command was acknowledged.
+    void revokeCMDRecievedComplete(const QString& fpForRevokeCMD, const QString& fpForRMessage);
+
+    // The sheet on the screen's window (none when the screen is not in one).
+    // Widgets: "chat.deleteSheet" (the backdrop; a tap closes), with
+    // "chat.deleteSheet.card", "chat.deleteSheet.me", "chat.deleteSheet.all"
+    // (own messages only) and "chat.deleteSheet.cancel".
+    void processMessageDelete(int chatType, const CVXMessage::Ptr& message, const QString& forId);
+    QWidget* deleteSheet() const { return sheet_; }
+    void dismissDeleteSheet();
+    void doDeleteForAll(int chatType, const CVXMessage::Ptr& message, const QString& forId);
+    void processMessageDeleteImpl(int chatType, const QString& fp, const QString& forId);
+
+private:
+    ChatRootViewController& screen_;
+    std::unique_ptr<MessageRevokingProgess> progress_;
+    QPointer<QWidget> sheet_;
+};

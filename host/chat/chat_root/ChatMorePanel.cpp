@@ -1,0 +1,118 @@
+#include "chat/chat_root/ChatMorePanel.h"
+
+#include "chat/ChatIcons.h"
+#include "chat/ChatRootViewController.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/more/ChatMoreTargets.h"
+#include "im/store/LocationMeta.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPointer>
+
+QList<kmMoreMenuItem> ChatMorePanel::commonItems()
+{
+    struct Item {
+        const char* icon;
+        const char* title;
+        int id;
+    };
+    const Item items[] = {
+        { "chatting_more_func_img", "照片", ChatMoreTargets::Album },
+        { "chatting_more_func_camra", "拍照", ChatMoreTargets::Camera },
+        { "chatting_more_func_file", "大文件", ChatMoreTargets::BigFile },
+        { "chatting_more_func_shortvideo", "短视频", ChatMoreTargets::ShortVideo },
+        { "chatting_more_func_location", "位置", ChatMoreTargets::Location },
+        { "chatting_more_func_user", "个人名片", ChatMoreTargets::UserCard },
+        { "chatting_more_func_group", "群名片", ChatMoreTargets::GroupCard },
+    };
+    QList<kmMoreMenuItem> menu;
+    for (const Item& item : items) {
+        const QIcon icon = ChatIcons::icon(QString::fromLatin1(item.icon), QSize(60, 60));
+        menu.append(kmMoreMenuItem { icon, icon, QString::fromUtf8(item.title), item.id });
+    }
+    return menu;
+}
+
+kmMoreMenuItem ChatMorePanel::redPacketItem()
+{
+    const QIcon redPacket(QPixmap::fromImage(createRedPacketIcon()));
+    return kmMoreMenuItem { redPacket, redPacket, QStringLiteral("红包"), ChatMoreTargets::RedPacket };
+}
+
+kmMoreMenuItem ChatMorePanel::mentionItem()
+{
+    const QIcon icon = ChatIcons::icon(QStringLiteral("chatting_more_func_at"), QSize(60, 60));
+    return kmMoreMenuItem { icon, icon, QStringLiteral("@某人"), kMention };
+}
+
+QImage ChatMorePanel::createRedPacketIcon()
+{
+    const qreal scale = 2;
+    QImage image(QSize(60, 60) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0.9, 0.28, 0.22));
+    p.drawRoundedRect(QRectF(0, 0, 60, 60), 12, 12);
+    p.setBrush(QColor::fromRgbF(1, 0.85, 0.4));
+    p.drawEllipse(QRectF(16, 14, 28, 28));
+    QFont font;
+    font.setPixelSize(16);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor::fromRgbF(0.82, 0.2, 0.15));
+    const QString yen = QStringLiteral("¥");
+    const QFontMetricsF metrics(font);
+    const QSizeF text(metrics.horizontalAdvance(yen), metrics.height());
+    p.drawText(QRectF((60 - text.width()) / 2, (60 - text.height()) / 2 - 2, text.width(), text.height()),
+               Qt::AlignCenter, yen);
+    return image;
+}
+
+std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(ChatRootViewController* screen,
+                                                        const QList<kmMoreMenuItem>& items,
+                                                        std::function<void(int actionId)> onSelect)
+{
+    if (!screen->textInput())
+        return nullptr;
+    auto targets = std::make_unique<ChatMoreTargets>(screen, screen->textInput());
+    QPointer<ChatRootViewController> weak(screen);
+    targets->sendImage = [weak](const QImage& image, const QString& tag) {
+        if (weak)
+            weak->processImagePickerComplete(image, tag);
+    };
+    targets->sendImages = [weak](const QList<QImage>& images, const QString& tag) {
+        if (weak)
+            weak->processImagePickerCompleteArray(images, tag);
+    };
+    targets->sendLocation = [weak](const LocationMeta& location) {
+        if (weak)
+            weak->processLocationChooseComplete(location);
+    };
+    targets->sendVideo = [weak](const QString& path, int duration, const QString& tag) {
+        if (weak)
+            weak->processVideoPickerComplete(path, duration, tag);
+    };
+    kmMoreMenuView* panel = screen->inputArea()->moreMenu();
+    panel->setShareMenuItems(items);
+    panel->didSelecteMoreMenuItem = [weak, onSelect = std::move(onSelect)](const kmMoreMenuItem& item, int) {
+        if (weak)
+            onSelect(item.actionId);
+    };
+    return targets;
+}
+
+bool ChatMorePanel::openScreenItem(ChatRootViewController* screen, int actionId)
+{
+    if (actionId != ChatMoreTargets::BigFile && actionId != ChatMoreTargets::ShortVideo)
+        return false;
+    screen->inputArea()->hideBottomBox();
+    if (actionId == ChatMoreTargets::BigFile)
+        screen->openFilePicker();
+    else
+        screen->openShortVideoRecorder();
+    return true;
+}

@@ -1,0 +1,178 @@
+// Red packets in the friend chat against the loopback IM server, the IM REST
+// fake and a real message database: the status query of a row's first
+// showing and what it stores, opening a packet, the claim and its notice,
+// and other members' claim notices.
+#include "FriendChatFixture.h"
+#include "RecordingRedPacketViews.h"
+#include "chat/chat_root/ChatRedPacketViews.h"
+#include "chat/chat_root/ChatRedPackets.h"
+#include "harness/TestSupport.h"
+#include "im/store/MyDataBase.h"
+#include "im/store/RedPacketMediaItem.h"
+#include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
+#include "ui/AlertController.h"
+
+#include <QJsonDocument>
+
+using namespace friendchat;
+
+namespace {
+QString packetJson(const QString& id, int status)
+{
+    QJsonObject packet { { "packet_id", id }, { "amount", "5.00" }, { "currency", "USDT" }, { "type", 1 },
+                         { "sender_uid", "400002" }, { "message", "" }, { "count", 1 } };
+    if (status >= 0)
+        packet.insert("status", status);
+    return QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact));
+}
+} // namespace
+
+TEST(ChatRedPacketRules, TheClaimAmountAndTheQueryReply)
+{
+    struct Amount {
+        const char* given;
+        const char* shown;
+    } amounts[] = { { "5.00", "5" }, { "5", "5" }, { "0.10", "0.1" }, { "2.5", "2.5" }, { "12.3400", "12.34" },
+                    { "lots", "lots" }, { "", "" } };
+    for (const Amount& a : amounts)
+        EXPECT_EQ(ChatRedPackets::claimAmountText(a.given), QString::fromUtf8(a.shown)) << a.given;
+    EXPECT_EQ(ChatRedPackets::statusFromReply(true, R"({"code":0,"status":2})"), 2);
+    EXPECT_EQ(ChatRedPackets::statusFromReply(true, R"({"code":"0","status":"3"})"), 3);
+    EXPECT_EQ(ChatRedPackets::statusFromReply(true, R"({"code":404,"status":2})"), std::nullopt);
+    EXPECT_EQ(ChatRedPackets::statusFromReply(true, R"({"status":2})"), std::nullopt);
+    EXPECT_EQ(ChatRedPackets::statusFromReply(true, "not json"), std::nullopt);
+    EXPECT_EQ(ChatRedPackets::statusFromReply(false, R"({"code":0,"status":2})"), std::nullopt);
+}
+
+class ChatRedPacketsTest : public FriendChatScreen {
+protected:
+    void SetUp() override
+    {
+        FriendChatScreen::SetUp();
+        ChatRedPacketViews::setCurrent(&views);
+        rest->on(1018, 27, 5, [this](const fakehttp::RestCall& call) {
+            const QString id = call.newData.toObject().value("packet_id").toString();
+            queried << id;
+            return fakehttp::RestReply::ok(QString::fromUtf8(
+                QJsonDocument(QJsonObject { { "code", 0 }, { "status", serverStatus.value(id, 1) } })
+                    .toJson(QJsonDocument::Compact)));
+        });
+    }
+    void TearDown() override
+    {
+        ChatRedPacketViews::setCurrent(nullptr);
+        FriendChatScreen::TearDown();
+    }
+    QString storedText(const QString& fp)
+    {
+        QString text;
+        MyDataBase::waitForWrites();
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            auto rs = c.executeQuery("SELECT text FROM chat_msg WHERE finger_print_of_protocal = ?", { fp });
+            if (rs && rs->next())
+                text = rs->stringForColumn(0);
+        });
+        return text;
+    }
+    CVXMessage::Ptr friendSendsPacket(const QString& json)
+    {
+        const qsizetype before = messages()->getMessages(kFriend)->count();
+        peer(kFriend).sendCommonData(kMe, friendBody(kFriend, kMe, json, 10), 3);
+        EXPECT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == before + 1; }));
+        return messages()->getMessages(kFriend)->getDataList().last();
+    }
+    static int statusOf(const CVXMessage::Ptr& m)
+    {
+        return std::dynamic_pointer_cast<RedPacketMediaItem>(m->media)->status();
+    }
+
+    RecordingRedPacketViews views;
+    QStringList queried;
+    QHash<QString, int> serverStatus;
+};
+
+TEST_F(ChatRedPacketsTest, AFirstShowingAsksOnceAndStoresAFinalStatusAnExpiredOneIsNotAsked)
+{
+    loginMe();
+    const CVXMessage::Ptr expired = friendSendsPacket(packetJson("rp-old", 3));
+    const CVXMessage::Ptr open = friendSendsPacket(packetJson("rp-open", 1));
+    serverStatus.insert("rp-open", 2);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return statusOf(open) == 2; }));
+    EXPECT_EQ(queried, QStringList({ "rp-open" }));
+    EXPECT_EQ(statusOf(expired), 3);
+    EXPECT_EQ(QJsonDocument::fromJson(open->text.toUtf8()).object().value("status").toInt(), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return QJsonDocument::fromJson(storedText(open->fingerPrintOfProtocal).toUtf8()).object().value("status").toInt() == 2;
+    }));
+    // Painting again asks nothing more.
+    chat->refreshCollectionView();
+    settle();
+    EXPECT_EQ(queried.size(), 1);
+}
+
+TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    const CVXMessage::Ptr broken = friendSendsPacket(QStringLiteral("not a packet"));
+    const CVXMessage::Ptr packet = friendSendsPacket(packetJson("rp-5", -1));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    ChatRedPackets* packets = chat->redPackets();
+    // Its first showing asked once; the broken one is never asked.
+    ASSERT_TRUE(testsupport::runUntil([&] { return queried == QStringList({ "rp-5" }); }));
+
+    // A packet that is no JSON opens nothing and says why.
+    packets->handleRedPacketTapped(broken);
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), ChatRedPackets::kBadFormat);
+    alert->dismissViewController(false);
+    settle();
+    EXPECT_TRUE(views.opened.isEmpty());
+
+    // A tap on its bubble opens it: the open view gets the packet's values,
+    // with the greeting's default.
+    chat->didTapMessageBubble(packet, false);
+    ASSERT_EQ(views.opened.size(), 1);
+    EXPECT_EQ(views.opened[0].packetId, QStringLiteral("rp-5"));
+    EXPECT_EQ(views.opened[0].senderUid, kFriend);
+    EXPECT_EQ(views.opened[0].message, ChatRedPackets::kDefaultGreeting);
+    EXPECT_EQ(views.opened[0].packetType, 1);
+    ASSERT_EQ(views.delegate, packets);
+
+    // The claim: taken at once, the notice reaches Fay, the packet is asked again.
+    const qsizetype asked = queried.size();
+    serverStatus.insert("rp-5", 2);
+    views.delegate->redPacketOpenViewDidClaimPacket("rp-5", "5.00", QString());
+    EXPECT_EQ(statusOf(packet), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !fay.messagesOfTypeu(3).isEmpty(); }));
+    const QJsonObject notice
+        = QJsonDocument::fromJson(fay.messagesOfTypeu(3).last().value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(notice.value("ty").toInt(), 90);
+    EXPECT_EQ(notice.value("m").toString(), QStringLiteral("Me 领取了 5 USDT 红包|rp-5"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return queried.size() == asked + 1; }));
+    settle();
+    EXPECT_EQ(queried.size(), asked + 1) << "my own notice asks nothing more";
+
+    // The detail sheet's final status is stored.
+    views.delegate->redPacketOpenViewDidTapViewDetail("rp-5");
+    EXPECT_EQ(views.sheets, QStringList({ "rp-5|" }));
+    serverStatus.insert("rp-5", 3);
+    views.onStatusUpdate("rp-5", 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return statusOf(packet) == 3; }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return QJsonDocument::fromJson(storedText(packet->fingerPrintOfProtocal).toUtf8()).object().value("status").toInt() == 3;
+    }));
+
+    // Another member's claim notice for a packet that is not loaded asks the
+    // server and changes nothing here.
+    const qsizetype before = queried.size();
+    fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("Fay 领取了 1 USDT 红包|rp-elsewhere"), 90), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return queried.size() == before + 1; }));
+    EXPECT_EQ(queried.last(), QStringLiteral("rp-elsewhere"));
+    EXPECT_EQ(statusOf(packet), 3);
+}

@@ -1,0 +1,198 @@
+// The group chat with three clients (this one and two members on the
+// loopback IM server): the title, members' messages with nicknames and the
+// switch that hides them, sending to every member, the owner's wider revoke,
+// mentions by a long press on an avatar, the group red packet, renaming and
+// leaving; and the world channel's bell, hint and reduced panel.
+#include "FriendChatFixture.h"
+#include "RecordingRedPacketViews.h"
+#include "chat/chat_group/GroupChattingViewController.h"
+#include "chat/chat_root/ChatMessageActions.h"
+#include "chat/chat_root/ChatMessageRemoval.h"
+#include "chat/chat_root/ChatMorePanel.h"
+#include "chat/chat_root/ChatTextInput.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/more/ChatMoreTargets.h"
+#include "chat/more/kmMoreMenuView.h"
+#include "harness/TestSupport.h"
+#include "im/base/GroupEntity.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/providers/GroupsProvider.h"
+#include "im/store/RevokedMeta.h"
+#include "os/NotificationCenter.h"
+#include "os/UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QUuid>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace friendchat;
+
+namespace {
+QJsonObject bodyOf(const QJsonObject& packet)
+{
+    return QJsonDocument::fromJson(packet.value("dataContent").toString().toUtf8()).object();
+}
+
+class GroupChatScreen : public FriendChatScreen {
+protected:
+    void SetUp() override
+    {
+        FriendChatScreen::SetUp();
+        GroupChattingViewController::install();
+        ChatRedPacketViews::setCurrent(&views);
+    }
+    void TearDown() override
+    {
+        ChatRedPacketViews::setCurrent(nullptr);
+        FriendChatScreen::TearDown();
+    }
+    GroupChattingViewController* openGroup(const QString& gid, const QString& name)
+    {
+        window = std::make_unique<ApplicationWindow>();
+        nav = new NavigationController(new ViewController);
+        window->setRootViewController(nav);
+        window->show();
+        ViewControllerFactory::goGroupChattingViewController(nav, gid, name, false, false, {});
+        auto* chat = qobject_cast<GroupChattingViewController*>(nav->topViewController());
+        settle();
+        return chat;
+    }
+    // A member's message to the group, as the server passes it on.
+    void memberSays(const QString& uid, const QString& text)
+    {
+        const QString fp = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        peer(uid).sendCommonData("0", groupBody(uid, kGroup, text, fp), 44, true, fp);
+    }
+    QList<QJsonObject> groupCopies(const QString& uid) { return peer(uid).messagesOfTypeu(45); }
+
+    RecordingRedPacketViews views;
+};
+} // namespace
+
+TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGroup)
+{
+    loginMe();
+    peer(kFriend);
+    peer(kOtherFriend);
+    GroupChattingViewController* chat = openGroup(kGroup, QStringLiteral("Team"));
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Team(3)"));
+    EXPECT_TRUE(chat->view()->findChild<QPushButton*>(QStringLiteral("chat.groupInfo")));
+    EXPECT_FALSE(chat->btnSilentSetup());
+
+    memberSays(kFriend, QStringLiteral("hello team"));
+    memberSays(kOtherFriend, QStringLiteral("hi all"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 2; }));
+    const CVXMessage::Ptr fays = chat->getChattingDatasList().at(0);
+    EXPECT_EQ(MessageRows::nicknameText(*fays, chat->rowContext()), fays->senderDisplayName);
+
+    // Mine reaches both other members.
+    chat->textInput()->sendPlainTextMessage(QStringLiteral("hello both"), {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupCopies(kFriend).size() == 2 && groupCopies(kOtherFriend).size() == 2; }));
+    EXPECT_EQ(bodyOf(groupCopies(kOtherFriend).last()).value("m").toString(), QStringLiteral("hello both"));
+    const CVXMessage::Ptr mine = chat->getChattingDatasList().last();
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
+
+    // A member revokes only their own messages within two minutes.
+    EXPECT_TRUE(chat->messageCanBeRevoke(mine));
+    EXPECT_FALSE(chat->messageCanBeRevoke(fays));
+    chat->messageActions()->didLongPressRow(0);
+    QStringList items;
+    for (QAction* a : chat->messageActions()->menu()->actions())
+        items << a->text();
+    EXPECT_FALSE(items.contains(QStringLiteral("撤回")));
+    chat->messageActions()->menu()->hide();
+
+    // The owner revokes any member's message at any age, naming its sender.
+    groups()->getGroupInfoByGid(kGroup)->setG_owner_user_uid(kMe);
+    advance(300000);
+    EXPECT_TRUE(chat->messageCanBeRevoke(fays));
+    chat->messageRemoval()->processMessageRevoke(2, fays, kGroup, QString());
+    ASSERT_TRUE(chat->messageRemoval()->messageRevokingDialogProgess());
+    ASSERT_TRUE(testsupport::runUntil([&] { return groupCopies(kOtherFriend).size() == 3; }));
+    const QJsonObject revoke = bodyOf(groupCopies(kOtherFriend).last());
+    EXPECT_EQ(revoke.value("ty").toInt(), 91);
+    const auto meta = RevokedMeta::fromJSON(revoke.value("m").toString());
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->beUid, kFriend);
+    EXPECT_EQ(meta->fpForMessage, fays->fingerPrintOfParent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fays->msgType == 91; }));
+    EXPECT_FALSE(chat->messageRemoval()->messageRevokingDialogProgess());
+
+    // A long press on Otto's avatar mentions him.
+    const CVXMessage::Ptr ottos = chat->getChattingDatasList().at(1);
+    EXPECT_TRUE(chat->handleAvatarLongPressForMessage(ottos));
+    EXPECT_TRUE(chat->inputArea()->composer()->toPlainText().startsWith(QStringLiteral("@") + ottos->senderDisplayName));
+    EXPECT_FALSE(chat->handleAvatarLongPressForMessage(mine));
+
+    // Nicknames switched off in group info: gone at once, with their height.
+    UserDefaults::standard().setBool(QStringLiteral("group_show_nick_") + kGroup, false);
+    NotificationCenter::defaultCenter().post(GroupChattingViewController::kGroupShowNickChanged, nullptr,
+        { { QStringLiteral("object"), kGroup } });
+    EXPECT_TRUE(MessageRows::nicknameText(*ottos, chat->rowContext()).isEmpty());
+    EXPECT_EQ(chat->metricsFor(*ottos).cellNicknameLabelHeight, 0);
+    testsupport::screenshot(window->contentView(), QStringLiteral("group-chat"));
+
+    // Renamed, then left: the title follows, then the screen closes.
+    NotificationCenterFactory::groupNameChanged_POST(kGroup, QStringLiteral("Crew"));
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Crew(3)"));
+    NotificationCenterFactory::quitOrDismissGroupComplete_POST();
+    settle();
+    EXPECT_NE(nav->topViewController(), chat);
+}
+
+TEST_F(GroupChatScreen, AGroupRedPacketIsListedWithItsStateAndRefusedOutsideTheGroup)
+{
+    loginMe();
+    peer(kFriend);
+    GroupChattingViewController* chat = openGroup(kGroup, QStringLiteral("Team"));
+    ASSERT_TRUE(chat);
+    const QList<kmMoreMenuItem> items = chat->inputArea()->moreMenu()->shareMenuItems();
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items.at(7).title, QStringLiteral("@某人"));
+    EXPECT_EQ(items.at(8).title, QStringLiteral("红包"));
+
+    chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+    ASSERT_EQ(views.sendSheets, QStringList({ kGroup + QStringLiteral("|3") }));
+    views.paid(QStringLiteral("{\"packet_id\":\"rp-g\",\"amount\":\"3\",\"count\":3}"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !groupCopies(kFriend).isEmpty(); }));
+    EXPECT_EQ(bodyOf(groupCopies(kFriend).last()).value("ty").toInt(), 10);
+    ASSERT_EQ(chat->getChattingDatasList().size(), 1);
+    const CVXMessage::Ptr packet = chat->getChattingDatasList().last();
+    EXPECT_EQ(packet->msgType, 10);
+    ASSERT_TRUE(testsupport::runUntil([&] { return packet->sendStatus == 1; }));
+
+    // Once the group is gone from the local list nothing is offered to pay.
+    groups()->remove2(kGroup);
+    chat->openGroupRedPacketSend();
+    EXPECT_EQ(views.sendSheets.size(), 1);
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + GroupChattingViewController::kNotInGroup));
+}
+
+TEST_F(GroupChatScreen, TheWorldChannelHasABellAHintAndNoMentions)
+{
+    loginMe();
+    GroupChattingViewController* chat = openGroup(QStringLiteral("-1"), QStringLiteral("世界频道"));
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(chat->btnSilentSetup());
+    EXPECT_FALSE(chat->view()->findChild<QPushButton*>(QStringLiteral("chat.groupInfo")));
+    auto* hint = chat->view()->findChild<QLabel*>(QStringLiteral("chat.hintText"));
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), QStringLiteral("欢迎来到世界频道，在线用户皆可收到您的消息。"));
+    EXPECT_EQ(chat->inputArea()->moreMenu()->shareMenuItems().size(), 7);
+    auto other = std::make_shared<CVXMessage>(kFriend, QStringLiteral("Fay"), QDateTime::currentDateTime(),
+        QStringLiteral("hi"), 0);
+    EXPECT_FALSE(chat->handleAvatarLongPressForMessage(other));
+
+    const bool toneAtStart = UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1"));
+    chat->btnSilentSetup()->click();
+    EXPECT_NE(UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1")), toneAtStart);
+    chat->btnSilentSetup()->click();
+    EXPECT_EQ(UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1")), toneAtStart);
+    testsupport::screenshot(window->contentView(), QStringLiteral("world-channel"));
+}

@@ -1,0 +1,113 @@
+// The chat with a stranger against the loopback IM server: both ways, the
+// hint with its add-friend button, and the refusals: no red packet, no claim
+// notice, items the panel does not offer, a guest the server does not know,
+// and blocking that closes the chat.
+#include "FriendChatFixture.h"
+#include "chat/chat_guest/TempChatViewController.h"
+#include "chat/chat_root/ChatRedPackets.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/more/kmMoreMenuView.h"
+#include "chat/chat_root/ChatTextInput.h"
+#include "harness/TestSupport.h"
+#include "im/base/AlarmDto.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/MessagesProvider.h"
+#include "im/store/MsgBody4Guest.h"
+#include "ui/AlertController.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace friendchat;
+
+namespace {
+class StrangerChatScreen : public FriendChatScreen {
+protected:
+    void SetUp() override
+    {
+        FriendChatScreen::SetUp();
+        TempChatViewController::install();
+    }
+    TempChatViewController* openStranger(const QString& uid, const QString& name)
+    {
+        window = std::make_unique<ApplicationWindow>();
+        nav = new NavigationController(new ViewController);
+        window->setRootViewController(nav);
+        window->show();
+        ViewControllerFactory::goTempChatViewController(uid, name, 0, nav, false, {});
+        auto* chat = qobject_cast<TempChatViewController*>(nav->topViewController());
+        settle();
+        return chat;
+    }
+    QString alertText()
+    {
+        auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+        if (!alert)
+            return {};
+        const QString text = alert->message();
+        alert->dismissViewController(false);
+        settle();
+        return text;
+    }
+};
+} // namespace
+
+TEST_F(StrangerChatScreen, TalksBothWaysOffersFriendshipAndRefusesWhatStrangersCannotDo)
+{
+    loginMe();
+    PeerClient& stan = peer(kStranger);
+    stan.sendCommonData("0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "hello stranger").toJSON(), 42);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kStranger)->count() == 1; }));
+    ASSERT_TRUE(alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger));
+
+    TempChatViewController* chat = openStranger(kStranger, QStringLiteral("Stan"));
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->chatType(), 1);
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Stan"));
+    EXPECT_EQ(chat->getChattingDatasList().size(), 1);
+    // Opening it reads the stranger entry's unread number.
+    EXPECT_EQ(alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger)->flagNum().toInt(), 0);
+    auto* hint = chat->view()->findChild<QLabel*>(QStringLiteral("chat.hintText"));
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), TempChatViewController::kHint);
+    testsupport::screenshot(window->contentView(), QStringLiteral("stranger-chat"));
+
+    // Mine goes to Stan as a stranger message.
+    chat->textInput()->sendPlainTextMessage(QStringLiteral("hello Stan"), {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 1; }));
+
+    // No red packets here, and a claim in a stranger chat sends no notice.
+    const QList<kmMoreMenuItem> items = chat->inputArea()->moreMenu()->shareMenuItems();
+    EXPECT_EQ(items.size(), 7);
+    for (const kmMoreMenuItem& item : items)
+        EXPECT_NE(item.title, QStringLiteral("红包"));
+    chat->redPackets()->sendRedPacketClaimNotificationWithPacketId("rp1", "1", "USDT");
+    settle();
+    EXPECT_EQ(stan.messagesOfTypeu(43).size(), 1);
+    chat->didSelecteMoreMenuItem(99);
+    EXPECT_EQ(alertText(), TempChatViewController::kNotOpen);
+
+    // "加好友" looks Stan up and opens the friend request for him.
+    chat->view()->findChild<QPushButton*>(QStringLiteral("chat.addFriend"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() != chat; }));
+    nav->popViewController(false);
+    settle();
+
+    // Blocked: the chat closes.
+    NotificationCenterFactory::blockUserComplete_POST(kStranger);
+    settle();
+    EXPECT_NE(nav->topViewController(), chat);
+}
+
+TEST_F(StrangerChatScreen, AGuestTheServerDoesNotKnowCannotBeAskedForFriendship)
+{
+    loginMe();
+    TempChatViewController* chat = openStranger(QStringLiteral("499999"), QStringLiteral("Ghost"));
+    ASSERT_TRUE(chat);
+    chat->gotoFriendReqSend();
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
+    EXPECT_EQ(alertText(), TempChatViewController::kLookupFailed);
+    EXPECT_EQ(nav->topViewController(), chat);
+}
