@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 
@@ -20,7 +21,7 @@ class AlarmsListModel;
 class GroupEntity;
 class QLabel;
 class QListView;
-class QMenu;
+
 class QPushButton;
 
 class AlarmsViewController : public RootViewController {

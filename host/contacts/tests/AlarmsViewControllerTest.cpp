@@ -374,3 +374,17 @@ TEST_F(MessagesTab, TheSearchBoxScrollsWithTheListAndThePlusMenuPopsUpAtItsButto
     EXPECT_FALSE(menu && menu->isVisible());
     EXPECT_NE(nav->topViewController(), tab) << "the scan entry opens the scanner";
 }
+
+TEST_F(MessagesTab, TheFunctionButtonsByTheirTags)
+{
+    loginMe();
+    openTab();
+    tab->funcButtonClicked(100);
+    tab->funcButtonClicked(102);
+    tab->funcButtonClicked(104);
+    EXPECT_EQ(ui.toasts, (QStringList { "info:推荐", "info:圈子" })) << "other tags do nothing";
+    EXPECT_EQ(nav->topViewController(), tab);
+    tab->funcButtonClicked(101);
+    settle();
+    EXPECT_NE(nav->topViewController(), tab) << "the meetings open";
+}
