@@ -5,7 +5,16 @@
 #include <QImage>
 #include <QString>
 
+class QColor;
+
 class AlarmIcons {
 public:
     static QImage image(const QString& name, const QSize& size);
+    // Whether a picture of that asset name is drawn here (else image() gives
+    // the grey tile and a caller falls back to a symbol).
+    static bool exists(const QString& name);
+    // A system symbol by name ("plus", "person.2.fill", "magnifyingglass",
+    // "chevron.left"), drawn as lines in one colour on a square of pointSize;
+    // a null image for any other name.
+    static QImage symbol(const QString& name, int pointSize, const QColor& tint);
 };

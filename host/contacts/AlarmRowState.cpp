@@ -50,8 +50,9 @@ void setFlag(AlarmRowState& row, const QString& text, QColor fg, QColor bg)
     row.rightFlagText = fg;
     row.rightFlagBackground = bg;
 }
+} // namespace
 
-void setRightFlag(AlarmRowState& row, int type, const QString& dataId)
+void AlarmRowState::setupTitleRightFlagInTableView(int type, const QString& dataId, AlarmRowState& row)
 {
     if ((type == AlarmDto::FriendChat || type == AlarmDto::StrangerChat) && BasicTool::isSystemAdmin(dataId))
         setFlag(row, QStringLiteral("官方"), QColor(165, 124, 41), QColor(249, 242, 221));
@@ -60,7 +61,7 @@ void setRightFlag(AlarmRowState& row, int type, const QString& dataId)
     else if (type == AlarmDto::GroupChat && GroupEntity::isWorldChat(dataId))
         setFlag(row, QStringLiteral("系统"), QColor(0, 125, 255), QColor(221, 242, 249));
 }
-} // namespace
+
 
 AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
 {
@@ -93,7 +94,7 @@ AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
         break;
     case AlarmDto::FriendChat:
         row.placeholderIcon = QStringLiteral("main_alarms_chat_message_icon");
-        setRightFlag(row, type, dataId);
+        setupTitleRightFlagInTableView(type, dataId, row);
         if (!dataId.isEmpty()) {
             const auto user = sources.friendByUid ? sources.friendByUid(dataId) : nullptr;
             if (user) {
@@ -111,14 +112,14 @@ AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
         break;
     case AlarmDto::StrangerChat:
         row.placeholderIcon = QStringLiteral("main_alarms_tenpchat_message_icon");
-        setRightFlag(row, type, dataId);
+        setupTitleRightFlagInTableView(type, dataId, row);
         if (!dataId.isEmpty()) {
             row.avatarFileName = entry.extraString1();
             row.avatar = Avatar::User;
         }
         break;
     case AlarmDto::GroupChat:
-        setRightFlag(row, type, dataId);
+        setupTitleRightFlagInTableView(type, dataId, row);
         if (GroupEntity::isWorldChat(dataId)) {
             row.placeholderIcon = QStringLiteral("main_alarms_bbschat_message_icon");
         } else {

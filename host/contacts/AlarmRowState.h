@@ -50,6 +50,10 @@ struct AlarmRowState {
     // A friend, stranger or group chat with an id whose message tone is off.
     static bool isSilent(int alarmType, const QString& dataId, const Sources& sources);
     static QString previewOf(const QString& alarmContent);
+    // The tag after the title: "官方" for an administrator's friend or
+    // stranger chat, "陌生" for other strangers, "系统" for the world channel;
+    // otherwise the tag stays collapsed.
+    static void setupTitleRightFlagInTableView(int alarmType, const QString& dataId, AlarmRowState& cell);
     static constexpr int kRowHeight = 74;
 };
 

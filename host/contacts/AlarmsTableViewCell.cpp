@@ -13,6 +13,7 @@
 
 using rowpaint::pixelFont;
 using rowpaint::drawRoundedImage;
+using rowpaint::drawPreview;
 
 namespace {
 constexpr int kAvatarX = 12;
@@ -20,27 +21,6 @@ constexpr int kAvatarY = 12;
 constexpr int kAvatarSize = 50;
 constexpr int kTextX = 76;
 
-// A plain line is drawn directly; face codes need a document with pictures.
-void drawPreview(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour)
-{
-    p->setFont(font);
-    p->setPen(colour);
-    if (!EmojiUtil::codePattern().match(text).hasMatch()) {
-        const QString line = QFontMetrics(font).elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight,
-            rect.width());
-        p->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, line);
-        return;
-    }
-    std::unique_ptr<QTextDocument> doc(EmojiUtil::documentFor(QString(text).replace(u'\n', u' '), font, nullptr));
-    doc->setDocumentMargin(0);
-    p->save();
-    p->setClipRect(rect);
-    p->translate(rect.left(), rect.top() + (rect.height() - doc->size().height()) / 2);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, colour);
-    doc->documentLayout()->draw(p, ctx);
-    p->restore();
-}
 } // namespace
 
 AlarmsTableViewCell::AlarmsTableViewCell(AlarmRowState::Sources sources, AvatarSource avatars, QObject* parent)

@@ -1,13 +1,17 @@
 #include "contacts/AlarmsViewController.h"
 
+#include "contacts/AlarmIcons.h"
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsTableViewCell.h"
+#include "screens/ChattingEntrance.h"
 
 #include "app/AppDelegate.h"
 #include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/NotificationCenterFactory.h"
+#include "im/base/TimeTool.h"
+#include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
@@ -17,17 +21,21 @@
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/FileServlets.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/providers/FriendsReqProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "os/NotificationCenter.h"
 #include "screens/ViewControllerFactory.h"
 #include "os/DispatchQueue.h"
 #include "ui/AlertController.h"
+#include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 #include "ui/PullToRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,15 +46,6 @@ QString text(const QString& key)
     return LanguageManager::sharedManager().localizedString(key);
 }
 
-QPushButton* topButton(const QString& name, const QString& sign, QWidget* parent)
-{
-    auto* button = new QPushButton(sign, parent);
-    button->setObjectName(name);
-    button->setFixedSize(36, 36);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(31, 41, 55); font-size: 22px; }"));
-    return button;
-}
 } // namespace
 
 AlarmsViewController::AlarmsViewController(QObject* parent)
@@ -59,6 +58,7 @@ AlarmsViewController::~AlarmsViewController()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
     NotificationCenterFactory::resetGroupAvatarCache_REMOVE(this);
+    NotificationCenterFactory::refreshMainPageTotalUnread_REMOVE(this);
     NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
     if (alarms_ && alarmsDatasObserver_)
         alarms_->getAlarmsData().removeObserver(alarmsDatasObserver_);
@@ -77,25 +77,10 @@ void AlarmsViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     initGUI();
+    initObservers();
+    initDatas();
 
-    QPointer<AlarmsViewController> weak(this);
-    // The model follows the list row by row; the screen only switches
-    // between the list and the empty hint.
-    alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
-        if (weak)
-            weak->refreshTable();
-    });
-    attachProvider();
-    if (auto listener = IMClientManager::sharedInstance().getBaseEventListener()) {
-        listener->setNetworkStatusObserver([weak](const QVariant&, const QVariant&) {
-            if (weak)
-                weak->refreshNetworkStatusShow();
-        });
-    }
-    NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
-        [this](const Notification&) { refreshNetworkStatusShow(); }, this);
-    QPointer<AlarmsViewController> self = weak;
+    QPointer<AlarmsViewController> self(this);
     NotificationCenterFactory::resetGroupAvatarCache_ADD(this, [self](const Notification& n) {
         const QString gid = NotificationCenterFactory::postedObject(n).toString();
         if (!self || gid.isNull())
@@ -107,13 +92,55 @@ void AlarmsViewController::viewDidLoad()
         self->avatarLoads_.removeIf([&](const QString& key) { return key.startsWith(prefix); });
         self->tableView_->viewport()->update();
     });
+    if (auto listener = IMClientManager::sharedInstance().getBaseEventListener())
+        listener->setNetworkStatusObserver(networkStatusObserver_);
+    NotificationCenterFactory::refreshMainPageTotalUnread_ADD(this, [self](const Notification&) {
+        if (self)
+            self->refreshUnreadNumOnTitle();
+    });
     NotificationCenterFactory::friendRemarkChanged_ADD(this, [self](const Notification& n) {
         const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
         if (self && user && self->alarms_ && self->alarms_->getAlarmIndex(AlarmDto::FriendChat, user->user_uid()) != -1)
             self->tableView_->viewport()->update();
     });
-    refreshTable();
+    NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,
+        [this](const Notification&) {
+            refreshUnreadNumOnTitle();
+            refreshNetworkStatusShow();
+        },
+        this);
     refreshNetworkStatusShow();
+}
+
+void AlarmsViewController::initObservers()
+{
+    QPointer<AlarmsViewController> weak(this);
+    // The model follows the list row by row; the screen only switches
+    // between the list and the empty hint.
+    alarmsDatasObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (!weak)
+            return;
+        weak->refreshTable();
+        weak->refreshUnreadNumOnTitle();
+    });
+    networkStatusObserver_ = [weak](const QVariant&, const QVariant&) {
+        if (weak)
+            weak->refreshNetworkStatusShow();
+    };
+}
+
+void AlarmsViewController::initDatas()
+{
+    // Loads the current store's list once and follows it.
+    attachProvider();
+    refreshTable();
+}
+
+void AlarmsViewController::refreshUnreadNumOnTitle()
+{
+    // The unread total is the main tabs' badge; the title bar carries the name.
+    setTitle(QString());
 }
 
 void AlarmsViewController::initGUI()
@@ -131,8 +158,11 @@ void AlarmsViewController::initGUI()
     bar->setFixedHeight(50);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 6, 12, 8);
-    auto* contacts = topButton(QStringLiteral("messages.contactsButton"), QStringLiteral("👥"), bar);
-    auto* plus = topButton(QStringLiteral("messages.plusButton"), QStringLiteral("＋"), bar);
+    auto* contacts = createTopActionButtonWithImageName(QString(), QStringLiteral("person.2.fill"), bar);
+    contacts->setObjectName(QStringLiteral("messages.contactsButton"));
+    auto* plus = createTopActionButtonWithImageName(QStringLiteral("alarms_add_friends2"), QStringLiteral("plus"), bar);
+    plus->setObjectName(QStringLiteral("messages.plusButton"));
+    plusButton_ = plus;
     headerSectionTitleLabel_ = new QLabel(bar);
     headerSectionTitleLabel_->setObjectName(QStringLiteral("messages.title"));
     headerSectionTitleLabel_->setAlignment(Qt::AlignCenter);
@@ -141,42 +171,49 @@ void AlarmsViewController::initGUI()
     barRow->addWidget(contacts);
     barRow->addSpacing(6);
     barRow->addWidget(plus);
-    connect(plus, &QPushButton::clicked, this, [this] { doMores(); });
+    connect(plus, &QPushButton::clicked, this, [this, plus] { onCustomMoreTap(plus); });
     connect(contacts, &QPushButton::clicked, this, [this] { doContacts(); });
     column->addWidget(bar);
 
-    searchBox_ = new QWidget(root);
+    // The search box heads the list and scrolls with it.
+    searchBox_ = new QWidget;
+    searchBox_->setObjectName(QStringLiteral("messages.searchStrip"));
     searchBox_->setStyleSheet(QStringLiteral("background: white;"));
     searchBox_->setFixedHeight(60);
     auto* searchRow = new QHBoxLayout(searchBox_);
     searchRow->setContentsMargins(12, 8, 12, 13);
-    auto* search = new QPushButton(QStringLiteral("🔍 搜索"), searchBox_);
+    auto* search = new QPushButton(QStringLiteral("搜索"), searchBox_);
     search->setObjectName(QStringLiteral("messages.searchBox"));
+    const QString magnifier = QStringLiteral("alarms_search");
+    search->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::exists(magnifier)
+            ? AlarmIcons::image(magnifier, QSize(18, 18))
+            : AlarmIcons::symbol(QStringLiteral("magnifyingglass"), 18, QColor(142, 142, 147)))));
+    search->setIconSize(QSize(18, 18));
     search->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid rgb(229, 229, 234);"
                                          " border-radius: 8px; color: rgb(142, 142, 147); font-size: 16px; }"));
     search->setFixedHeight(39);
     searchRow->addWidget(search);
-    connect(search, &QPushButton::clicked, this, [this] { doSearch(); });
-    column->addWidget(searchBox_);
+    connect(search, &QPushButton::clicked, this, [this] { doSearchFromBar(); });
 
     model_ = new AlarmsListModel(this);
     tableView_ = new QListView(root);
     tableView_->setObjectName(QStringLiteral("messages.list"));
     tableView_->setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
-    tableView_->setModel(model_);
-    tableView_->setUniformItemSizes(true);
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<AlarmsViewController> weak(this);
-    tableView_->setItemDelegate(new AlarmsTableViewCell(AlarmRowState::liveSources(),
-        [weak](const AlarmDto& entry, const AlarmRowState& row) {
-            return weak ? weak->avatarFor(entry, row) : QImage();
-        },
-        tableView_));
+    ListHeaderRow::install(tableView_, model_,
+        new AlarmsTableViewCell(AlarmRowState::liveSources(),
+            [weak](const AlarmDto& entry, const AlarmRowState& row) {
+                return weak ? weak->avatarFor(entry, row) : QImage();
+            },
+            tableView_),
+        searchBox_);
     connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (!pulling_)
-            didSelectRow(index.row());
+        const int row = ListHeaderRow::sourceRow(index);
+        if (!pulling_ && row >= 0)
+            didSelectRow(row);
     });
     // A list pulled down past its top takes the title bar along; the bar
     // stays put while the list scrolls up.
@@ -196,9 +233,9 @@ void AlarmsViewController::initGUI()
         }
     });
     connect(tableView_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = tableView_->indexAt(at);
-        if (index.isValid())
-            showSwipeMenu(index.row());
+        const int row = ListHeaderRow::sourceRow(tableView_->indexAt(at));
+        if (row >= 0)
+            showSwipeMenu(row);
     });
     column->addWidget(tableView_, 1);
 
@@ -208,6 +245,27 @@ void AlarmsViewController::initGUI()
     hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
     layoutTableEmptyHint_ = hint;
     column->addWidget(hint, 1);
+}
+
+QPushButton* AlarmsViewController::createTopActionButtonWithImageName(
+    const QString& imageName, const QString& sfName, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setFixedSize(36, 36);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(31, 41, 55); font-size: 18px; }"));
+    QImage image;
+    if (AlarmIcons::exists(imageName))
+        image = AlarmIcons::image(imageName, QSize(24, 24));
+    else
+        image = AlarmIcons::symbol(sfName, 18, QColor(31, 41, 55));
+    if (image.isNull()) {
+        button->setText(QStringLiteral("•"));
+    } else {
+        button->setIcon(QIcon(QPixmap::fromImage(image)));
+        button->setIconSize(image.deviceIndependentSize().toSize());
+    }
+    return button;
 }
 
 void AlarmsViewController::scrollViewDidScroll(int contentOffsetY)
@@ -245,6 +303,9 @@ void AlarmsViewController::viewWillAppear(bool animated)
     attachProvider();
     refreshTable();
     refreshNetworkStatusShow();
+    // The main tabs recount their badge: a chat muted elsewhere counts 0 now.
+    NotificationCenterFactory::refreshMainPageTotalUnread_POST();
+    refreshUnreadNumOnTitle();
     if (bbsAlarmUIWrapper_)
         bbsAlarmUIWrapper_->onParentViewWillAppear();
 }
@@ -304,28 +365,23 @@ QImage AlarmsViewController::avatarFor(const AlarmDto& entry, const AlarmRowStat
 void AlarmsViewController::gotoSingleChattingViewController(
     NavigationController* nav, const QString& uid, const QString& nickname, const QString& highlight)
 {
-    if (uid.isNull())
-        return;
-    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
-    if (roster && roster->isUserInRoster(uid))
-        ViewControllerFactory::goChatViewController(uid, nickname, nav, false, highlight);
-    else
-        ViewControllerFactory::goTempChatViewController(uid, nickname, 0, nav, false, highlight);
+    ChattingEntrance::gotoSingleChattingViewController(nav, uid, nickname, highlight);
 }
 
 void AlarmsViewController::gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
     const std::shared_ptr<GroupEntity>& group, const QString& highlight)
 {
-    std::shared_ptr<GroupEntity> record = group;
-    if (!record) {
-        const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
-        record = groups ? groups->getGroupInfoByGid(gid) : nullptr;
-        if (!record)
-            return;
-    }
-    if (gid.isEmpty() || record->g_name().isEmpty())
-        return;
-    ViewControllerFactory::goGroupChattingViewController(nav, gid, record->g_name(), true, false, highlight);
+    ChattingEntrance::gotoGroupChattingViewController(nav, gid, group, highlight);
+}
+
+bool AlarmsViewController::isSilent(int alarmType, const QString& dataId)
+{
+    return AlarmRowState::isSilent(alarmType, dataId, AlarmRowState::liveSources());
+}
+
+void AlarmsViewController::setupTitleRightFlagInTableView(int alarmType, const QString& dataId, AlarmRowState& cell)
+{
+    AlarmRowState::setupTitleRightFlagInTableView(alarmType, dataId, cell);
 }
 
 void AlarmsViewController::didSelectRow(int row)
@@ -460,6 +516,54 @@ void AlarmsViewController::showSwipeMenu(int row)
     presentViewController(sheet, true);
 }
 
+void AlarmsViewController::onCustomMoreTap(QWidget* button)
+{
+    plusButton_ = button;
+    doMores();
+}
+
+void AlarmsViewController::doMores()
+{
+    static const QStringList icons { QStringLiteral("main_alarms_floatmenu_adduser"),
+        QStringLiteral("main_alarms_floatmenu_addgroup"), QStringLiteral("main_alarms_floatmenu_scan"),
+        QStringLiteral("ic_func_meeting") };
+    delete moreMenu_;
+    moreMenu_ = new QMenu(view());
+    moreMenu_->setObjectName(QStringLiteral("messages.moreMenu"));
+    moreMenu_->setAttribute(Qt::WA_DeleteOnClose);
+    moreMenu_->setStyleSheet(QStringLiteral("QMenu { background: white; border: none; padding: 0; }"));
+    const QStringList titles = moreMenuTitles();
+    QPointer<AlarmsViewController> weak(this);
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* entry = new QPushButton(titles[i]);
+        entry->setObjectName(QStringLiteral("messages.moreMenu.item%1").arg(i + 1));
+        entry->setFixedSize(150, 56);
+        entry->setFlat(true);
+        entry->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::image(icons.value(i), QSize(24, 24)))));
+        entry->setIconSize(QSize(24, 24));
+        entry->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; text-align: left; padding-left: 16px;"
+                                            " font-size: 15px; color: rgb(17, 17, 17); }"
+                                            "QPushButton:pressed { background: rgb(241, 242, 247); }"));
+        auto* action = new QWidgetAction(moreMenu_);
+        action->setDefaultWidget(entry);
+        moreMenu_->addAction(action);
+        QMenu* menu = moreMenu_;
+        connect(entry, &QPushButton::clicked, this, [weak, menu, i] {
+            menu->close();
+            if (weak)
+                weak->onMoreMenuItem(i + 1);
+        });
+    }
+    // Centred below the plus button, or above it when the screen has no room below.
+    QWidget* anchor = plusButton_ ? plusButton_.data() : view();
+    const QSize size = moreMenu_->sizeHint();
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - size.width() / 2, anchor->height()));
+    const QRect screen = view()->window()->geometry();
+    if (at.y() + size.height() > screen.bottom())
+        at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - size.height());
+    moreMenu_->popup(at);
+}
+
 QStringList AlarmsViewController::moreMenuTitles() const
 {
     return { text(QStringLiteral("add_friend")), text(QStringLiteral("create_group")), text(QStringLiteral("scan")),
@@ -470,10 +574,47 @@ void AlarmsViewController::onMoreMenuItem(int item)
 {
     if (item == 2)
         ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), QString());
+    else if (item == 3)
+        gotoQRCodeScan();
     else if (item == 4)
-        ViewControllerFactory::goMeetingViewController(navigationController());
+        gotoMeetingList();
     else
         RootViewController::onMoreMenuItem(item);
+}
+
+void AlarmsViewController::funcButtonClicked(int tag)
+{
+    switch (tag) {
+    case 100:
+        IMClientUi::current().showToastInfo(QStringLiteral("推荐"));
+        break;
+    case 101:
+        gotoMeetingList();
+        break;
+    case 102:
+        IMClientUi::current().showToastInfo(QStringLiteral("圈子"));
+        break;
+    case 103:
+        gotoQRCodeScan();
+        break;
+    default:
+        break;
+    }
+}
+
+void AlarmsViewController::gotoQRCodeScan()
+{
+    gotoScan();
+}
+
+void AlarmsViewController::gotoMeetingList()
+{
+    ViewControllerFactory::goMeetingViewController(navigationController());
+}
+
+void AlarmsViewController::doSearchFromBar()
+{
+    doSearch();
 }
 
 void AlarmsViewController::doContacts()
@@ -488,9 +629,26 @@ void AlarmsViewController::doAllRead()
         text(QStringLiteral("mark_all_read_confirm_title")), text(QStringLiteral("mark_all_read_confirm_msg")));
     QPointer<AlarmsViewController> weak(this);
     alert->addAction({ ui.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Destructive, [weak] {
-                          if (weak && weak->alarms_)
-                              weak->alarms_->resetAllFlagNum(true);
+                          if (!weak)
+                              return;
+                          weak->clearAllAlarmsAndBBSUnread();
+                          weak->clearUnreadFriendReqNum();
                       } });
     alert->addAction({ ui.localizedString(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
     presentViewController(alert, true);
+}
+
+void AlarmsViewController::clearAllAlarmsAndBBSUnread()
+{
+    if (!alarms_)
+        return;
+    alarms_->resetAllFlagNum(true);
+    alarms_->getBBSAlarmData().resetFlagNum();
+}
+
+void AlarmsViewController::clearUnreadFriendReqNum()
+{
+    if (const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider())
+        requests->clearUnreadCount(true);
+    UserDefaultsToolKits::setHasReadLatestFriendReqTimestamp(TimeTool::getIOSDefaultDate());
 }

@@ -13,12 +13,15 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QSet>
 
 class AlarmsListModel;
 class GroupEntity;
 class QLabel;
 class QListView;
+
 class QPushButton;
 
 class AlarmsViewController : public RootViewController {
@@ -35,6 +38,10 @@ public:
     static void gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
         const std::shared_ptr<GroupEntity>& group, const QString& highlight);
 
+    // The row's muted flag and its tag after the title, from the live settings.
+    static bool isSilent(int alarmType, const QString& dataId);
+    static void setupTitleRightFlagInTableView(int alarmType, const QString& dataId, AlarmRowState& cell);
+
     void didSelectRow(int row);
     QList<AlarmSwipeAction> swipeActionsForRow(int row) const;
     // Runs the action as its swipe button would; false when it was refused.
@@ -43,8 +50,22 @@ public:
     // Add friend, create group, scan and meetings.
     QStringList moreMenuTitles() const override;
     void onMoreMenuItem(int item) override;
+    // The plus button: the pop-up menu anchored at it.
+    void onCustomMoreTap(QWidget* button);
+    void doMores() override;
+    QMenu* moreMenu() const { return moreMenu_; }
+    // A title-bar button: the named image when it exists, else the system
+    // symbol drawn in (31, 41, 55); "•" when neither exists.
+    static QPushButton* createTopActionButtonWithImageName(
+        const QString& imageName, const QString& sfName, QWidget* parent);
     void doContacts();
     void doAllRead();
+    // A function button of the layout, by its tag (100 to 103).
+    void funcButtonClicked(int tag);
+    void gotoQRCodeScan();
+    void gotoMeetingList();
+    void doSearchFromBar();
+    void refreshUnreadNumOnTitle();
 
     QString currentHeaderTitleText() const;
     // Where the fixed title bar sits for a list scrolled to contentOffsetY
@@ -64,7 +85,11 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void initObservers();
+    void initDatas();
     void attachProvider();
+    void clearAllAlarmsAndBBSUnread();
+    void clearUnreadFriendReqNum();
     void refreshTable();
     void refreshNetworkStatusShow();
     void showSwipeMenu(int row);
@@ -74,12 +99,15 @@ private:
     AlarmsListModel* model_ = nullptr;
     QListView* tableView_ = nullptr;
     QWidget* searchBox_ = nullptr;
+    QPointer<QWidget> plusButton_;
+    QPointer<QMenu> moreMenu_;
     QWidget* fixedTitleBar_ = nullptr;
     bool pulling_ = false;
     QWidget* layoutTableEmptyHint_ = nullptr;
     QLabel* headerSectionTitleLabel_ = nullptr;
     std::shared_ptr<AlarmsProvider> alarms_;
     ObserverHandle alarmsDatasObserver_;
+    ObserverCallback networkStatusObserver_;
     // The world channel's fixed entry; this tab's layout has none, so it stays empty.
     std::unique_ptr<BBSAlarmUIWrapper> bbsAlarmUIWrapper_;
     QHash<QString, QImage> avatars_;

@@ -1,6 +1,7 @@
 #include "contacts/BBSAlarmUIWrapper.h"
 
 #include "contacts/AlarmIcons.h"
+#include "contacts/RowPainting.h"
 
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
@@ -48,9 +49,24 @@ void BBSAlarmUIWrapper::refreshData(const std::shared_ptr<AlarmDto>& entry)
     }
     if (views_.title)
         views_.title->setText(entry->title());
-    if (views_.message) {
-        views_.message->setTextFormat(Qt::PlainText);
-        views_.message->setText(entry->alarmContent());
+    if (QLabel* message = views_.message) {
+        message->setTextFormat(Qt::PlainText);
+        const QString content = entry->alarmContent();
+        if (EmojiUtil::codePattern().match(content).hasMatch()) {
+            // Face codes show as their pictures, in the label's own font.
+            const qreal dpr = message->devicePixelRatioF();
+            QPixmap line(message->size() * dpr);
+            line.setDevicePixelRatio(dpr);
+            line.fill(Qt::transparent);
+            QPainter p(&line);
+            p.setRenderHint(QPainter::Antialiasing);
+            rowpaint::drawPreview(&p, message->rect(), content, message->font(),
+                message->palette().color(QPalette::WindowText));
+            p.end();
+            message->setPixmap(line);
+        } else {
+            message->setText(content);
+        }
     }
     if (SWBadgeView* badge = views_.flagNum) {
         QFont font;

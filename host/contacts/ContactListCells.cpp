@@ -3,6 +3,7 @@
 #include "contacts/AlarmIcons.h"
 
 #include <QHash>
+#include <QMouseEvent>
 #include "contacts/RowPainting.h"
 
 #include <QPainter>
@@ -46,6 +47,40 @@ QColor PhoneContactInviteCell::badgeColorOf(const QString& name, const QString& 
     // A fixed seed: the colour must not change between runs.
     const quint32 sum = quint32(qHash(name, 0)) + quint32(qHash(phone, 0));
     return colours[sum & 7];
+}
+
+void PhoneContactInviteCell::configWithName(const QString& contactName, const QString& number)
+{
+    phoneNumber = number;
+    name = contactName.isEmpty() ? number : contactName;
+    phone = number;
+    initial = initialOf(contactName);
+    badgeColor = badgeColorOf(contactName, number);
+}
+
+void PhoneContactInviteCell::onInviteTapped() const
+{
+    if (onInvite)
+        onInvite(phoneNumber);
+}
+
+bool ContactListCells::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const ContactListRow row = index.data(RowRole).value<ContactListRow>();
+        if (mouse->button() == Qt::LeftButton && row.kind == ContactListRow::Invite
+            && PhoneContactInviteCell::inviteButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            PhoneContactInviteCell cell;
+            cell.onInvite = onInvite_;
+            cell.configWithName(row.contact.name, row.contact.phone);
+            inviteTapped_ = true;
+            cell.onInviteTapped();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 ContactListCells::ContactListCells(AvatarSource avatars, BadgeSource requestBadge, QObject* parent)
@@ -126,25 +161,26 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
         break;
     }
     case ContactListRow::Invite: {
+        PhoneContactInviteCell cell;
+        cell.configWithName(row.contact.name, row.contact.phone);
         p->fillRect(r, Qt::white);
         const QRect badge(r.left() + 16, r.top() + 10, 40, 40);
         p->setPen(Qt::NoPen);
-        p->setBrush(PhoneContactInviteCell::badgeColorOf(row.contact.name, row.contact.phone));
+        p->setBrush(cell.badgeColor);
         p->drawEllipse(badge);
         p->setFont(pixelFont(18, QFont::Medium));
         p->setPen(Qt::white);
-        p->drawText(badge, Qt::AlignCenter, PhoneContactInviteCell::initialOf(row.contact.name));
+        p->drawText(badge, Qt::AlignCenter, cell.initial);
         const QRect button = PhoneContactInviteCell::inviteButtonRect(r);
         const int textWidth = button.left() - 82;
         p->setFont(pixelFont(16));
         p->setPen(QColor(0x1C, 0x1C, 0x1E));
-        const QString name = row.contact.name.isEmpty() ? row.contact.phone : row.contact.name;
         p->drawText(QRect(r.left() + 70, r.top() + 11, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(p->font()).elidedText(name, Qt::ElideRight, textWidth));
+            QFontMetrics(p->font()).elidedText(cell.name, Qt::ElideRight, textWidth));
         p->setFont(pixelFont(12));
         p->setPen(QColor(0x8E, 0x8E, 0x93));
         p->drawText(QRect(r.left() + 70, r.top() + 33, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-            row.contact.phone);
+            cell.phone);
         p->setPen(QPen(QColor(0x00, 0x7A, 0xFF), 1.5));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(button).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);

@@ -9,9 +9,22 @@
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <utility>
 
-// The decisions of an address-book row.
+// An address-book row: what it shows of one contact, and its invite button,
+// which reports the number it shows now (a reused row: the latest contact).
 struct PhoneContactInviteCell {
+    QString initial;
+    QColor badgeColor;
+    QString name; // the name, or the number when there is none
+    QString phone;
+    QString phoneNumber;
+    std::function<void(const QString& phone)> onInvite;
+
+    void configWithName(const QString& contactName, const QString& number);
+    // The button's tap: onInvite with the number shown; nothing when unset.
+    void onInviteTapped() const;
+
     // The name's first character in capitals; "?" for no name.
     static QString initialOf(const QString& name);
     // One of eight colours, the same for the same name and number on every run.
@@ -30,8 +43,18 @@ public:
     ContactListCells(AvatarSource avatars, BadgeSource requestBadge, QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // What an address-book row's invite button does with its number.
+    void setOnInvite(std::function<void(const QString& phone)> onInvite) { onInvite_ = std::move(onInvite); }
+    // Whether the click just ended on an invite button (then it is no row tap).
+    bool takeInviteTap() { return std::exchange(inviteTapped_, false); }
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
 private:
+    std::function<void(const QString& phone)> onInvite_;
+    bool inviteTapped_ = false;
     AvatarSource avatars_;
     BadgeSource requestBadge_;
 };

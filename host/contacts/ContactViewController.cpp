@@ -19,6 +19,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 #include "ui/PullToRefresh.h"
 
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QListView>
 #include <QMouseEvent>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -116,21 +118,38 @@ void ContactViewController::initGUI()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The screen's own title bar: top inset + 44, a hairline along its bottom.
+    const int topInset = int(qMax<qreal>(0, BasicTool::getSafeAreaInsets_top()));
+    customNavBarHeight_ = topInset + 44;
     auto* bar = new QWidget(root);
     bar->setObjectName(QStringLiteral("contacts.titleBar"));
-    bar->setFixedHeight(44);
+    bar->setFixedHeight(customNavBarHeight_);
+    bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("background: #EDEDED;"));
-    auto* barRow = new QHBoxLayout(bar);
+    auto* barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(0, topInset, 0, 0);
+    barColumn->setSpacing(0);
+    auto* barRow = new QHBoxLayout;
     barRow->setContentsMargins(0, 0, 0, 0);
-    backButton_ = new QPushButton(QStringLiteral("‹"), bar);
+    barColumn->addLayout(barRow, 1);
+    // Along the bar's bottom, over its buttons: 0.33 points is one device
+    // pixel on the densest screens, one pixel here.
+    titleBarLine_ = new QWidget(bar);
+    titleBarLine_->setObjectName(QStringLiteral("contacts.titleBar.line"));
+    titleBarLine_->setAttribute(Qt::WA_StyledBackground);
+    titleBarLine_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 20);"));
+    bar->installEventFilter(this);
+    backButton_ = new QPushButton(bar);
     backButton_->setObjectName(QStringLiteral("contacts.backButton"));
     backButton_->setFixedSize(60, 44);
     backButton_->setFlat(true);
+    backButton_->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::symbol(QStringLiteral("chevron.left"), 18, Qt::black))));
+    backButton_->setIconSize(QSize(18, 18));
     // The title stays centred (60 in from each side) with the button hidden.
     QSizePolicy keepPlace = backButton_->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     backButton_->setSizePolicy(keepPlace);
-    backButton_->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 28px; color: black; }"));
+    backButton_->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding-left: 8px; }"));
     connect(backButton_, &QPushButton::clicked, this, [this] {
         if (navigationController())
             navigationController()->popViewController(true);
@@ -157,30 +176,35 @@ void ContactViewController::initGUI()
     connect(more, &QPushButton::clicked, this, [this, more] { doOpenMoreFunctions(more); });
     column->addWidget(bar);
 
-    auto* searchRow = new QHBoxLayout;
+    // The search field heads the list and scrolls with it.
+    auto* searchStrip = new QWidget;
+    searchStrip->setObjectName(QStringLiteral("contacts.searchStrip"));
+    searchStrip->setFixedHeight(44);
+    searchStrip->setAttribute(Qt::WA_StyledBackground);
+    searchStrip->setStyleSheet(QStringLiteral("background: white;"));
+    auto* searchRow = new QHBoxLayout(searchStrip);
     searchRow->setContentsMargins(8, 6, 8, 6);
-    searchField_ = new QLineEdit(root);
+    searchField_ = new QLineEdit(searchStrip);
     searchField_->setObjectName(QStringLiteral("contacts.searchField"));
     searchField_->setPlaceholderText(QStringLiteral("搜索好友或通讯录"));
     searchField_->setFixedHeight(32);
     searchField_->setStyleSheet(
         QStringLiteral("QLineEdit { background: #F2F2F7; border: none; border-radius: 8px; padding: 0 8px; }"));
-    searchCancel_ = new QPushButton(QStringLiteral("取消"), root);
+    searchCancel_ = new QPushButton(QStringLiteral("取消"), searchStrip);
     searchCancel_->setObjectName(QStringLiteral("contacts.searchCancel"));
     searchCancel_->setFlat(true);
     searchCancel_->hide();
     searchRow->addWidget(searchField_, 1);
     searchRow->addWidget(searchCancel_);
-    column->addLayout(searchRow);
-    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        searchCancel_->show();
-        performSearch(text);
-    });
+    searchField_->installEventFilter(this);
+    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) { performSearch(text); });
+    // The keyboard's search key only ends editing; the result stays.
+    connect(searchField_, &QLineEdit::returnPressed, searchField_, [this] { searchField_->clearFocus(); });
     connect(searchCancel_, &QPushButton::clicked, this, [this] {
         const QSignalBlocker block(searchField_);
         searchField_->clear();
-        searchField_->clearFocus();
         searchCancel_->hide();
+        searchField_->clearFocus();
         clearSearch();
     });
 
@@ -199,17 +223,27 @@ void ContactViewController::initGUI()
     tableView_->setObjectName(QStringLiteral("contacts.list"));
     tableView_->setStyleSheet(QStringLiteral("QListView { border: none; background: white; }"));
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    tableView_->setModel(model_);
     QPointer<ContactViewController> weak(this);
-    tableView_->setItemDelegate(new ContactListCells(
+    auto* cells = new ContactListCells(
         [weak](const FriendCellDTO& cell) { return weak ? weak->avatarFor(cell) : QImage(); },
         [] {
             const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
             const int count = requests ? requests->getUnreadCount() : 0;
             return count < 1 ? QString() : BasicTool::getBadgeViewString(count);
         },
-        tableView_));
-    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) { didSelectRow(index.row()); });
+        tableView_);
+    cells->setOnInvite([weak](const QString& phone) {
+        if (weak)
+            weak->sendInviteSMSToPhone(phone);
+    });
+    ListHeaderRow::install(tableView_, model_, cells, searchStrip);
+    connect(tableView_, &QListView::clicked, this, [this, cells](const QModelIndex& index) {
+        // The invite button has had the tap.
+        if (cells->takeInviteTap())
+            return;
+        if (const int row = ListHeaderRow::sourceRow(index); row >= 0)
+            didSelectRow(row);
+    });
     new PullToRefresh(tableView_, [weak] {
         if (weak)
             weak->handlePullToRefresh();
@@ -248,9 +282,13 @@ void ContactViewController::viewWillAppear(bool animated)
                 Log::warn(QStringLiteral("【ContactViewController】好友上下线状态变动观察者收到传递过来的data==nil！"));
                 return;
             }
-            Log::info((values.at(1).toString() == u'1' ? QStringLiteral("【ContactViewController】好友%1(%2)上线了！")
-                                                       : QStringLiteral("【ContactViewController】好友%1(%2)下线了。"))
-                    .arg(values.at(0).toString(), values.at(2).toString()));
+            const QString status = values.at(1).toString();
+            if (status == u'1')
+                Log::info(QStringLiteral("【ContactViewController】好友%1(%2)上线了！")
+                              .arg(values.at(0).toString(), values.at(2).toString()));
+            else if (status == u'0')
+                Log::info(QStringLiteral("【ContactViewController】好友%1(%2)下线了。")
+                              .arg(values.at(0).toString(), values.at(2).toString()));
             weak->tableView_->viewport()->update();
         });
     }
@@ -342,7 +380,7 @@ void ContactViewController::scrollToIndexTitle(int i)
     for (int row = 0; row < model_->rowCount(); ++row) {
         const ContactListRow r = model_->rowAt(row);
         if (r.kind == ContactListRow::LetterHeader && r.letter == titles.at(i)) {
-            tableView_->scrollTo(model_->index(row), QAbstractItemView::PositionAtTop);
+            tableView_->scrollTo(ListHeaderRow::viewIndex(tableView_, row), QAbstractItemView::PositionAtTop);
             return;
         }
     }
@@ -576,4 +614,17 @@ void ContactViewController::doOpenMoreFunctions(QWidget* anchor)
     });
     QWidget* at = anchor ? anchor : view();
     moreMenu_->popup(at->mapToGlobal(QPoint(0, at->height())));
+}
+
+bool ContactViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Editing begins: the cancel button comes.
+    if (watched == searchField_ && event->type() == QEvent::FocusIn)
+        searchCancel_->show();
+    if (titleBarLine_ && watched == titleBarLine_->parent() && event->type() == QEvent::Resize) {
+        auto* bar = titleBarLine_->parentWidget();
+        titleBarLine_->setGeometry(0, bar->height() - 1, bar->width(), 1);
+        titleBarLine_->raise();
+    }
+    return RootViewController::eventFilter(watched, event);
 }

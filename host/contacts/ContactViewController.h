@@ -64,6 +64,7 @@ public:
     int indexBuilds() const { return indexBuilds_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -79,6 +80,8 @@ private:
     QLineEdit* searchField_ = nullptr;
     QPushButton* searchCancel_ = nullptr;
     QPushButton* backButton_ = nullptr;
+    int customNavBarHeight_ = 44;
+    QWidget* titleBarLine_ = nullptr;
     QLabel* footer_ = nullptr;
     QWidget* index_ = nullptr;
     QVBoxLayout* indexColumn_ = nullptr;

@@ -1,6 +1,6 @@
 #include "contacts/GroupInfoScreen.h"
 
-#include "contacts/GroupChatHistory.h"
+#include "chat/ChatInfoViewController.h"
 
 #include "app/AppDelegate.h"
 #include "im/base/AlarmDto.h"
@@ -215,7 +215,7 @@ void GroupInfoScreen::clickInvite()
 void GroupInfoScreen::clickSearhHistory()
 {
     if (groupInfoForInit_)
-        GroupChatHistory::searhHistory(navigationController(), kGroupSearchType, groupInfoForInit_->g_id());
+        ChatInfoViewController::searhHistory(navigationController(), kGroupSearchType, groupInfoForInit_->g_id());
 }
 
 void GroupInfoScreen::clickClearHistory()
@@ -224,7 +224,7 @@ void GroupInfoScreen::clickClearHistory()
     confirm(QStringLiteral("确定清空本群的聊天记录吗？"), QStringLiteral("确认清空"),
         [weak] {
             if (weak && weak->groupInfoForInit_)
-                GroupChatHistory::clearHistory(AlarmDto::GroupChat, weak->groupInfoForInit_->g_id(), weak->view());
+                ChatInfoViewController::clearHistory(AlarmDto::GroupChat, weak->groupInfoForInit_->g_id(), weak->view());
         },
         clearHistoryCancelTitle());
 }

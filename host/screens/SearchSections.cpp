@@ -1,5 +1,7 @@
 #include "screens/SearchSections.h"
 
+#include "screens/ChattingEntrance.h"
+
 #include "screens/SearchViewController.h"
 #include "screens/ViewControllerFactory.h"
 
@@ -96,8 +98,8 @@ void FriendsContent::doClickImpl(SearchViewController* screen, const SearchRecor
 {
     if (!record.user || !screen)
         return;
-    ViewControllerFactory::goChatViewController(record.user->user_uid(), record.user->getNickNameWithRemark(),
-                                                screen->navigationController(), false, QString());
+    ChattingEntrance::gotoSingleChattingViewController(
+        screen->navigationController(), record.user->user_uid(), record.user->getNickNameWithRemark(), QString());
 }
 
 // ---- groups
@@ -132,8 +134,8 @@ void GroupsContent::doClickImpl(SearchViewController* screen, const SearchRecord
 {
     if (!record.group || !screen)
         return;
-    ViewControllerFactory::goGroupChattingViewController(screen->navigationController(), record.group->g_id(),
-                                                         record.group->g_name(), true, false, QString());
+    ChattingEntrance::gotoGroupChattingViewController(
+        screen->navigationController(), record.group->g_id(), record.group, QString());
 }
 
 // ---- message summaries
@@ -227,20 +229,19 @@ namespace {
 
 void openChat(NavigationController* nav, const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fp)
 {
-    if (chat->chatType == 1) {
-        const auto groups = IMProviders::groups();
-        const auto group = groups ? groups->getGroupInfoByGid(chat->dataId) : nullptr;
-        ViewControllerFactory::goGroupChattingViewController(nav, chat->dataId, group ? group->g_name() : chat->dataId,
-                                                             true, false, fp);
+    if (chat->chatType != 0) {
+        ChattingEntrance::gotoGroupChattingViewController(nav, chat->dataId, nullptr, fp);
         return;
     }
-    if (const auto user = friendOf(chat->dataId)) {
-        ViewControllerFactory::goChatViewController(chat->dataId, user->getNickNameWithRemark(), nav, false, fp);
-        return;
+    const auto friends = IMProviders::friends();
+    QString name;
+    if (friends && friends->isUserInRoster2(chat->dataId)) {
+        const auto user = friendOf(chat->dataId);
+        name = user ? user->getNickNameWithRemark() : chat->dataId;
+    } else {
+        name = MsgSummaryContent::tryGetGustNickname(chat->dataId, QString());
     }
-    ViewControllerFactory::goTempChatViewController(chat->dataId,
-                                                    MsgSummaryContent::tryGetGustNickname(chat->dataId, QString()), 0,
-                                                    nav, false, fp);
+    ChattingEntrance::gotoSingleChattingViewController(nav, chat->dataId, name, fp);
 }
 
 } // namespace

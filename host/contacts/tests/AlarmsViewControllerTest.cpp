@@ -6,12 +6,19 @@
 #include "contacts/AlarmRowState.h"
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/GroupInfoViewControllerV2.h"
+#include "contacts/SwitchButton.h"
 
 #include "app/HostNavigationController.h"
+#include "app/IMClientManagerBridge.h"
 #include "chat/ChatViewController.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/client/IMClientManager.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "im/providers/GroupsProvider.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/store/MsgBody4Guest.h"
@@ -19,12 +26,16 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -64,7 +75,7 @@ protected:
     void tapRow(int row)
     {
         QListView* list = tab->tableView();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(tab->model()->index(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(ListHeaderRow::viewIndex(list, row)).center());
         settle();
     }
 
@@ -119,7 +130,7 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     EXPECT_EQ(groupState.prefix, QStringLiteral("[1条]"));
     // Avatars come from the file servlets; placeholders until they arrive.
     const auto avatarColour = [&](int row) {
-        const QRect rect = tab->tableView()->visualRect(tab->model()->index(row));
+        const QRect rect = tab->tableView()->visualRect(ListHeaderRow::viewIndex(tab->tableView(), row));
         return tab->tableView()->viewport()->grab().toImage().pixelColor(rect.left() + 37, rect.top() + 37);
     };
     EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
@@ -218,7 +229,7 @@ TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
 
     // A press on a row offers its actions, innermost first.
     QListView* list = tab->tableView();
-    emit list->customContextMenuRequested(list->visualRect(tab->model()->index(1)).center());
+    emit list->customContextMenuRequested(list->visualRect(ListHeaderRow::viewIndex(list, 1)).center());
     auto* sheet = qobject_cast<AlertController*>(window->topMostViewController());
     ASSERT_TRUE(sheet);
     QStringList titles;
@@ -234,9 +245,42 @@ TEST_F(MessagesTab, TheSwipeMenuAndMarkAllRead)
     tab->doAllRead();
     auto* confirm = qobject_cast<AlertController*>(window->topMostViewController());
     ASSERT_TRUE(confirm);
+    const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
+    requests->setUnreadCount(3, false);
     confirm->triggerAction(0);
     settle();
     EXPECT_EQ(alarms()->getTotalFlagNum(), 0);
+    EXPECT_EQ(requests->getUnreadCount(), 0) << "the friend requests count as read too";
+    EXPECT_GT(UserDefaultsToolKits::getHasReadLatestFriendReqTimestamp(), 0);
+}
+
+TEST_F(MessagesTab, TheTabBadgeFollowsAChatMutedInGroupInformation)
+{
+    loginMe();
+    openTab();
+    // What the main tabs show: the total they read when asked to recount.
+    int badge = -1;
+    QObject mainTabs;
+    NotificationCenterFactory::refreshMainPageTotalUnread_ADD(
+        &mainTabs, [&](const Notification&) { badge = IMClientManagerBridge().totalUnreadCount(); });
+    friendSays(kFriend, QStringLiteral("one"));
+    const QString parent = FakeImServer::newFingerPrint();
+    peer(kFriend).sendCommonData("0", groupBody(kFriend, kGroup, "in the group", parent), 44, true, parent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getTotalFlagNum() == 2; }));
+    const auto group = IMClientManager::sharedInstance().getGroupsProvider()->getGroupInfoByGid(kGroup);
+    ASSERT_TRUE(group);
+
+    auto* info = new GroupInfoViewControllerV2(group);
+    nav->pushViewController(info, false);
+    settle();
+    auto* tone = info->view()->findChild<SwitchButton*>(QStringLiteral("groupInfoV2.msgTone"));
+    ASSERT_TRUE(tone);
+    tone->click();
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(badge, 1) << "the muted group no longer counts once the tab is back";
+    EXPECT_TRUE(tab->title().isEmpty()) << "the title bar carries the name, not the navigation item";
+    NotificationCenterFactory::refreshMainPageTotalUnread_REMOVE(&mainTabs);
 }
 
 TEST_F(MessagesTab, ATabMadeBeforeTheIMSideStartedFollowsItsListOnTheNextAppearance)
@@ -285,4 +329,62 @@ TEST_F(MessagesTab, PullingTheListDownTakesTheTitleBarAlong)
     EXPECT_EQ(bar->geometry().top(), 0);
     EXPECT_EQ(list->geometry().top(), listTop);
     EXPECT_EQ(nav->topViewController(), tab) << "a drag is no tap";
+}
+
+TEST_F(MessagesTab, TheSearchBoxScrollsWithTheListAndThePlusMenuPopsUpAtItsButton)
+{
+    loginMe();
+    openTab();
+    for (int i = 0; i < 12; ++i)
+        alarms()->addSingleChatMessageAlarm(QString::number(800000 + i), QStringLiteral("P%1").arg(i),
+            QStringLiteral("hi"), 1, QDateTime(), AlarmDto::StrangerChat);
+    settle();
+    QListView* list = tab->tableView();
+    auto* strip = list->viewport()->findChild<QWidget*>(QStringLiteral("messages.searchStrip"));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->height(), 60);
+    EXPECT_EQ(strip->y(), 0);
+    EXPECT_EQ(list->visualRect(ListHeaderRow::viewIndex(list, 0)).top(), 60) << "the first chat sits under the box";
+    list->verticalScrollBar()->setValue(40);
+    settle();
+    EXPECT_EQ(strip->y(), -40) << "the box scrolls away with the rows";
+    list->verticalScrollBar()->setValue(0);
+    settle();
+
+    auto* plus = tab->fixedTitleBar()->findChild<QPushButton*>(QStringLiteral("messages.plusButton"));
+    ASSERT_TRUE(plus);
+    EXPECT_TRUE(plus->text().isEmpty()) << "a drawn symbol, no sign";
+    EXPECT_FALSE(plus->icon().isNull());
+    plus->click();
+    settle();
+    QPointer<QMenu> menu = tab->moreMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->isVisible());
+    auto* meeting = menu->findChild<QPushButton*>(QStringLiteral("messages.moreMenu.item4"));
+    ASSERT_TRUE(meeting);
+    EXPECT_EQ(meeting->size(), QSize(150, 56));
+    EXPECT_EQ(meeting->text(), QStringLiteral("会议"));
+    const QPoint plusCentre = plus->mapToGlobal(plus->rect().center());
+    EXPECT_NEAR(menu->geometry().center().x(), plusCentre.x(), 2) << "centred on the button";
+    EXPECT_GE(menu->geometry().top(), plus->mapToGlobal(QPoint(0, plus->height())).y());
+    testsupport::screenshot(menu, QStringLiteral("messages-plus-menu"));
+    auto* scan = menu->findChild<QPushButton*>(QStringLiteral("messages.moreMenu.item3"));
+    scan->click();
+    settle();
+    EXPECT_FALSE(menu && menu->isVisible());
+    EXPECT_NE(nav->topViewController(), tab) << "the scan entry opens the scanner";
+}
+
+TEST_F(MessagesTab, TheFunctionButtonsByTheirTags)
+{
+    loginMe();
+    openTab();
+    tab->funcButtonClicked(100);
+    tab->funcButtonClicked(102);
+    tab->funcButtonClicked(104);
+    EXPECT_EQ(ui.toasts, (QStringList { "info:推荐", "info:圈子" })) << "other tags do nothing";
+    EXPECT_EQ(nav->topViewController(), tab);
+    tab->funcButtonClicked(101);
+    settle();
+    EXPECT_NE(nav->topViewController(), tab) << "the meetings open";
 }

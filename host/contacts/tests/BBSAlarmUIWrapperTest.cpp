@@ -37,6 +37,21 @@ TEST(BBSAlarmUIWrapper, BadgeFollowsTheCountAndTheMutePictureTheTone)
     EXPECT_EQ(views.flagNum->x() + views.flagNum->width(), 43);
     EXPECT_EQ(views.title->text(), QStringLiteral("世界频道"));
     EXPECT_EQ(views.message->textFormat(), Qt::PlainText);
+    EXPECT_EQ(views.message->text(), QStringLiteral("<b>hi</b>")) << "peer text is never markup";
+    // A face code shows as its picture.
+    views.message->resize(200, 20);
+    entry->setAlarmContent(QStringLiteral("[/smile] hi"));
+    wrapper.refreshData(entry);
+    EXPECT_TRUE(views.message->text().isEmpty());
+    const QImage shown = views.message->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    bool coloured = false;
+    for (int x = 0; x < 20 && !coloured; ++x)
+        for (int y = 0; y < shown.height() && !coloured; ++y) {
+            const QColor c = shown.pixelColor(x, y);
+            coloured = c.alpha() > 0 && (c.red() != c.green() || c.green() != c.blue());
+        }
+    EXPECT_TRUE(coloured) << "the face's picture, not its code in grey text";
     wrapper.refreshData(nullptr);
     EXPECT_EQ(views.flagNum->badgeValue(), QStringLiteral("3"));
 

@@ -10,11 +10,15 @@
 #include "harness/TestSupport.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
+#include "im/client/IMClientManager.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/ListHeaderRow.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -149,6 +153,19 @@ TEST(ContactListData, AddressBookRecordsAndTheirBadges)
     EXPECT_EQ(PhoneContactInviteCell::initialOf(QStringLiteral("ann")), QStringLiteral("A"));
     EXPECT_EQ(PhoneContactInviteCell::initialOf(QStringLiteral("张三")), QStringLiteral("张"));
     EXPECT_EQ(PhoneContactInviteCell::badgeColorOf("Ann", "1"), PhoneContactInviteCell::badgeColorOf("Ann", "1"));
+    // A reused cell shows, and its button reports, the contact it shows now.
+    QStringList invited;
+    PhoneContactInviteCell cell;
+    cell.onInviteTapped(); // no block yet: nothing
+    cell.onInvite = [&](const QString& phone) { invited << phone; };
+    cell.configWithName(QStringLiteral("ann"), QStringLiteral("5550101"));
+    EXPECT_EQ(cell.initial, QStringLiteral("A"));
+    cell.configWithName(QString(), QStringLiteral("5550199"));
+    EXPECT_EQ(cell.name, QStringLiteral("5550199"));
+    EXPECT_EQ(cell.phone, QStringLiteral("5550199"));
+    EXPECT_EQ(cell.initial, QStringLiteral("?"));
+    cell.onInviteTapped();
+    EXPECT_EQ(invited, QStringList { QStringLiteral("5550199") });
     const QRect button = PhoneContactInviteCell::inviteButtonRect(QRect(0, 0, 375, 60));
     EXPECT_EQ(button, QRect(299, 15, 60, 30));
 }
@@ -170,11 +187,16 @@ protected:
     }
     ContactViewController* open()
     {
+        // Opened from the Messages tab, as the contacts button does: on that
+        // stack the host's bar stays hidden and the screen draws its own.
         window = std::make_unique<ApplicationWindow>();
-        screen = new ContactViewController;
-        nav = new HostNavigationController(screen);
+        auto* messages = new ViewController;
+        messages->setProperty("screenClassName", QStringLiteral("AlarmsViewController"));
+        nav = new HostNavigationController(messages);
         window->setRootViewController(nav);
         window->show();
+        screen = new ContactViewController;
+        nav->pushViewController(screen, false);
         settle();
         return screen;
     }
@@ -203,7 +225,14 @@ TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
     ASSERT_TRUE(testsupport::runUntil([&] { return screen->data().footerText() == QStringLiteral("2个好友"); }));
     ASSERT_TRUE(testsupport::runUntil([&] { return rowOf(ContactListRow::Invite) >= 0; }));
     EXPECT_EQ(screen->view()->findChild<QLabel*>("contacts.footer")->text(), QStringLiteral("2个好友"));
-    EXPECT_TRUE(screen->view()->findChild<QPushButton*>("contacts.backButton")->isHidden()) << "root: no back";
+    auto* back = screen->view()->findChild<QPushButton*>("contacts.backButton");
+    EXPECT_FALSE(back->isHidden()) << "pushed: a back button";
+    EXPECT_TRUE(back->text().isEmpty()) << "a drawn chevron, no sign";
+    EXPECT_EQ(screen->view()->findChild<QWidget*>("contacts.titleBar")->height(), 44);
+    EXPECT_TRUE(nav->isNavigationBarHidden()) << "no second, empty bar over the screen's own";
+    auto* strip = screen->tableView()->viewport()->findChild<QWidget*>("contacts.searchStrip");
+    ASSERT_TRUE(strip) << "the search field heads the list";
+    EXPECT_EQ(strip->height(), 44);
     EXPECT_EQ(screen->view()->findChild<QPushButton*>("contacts.index.0")->text(), QStringLiteral("\u2191"));
     testsupport::screenshot(window->contentView(), QStringLiteral("contact-list"));
 
@@ -211,9 +240,19 @@ TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
     screen->didSelectRow(rowOf(ContactListRow::Friend, kFriend));
     ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("friend:" + kFriend); }));
 
-    // An invitation row composes a text to its number.
+    // An invitation row composes a text to its number; its button too, once.
     screen->didSelectRow(rowOf(ContactListRow::Invite, "5550199"));
     ASSERT_EQ(book.texts.size(), 1);
+    {
+        QListView* list = screen->tableView();
+        const QRect row = list->visualRect(ListHeaderRow::viewIndex(list, rowOf(ContactListRow::Invite, "5550101")));
+        ASSERT_TRUE(row.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PhoneContactInviteCell::inviteButtonRect(row).center());
+        settle();
+        ASSERT_EQ(book.texts.size(), 2) << "the button's tap is not a row tap as well";
+        EXPECT_TRUE(book.texts.last().startsWith(QStringLiteral("5550101|")));
+        book.texts.removeLast();
+    }
     EXPECT_TRUE(book.texts.first().startsWith(QStringLiteral("5550199|嗨！我在用 Tolvana")));
     book.canText = false;
     screen->didSelectRow(rowOf(ContactListRow::Invite, "5550199"));
@@ -223,13 +262,35 @@ TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
     alert->triggerAction(0);
     settle();
 
-    // Typing searches; cancel brings the full list back.
+    // Editing brings the cancel button; typing searches; the search key only
+    // ends editing; cancel brings the full list back.
     auto* field = screen->view()->findChild<QLineEdit*>("contacts.searchField");
+    auto* cancel = screen->view()->findChild<QPushButton*>("contacts.searchCancel");
+    EXPECT_TRUE(cancel->isHidden());
+    QFocusEvent editing(QEvent::FocusIn);
+    QCoreApplication::sendEvent(field, &editing);
+    EXPECT_FALSE(cancel->isHidden());
     field->setText(QStringLiteral("otto"));
-    EXPECT_EQ(screen->tableView()->model()->rowCount(), 2);
-    screen->view()->findChild<QPushButton*>("contacts.searchCancel")->click();
+    EXPECT_EQ(screen->data().rows().size(), 2);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(screen->data().isSearching()) << "the result stays";
+    cancel->click();
+    EXPECT_TRUE(cancel->isHidden());
     EXPECT_FALSE(screen->data().isSearching());
     EXPECT_TRUE(field->text().isEmpty());
+
+    // Live marks: only "0" is logged as going offline.
+    {
+        testsupport::LogCapture log;
+        const auto live = IMClientManager::sharedInstance().getLiveStatusChangeObs();
+        ASSERT_TRUE(live);
+        live({}, QVariantList { "Fay", "1", kFriend });
+        live({}, QVariantList { "Fay", "2", kFriend });
+        EXPECT_TRUE(log.contains(QStringLiteral("好友Fay(%1)上线了！").arg(kFriend)));
+        EXPECT_FALSE(log.contains(QStringLiteral("下线了")));
+        live({}, QVariantList { "Fay", "0", kFriend });
+        EXPECT_TRUE(log.contains(QStringLiteral("好友Fay(%1)下线了。").arg(kFriend)));
+    }
 
     // A remark rebuilds the index under the new name.
     int builds = screen->indexBuilds();

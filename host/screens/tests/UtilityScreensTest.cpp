@@ -1,3 +1,4 @@
+#include "screens/ChattingEntrance.h"
 #include "screens/DiscoverViewController.h"
 #include "screens/PlaceholderViewController.h"
 #include "screens/QQLBXScanViewController.h"
@@ -21,6 +22,7 @@
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/LocationMeta.h"
+#include "im/store/MsgSummaryContentDTO.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "media/QrCode.h"
@@ -249,6 +251,36 @@ TEST_F(UtilityScreensTest, ChatEntriesReturnToAnOpenChatOfTheSameKind)
     EXPECT_EQ(top(), "GroupChattingViewController");
     F::goChatViewController(QString(), "x", nav, false, QString());
     EXPECT_EQ(nav->viewControllers().size(), 3);
+}
+
+TEST_F(UtilityScreensTest, SearchResultsOpenChatsOnlyWhereTheTabWould)
+{
+    friends->putFriends(QList<std::shared_ptr<UserEntity>> { user("7", "Alice") });
+    groups->putGroups({ group("g1", "Alpine club") });
+    const int depth = int(nav->viewControllers().size());
+
+    // Without a uid, or for a group the list does not know, nothing opens.
+    ChattingEntrance::gotoSingleChattingViewController(nav, QString(), "x", QString());
+    ChattingEntrance::gotoGroupChattingViewController(nav, "g-gone", nullptr, QString());
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+    ChattingEntrance::gotoSingleChattingViewController(nav, "7", "Alice", QString());
+    EXPECT_EQ(top(), "ChatViewController");
+    ChattingEntrance::gotoSingleChattingViewController(nav, "99", "guest", QString());
+    EXPECT_EQ(top(), "TempChatViewController");
+    nav->popToRootViewController(false);
+
+    // A message summary of a group that has gone opens nothing; the known
+    // group's summary, asked after it, opens once both loads have run.
+    const auto summary = [](int chatType, const QString& id) {
+        auto dto = std::make_shared<MsgSummaryContentDTO>();
+        dto->chatType = chatType;
+        dto->dataId = id;
+        return dto;
+    };
+    MsgSummaryContent::toChattingPage(nav, window.contentView(), summary(1, "g-gone"), "fp-a");
+    MsgSummaryContent::toChattingPage(nav, window.contentView(), summary(1, "g1"), "fp-b");
+    ASSERT_TRUE(testsupport::runUntil([&] { return top() == "GroupChattingViewController"; }));
+    EXPECT_EQ(nav->viewControllers().size(), depth + 1);
 }
 
 TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
