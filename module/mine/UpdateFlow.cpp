@@ -92,6 +92,9 @@ UpdateFlow::~UpdateFlow()
     if (cancelToken_) {
         Log::info(QStringLiteral("页面退出，取消下载"));
         dropRequest();
+        // A part-downloaded package can never be finished: it does not stay in the temporary folder.
+        if (target_)
+            QFile::remove(target_->fileName());
     }
     dialog_ = nullptr;
     isDialogShowing_ = false;
@@ -328,15 +331,25 @@ void UpdateFlow::updateDownloadState(const std::function<void()>& change)
 
 void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QString& versionCode)
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/update_") + versionCode + QLatin1Char('_')
-        + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".apk");
-    target_ = new QFile(path, this);
+    // The temporary folder is shared: a file another download made in the same
+    // millisecond is never opened over; the next millisecond's name is taken.
+    qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    const auto pathAt = [&](qint64 ms) {
+        return QDir::tempPath() + QStringLiteral("/update_") + versionCode + QLatin1Char('_') + QString::number(ms)
+            + QStringLiteral(".apk");
+    };
+    target_ = new QFile(pathAt(stamp), this);
     const shell::AppStrings s = shell::S(page_);
     updateDownloadState([&] {
         downloadStatus_ = s.preparingDownload();
         downloadProgress_ = 0;
     });
-    if (!target_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    bool opened = target_->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    for (int tries = 0; !opened && target_->exists() && tries < 100; ++tries) {
+        target_->setFileName(pathAt(++stamp));
+        opened = target_->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!opened) {
         updateDownloadState([&] {
             downloadStatus_ = s.downloadFailed() + QStringLiteral(": ") + target_->errorString();
             isDownloading_ = false;

@@ -5,11 +5,14 @@
 #include "mine/UpdateFlow.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using minetest::kMine;
 using minetest::MineScreen;
@@ -110,7 +113,23 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
 {
     UpdateScreen s;
     s.open();
+    // Files another download left in the shared temporary folder under the
+    // names of the coming milliseconds are neither opened over nor used.
+    QStringList others;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (qint64 ms = now; ms < now + 60; ++ms) {
+        QFile other(QDir::tempPath() + QStringLiteral("/update_110_%1.apk").arg(ms));
+        if (other.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            other.write("another download");
+            others << other.fileName();
+        }
+    }
     s.startDownload();
+    for (const QString& name : others) {
+        QFile other(name);
+        EXPECT_TRUE(other.open(QIODevice::ReadOnly) && other.readAll() == "another download") << name.toStdString();
+        other.remove();
+    }
     EXPECT_TRUE(s.flow()->downloadComplete()) << s.flow()->downloadStatus().toStdString();
     EXPECT_EQ(s.text("update.status"), s.inEngine([] { return shell::S().downloadReadyToInstall(); }));
     EXPECT_EQ(s.find<QPushButton>("update.action")->text(), s.inEngine([] { return shell::S().installNow(); }));
@@ -206,6 +225,13 @@ TEST(UpdateFlow, ShowsWhatTheHostAnswers)
 
 TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
 {
+    // A temporary folder of this test's own, so that only this download's file is in it.
+    const QString ownTemp = QDir(testsupport::home()).filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(ownTemp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", ownTemp.toLocal8Bit());
+    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+    ASSERT_EQ(QDir::tempPath(), ownTemp);
     UpdateScreen s;
     s.updateHttp.setFailure(s.updates.packagePath(), fakehttp::Failure::Stall);
     s.open();
@@ -214,7 +240,12 @@ TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
     s.find<QPushButton>("update.now")->click();
     ASSERT_TRUE(s.until([&] { return s.updateHttp.requestCount(s.updates.packagePath()) == 1; }, 2000));
     EXPECT_TRUE(s.flow()->isDownloading());
+    const auto partial = [] { return QDir::temp().entryList({ QStringLiteral("update_110_*.apk") }, QDir::Files); };
+    const QStringList before = partial();
+    ASSERT_EQ(before.size(), 1);
     s.root->popToHome();
     s.until([] { return false; }, 20);
     EXPECT_EQ(s.root->depth(), 1) << "the mine screen has gone without a crash";
+    for (const QString& name : before)
+        EXPECT_FALSE(partial().contains(name)) << "the part-downloaded package is removed: " << name.toStdString();
 }
