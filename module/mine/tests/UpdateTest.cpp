@@ -12,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using minetest::kMine;
 using minetest::MineScreen;
@@ -107,14 +106,30 @@ struct UpdateScreen : MineScreen {
     }
 };
 
+// Points the temporary folder at a folder of this test's own while it lives,
+// so that what a download leaves there is this test's alone.
+struct OwnTempFolder {
+    QString path = QDir(testsupport::home()).filePath(QStringLiteral("tmp"));
+    QByteArray old = qgetenv("TMPDIR");
+    OwnTempFolder()
+    {
+        QDir().mkpath(path);
+        qputenv("TMPDIR", path.toLocal8Bit());
+    }
+    ~OwnTempFolder() { qputenv("TMPDIR", old); }
+    QStringList packages() const { return QDir(path).entryList({ QStringLiteral("update_110_*.apk") }, QDir::Files); }
+};
+
 } // namespace
 
 TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
 {
+    const OwnTempFolder temp;
+    ASSERT_EQ(QDir::tempPath(), temp.path);
     UpdateScreen s;
     s.open();
-    // Files another download left in the shared temporary folder under the
-    // names of the coming milliseconds are neither opened over nor used.
+    // Files another download left in the temporary folder under the names
+    // of the coming milliseconds are neither opened over nor used.
     QStringList others;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (qint64 ms = now; ms < now + 60; ++ms) {
@@ -225,13 +240,8 @@ TEST(UpdateFlow, ShowsWhatTheHostAnswers)
 
 TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
 {
-    // A temporary folder of this test's own, so that only this download's file is in it.
-    const QString ownTemp = QDir(testsupport::home()).filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(ownTemp));
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", ownTemp.toLocal8Bit());
-    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
-    ASSERT_EQ(QDir::tempPath(), ownTemp);
+    const OwnTempFolder temp;
+    ASSERT_EQ(QDir::tempPath(), temp.path);
     UpdateScreen s;
     s.updateHttp.setFailure(s.updates.packagePath(), fakehttp::Failure::Stall);
     s.open();
@@ -240,12 +250,11 @@ TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
     s.find<QPushButton>("update.now")->click();
     ASSERT_TRUE(s.until([&] { return s.updateHttp.requestCount(s.updates.packagePath()) == 1; }, 2000));
     EXPECT_TRUE(s.flow()->isDownloading());
-    const auto partial = [] { return QDir::temp().entryList({ QStringLiteral("update_110_*.apk") }, QDir::Files); };
-    const QStringList before = partial();
+    const QStringList before = temp.packages();
     ASSERT_EQ(before.size(), 1);
     s.root->popToHome();
     s.until([] { return false; }, 20);
     EXPECT_EQ(s.root->depth(), 1) << "the mine screen has gone without a crash";
     for (const QString& name : before)
-        EXPECT_FALSE(partial().contains(name)) << "the part-downloaded package is removed: " << name.toStdString();
+        EXPECT_FALSE(temp.packages().contains(name)) << "the part-downloaded package is removed: " << name.toStdString();
 }
