@@ -330,8 +330,8 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     if (!found)
         return {};
     auto* item = const_cast<CVXMediaViewItem*>(found);
-    if (!mediaPictureOf(message).key.isEmpty())
-        setItemPicture(*item, mediaPictureFor(message));
+    if (const MediaPicture source = mediaPictureOf(message); !source.key.isEmpty())
+        setItemPicture(*item, loadMediaPicture(source, message.msgType == kImage));
     const QImage view = item->mediaView();
     if (!view.isNull())
         return view;
@@ -365,6 +365,8 @@ QImage ChatRootViewController::mediaPictureFor(const CVXMessage& message) const
 
 ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(const CVXMessage& message) const
 {
+    // The local file is not looked for here: a missing one loads as a null
+    // image, and the download is used instead.
     MediaPicture picture;
     switch (message.msgType) {
     case kImage:
@@ -373,7 +375,7 @@ ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(cons
             break;
         picture.key = message.text;
         if (isOutgoingMessage(message))
-            picture.localPath = localImagePath(message.text);
+            picture.localPath = SendImageHelper::getSendPicSavedDirHasSlash() + message.text;
         picture.url = SendImageHelper::getImageDownloadURL(QStringLiteral("th_") + message.text, false);
         break;
     case 6: {
@@ -382,9 +384,7 @@ ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(cons
             break;
         const QString thumb = ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(video->fileName);
         picture.key = thumb;
-        const QString local = SafeFileName::pathIn(ReceivedShortVideoHelper::getReceivedFileSavedDir(), thumb);
-        if (!local.isEmpty() && QFileInfo::exists(local))
-            picture.localPath = local;
+        picture.localPath = SafeFileName::pathIn(ReceivedShortVideoHelper::getReceivedFileSavedDir(), thumb);
         picture.url = ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(thumb, video->fileMd5);
         break;
     }
@@ -402,9 +402,7 @@ ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(cons
         if (!place || !ChatImagesBrowser::isPlainFileName(place->prewviewImgFileName))
             break;
         picture.key = place->prewviewImgFileName;
-        const QString local = LocationUtils::getLocationPreviewFilePath(place->prewviewImgFileName);
-        if (!local.isEmpty() && QFileInfo::exists(local))
-            picture.localPath = local;
+        picture.localPath = LocationUtils::getLocationPreviewFilePath(place->prewviewImgFileName);
         picture.url = LocationUtils::getPreviewImageDownloadURL(place->prewviewImgFileName, false);
         break;
     }
