@@ -817,7 +817,12 @@ void ChatRootViewController::installShortVideoForward()
                 return;
             }
             const QFileInfo file(path);
-            weak->processShortVideoMessageSend(path, file.fileName(), FileTool::getFileMD5WithPath(path), file.size(),
+            // Our video names carry their MD5: the file is hashed only when
+            // its name does not.
+            QString md5 = FileDownloadHelper::md5InMediaFileName(file.fileName());
+            if (md5.isEmpty())
+                md5 = FileTool::getFileMD5WithPath(path);
+            weak->processShortVideoMessageSend(path, file.fileName(), md5, file.size(),
                 target->targetChatType, target->targetId, target->targetName, false,
                 [done](int code) { done(code == 0); });
         });
