@@ -5,10 +5,7 @@
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "os/NotificationCenter.h"
-#include "chat/media/swContactMediaItem.h"
-#include "chat/media/swLocationMediaItem.h"
-#include "chat/messages/model/media/CVXPhotoMediaItem.h"
-#include "chat/messages/model/media/CVXVideoMediaItem.h"
+#include "chat/messages/model/media/CVXMediaViewItem.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SafeFileName.h"
@@ -453,19 +450,9 @@ QImage ChatRootViewController::loadMediaPicture(const MediaPicture& source, bool
 
 void ChatRootViewController::setItemPicture(CVXMediaViewItem& item, const QImage& picture)
 {
-    if (auto* photo = dynamic_cast<CVXPhotoMediaItem*>(&item)) {
-        if (photo->image().cacheKey() != picture.cacheKey())
-            photo->setImage(picture);
-    } else if (auto* video = dynamic_cast<CVXVideoMediaItem*>(&item)) {
-        if (video->image().cacheKey() != picture.cacheKey())
-            video->setImage(picture);
-    } else if (auto* card = dynamic_cast<swContactMediaItem*>(&item)) {
-        if (card->image().cacheKey() != picture.cacheKey())
-            card->setImage(picture);
-    } else if (auto* place = dynamic_cast<swLocationMediaItem*>(&item)) {
-        if (place->image().cacheKey() != picture.cacheKey())
-            place->setImage(picture);
-    }
+    auto* shown = dynamic_cast<CVXImageMediaItem*>(&item);
+    if (shown && shown->image().cacheKey() != picture.cacheKey())
+        shown->setImage(picture);
 }
 
 QImage ChatRootViewController::quoteImageFor(const CVXMessage& message) const
