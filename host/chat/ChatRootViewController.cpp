@@ -177,7 +177,6 @@ void ChatRootViewController::viewDidLoad()
     removal_ = std::make_unique<ChatMessageRemoval>(*this);
     redPackets_ = std::make_unique<ChatRedPackets>(*this);
     QPointer<ChatRootViewController> self(this);
-    openers_.multiSelectTap = [self](int row) { return self && self->actions_->onMultiSelectCellTap(row); };
     openers_.openRedPacket = [self](const CVXMessage::Ptr& message) {
         if (self)
             self->redPackets_->handleRedPacketTapped(message);
