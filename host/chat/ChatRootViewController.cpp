@@ -5,10 +5,7 @@
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "os/NotificationCenter.h"
-#include "chat/media/swContactMediaItem.h"
-#include "chat/media/swLocationMediaItem.h"
-#include "chat/messages/model/media/CVXPhotoMediaItem.h"
-#include "chat/messages/model/media/CVXVideoMediaItem.h"
+#include "chat/messages/model/media/CVXMediaViewItem.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SafeFileName.h"
@@ -180,7 +177,6 @@ void ChatRootViewController::viewDidLoad()
     removal_ = std::make_unique<ChatMessageRemoval>(*this);
     redPackets_ = std::make_unique<ChatRedPackets>(*this);
     QPointer<ChatRootViewController> self(this);
-    openers_.multiSelectTap = [self](int row) { return self && self->actions_->onMultiSelectCellTap(row); };
     openers_.openRedPacket = [self](const CVXMessage::Ptr& message) {
         if (self)
             self->redPackets_->handleRedPacketTapped(message);
@@ -330,8 +326,8 @@ QImage ChatRootViewController::mediaImageFor(const CVXMessage& message) const
     if (!found)
         return {};
     auto* item = const_cast<CVXMediaViewItem*>(found);
-    if (!mediaPictureOf(message).key.isEmpty())
-        setItemPicture(*item, mediaPictureFor(message));
+    if (const MediaPicture source = mediaPictureOf(message); !source.key.isEmpty())
+        setItemPicture(*item, loadMediaPicture(source, message.msgType == kImage));
     const QImage view = item->mediaView();
     if (!view.isNull())
         return view;
@@ -365,6 +361,8 @@ QImage ChatRootViewController::mediaPictureFor(const CVXMessage& message) const
 
 ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(const CVXMessage& message) const
 {
+    // The local file is not looked for here: a missing one loads as a null
+    // image, and the download is used instead.
     MediaPicture picture;
     switch (message.msgType) {
     case kImage:
@@ -373,7 +371,7 @@ ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(cons
             break;
         picture.key = message.text;
         if (isOutgoingMessage(message))
-            picture.localPath = localImagePath(message.text);
+            picture.localPath = SendImageHelper::getSendPicSavedDirHasSlash() + message.text;
         picture.url = SendImageHelper::getImageDownloadURL(QStringLiteral("th_") + message.text, false);
         break;
     case 6: {
@@ -382,9 +380,7 @@ ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(cons
             break;
         const QString thumb = ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(video->fileName);
         picture.key = thumb;
-        const QString local = SafeFileName::pathIn(ReceivedShortVideoHelper::getReceivedFileSavedDir(), thumb);
-        if (!local.isEmpty() && QFileInfo::exists(local))
-            picture.localPath = local;
+        picture.localPath = SafeFileName::pathIn(ReceivedShortVideoHelper::getReceivedFileSavedDir(), thumb);
         picture.url = ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(thumb, video->fileMd5);
         break;
     }
@@ -402,9 +398,7 @@ ChatRootViewController::MediaPicture ChatRootViewController::mediaPictureOf(cons
         if (!place || !ChatImagesBrowser::isPlainFileName(place->prewviewImgFileName))
             break;
         picture.key = place->prewviewImgFileName;
-        const QString local = LocationUtils::getLocationPreviewFilePath(place->prewviewImgFileName);
-        if (!local.isEmpty() && QFileInfo::exists(local))
-            picture.localPath = local;
+        picture.localPath = LocationUtils::getLocationPreviewFilePath(place->prewviewImgFileName);
         picture.url = LocationUtils::getPreviewImageDownloadURL(place->prewviewImgFileName, false);
         break;
     }
@@ -455,19 +449,9 @@ QImage ChatRootViewController::loadMediaPicture(const MediaPicture& source, bool
 
 void ChatRootViewController::setItemPicture(CVXMediaViewItem& item, const QImage& picture)
 {
-    if (auto* photo = dynamic_cast<CVXPhotoMediaItem*>(&item)) {
-        if (photo->image().cacheKey() != picture.cacheKey())
-            photo->setImage(picture);
-    } else if (auto* video = dynamic_cast<CVXVideoMediaItem*>(&item)) {
-        if (video->image().cacheKey() != picture.cacheKey())
-            video->setImage(picture);
-    } else if (auto* card = dynamic_cast<swContactMediaItem*>(&item)) {
-        if (card->image().cacheKey() != picture.cacheKey())
-            card->setImage(picture);
-    } else if (auto* place = dynamic_cast<swLocationMediaItem*>(&item)) {
-        if (place->image().cacheKey() != picture.cacheKey())
-            place->setImage(picture);
-    }
+    auto* shown = dynamic_cast<CVXImageMediaItem*>(&item);
+    if (shown && shown->image().cacheKey() != picture.cacheKey())
+        shown->setImage(picture);
 }
 
 QImage ChatRootViewController::quoteImageFor(const CVXMessage& message) const
@@ -819,7 +803,12 @@ void ChatRootViewController::installShortVideoForward()
                 return;
             }
             const QFileInfo file(path);
-            weak->processShortVideoMessageSend(path, file.fileName(), FileTool::getFileMD5WithPath(path), file.size(),
+            // Our video names carry their MD5: the file is hashed only when
+            // its name does not.
+            QString md5 = FileDownloadHelper::md5InMediaFileName(file.fileName());
+            if (md5.isEmpty())
+                md5 = FileTool::getFileMD5WithPath(path);
+            weak->processShortVideoMessageSend(path, file.fileName(), md5, file.size(),
                 target->targetChatType, target->targetId, target->targetName, false,
                 [done](int code) { done(code == 0); });
         });

@@ -92,9 +92,6 @@ public:
     // What a tap opens for the kinds that other parts of the chat own; an
     // empty hook opens nothing.
     struct ContentOpeners {
-        // In multi-select mode a bubble tap ticks its row instead: true when
-        // the row was ticked or unticked.
-        std::function<bool(int row)> multiSelectTap;
         // Plays the audio of a voice message of this chat.
         std::function<void(const CVXMessage::Ptr& message)> playVoice;
         // The red-packet open view of a red-packet message.

@@ -304,8 +304,8 @@ void AlarmsViewController::viewWillAppear(bool animated)
     refreshTable();
     refreshNetworkStatusShow();
     // The main tabs recount their badge: a chat muted elsewhere counts 0 now.
+    // The title follows through this screen's own observer of the same post.
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
-    refreshUnreadNumOnTitle();
     if (bbsAlarmUIWrapper_)
         bbsAlarmUIWrapper_->onParentViewWillAppear();
 }

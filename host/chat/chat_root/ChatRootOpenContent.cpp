@@ -58,7 +58,8 @@ StyledString quotedTextHtml(const QString& content)
 
 void ChatRootViewController::didTapMessageBubble(int row)
 {
-    if (openers_.multiSelectTap && openers_.multiSelectTap(row))
+    // In multi-select mode a bubble tap ticks its row instead.
+    if (rowTapIntercepted(row))
         return;
     didTapMessageBubble(messageAtRow(row), false);
 }

@@ -301,6 +301,18 @@ TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
     };
     tapRow(0);
     EXPECT_EQ(actions->selection().count(), 0) << "a red packet cannot be ticked";
+    // A tap on the bubble itself ticks its row once as well.
+    const auto tapBubble = [&](int row) {
+        const QRect rect = list->visualRect(chat->messagesModel()->index(row));
+        const CVXMessage& message = *chat->getChattingDatasList().at(row);
+        const MessageCellGeometry g = chat->cellDelegate()->geometryFor(message, rect.width());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.topLeft() + g.bubble.center().toPoint());
+    };
+    tapBubble(3);
+    EXPECT_EQ(actions->selection().count(), 1);
+    EXPECT_EQ(chat->checkBoxMark(*chat->getChattingDatasList().at(3)), int(MultiSelection::Mark::Ticked));
+    tapBubble(3);
+    EXPECT_EQ(actions->selection().count(), 0);
     for (int row : { 3, 1, 2 })
         tapRow(row);
     EXPECT_EQ(title->text(), QStringLiteral("已选 3 条"));
