@@ -110,6 +110,14 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     EXPECT_FALSE(items.contains(QStringLiteral("撤回")));
     chat->messageActions()->menu()->hide();
 
+    // The selection count stands in for the title; leaving the mode brings
+    // back the member count with the name.
+    chat->messageActions()->enterMultiSelectMode(mine);
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("已选 1 条"));
+    chat->messageActions()->exitMultiSelectMode();
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Team(3)"));
+    EXPECT_EQ(chat->title(), QStringLiteral("Team(3)"));
+
     // The owner revokes any member's message at any age, naming its sender.
     groups()->getGroupInfoByGid(kGroup)->setG_owner_user_uid(kMe);
     advance(300000);

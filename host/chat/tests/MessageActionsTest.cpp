@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace friendchat;
 using Action = MessageMenuRules::Action;
@@ -161,15 +162,31 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     chat->messageActions()->didLongPressRow(0);
     EXPECT_EQ(menuNames(chat), QStringList({ "复制", "删除", "转发", "引用", "多选" }));
     EXPECT_TRUE(chat->messageActions()->canPerformAction(Action::Copy));
+    // The menu points at the bubble, not at the whole row.
+    QListView* list = listOf(chat);
+    const QRect rowRect = list->visualRect(chat->messagesModel()->index(0));
+    const MessageCellGeometry g = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(0), rowRect.width());
+    EXPECT_EQ(chat->messageActions()->menuTargetRect(),
+        g.messageBubbleContainer.toAlignedRect().translated(rowRect.topLeft()));
+    EXPECT_LT(chat->messageActions()->menuTargetRect().width(), rowRect.width() / 2);
     trigger(chat, "chat.menu.copy");
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
     settle();
     EXPECT_EQ(chat->messageActions()->selectedIndexPathForMenu(), -1);
-    // With no row selected the screen offers paste, which goes to the input.
+    // With no row selected a long press beside the rows opens the screen's
+    // menu with paste alone, which goes into the input field.
     EXPECT_TRUE(chat->messageActions()->canPaste());
     EXPECT_FALSE(chat->messageActions()->canPerformAction(Action::Copy));
-    chat->messageActions()->paste();
+    const int x = list->viewport()->width() / 2;
+    const QPoint beside = rowRect.top() > 40 ? QPoint(x, 10) : QPoint(x, list->viewport()->height() - 10);
+    ASSERT_FALSE(rowRect.contains(beside));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, beside);
+    advance(300);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(menuNames(chat), QStringList({ "粘贴" }));
+    trigger(chat, "chat.menu.paste");
     EXPECT_EQ(chat->inputArea()->composer()->toPlainText(), QStringLiteral("copy me"));
+    settle();
 
     // My own delivered text, 119 s old: all six; the revoke shows its
     // progress until the command is acknowledged, then the notice replaces it.
@@ -224,8 +241,30 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     ASSERT_TRUE(sheet && sheet->isVisible());
     EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all")));
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.card"))->height(), 98);
+    // It starts below the bottom edge and slides up until its bottom meets
+    // the window's in 0.3 s, easing out.
+    QWidget* container = sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.container"));
+    auto* move = sheet->findChild<QVariantAnimation*>(QStringLiteral("chat.deleteSheet.animation"));
+    ASSERT_TRUE(container && move);
+    EXPECT_EQ(container->y(), sheet->height());
+    EXPECT_EQ(move->duration(), 300);
+    EXPECT_GT(move->easingCurve().valueForProgress(0.5), 0.5);
     testsupport::screenshot(window->contentView(), QStringLiteral("chat-delete-sheet-received"));
+    EXPECT_EQ(container->geometry().bottom(), sheet->height() - 1);
+    // The backdrop closes it: 0.25 s back down, easing in; only then it goes.
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(20, 20));
+    move = sheet->findChild<QVariantAnimation*>(QStringLiteral("chat.deleteSheet.animation"));
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->duration(), 250);
+    EXPECT_LT(move->easingCurve().valueForProgress(0.5), 0.5);
+    EXPECT_EQ(chat->messageRemoval()->deleteSheet(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    QPointer<QWidget> closing = sheet;
+    move->setCurrentTime(move->duration());
+    EXPECT_EQ(container->y(), sheet->height());
+    EXPECT_FALSE(sheet->isVisible());
+    settle();
+    EXPECT_FALSE(closing);
     EXPECT_FALSE(chat->messageRemoval()->deleteSheet());
     EXPECT_EQ(chat->getChattingDatasList().size(), 3);
 
