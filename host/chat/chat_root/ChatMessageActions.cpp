@@ -82,10 +82,12 @@ QMenu* ChatMessageActions::openMenu(const QRect& target)
 
 void ChatMessageActions::popupMenu()
 {
-    // Centred above its target, as the edit menu stands over a bubble.
+    // Centred above its target, as the edit menu stands over a bubble; below
+    // it when there is no room above in the list.
     QMenu* menu = menu_;
     const QSize size = menu->sizeHint();
-    const QPoint top(menuTarget_.center().x() - size.width() / 2, menuTarget_.top() - size.height());
+    const int above = menuTarget_.top() - size.height();
+    const QPoint top(menuTarget_.center().x() - size.width() / 2, above >= 0 ? above : menuTarget_.bottom() + 1);
     menu->popup(screen_.collectionView()->viewport()->mapToGlobal(top));
 }
 

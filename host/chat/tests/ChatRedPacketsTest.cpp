@@ -112,6 +112,9 @@ TEST_F(ChatRedPacketsTest, AFirstShowingAsksOnceAndStoresAFinalStatusAnExpiredOn
     chat->refreshCollectionView();
     settle();
     EXPECT_EQ(queried.size(), 1);
+    // The taken one and the expired one, both faded.
+    testsupport::screenshot(window->contentView(), QStringLiteral("chat-red-packets-taken-expired"));
+    EXPECT_EQ(queried.size(), 1);
 }
 
 TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)

@@ -15,6 +15,7 @@
 #include "im/providers/MessagesProvider.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "os/Clock.h"
+#include "ui/Screenshot.h"
 #include "screens/TargetChooseViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QVariantAnimation>
@@ -304,6 +306,41 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     EXPECT_TRUE(chat->getChattingDatasList().isEmpty());
     EXPECT_TRUE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)->alarmContent().isEmpty());
     ASSERT_TRUE(testsupport::runUntil([&] { return storedCount(kFriend) == 0; }));
+}
+
+TEST_F(MessageActions, ForwardFromTheMenuSendsTheMessageToTheChosenChat)
+{
+    loginMe();
+    PeerClient& otto = peer(kOtherFriend);
+    friendSays(QStringLiteral("pass it on"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    chat->messageActions()->didLongPressRow(0);
+    ASSERT_TRUE(chat->messageActions()->menu());
+    {
+        // The menu is a window of its own: drawn over the chat where it stands.
+        QMenu* menu = chat->messageActions()->menu();
+        QImage shot = Screenshot::grab(window->contentView());
+        QPainter painter(&shot);
+        painter.drawPixmap(window->contentView()->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        QLabel picture;
+        picture.setPixmap(QPixmap::fromImage(shot));
+        picture.resize(shot.size());
+        testsupport::screenshot(&picture, QStringLiteral("chat-message-menu"));
+    }
+    // Showing the picture closed the menu: it opens again.
+    chat->messageActions()->didLongPressRow(0);
+    trigger(chat, "chat.menu.forward");
+    chooseOnlyTarget(qobject_cast<TargetChooseViewController*>(nav->topViewController()), TargetSource::Friend,
+        QStringLiteral("Otto"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_EQ(bodyOf(otto.messagesOfTypeu(3).last()).value("m").toString(), QStringLiteral("pass it on"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == chat; }));
+    // It goes to Otto's chat; this one keeps only Fay's message.
+    EXPECT_EQ(messages()->getMessages(kOtherFriend)->count(), 1);
+    EXPECT_EQ(chat->getChattingDatasList().size(), 1);
 }
 
 TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
