@@ -234,10 +234,7 @@ TEST_F(GroupChatScreen, DeleteForEveryoneNamesTheMessageByItsGroupFingerprint)
     ASSERT_FALSE(mine->fingerPrintOfParent.isEmpty());
 
     chat->messageActions()->didLongPressRow(0);
-    QMenu* menu = chat->messageActions()->menu();
-    ASSERT_TRUE(menu);
-    menu->findChild<QAction*>(QStringLiteral("chat.menu.delete"))->trigger();
-    menu->hide();
+    triggerMenuItem(chat, QStringLiteral("chat.menu.delete"));
     QWidget* sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet);
     sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();

@@ -48,16 +48,6 @@ QStringList menuNames(ChatViewController* chat)
             names << a->text();
     return names;
 }
-
-void trigger(ChatViewController* chat, const QString& name)
-{
-    QMenu* menu = chat->messageActions()->menu();
-    ASSERT_TRUE(menu);
-    auto* action = menu->findChild<QAction*>(name);
-    ASSERT_TRUE(action) << name.toStdString();
-    action->trigger();
-    menu->hide();
-}
 } // namespace
 
 TEST(MessageMenuRules, ItemsFollowTheKindTheSenderTheStateAndTheTwoMinutes)
@@ -149,15 +139,20 @@ protected:
     {
         return int(chat->getChattingDatasList().indexOf(m));
     }
+    // The chat, opened once Fay's one text is in.
+    ChatViewController* openChatAfterFaySays(const QString& text)
+    {
+        friendSays(text);
+        EXPECT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+        return openChat();
+    }
 };
 
 TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
-    friendSays(QStringLiteral("copy me"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
-    ChatViewController* chat = openChat();
+    ChatViewController* chat = openChatAfterFaySays(QStringLiteral("copy me"));
     ASSERT_TRUE(chat);
 
     // Someone else's text: copy, delete, forward, quote, multi-select.
@@ -171,7 +166,7 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     EXPECT_EQ(chat->messageActions()->menuTargetRect(),
         g.messageBubbleContainer.toAlignedRect().translated(rowRect.topLeft()));
     EXPECT_LT(chat->messageActions()->menuTargetRect().width(), rowRect.width() / 2);
-    trigger(chat, "chat.menu.copy");
+    triggerMenuItem(chat, "chat.menu.copy");
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
     settle();
     EXPECT_EQ(chat->messageActions()->selectedIndexPathForMenu(), -1);
@@ -186,7 +181,7 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     advance(300);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, beside);
     EXPECT_EQ(menuNames(chat), QStringList({ "粘贴" }));
-    trigger(chat, "chat.menu.paste");
+    triggerMenuItem(chat, "chat.menu.paste");
     EXPECT_EQ(chat->inputArea()->composer()->toPlainText(), QStringLiteral("copy me"));
     settle();
 
@@ -196,7 +191,7 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     advance(119000);
     chat->messageActions()->didLongPressRow(rowOf(chat, mine));
     EXPECT_EQ(menuNames(chat), QStringList({ "复制", "撤回", "删除", "转发", "引用", "多选" }));
-    trigger(chat, "chat.menu.revoke");
+    triggerMenuItem(chat, "chat.menu.revoke");
     ASSERT_TRUE(chat->messageRemoval()->messageRevokingDialogProgess());
     EXPECT_EQ(chat->messageRemoval()->messageRevokingDialogProgess()->fpForMessage(), mine->fingerPrintOfProtocal);
     EXPECT_EQ(mine->msgType, 0) << "unchanged until acknowledged";
@@ -238,7 +233,7 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     // A received message: no "for everyone", the shorter card; the backdrop
     // closes the sheet without deleting.
     chat->messageActions()->didLongPressRow(0);
-    trigger(chat, "chat.menu.delete");
+    triggerMenuItem(chat, "chat.menu.delete");
     QWidget* sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet && sheet->isVisible());
     EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all")));
@@ -273,7 +268,7 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     // Delete for me: gone here and from the store, nothing sent; the row
     // behind it takes its time label.
     chat->messageActions()->didLongPressRow(0);
-    trigger(chat, "chat.menu.delete");
+    triggerMenuItem(chat, "chat.menu.delete");
     const qsizetype sentBefore = fay.messagesOfTypeu(3).size();
     chat->messageRemoval()->deleteSheet()->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.me"))->click();
     EXPECT_EQ(chat->getChattingDatasList(), QList<CVXMessage::Ptr>({ second, mine }));
@@ -285,7 +280,7 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     // Delete for everyone of my last message: the command reaches Fay, the
     // message goes here at once and the recent row previews the one before.
     chat->messageActions()->didLongPressRow(1);
-    trigger(chat, "chat.menu.delete");
+    triggerMenuItem(chat, "chat.menu.delete");
     sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.card"))->height(), 155);
@@ -312,9 +307,7 @@ TEST_F(MessageActions, ForwardFromTheMenuSendsTheMessageToTheChosenChat)
 {
     loginMe();
     PeerClient& otto = peer(kOtherFriend);
-    friendSays(QStringLiteral("pass it on"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
-    ChatViewController* chat = openChat();
+    ChatViewController* chat = openChatAfterFaySays(QStringLiteral("pass it on"));
     ASSERT_TRUE(chat);
     chat->messageActions()->didLongPressRow(0);
     ASSERT_TRUE(chat->messageActions()->menu());
@@ -332,7 +325,7 @@ TEST_F(MessageActions, ForwardFromTheMenuSendsTheMessageToTheChosenChat)
     }
     // Showing the picture closed the menu: it opens again.
     chat->messageActions()->didLongPressRow(0);
-    trigger(chat, "chat.menu.forward");
+    triggerMenuItem(chat, "chat.menu.forward");
     chooseOnlyTarget(qobject_cast<TargetChooseViewController*>(nav->topViewController()), TargetSource::Friend,
         QStringLiteral("Otto"));
     ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
@@ -358,7 +351,7 @@ TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
     // nothing ticked, its check box grey.
     actions->didLongPressRow(0);
     EXPECT_EQ(menuNames(chat), QStringList({ "删除", "多选" }));
-    trigger(chat, "chat.menu.multiSelect");
+    triggerMenuItem(chat, "chat.menu.multiSelect");
     ASSERT_TRUE(actions->multiSelectMode());
     EXPECT_EQ(chat->checkBoxMark(*chat->getChattingDatasList().at(0)), int(MultiSelection::Mark::Disabled));
     auto* title = chat->view()->findChild<QLabel*>(QStringLiteral("chat.title"));

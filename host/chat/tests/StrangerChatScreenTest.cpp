@@ -139,12 +139,7 @@ TEST_F(StrangerChatScreen, RevokeAndDeleteForEveryoneFromTheMenuReachTheGuest)
     };
     auto choose = [&](int row, const QString& item) {
         chat->messageActions()->didLongPressRow(row);
-        QMenu* menu = chat->messageActions()->menu();
-        ASSERT_TRUE(menu);
-        auto* action = menu->findChild<QAction*>(item);
-        ASSERT_TRUE(action) << item.toStdString();
-        action->trigger();
-        menu->hide();
+        triggerMenuItem(chat, item);
     };
 
     // Revoked from its menu: Stan gets the revoke naming the message by its
