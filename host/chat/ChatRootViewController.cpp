@@ -43,6 +43,7 @@
 #include "ui/NavigationController.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QLoggingCategory>
@@ -79,6 +80,13 @@ bool ChatRootViewController::messageIsNotTimeoutForRevoke(const CVXMessage::Ptr&
     return message && MessageMenuRules::isNotTimeoutForRevoke(*message, Clock::current().now());
 }
 
+void ChatRootViewController::refreshNavTitle()
+{
+    setTitle(toName_);
+    if (auto* label = view()->findChild<QLabel*>(QStringLiteral("chat.title")))
+        label->setText(toName_);
+}
+
 double ChatRootViewController::rowInsetLeft() const
 {
     return actions_ && actions_->multiSelectMode() ? ChatMessageActions::kMultiSelectInset : 0;
@@ -86,19 +94,37 @@ double ChatRootViewController::rowInsetLeft() const
 
 int ChatRootViewController::checkBoxMark(const CVXMessage& message) const
 {
-    return actions_ ? int(actions_->selection().markFor(message)) : 0;
+    return actions_ ? int(actions_->setupMultiSelectCheckboxOnCell(message)) : 0;
 }
 
 void ChatRootViewController::didLongPressCell(int row, const QPointF& point)
 {
-    Q_UNUSED(point);
+    sw_collectionViewDidLongPressCellAtIndexPath(row, point);
+}
+
+void ChatRootViewController::sw_collectionViewDidLongPressCellAtIndexPath(int row, const QPointF& touchLocation)
+{
+    Q_UNUSED(touchLocation);
     if (actions_)
         actions_->didLongPressRow(row);
 }
 
-bool ChatRootViewController::rowTapIntercepted(int row)
+void ChatRootViewController::didLongPressBackground(const QPointF& point)
 {
-    return actions_ && actions_->onMultiSelectCellTap(row);
+    if (actions_)
+        actions_->showEditMenu(point);
+}
+
+bool ChatRootViewController::rowTapIntercepted(int row, const QPointF& pointInRow)
+{
+    if (!actions_ || !actions_->multiSelectMode())
+        return false;
+    // The check boxes stand in the room kept free left of the rows.
+    if (pointInRow.x() < rowInsetLeft()) {
+        actions_->onCheckboxTap(messageAtRow(row));
+        return true;
+    }
+    return actions_->onMultiSelectCellTap(row);
 }
 
 void ChatRootViewController::viewDidLoad()

@@ -186,6 +186,9 @@ public:
     // Whether the menu offers "撤回" for a message (a group widens the rule).
     virtual bool messageCanBeRevoke(const CVXMessage::Ptr& message) const;
     static bool messageIsNotTimeoutForRevoke(const CVXMessage::Ptr& message);
+    // The screen's own title, back after the selection count stood in for
+    // it: the chat's name (a group adds its member count).
+    virtual void refreshNavTitle();
 
     // MessageRowSource
     double rowInsetLeft() const override;
@@ -218,7 +221,13 @@ protected:
     void didTapAvatar(int row) override;
     void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
     void didLongPressCell(int row, const QPointF& point) override;
-    bool rowTapIntercepted(int row) override;
+    void didLongPressBackground(const QPointF& point) override;
+public:
+    // A long press on a row's bubble (the point in the row): its menu, or
+    // in multi-select mode its tick.
+    void sw_collectionViewDidLongPressCellAtIndexPath(int row, const QPointF& touchLocation);
+protected:
+    bool rowTapIntercepted(int row, const QPointF& pointInRow) override;
 
     // Binds the screen to the chat's list (a subclass calls it once its chat is set).
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);

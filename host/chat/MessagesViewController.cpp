@@ -237,13 +237,19 @@ void MessagesViewController::pressStarted(const QPointF& point)
     longPress_.stop();
     const QModelIndex index = list_->indexAt(point.toPoint());
     const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);
-    if (!message || message->isControl())
-        return;
     const QRect rect = list_->visualRect(index);
     const QPointF inRow = point - QPointF(rect.topLeft());
-    const MessageCellGeometry::Hit hit = delegate_->geometryFor(*message, rect.width()).hitTest(inRow);
-    if (hit != MessageCellGeometry::Hit::Bubble && hit != MessageCellGeometry::Hit::Avatar)
+    const MessageCellGeometry::Hit hit = message && !message->isControl()
+        ? delegate_->geometryFor(*message, rect.width()).hitTest(inRow)
+        : MessageCellGeometry::Hit::Cell;
+    if (hit != MessageCellGeometry::Hit::Bubble && hit != MessageCellGeometry::Hit::Avatar) {
+        longPress_.setCallback([this, point] {
+            longPressed_ = true;
+            didLongPressBackground(point);
+        });
+        longPress_.start(kBubbleLongPressMs, false);
         return;
+    }
     const int row = index.row();
     longPress_.setCallback([this, row, inRow, hit] {
         longPressed_ = true;
@@ -276,9 +282,9 @@ bool MessagesViewController::eventFilter(QObject* watched, QEvent* event)
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = list_->indexAt(mouse->position().toPoint());
         const CVXMessage::Ptr message = MessageCellDelegate::messageAt(index);
-        if (message && !message->isControl() && !rowTapIntercepted(index.row())) {
-            const QRect rect = list_->visualRect(index);
-            const QPointF point = mouse->position() - QPointF(rect.topLeft());
+        const QRect rect = list_->visualRect(index);
+        const QPointF point = mouse->position() - QPointF(rect.topLeft());
+        if (message && !message->isControl() && !rowTapIntercepted(index.row(), point)) {
             switch (delegate_->geometryFor(*message, rect.width()).hitTest(point)) {
             case MessageCellGeometry::Hit::Avatar: didTapAvatar(index.row()); break;
             case MessageCellGeometry::Hit::Bubble: didTapMessageBubble(index.row()); break;

@@ -93,11 +93,15 @@ protected:
     // (0.3 s; the point in the row's coordinates) and on the avatar (0.35 s).
     virtual void didLongPressCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
     virtual void didLongPressAvatar(int row) { Q_UNUSED(row); }
+    // A long press outside every bubble and avatar (the point in the list's
+    // viewport): the screen's own edit menu.
+    virtual void didLongPressBackground(const QPointF& point) { Q_UNUSED(point); }
     // A tap on a row that the screen takes whole (multi-select mode ticks
     // the row wherever it is tapped); true when taken.
-    virtual bool rowTapIntercepted(int row)
+    virtual bool rowTapIntercepted(int row, const QPointF& pointInRow)
     {
         Q_UNUSED(row);
+        Q_UNUSED(pointInRow);
         return false;
     }
     // A drag on the list ended (the keyboard and the bottom box close).

@@ -1,5 +1,7 @@
 #include "contacts/AlarmIcons.h"
 
+#include "ui/SystemSymbol.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,44 +69,5 @@ bool AlarmIcons::exists(const QString& name)
 
 QImage AlarmIcons::symbol(const QString& name, int pointSize, const QColor& tint)
 {
-    const qreal s = pointSize;
-    QPainterPath stroke;
-    QPainterPath fill;
-    if (name == QStringLiteral("plus")) {
-        stroke.moveTo(s / 2, s * 0.12);
-        stroke.lineTo(s / 2, s * 0.88);
-        stroke.moveTo(s * 0.12, s / 2);
-        stroke.lineTo(s * 0.88, s / 2);
-    } else if (name == QStringLiteral("magnifyingglass")) {
-        stroke.addEllipse(QPointF(s * 0.42, s * 0.42), s * 0.28, s * 0.28);
-        stroke.moveTo(s * 0.62, s * 0.62);
-        stroke.lineTo(s * 0.9, s * 0.9);
-    } else if (name == QStringLiteral("chevron.left")) {
-        stroke.moveTo(s * 0.66, s * 0.1);
-        stroke.lineTo(s * 0.3, s * 0.5);
-        stroke.lineTo(s * 0.66, s * 0.9);
-    } else if (name == QStringLiteral("person.2.fill")) {
-        // The one behind, then the one in front.
-        fill.addEllipse(QPointF(s * 0.68, s * 0.3), s * 0.14, s * 0.14);
-        fill.addRoundedRect(QRectF(s * 0.5, s * 0.5, s * 0.46, s * 0.34), s * 0.16, s * 0.16);
-        fill.addEllipse(QPointF(s * 0.36, s * 0.34), s * 0.17, s * 0.17);
-        fill.addRoundedRect(QRectF(s * 0.04, s * 0.56, s * 0.64, s * 0.38), s * 0.18, s * 0.18);
-        fill.setFillRule(Qt::WindingFill);
-    } else {
-        return {};
-    }
-    // Twice the pixels, so the lines stay smooth on dense screens.
-    QImage image(pointSize * 2, pointSize * 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(2);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!stroke.isEmpty()) {
-        // Medium weight: a tenth of the size.
-        p.setPen(QPen(tint, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(stroke);
-    }
-    if (!fill.isEmpty())
-        p.fillPath(fill, tint);
-    return image;
+    return SystemSymbol::image(name, pointSize, tint);
 }

@@ -13,8 +13,7 @@ public:
     // Whether a picture of that asset name is drawn here (else image() gives
     // the grey tile and a caller falls back to a symbol).
     static bool exists(const QString& name);
-    // A system symbol by name ("plus", "person.2.fill", "magnifyingglass",
-    // "chevron.left"), drawn as lines in one colour on a square of pointSize;
-    // a null image for any other name.
+    // A system symbol by name (SystemSymbol's), in one colour on a square of
+    // pointSize; a null image for an unknown name.
     static QImage symbol(const QString& name, int pointSize, const QColor& tint);
 };

@@ -31,6 +31,7 @@
 #include "screens/UserChooseCompleteDelegate.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
+#include "ui/SystemSymbol.h"
 #include "ui/Toast.h"
 
 #include <QLabel>
@@ -42,6 +43,7 @@ namespace {
 constexpr int kAlarmTypeGroup = 10;
 constexpr int kAlarmTypeStranger = 8;
 constexpr int kDefaultMemberCount = 10;
+constexpr int kSymbolPointSize = 18;
 
 std::shared_ptr<GroupEntity> groupOf(const QString& gid)
 {
@@ -92,30 +94,21 @@ void GroupChattingViewController::viewDidLoad()
     updateTitle(toName_);
     if (isWorldChat()) {
         refreshMsgToneImage();
-        ChatTitleBar::attachHintStrip(topExtraContainer(),
-            QStringLiteral("欢迎来到世界频道，在线用户皆可收到您的消息。"), nullptr);
+        // The phone shows this hint as the title's subtitle from system
+        // version 26 on; this system has no subtitle, so the strip always shows.
+        attachTopExtraView(this, QStringLiteral("欢迎来到世界频道，在线用户皆可收到您的消息。"), nullptr);
     }
     initToGroup();
     initMoreContentView();
+    initAvatarImage();
     QPointer<GroupChattingViewController> weak(this);
-    avatars_.loadOwn(senderId(), QStringLiteral("GroupChatViewController-MyAvatar"), this, [weak] {
-        if (weak)
-            weak->refreshCollectionView();
-    });
     NotificationCenterFactory::quitOrDismissGroupComplete_ADD(this, [weak](const Notification&) {
-        if (weak && weak->navigationController())
-            weak->navigationController()->popViewController(false);
+        if (weak)
+            weak->quitOrDismissGroupComplete();
     });
     NotificationCenterFactory::groupNameChanged_ADD(this, [weak](const Notification& n) {
-        if (!weak)
-            return;
-        const QVariantMap map = NotificationCenterFactory::postedObject(n).toMap();
-        if (map.isEmpty()) {
-            BasicTool::showAlertError(QStringLiteral("无效数据 map=nil ！"), weak);
-            return;
-        }
-        if (map.value(QStringLiteral("gid")).toString() == weak->toId())
-            weak->updateTitle(map.value(QStringLiteral("newGroupName")).toString());
+        if (weak)
+            weak->groupNameChanged(NotificationCenterFactory::postedObject(n));
     });
     NotificationCenter::defaultCenter().addObserver(kGroupShowNickChanged, nullptr, [weak](const Notification& n) {
         if (weak && NotificationCenterFactory::postedObject(n).toString() == weak->toId())
@@ -123,26 +116,74 @@ void GroupChattingViewController::viewDidLoad()
     }, this);
 }
 
+void GroupChattingViewController::attachTopExtraView(
+    ChatRootViewController* screen, const QString& hintText, QWidget* view1)
+{
+    ChatTitleBar::attachHintStrip(screen->topExtraContainer(), hintText, view1);
+}
+
+void GroupChattingViewController::initAvatarImage()
+{
+    QPointer<GroupChattingViewController> weak(this);
+    avatars_.loadOwn(senderId(), QStringLiteral("GroupChatViewController-MyAvatar"), this, [weak] {
+        if (weak)
+            weak->refreshCollectionView();
+    });
+}
+
+void GroupChattingViewController::quitOrDismissGroupComplete()
+{
+    if (NavigationController* nav = navigationController())
+        nav->popViewController(false);
+}
+
+void GroupChattingViewController::groupNameChanged(const QVariant& object)
+{
+    const QVariantMap map = object.toMap();
+    if (map.isEmpty()) {
+        BasicTool::showAlertError(QStringLiteral("无效数据 map=nil ！"), this);
+        return;
+    }
+    if (map.value(QStringLiteral("gid")).toString() == toId())
+        updateTitle(map.value(QStringLiteral("newGroupName")).toString());
+}
+
 void GroupChattingViewController::setupCustomNavBar()
 {
+    // The bar keeps the height the layout gives it: this system's windows
+    // have no top safe-area inset to follow (the phone's
+    // viewSafeAreaInsetsDidChange and its customNavBarHeight are left out).
     const bool world = isWorldChat();
-    const ChatTitleBar bar = ChatTitleBar::install(topExtraContainer(), QString(), world ? QStringLiteral("🔔") : QStringLiteral("···"),
+    const ChatTitleBar bar = ChatTitleBar::install(topExtraContainer(), QString(), world ? QString() : QStringLiteral("···"),
         world ? QStringLiteral("chat.bell") : QStringLiteral("chat.groupInfo"));
     titleLabel_ = bar.title;
-    connect(bar.back, &QPushButton::clicked, this, [this] {
-        if (NavigationController* nav = navigationController())
-            nav->popViewController(true);
-    });
+    connect(bar.back, &QPushButton::clicked, this, [this] { customNavBackTapped(); });
     if (world) {
         btnSilentSetup_ = bar.right;
+        btnSilentSetup_->setIconSize(QSize(kSymbolPointSize, kSymbolPointSize));
         connect(bar.right, &QPushButton::clicked, this, [this] { gotoDoSetupSilentForBBS(); });
     } else {
-        connect(bar.right, &QPushButton::clicked, this, [this] {
-            if (toId().isEmpty() || !IMClientManager::sharedInstance().localUserInfo())
-                return;
-            QueryGroupInfoAsync::gotoWatchGroupInfo(toId(), nullptr, navigationController(), view(), this);
-        });
+        connect(bar.right, &QPushButton::clicked, this, [this] { customNavGroupInfoTapped(); });
     }
+}
+
+void GroupChattingViewController::customNavBackTapped()
+{
+    if (NavigationController* nav = navigationController())
+        nav->popViewController(true);
+}
+
+void GroupChattingViewController::customNavGroupInfoTapped()
+{
+    if (toId().isEmpty() || !IMClientManager::sharedInstance().localUserInfo())
+        return;
+    QueryGroupInfoAsync::gotoWatchGroupInfo(toId(), nullptr, navigationController(), view(), this);
+}
+
+void GroupChattingViewController::gotoGroupInfo()
+{
+    if (navigationController())
+        customNavGroupInfoTapped();
 }
 
 void GroupChattingViewController::updateTitle(const QString& name)
@@ -166,9 +207,12 @@ void GroupChattingViewController::gotoDoSetupSilentForBBS()
 
 void GroupChattingViewController::refreshMsgToneImage()
 {
-    if (btnSilentSetup_)
-        btnSilentSetup_->setText(UserDefaultsToolKits::isChatMsgToneOpen(toId()) ? QStringLiteral("🔔")
-                                                                                   : QStringLiteral("🔕"));
+    if (!btnSilentSetup_)
+        return;
+    const QString symbol = UserDefaultsToolKits::isChatMsgToneOpen(toId()) ? QStringLiteral("bell")
+                                                                          : QStringLiteral("bell.slash");
+    btnSilentSetup_->setIcon(QIcon(QPixmap::fromImage(SystemSymbol::image(symbol, kSymbolPointSize, Qt::black))));
+    btnSilentSetup_->setProperty("symbol", symbol);
 }
 
 void GroupChattingViewController::initToGroup()
@@ -346,9 +390,15 @@ void GroupChattingViewController::removeObservers()
     NotificationCenter::defaultCenter().removeObservers(this, kGroupShowNickChanged);
 }
 
+void GroupChattingViewController::deInitToGroup()
+{
+    unbindMessages();
+}
+
 void GroupChattingViewController::deallocImpl()
 {
     moreTargets_.reset();
     ChatRootViewController::deallocImpl();
     removeObservers();
+    deInitToGroup();
 }

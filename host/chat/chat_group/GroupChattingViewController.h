@@ -26,6 +26,10 @@ public:
 
     static void install();
 
+    // The hint strip above a chat's list: the info icon, the text and view1
+    // (when given) right of it. The stranger chat uses it too.
+    static void attachTopExtraView(ChatRootViewController* screen, const QString& hintText, QWidget* view1);
+
     bool isWorldChat() const;
     bool isShowNickEnabled() const;
     QLabel* titleLabel() const { return titleLabel_; }
@@ -33,6 +37,15 @@ public:
     // The name, then the member count in parentheses when it is known.
     void updateTitle(const QString& name);
     void gotoDoSetupSilentForBBS();
+    void customNavBackTapped();
+    // The hosted group info (with a local user); gotoGroupInfo also wants
+    // a navigation controller.
+    void customNavGroupInfoTapped();
+    void gotoGroupInfo();
+    // The group was left or dismissed: the screen closes at once.
+    void quitOrDismissGroupComplete();
+    // A rename's {"gid", "newGroupName"}; alerts when it carries nothing.
+    void groupNameChanged(const QVariant& object);
     // Opens the red packets' send sheet for this group; the paid packet is
     // sent here. Refused before paying when the user is no longer a member.
     void openGroupRedPacketSend();
@@ -40,6 +53,8 @@ public:
     void didSelecteMoreMenuItem(int actionId);
 
     bool messageCanBeRevoke(const CVXMessage::Ptr& message) const override;
+    // With the member count, as updateTitle gives it.
+    void refreshNavTitle() override { updateTitle(toName_); }
     bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message) override;
 
 protected:
@@ -53,6 +68,8 @@ protected:
 private:
     void setupCustomNavBar();
     void initToGroup();
+    void deInitToGroup();
+    void initAvatarImage();
     void initMoreContentView();
     void refreshMsgToneImage();
     void onShowNickChanged();

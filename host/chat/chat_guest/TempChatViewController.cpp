@@ -1,5 +1,6 @@
 #include "chat/chat_guest/TempChatViewController.h"
 
+#include "chat/chat_group/GroupChattingViewController.h"
 #include "chat/chat_root/ChatMorePanel.h"
 #include "chat/chat_root/ChatTitleBar.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -53,16 +54,27 @@ void TempChatViewController::viewDidLoad()
     setupCustomNavBar();
     initTopExtraView();
     initToGuest();
+    initAvatarImage();
+    QPointer<TempChatViewController> weak(this);
+    NotificationCenterFactory::blockUserComplete_ADD(this, [weak](const Notification& n) {
+        if (weak)
+            weak->blockUserComplete(NotificationCenterFactory::postedObject(n).toString());
+    });
+}
+
+void TempChatViewController::initAvatarImage()
+{
     QPointer<TempChatViewController> weak(this);
     avatars_.loadOwn(senderId(), QStringLiteral("TempChatViewController-MyAvatar"), this, [weak] {
         if (weak)
             weak->refreshCollectionView();
     });
-    NotificationCenterFactory::blockUserComplete_ADD(this, [weak](const Notification& n) {
-        if (weak && NotificationCenterFactory::postedObject(n).toString() == weak->toId()
-            && weak->navigationController())
-            weak->navigationController()->popViewController(false);
-    });
+}
+
+void TempChatViewController::blockUserComplete(const QString& uid)
+{
+    if (uid == toId() && navigationController())
+        navigationController()->popViewController(false);
 }
 
 void TempChatViewController::setupCustomNavBar()
@@ -70,13 +82,19 @@ void TempChatViewController::setupCustomNavBar()
     const ChatTitleBar bar
         = ChatTitleBar::install(topExtraContainer(), toName_, QStringLiteral("···"), QStringLiteral("chat.info"));
     titleLabel_ = bar.title;
-    connect(bar.back, &QPushButton::clicked, this, [this] {
-        if (NavigationController* nav = navigationController())
-            nav->popViewController(true);
-    });
-    connect(bar.right, &QPushButton::clicked, this, [this] {
-        ViewControllerFactory::goChatInfoViewController(navigationController(), toId(), toName_);
-    });
+    connect(bar.back, &QPushButton::clicked, this, [this] { customNavBackTapped(); });
+    connect(bar.right, &QPushButton::clicked, this, [this] { gotoGuestInfo(); });
+}
+
+void TempChatViewController::customNavBackTapped()
+{
+    if (NavigationController* nav = navigationController())
+        nav->popViewController(true);
+}
+
+void TempChatViewController::gotoGuestInfo()
+{
+    ViewControllerFactory::goChatInfoViewController(navigationController(), toId(), toName_);
 }
 
 void TempChatViewController::initTopExtraView()
@@ -87,7 +105,10 @@ void TempChatViewController::initTopExtraView()
     add->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(0, 222, 122); border: none; "
                                       "border-radius: 11px; font-size: 10px; font-weight: 600; }"));
     connect(add, &QPushButton::clicked, this, [this] { gotoFriendReqSend(); });
-    ChatTitleBar::attachHintStrip(topExtraContainer(), kHint, add);
+    // From system version 26 on the phone puts the hint in the title's
+    // subtitle and leaves the button out; this system has no subtitle, so
+    // the strip with the button always shows.
+    GroupChattingViewController::attachTopExtraView(this, kHint, add);
 }
 
 void TempChatViewController::gotoFriendReqSend()
@@ -115,6 +136,16 @@ void TempChatViewController::initToGuest()
         return;
     bindMessages(provider->getMessages(toId()), provider);
     startTextInput();
+    _initMoreContentView();
+}
+
+void TempChatViewController::deInitToGuest()
+{
+    unbindMessages();
+}
+
+void TempChatViewController::_initMoreContentView()
+{
     QPointer<TempChatViewController> weak(this);
     moreTargets_ = ChatMorePanel::install(this, ChatMorePanel::commonItems(), [weak](int actionId) {
         if (weak)
@@ -161,5 +192,6 @@ void TempChatViewController::deallocImpl()
 {
     moreTargets_.reset();
     ChatRootViewController::deallocImpl();
+    deInitToGuest();
     NotificationCenterFactory::blockUserComplete_REMOVE(this);
 }

@@ -30,6 +30,11 @@ public:
     // Looks the guest up and opens the friend request with what was found.
     void gotoFriendReqSend();
     void didSelecteMoreMenuItem(int actionId);
+    void customNavBackTapped();
+    // The hosted chat info of the guest.
+    void gotoGuestInfo();
+    // The guest was blocked: the screen closes at once.
+    void blockUserComplete(const QString& uid);
 
 protected:
     void viewDidLoad() override;
@@ -42,6 +47,9 @@ private:
     void setupCustomNavBar();
     void initTopExtraView();
     void initToGuest();
+    void deInitToGuest();
+    void _initMoreContentView();
+    void initAvatarImage();
 
     int maxFriend_ = 0;
     QLabel* titleLabel_ = nullptr;

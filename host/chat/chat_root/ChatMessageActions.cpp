@@ -52,22 +52,57 @@ void ChatMessageActions::didLongPressRow(int row)
     delete menu_;
     if (items.isEmpty())
         return;
-    menu_ = new QMenu(screen_.view());
-    menu_->setObjectName(QStringLiteral("chat.messageMenu"));
+    QListView* list = screen_.collectionView();
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    const QRect target = message->isControl()
+        ? rect
+        : screen_.cellDelegate()->geometryFor(*message, rect.width()).messageBubbleContainer.toAlignedRect().translated(
+            rect.topLeft());
+    QMenu* menu = openMenu(target);
     for (Action action : items) {
-        QAction* entry = menu_->addAction(MessageMenuRules::title(action));
+        QAction* entry = menu->addAction(MessageMenuRules::title(action));
         entry->setObjectName(MessageMenuRules::objectName(action));
         connect(entry, &QAction::triggered, this, [this, action] { perform(action); });
     }
+    popupMenu();
+}
+
+QMenu* ChatMessageActions::openMenu(const QRect& target)
+{
+    delete menu_;
+    menuTarget_ = target;
+    menu_ = new QMenu(screen_.view());
+    menu_->setObjectName(QStringLiteral("chat.messageMenu"));
     connect(menu_, &QMenu::aboutToHide, this, [this] {
         // The action's trigger comes after the hide; the row is dropped then.
         QMetaObject::invokeMethod(this, [this] { didReceiveMenuWillHide(); }, Qt::QueuedConnection);
     });
-    // Over the row's bubble, as the edit menu points at it.
-    QListView* list = screen_.collectionView();
-    const QModelIndex index = list->model()->index(row, 0);
-    const QRect rect = list->visualRect(index);
-    menu_->popup(list->viewport()->mapToGlobal(rect.center()));
+    return menu_;
+}
+
+void ChatMessageActions::popupMenu()
+{
+    // Centred above its target, as the edit menu stands over a bubble; below
+    // it when there is no room above in the list.
+    QMenu* menu = menu_;
+    const QSize size = menu->sizeHint();
+    const int above = menuTarget_.top() - size.height();
+    const QPoint top(menuTarget_.center().x() - size.width() / 2, above >= 0 ? above : menuTarget_.bottom() + 1);
+    menu->popup(screen_.collectionView()->viewport()->mapToGlobal(top));
+}
+
+void ChatMessageActions::showEditMenu(const QPointF& pointInList)
+{
+    if (!canPaste())
+        return;
+    QMenu* menu = openMenu(QRect(pointInList.toPoint(), QSize(1, 1)));
+    QAction* entry = menu->addAction(QStringLiteral("粘贴"));
+    entry->setObjectName(QStringLiteral("chat.menu.paste"));
+    connect(entry, &QAction::triggered, this, [this] {
+        if (canPaste())
+            paste();
+    });
+    popupMenu();
 }
 
 void ChatMessageActions::didReceiveMenuWillHide()
@@ -195,9 +230,7 @@ void ChatMessageActions::exitMultiSelectMode()
             back->show();
         delete navCancel_;
     }
-    screen_.setTitle(screen_.toName());
-    if (auto* title = screen_.view()->findChild<QLabel*>(QStringLiteral("chat.title")))
-        title->setText(screen_.toName());
+    screen_.refreshNavTitle();
     hideMultiSelectToolbar();
     relayoutRows();
 }
@@ -225,6 +258,11 @@ bool ChatMessageActions::onMultiSelectCellTap(int row)
         return false;
     toggleMultiSelectMessage(screen_.messageAtRow(row));
     return true;
+}
+
+void ChatMessageActions::onCheckboxTap(const CVXMessage::Ptr& message)
+{
+    toggleMultiSelectMessage(message);
 }
 
 void ChatMessageActions::updateMultiSelectNavTitle()

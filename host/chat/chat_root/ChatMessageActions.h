@@ -29,6 +29,9 @@ public:
     // opens its menu (nothing when it has no item). Widget "chat.messageMenu".
     void didLongPressRow(int row);
     QMenu* menu() const { return menu_; }
+    // What the open menu points at, in the list's viewport: the row's bubble
+    // area for a message row, else the row.
+    QRect menuTargetRect() const { return menuTarget_; }
     int selectedIndexPathForMenu() const { return selectedRow_; }
     // The menu closed: no row is selected any more.
     void didReceiveMenuWillHide();
@@ -37,6 +40,9 @@ public:
     bool canPerformAction(Action action) const;
     bool canPaste() const;
     void paste();
+    // A long press where no row is selected: the screen's own menu, which
+    // offers "粘贴" while the clipboard holds text (nothing shows otherwise).
+    void showEditMenu(const QPointF& pointInList);
     void perform(Action action);
 
     // Multi-select mode. Widgets: "chat.multiSelect.cancelNav",
@@ -51,6 +57,15 @@ public:
     // A tap anywhere on a row in multi-select mode ticks it; true when the
     // mode took the tap.
     bool onMultiSelectCellTap(int row);
+    // A tap on a row's check box ticks or unticks its message (one that
+    // cannot be forwarded stays grey and unticked).
+    void onCheckboxTap(const CVXMessage::Ptr& message);
+    // How a row's check box shows: none outside the mode or for a notice,
+    // ticked, empty, or grey for a message that cannot be forwarded.
+    MultiSelection::Mark setupMultiSelectCheckboxOnCell(const CVXMessage& message) const
+    {
+        return selection_.markFor(message);
+    }
     void doMultiSelectForward();
     QWidget* multiSelectToolbar() const { return toolbar_; }
     // The screen shows again: a multi-forward's chooser has closed.
@@ -62,6 +77,10 @@ protected:
 
 private:
     void placeToolbar();
+    // A new menu on the screen, pointed at target (in the list's viewport);
+    // the row is dropped once it hides.
+    QMenu* openMenu(const QRect& target);
+    void popupMenu();
     CVXMessage::Ptr selectedMessage(const char* action) const;
     void doMesssageCopy();
     void doMessageRevoke();
@@ -77,6 +96,7 @@ private:
 
     ChatRootViewController& screen_;
     int selectedRow_ = -1;
+    QRect menuTarget_;
     QPointer<QMenu> menu_;
     MultiSelection selection_;
     QPointer<QWidget> toolbar_;

@@ -16,9 +16,14 @@
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
 
+#include <QEasingCurve>
+
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 // The recent-chats row type of a chat type.
@@ -33,6 +38,7 @@ QString fingerprintNaming(int chatType, const CVXMessage& m)
 }
 
 // The full-window backdrop: a tap on it (not on the sheet) closes the sheet.
+// Its black deepens with the sheet's showing (0 hidden, 1 shown).
 class DeleteSheetBackdrop : public QWidget {
 public:
     DeleteSheetBackdrop(QWidget* parent, std::function<void()> onTap)
@@ -40,11 +46,20 @@ public:
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("chat.deleteSheet"));
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#chat\\.deleteSheet { background: rgba(0, 0, 0, 102); }"));
     }
+    void setShown(double shown)
+    {
+        shown_ = shown;
+        update();
+    }
+    double shown() const { return shown_; }
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.4 * shown_));
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (childAt(event->position().toPoint()) == nullptr && onTap_)
@@ -53,19 +68,33 @@ protected:
 
 private:
     std::function<void()> onTap_;
+    double shown_ = 0;
 };
 
-QPushButton* createDeleteSheetButton(QWidget* parent, const QString& title, const QColor& color, const QRect& frame,
-    bool bold, const QString& name)
+// A sheet button: clear, with its highlighted background drawn from a
+// picture while pressed.
+class DeleteSheetButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QImage highlighted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (isDown() && !highlighted.isNull()) {
+            QPainter p(this);
+            p.drawImage(rect(), highlighted);
+        }
+        QPushButton::paintEvent(event);
+    }
+};
+
+// The curves of the sheet's moves: ease-out to show, ease-in to close.
+QEasingCurve bezier(double x1, double y1, double x2, double y2)
 {
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
-                                         "font-size: 17px; font-weight: %2; } "
-                                         "QPushButton:pressed { background: rgba(0, 0, 0, 13); }")
-                              .arg(color.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
-    return button;
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return curve;
 }
 } // namespace
 
@@ -155,6 +184,26 @@ void ChatMessageRemoval::revokeCMDRecievedComplete(const QString& fpForRevokeCMD
     screen_.refreshCollectionView();
 }
 
+QPushButton* ChatMessageRemoval::createDeleteSheetButton(const QString& title, const QColor& color,
+    const QRect& frame, bool bold)
+{
+    auto* button = new DeleteSheetButton(title);
+    button->setGeometry(frame);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
+                                         "font-size: 17px; font-weight: %2; }")
+                              .arg(color.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
+    button->highlighted = deleteSheetImageWithColor(QColor::fromRgbF(0, 0, 0, 0.05));
+    return button;
+}
+
+QImage ChatMessageRemoval::deleteSheetImageWithColor(const QColor& color)
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
 void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Ptr& message, const QString& forId)
 {
     QWidget* view = screen_.view();
@@ -163,9 +212,9 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     QWidget* window = view->window();
     if (auto* app = qobject_cast<ApplicationWindow*>(window))
         window = app->contentView();
-    dismissDeleteSheet();
+    // A sheet still closing goes at once.
+    delete sheet_;
     const bool own = message->isOutgoing();
-    const QString fp = message->fingerPrintOfProtocal;
     QPointer<ChatMessageRemoval> weak(this);
     auto* backdrop = new DeleteSheetBackdrop(window, [weak] {
         if (weak)
@@ -178,7 +227,8 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     const int containerHeight = int(cardHeight + 8 + 56 + 10 + bottomInset);
     auto* container = new QWidget(backdrop);
     container->setObjectName(QStringLiteral("chat.deleteSheet.container"));
-    container->setGeometry(0, window->height() - containerHeight, width, containerHeight);
+    // Just below the bottom edge until it slides up.
+    container->setGeometry(0, window->height(), width, containerHeight);
     auto* card = new QWidget(container);
     card->setObjectName(QStringLiteral("chat.deleteSheet.card"));
     card->setAttribute(Qt::WA_StyledBackground);
@@ -194,43 +244,103 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
         line->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240);"));
         line->setGeometry(0, y, width - 20, 1);
     };
+    // Both delete buttons carry what names the message; the one for
+    // everyone also the message.
+    auto carry = [&](QPushButton* button) {
+        button->setProperty("chatType", chatType);
+        button->setProperty("fpForMessage", message->fingerPrintOfProtocal);
+        button->setProperty("forId", forId);
+    };
     hairline(42);
-    QPushButton* me = createDeleteSheetButton(card, kDeleteMe, QColor::fromRgbF(0.2, 0.2, 0.2),
-        QRect(0, 43, width - 20, 56), false, QStringLiteral("chat.deleteSheet.me"));
-    connect(me, &QPushButton::clicked, this, [this, chatType, fp, forId] {
-        dismissDeleteSheet();
-        processMessageDeleteImpl(chatType, fp, forId);
-    });
+    QPushButton* me = createDeleteSheetButton(kDeleteMe, QColor::fromRgbF(0.2, 0.2, 0.2),
+        QRect(0, 43, width - 20, 56), false);
+    me->setParent(card);
+    me->setObjectName(QStringLiteral("chat.deleteSheet.me"));
+    carry(me);
+    connect(me, &QPushButton::clicked, this, [this, me] { deleteSheetDeleteMeTapped(me); });
     if (own) {
         hairline(98);
-        QPushButton* all = createDeleteSheetButton(card, kDeleteAll, QColor::fromRgbF(1, 0.23, 0.19),
-            QRect(0, 99, width - 20, 56), false, QStringLiteral("chat.deleteSheet.all"));
-        connect(all, &QPushButton::clicked, this, [this, chatType, message, fp, forId] {
-            dismissDeleteSheet();
-            doDeleteForAll(chatType, message, forId);
-            processMessageDeleteImpl(chatType, fp, forId);
-        });
+        QPushButton* all = createDeleteSheetButton(kDeleteAll, QColor::fromRgbF(1, 0.23, 0.19),
+            QRect(0, 99, width - 20, 56), false);
+        all->setParent(card);
+        all->setObjectName(QStringLiteral("chat.deleteSheet.all"));
+        carry(all);
+        all->setProperty("message", QVariant::fromValue(message));
+        connect(all, &QPushButton::clicked, this, [this, all] { deleteSheetDeleteAllTapped(all); });
     }
     auto* cancelCard = new QWidget(container);
     cancelCard->setObjectName(QStringLiteral("chat.deleteSheet.cancelCard"));
     cancelCard->setAttribute(Qt::WA_StyledBackground);
     cancelCard->setStyleSheet(QStringLiteral("#chat\\.deleteSheet\\.cancelCard { background: white; border-radius: 14px; }"));
     cancelCard->setGeometry(10, int(cardHeight) + 8, width - 20, 56);
-    QPushButton* cancel = createDeleteSheetButton(cancelCard, kCancel, QColor::fromRgbF(0.2, 0.2, 0.2),
-        QRect(0, 0, width - 20, 56), true, QStringLiteral("chat.deleteSheet.cancel"));
+    QPushButton* cancel = createDeleteSheetButton(kCancel, QColor::fromRgbF(0.2, 0.2, 0.2),
+        QRect(0, 0, width - 20, 56), true);
+    cancel->setParent(cancelCard);
+    cancel->setObjectName(QStringLiteral("chat.deleteSheet.cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { dismissDeleteSheet(); });
     backdrop->show();
     backdrop->raise();
     sheet_ = backdrop;
+    animateDeleteSheet(true);
+}
+
+void ChatMessageRemoval::animateDeleteSheet(bool show)
+{
+    auto* backdrop = static_cast<DeleteSheetBackdrop*>(sheet_.data());
+    auto* container = backdrop->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.container"));
+    // Owned by the backdrop: a sheet that goes ends its move.
+    auto* move = new QVariantAnimation(backdrop);
+    move->setObjectName(QStringLiteral("chat.deleteSheet.animation"));
+    move->setStartValue(backdrop->shown());
+    move->setEndValue(show ? 1.0 : 0.0);
+    move->setDuration(show ? 300 : 250);
+    move->setEasingCurve(show ? bezier(0, 0, 0.58, 1) : bezier(0.42, 0, 1, 1));
+    connect(move, &QVariantAnimation::valueChanged, backdrop, [backdrop, container](const QVariant& value) {
+        const double shown = value.toDouble();
+        backdrop->setShown(shown);
+        container->move(0, int(std::lround(backdrop->height() - shown * container->height())));
+    });
+    if (!show) {
+        QPointer<QWidget> sheet = backdrop;
+        connect(move, &QVariantAnimation::finished, this, [this, sheet] {
+            if (!sheet)
+                return;
+            sheet->hide();
+            sheet->deleteLater();
+            if (sheet_ == sheet)
+                sheet_ = nullptr;
+        });
+    }
+    move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ChatMessageRemoval::dismissDeleteSheet()
 {
-    if (sheet_) {
-        sheet_->hide();
-        sheet_->deleteLater();
-        sheet_ = nullptr;
-    }
+    if (!sheet_ || sheet_->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return;
+    // Closing: no second tap reaches it while it slides away.
+    sheet_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QVariantAnimation* running : sheet_->findChildren<QVariantAnimation*>())
+        running->stop();
+    animateDeleteSheet(false);
+}
+
+void ChatMessageRemoval::deleteSheetDeleteMeTapped(QPushButton* button)
+{
+    dismissDeleteSheet();
+    processMessageDeleteImpl(button->property("chatType").toInt(), button->property("fpForMessage").toString(),
+        button->property("forId").toString());
+}
+
+void ChatMessageRemoval::deleteSheetDeleteAllTapped(QPushButton* button)
+{
+    const int chatType = button->property("chatType").toInt();
+    const QString forId = button->property("forId").toString();
+    const QString fp = button->property("fpForMessage").toString();
+    const auto message = button->property("message").value<CVXMessage::Ptr>();
+    dismissDeleteSheet();
+    doDeleteForAll(chatType, message, forId);
+    processMessageDeleteImpl(chatType, fp, forId);
 }
 
 void ChatMessageRemoval::doDeleteForAll(int chatType, const CVXMessage::Ptr& message, const QString& forId)

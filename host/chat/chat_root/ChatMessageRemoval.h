@@ -15,7 +15,10 @@
 #include <memory>
 
 class ChatRootViewController;
+class QColor;
+class QImage;
 class QPushButton;
+class QRect;
 class QWidget;
 
 class ChatMessageRemoval : public QObject {
@@ -48,12 +51,27 @@ public:
     // "chat.deleteSheet.card", "chat.deleteSheet.me", "chat.deleteSheet.all"
     // (own messages only) and "chat.deleteSheet.cancel".
     void processMessageDelete(int chatType, const CVXMessage::Ptr& message, const QString& forId);
+    // The sheet slides up from below the bottom edge in 0.3 s (ease-out)
+    // while its backdrop darkens, and closes the same way down in 0.25 s
+    // (ease-in); it is gone only once closed. The move is a child of the
+    // sheet ("chat.deleteSheet.animation").
     QWidget* deleteSheet() const { return sheet_; }
     void dismissDeleteSheet();
+    // One sheet button: the title in its colour, 17 points (bold when
+    // asked), clear, a faint black while pressed.
+    static QPushButton* createDeleteSheetButton(const QString& title, const QColor& color, const QRect& frame,
+        bool bold);
+    // A 1 by 1 picture of the colour (a button's pressed background).
+    static QImage deleteSheetImageWithColor(const QColor& color);
+    // The sheet's two delete buttons: what they carry names the message.
+    void deleteSheetDeleteMeTapped(QPushButton* button);
+    void deleteSheetDeleteAllTapped(QPushButton* button);
     void doDeleteForAll(int chatType, const CVXMessage::Ptr& message, const QString& forId);
     void processMessageDeleteImpl(int chatType, const QString& fp, const QString& forId);
 
 private:
+    void animateDeleteSheet(bool show);
+
     ChatRootViewController& screen_;
     std::unique_ptr<MessageRevokingProgess> progress_;
     QPointer<QWidget> sheet_;

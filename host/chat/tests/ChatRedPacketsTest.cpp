@@ -112,11 +112,19 @@ TEST_F(ChatRedPacketsTest, AFirstShowingAsksOnceAndStoresAFinalStatusAnExpiredOn
     chat->refreshCollectionView();
     settle();
     EXPECT_EQ(queried.size(), 1);
+    // The taken one and the expired one, both faded.
+    testsupport::screenshot(window->contentView(), QStringLiteral("chat-red-packets-taken-expired"));
+    EXPECT_EQ(queried.size(), 1);
 }
 
 TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
 {
     loginMe();
+    // Counts the answers of the status queries.
+    testsupport::LogCapture log;
+    auto answers = [&] {
+        return log.lines().filter(QStringLiteral("queryRedPacketStatus 结果")).size();
+    };
     PeerClient& fay = peer(kFriend);
     const CVXMessage::Ptr broken = friendSendsPacket(QStringLiteral("not a packet"));
     const CVXMessage::Ptr packet = friendSendsPacket(packetJson("rp-5", -1));
@@ -156,6 +164,8 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     EXPECT_EQ(notice.value("ty").toInt(), 90);
     EXPECT_EQ(notice.value("m").toString(), QStringLiteral("Me 领取了 5 USDT 红包|rp-5"));
     ASSERT_TRUE(testsupport::runUntil([&] { return queried.size() == asked + 1; }));
+    // Its answer is in before the detail sheet reports a newer status.
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers() == asked + 1; }));
     settle();
     EXPECT_EQ(queried.size(), asked + 1) << "my own notice asks nothing more";
 

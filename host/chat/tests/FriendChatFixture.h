@@ -3,6 +3,7 @@
 // a real message database and the file servlets.
 #include "MessagingFixture.h"
 #include "chat/ChatViewController.h"
+#include "chat/chat_root/ChatMessageActions.h"
 #include "harness/ImageBytes.h"
 #include "httpfake/FakeFileServlets.h"
 #include "screens/ViewControllerFactory.h"
@@ -11,11 +12,24 @@
 
 #include <QJsonDocument>
 #include <QListView>
+#include <QMenu>
 
 namespace friendchat {
 inline QByteArray png(const QColor& color)
 {
     return testsupport::pngBytes(color, 96);
+}
+
+// Chooses an item (by its object name) of the chat's open message menu, as
+// a tap does: its action runs, the menu closes.
+inline void triggerMenuItem(ChatRootViewController* chat, const QString& name)
+{
+    QMenu* menu = chat->messageActions()->menu();
+    ASSERT_TRUE(menu);
+    auto* action = menu->findChild<QAction*>(name);
+    ASSERT_TRUE(action) << name.toStdString();
+    action->trigger();
+    menu->hide();
 }
 
 class FriendChatScreen : public MessagingFixture {

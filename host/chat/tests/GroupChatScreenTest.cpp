@@ -110,6 +110,14 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     EXPECT_FALSE(items.contains(QStringLiteral("撤回")));
     chat->messageActions()->menu()->hide();
 
+    // The selection count stands in for the title; leaving the mode brings
+    // back the member count with the name.
+    chat->messageActions()->enterMultiSelectMode(mine);
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("已选 1 条"));
+    chat->messageActions()->exitMultiSelectMode();
+    EXPECT_EQ(chat->titleLabel()->text(), QStringLiteral("Team(3)"));
+    EXPECT_EQ(chat->title(), QStringLiteral("Team(3)"));
+
     // The owner revokes any member's message at any age, naming its sender.
     groups()->getGroupInfoByGid(kGroup)->setG_owner_user_uid(kMe);
     advance(300000);
@@ -132,13 +140,15 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     EXPECT_TRUE(chat->inputArea()->composer()->toPlainText().startsWith(QStringLiteral("@") + ottos->senderDisplayName));
     EXPECT_FALSE(chat->handleAvatarLongPressForMessage(mine));
 
+    testsupport::screenshot(window->contentView(), QStringLiteral("group-chat-nicknames"));
+
     // Nicknames switched off in group info: gone at once, with their height.
     UserDefaults::standard().setBool(QStringLiteral("group_show_nick_") + kGroup, false);
     NotificationCenter::defaultCenter().post(GroupChattingViewController::kGroupShowNickChanged, nullptr,
         { { QStringLiteral("object"), kGroup } });
     EXPECT_TRUE(MessageRows::nicknameText(*ottos, chat->rowContext()).isEmpty());
     EXPECT_EQ(chat->metricsFor(*ottos).cellNicknameLabelHeight, 0);
-    testsupport::screenshot(window->contentView(), QStringLiteral("group-chat"));
+    testsupport::screenshot(window->contentView(), QStringLiteral("group-chat-no-nicknames"));
 
     // Renamed, then left: the title follows, then the screen closes.
     NotificationCenterFactory::groupNameChanged_POST(kGroup, QStringLiteral("Crew"));
@@ -191,10 +201,52 @@ TEST_F(GroupChatScreen, TheWorldChannelHasABellAHintAndNoMentions)
         QStringLiteral("hi"), 0);
     EXPECT_FALSE(chat->handleAvatarLongPressForMessage(other));
 
+    // The bell is a drawn symbol (no text) that follows the tone: "bell"
+    // while it sounds, "bell.slash" once muted.
+    QPushButton* bell = chat->btnSilentSetup();
+    EXPECT_TRUE(bell->text().isEmpty());
+    EXPECT_FALSE(bell->icon().isNull());
+    EXPECT_EQ(bell->iconSize(), QSize(18, 18));
+    auto symbolFor = [](bool on) { return on ? QStringLiteral("bell") : QStringLiteral("bell.slash"); };
     const bool toneAtStart = UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1"));
-    chat->btnSilentSetup()->click();
+    EXPECT_EQ(bell->property("symbol").toString(), symbolFor(toneAtStart));
+    bell->click();
     EXPECT_NE(UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1")), toneAtStart);
-    chat->btnSilentSetup()->click();
+    EXPECT_EQ(bell->property("symbol").toString(), symbolFor(!toneAtStart));
+    testsupport::screenshot(window->contentView(), QStringLiteral("world-channel-bell-toggled"));
+    bell->click();
     EXPECT_EQ(UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1")), toneAtStart);
+    EXPECT_EQ(bell->property("symbol").toString(), symbolFor(toneAtStart));
     testsupport::screenshot(window->contentView(), QStringLiteral("world-channel"));
+}
+
+TEST_F(GroupChatScreen, DeleteForEveryoneNamesTheMessageByItsGroupFingerprint)
+{
+    loginMe();
+    peer(kFriend);
+    peer(kOtherFriend);
+    GroupChattingViewController* chat = openGroup(kGroup, QStringLiteral("Team"));
+    ASSERT_TRUE(chat);
+    chat->textInput()->sendPlainTextMessage(QStringLiteral("not for long"), {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
+    const CVXMessage::Ptr mine = chat->getChattingDatasList().last();
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1 && groupCopies(kOtherFriend).size() == 1; }));
+    ASSERT_FALSE(mine->fingerPrintOfParent.isEmpty());
+
+    chat->messageActions()->didLongPressRow(0);
+    triggerMenuItem(chat, QStringLiteral("chat.menu.delete"));
+    QWidget* sheet = chat->messageRemoval()->deleteSheet();
+    ASSERT_TRUE(sheet);
+    sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();
+    EXPECT_TRUE(chat->getChattingDatasList().isEmpty());
+
+    // Every member hears of it, by the fingerprint the group knows it by.
+    for (const QString& member : { kFriend, kOtherFriend }) {
+        ASSERT_TRUE(testsupport::runUntil([&] { return groupCopies(member).size() == 2; }));
+        const QJsonObject command = bodyOf(groupCopies(member).last());
+        EXPECT_EQ(command.value("ty").toInt(), 92);
+        const auto meta = RevokedMeta::fromJSON(command.value("m").toString());
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(meta->fpForMessage, mine->fingerPrintOfParent);
+    }
 }

@@ -15,6 +15,7 @@
 #include "im/providers/MessagesProvider.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "os/Clock.h"
+#include "ui/Screenshot.h"
 #include "screens/TargetChooseViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -25,8 +26,10 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace friendchat;
 using Action = MessageMenuRules::Action;
@@ -44,16 +47,6 @@ QStringList menuNames(ChatViewController* chat)
         for (QAction* a : menu->actions())
             names << a->text();
     return names;
-}
-
-void trigger(ChatViewController* chat, const QString& name)
-{
-    QMenu* menu = chat->messageActions()->menu();
-    ASSERT_TRUE(menu);
-    auto* action = menu->findChild<QAction*>(name);
-    ASSERT_TRUE(action) << name.toStdString();
-    action->trigger();
-    menu->hide();
 }
 } // namespace
 
@@ -146,30 +139,51 @@ protected:
     {
         return int(chat->getChattingDatasList().indexOf(m));
     }
+    // The chat, opened once Fay's one text is in.
+    ChatViewController* openChatAfterFaySays(const QString& text)
+    {
+        friendSays(text);
+        EXPECT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+        return openChat();
+    }
 };
 
 TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
 {
     loginMe();
     PeerClient& fay = peer(kFriend);
-    friendSays(QStringLiteral("copy me"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
-    ChatViewController* chat = openChat();
+    ChatViewController* chat = openChatAfterFaySays(QStringLiteral("copy me"));
     ASSERT_TRUE(chat);
 
     // Someone else's text: copy, delete, forward, quote, multi-select.
     chat->messageActions()->didLongPressRow(0);
     EXPECT_EQ(menuNames(chat), QStringList({ "复制", "删除", "转发", "引用", "多选" }));
     EXPECT_TRUE(chat->messageActions()->canPerformAction(Action::Copy));
-    trigger(chat, "chat.menu.copy");
+    // The menu points at the bubble, not at the whole row.
+    QListView* list = listOf(chat);
+    const QRect rowRect = list->visualRect(chat->messagesModel()->index(0));
+    const MessageCellGeometry g = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(0), rowRect.width());
+    EXPECT_EQ(chat->messageActions()->menuTargetRect(),
+        g.messageBubbleContainer.toAlignedRect().translated(rowRect.topLeft()));
+    EXPECT_LT(chat->messageActions()->menuTargetRect().width(), rowRect.width() / 2);
+    triggerMenuItem(chat, "chat.menu.copy");
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
     settle();
     EXPECT_EQ(chat->messageActions()->selectedIndexPathForMenu(), -1);
-    // With no row selected the screen offers paste, which goes to the input.
+    // With no row selected a long press beside the rows opens the screen's
+    // menu with paste alone, which goes into the input field.
     EXPECT_TRUE(chat->messageActions()->canPaste());
     EXPECT_FALSE(chat->messageActions()->canPerformAction(Action::Copy));
-    chat->messageActions()->paste();
+    const int x = list->viewport()->width() / 2;
+    const QPoint beside = rowRect.top() > 40 ? QPoint(x, 10) : QPoint(x, list->viewport()->height() - 10);
+    ASSERT_FALSE(rowRect.contains(beside));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, beside);
+    advance(300);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(menuNames(chat), QStringList({ "粘贴" }));
+    triggerMenuItem(chat, "chat.menu.paste");
     EXPECT_EQ(chat->inputArea()->composer()->toPlainText(), QStringLiteral("copy me"));
+    settle();
 
     // My own delivered text, 119 s old: all six; the revoke shows its
     // progress until the command is acknowledged, then the notice replaces it.
@@ -177,7 +191,7 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     advance(119000);
     chat->messageActions()->didLongPressRow(rowOf(chat, mine));
     EXPECT_EQ(menuNames(chat), QStringList({ "复制", "撤回", "删除", "转发", "引用", "多选" }));
-    trigger(chat, "chat.menu.revoke");
+    triggerMenuItem(chat, "chat.menu.revoke");
     ASSERT_TRUE(chat->messageRemoval()->messageRevokingDialogProgess());
     EXPECT_EQ(chat->messageRemoval()->messageRevokingDialogProgess()->fpForMessage(), mine->fingerPrintOfProtocal);
     EXPECT_EQ(mine->msgType, 0) << "unchanged until acknowledged";
@@ -219,20 +233,42 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     // A received message: no "for everyone", the shorter card; the backdrop
     // closes the sheet without deleting.
     chat->messageActions()->didLongPressRow(0);
-    trigger(chat, "chat.menu.delete");
+    triggerMenuItem(chat, "chat.menu.delete");
     QWidget* sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet && sheet->isVisible());
     EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all")));
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.card"))->height(), 98);
+    // It starts below the bottom edge and slides up until its bottom meets
+    // the window's in 0.3 s, easing out.
+    QWidget* container = sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.container"));
+    auto* move = sheet->findChild<QVariantAnimation*>(QStringLiteral("chat.deleteSheet.animation"));
+    ASSERT_TRUE(container && move);
+    EXPECT_EQ(container->y(), sheet->height());
+    EXPECT_EQ(move->duration(), 300);
+    EXPECT_GT(move->easingCurve().valueForProgress(0.5), 0.5);
     testsupport::screenshot(window->contentView(), QStringLiteral("chat-delete-sheet-received"));
+    EXPECT_EQ(container->geometry().bottom(), sheet->height() - 1);
+    // The backdrop closes it: 0.25 s back down, easing in; only then it goes.
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(20, 20));
+    move = sheet->findChild<QVariantAnimation*>(QStringLiteral("chat.deleteSheet.animation"));
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->duration(), 250);
+    EXPECT_LT(move->easingCurve().valueForProgress(0.5), 0.5);
+    EXPECT_EQ(chat->messageRemoval()->deleteSheet(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    QPointer<QWidget> closing = sheet;
+    move->setCurrentTime(move->duration());
+    EXPECT_EQ(container->y(), sheet->height());
+    EXPECT_FALSE(sheet->isVisible());
+    settle();
+    EXPECT_FALSE(closing);
     EXPECT_FALSE(chat->messageRemoval()->deleteSheet());
     EXPECT_EQ(chat->getChattingDatasList().size(), 3);
 
     // Delete for me: gone here and from the store, nothing sent; the row
     // behind it takes its time label.
     chat->messageActions()->didLongPressRow(0);
-    trigger(chat, "chat.menu.delete");
+    triggerMenuItem(chat, "chat.menu.delete");
     const qsizetype sentBefore = fay.messagesOfTypeu(3).size();
     chat->messageRemoval()->deleteSheet()->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.me"))->click();
     EXPECT_EQ(chat->getChattingDatasList(), QList<CVXMessage::Ptr>({ second, mine }));
@@ -244,7 +280,7 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     // Delete for everyone of my last message: the command reaches Fay, the
     // message goes here at once and the recent row previews the one before.
     chat->messageActions()->didLongPressRow(1);
-    trigger(chat, "chat.menu.delete");
+    triggerMenuItem(chat, "chat.menu.delete");
     sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.card"))->height(), 155);
@@ -267,6 +303,39 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     ASSERT_TRUE(testsupport::runUntil([&] { return storedCount(kFriend) == 0; }));
 }
 
+TEST_F(MessageActions, ForwardFromTheMenuSendsTheMessageToTheChosenChat)
+{
+    loginMe();
+    PeerClient& otto = peer(kOtherFriend);
+    ChatViewController* chat = openChatAfterFaySays(QStringLiteral("pass it on"));
+    ASSERT_TRUE(chat);
+    chat->messageActions()->didLongPressRow(0);
+    ASSERT_TRUE(chat->messageActions()->menu());
+    {
+        // The menu is a window of its own: drawn over the chat where it stands.
+        QMenu* menu = chat->messageActions()->menu();
+        QImage shot = Screenshot::grab(window->contentView());
+        QPainter painter(&shot);
+        painter.drawPixmap(window->contentView()->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        QLabel picture;
+        picture.setPixmap(QPixmap::fromImage(shot));
+        picture.resize(shot.size());
+        testsupport::screenshot(&picture, QStringLiteral("chat-message-menu"));
+    }
+    // Showing the picture closed the menu: it opens again.
+    chat->messageActions()->didLongPressRow(0);
+    triggerMenuItem(chat, "chat.menu.forward");
+    chooseOnlyTarget(qobject_cast<TargetChooseViewController*>(nav->topViewController()), TargetSource::Friend,
+        QStringLiteral("Otto"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_EQ(bodyOf(otto.messagesOfTypeu(3).last()).value("m").toString(), QStringLiteral("pass it on"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == chat; }));
+    // It goes to Otto's chat; this one keeps only Fay's message.
+    EXPECT_EQ(messages()->getMessages(kOtherFriend)->count(), 1);
+    EXPECT_EQ(chat->getChattingDatasList().size(), 1);
+}
+
 TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
 {
     loginMe();
@@ -282,7 +351,7 @@ TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
     // nothing ticked, its check box grey.
     actions->didLongPressRow(0);
     EXPECT_EQ(menuNames(chat), QStringList({ "删除", "多选" }));
-    trigger(chat, "chat.menu.multiSelect");
+    triggerMenuItem(chat, "chat.menu.multiSelect");
     ASSERT_TRUE(actions->multiSelectMode());
     EXPECT_EQ(chat->checkBoxMark(*chat->getChattingDatasList().at(0)), int(MultiSelection::Mark::Disabled));
     auto* title = chat->view()->findChild<QLabel*>(QStringLiteral("chat.title"));

@@ -4,6 +4,8 @@
 // and blocking that closes the chat.
 #include "FriendChatFixture.h"
 #include "chat/chat_guest/TempChatViewController.h"
+#include "chat/chat_root/ChatMessageActions.h"
+#include "chat/chat_root/ChatMessageRemoval.h"
 #include "chat/chat_root/ChatRedPackets.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/kmMoreMenuView.h"
@@ -14,10 +16,12 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
 #include "im/store/MsgBody4Guest.h"
+#include "im/store/RevokedMeta.h"
 #include "ui/AlertController.h"
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace friendchat;
@@ -110,4 +114,54 @@ TEST_F(StrangerChatScreen, AGuestTheServerDoesNotKnowCannotBeAskedForFriendship)
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
     EXPECT_EQ(alertText(), TempChatViewController::kLookupFailed);
     EXPECT_EQ(nav->topViewController(), chat);
+}
+
+TEST_F(StrangerChatScreen, RevokeAndDeleteForEveryoneFromTheMenuReachTheGuest)
+{
+    loginMe();
+    PeerClient& stan = peer(kStranger);
+    TempChatViewController* chat = openStranger(kStranger, QStringLiteral("Stan"));
+    ASSERT_TRUE(chat);
+    auto sendMine = [&](const QString& text) {
+        const qsizetype before = chat->getChattingDatasList().size();
+        chat->textInput()->sendPlainTextMessage(text, {});
+        EXPECT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == before + 1; }));
+        const CVXMessage::Ptr mine = chat->getChattingDatasList().last();
+        EXPECT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
+        return mine;
+    };
+    const CVXMessage::Ptr first = sendMine(QStringLiteral("take it back"));
+    const CVXMessage::Ptr second = sendMine(QStringLiteral("gone for both"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 2; }));
+    auto lastCommand = [&] {
+        const auto body = MsgBody4Guest::fromJSON(stan.messagesOfTypeu(43).last().value("dataContent").toString());
+        return body ? std::make_pair(body->ty, RevokedMeta::fromJSON(body->m)) : std::make_pair(-1, std::optional<RevokedMeta>());
+    };
+    auto choose = [&](int row, const QString& item) {
+        chat->messageActions()->didLongPressRow(row);
+        triggerMenuItem(chat, item);
+    };
+
+    // Revoked from its menu: Stan gets the revoke naming the message by its
+    // own fingerprint, and the notice replaces it here.
+    choose(0, QStringLiteral("chat.menu.revoke"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 3; }));
+    auto [revokeType, revoke] = lastCommand();
+    EXPECT_EQ(revokeType, 91);
+    ASSERT_TRUE(revoke);
+    EXPECT_EQ(revoke->fpForMessage, first->fingerPrintOfProtocal);
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->msgType == 91; }));
+
+    // Deleted for everyone from the sheet: Stan gets the delete, and the
+    // message goes here at once.
+    choose(1, QStringLiteral("chat.menu.delete"));
+    QWidget* sheet = chat->messageRemoval()->deleteSheet();
+    ASSERT_TRUE(sheet);
+    sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();
+    EXPECT_FALSE(chat->getChattingDatasList().contains(second));
+    ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 4; }));
+    auto [deleteType, removal] = lastCommand();
+    EXPECT_EQ(deleteType, 92);
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->fpForMessage, second->fingerPrintOfProtocal);
 }
