@@ -58,8 +58,9 @@ StyledString quotedTextHtml(const QString& content)
 
 void ChatRootViewController::didTapMessageBubble(int row)
 {
-    // In multi-select mode a bubble tap ticks its row instead.
-    if (rowTapIntercepted(row))
+    // In multi-select mode a bubble tap ticks its row instead (a bubble lies
+    // right of the check-box column).
+    if (rowTapIntercepted(row, QPointF(rowInsetLeft(), 0)))
         return;
     didTapMessageBubble(messageAtRow(row), false);
 }
