@@ -128,6 +128,9 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
                     { "mine.addressesRow", "AddressManagePage" },
                     { "mine.serviceRow", "CustomerServicePage" },
                     { "mine.inviteBanner", "InvitePosterPage" } };
+    // The verification state comes with the finance account's reply, which
+    // the reload after the profile asked for again.
+    ASSERT_TRUE(s.until([&] { return s.home->user().isKycVerified; }));
     for (const auto& entry : entries) {
         const int entered = s.count("enterFullscreen");
         MineScreen::tap(s.find<QWidget>(entry.row));
