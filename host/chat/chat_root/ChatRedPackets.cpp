@@ -111,7 +111,9 @@ void ChatRedPackets::queryAndUpdateRedPacketStatus(const CVXMessage::Ptr& messag
         return;
     const int chatType = screen_.chatType();
     queryStatus(item->packetId(), [this, message, item, chatType](int status) {
-        if (status == item->status())
+        // A final status that arrived meanwhile (the open view, the detail
+        // sheet) is newer than this reply: taken or expired stays so.
+        if (status == item->status() || isFinal(item->status()))
             return;
         item->setStatus(status);
         item->clearCachedMediaViews();
@@ -128,6 +130,8 @@ void ChatRedPackets::refreshRedPacketStatusById(const QString& packetId)
     queryStatus(packetId, [this, packetId](int status) {
         if (const CVXMessage::Ptr m = findPacket(packetId)) {
             const auto item = itemOf(*m);
+            if (isFinal(item->status()) && !isFinal(status))
+                return; // a late reply never turns a taken or expired packet back
             item->setStatus(status);
             item->clearCachedMediaViews();
         }

@@ -93,6 +93,25 @@ protected:
     QHash<QString, int> serverStatus;
 };
 
+TEST_F(ChatRedPacketsTest, ALateReplyNeverTurnsATakenPacketBack)
+{
+    loginMe();
+    const CVXMessage::Ptr packet = friendSendsPacket(packetJson("rp-late", -1));
+    ChatViewController* chat = openChat(); // the first showing asks; the server still says claimable
+    ASSERT_TRUE(chat);
+    // The open view learns it is taken before the query's answer arrives.
+    chat->redPackets()->redPacketOpenViewDidQueryFinalStatus(2, QStringLiteral("rp-late"));
+    EXPECT_EQ(statusOf(packet), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return queried.contains("rp-late"); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(statusOf(packet), 2);
+    // A claim notice's query is answered late as well.
+    chat->redPackets()->refreshRedPacketStatusById(QStringLiteral("rp-late"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return queried.count("rp-late") == 2; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(statusOf(packet), 2);
+}
+
 TEST_F(ChatRedPacketsTest, AFirstShowingAsksOnceAndStoresAFinalStatusAnExpiredOneIsNotAsked)
 {
     loginMe();
