@@ -32,6 +32,31 @@ QString ShopJson::textOf(const QJsonValue& v)
     return JsonText::of(v).value_or(QString());
 }
 
+QString ShopJson::textOf(const QJsonObject& object, const char* key)
+{
+    return textOf(object.value(QLatin1String(key)));
+}
+
+std::optional<qint64> ShopJson::wholeOf(const QJsonValue& value)
+{
+    if (value.isDouble() && value.toDouble() == double(value.toInteger()))
+        return value.toInteger();
+    return std::nullopt;
+}
+
+std::optional<qint64> ShopJson::wholeOrDigitsOf(const QJsonValue& value)
+{
+    if (const auto n = wholeOf(value))
+        return n;
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> ShopJson::idText(const char* key) const
 {
     if (!present(key))
