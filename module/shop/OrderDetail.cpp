@@ -1,5 +1,6 @@
 #include "OrderDetail.h"
 
+#include "Order.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
 
@@ -143,13 +144,9 @@ QString OrderDetail::orderTimeText() const
 
 QString OrderDetail::orderTime(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return localTime(value.toInteger());
-    if (value.isString()) {
-        const QDateTime parsed = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
-        return (parsed.isValid() ? parsed.toLocalTime() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    return {};
+    if (!value.isDouble() && !value.isString())
+        return {};
+    return Order::timeOf(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool OrderDetail::showsAddress() const
