@@ -48,13 +48,7 @@ std::optional<qint64> ShopJson::wholeOrDigitsOf(const QJsonValue& value)
 {
     if (const auto n = wholeOf(value))
         return n;
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
+    return JsonText::digitsOf(value);
 }
 
 std::optional<QString> ShopJson::idText(const char* key) const
