@@ -1,10 +1,11 @@
 #include "TolvanaPaymentPage.h"
 
+#include "FinanceLook.h"
+
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
 #include "shell/Navigator.h"
-#include "ui/TapArea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -209,7 +210,9 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     statusColumn->addWidget(countLine_);
     statusColumn->addWidget(lastLine_);
     cardColumn->addWidget(statusBox);
-    link_ = new TapArea(card, [this] { _copyPayUrl(); });
+    link_ = new QWidget(card);
+    link_->setAttribute(Qt::WA_StyledBackground);
+    onTap(link_, [this] { _copyPayUrl(); });
     link_->setObjectName(QStringLiteral("payment.link"));
     link_->setStyleSheet(QStringLiteral("#payment\\.link { background: #F3F4F6; border-radius: 10px; }"));
     auto* linkRow = new QHBoxLayout(link_);

@@ -2,6 +2,7 @@
 
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
+#include "kyc/KycRegions.h"
 #include "kyc/generated/remit_records_json.h"
 #include "shell/LanguageService.h"
 
@@ -24,17 +25,6 @@ QString pick(const QString& language, const QJsonObject& texts)
 }
 
 const QColor kGrey(0x6B, 0x72, 0x80);
-
-// The text form of the first of the keys that is present (and not null).
-std::optional<QString> first(const QJsonObject& o, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isUndefined() && !v.isNull())
-            return finance::FinanceAmount::textOf(v);
-    }
-    return std::nullopt;
-}
 
 QList<std::pair<QString, QColor>> coloured(const QString& language, const QString& list)
 {
@@ -123,32 +113,32 @@ QString RemitRecordText::documentText(const QJsonObject& kind, const QString& ba
 
 QString RemitOrder::amountReceived(const QJsonObject& order)
 {
-    return first(order, { "transfer_amount", "amount" }).value_or(QStringLiteral("0"));
+    return KycRegions::firstTextOf(order, { "transfer_amount", "amount" }).value_or(QStringLiteral("0"));
 }
 
 QString RemitOrder::payoutCurrency(const QJsonObject& order, bool detail)
 {
-    return first(order, { "payout_currency", "currency" }).value_or(detail ? QStringLiteral("USD") : QString());
+    return KycRegions::firstTextOf(order, { "payout_currency", "currency" }).value_or(detail ? QStringLiteral("USD") : QString());
 }
 
 QString RemitOrder::amountPaid(const QJsonObject& order)
 {
-    return first(order, { "send_amount" }).value_or(QStringLiteral("0"));
+    return KycRegions::firstTextOf(order, { "send_amount" }).value_or(QStringLiteral("0"));
 }
 
 QString RemitOrder::headlineAmount(const QJsonObject& order)
 {
-    return first(order, { "send_amount", "actual_amount" }).value_or(amountReceived(order));
+    return KycRegions::firstTextOf(order, { "send_amount", "actual_amount" }).value_or(amountReceived(order));
 }
 
 QString RemitOrder::receiver(const QJsonObject& order, bool detail)
 {
     QString name;
     if (order.contains(QStringLiteral("receiver_name"))) {
-        name = first(order, { "receiver_name" }).value_or(QString());
+        name = KycRegions::firstTextOf(order, { "receiver_name" }).value_or(QString());
     } else {
-        name = (first(order, { "receiver_first_name" }).value_or(QString()) + QLatin1Char(' ')
-                + first(order, { "receiver_last_name" }).value_or(QString()))
+        name = (KycRegions::firstTextOf(order, { "receiver_first_name" }).value_or(QString()) + QLatin1Char(' ')
+                + KycRegions::firstTextOf(order, { "receiver_last_name" }).value_or(QString()))
                    .trimmed();
     }
     if (!name.isEmpty())
@@ -158,37 +148,37 @@ QString RemitOrder::receiver(const QJsonObject& order, bool detail)
 
 QString RemitOrder::status(const QJsonObject& order)
 {
-    return first(order, { "status" }).value_or(QString());
+    return KycRegions::firstTextOf(order, { "status" }).value_or(QString());
 }
 
 QString RemitOrder::createdAt(const QJsonObject& order)
 {
-    return first(order, { "create_time", "created_at" }).value_or(QString());
+    return KycRegions::firstTextOf(order, { "create_time", "created_at" }).value_or(QString());
 }
 
 QString RemitOrder::rowOrderNo(const QJsonObject& order)
 {
-    return first(order, { "order_no", "merchant_order_no" }).value_or(QString());
+    return KycRegions::firstTextOf(order, { "order_no", "merchant_order_no" }).value_or(QString());
 }
 
 QString RemitOrder::shownOrderNo(const QJsonObject& order, const QString& fallback)
 {
-    return first(order, { "merchant_order_no", "order_no" }).value_or(fallback);
+    return KycRegions::firstTextOf(order, { "merchant_order_no", "order_no" }).value_or(fallback);
 }
 
 QString RemitOrder::exchangeRate(const QJsonObject& order)
 {
-    return first(order, { "exchange_rate", "rate" }).value_or(QStringLiteral("1.00"));
+    return KycRegions::firstTextOf(order, { "exchange_rate", "rate" }).value_or(QStringLiteral("1.00"));
 }
 
 QString RemitOrder::fee(const QJsonObject& order)
 {
-    return first(order, { "fee_amount", "fee" }).value_or(QStringLiteral("0"));
+    return KycRegions::firstTextOf(order, { "fee_amount", "fee" }).value_or(QStringLiteral("0"));
 }
 
 QString RemitOrder::account(const QJsonObject& order)
 {
-    return first(order, { "receiver_bank_account_number" }).value_or(QString());
+    return KycRegions::firstTextOf(order, { "receiver_bank_account_number" }).value_or(QString());
 }
 
 QString RemitOrder::formatDateTime(const QString& text, const QString& empty)
@@ -226,7 +216,7 @@ QString RemitOrder::maskAccount(const QString& account)
 
 QString RemitOrder::complianceStatus(const QJsonObject& compliance)
 {
-    return first(compliance, { "status" }).value_or(QStringLiteral("pending"));
+    return KycRegions::firstTextOf(compliance, { "status" }).value_or(QStringLiteral("pending"));
 }
 
 void RemitHistoryList::applyFirstPage(const QJsonObject& reply)

@@ -21,14 +21,19 @@ QList<Entry> entriesOf(const QJsonArray& array)
 
 } // namespace
 
-QString KycRegions::firstText(const Entry& entry, std::initializer_list<const char*> keys)
+std::optional<QString> KycRegions::firstTextOf(const Entry& entry, std::initializer_list<const char*> keys)
 {
     for (const char* key : keys) {
         const QJsonValue v = entry.value(QLatin1String(key));
         if (!v.isUndefined() && !v.isNull())
             return finance::FinanceAmount::textOf(v);
     }
-    return {};
+    return std::nullopt;
+}
+
+QString KycRegions::firstText(const Entry& entry, std::initializer_list<const char*> keys)
+{
+    return firstTextOf(entry, keys).value_or(QString());
 }
 
 QString KycRegions::getRegionCode(const std::optional<Entry>& country)

@@ -13,7 +13,9 @@ namespace kyc {
 using Entry = QJsonObject;
 
 struct KycRegions {
-    // The text form of the first member present (not null) among keys; empty when none is.
+    // The text form of the first member present (not null) among keys; none when none is.
+    static std::optional<QString> firstTextOf(const Entry& entry, std::initializer_list<const char*> keys);
+    // As firstTextOf, empty when none is.
     static QString firstText(const Entry& entry, std::initializer_list<const char*> keys);
 
     // "code", else "region_short".

@@ -1,5 +1,6 @@
 #include "Address.h"
 
+#include "ShopCalls.h"
 #include "ShopJson.h"
 
 namespace shop {
@@ -83,9 +84,8 @@ std::optional<QList<Address>> Address::fromListReply(const QJsonObject& reply)
 
 bool shopSucceededWithData(const QJsonObject& reply)
 {
-    const QJsonValue code = reply.value(QStringLiteral("code"));
     const QJsonValue data = reply.value(QStringLiteral("data"));
-    return code.isDouble() && code.toDouble() == 0 && !data.isNull() && !data.isUndefined();
+    return isShopSuccess(reply) && !data.isNull() && !data.isUndefined();
 }
 
 QString Address::fullAddress() const

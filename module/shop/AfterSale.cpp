@@ -7,33 +7,6 @@
 #include <QRegularExpression>
 
 namespace shop {
-namespace {
-
-bool absent(const QJsonValue& v)
-{
-    return v.isUndefined() || v.isNull();
-}
-
-QString textOf(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return absent(v) ? QString() : ShopJson::textOf(v);
-}
-
-std::optional<qint64> integerOf(const QJsonValue& value)
-{
-    if (value.isDouble() && value.toDouble() == double(value.toInteger()))
-        return value.toInteger();
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 int AfterSale::_findLatestRefundIndex(const QJsonArray& records)
 {
@@ -51,13 +24,13 @@ int AfterSale::_findLatestRefundIndex(const QJsonArray& records)
 
 qint64 AfterSale::_parseTimestampToMillis(const QJsonValue& value)
 {
-    return integerOf(value).value_or(0);
+    return ShopJson::wholeOrDigitsOf(value).value_or(0);
 }
 
 QString AfterSale::_formatTimestamp(const QJsonValue& value)
 {
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    if (const auto ms = integerOf(value))
+    if (const auto ms = ShopJson::wholeOrDigitsOf(value))
         return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime().toString(format);
     if (value.isString() && !value.toString().trimmed().isEmpty()) {
         const QString text = value.toString().trimmed();
@@ -88,8 +61,8 @@ std::optional<QJsonObject> AfterSale::_parseRefundExpressInfo(const QJsonValue& 
 
 QString AfterSale::contactText(const QJsonObject& record)
 {
-    return QStringLiteral("联系人：") + textOf(record, "refundContactName") + QStringLiteral("，电话：") + textOf(record, "refundPhone")
-        + QStringLiteral("，地址：") + textOf(record, "refundAddress");
+    return QStringLiteral("联系人：") + ShopJson::textOf(record, "refundContactName") + QStringLiteral("，电话：")
+        + ShopJson::textOf(record, "refundPhone") + QStringLiteral("，地址：") + ShopJson::textOf(record, "refundAddress");
 }
 
 QStringList AfterSale::pickedPaths(const QVariant& answer)
@@ -134,7 +107,7 @@ AfterSale::Upload AfterSale::uploadedUrl(const shellapi::ApiReply& reply)
         return { data.toString(), {} };
     if (data.isObject()) {
         for (const char* key : { "url", "fileUrl", "path" }) {
-            const QString url = textOf(data.toObject(), key);
+            const QString url = ShopJson::textOf(data.toObject(), key);
             if (!url.isEmpty())
                 return { url, {} };
         }
@@ -172,10 +145,10 @@ AfterSale::Waybill AfterSale::prefill(const QJsonArray& records, const std::opti
     const QJsonObject info = returnInfo.value_or(QJsonObject());
     const QJsonObject first = records.isEmpty() ? QJsonObject() : records.first().toObject();
     const auto either = [&](const char* own, const char* record) {
-        const QString value = textOf(info, own);
-        return value.isEmpty() ? textOf(first, record) : value;
+        const QString value = ShopJson::textOf(info, own);
+        return value.isEmpty() ? ShopJson::textOf(first, record) : value;
     };
-    return { textOf(info, "expressCompany"), textOf(info, "expressNumber"), either("contactName", "refundContactName"),
+    return { ShopJson::textOf(info, "expressCompany"), ShopJson::textOf(info, "expressNumber"), either("contactName", "refundContactName"),
              either("phone", "refundPhone"), either("address", "refundAddress") };
 }
 

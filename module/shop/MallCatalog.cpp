@@ -10,12 +10,6 @@
 namespace shop {
 namespace {
 
-QString textOf(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isUndefined() || v.isNull() ? QString() : ShopJson::textOf(v);
-}
-
 QJsonObject firstObject(const QJsonObject& o, const char* key)
 {
     const QJsonArray list = o.value(QLatin1String(key)).toArray();
@@ -50,24 +44,24 @@ QString MallCatalog::formatPrice(const QString& text)
 MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString& baseUrl)
 {
     Card card;
-    card.id = textOf(product, "id");
-    card.name = textOf(product, "name");
+    card.id = ShopJson::textOf(product, "id");
+    card.name = ShopJson::textOf(product, "name");
     const QJsonObject file = firstObject(product, "fileList");
     for (const char* key : { "middleImageUrl", "smallImageUrl", "url" }) {
         if (present(file, key)) {
-            card.picture = textOf(file, key);
+            card.picture = ShopJson::textOf(file, key);
             break;
         }
     }
     if (!card.picture.isEmpty() && !card.picture.startsWith(QLatin1String("http")))
         card.picture = baseUrl + card.picture;
     const QJsonObject spec = firstObject(product, "productSpecsList");
-    const QString shown = present(spec, "settlementPrice") ? textOf(spec, "settlementPrice")
-        : present(spec, "price")                           ? textOf(spec, "price")
+    const QString shown = present(spec, "settlementPrice") ? ShopJson::textOf(spec, "settlementPrice")
+        : present(spec, "price")                           ? ShopJson::textOf(spec, "price")
                                                            : QStringLiteral("0.00");
     card.price = QStringLiteral("¥") + formatPrice(shown);
     if (present(spec, "price")) {
-        const QString list = textOf(spec, "price");
+        const QString list = ShopJson::textOf(spec, "price");
         bool number = false;
         list.toDouble(&number);
         if (list != shown && number)
@@ -183,7 +177,7 @@ QList<std::pair<QString, QString>> MallCatalog::categoryChips() const
 {
     QList<std::pair<QString, QString>> chips { { QString(), QStringLiteral("全部") } };
     for (const QJsonObject& c : categories)
-        chips.append({ textOf(c, "id"), textOf(c, "name") });
+        chips.append({ ShopJson::textOf(c, "id"), ShopJson::textOf(c, "name") });
     return chips;
 }
 

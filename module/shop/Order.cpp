@@ -48,8 +48,8 @@ QString Order::timeText() const
 
 QDateTime Order::timeOf(const QJsonValue& value)
 {
-    if (value.isDouble() && value.toDouble() == double(value.toInteger()))
-        return QDateTime::fromMSecsSinceEpoch(value.toInteger()).toLocalTime();
+    if (const auto ms = ShopJson::wholeOf(value))
+        return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
     if (value.isString()) {
         const QDateTime parsed = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
         if (parsed.isValid())

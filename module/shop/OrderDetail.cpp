@@ -1,5 +1,6 @@
 #include "OrderDetail.h"
 
+#include "Order.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
 
@@ -17,17 +18,7 @@ bool absent(const QJsonValue& v)
 // A whole number, else the fallback (an unreadable status counts as unknown).
 qint64 whole(const QJsonValue& v, qint64 fallback, qint64 unreadable)
 {
-    if (absent(v))
-        return fallback;
-    if (v.isDouble() && v.toDouble() == double(v.toInteger()))
-        return v.toInteger();
-    return unreadable;
-}
-
-QString textOf(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return absent(v) ? QString() : ShopJson::textOf(v);
+    return absent(v) ? fallback : ShopJson::wholeOf(v).value_or(unreadable);
 }
 
 QString localTime(qint64 ms)
@@ -60,7 +51,7 @@ QList<QJsonObject> OrderDetail::subOrders() const
 
 QString OrderDetail::subOrderId() const
 {
-    return textOf(firstSubOrder(), "id");
+    return ShopJson::textOf(firstSubOrder(), "id");
 }
 
 qint64 OrderDetail::_expressStatus() const
@@ -71,7 +62,7 @@ qint64 OrderDetail::_expressStatus() const
 
 QString OrderDetail::_expressStatusString() const
 {
-    const QString own = textOf(firstSubOrder(), "expressStatusString");
+    const QString own = ShopJson::textOf(firstSubOrder(), "expressStatusString");
     return own.isEmpty() ? OrderStates::detailState(_expressStatus()).text : own;
 }
 
@@ -96,10 +87,10 @@ OrderDetail::Express OrderDetail::express() const
 {
     Express e;
     const QJsonObject sub = firstSubOrder();
-    e.number = textOf(sub, "expressNumber");
+    e.number = ShopJson::textOf(sub, "expressNumber");
     if (e.number.isEmpty())
-        e.number = textOf(sub, "expressNo");
-    e.company = textOf(sub, "expressCompany");
+        e.number = ShopJson::textOf(sub, "expressNo");
+    e.company = ShopJson::textOf(sub, "expressCompany");
     std::optional<QJsonObject> info = _parseExpressInfo(sub.value(QStringLiteral("expressInfo")));
     if (!info)
         info = _parseExpressInfo(sub.value(QStringLiteral("expressInfoEntity")));
@@ -110,9 +101,9 @@ OrderDetail::Express OrderDetail::express() const
                     continue;
                 const QJsonObject entry = v.toObject();
                 const QJsonValue time = absent(entry.value(QStringLiteral("time"))) ? entry.value(QStringLiteral("datetime")) : entry.value(QStringLiteral("time"));
-                QString context = textOf(entry, "context");
+                QString context = ShopJson::textOf(entry, "context");
                 if (absent(entry.value(QStringLiteral("context"))))
-                    context = textOf(entry, "remark");
+                    context = ShopJson::textOf(entry, "remark");
                 e.trace.append({ _formatExpressTraceTime(time), context });
             }
         }
@@ -134,9 +125,9 @@ std::optional<OrderDetail::PayChannel> OrderDetail::payChannel() const
 {
     if (!order)
         return std::nullopt;
-    const QString channel = textOf(*order, "payChannel");
+    const QString channel = ShopJson::textOf(*order, "payChannel");
     const QJsonValue amount = order->value(QStringLiteral("payChannelAmount"));
-    const QString currency = textOf(*order, "payChannelCurrency");
+    const QString currency = ShopJson::textOf(*order, "payChannelCurrency");
     if (channel.isEmpty() || absent(amount) || currency.isEmpty())
         return std::nullopt;
     const QString amountText = ShopJson::textOf(amount);
@@ -153,23 +144,19 @@ QString OrderDetail::orderTimeText() const
 
 QString OrderDetail::orderTime(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return localTime(value.toInteger());
-    if (value.isString()) {
-        const QDateTime parsed = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
-        return (parsed.isValid() ? parsed.toLocalTime() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    return {};
+    if (!value.isDouble() && !value.isString())
+        return {};
+    return Order::timeOf(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool OrderDetail::showsAddress() const
 {
-    return order && (!textOf(*order, "contactName").isEmpty() || !textOf(*order, "phone").isEmpty());
+    return order && (!ShopJson::textOf(*order, "contactName").isEmpty() || !ShopJson::textOf(*order, "phone").isEmpty());
 }
 
 QString OrderDetail::addressLine() const
 {
-    return order ? textOf(*order, "province") + textOf(*order, "city") + textOf(*order, "address") : QString();
+    return order ? ShopJson::textOf(*order, "province") + ShopJson::textOf(*order, "city") + ShopJson::textOf(*order, "address") : QString();
 }
 
 std::optional<QJsonObject> OrderDetail::_parseExpressInfo(const QJsonValue& value)
@@ -203,7 +190,7 @@ bool OrderDetail::_hasExpressTrace(const QJsonObject& subOrder)
 
 QString OrderDetail::_formatExpressTraceTime(const QJsonValue& value)
 {
-    const QString text = absent(value) ? QString() : ShopJson::textOf(value).trimmed();
+    const QString text = ShopJson::textOf(value).trimmed();
     if (text.isEmpty())
         return {};
     if (text.contains(QLatin1Char('-')) && text.contains(QLatin1Char(':')))
@@ -228,13 +215,13 @@ QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(const QJsonObject& or
     const QJsonValue data = subListReply.value(QStringLiteral("data"));
     if (!code.isDouble() || code.toDouble() != 0 || !data.isObject() || !data.toObject().value(QStringLiteral("list")).isArray())
         return order;
-    const QString firstId = textOf(first, "id");
+    const QString firstId = ShopJson::textOf(first, "id");
     std::optional<QJsonObject> match;
     for (const QJsonValue& v : data.toObject().value(QStringLiteral("list")).toArray()) {
         if (!v.isObject())
             continue;
         const QJsonObject entry = v.toObject();
-        if (textOf(entry, "orderId") == orderId || textOf(entry, "id") == firstId) {
+        if (ShopJson::textOf(entry, "orderId") == orderId || ShopJson::textOf(entry, "id") == firstId) {
             match = entry;
             break;
         }

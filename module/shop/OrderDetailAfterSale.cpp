@@ -25,12 +25,6 @@ namespace {
 
 const QString kMallChannel = QStringLiteral("com.oru.chat/mall");
 
-QString textOf(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isUndefined() || v.isNull() ? QString() : ShopJson::textOf(v);
-}
-
 struct PickFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -73,7 +67,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
     sectionLayout->addWidget(look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
     for (int c = 0; c < withRecords.size(); ++c) {
         const QJsonObject& sub = withRecords[c];
-        const QString subId = textOf(sub, "id");
+        const QString subId = ShopJson::textOf(sub, "id");
         const QJsonValue status = sub.value(QStringLiteral("expressStatus"));
         const bool agreed = status.isDouble() && status.toDouble() == 7.0;
         const QJsonArray records = sub.value(QStringLiteral("orderRefundList")).toArray();
@@ -95,21 +89,21 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         for (int i = 0; i < records.size(); ++i) {
             const QJsonObject record = records[i].toObject();
             const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
-            const QString reason = textOf(record, "reason");
+            const QString reason = ShopJson::textOf(record, "reason");
             column->addWidget(look::label(prefix + QStringLiteral(".reason"), QStringLiteral("原因：") + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
                                           look::kText, 13, box));
             const QString created = AfterSale::_formatTimestamp(record.value(QStringLiteral("createTime")));
             if (!created.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".createTime"), QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
-            const QString reply = textOf(record, "reply");
+            const QString reply = ShopJson::textOf(record, "reply");
             if (!reply.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
             const QString replied = AfterSale::_formatTimestamp(record.value(QStringLiteral("replyTime")));
             if (!replied.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".replyTime"), QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
-            const QString name = textOf(record, "refundContactName");
-            const QString phone = textOf(record, "refundPhone");
-            const QString address = textOf(record, "refundAddress");
+            const QString name = ShopJson::textOf(record, "refundContactName");
+            const QString phone = ShopJson::textOf(record, "refundPhone");
+            const QString address = ShopJson::textOf(record, "refundAddress");
             if (!name.isEmpty() || !phone.isEmpty() || !address.isEmpty()) {
                 auto* contact = new QWidget(box);
                 contact->setObjectName(prefix + QStringLiteral(".contact"));
@@ -166,7 +160,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" }, { "contactName", "收件人：" },
                          { "phone", "联系电话：" },           { "address", "地址：" } };
             for (const auto& r : rows) {
-                const QString value = textOf(*returnInfo, r.key);
+                const QString value = ShopJson::textOf(*returnInfo, r.key);
                 if (!value.isEmpty())
                     lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key), QString::fromUtf8(r.label) + value, look::kText, 13, sent));
             }

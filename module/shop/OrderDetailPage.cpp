@@ -24,12 +24,6 @@
 namespace shop {
 namespace {
 
-QString textOf(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isUndefined() || v.isNull() ? QString() : ShopJson::textOf(v);
-}
-
 QString iconOf(const QString& name)
 {
     if (name == QLatin1String("truckOutlined") || name == QLatin1String("truck"))
@@ -221,7 +215,7 @@ QWidget* OrderDetailPage::_buildAddressSection(QWidget* parent)
     row->addWidget(look::label(QStringLiteral("detail.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(look::label(QStringLiteral("detail.contact"),
-                                 textOf(*state_.order, "contactName") + QLatin1Char(' ') + textOf(*state_.order, "phone"), look::kText, 15, box, 600));
+                                 ShopJson::textOf(*state_.order, "contactName") + QLatin1Char(' ') + ShopJson::textOf(*state_.order, "phone"), look::kText, 15, box, 600));
     QLabel* address = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
     address->setWordWrap(true);
     texts->addWidget(address);
@@ -245,16 +239,16 @@ QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
         layout->setContentsMargins(0, 4, 0, 4);
         auto* picture = new ShopPicture(80, 80, 8, row);
         picture->setObjectName(QStringLiteral("detail.product%1.picture").arg(i));
-        picture->setUrl(textOf(sub, "productImage"));
+        picture->setUrl(ShopJson::textOf(sub, "productImage"));
         layout->addWidget(picture, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), textOf(sub, "productName"), look::kText, 14, row, 500);
+        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), ShopJson::textOf(sub, "productName"), look::kText, 14, row, 500);
         name->setWordWrap(true);
         name->setMaximumHeight(40);
         texts->addWidget(name);
-        texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i), textOf(sub, "productSpecsName"), look::kGrey, 12, row));
-        const QString express = textOf(sub, "expressStatusString");
+        texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i), ShopJson::textOf(sub, "productSpecsName"), look::kGrey, 12, row));
+        const QString express = ShopJson::textOf(sub, "expressStatusString");
         if (!express.isEmpty())
             texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i), QStringLiteral("物流状态：") + express, look::kAccent, 12, row));
         auto* priceRow = new QHBoxLayout;

@@ -32,6 +32,25 @@ QString ShopJson::textOf(const QJsonValue& v)
     return JsonText::of(v).value_or(QString());
 }
 
+QString ShopJson::textOf(const QJsonObject& object, const char* key)
+{
+    return textOf(object.value(QLatin1String(key)));
+}
+
+std::optional<qint64> ShopJson::wholeOf(const QJsonValue& value)
+{
+    if (value.isDouble() && value.toDouble() == double(value.toInteger()))
+        return value.toInteger();
+    return std::nullopt;
+}
+
+std::optional<qint64> ShopJson::wholeOrDigitsOf(const QJsonValue& value)
+{
+    if (const auto n = wholeOf(value))
+        return n;
+    return JsonText::digitsOf(value);
+}
+
 std::optional<QString> ShopJson::idText(const char* key) const
 {
     if (!present(key))

@@ -40,6 +40,12 @@ public:
     // An element of a record list: must be an object.
     static QJsonObject object(const QJsonValue& element, const char* what);
     static QString textOf(const QJsonValue& value);
+    // A field's value as its text; nothing for absent and null.
+    static QString textOf(const QJsonObject& object, const char* key);
+    // A number with no fraction.
+    static std::optional<qint64> wholeOf(const QJsonValue& value);
+    // As wholeOf, and also digits sent as a text.
+    static std::optional<qint64> wholeOrDigitsOf(const QJsonValue& value);
 
 private:
     QJsonValue value(const char* key) const;

@@ -1,5 +1,7 @@
 #include "ShopPager.h"
 
+#include "ShopCalls.h"
+
 namespace shop {
 
 ShopPager::Ticket ShopPager::begin(bool refresh)
@@ -50,11 +52,10 @@ void ShopPager::settle(const Ticket& ticket, bool succeeded, bool reachedEnd)
 
 std::optional<QJsonObject> ShopPager::pageData(const shellapi::ApiReply& reply)
 {
-    const QJsonValue code = reply.body.value(QStringLiteral("code"));
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!reply.ok || !code.isDouble() || code.toDouble() != 0 || data.isNull() || data.isUndefined())
+    const std::optional<QJsonValue> data = shopData(reply);
+    if (!data)
         return std::nullopt;
-    return data.toObject();
+    return data->toObject();
 }
 
 void ShopPager::finishPage(const Ticket& ticket, const QJsonObject& data, int count)

@@ -7,16 +7,6 @@
 #include <QJsonArray>
 
 namespace shop {
-namespace {
-
-// A whole number, or 0 for anything else.
-qint64 wholeOr0(const QJsonValue& value)
-{
-    return value.isDouble() && value.toDouble() == double(value.toInteger()) ? value.toInteger() : 0;
-}
-
-} // namespace
-
 shellapi::ApiService::SubOrderFilter SubOrdersList::filter(const QString& searchText) const
 {
     shellapi::ApiService::SubOrderFilter f;
@@ -68,11 +58,11 @@ OrderCard SubOrdersList::cardOf(const QJsonObject& entry)
     OrderCard card;
     card.header = QStringLiteral("子订单：") + text("id");
     card.chipText = text("expressStatusString", QStringLiteral("未知"));
-    card.chipColor = QColor(OrderStates::subOrderColor(wholeOr0(entry.value(QStringLiteral("expressStatus")))));
+    card.chipColor = QColor(OrderStates::subOrderColor(ShopJson::wholeOf(entry.value(QStringLiteral("expressStatus"))).value_or(0)));
     card.chipTint = 14;
     card.picture = text("productImage");
     card.name = text("productName", QStringLiteral("商品不存在或被删除"));
-    card.details = { text("productSpecsName") + QStringLiteral("  x") + QString::number(wholeOr0(entry.value(QStringLiteral("quantity")))) };
+    card.details = { text("productSpecsName") + QStringLiteral("  x") + QString::number(ShopJson::wholeOf(entry.value(QStringLiteral("quantity"))).value_or(0)) };
     card.footerLeft = QStringLiteral("订单：") + text("orderId");
     const QJsonValue created = entry.value(QStringLiteral("createTime"));
     if (created.isDouble())

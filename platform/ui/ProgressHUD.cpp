@@ -18,14 +18,6 @@ constexpr int kBoxMargin = 20;
 constexpr int kBoxMinWidth = 100;
 }
 
-class ProgressHUD::Spinner : public ActivityIndicatorView {
-public:
-    explicit Spinner(QWidget* parent)
-        : ActivityIndicatorView(Qt::white, parent)
-    {
-    }
-};
-
 ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool animated)
 {
     if (!view)
@@ -124,7 +116,7 @@ ProgressHUD::ProgressHUD(QWidget* view)
     auto* column = new QVBoxLayout(box_);
     column->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
     column->setSpacing(10);
-    spinner_ = new Spinner(box_);
+    spinner_ = new ActivityIndicatorView(Qt::white, box_);
     column->addWidget(spinner_, 0, Qt::AlignHCenter);
     icon_ = new QLabel(box_);
     icon_->setObjectName(QStringLiteral("progressHUDIcon"));

@@ -70,8 +70,7 @@ private:
     std::function<void()> completion_;
     std::unique_ptr<Timer> hideTimer_;
     QWidget* box_ = nullptr;
-    class Spinner;
-    Spinner* spinner_ = nullptr;
+    class ActivityIndicatorView* spinner_ = nullptr;
     class QLabel* icon_ = nullptr;
     class QLabel* label_ = nullptr;
 };

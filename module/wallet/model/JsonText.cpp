@@ -41,6 +41,15 @@ std::optional<QString> firstOf(const QJsonObject& json, std::initializer_list<QS
     return std::nullopt;
 }
 
+std::optional<qint64> digitsOf(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value.toString().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value)
 {
     json.insert(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));

@@ -14,5 +14,8 @@ namespace JsonText {
 std::optional<QString> of(const QJsonValue& value);
 // The value of the first key present (null counts as present and gives none).
 std::optional<QString> firstOf(const QJsonObject& json, std::initializer_list<QString> keys);
+// The whole number a text value holds (blanks around it allowed); none for
+// anything else.
+std::optional<qint64> digitsOf(const QJsonValue& value);
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value);
 } // namespace JsonText

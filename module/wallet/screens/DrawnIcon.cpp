@@ -64,12 +64,6 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
         }
         break;
     }
-    case Kind::close: {
-        const QRectF c = r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
-        p.drawLine(c.topLeft(), c.bottomRight());
-        p.drawLine(c.topRight(), c.bottomLeft());
-        break;
-    }
     case Kind::strength1:
     case Kind::strength2:
     case Kind::strength3: {

@@ -1,14 +1,14 @@
 #pragma once
 // The wallet's small icons drawn in place of their pictures when the asset
 // files are not in the build: the scan frame, the copy sheets, the open and
-// closed eye, the close cross, the password-strength bars, the approval tick
+// closed eye, the password-strength bars, the approval tick
 // and the ban sign. `iconOrDrawn` takes the asset when it exists.
 #include <QColor>
 #include <QWidget>
 
 class DrawnIcon : public QWidget {
 public:
-    enum class Kind { scan, copy, eyeOpen, eyeClosed, close, strength1, strength2, strength3, approve, ban };
+    enum class Kind { scan, copy, eyeOpen, eyeClosed, strength1, strength2, strength3, approve, ban };
 
     DrawnIcon(Kind kind, int size, QColor color, QWidget* parent = nullptr);
     Kind kind() const { return kind_; }

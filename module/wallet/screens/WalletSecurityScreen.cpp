@@ -1,15 +1,11 @@
 #include "WalletSecurityScreen.h"
 
-#include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
-#include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
-#include "wallet/screens/Input.h"
 #include "wallet/screens/PasswordSheetInput.h"
-#include "wallet/screens/InputFormat.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/WalletText.h"
@@ -17,7 +13,6 @@
 #include "wallet/utils/WalletI18n.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -134,61 +129,50 @@ QCoro::Task<void> WalletSecurityScreen::forgotPassword()
 
 QCoro::Task<void> WalletSecurityScreen::turnOn()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    Input* input = passwordSheetInput(content, QStringLiteral("security.password"));
-    column->addSpacing(64);
-    kit::SubmitButton* confirm = screenparts::primaryButton(i18n(QStringLiteral("确认")), {}, content, QStringLiteral("security.confirm"));
-    column->addWidget(confirm);
-    QPointer<QWidget> sheet(content);
-    // The sheet's answer needs only the route's handler, ports and switch, not this build of the screen.
-    QObject::connect(input->field(), &QLineEdit::textChanged, content,
-                     [sheet, input, confirm, handler = &handler_, ports = ports_, state = state_](const QString& text) mutable {
-        std::function<void()> onTap;
-        if (!text.isEmpty())
-            onTap = [sheet, input, handler, ports, state] {
-                [[maybe_unused]] QCoro::Task<void> t = confirmPassword(sheet, handler, ports, state, input->text());
-            };
-        confirm = screenparts::swapPrimaryButton(confirm, i18nIn(sheet, QStringLiteral("确认")), std::move(onTap));
-    });
-    co_await showBottomDialog(this, content, i18n(QStringLiteral("请输入密码")));
-}
-
-QCoro::Task<void> WalletSecurityScreen::confirmPassword(QPointer<QWidget> sheet, AccountManagerHandler* handler, WalletScreenPorts ports,
-                                                        std::shared_ptr<WalletSecuritySwitch> state, QString password)
-{
-    const shell::EngineRef engine = shell::EngineRef::of(sheet);
-    if (!engine || !sheet)
+    // The answer needs only the route's handler, ports and switch, not this build of the screen.
+    const shell::EngineRef engine = shell::EngineRef::of(this);
+    AccountManagerHandler* handler = &handler_;
+    WalletScreenPorts ports = ports_;
+    std::shared_ptr<WalletSecuritySwitch> state = state_;
+    auto kind = std::make_shared<std::optional<kit::BiometricsType>>();
+    std::function<QCoro::Task<bool>(QString)> check = [=](QString typed) {
+        return confirmPassword(handler, engine, state, kind, std::move(typed));
+    };
+    QCoro::Task<QString> asked =
+        askPassword(this, i18n(QStringLiteral("请输入密码")), QStringLiteral("security.password"), std::move(check));
+    const QString password = co_await std::move(asked);
+    if (password.isEmpty() || !*kind || !engine)
         co_return;
-    bool right = false;
-    try {
-        QCoro::Task<bool> checked = engine.run([&] { return handler->checkPwd(password); });
-        right = co_await std::move(checked);
-    } catch (const std::exception& e) {
-        Log::warn(QStringLiteral("password check failed: ") + QString::fromUtf8(e.what()));
-        co_return;
-    }
-    if (!right || !sheet || state->isOn())
-        co_return; // the handler has said the password is wrong; the sheet stays
-    QCoro::Task<kit::BiometricsType> kindTask = engine.run([] { return kit::BiometricUtil::getBiometric(); });
-    const kit::BiometricsType kind = co_await std::move(kindTask);
-    Log::info(QStringLiteral("biometricsType:") + kit::toString(kind));
-    if (!sheet)
-        co_return;
-    if (kind == kit::BiometricsType::NONE) {
-        kit::CustomPop::pop(sheet);
+    if (**kind == kit::BiometricsType::NONE) {
         ports.toast(QStringLiteral("您的手机不支持@或您未开启@"), QStringList{QStringLiteral("触控ID"), QStringLiteral("触控ID")});
         co_return;
     }
-    QCoro::Task<bool> authTask = engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
-    const bool passed = co_await std::move(authTask);
-    if (!passed || !sheet)
-        co_return; // nothing changes; the sheet stays
     state->set(true);
-    kit::CustomPop::pop(sheet);
     QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::enableBiometric(); });
     co_await std::move(store);
-    ports.toast(QStringLiteral("@支付开启成功"), QStringList{kindName(kind)});
+    ports.toast(QStringLiteral("@支付开启成功"), QStringList{kindName(**kind)});
+}
+
+QCoro::Task<bool> WalletSecurityScreen::confirmPassword(AccountManagerHandler* handler, shell::EngineRef engine,
+                                                        std::shared_ptr<WalletSecuritySwitch> state,
+                                                        std::shared_ptr<std::optional<kit::BiometricsType>> kind, QString password)
+{
+    if (!engine)
+        co_return false;
+    if (!co_await handler->checkPwd(password) || state->isOn())
+        co_return false; // the handler has said the password is wrong; the sheet stays
+    QCoro::Task<kit::BiometricsType> kindTask = engine.run([] { return kit::BiometricUtil::getBiometric(); });
+    const kit::BiometricsType found = co_await std::move(kindTask);
+    Log::info(QStringLiteral("biometricsType:") + kit::toString(found));
+    if (found == kit::BiometricsType::NONE) {
+        *kind = found;
+        co_return true;
+    }
+    QCoro::Task<bool> authTask = engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
+    if (!co_await std::move(authTask))
+        co_return false; // nothing changes; the sheet stays
+    *kind = found;
+    co_return true;
 }
 
 QCoro::Task<void> WalletSecurityScreen::turnOff()

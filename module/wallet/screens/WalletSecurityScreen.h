@@ -2,7 +2,7 @@
 // The wallet security screen ("/security"): "忘记密码" opens the help alert;
 // the biometric payment switch ("security.biometric", its state in
 // "security.switch") turns on only after the wallet password (a sheet with
-// "security.password" and "security.confirm") and a passed biometric check,
+// "security.password" and "security.password.confirm") and a passed biometric check,
 // and off only after a passed biometric check. The stored switch changes only
 // then. The switch shows off until the stored setting has been read. The
 // switch and the flows belong to the route (WalletSecuritySwitch), not to one
@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class AccountManagerHandler;
 class QLabel;
@@ -38,9 +39,10 @@ private:
     QCoro::Task<void> turnOn();
     QCoro::Task<void> turnOff();
     static QCoro::Task<void> readSetting(std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine);
-    // Runs for the sheet, not for this build of the screen: `sheet` open means the route is.
-    static QCoro::Task<void> confirmPassword(QPointer<QWidget> sheet, AccountManagerHandler* handler, WalletScreenPorts ports,
-                                             std::shared_ptr<WalletSecuritySwitch> state, QString password);
+    // The password sheet's check: the password, then the phone's biometrics.
+    // True when the sheet closes, with the biometric kind found put in `kind`.
+    static QCoro::Task<bool> confirmPassword(AccountManagerHandler* handler, shell::EngineRef engine, std::shared_ptr<WalletSecuritySwitch> state,
+                                             std::shared_ptr<std::optional<kit::BiometricsType>> kind, QString password);
 
     AccountManagerHandler& handler_;
     WalletScreenPorts ports_;

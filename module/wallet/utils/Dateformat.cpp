@@ -8,7 +8,7 @@ const QString& Dateformat::hmDf()
     return pattern;
 }
 
-QString Dateformat::formateTime(qint64 microseconds)
+QString Dateformat::formateTime(qint64 seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(microseconds / 1000).toString(hmDf());
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(hmDf());
 }

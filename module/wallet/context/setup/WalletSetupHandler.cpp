@@ -48,7 +48,9 @@ bool WalletSetupHandler::needPwd() const
 QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password)
 {
     const QList<AccountBean>& accounts = accountService_.accountList();
-    if (accounts.isEmpty() || password.isEmpty()) {
+    if (accounts.isEmpty())
+        co_return true; // the first wallet sets its own password
+    if (password.isEmpty()) {
         toast_(QStringLiteral("当前密码错误"));
         co_return false;
     }
@@ -176,7 +178,7 @@ QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
     if (!createOnConfirm_)
         co_return 1;
     store->dispatch(WalletLoading());
-    if (!needPwd() && !co_await checkExistingPwd(store->state().pwd.value_or(QString()))) {
+    if (!co_await checkExistingPwd(store->state().pwd.value_or(QString()))) {
         store->dispatch(WalletSetupAddError());
         co_return -1;
     }
@@ -275,7 +277,7 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
         }
         store->dispatch(WalletSetupStarted());
         const QStringList words = wordsOf(mnemonic);
-        if (!needPwd() && !co_await checkExistingPwd(password)) {
+        if (!co_await checkExistingPwd(password)) {
             store->dispatch(WalletSetupAddError());
             co_return -1;
         }
@@ -324,7 +326,7 @@ QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(QString privateKey, QS
             if (sameKey)
                 co_return refuse(QStringLiteral("该钱包已导入"));
         }
-        if (!needPwd() && !co_await checkExistingPwd(password)) {
+        if (!co_await checkExistingPwd(password)) {
             store->dispatch(WalletSetupAddError());
             co_return -1;
         }

@@ -40,7 +40,8 @@ public:
     // True while the wallet has no account: only the first wallet sets a password.
     bool needPwd() const;
     // A later wallet: the password of the wallets already there (the first
-    // one's), through the wrong-password count of PasswordAttempts.
+    // one's), through the wrong-password count of PasswordAttempts. True with
+    // no wallet yet: there is none to match.
     QCoro::Task<bool> checkExistingPwd(QString password);
     void shuffleWords(const QString& mnemonic);
     static QList<int> getRandomThree();

@@ -365,7 +365,7 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     };
     auto enter = [&](const QString& password) {
         live<Input>(QStringLiteral("security.password"))->setText(password);
-        auto* confirm = live<kit::SubmitButton>(QStringLiteral("security.confirm"));
+        auto* confirm = live<kit::SubmitButton>(QStringLiteral("security.password.confirm"));
         ASSERT_TRUE(confirm && confirm->isEnabled());
         QTest::mouseClick(confirm, Qt::LeftButton);
     };

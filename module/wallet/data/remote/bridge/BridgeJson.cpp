@@ -89,13 +89,7 @@ std::optional<qint64> integerOf(const QJsonValue& value)
             return std::nullopt;
         return qint64(std::trunc(d));
     }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
+    return JsonText::digitsOf(value);
 }
 
 std::optional<bool> flagOf(const QJsonValue& value)
