@@ -173,7 +173,7 @@ void TranInfoPage::render()
         rows->addWidget(detailRow(label, value, QStringLiteral("tranInfo.row%1").arg(i++), this));
     };
     add(i18n(QStringLiteral("区块")), state_.blockText() == QLatin1String("--") ? QString() : state_.blockText());
-    add(i18n(QStringLiteral("交易时间")), Dateformat::formateTime(tran.time));
+    add(i18n(QStringLiteral("交易时间")), Dateformat::formateTime(tran.time * 1000000));
     add(i18n(QStringLiteral("矿工费")), state_.feeText());
     add(i18n(call ? QStringLiteral("发起地址") : QStringLiteral("转账地址")), tran.from);
     add(i18n(call ? QStringLiteral("合约地址") : QStringLiteral("收款地址")).trimmed(), tran.to);

@@ -8,7 +8,7 @@ const QString& Dateformat::hmDf()
     return pattern;
 }
 
-QString Dateformat::formateTime(qint64 seconds)
+QString Dateformat::formateTime(qint64 microseconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(hmDf());
+    return QDateTime::fromMSecsSinceEpoch(microseconds / 1000).toString(hmDf());
 }

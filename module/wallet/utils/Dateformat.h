@@ -5,6 +5,7 @@
 struct Dateformat {
     // "yyyy-MM-dd HH:mm".
     static const QString& hmDf();
-    // The local date and time of a time stamp in seconds, in hmDf.
-    static QString formateTime(qint64 seconds);
+    // The local date and time of a moment given in microseconds since the
+    // epoch (a time stamp in seconds times 1,000,000), in hmDf.
+    static QString formateTime(qint64 microseconds);
 };
