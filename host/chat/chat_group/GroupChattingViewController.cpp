@@ -9,6 +9,7 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -40,8 +41,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kAlarmTypeGroup = 10;
-constexpr int kAlarmTypeStranger = 8;
 constexpr int kDefaultMemberCount = 10;
 constexpr int kSymbolPointSize = 18;
 
@@ -344,7 +343,7 @@ QImage GroupChattingViewController::avatarImageFor(const CVXMessage& message) co
             if (const auto friendInfo = roster ? roster->getFriendInfoByUid2(uid) : nullptr)
                 return friendInfo->userAvatarFileName();
             const auto alarms = im.getAlarmsProvider();
-            return alarms ? alarms->getExtra1String(kAlarmTypeStranger, uid) : QString();
+            return alarms ? alarms->getExtra1String(AlarmDto::StrangerChat, uid) : QString();
         },
         QStringLiteral("GroupChatViewController-AI"));
 }
@@ -370,7 +369,7 @@ void GroupChattingViewController::viewWillAppear(bool animated)
     IMClientManager& im = IMClientManager::sharedInstance();
     im.setCurrentFrontGroupChattingGroupID(toId());
     if (const auto alarms = im.getAlarmsProvider())
-        alarms->resetFlagNum(kAlarmTypeGroup, toId(), 0, true);
+        alarms->resetFlagNum(AlarmDto::GroupChat, toId(), 0, true);
     if (const auto group = groupOf(toId()))
         updateTitle(group->g_name());
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();

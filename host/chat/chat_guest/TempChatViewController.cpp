@@ -5,6 +5,7 @@
 #include "chat/chat_root/ChatTitleBar.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/client/IMClientManager.h"
@@ -18,10 +19,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-
-namespace {
-constexpr int kAlarmTypeStranger = 8;
-} // namespace
 
 TempChatViewController::TempChatViewController(const QString& guestUid, const QString& guestName, int maxFriend,
                                                QObject* parent)
@@ -166,7 +163,7 @@ QImage TempChatViewController::avatarImageFor(const CVXMessage& message) const
 {
     return avatars_.imageFor(const_cast<TempChatViewController*>(this), message.senderId, [uid = message.senderId] {
         const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
-        return alarms ? alarms->getExtra1String(kAlarmTypeStranger, uid) : QString();
+        return alarms ? alarms->getExtra1String(AlarmDto::StrangerChat, uid) : QString();
     }, QStringLiteral("TempChatViewController-AI"));
 }
 
@@ -177,7 +174,7 @@ void TempChatViewController::viewWillAppear(bool animated)
     IMClientManager& im = IMClientManager::sharedInstance();
     im.setCurrentFrontTempChattingUserUID(toId());
     if (const auto alarms = im.getAlarmsProvider())
-        alarms->resetFlagNum(kAlarmTypeStranger, toId(), 0, true);
+        alarms->resetFlagNum(AlarmDto::StrangerChat, toId(), 0, true);
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
 }
 
