@@ -14,23 +14,47 @@ QString FriendCellDTO::indexLetter(const QString& name)
     return HanziPinyin::getFirstUpperLetter(name);
 }
 
-FriendCellDTO FriendCellDTO::fromUserInfo(const std::shared_ptr<UserEntity>& user)
+namespace {
+
+FriendCellDTO cellOf(const std::shared_ptr<UserEntity>& user, const QString& name)
 {
-    const QString name = user ? user->getNickNameWithRemark() : QString();
     if (BasicTool::isStringEmpty(name))
         return { name, QStringLiteral("#"), QStringLiteral("#"), user };
     const QString pinyin = HanziPinyin::pinyinOfHanzi(name);
     return { name, HanziPinyin::getFirstUpperLetterFromPinyin(pinyin), pinyin, user };
 }
 
+} // namespace
+
+FriendCellDTO FriendCellDTO::fromUserInfo(const std::shared_ptr<UserEntity>& user)
+{
+    return cellOf(user, user ? user->getNickNameWithRemark() : QString());
+}
+
+QList<FriendCellDTO::NamedUser> FriendCellDTO::namedUsers(const QList<std::shared_ptr<UserEntity>>& users)
+{
+    QList<NamedUser> named;
+    named.reserve(users.size());
+    for (const auto& user : users) {
+        if (user)
+            named.append({ user, user->getNickNameWithRemark() });
+    }
+    return named;
+}
+
 QList<FriendCellDTO::Section> FriendCellDTO::fromUserInfos(const QList<std::shared_ptr<UserEntity>>& users)
+{
+    return fromNamedUsers(namedUsers(users));
+}
+
+QList<FriendCellDTO::Section> FriendCellDTO::fromNamedUsers(const QList<NamedUser>& users)
 {
     QElapsedTimer timer;
     timer.start();
     QMap<QString, QList<FriendCellDTO>> groups;
-    for (const auto& user : users) {
-        if (user) {
-            FriendCellDTO cell = fromUserInfo(user);
+    for (const NamedUser& named : users) {
+        if (named.user) {
+            FriendCellDTO cell = cellOf(named.user, named.name);
             groups[cell.firstLetter].append(cell);
         }
     }

@@ -27,6 +27,14 @@ struct FriendCellDTO {
     static FriendCellDTO fromUserInfo(const std::shared_ptr<UserEntity>& user);
     // No sections for no friends; null users are left out.
     static QList<Section> fromUserInfos(const QList<std::shared_ptr<UserEntity>>& users);
+    // A user with the display name read where the user may change (the main
+    // queue), so that a build on another queue reads nothing of the user.
+    struct NamedUser {
+        std::shared_ptr<UserEntity> user;
+        QString name;
+    };
+    static QList<NamedUser> namedUsers(const QList<std::shared_ptr<UserEntity>>& users);
+    static QList<Section> fromNamedUsers(const QList<NamedUser>& users);
     // The section index titles: "↑", then each section's letter.
     static QStringList firstLetters(const QList<Section>& sections);
     // "A" to "Z" from the first character's reading (Latin letters as they

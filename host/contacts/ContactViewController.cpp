@@ -334,10 +334,11 @@ void ContactViewController::reloadFriendsData(const QList<std::shared_ptr<UserEn
         return;
     }
     QPointer<ContactViewController> weak(this);
-    // The list is a copy of the roster's handles, taken here on the main queue.
-    DispatchQueue::global().async([weak, friends, round] {
-        const QList<FriendCellDTO::Section> sections = FriendCellDTO::fromUserInfos(friends);
-        DispatchQueue::main().async([weak, sections, round, count = int(friends.size())] {
+    // The names are read here on the main queue, where users change; the
+    // build on the other queue reads nothing of them.
+    DispatchQueue::global().async([weak, named = FriendCellDTO::namedUsers(friends), round, count = int(friends.size())] {
+        const QList<FriendCellDTO::Section> sections = FriendCellDTO::fromNamedUsers(named);
+        DispatchQueue::main().async([weak, sections, round, count] {
             // A later build replaces this one.
             if (!weak || round != weak->buildRound_)
                 return;
@@ -515,9 +516,10 @@ void ContactViewController::doDeleteFriendImpl(QWidget* view, const QString& uid
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     const QString localUid = me ? me->user_uid() : QString();
     HttpRestHelper::sharedInstance().submitDeleteFriendToServer(localUid, uid,
-        [uid, localUid, complete](bool success, QString, RestOutcome) {
+        [uid, localUid, complete](bool success, QString, RestOutcome outcome) {
             if (!success) {
-                if (complete)
+                // A lost connection or a refused token is told by the REST layer's own alert.
+                if (complete && outcome != RestOutcome::Transport && outcome != RestOutcome::TokenExpired)
                     complete(false);
                 return;
             }

@@ -343,6 +343,16 @@ TEST_F(ContactListScreen, DeletingAFriendTakesTheChatAndTheRosterEntry)
     ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
     advance(2000);
     EXPECT_FALSE(result.has_value());
+
+    // A lost connection is told by the REST layer's own alert: no second report.
+    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Drop);
+    const int asked = http->requestCount(fakehttp::FakeImRest::kPath);
+    ContactViewController::doDeleteFriendImpl(nullptr, kFriend, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->requestCount(fakehttp::FakeImRest::kPath) > asked; }));
+    advance(2000);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(roster()->isUserInRoster(kFriend));
+    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
 }
 
 TEST_F(ContactListScreen, PullingDownReloadsTheRosterAndTheBarOffersGiftsAndMore)
