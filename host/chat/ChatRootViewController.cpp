@@ -656,6 +656,9 @@ CVXMessage::Ptr ChatRootViewController::messageAtRow(int row) const
 
 void ChatRootViewController::onAvatarLongPress(int row)
 {
+    // Ticking messages: an avatar's long press mentions nobody.
+    if (actions_ && actions_->multiSelectMode())
+        return;
     if (const CVXMessage::Ptr m = messageAtRow(row))
         handleAvatarLongPressForMessage(m);
 }

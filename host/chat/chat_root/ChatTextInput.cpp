@@ -389,6 +389,14 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
     case 7:
     case 8:
         break;
+    case 10:
+        // A paid red packet whose message failed goes out again, the same
+        // packet under a new fingerprint; it is never forwarded.
+        if (forward) {
+            refuse(kUnsupportedKind.arg(word).arg(message->msgType));
+            return;
+        }
+        break;
     default:
         refuse(kUnsupportedKind.arg(word).arg(message->msgType));
         return;
@@ -412,7 +420,8 @@ void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int cha
     const int kind = message->msgType;
     const QString content = message->text;
     request.makeModel = [kind, content](const QString& fp) {
-        auto model = CVXMessage::createChatMsgEntity_OUTGO_TEXT(content, fp);
+        auto model = kind == 10 ? CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(content, fp)
+                                : CVXMessage::createChatMsgEntity_OUTGO_TEXT(content, fp);
         model->msgType = kind;
         model->sendStatusSecondary = 0; // nothing to upload
         return model;

@@ -3,6 +3,7 @@
 // resend and forward paths over the loopback IM server.
 #include "chat/chat_root/AtModel.h"
 #include "chat/chat_root/ChatTextInput.h"
+#include "im/store/RedPacketMediaItem.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/chat_root/revoke/MessageRevokingProgess.h"
 #include "chat/face/EmojiUtil.h"
@@ -381,6 +382,30 @@ TEST_F(ChatInputMessaging, OnlyAFailedMessageIsResentAndOnlyOnce)
     ASSERT_TRUE(testsupport::runUntil([&] { return lastOf(kFriend)->text == "pass it on"; }));
     input.reSend(lastOf(kFriend));
     EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kIncomplete.arg(ChatTextInput::kWordResend)));
+}
+
+TEST_F(ChatInputMessaging, AFailedRedPacketGoesOutAgainButIsNeverForwarded)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    CVXMessagesInputArea area;
+    ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
+    const QString packet = QStringLiteral(R"({"packet_id":"rp-paid","amount":"5","currency":"USDT","message":"hi"})");
+    auto failed = CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packet, QStringLiteral("fp-packet"));
+    failed->sendStatus = 2;
+    messages()->putMessage(kFriend, failed);
+
+    input.forward(failed, 0, kOtherFriend, QStringLiteral("Otto"), {});
+    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kUnsupportedKind.arg(ChatTextInput::kWordForward).arg(10)));
+
+    // The paid packet is not lost with its message: the same packet goes out under a new fingerprint.
+    input.reSend(failed);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    const QJsonObject body = bodyOf(fay.messagesOfTypeu(3).first());
+    EXPECT_EQ(body.value("ty").toInt(), 10);
+    EXPECT_EQ(body.value("m").toString(), packet);
+    EXPECT_NE(fay.messagesOfTypeu(3).first().value("fp").toString(), "fp-packet");
+    EXPECT_TRUE(std::dynamic_pointer_cast<RedPacketMediaItem>(lastOf(kFriend)->media)) << "shown as a red packet";
 }
 
 TEST_F(ChatInputMessaging, ForwardThroughTheTargetChooserGoesToTheOtherChatWithoutTheQuote)

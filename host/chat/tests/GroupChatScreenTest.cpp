@@ -134,8 +134,12 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     ASSERT_TRUE(testsupport::runUntil([&] { return fays->msgType == 91; }));
     EXPECT_FALSE(chat->messageRemoval()->messageRevokingDialogProgess());
 
-    // A long press on Otto's avatar mentions him.
+    // A long press on Otto's avatar mentions him, but not while messages are being ticked.
     const CVXMessage::Ptr ottos = chat->getChattingDatasList().at(1);
+    chat->messageActions()->enterMultiSelectMode(mine);
+    chat->onAvatarLongPress(1);
+    EXPECT_TRUE(chat->inputArea()->composer()->toPlainText().isEmpty());
+    chat->messageActions()->exitMultiSelectMode();
     EXPECT_TRUE(chat->handleAvatarLongPressForMessage(ottos));
     EXPECT_TRUE(chat->inputArea()->composer()->toPlainText().startsWith(QStringLiteral("@") + ottos->senderDisplayName));
     EXPECT_FALSE(chat->handleAvatarLongPressForMessage(mine));
