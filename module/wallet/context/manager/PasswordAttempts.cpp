@@ -7,9 +7,11 @@
 
 #include <QStringList>
 
-QString PasswordAttempts::key(qint64 accountId)
+QString PasswordAttempts::key()
 {
-    return QStringLiteral("wallet_password_attempts_%1").arg(accountId);
+    // One count for every wallet: they share the one password, so guesses
+    // spread over several wallets add up.
+    return QStringLiteral("wallet_password_attempts");
 }
 
 PasswordAttempts PasswordAttempts::parse(const QString& text)
@@ -47,7 +49,7 @@ QCoro::Task<bool> PasswordAttempts::checkPwd(std::weak_ptr<veneer::EngineContext
                                              QString password, HandlerToast toast)
 {
     SpUtil* prefs = co_await SpUtil::getInstance(engine.lock().get());
-    const QString key = PasswordAttempts::key(accountId);
+    const QString key = PasswordAttempts::key();
     PasswordAttempts attempts = parse(prefs->getString(key));
     if (attempts.blocked(Clock::current().nowMs())) {
         toast(QStringLiteral("请稍后再试"));

@@ -1,8 +1,8 @@
 #pragma once
-// Wrong wallet-password guesses of one wallet. The password is a short PIN
-// and guards key export and the biometric switch, so guesses are slowed: a
-// few free tries, then a growing wait after each wrong one, then a long
-// lock-out. Kept as text in the wallet's preferences, so a restart does not
+// Wrong wallet-password guesses, counted for all wallets together. The
+// password is a short PIN and guards key export and the biometric switch, so
+// guesses are slowed: a few free tries, then a growing wait after each wrong
+// one, then a long lock-out. Kept as text in the wallet's preferences, so a restart does not
 // reset it; times are of the injectable clock.
 #include "wallet/context/HandlerToast.h"
 
@@ -25,7 +25,7 @@ public:
     int failures = 0;
     qint64 blockedUntilMs = 0;
 
-    static QString key(qint64 accountId);
+    static QString key();
     // "failures,blockedUntilMs"; an unreadable text counts as no failures.
     static PasswordAttempts parse(const QString& text);
     QString text() const;

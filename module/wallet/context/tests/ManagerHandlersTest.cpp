@@ -97,13 +97,12 @@ TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
     h = handler();
     time.advance(PasswordAttempts::kLockOutMs - 1);
     EXPECT_FALSE(check(right));
-    const qint64 accountId = accounts->accountList().first().accountId;
-    const PasswordAttempts stored = PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key(accountId)));
+    const PasswordAttempts stored = PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key()));
     EXPECT_EQ(stored.failures, PasswordAttempts::kLockOutFailures);
     EXPECT_TRUE(stored.blocked(time.clock().nowMs()));
     time.advance(1);
     EXPECT_TRUE(check(right));
-    EXPECT_EQ(PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key(accountId))).failures, 0);
+    EXPECT_EQ(PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key())).failures, 0);
 
     // Unreadable stored texts count as no failures.
     for (const char* text : {"", "x", "1,2,3", "-4,5", "2,abc"})
