@@ -66,6 +66,13 @@ protected:
         EXPECT_TRUE(live(name));
     }
     WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
+    // Picks the asked words of the shown mnemonic in their order, so the order check can be confirmed.
+    void pickAskedWords(const QStringList& words)
+    {
+        const QStringList pool = setup().state().suffleMnemonic;
+        for (int position : setup().pickedPositions())
+            tapAndRebuild(QStringLiteral("confirmMnemonic.pool") + QString::number(pool.indexOf(words[position - 1])));
+    }
     QString barTitle()
     {
         QWidget* page = live(QStringLiteral("WalletCreatePage"));
@@ -164,8 +171,7 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     for (int i = 0; i < 2; ++i)
         tapAndRebuild(QStringLiteral("confirmMnemonic.slot0"));
     ASSERT_TRUE(setup().state().checkMnemonic.isEmpty());
-    for (int position : asked)
-        tapAndRebuild(poolName(words[position - 1]));
+    pickAskedWords(words);
     ASSERT_TRUE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled());
     testsupport::screenshot(app, QStringLiteral("wallet-create-confirm"));
 
@@ -289,6 +295,47 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
     const qint64 secondId = deps.accountService->accountList().last().accountId;
     EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("123456")); })));
+    leave(app, finished);
+}
+
+TEST_F(WalletScreensTest, SecondWalletIsCreatedWithTheExistingPassword)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    nodeWallet(app);
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+
+    // With a wallet stored there is no new password: the flow starts at the tip.
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/create"), RouteArguments()));
+    auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
+    EXPECT_EQ(setup().state().step, WalletCreateSteps::tip);
+    ASSERT_TRUE(live(QStringLiteral("TipMnemonic")));
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("InputMnemonic")).isEmpty());
+    tap(QStringLiteral("tipMnemonic.agree"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
+    tap(QStringLiteral("tipMnemonic.next"));
+    ASSERT_TRUE(live(QStringLiteral("DisplayMnemonic")));
+    const QStringList words = setup().state().mnemonic->split(QLatin1Char(' '));
+    tap(QStringLiteral("displayMnemonic.next"));
+    ASSERT_TRUE(live(QStringLiteral("ConfirmMnemonic")));
+    pickAskedWords(words);
+    ASSERT_TRUE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled());
+
+    // Confirming asks the stored wallet's password; a wrong one stores nothing.
+    tap(QStringLiteral("confirmMnemonic.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("createPage.existingPassword")));
+    testsupport::screenshot(root, QStringLiteral("wallet-create-existing-password"));
+    refusedInSheet(QStringLiteral("createPage.existingPassword"), QStringLiteral("pw-000"));
+    EXPECT_EQ(deps.accountService->accountList().size(), 1);
+    live<Input>(QStringLiteral("createPage.existingPassword"))->setText(QStringLiteral("pw-123"));
+    tap(QStringLiteral("createPage.existingPassword.confirm"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
+    const qint64 secondId = deps.accountService->accountList().last().accountId;
+    EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("pw-123")); })));
     leave(app, finished);
 }
 
