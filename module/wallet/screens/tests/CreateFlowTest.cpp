@@ -65,6 +65,19 @@ protected:
         EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
         EXPECT_TRUE(live(name));
     }
+    // A later wallet waits behind the sheet `name` for the stored wallet's password: a wrong one stores
+    // nothing; the right one stores the second wallet under that password.
+    void secondWalletStoredBehind(const QString& name, const QString& wrong, const QString& right)
+    {
+        WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+        refusedInSheet(name, wrong);
+        EXPECT_EQ(deps.accountService->accountList().size(), 1);
+        live<Input>(name)->setText(right);
+        tap(name + QStringLiteral(".confirm"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
+        const qint64 secondId = deps.accountService->accountList().last().accountId;
+        EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, right); })));
+    }
     WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
     // Picks the asked words of the shown mnemonic in their order, so the order check can be confirmed.
     void pickAskedWords(const QStringList& words)
@@ -288,13 +301,7 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     tap(QStringLiteral("importPage.paste"));
     ASSERT_TRUE(confirmEnabled());
     tap(QStringLiteral("importPage.confirm"));
-    refusedInSheet(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"));
-    EXPECT_EQ(deps.accountService->accountList().size(), 1);
-    live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("123456"));
-    tap(QStringLiteral("importPage.existingPassword.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
-    const qint64 secondId = deps.accountService->accountList().last().accountId;
-    EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("123456")); })));
+    secondWalletStoredBehind(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"), QStringLiteral("123456"));
     leave(app, finished);
 }
 
@@ -305,7 +312,6 @@ TEST_F(WalletScreensTest, SecondWalletIsCreatedWithTheExistingPassword)
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
     useLanguage(QStringLiteral("zh_CN"));
     nodeWallet(app);
-    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
 
     // With a wallet stored there is no new password: the flow starts at the tip.
     ASSERT_TRUE(app->pushNamed(QStringLiteral("/create"), RouteArguments()));
@@ -329,13 +335,7 @@ TEST_F(WalletScreensTest, SecondWalletIsCreatedWithTheExistingPassword)
     tap(QStringLiteral("confirmMnemonic.confirm"));
     ASSERT_TRUE(live(QStringLiteral("createPage.existingPassword")));
     testsupport::screenshot(root, QStringLiteral("wallet-create-existing-password"));
-    refusedInSheet(QStringLiteral("createPage.existingPassword"), QStringLiteral("pw-000"));
-    EXPECT_EQ(deps.accountService->accountList().size(), 1);
-    live<Input>(QStringLiteral("createPage.existingPassword"))->setText(QStringLiteral("pw-123"));
-    tap(QStringLiteral("createPage.existingPassword.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
-    const qint64 secondId = deps.accountService->accountList().last().accountId;
-    EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("pw-123")); })));
+    secondWalletStoredBehind(QStringLiteral("createPage.existingPassword"), QStringLiteral("pw-000"), QStringLiteral("pw-123"));
     leave(app, finished);
 }
 
