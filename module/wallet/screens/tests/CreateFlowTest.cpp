@@ -65,7 +65,27 @@ protected:
         EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
         EXPECT_TRUE(live(name));
     }
+    // A later wallet waits behind the sheet `name` for the stored wallet's password: a wrong one stores
+    // nothing; the right one stores the second wallet under that password.
+    void secondWalletStoredBehind(const QString& name, const QString& wrong, const QString& right)
+    {
+        WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+        refusedInSheet(name, wrong);
+        EXPECT_EQ(deps.accountService->accountList().size(), 1);
+        live<Input>(name)->setText(right);
+        tap(name + QStringLiteral(".confirm"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
+        const qint64 secondId = deps.accountService->accountList().last().accountId;
+        EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, right); })));
+    }
     WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
+    // Picks the asked words of the shown mnemonic in their order, so the order check can be confirmed.
+    void pickAskedWords(const QStringList& words)
+    {
+        const QStringList pool = setup().state().suffleMnemonic;
+        for (int position : setup().pickedPositions())
+            tapAndRebuild(QStringLiteral("confirmMnemonic.pool") + QString::number(pool.indexOf(words[position - 1])));
+    }
     QString barTitle()
     {
         QWidget* page = live(QStringLiteral("WalletCreatePage"));
@@ -164,8 +184,7 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     for (int i = 0; i < 2; ++i)
         tapAndRebuild(QStringLiteral("confirmMnemonic.slot0"));
     ASSERT_TRUE(setup().state().checkMnemonic.isEmpty());
-    for (int position : asked)
-        tapAndRebuild(poolName(words[position - 1]));
+    pickAskedWords(words);
     ASSERT_TRUE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled());
     testsupport::screenshot(app, QStringLiteral("wallet-create-confirm"));
 
@@ -282,13 +301,41 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     tap(QStringLiteral("importPage.paste"));
     ASSERT_TRUE(confirmEnabled());
     tap(QStringLiteral("importPage.confirm"));
-    refusedInSheet(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"));
-    EXPECT_EQ(deps.accountService->accountList().size(), 1);
-    live<Input>(QStringLiteral("importPage.existingPassword"))->setText(QStringLiteral("123456"));
-    tap(QStringLiteral("importPage.existingPassword.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return deps.accountService->accountList().size() == 2; }, 15000));
-    const qint64 secondId = deps.accountService->accountList().last().accountId;
-    EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, QStringLiteral("123456")); })));
+    secondWalletStoredBehind(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"), QStringLiteral("123456"));
+    leave(app, finished);
+}
+
+TEST_F(WalletScreensTest, SecondWalletIsCreatedWithTheExistingPassword)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    nodeWallet(app);
+
+    // With a wallet stored there is no new password: the flow starts at the tip.
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/create"), RouteArguments()));
+    auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
+    EXPECT_EQ(setup().state().step, WalletCreateSteps::tip);
+    ASSERT_TRUE(live(QStringLiteral("TipMnemonic")));
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("InputMnemonic")).isEmpty());
+    tap(QStringLiteral("tipMnemonic.agree"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
+    tap(QStringLiteral("tipMnemonic.next"));
+    ASSERT_TRUE(live(QStringLiteral("DisplayMnemonic")));
+    const QStringList words = setup().state().mnemonic->split(QLatin1Char(' '));
+    tap(QStringLiteral("displayMnemonic.next"));
+    ASSERT_TRUE(live(QStringLiteral("ConfirmMnemonic")));
+    pickAskedWords(words);
+    ASSERT_TRUE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled());
+
+    // Confirming asks the stored wallet's password; a wrong one stores nothing.
+    tap(QStringLiteral("confirmMnemonic.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("createPage.existingPassword")));
+    testsupport::screenshot(root, QStringLiteral("wallet-create-existing-password"));
+    secondWalletStoredBehind(QStringLiteral("createPage.existingPassword"), QStringLiteral("pw-000"), QStringLiteral("pw-123"));
     leave(app, finished);
 }
 
