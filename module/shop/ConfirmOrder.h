@@ -1,6 +1,6 @@
 #pragma once
 // What the order confirmation knows and decides, without widgets: the
-// reloaded product, specification and address, the express fee, the buyer's
+// reloaded product, variant and address, the express fee, the buyer's
 // balances and the settlement currency; the amounts (in hundredths) and the
 // bodies of the express-fee and order requests. Main thread only.
 #include "Address.h"
@@ -32,7 +32,7 @@ public:
     bool loading = true;
     bool submitting = false;
 
-    // The loaded product ("data" of the detail reply): picks the specification
+    // The loaded product ("data" of the detail reply): picks the variant
     // and the first supported currency. Throws ShopJson::TypeError.
     void applyProduct(const QJsonObject& data);
     void applyAddress(const QJsonObject& data);
@@ -50,7 +50,7 @@ public:
     QString formatAmount(qint64 cents) const;
     // The chip's balance of a code, "0.00" when none came.
     QString balanceOf(const QString& code) const { return balances.value(code, QStringLiteral("0.00")); }
-    // What the product card shows of the specification ("默认规格" when it has no text).
+    // What the product card shows of the variant ("默认规格" when it has no text).
     QString specText() const;
     QString pictureUrl() const;
 

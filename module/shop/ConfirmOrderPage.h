@@ -1,6 +1,6 @@
 #pragma once
 // The last step of buying: the order sheet pushes this page with the product,
-// the chosen specification (empty when none), the delivery address and the
+// the chosen variant (empty when none), the delivery address and the
 // quantity. It reloads them from the shop, asks the express fee, shows the
 // buyer's balances per settlement currency and submits the order; on success
 // it replaces itself with the payment step, so going back from payment does

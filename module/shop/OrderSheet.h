@@ -1,7 +1,7 @@
 #pragma once
 // The order sheet the product detail opens over itself ("填写订单"): the
 // delivery address row (which opens the address picker), the product with
-// its total, the chosen values and the quantity stepper, the specification
+// its total, the chosen values and the quantity stepper, the variant
 // chips, and "确认下单". It works on its own copy of the page's choice
 // (OrderSheetState) and reports back through the callbacks: chosen values and
 // reloaded address lists at once, the quantity and the address on confirm.

@@ -1,6 +1,6 @@
 #pragma once
 // The order sheet's own copy of the page's choice: the chosen values, the
-// specification they match in the sheet (the first when none matches, unlike
+// variant they match in the sheet (the first when none matches, unlike
 // the page, which keeps its own), the quantity, the addresses and the one
 // chosen, and the totals in exact hundredths.
 #include "Address.h"
@@ -29,7 +29,7 @@ public:
     void decrease();
     void increase() { ++quantity; }
 
-    // The picture of the specification the page handed in, else the product's first.
+    // The picture of the variant the page handed in, else the product's first.
     QString pictureUrl() const { return pictureUrl_; }
     qint64 totalCents() const;
     // "¥" and the total: the integer when whole, else two decimals.

@@ -1,6 +1,6 @@
 #pragma once
 // One shop product as the detail page, the order sheet and the confirmation
-// read it. Only the specifications on sale (status 1) are kept.
+// read it. Only the variants on sale (status 1) are kept.
 #include "ProductCategory.h"
 #include "ProductFile.h"
 #include "ProductProperty.h"
@@ -35,9 +35,9 @@ struct Product {
 
     // Throws ShopJson::TypeError on a value of the wrong kind anywhere in it.
     static Product fromJson(const QJsonObject& json);
-    // The first specification's list price; 0 without specifications.
+    // The first variant's list price; 0 without variants.
     double defaultPrice() const;
-    // The first specification's settlement price, else its list price; 0 without specifications.
+    // The first variant's settlement price, else its list price; 0 without variants.
     double settlementPrice() const;
 };
 

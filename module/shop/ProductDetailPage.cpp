@@ -177,7 +177,7 @@ void ProductDetailPage::buildContent()
 
     column_->addWidget(new ProductGallery(&http_, addressesOf(product.fileList), topInset_ + 56, content));
 
-    // Product information: price row, name, description, specification row.
+    // Product information: price row, name, description, variant row.
     QWidget* info = whiteCard(content);
     auto* infoLayout = new QVBoxLayout(info);
     infoLayout->setContentsMargins(16, 14, 16, 14);

@@ -1,10 +1,10 @@
 #pragma once
 // One shop product, where an order starts: loads the product and then the
 // delivery addresses, shows the gallery, price, name, description, the chosen
-// specification, the guarantee line, the shipping terms and the detail
+// variant, the guarantee line, the shipping terms and the detail
 // pictures, and keeps the order choice (ProductDetailState). The buy button
-// and the specification row open the order sheet; its confirm opens the
-// order confirmation with the product, specification, address and quantity.
+// and the variant row open the order sheet; its confirm opens the
+// order confirmation with the product, variant, address and quantity.
 // Fixed Chinese texts. Names: "productDetail.<part>".
 #include "AddressPickerSheet.h"
 #include "ProductDetailState.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the product detail page knows and decides, without widgets: the
-// product, its specification groups and the chosen values, the matching
-// specification, the quantity, and the delivery addresses with the one the
+// product, its variant groups and the chosen values, the matching
+// variant, the quantity, and the delivery addresses with the one the
 // order goes to. The order sheet changes it through the same calls.
 #include "Address.h"
 #include "Product.h"
@@ -36,7 +36,7 @@ public:
     void selectSpec(const QString& group, const QString& value);
 
     const QList<ProductSpec>& specs() const;
-    // The specification the prices are for: the chosen one, else the first.
+    // The variant the prices are for: the chosen one, else the first.
     std::optional<ProductSpec> priceSpec() const;
 
     struct PriceRow {
@@ -45,7 +45,7 @@ public:
         QString list; // "¥" and the struck list price, or empty
     };
     PriceRow priceRow() const;
-    // The specification row's text; empty when the product has no specifications.
+    // The variant row's text; empty when the product has no variants.
     QString specRowText() const;
 
     // What the confirmation page is opened with; none without an address.

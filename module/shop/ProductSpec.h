@@ -1,5 +1,5 @@
 #pragma once
-// One specification (sku) of a product, with its prices per payment currency.
+// One variant (sku) of a product, with its prices per payment currency.
 // Prices are yuan as the server sends them; "properties" is the sku's
 // "group:value" pairs joined by "," and is compared whole.
 #include <QJsonObject>

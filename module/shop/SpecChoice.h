@@ -1,6 +1,6 @@
 #pragma once
-// The specification groups of a product and a choice of one value per group,
-// both kept in the order the groups first appeared. A specification's
+// The variant groups of a product and a choice of one value per group,
+// both kept in the order the groups first appeared. A variant's
 // "properties" text is its "group:value" pairs joined by ",", compared whole.
 #include "ProductSpec.h"
 
@@ -12,7 +12,7 @@
 
 namespace shop {
 
-// The single group of products whose specifications carry no property values.
+// The single group of products whose variants carry no property values.
 inline const QString kPlainSpecGroup = QStringLiteral("规格");
 
 using SpecGroups = QList<std::pair<QString, QStringList>>;

@@ -24,7 +24,7 @@ public:
     // A small catalogue, the area tree and the regions (the default state).
     void seed();
     void addCategory(const QString& id, const QString& name);
-    // One product with its specifications ({"id", "name", "price" as text, "stock"}).
+    // One product with its variants ({"id", "name", "price" as text, "stock"}).
     void addProduct(const QJsonObject& product);
     int stock(const QString& specsId) const;
     void setExpressFee(const QString& fee) { expressFeeCents_ = cents(fee); }
@@ -57,7 +57,7 @@ private:
     fakefinance::FakeFinance& finance_;
     QJsonArray categories_;
     QList<QJsonObject> products_;
-    QHash<QString, int> stock_;      // specification id -> units left
+    QHash<QString, int> stock_;      // variant id -> units left
     QJsonArray areas_;
     QHash<qint64, QJsonArray> regions_; // parent id -> children
     QJsonArray addresses_;

@@ -80,7 +80,7 @@ TEST(ConfirmOrder, AmountsFollowTheCurrencyButNotTheFee)
     ConfirmOrder plain("P1", "missing", "A1", 2);
     plain.applyProduct(json(R"({"id":"P1","name":"杯子","productSpecsList":[{"id":"S1","price":9.9,"status":1}]})"));
     plain.prepareData = json(R"({"expressFee":"6"})");
-    EXPECT_FALSE(plain.selectedSpec) << "no specification matches";
+    EXPECT_FALSE(plain.selectedSpec) << "no variant matches";
     EXPECT_EQ(plain.selectedCurrency, QStringLiteral("USDT"));
     EXPECT_EQ(plain.specText(), QString());
     EXPECT_EQ(plain.formatAmount(plain.totalCents()), QStringLiteral("¥6.00")) << "the total is the fee alone";

@@ -39,7 +39,7 @@ struct OrderScreen : ShopScreen {
         until([&] { return done; });
         return reply.body.value("data").toVariant().toString();
     }
-    // Places an order of one specification to a stored address as the
+    // Places an order of one variant to a stored address as the
     // confirmation does; the shop's order id.
     QString placeOrder(const QString& specsId, int quantity, const QString& addressId)
     {

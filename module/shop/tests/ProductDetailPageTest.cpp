@@ -1,5 +1,5 @@
 // The product detail against the shop fake: browse to it from the mall, the
-// price and specification rows, the order sheet with its quantity stepper,
+// price and variant rows, the order sheet with its quantity stepper,
 // chips and address picker, and the hand-over to the order confirmation.
 #include "ShopScreen.h"
 

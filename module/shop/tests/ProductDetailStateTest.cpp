@@ -1,5 +1,5 @@
 // The product detail's choice and the order sheet's copy of it: groups from
-// the specifications, matching (the page keeps its match, the sheet falls
+// the variants, matching (the page keeps its match, the sheet falls
 // back to the first), prices and totals in exact hundredths, the address pick.
 #include "shop/OrderSheetState.h"
 #include "shop/ProductDetailState.h"
@@ -50,7 +50,7 @@ TEST(ProductDetailState, GroupsAndMatchingOfThePageAndTheSheet)
     s.selectSpec("颜色", "蓝");
     EXPECT_EQ(s.selectedSpec->id, QStringLiteral("c"));
     s.selectSpec("尺码", "L");
-    EXPECT_EQ(s.selectedSpec->id, QStringLiteral("c")) << "no match keeps the page's specification";
+    EXPECT_EQ(s.selectedSpec->id, QStringLiteral("c")) << "no match keeps the page's variant";
     EXPECT_EQ(s.specRowText(), QStringLiteral("蓝M"));
 
     OrderSheetState sheet = sheetOf(s);
@@ -58,7 +58,7 @@ TEST(ProductDetailState, GroupsAndMatchingOfThePageAndTheSheet)
     sheet.choose("颜色", "红");
     EXPECT_EQ(sheet.spec->id, QStringLiteral("b"));
     sheet.choose("颜色", "蓝");
-    EXPECT_EQ(sheet.spec->id, QStringLiteral("a")) << "no match shows the first specification in the sheet";
+    EXPECT_EQ(sheet.spec->id, QStringLiteral("a")) << "no match shows the first variant in the sheet";
     EXPECT_EQ(sheet.selectedSpecDesc(), QStringLiteral("颜色:蓝,尺码:L"));
     EXPECT_EQ(sheet.totalText(), QStringLiteral("¥10"));
 

@@ -1,4 +1,4 @@
-// Product records from the shop's JSON: which specifications survive, the
+// Product records from the shop's JSON: which variants survive, the
 // currency price rules, and the wrong-kind values that fail the whole record.
 #include "shop/Product.h"
 #include "shop/ShopJson.h"
