@@ -8,10 +8,9 @@
 
 #include "app/VeneerContainerViewController.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
+#include "companions/CompanionRecords.h"
 #include "companions/FriendCellDTO.h"
-#include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
-#include "im/providers/FriendsListProvider.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
@@ -283,11 +282,10 @@ QVariantMap MineVeneerViewController::userInfo() const
 
 void MineVeneerViewController::getFriends(veneer::MethodReply reply)
 {
-    DispatchQueue::global().async([reply] {
-        QList<std::shared_ptr<UserEntity>> roster;
+    // Clones taken here on the main queue, where the roster and its records
+    // change; the list is built from them elsewhere.
+    DispatchQueue::global().async([reply, roster = CompanionRecords::rosterSnapshot()] {
         QVariantList friends;
-        if (auto provider = IMClientManager::sharedInstance().getFriendsListProvider())
-            roster = provider->getFriendsData().getDataList();
         if (!roster.isEmpty()) {
             for (const FriendCellDTO::Section& section : FriendCellDTO::fromUserInfos(roster)) {
                 for (const FriendCellDTO& row : section.rows) {
