@@ -3,16 +3,14 @@
 #include "finance/FinanceAmount.h"
 #include "kyc/generated/remit_texts_json.h"
 #include "shell/LanguageService.h"
+#include "wallet/utils/DecimalText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 namespace kyc {
 namespace {
@@ -91,28 +89,20 @@ QString GlobalRemitModel::fixed(double value, int decimals)
     if (!std::isfinite(value))
         return QString::number(value);
     decimals = std::clamp(decimals, 0, 30);
-    // Rounded on the exact decimal expansion of the double (printed in full,
-    // so no digit is rounded by the print), ties away from zero: 2.675 is
-    // stored as 2.67499… and shows 2.67, 0.125 is exact and shows 0.13.
-    // Scaling by a power of ten first would round the product instead.
-    std::array<char, 1500> buffer {};
-    std::snprintf(buffer.data(), buffer.size(), "%.1100f", std::fabs(value));
-    const std::string full(buffer.data());
-    const auto point = full.find('.');
-    std::string digits = full.substr(0, point) + full.substr(point + 1, decimals);
-    if (full[point + 1 + decimals] >= '5') {
-        auto i = digits.size();
-        while (i > 0 && digits[i - 1] == '9')
-            digits[--i] = '0';
-        if (i == 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[i - 1];
-    }
-    if (decimals > 0)
-        digits.insert(digits.size() - decimals, 1, '.');
-    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    return QString::fromLatin1((value < 0 && !zero ? "-" : "") + digits);
+    // The double's exact value, m·2^e with a whole m, scaled by 10^decimals and
+    // rounded once, halves away from zero: 2.675 is stored as 2.67499… and
+    // shows 2.67, 0.125 is exact and shows 0.13. Scaling the double by a power
+    // of ten first would round the product instead.
+    int exponent = 0;
+    const auto whole = static_cast<qint64>(std::ldexp(std::frexp(value, &exponent), 53));
+    exponent -= 53;
+    DecimalText::BigInt numerator = DecimalText::BigInt(whole) * DecimalText::pow10(decimals);
+    DecimalText::BigInt denominator = 1;
+    if (exponent >= 0)
+        numerator <<= exponent;
+    else
+        denominator <<= -exponent;
+    return DecimalText::fixedText(DecimalText::roundDiv(numerator, denominator), decimals);
 }
 
 QString GlobalRemitModel::displayName(const std::optional<QJsonObject>& party)
