@@ -143,8 +143,7 @@ void showSnack(QWidget* context, const QString& text, qint64 durationMs, const Q
         showing->dismiss();
     ::Toast* toast = ::Toast::showText(text, context->window(), {}, {}, durationMs);
     if (toast && background.isValid())
-        toast->setStyleSheet(QStringLiteral("#toast { background-color: %1; border-radius: 8px; } QLabel { color: white; }")
-                                 .arg(background.name()));
+        toast->setBackground(background);
 }
 
 namespace {

@@ -27,6 +27,16 @@ Toast* Toast::showText(const QString& text, QWidget* view, const QString& title,
     return toast;
 }
 
+void Toast::setBackground(const QColor& color)
+{
+    setStyleSheet(QStringLiteral("#toast { background-color: rgba(%1, %2, %3, %4); border-radius: 8px; }"
+                                 "QLabel { color: white; }")
+                      .arg(color.red())
+                      .arg(color.green())
+                      .arg(color.blue())
+                      .arg(color.alpha()));
+}
+
 Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIcon& icon)
     : QWidget(view)
 {
@@ -34,8 +44,7 @@ Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIc
     // Taps go through to the screen underneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#toast { background-color: rgba(0, 0, 0, 191); border-radius: 8px; }"
-                                 "QLabel { color: white; }"));
+    setBackground(QColor(0, 0, 0, 191));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);

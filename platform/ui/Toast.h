@@ -1,6 +1,7 @@
 #pragma once
 // A short message centred over a view (title, text and an optional icon) that
 // goes away by itself after 3 s of Clock::current() time. Main thread only.
+#include <QColor>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +26,8 @@ public:
     bool isShowing() const { return showing_; }
     // Hides it now (also what the timer does).
     void dismiss();
+    // The box's colour (translucent black unless set); the texts stay white.
+    void setBackground(const QColor& color);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
