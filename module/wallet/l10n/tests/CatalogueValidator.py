@@ -249,8 +249,9 @@ def check(d, glossary=True):
         lines = line_shape(fixed_text(row['p'], fills, 'X')) + 1
         if lines != c.get('lines', lines):
             errors.append('%s: has %d lines, not %d' % (where, lines, c['lines']))
-        if sentence_count(text) != c.get('sentences', sentence_count(text)):
-            errors.append('%s: has %d sentences, not %d' % (where, sentence_count(text), c['sentences']))
+        sentences = sentence_count(text)
+        if sentences != c.get('sentences', sentences):
+            errors.append('%s: has %d sentences, not %d' % (where, sentences, c['sentences']))
 
     # Glossary: where a source term stands, one of its renderings should too.
     for lang in (('ja', 'ko') if glossary else ()):
@@ -265,7 +266,6 @@ def check(d, glossary=True):
         terms = [t for t in d['glossary']['terms'] if not t.get('source_is_description') and t[lang]]
         words = WordIndex(terms, lang)
         for term in terms:
-            renderings = [t for t, _ in term[lang]]
             candidates = set()
             for s in term['source']:
                 candidates.update(k for k in by_char.get(s[:1], ()) if s in d['source'][k]['src'])
