@@ -22,10 +22,17 @@ FOREIGN_BRANDS = ('Tolvana', 'KWO', 'Vesk', 'Nimbo', 'Selvo')
 WALLET_BRAND = 'Selvane'
 # The one ideograph both Japanese and Korean take over as a separator.
 SEPARATOR = '\u4e28'
+# The katakana middle dot, which every language may use as a list bullet.
+BULLET = '\u30fb'
+# Thai and Vietnamese keep the slots in the order the source names them, the
+# brand included; Japanese and Korean place the brand where their sentence
+# wants it.
+BRAND_PLACED_AS_SOURCE = ('th', 'vi')
 
 HAN = re.compile('[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]')
 KANA = re.compile('[\u3040-\u30ff]')
 HANGUL = re.compile('[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]')
+KATAKANA = re.compile('[\u30a0-\u30ff]')
 HALF_KATAKANA = re.compile('[\uff65-\uff9f]')
 THAI_DIGIT = re.compile('[\u0e50-\u0e59]')
 # Simplified forms and words of Chinese that a Japanese text never holds; a
@@ -96,8 +103,35 @@ def expected_slots(src, arity):
     return want
 
 
+def source_order(src, arity):
+    """The slots in the order the source names them: the brand as 1 at each
+    placeholder, the arguments after it at each "@"; a member that takes
+    fewer arguments than the source marks does not have the rest."""
+    brand = any(b in src for b in BRAND_PLACEHOLDERS)
+    marks = re.findall('|'.join([re.escape(b) for b in BRAND_PLACEHOLDERS] + ['@']), src)
+    order, n = [], 2 if brand else 1
+    for m in marks:
+        if m != '@':
+            order.append(1)
+        else:
+            order.append(n)
+            n += 1
+    return [s for s in order if s <= arity]
+
+
+def in_order(used, order):
+    """Whether the slots stand in the given order, any of them left out."""
+    rest = iter(order)
+    return all(any(s == o for o in rest) for s in used)
+
+
 def line_shape(text):
     return text.count('\n')
+
+
+def sentence_count(text):
+    """Sentences by their closing marks; a number's full stop ("1.") closes none."""
+    return len(re.findall(r'[\u3002\uff01\uff1f]|(?<![0-9])[.!?](?=\s|$)', text))
 
 
 def check(d, glossary=True):
@@ -141,8 +175,12 @@ def check(d, glossary=True):
                 have = {s: used.count(s) for s in set(used)}
                 if have != want:
                     errors.append('%s: slots %s, the source asks for %s' % (where, have, want))
-                plain = [s for s in used if not (src.get('brand') and s == 1)]
-                if plain != sorted(plain):
+                if lang in BRAND_PLACED_AS_SOURCE:
+                    placed = in_order(used, source_order(src['src'], arity[k]))
+                else:
+                    plain = [s for s in used if not (src.get('brand') and s == 1)]
+                    placed = plain == sorted(plain)
+                if not placed:
                     errors.append('%s: slots out of the source\'s order' % where)
             if not shared:
                 for b in BRAND_PLACEHOLDERS:
@@ -171,14 +209,14 @@ def check(d, glossary=True):
             elif lang == 'ko':
                 if HAN.search(text.replace(SEPARATOR, '')):
                     errors.append('%s: Chinese characters in a Korean text' % where)
-                if KANA.search(text):
+                if KANA.search(text.replace(BULLET, '')):
                     errors.append('%s: kana in a Korean text' % where)
             else:
                 # Thai and Vietnamese keep the source's "丨" separator and may
                 # use the katakana middle dot as a list bullet.
                 if HAN.search(text.replace(SEPARATOR, '')):
                     errors.append('%s: Chinese characters left in the text' % where)
-                if KANA.search(text.replace('\u30fb', '')) or HANGUL.search(text):
+                if KANA.search(text.replace(BULLET, '')) or HANGUL.search(text):
                     errors.append('%s: Japanese or Korean script in the text' % where)
                 if lang == 'th' and THAI_DIGIT.search(text):
                     errors.append('%s: Thai digits' % where)
@@ -194,10 +232,26 @@ def check(d, glossary=True):
                 if ends != en_ends:
                     warnings.append('%s: end spaces %s, English %s' % (where, ends, en_ends))
 
+    # What the texts quoted for a row fix about it: a fragment it holds (a
+    # given number of times, where counted), its lines, its sentences.
     for c in d['constraints']:
         row = d[c['lang']].get(c['k'])
-        if row is not None and c['fragment'] not in fixed_text(row['p'], fills):
-            errors.append('%s msg%05d: does not contain %r' % (c['lang'], c['k'], c['fragment']))
+        if row is None:
+            continue
+        text = fixed_text(row['p'], fills)
+        where = '%s msg%05d' % (c['lang'], c['k'])
+        if 'fragment' in c:
+            times = text.count(c['fragment'])
+            if not times:
+                errors.append('%s: does not contain %r' % (where, c['fragment']))
+            elif times != c.get('count', times):
+                errors.append('%s: %r %d times, not %d' % (where, c['fragment'], times, c['count']))
+        lines = line_shape(fixed_text(row['p'], fills, 'X')) + 1
+        if lines != c.get('lines', lines):
+            errors.append('%s: has %d lines, not %d' % (where, lines, c['lines']))
+        sentences = sentence_count(text)
+        if sentences != c.get('sentences', sentences):
+            errors.append('%s: has %d sentences, not %d' % (where, sentences, c['sentences']))
 
     # Glossary: where a source term stands, one of its renderings should too.
     for lang in (('ja', 'ko') if glossary else ()):
@@ -209,23 +263,83 @@ def check(d, glossary=True):
             if r.get('origin') == 'written':
                 for ch in set(d['source'][k]['src']):
                     by_char.setdefault(ch, []).append(k)
-        for term in d['glossary']['terms']:
-            if term.get('source_is_description') or not term[lang]:
-                continue
-            renderings = [t for t, _ in term[lang]]
+        terms = [t for t in d['glossary']['terms'] if not t.get('source_is_description') and t[lang]]
+        words = WordIndex(terms, lang)
+        for term in terms:
             candidates = set()
             for s in term['source']:
                 candidates.update(k for k in by_char.get(s[:1], ()) if s in d['source'][k]['src'])
             for k in sorted(candidates):
-                if any(t in fixed_text(d[lang][k]['p'], fills) for t in renderings):
+                found, inside = words.rendered(fixed_text(d[lang][k]['p'], fills), d['source'][k]['src'], term)
+                if found:
                     hits += 1
                 else:
                     misses += 1
+                    if inside:
+                        errors.append('%s msg%05d: %s is rendered only inside %r, a word for %s' % (
+                            lang, k, term['source'][0], inside[0], inside[1]['source'][0]))
                     if len(examples) < 5:
                         examples.append('msg%05d %s' % (k, term['source'][0]))
         report.append('%s glossary: %d terms rendered as listed, %d otherwise%s' % (
             lang, hits, misses, (' (e.g. ' + ', '.join(examples) + ')') if examples else ''))
     return errors, warnings, report
+
+
+class WordIndex:
+    """The glossary's renderings of one language, to tell a term that stands
+    as a word of its own from one whose last word runs on into a longer,
+    different word: "直接紹介者" (direct referrer) holds "直接紹介" (direct
+    referral), but its "紹介" is the start of "紹介者", which renders another
+    source word, one that the row's source does not hold."""
+
+    def __init__(self, terms, lang):
+        self.lang = lang
+        self.words = set()
+        self.by_char = {}
+        for term in terms:
+            for word, _ in term[lang]:
+                self.words.add(word)
+                for ch in set(word):
+                    self.by_char.setdefault(ch, []).append((word, term))
+
+    def rendered(self, text, source, term):
+        """(found, inside): found when a rendering of the term stands in the
+        text as a word of its own; otherwise inside is the longer word and its
+        term that took in a rendering standing there, or None."""
+        inside = None
+        for word, _ in term[self.lang]:
+            start = text.find(word)
+            while start >= 0:
+                longer = self.longer_word(text, start, start + len(word), source, term)
+                if longer is None:
+                    return True, None
+                inside = inside or longer
+                start = text.find(word, start + 1)
+        return False, inside
+
+    def word_at(self, text, start, end):
+        """Whether text[start:end] is a glossary word that begins a word: in
+        Korean after a space, in Japanese anywhere but inside a run of katakana
+        ("ロック" inside "ブロック" is no word); one letter is too short to tell."""
+        if end - start < 2 or text[start:end] not in self.words:
+            return False
+        before = text[start - 1]
+        if self.lang == 'ko':
+            return before.isspace()
+        return not (KATAKANA.match(before) and KATAKANA.match(text[start]))
+
+    def longer_word(self, text, start, end, source, term):
+        """A rendering of a term absent from the source that begins with the
+        last word of text[start:end] and runs on past its end."""
+        for word, other in self.by_char.get(text[end - 1], ()):
+            if other is term or any(s in source for s in other['source']):
+                continue
+            at = text.find(word, start + 1)
+            while 0 <= at < end:
+                if at + len(word) > end and self.word_at(text, at, end):
+                    return word, other
+                at = text.find(word, at + 1)
+        return None
 
 
 def with_rows(d, lang):
@@ -254,7 +368,7 @@ def sample(d, keys):
 
 def self_test(d):
     """Each check must fire on a row spoilt for it."""
-    d = sample(d, {1, 2, 3, 16, 210, 1008, 2070, 5942})
+    d = sample(d, {1, 2, 3, 16, 210, 251, 1008, 1018, 2070, 3059, 4714, 4847, 5150, 5657, 5942, 5953})
     def add(lang, k, pieces):
         def go(dd):
             dd = with_rows(dd, lang)
@@ -284,10 +398,33 @@ def self_test(d):
         ('a row the screens show left out', lambda dd: (lambda x: (x['vi'].pop(210), x)[1])(with_rows(dd, 'vi')),
          "vi msg00210: the wallet's screens show this row"),
         ('a constraint not kept', add('ja', 1008, ['コミッション']), 'ja msg01008: does not contain'),
+        ('a text quoted whole for the row kept as written',
+         lambda dd: spoil(dd, 'ja', 4714, lambda r: r.update(p=['価格上限 '], origin='written')),
+         'ja msg04714: a given text is missing or no longer marked given'),
+        ('a term quoted for the row not used', add('ko', 251, ['정기 예금']), "ko msg00251: does not contain '정기예금'"),
+        ('a term only inside a longer, different word', add('ja', 1018, ['直接紹介者数']),
+         "ja msg01018: 直接下级 is rendered only inside '紹介者'"),
+        ('a term only inside a longer, different Korean word', add('ko', 1018, ['직접 추천인 수']),
+         "ko msg01018: 直接下级 is rendered only inside '추천인'"),
+        ('items run into one line', lambda dd: spoil(dd, 'ko', 5953, lambda r: r.update(p=[r['p'][0].replace('\n', ' ')])),
+         'ko msg05953: has 1 lines, not 3'),
+        ('a bullet written with a lookalike', lambda dd: spoil(dd, 'ko', 5150, lambda r: r.update(
+            p=[p.replace('\n\u30fb', '\n\u00b7', 1) if isinstance(p, str) else p for p in r['p']])),
+         "ko msg05150: '\\n\u30fb' 2 times, not 3"),
+        ('items ended with another mark', lambda dd: spoil(dd, 'ja', 4847, lambda r: r.update(p=[r['p'][0].replace(';', '\uff1b')])),
+         "ja msg04847: does not contain ';  \\n'"),
+        ('a paragraph of four sentences', lambda dd: spoil(dd, 'ja', 5657, lambda r: r.update(
+            p=[r['p'][0].replace('必要があり、', '必要があります。'), 1, r['p'][2]])),
+         'ja msg05657: has 4 sentences, not 3'),
+        ('a brand slot moved after the argument', add('vi', 3059, ['Nạp ', 2, ' vào ', 1]),
+         "vi msg03059: slots out of the source's order"),
     ]
     failures = []
+    errors = check(d)[0]
+    if errors:
+        failures.append('the unspoilt rows are refused: ' + '; '.join(errors[:3]))
     for what, make, message in cases:
-        errors, _, _ = check(make(d), glossary=False)
+        errors, _, _ = check(make(d))
         if not any(message in e for e in errors):
             failures.append('%s: not reported (%s)' % (what, '; '.join(errors[:3]) or 'no error'))
     warns = check(add('ja', 3, ['一\n二'])(d), glossary=False)[1]
