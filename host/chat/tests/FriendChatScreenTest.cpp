@@ -212,10 +212,12 @@ TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
 
     // Back at the bottom after the page, a new message still scrolls to it.
     chat->scrollToBottomAnimated(false);
-    friendSays(QStringLiteral("and one more"));
+    friendSays(QStringLiteral("and one more, a sentence long enough to take a few lines of its bubble, "
+                              "whose internationalization words are never cut in two"));
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == firstPage + 101; }));
     EXPECT_TRUE(chat->isLastCellVisible());
     EXPECT_EQ(chat->getUnreadCount(), 0);
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-paged-and-wrapped"));
 }
 
 TEST_F(FriendChatScreen, ChangesOfTheListRightAfterAPageReachTheModelInTheirOrder)

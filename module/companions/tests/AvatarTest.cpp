@@ -232,4 +232,20 @@ TEST(CachedAvatar, APictureFadesInOverALightGreyBacking)
     time.advance(AvatarCache::kFadeInMs / 2);
     EXPECT_EQ(shown(), grey) << "a transparent picture shows the backing, not the letter";
     EXPECT_EQ(cache.picture(pictures.url("/clear.png"), QStringLiteral("clear"), 80).width(), 80) << "decoded at twice its size";
+
+    // Side by side: a round picture, a transparent one, one that failed, a square one.
+    QWidget strip;
+    strip.setFixedSize(4 * 48, 48);
+    strip.setStyleSheet(QStringLiteral("background: white;"));
+    const QList<std::pair<QString, QString>> avatars { { "/blue.png", "blue" }, { "/clear.png", "clear" },
+                                                       { "/gone.png", "gone" }, { "/ok.png", "ok" } };
+    for (int i = 0; i < avatars.size(); ++i) {
+        auto* one = new companions::CachedAvatar(40, i == 0 ? 0 : 6, &strip);
+        one->move(4 + 48 * i, 4);
+        one->setAvatar(pictures.url(avatars.at(i).first), QStringLiteral("bob"), avatars.at(i).second);
+    }
+    strip.grab();
+    ASSERT_TRUE(testsupport::runUntil([&] { return ready.count() == 3 && cache.isBlocked("gone"); }));
+    time.advance(AvatarCache::kFadeInMs);
+    testsupport::screenshot(&strip, "avatars-picture-backing-letter");
 }
