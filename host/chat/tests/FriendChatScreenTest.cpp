@@ -135,19 +135,6 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
 }
 
 namespace {
-// A long stored history of the friend's, oldest first ("old message 0" ...).
-void storeOldMessages(const std::shared_ptr<MessagesProvider>& provider, const QString& from, int count)
-{
-    MessagesProvider::StoreBatch batch;
-    const QDateTime start = QDateTime::currentDateTime().addDays(-2);
-    for (int i = 0; i < count; ++i) {
-        auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
-            QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), from);
-        m->fingerPrintOfProtocal = QStringLiteral("old-%1").arg(i);
-        provider->saveHistory(from, m);
-    }
-}
-
 // Where the reader stands just above the paging trigger: the row at the top
 // of the view, and where that row must stand once the list was scrolled to
 // 150 and a page came in above it.
@@ -180,14 +167,10 @@ void expectModelMirrorsTheList(ChatViewController* chat)
 
 TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
 {
-    loginMe();
     // A long stored history: the chat opens on its newest page.
-    storeOldMessages(messages(), kFriend, 900);
-    settle();
-    ChatViewController* chat = openChat();
+    ChatViewController* chat = openOnStoredHistory(900);
     ASSERT_TRUE(chat);
     QListView* list = listOf(chat);
-    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; }));
     const int firstPage = chat->messagesModel()->rowCount();
     EXPECT_LE(firstPage, MessagesProvider::kWindowRows);
     EXPECT_EQ(chat->getChattingDatasList().last()->text, QStringLiteral("old message 899"));
@@ -222,13 +205,9 @@ TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
 
 TEST_F(FriendChatScreen, ChangesOfTheListRightAfterAPageReachTheModelInTheirOrder)
 {
-    loginMe();
-    storeOldMessages(messages(), kFriend, 900);
-    settle();
-    ChatViewController* chat = openChat();
+    ChatViewController* chat = openOnStoredHistory(900);
     ASSERT_TRUE(chat);
     QListView* list = listOf(chat);
-    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; }));
     const MessagesProvider::ListPtr shared = messages()->getMessages(kFriend);
 
     // Each page is read as the reader scrolls near the top; in the same turn,
