@@ -278,7 +278,9 @@ void AvatarCache::pump()
 void AvatarCache::finished(const QString& key, const QString& url, int status, const QByteArray& body, const QString& error)
 {
     inFlight_.remove(key);
-    const QSet<int> widths = wantedWidths_.take(key);
+    QSet<int> widths = wantedWidths_.take(key);
+    if (widths.isEmpty())
+        widths.insert(0); // the body is still checked before it is stored
     QString failure;
     QHash<int, QPixmap> decoded;
     if (status == 404)
