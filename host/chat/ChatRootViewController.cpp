@@ -553,10 +553,20 @@ void ChatRootViewController::onLoadMoreHistory()
     refreshing_ = true;
     QPointer<ChatRootViewController> weak(this);
     provider_->loadMoreMessages(chat_.toId, QString(), true, [weak](bool) {
-        DispatchQueue::main().async([weak] {
-            if (weak)
-                weak->completeLoadMoreHistory();
-        });
+        if (weak)
+            weak->completeLoadMoreHistorySafe();
+    });
+}
+
+void ChatRootViewController::completeLoadMoreHistorySafe()
+{
+    // The page is already in the shared list: the model takes it in the same
+    // turn, before any later change of the list (an ACK, an upload tick, a
+    // new message) reaches the model by a position it would not hold yet.
+    QPointer<ChatRootViewController> weak(this);
+    DispatchQueue::runOnMain([weak] {
+        if (weak)
+            weak->completeLoadMoreHistory();
     });
 }
 

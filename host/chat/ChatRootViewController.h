@@ -281,6 +281,8 @@ private:
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);
+    // Runs completeLoadMoreHistory at once on the main thread, else queues it there.
+    void completeLoadMoreHistorySafe();
     void completeLoadMoreHistory();
     // Puts the rows the list gained at its front into the model in one
     // change: how many, or -1 when the model cannot follow that way.

@@ -2,6 +2,7 @@
 #include "chat/swSystemInfoCollectionViewCell.h"
 
 #include "chat/ChatIcons.h"
+#include "chat/WrappedText.h"
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/face/EmojiUtil.h"
 #include "chat/voice/CVXAudioMediaItem.h"
@@ -231,9 +232,11 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
         swSystemInfoCollectionViewCell::paintMessageBubbleImageView(painter, g.bubble);
     }
     painter.setPen(QColor(110, 116, 128));
-    painter.setFont(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont());
-    painter.drawText(g.bubble - swSystemInfoCollectionViewCell::textContainerInset(),
-                     Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, MessagesBubblesSizeCalculator::noticeText(message));
+    const QRectF text = g.bubble - swSystemInfoCollectionViewCell::textContainerInset();
+    painter.setClipRect(text, Qt::IntersectClip);
+    WrappedText(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont(),
+                MessagesBubblesSizeCalculator::noticeText(message), text.width())
+        .draw(painter, text.topLeft());
     painter.restore();
 }
 
@@ -355,7 +358,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             QTextDocument document;
             document.setDocumentMargin(0);
             QTextOption wrap = document.defaultTextOption();
-            wrap.setWrapMode(QTextOption::WrapAnywhere);
+            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             document.setDefaultTextOption(wrap);
             document.setDefaultFont(a.messageBubbleFont);
             document.setPlainText(body);
@@ -366,9 +369,16 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             document.drawContents(&p, QRectF(0, 0, text.width() + 4, text.height() + 4));
             p.restore();
         } else {
+            // Broken where the measure broke it: never wider than the width
+            // the bubble was measured at, which the box may pass by a pixel.
+            MessagesFlowLayout& layout = source_.flowLayout();
+            const double width = std::min(text.width(),
+                layout.bubbleSizeCalculator().maximumTextWidth(*message, layout, chat.senderId));
             p.setPen(Qt::black);
-            p.setFont(a.messageBubbleFont);
-            p.drawText(text, Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, body);
+            p.save();
+            p.setClipRect(text, Qt::IntersectClip);
+            WrappedText(a.messageBubbleFont, body, width).draw(p, text.topLeft());
+            p.restore();
         }
     }
     const MessageQuoteRow quote = MessageRows::quoteRow(*message, chat);

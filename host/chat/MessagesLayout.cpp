@@ -2,6 +2,7 @@
 #include "chat/swSystemInfoCollectionViewCell.h"
 
 #include "chat/MessageRows.h"
+#include "chat/WrappedText.h"
 #include "im/store/RevokedMeta.h"
 
 #include <QFontMetricsF>
@@ -57,10 +58,8 @@ QRectF measure(const QFont& font, const QString& text, double width)
     if (const QRectF* box = boxes.object(text))
         return *box;
     ++shapedCount;
-    const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e6),
-                                            Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
-    const QRectF whole(std::floor(box.x()), std::floor(box.y()), std::ceil(box.width()), std::ceil(box.height()));
+    const QSizeF box = WrappedText(font, text, width).size();
+    const QRectF whole(0, 0, std::ceil(box.width()), std::ceil(box.height()));
     boxes.insert(text, new QRectF(whole));
     return whole;
 }

@@ -107,6 +107,9 @@ public:
     static int shapedTextCount();
     static void forgetShapedText();
 
+    // The width a text bubble's text may take: its lines are broken there.
+    double maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
+                            const QString& senderId) const;
     // The text as it is measured: each known face code counts as two letters.
     QString textForMeasuring(const QString& text) const;
     // The text a notice row (90 system, 91 revoke) shows.
@@ -127,9 +130,6 @@ private:
     static QSizeF guess(const LetterWidths& letters, const QString& text, double width);
 
     double textBubbleWidth(const MessagesFlowLayout& layout) const;
-    // The width a text bubble's text may take.
-    double maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
-                            const QString& senderId) const;
     // A text bubble's size around a text box of the given size.
     QSizeF textBubbleAround(const QSizeF& text, const MessagesFlowLayout& layout) const;
     static QSizeF noticeAround(const QSizeF& text);

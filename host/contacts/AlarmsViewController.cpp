@@ -348,7 +348,12 @@ QImage AlarmsViewController::avatarFor(const AlarmDto& entry, const AlarmRowStat
     QPointer<AlarmsViewController> weak(this);
     // Keyed by the entry, so a late picture never lands on a reused row.
     auto done = [weak, key](bool ok, const QImage& image) {
-        if (!weak || !ok || image.isNull())
+        if (!weak)
+            return;
+        // A failed picture is asked for again when its row is next drawn
+        // (the loader tries a failed address again).
+        weak->avatarLoads_.remove(key);
+        if (!ok || image.isNull())
             return;
         weak->avatars_.insert(key, image);
         if (weak->tableView_)

@@ -110,6 +110,7 @@ private:
     ObserverCallback networkStatusObserver_;
     // The world channel's fixed entry; this tab's layout has none, so it stays empty.
     std::unique_ptr<BBSAlarmUIWrapper> bbsAlarmUIWrapper_;
+    // The rows' pictures by entry, and the loads still running.
     QHash<QString, QImage> avatars_;
     QSet<QString> avatarLoads_;
 };

@@ -6,18 +6,23 @@
 
 #include "os/Clock.h"
 #include "os/Config.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 #include "veneer/EngineContext.h"
 
+#include <QAbstractScrollArea>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QUrl>
 
 namespace companions {
@@ -150,29 +155,106 @@ void AvatarCache::markFailed(const QString& key)
             it = *it < now ? failedKeys_.erase(it) : std::next(it);
 }
 
-QPixmap AvatarCache::picture(const QString& url, const QString& givenKey)
+namespace {
+
+// The picture at a width (never wider than it is), or null for data that is no picture.
+QPixmap decode(QIODevice* device, int width)
+{
+    QImageReader reader(device);
+    const QSize full = reader.size();
+    if (width > 0 && full.isValid() && full.width() > width)
+        reader.setScaledSize(QSize(width, std::max(1, qRound(double(full.height()) * width / full.width()))));
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QString memoryKey(const QString& key, int width)
+{
+    return key + QLatin1Char('@') + QString::number(width);
+}
+
+} // namespace
+
+QPixmap AvatarCache::picture(const QString& url, const QString& givenKey, int decodeWidth)
 {
     const QString key = givenKey.isEmpty() ? url : givenKey;
     if (key.isEmpty() || isBlocked(key))
         return {};
-    const QString file = fileFor(key);
-    const QFileInfo info(file);
-    const bool fresh = info.exists() && info.lastModified().toMSecsSinceEpoch() + kStaleMs >= Clock::current().nowMs();
-    if (const auto it = pictures_.constFind(key); it != pictures_.constEnd() && fresh)
-        return *it;
-    if (fresh) {
-        QPixmap pixmap;
-        if (pixmap.load(file)) {
-            pictures_.insert(key, pixmap);
+    decodeWidth = std::max(0, decodeWidth);
+    const qint64 now = Clock::current().nowMs();
+    if (const QPixmap* kept = memory_.object(memoryKey(key, decodeWidth))) {
+        const QPixmap pixmap = *kept;
+        if (now > freshTill_.value(key)) {
+            freshTill_.insert(key, now + kStaleMs);
+            fetch(url, key, decodeWidth);
+        }
+        return pixmap;
+    }
+    QFile file(fileFor(key));
+    if (file.open(QIODevice::ReadOnly)) {
+        const qint64 written = QFileInfo(file).lastModified().toMSecsSinceEpoch();
+        const QPixmap pixmap = decode(&file, decodeWidth);
+        if (!pixmap.isNull()) {
+            keep(key, decodeWidth, pixmap);
+            freshTill_.insert(key, std::max(freshTill_.value(key), written + kStaleMs));
+            // A stale file still shows (the server may be out of reach); a
+            // fresh copy replaces it when it comes.
+            if (now > freshTill_.value(key)) {
+                freshTill_.insert(key, now + kStaleMs);
+                fetch(url, key, decodeWidth);
+            }
             return pixmap;
         }
     }
-    if (!url.isEmpty() && !inFlight_.contains(key)) {
-        inFlight_.insert(key);
-        queue_.append({ key, url });
-        pump();
+    fetch(url, key, decodeWidth);
+    return {};
+}
+
+void AvatarCache::fetch(const QString& url, const QString& key, int decodeWidth)
+{
+    if (url.isEmpty())
+        return;
+    wantedWidths_[key].insert(decodeWidth);
+    if (inFlight_.contains(key))
+        return;
+    inFlight_.insert(key);
+    queue_.append({ key, url });
+    pump();
+}
+
+void AvatarCache::keep(const QString& key, int decodeWidth, const QPixmap& pixmap)
+{
+    const qint64 bytes = qint64(pixmap.width()) * pixmap.height() * std::max(1, pixmap.depth() / 8);
+    // A picture too big for the whole cache is shown, not kept.
+    memory_.insert(memoryKey(key, decodeWidth), new QPixmap(pixmap), int(std::max<qint64>(1, bytes / 1024)));
+}
+
+void AvatarCache::forgetPictures(const QString& key)
+{
+    const QString prefix = key + QLatin1Char('@');
+    for (const QString& kept : memory_.keys())
+        if (kept.startsWith(prefix))
+            memory_.remove(kept);
+}
+
+bool AvatarCache::inMemory(const QString& key) const
+{
+    const QString prefix = key + QLatin1Char('@');
+    const QList<QString> kept = memory_.keys();
+    return std::any_of(kept.begin(), kept.end(), [&](const QString& k) { return k.startsWith(prefix); });
+}
+
+double AvatarCache::fadeIn(const QString& key)
+{
+    const auto it = arrivedAt_.find(key);
+    if (it == arrivedAt_.end())
+        return 1;
+    const qint64 elapsed = Clock::current().nowMs() - *it;
+    if (elapsed >= kFadeInMs) {
+        arrivedAt_.erase(it);
+        return 1;
     }
-    return pictures_.value(key);
+    return std::max<qint64>(0, elapsed) / double(kFadeInMs);
 }
 
 void AvatarCache::pump()
@@ -196,22 +278,42 @@ void AvatarCache::pump()
 void AvatarCache::finished(const QString& key, const QString& url, int status, const QByteArray& body, const QString& error)
 {
     inFlight_.remove(key);
+    QSet<int> widths = wantedWidths_.take(key);
+    if (widths.isEmpty())
+        widths.insert(0); // the body is still checked before it is stored
     QString failure;
-    QPixmap pixmap;
+    QHash<int, QPixmap> decoded;
     if (status == 404)
         failure = QStringLiteral("HttpException: 404");
     else if (status >= 400)
         failure = QStringLiteral("HttpException: ") + QString::number(status);
     else if (!error.isEmpty())
         failure = error;
-    else if (!pixmap.loadFromData(body))
-        failure = QStringLiteral("Invalid image data");
+    for (const int width : widths) {
+        if (!failure.isEmpty())
+            break;
+        QBuffer buffer;
+        buffer.setData(body);
+        buffer.open(QIODevice::ReadOnly);
+        const QPixmap pixmap = decode(&buffer, width);
+        if (pixmap.isNull())
+            failure = QStringLiteral("Invalid image data");
+        else
+            decoded.insert(width, pixmap);
+    }
     if (failure.isEmpty()) {
         QFile file(fileFor(key));
         if (file.open(QIODevice::WriteOnly))
             file.write(body);
         file.close();
-        pictures_.insert(key, pixmap);
+        // A picture that comes where only the fallback showed fades in; one
+        // that replaces a stale picture takes its place at once.
+        if (!inMemory(key))
+            arrivedAt_.insert(key, Clock::current().nowMs());
+        forgetPictures(key);
+        for (auto it = decoded.cbegin(); it != decoded.cend(); ++it)
+            keep(key, it.key(), it.value());
+        freshTill_.insert(key, Clock::current().nowMs() + kStaleMs);
         trimFiles();
         emit pictureReady(key);
         return;
@@ -240,7 +342,8 @@ void AvatarCache::evictUser(const QString& userId)
         return;
     const QString key = userAvatarCacheKey(userId);
     Log::info(QStringLiteral("[AvatarCache] EVICT user  key=\"%1\"").arg(key));
-    pictures_.remove(key);
+    forgetPictures(key);
+    freshTill_.remove(key);
     QFile::remove(fileFor(key));
     Log::info(QStringLiteral("[AvatarCache] EVICT done  key=\"%1\"").arg(key));
 }
@@ -252,13 +355,28 @@ void AvatarPainter::paint(QPainter& painter, const QRectF& rect, const QWidget* 
         LetterAvatar::paintGroup(painter, rect, radius);
     else
         LetterAvatar::paint(painter, rect, name, radius);
-    const QPixmap pixmap = AvatarCache::of(view).picture(url, key);
+    AvatarCache& cache = AvatarCache::of(view);
+    const QPixmap pixmap = cache.picture(url, key, qRound(rect.width() * 2));
     if (pixmap.isNull())
         return;
+    const double shown = cache.fadeIn(key.isEmpty() ? url : key);
+    if (shown < 1) {
+        // Drawn again until it has faded in.
+        QPointer<QWidget> target(const_cast<QWidget*>(view));
+        if (auto* list = qobject_cast<QAbstractScrollArea*>(target.data()))
+            target = list->viewport();
+        DispatchQueue::main().after(16, [target] {
+            if (target)
+                target->update();
+        });
+    }
     painter.save();
+    painter.setOpacity(painter.opacity() * shown);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipPath(rounded(rect, radius));
+    // Behind the picture: a transparent one shows light grey, not the letter.
+    painter.fillRect(rect, CompanionLook::get().avatarBacking);
     // Cover: the picture fills the square, cut at the longer side.
     const QSizeF scaled = QSizeF(pixmap.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
     const QRectF target(rect.center().x() - scaled.width() / 2, rect.center().y() - scaled.height() / 2, scaled.width(), scaled.height());

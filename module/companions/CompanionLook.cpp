@@ -28,6 +28,7 @@ const CompanionLook& CompanionLook::get()
         l.accent = QColor(o.value("accent").toString());
         l.accentPale = QColor(o.value("accentPale").toString());
         l.groupPlaceholder = QColor(o.value("groupPlaceholder").toString());
+        l.avatarBacking = QColor(o.value("avatarBacking").toString());
         l.bubble = QColor(o.value("bubble").toString());
         l.selectPill = QColor(o.value("selectPill").toString());
         l.phoneNumber = QColor(o.value("phoneNumber").toString());

@@ -1,13 +1,14 @@
 #pragma once
 // The companion screens' own colours (their green accent, the letter-avatar
-// palettes, the group placeholder), read once from data/companion-look.json.
+// palettes, the group placeholder, the light grey behind a picture), read once
+// from data/companion-look.json.
 #include <QColor>
 #include <QList>
 
 namespace companions {
 
 struct CompanionLook {
-    QColor accent, accentPale, groupPlaceholder, bubble, selectPill, phoneNumber;
+    QColor accent, accentPale, groupPlaceholder, avatarBacking, bubble, selectPill, phoneNumber;
     QList<QColor> letterColors, phoneLetterColors, headerIcons;
 
     static const CompanionLook& get();

@@ -12,11 +12,13 @@
 #include "kit/Toast.h"
 #include "veneer/EngineContext.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace companions {
@@ -106,6 +108,17 @@ ContactsPage::ContactsPage(QWidget* parent)
     bubble_->setObjectName(QStringLiteral("contacts.bubble"));
     bubble_->hide();
 
+    // While searching, the clear button at the field's end empties it and
+    // takes the keyboard away.
+    search_->setClearButtonEnabled(false);
+    QAction* clear = search_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("contacts.searchClear"));
+    clear->setVisible(false);
+    connect(clear, &QAction::triggered, search_, [this] {
+        search_->clear();
+        search_->clearFocus();
+    });
+    connect(search_, &QLineEdit::textChanged, clear, [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
     connect(search_, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int part) { onTapped(row, part); });
     connect(list_, &CompanionListView::touched, search_, [this] { search_->clearFocus(); });

@@ -33,7 +33,8 @@ public:
     CompanionListView* list() const { return list_; }
     // What the list shows now: "main", "search", "selection" or "loading".
     QString bodyState() const;
-    // A finger on the letter index at height y (touch down, or a drag).
+    // A finger on the letter index at height y (touch down, or a drag). A
+    // touch lets its letter go 400 ms after it came down; a drag when it ends.
     void touchIndex(double y, bool drag);
     void releaseIndex();
 

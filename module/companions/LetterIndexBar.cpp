@@ -5,9 +5,12 @@
 
 #include "kit/ThemeColorData.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace companions {
 
@@ -48,18 +51,28 @@ void LetterIndexBar::paintEvent(QPaintEvent*)
 
 void LetterIndexBar::mousePressEvent(QMouseEvent* event)
 {
+    pressY_ = event->position().y();
+    dragging_ = false;
     if (onTouch)
-        onTouch(event->position().y(), false);
+        onTouch(pressY_, false);
 }
 
 void LetterIndexBar::mouseMoveEvent(QMouseEvent* event)
 {
+    const double y = event->position().y();
+    // A finger never lies quite still: only a move past the drag distance is a drag.
+    if (!dragging_ && std::abs(y - pressY_) < QApplication::startDragDistance())
+        return;
+    dragging_ = true;
     if (onTouch)
-        onTouch(event->position().y(), true);
+        onTouch(y, true);
 }
 
 void LetterIndexBar::mouseReleaseEvent(QMouseEvent*)
 {
+    if (!dragging_)
+        return;
+    dragging_ = false;
     if (onRelease)
         onRelease();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The column of index letters on the contacts list's right edge: it paints
 // the letters (the highlighted one green, bold and larger) and passes touches
-// and drags on as heights. The bubble shows the touched letter large.
+// and drags on as heights. A finger that moved past the drag distance ends a
+// drag when lifted (onRelease); a touch that stayed put ends with nothing, its
+// owner lets the letter go on its own time. The bubble shows the touched
+// letter large.
 #include <QWidget>
 #include <functional>
 
@@ -25,6 +28,8 @@ protected:
 private:
     const ContactsDirectory& directory_;
     QString highlighted_;
+    double pressY_ = 0;
+    bool dragging_ = false;
 };
 
 class LetterBubble : public QWidget {

@@ -63,6 +63,29 @@ protected:
 
     static QListView* listOf(ChatViewController* chat) { return chat->collectionView(); }
 
+    // Logs in and opens the chat on a long stored history of the friend's
+    // ("old message 0" to "old message <count - 1>", a minute apart), once its
+    // first rows show; null when they do not.
+    ChatViewController* openOnStoredHistory(int count)
+    {
+        loginMe();
+        {
+            MessagesProvider::StoreBatch batch;
+            const QDateTime start = QDateTime::currentDateTime().addDays(-2);
+            for (int i = 0; i < count; ++i) {
+                auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
+                    QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), kFriend);
+                m->fingerPrintOfProtocal = QStringLiteral("old-%1").arg(i);
+                messages()->saveHistory(kFriend, m);
+            }
+        }
+        settle();
+        ChatViewController* chat = openChat();
+        if (!chat || !testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; }))
+            return nullptr;
+        return chat;
+    }
+
     // The friend's text as it arrives on the wire.
     void friendSays(const QString& body, const QJsonObject& extra = {})
     {

@@ -134,57 +134,124 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat"));
 }
 
+namespace {
+// Where the reader stands just above the paging trigger: the row at the top
+// of the view, and where that row must stand once the list was scrolled to
+// 150 and a page came in above it.
+struct ReaderPlace {
+    QString fp;
+    int topAt150 = 0;
+};
+
+ReaderPlace placeAbovePagingTrigger(ChatViewController* chat, QListView* list)
+{
+    list->doItemsLayout();
+    const int above = int(HistoryPaging::kTriggerOffset) + 1;
+    list->verticalScrollBar()->setValue(above);
+    const QModelIndex top = list->indexAt(QPoint(10, 10));
+    if (!top.isValid())
+        return {};
+    return { chat->messagesModel()->rowAt(top.row())->key.toString(), list->visualRect(top).top() + above - 150 };
+}
+
+// The model holds the chat's list row by row, nothing twice, nothing missing.
+void expectModelMirrorsTheList(ChatViewController* chat)
+{
+    const QList<CVXMessage::Ptr> rows = chat->getChattingDatasList();
+    ListModel* model = chat->messagesModel();
+    ASSERT_EQ(model->rowCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(MessageCellDelegate::messageAt(model->index(i)), rows.at(i)) << "row " << i << ": " << rows.at(i)->text.toStdString();
+}
+} // namespace
+
 TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
 {
-    loginMe();
     // A long stored history: the chat opens on its newest page.
-    {
-        MessagesProvider::StoreBatch batch;
-        const auto provider = messages();
-        const QDateTime start = QDateTime::currentDateTime().addDays(-2);
-        for (int i = 0; i < 900; ++i) {
-            auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
-                QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), kFriend);
-            m->fingerPrintOfProtocal = QStringLiteral("old-%1").arg(i);
-            provider->saveHistory(kFriend, m);
-        }
-    }
-    settle();
-    ChatViewController* chat = openChat();
+    ChatViewController* chat = openOnStoredHistory(900);
     ASSERT_TRUE(chat);
     QListView* list = listOf(chat);
-    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; }));
     const int firstPage = chat->messagesModel()->rowCount();
     EXPECT_LE(firstPage, MessagesProvider::kWindowRows);
     EXPECT_EQ(chat->getChattingDatasList().last()->text, QStringLiteral("old message 899"));
 
     // Scroll near the top: one page arrives above and the row that was at the
-    // top of the view stays where it was on screen.
-    list->doItemsLayout();
+    // top of the view stays where the scroll put it on screen.
+    const ReaderPlace place = placeAbovePagingTrigger(chat, list);
+    ASSERT_FALSE(place.fp.isEmpty());
+    EXPECT_EQ(chat->messagesModel()->rowCount(), firstPage) << "above the trigger nothing is loaded";
     list->verticalScrollBar()->setValue(150);
-    const QModelIndex topIndex = list->indexAt(QPoint(10, 10));
-    ASSERT_TRUE(topIndex.isValid());
-    // The model's row: the provider's list takes the page before the view does.
-    const QString topFp = chat->messagesModel()->rowAt(topIndex.row())->key.toString();
-    const int topY = list->visualRect(topIndex).top();
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > firstPage && !chat->isRefreshing(); }));
     EXPECT_EQ(chat->messagesModel()->rowCount(), firstPage + 100);
     int row = -1;
     const auto rows = chat->getChattingDatasList();
     for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i)->fingerPrintOfProtocal == topFp)
+        if (rows.at(i)->fingerPrintOfProtocal == place.fp)
             row = i;
     ASSERT_GE(row, 0);
-    EXPECT_EQ(chat->messagesModel()->rowOfKey(topFp), row) << "the model mirrors the chat's list";
-    EXPECT_EQ(list->visualRect(chat->messagesModel()->index(row)).top(), topY);
+    EXPECT_EQ(chat->messagesModel()->rowOfKey(place.fp), row) << "the model mirrors the chat's list";
+    EXPECT_EQ(list->visualRect(chat->messagesModel()->index(row)).top(), place.topAt150);
     EXPECT_EQ(rows.first()->text, QStringLiteral("old message %1").arg(900 - firstPage - 100));
 
     // Back at the bottom after the page, a new message still scrolls to it.
     chat->scrollToBottomAnimated(false);
-    friendSays(QStringLiteral("and one more"));
+    friendSays(QStringLiteral("and one more, a sentence long enough to take a few lines of its bubble, "
+                              "whose internationalization words are never cut in two"));
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == firstPage + 101; }));
     EXPECT_TRUE(chat->isLastCellVisible());
     EXPECT_EQ(chat->getUnreadCount(), 0);
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-paged-and-wrapped"));
+}
+
+TEST_F(FriendChatScreen, ChangesOfTheListRightAfterAPageReachTheModelInTheirOrder)
+{
+    ChatViewController* chat = openOnStoredHistory(900);
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    const MessagesProvider::ListPtr shared = messages()->getMessages(kFriend);
+
+    // Each page is read as the reader scrolls near the top; in the same turn,
+    // before anything else runs, the chat's list changes again. before: the
+    // list's count before the page.
+    struct Case {
+        const char* what;
+        std::function<void(qsizetype before)> change;
+    };
+    const QList<Case> cases {
+        { "a row redrawn (an upload tick or an ACK) where the page moved it",
+            [&](qsizetype before) { shared->set(before - 1, shared->get(before - 1)); } },
+        { "the newest row redrawn",
+            [&](qsizetype) { shared->set(shared->count() - 1, shared->get(shared->count() - 1)); } },
+        { "a message arriving from the friend",
+            [&](qsizetype) {
+                auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
+                    QStringLiteral("while paging"), QDateTime::currentDateTime(), kFriend);
+                m->fingerPrintOfProtocal = QStringLiteral("while-paging");
+                EXPECT_TRUE(messages()->putMessage(kFriend, m));
+            } },
+    };
+    ListModel* model = chat->messagesModel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = shared->count();
+        const ReaderPlace place = placeAbovePagingTrigger(chat, list);
+        ASSERT_FALSE(place.fp.isEmpty());
+        list->verticalScrollBar()->setValue(150);
+        ASSERT_EQ(shared->count(), before + 100) << "the page is in the chat's list";
+        // A row the window drops at the top (to make room for an arrival)
+        // takes its height out above the reader.
+        const CVXMessage::Ptr oldest = shared->get(0);
+        const int oldestExtent = list->visualRect(model->index(1)).top() - list->visualRect(model->index(0)).top();
+        c.change(before);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !chat->isRefreshing(); }));
+        settle();
+        expectModelMirrorsTheList(chat);
+        const int row = model->rowOfKey(place.fp);
+        ASSERT_GE(row, 0);
+        const int dropped = shared->get(0) == oldest ? 0 : oldestExtent;
+        EXPECT_EQ(list->visualRect(model->index(row)).top(), place.topAt150 - dropped) << "the reader keeps the place";
+    }
+    EXPECT_EQ(chat->getUnreadCount(), 1) << "the arrival only raised the balloon";
 }
 
 TEST_F(FriendChatScreen, TappingAnImageOpensTheBrowserAtItAndHighlightFindsAMessage)

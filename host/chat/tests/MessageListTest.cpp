@@ -6,8 +6,10 @@
 #include "chat/MessageCell.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
+#include "chat/WrappedText.h"
 #include "harness/TestSupport.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +168,57 @@ TEST(BubbleSizes, EstimatesCountFaceCodesPairsLineBreaksAndWraps)
     const QSizeF long2 = guess(QString(400, u'w'));
     EXPECT_EQ(long1.width(), long2.width()) << "a long text takes the whole width";
     EXPECT_GT(long2.height(), long1.height());
+}
+
+TEST(BubbleSizes, TextBreaksAtWordsAndInsideAWordOnlyWhenItIsWiderThanALine)
+{
+    MessagesFlowLayout layout;
+    MessagesBubblesSizeCalculator& calc = layout.bubbleSizeCalculator();
+    const QFont font = layout.messageBubbleFont();
+    const QFontMetricsF metrics(font);
+    const double line = calc.maximumTextWidth(*text(kPeer, QStringLiteral("m")), layout, kMe);
+    // A word a little wider than half a line, and words wider than a line.
+    const auto repeated = [&](QChar letter, double share) {
+        QString word(letter);
+        while (metrics.horizontalAdvance(word) <= line * share)
+            word += letter;
+        return word;
+    };
+    const QString half = repeated(u'm', 0.55);
+    ASSERT_GT(metrics.horizontalAdvance(half + u' ' + half), line);
+    const QString tooLong = repeated(u'm', 1.5);
+    const QString hanzi = repeated(QChar(0x4E2D), 1.5);
+
+    int n = 0;
+    const auto height = [&](const QString& body) {
+        return calc.messageBubbleSize(*text(kPeer, body, QStringLiteral("w%1").arg(++n)), layout, kMe).height();
+    };
+    const struct {
+        const char* what;
+        QString body;
+        int lines;
+        QStringList exactly; // when the lines are known letter by letter
+    } cases[] = {
+        { "three words, two of which never share a line", half + u' ' + half + u' ' + half, 3, { half, half, half } },
+        { "a word wider than the line is cut inside", tooLong, 2, {} },
+        { "ideographs wrap between any two", hanzi, 2, {} },
+        { "a break in the text starts a line", QStringLiteral("one\ntwo"), 2, { "one", "two" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = WrappedText(font, c.body, line).lines();
+        for (QString& l : lines)
+            l = l.trimmed();
+        EXPECT_EQ(lines.size(), c.lines);
+        if (!c.exactly.isEmpty())
+            EXPECT_EQ(lines, c.exactly);
+        EXPECT_EQ(lines.join(QString()), QString(c.body).remove(u' ').remove(u'\n')) << "no letter lost";
+        for (const QString& l : std::as_const(lines))
+            EXPECT_LE(metrics.horizontalAdvance(l), line);
+        // The bubble is as tall as its lines: as tall as that many lines of
+        // one of its letters.
+        EXPECT_EQ(height(c.body), height(QStringList(c.lines, c.body.left(1)).join(u'\n')));
+    }
 }
 
 TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)

@@ -79,6 +79,13 @@ protected:
         settle();
     }
 
+    // The colour in the middle of a row's avatar, as the list draws it now.
+    QColor avatarColour(int row) const
+    {
+        const QRect rect = tab->tableView()->visualRect(ListHeaderRow::viewIndex(tab->tableView(), row));
+        return tab->tableView()->viewport()->grab().toImage().pixelColor(rect.left() + 37, rect.top() + 37);
+    }
+
     AlarmsViewController* tab = nullptr;
 };
 } // namespace
@@ -129,10 +136,6 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     EXPECT_TRUE(groupState.dotShown);
     EXPECT_EQ(groupState.prefix, QStringLiteral("[1条]"));
     // Avatars come from the file servlets; placeholders until they arrive.
-    const auto avatarColour = [&](int row) {
-        const QRect rect = tab->tableView()->visualRect(ListHeaderRow::viewIndex(tab->tableView(), row));
-        return tab->tableView()->viewport()->grab().toImage().pixelColor(rect.left() + 37, rect.top() + 37);
-    };
     EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
     EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::FriendChat, kFriend)) == QColor(0, 0, 200); }));
     testsupport::screenshot(window->contentView(), QStringLiteral("messages-tab"));
@@ -152,6 +155,24 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     EXPECT_EQ(rowAt(otto)->flagNum(), QStringLiteral("0"));
     tab->runSwipeAction(otto, AlarmSwipeAction::ReadState);
     EXPECT_EQ(rowAt(otto)->flagNum(), QStringLiteral("1"));
+}
+
+TEST_F(MessagesTab, AnAvatarThatFailedIsAskedForAgainWhenItsRowIsNextDrawn)
+{
+    loginMe();
+    openTab();
+    testsupport::LogCapture logs;
+    // The friend has no picture on the server yet: the row keeps its placeholder.
+    friendSays(kFriend, QStringLiteral("hello there"));
+    ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
+    const QColor placeholder = avatarColour(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return logs.contains(QStringLiteral("[ImageCache] 图片加载失败")); }));
+    settle();
+    EXPECT_EQ(avatarColour(0), placeholder);
+
+    // Once the picture is there, the next drawing of the row shows it.
+    files->setAvatar(kFriend, friendchat::png(QColor(0, 0, 200)));
+    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(0) == QColor(0, 0, 200); }));
 }
 
 TEST_F(MessagesTab, DeletingRowsAndTheRowsThatCannotBeDeleted)

@@ -7,7 +7,9 @@
 #include "shell/ShellContext.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using companions::ContactsDirectory;
@@ -132,7 +134,7 @@ TEST(ContactsPage, ListsFriendsUnderTheirLettersInTheHostsOrder)
     ASSERT_TRUE(run.waitFor("invitePhoneContact"));
     EXPECT_EQ(run.lastArgs("invitePhoneContact"), map({ { "name", "Carol" }, { "phone", "13800000000" } }));
 
-    // A finger on the index scrolls to the letter and shows the bubble until released.
+    // A finger on the index scrolls to the letter and shows the bubble.
     auto* index = run.find("index");
     const ContactsDirectory& d = run.contacts()->directory();
     const double y = d.indexTop(index->height()) + d.cellHeight(index->height()) * 5.5; // "Z"
@@ -141,11 +143,57 @@ TEST(ContactsPage, ListsFriendsUnderTheirLettersInTheHostsOrder)
     EXPECT_TRUE(run.find("bubble")->isVisible());
     testsupport::finishAnimations(run.page());
     EXPECT_GT(run.list()->verticalScrollBar()->value(), 0);
-    QTest::mouseRelease(index, Qt::LeftButton, {}, QPoint(10, int(y)));
-    EXPECT_EQ(run.contacts()->touchedLetter(), std::nullopt);
-    EXPECT_FALSE(run.find("bubble")->isVisible());
 
     testsupport::screenshot(run.engine->view(), "companion-contacts");
+    QTest::mouseRelease(index, Qt::LeftButton, {}, QPoint(10, int(y)));
+}
+
+TEST(ContactsPage, TheLetterIndexLetsATouchGoAfter400msAndADragWhenItEnds)
+{
+    testsupport::VirtualTime time;
+    ContactsRun run(hostFriends({ "张三", "alice", "李雷Lee", "Bob", "王a1" })); // A B L W Z
+    ASSERT_EQ(run.contacts()->directory().letters(), QStringList({ "A", "B", "L", "W", "Z" }));
+    auto* index = run.find("index");
+    QWidget* bubble = run.find("bubble");
+    const ContactsDirectory& d = run.contacts()->directory();
+    const auto at = [&](int letter) {
+        return QPoint(10, int(d.indexTop(index->height()) + d.cellHeight(index->height()) * (letter + 0.5)));
+    };
+    const auto moveTo = [&](const QPoint& p) {
+        QMouseEvent move(QEvent::MouseMove, p, index->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(index, &move);
+    };
+    const auto shows = [&](const std::optional<QString>& letter) {
+        testsupport::drainEvents();
+        return run.contacts()->touchedLetter() == letter && bubble->isVisible() == letter.has_value();
+    };
+
+    // A touch: the letter stays when the finger is lifted, until 400 ms after it came down.
+    QTest::mousePress(index, Qt::LeftButton, {}, at(4));
+    EXPECT_TRUE(shows("Z"));
+    time.advance(100);
+    QTest::mouseRelease(index, Qt::LeftButton, {}, at(4));
+    EXPECT_TRUE(shows("Z"));
+    time.advance(299);
+    EXPECT_TRUE(shows("Z"));
+    time.advance(1);
+    EXPECT_TRUE(shows(std::nullopt));
+
+    // A finger trembling within the drag distance is still a touch.
+    QTest::mousePress(index, Qt::LeftButton, {}, at(0));
+    moveTo(at(0) + QPoint(0, 1));
+    QTest::mouseRelease(index, Qt::LeftButton, {}, at(0) + QPoint(0, 1));
+    EXPECT_TRUE(shows("A"));
+    time.advance(400);
+    EXPECT_TRUE(shows(std::nullopt));
+
+    // A drag follows the finger and lets go as soon as it is lifted.
+    QTest::mousePress(index, Qt::LeftButton, {}, at(0));
+    EXPECT_TRUE(shows("A"));
+    moveTo(at(2));
+    EXPECT_TRUE(shows("L"));
+    QTest::mouseRelease(index, Qt::LeftButton, {}, at(2));
+    EXPECT_TRUE(shows(std::nullopt));
 }
 
 TEST(ContactsPage, SearchFindsFriendsAndPhoneContacts)
@@ -163,6 +211,32 @@ TEST(ContactsPage, SearchFindsFriendsAndPhoneContacts)
     EXPECT_EQ(run.rowTitles().size(), 5); // every friend, the phone section and its contact
     run.type("search", "");
     EXPECT_EQ(run.contacts()->bodyState(), "main");
+}
+
+TEST(ContactsPage, TheSearchFieldsClearButtonEmptiesItAndTakesTheKeyboardAway)
+{
+    ContactsRun run(hostFriends({ "张三", "alice", "Bob" }));
+    auto* search = run.find<QLineEdit>("search");
+    auto* clear = search->findChild<QAction*>(QStringLiteral("contacts.searchClear"));
+    ASSERT_TRUE(clear);
+    EXPECT_FALSE(clear->isVisible()) << "no clear button on an empty field";
+    run.page()->window()->activateWindow();
+    search->setFocus();
+    run.type("search", "ali");
+    ASSERT_TRUE(search->hasFocus());
+    ASSERT_TRUE(clear->isVisible());
+    // Tapped as a finger would: the button the field shows for the action.
+    QToolButton* button = nullptr;
+    for (QToolButton* b : search->findChildren<QToolButton*>())
+        if (b->defaultAction() == clear)
+            button = b;
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    testsupport::drainEvents();
+    EXPECT_EQ(search->text(), "");
+    EXPECT_EQ(run.contacts()->bodyState(), "main");
+    EXPECT_FALSE(search->hasFocus());
+    EXPECT_FALSE(clear->isVisible());
 }
 
 TEST(ContactsPage, SelectionModePicksOneFriend)
