@@ -75,6 +75,14 @@ TEST(VeskDepositUsdtTxBuilder, CallDataWords)
               QStringLiteral("invalid address: ") + short39);
     EXPECT_EQ(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(-1, 7, 56, 0, false, zero, 1, kReceiver, {}); }),
               QStringLiteral("uint value must be >= 0"));
+    // 2^256 has no word: refused, not written as 65 digits that shift every word after it.
+    const BigInt max = (BigInt(1) << 256) - 1;
+    EXPECT_EQ(VeskDepositUsdtTxBuilder::uintWord(max), QString(64, QLatin1Char('f')));
+    for (const BigInt& huge : {BigInt(max + 1), BigInt(BigInt(1) << 300)}) {
+        EXPECT_FALSE(failureOf([&] { VeskDepositUsdtTxBuilder::uintWord(huge); }).isEmpty());
+        EXPECT_FALSE(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(huge, 7, 56, 0, false, zero, 1, kReceiver, {}); }).isEmpty());
+        EXPECT_FALSE(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(5, 7, 56, huge, true, zero, 1, kReceiver, {}); }).isEmpty());
+    }
     EXPECT_EQ(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(5, 7, 56, 0, false, zero, 1, kReceiver, QStringLiteral("0xzz")); }),
               QStringLiteral("invalid hex bytes"));
 
