@@ -7,6 +7,16 @@
 
 JsonRpcClient::JsonRpcClient(std::shared_ptr<EvmHttpService> transport) : transport_(std::move(transport)) {}
 
+bool JsonRpcClient::isReplyTo(const QJsonObject& answer, const QJsonValue& id)
+{
+    const QJsonValue answerId = answer.value(QStringLiteral("id"));
+    if (answerId.isNull())
+        return answer.contains(QStringLiteral("error"));
+    if (id.isDouble())
+        return answerId.isDouble() && answerId.toVariant().typeId() == QMetaType::LongLong && answerId.toInteger() == id.toInteger();
+    return answerId == id;
+}
+
 QCoro::Task<QJsonValue> JsonRpcClient::call(QString method, QJsonArray params)
 {
     const qint64 id = nextId_++;
@@ -16,12 +26,7 @@ QCoro::Task<QJsonValue> JsonRpcClient::call(QString method, QJsonArray params)
                               {QStringLiteral("id"), id}};
     const QJsonValue answer = co_await transport_->doRequest(QJsonDocument(request).toJson(QJsonDocument::Compact));
     const QJsonObject object = answer.toObject();
-    // Only the answer to this request is its reply. A node that could not read
-    // the request at all answers its error with a null id.
-    const QJsonValue answerId = object.value(QStringLiteral("id"));
-    const bool ownId = answerId.isDouble() && answerId.toVariant().typeId() == QMetaType::LongLong && answerId.toInteger() == id;
-    const bool unreadRequest = answerId.isNull() && object.contains(QStringLiteral("error"));
-    if (!ownId && !unreadRequest)
+    if (!isReplyTo(object, id))
         throw WalletCoreError(QStringLiteral("Node answer to %1 is not the reply to its request").arg(method));
     if (object.contains(QStringLiteral("error"))) {
         const QJsonValue error = object.value(QStringLiteral("error"));

@@ -112,6 +112,10 @@ TEST(BridgeEvmHelper, AllowanceAnswers)
         {R"({"jsonrpc":"2.0","id":1,"result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", "1000"},
         {R"({"jsonrpc":"2.0","id":1,"error":{"code":3,"message":"execution reverted"}})", "0"},
         {"not json", {}},
+        // Only the reply to this request (id 1) counts.
+        {R"({"jsonrpc":"2.0","id":2,"result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", {}},
+        {R"({"jsonrpc":"2.0","result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", {}},
+        {R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})", "0"},
     };
     auto engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     for (const Case& c : cases) {
