@@ -153,6 +153,10 @@ std::string Coin::address(const Bytes& publicKey, int coinType, Derivation deriv
 
 bool Coin::isValidAddress(std::string_view address, int coinType)
 {
+    // Base58 decoding takes time quadratic in the text's length: a pasted
+    // page of text is refused before any decoding.
+    if (address.size() > kMaxAddressLength)
+        return false;
     switch (coinType) {
     case coin::Ethereum:
         return isValidEthereumAddress(address);

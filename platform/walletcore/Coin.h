@@ -40,6 +40,8 @@ public:
 
     static std::string address(const Bytes& publicKey, int coinType,
                                Derivation derivation = Derivation::Default);
+    // Longer than any address of any coin (the longest, Bech32, is at most 90).
+    static constexpr std::size_t kMaxAddressLength = 128;
     static bool isValidAddress(std::string_view address, int coinType);
 
     // EIP-55 mixed-case form of a 20-byte account.

@@ -47,7 +47,8 @@ std::string normalizedPassphrase(std::string_view passphrase)
 {
     if (std::all_of(passphrase.begin(), passphrase.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(passphrase);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF is part of the passphrase, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder(QByteArrayView(passphrase.data(), static_cast<qsizetype>(passphrase.size())));
     if (decoder.hasError()) {
         wipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));

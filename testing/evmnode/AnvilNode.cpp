@@ -65,7 +65,7 @@ QString AnvilNode::binaryPath()
     return QStringLiteral(TOLVANA_TOOLS_DIR) + QStringLiteral("/node_modules/@foundry-rs/anvil-linux-amd64/bin/anvil");
 }
 
-bool AnvilNode::start()
+bool AnvilNode::start(const QStringList& extraArgs)
 {
     const QString binary = binaryPath();
     if (!QFileInfo(binary).isExecutable()) {
@@ -73,10 +73,11 @@ bool AnvilNode::start()
         return false;
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(binary, {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                            QStringLiteral("0"), QStringLiteral("--chain-id"), QString::number(kChainId),
-                            QStringLiteral("--accounts"), QStringLiteral("4"), QStringLiteral("--mnemonic"),
-                            QString::fromLatin1(kMnemonic)});
+    process_.start(binary, QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                       QStringLiteral("0"), QStringLiteral("--chain-id"), QString::number(kChainId),
+                                       QStringLiteral("--accounts"), QStringLiteral("4"), QStringLiteral("--mnemonic"),
+                                       QString::fromLatin1(kMnemonic)}
+                               + extraArgs);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("anvil did not start: %1").arg(process_.errorString());
         return false;

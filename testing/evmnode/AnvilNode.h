@@ -25,7 +25,8 @@ public:
     AnvilNode& operator=(const AnvilNode&) = delete;
 
     // Starts the node; false (with error()) when the binary is missing or does not come up.
-    bool start();
+    // extraArgs go to the binary as given (e.g. "--no-mining").
+    bool start(const QStringList& extraArgs = {});
     void stop();
     bool isRunning() const;
     QString error() const { return error_; }

@@ -1,5 +1,5 @@
 #pragma once
-// The wallet's message catalogue: one message per key msg00001..msg06495, a
+// The wallet's message catalogue: one message per key msg00001..msg06497, a
 // text or a function of up to six texts (code that calls them by name includes
 // "wallet/l10n/AppLocalizationsMessages.h", where they are defined). A language class only names its
 // table; it keeps no fields, so a new object per lookup costs nothing. A key

@@ -23,7 +23,7 @@ import sys
 ORIGINS = ('given', 'written')
 RANGE_FILE = re.compile(r'(\d{5})-(\d{5})\.jsonl')
 
-KEYS = 6495
+KEYS = 6497
 MAX_ARGS = 6
 
 

@@ -6,7 +6,7 @@
 
 namespace wallet_l10n {
 
-inline constexpr int kKeyCount = 6495;
+inline constexpr int kKeyCount = 6497;
 
 // One row of the source-text table. flags: 1 brand first, 2 same in every
 // language (the "same" text is at sameOffset). callerArgs: how many of the

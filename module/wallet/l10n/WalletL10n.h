@@ -36,6 +36,6 @@ public:
 
     // The caller's values as texts, as translate reads them.
     static QStringList argumentList(const QVariant& args);
-    // The key (1..6495) whose source text equals `source`, 0 for none.
+    // The key (1..6497) whose source text equals `source`, 0 for none.
     static int keyOf(QStringView source);
 };

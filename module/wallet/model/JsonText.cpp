@@ -1,5 +1,8 @@
 #include "wallet/model/JsonText.h"
 
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/utils/HexUtils.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVariant>
@@ -48,6 +51,26 @@ std::optional<qint64> digitsOf(const QJsonValue& value)
     bool ok = false;
     const qint64 n = value.toString().trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value)
+{
+    if (value.isString()) {
+        try {
+            return parseQuantity(value.toString());
+        } catch (const WalletCoreError&) {
+            return std::nullopt;
+        }
+    }
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong() < 0 ? std::nullopt : std::optional<boost::multiprecision::cpp_int>(exact.toLongLong());
+    const double d = value.toDouble();
+    if (!(d >= 0 && d <= 9.007199254740992e15) || std::trunc(d) != d)
+        return std::nullopt;
+    return boost::multiprecision::cpp_int(qint64(d));
 }
 
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value)

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <initializer_list>
 #include <optional>
 
@@ -17,5 +18,11 @@ std::optional<QString> firstOf(const QJsonObject& json, std::initializer_list<QS
 // The whole number a text value holds (blanks around it allowed); none for
 // anything else.
 std::optional<qint64> digitsOf(const QJsonValue& value);
+// A node's count or balance as an exact non-negative integer: a JSON number
+// held as a whole number (never one a double may have rounded: beyond 2^53
+// only what the parser kept as a 64-bit integer), or a text the quantity
+// reader takes. None for anything else: negative, fractional, too large,
+// another type.
+std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value);
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value);
 } // namespace JsonText

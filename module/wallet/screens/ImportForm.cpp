@@ -3,6 +3,7 @@
 #include "kit/Common.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QRegularExpression>
 
@@ -30,11 +31,8 @@ std::optional<QString> ImportForm::passwordRefusal(const Inputs& inputs)
 
 QString ImportForm::keyText(const QString& secret)
 {
-    QString key = secret;
-    const qsizetype at = key.indexOf(QLatin1String("0x"));
-    if (at >= 0)
-        key.remove(at, 2);
-    return key;
+    // Only a leading prefix: a "0x" inside the text is part of what was typed.
+    return strip0x(secret);
 }
 
 bool ImportForm::secretAccepts(QChar c)

@@ -23,7 +23,7 @@ struct ImportForm {
     static bool canConfirm(const Inputs& inputs);
     // The toast that stops a confirm before the import, when passwords are asked.
     static std::optional<QString> passwordRefusal(const Inputs& inputs);
-    // The key as the import takes it: its first "0x" removed.
+    // The key as the import takes it: a leading "0x" removed.
     static QString keyText(const QString& secret);
     // A typed character of the secret field: blank, Latin letter, digit, square bracket or comma.
     static bool secretAccepts(QChar c);

@@ -1,22 +1,22 @@
 #include "TranInfoState.h"
 
 #include "wallet/context/records/MultiSignTxPresentation.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/AmountFormatter.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QRegularExpression>
 
 namespace {
 
+// A stored figure as the quantity reader reads it; 0 when it is no quantity.
 TranBean::BigInt bigOr0(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    try {
+        return parseQuantity(text.trimmed());
+    } catch (const WalletCoreError&) {
         return 0;
-    for (QChar c : t) {
-        if (!c.isDigit())
-            return 0;
     }
-    return TranBean::BigInt(t.toStdString());
 }
 
 } // namespace

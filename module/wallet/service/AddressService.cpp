@@ -10,6 +10,7 @@
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/db/DaoSupport.h"
 #include "wallet/utils/Base58Text.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,10 +63,7 @@ std::optional<QByteArray> AddressService::decodeKeyText(const QString& input)
         }
         return out;
     }
-    QString text = input;
-    const qsizetype prefix = text.indexOf(QLatin1String("0x"));
-    if (prefix >= 0)
-        text.remove(prefix, 2);
+    const QString text = strip0x(input);
     if (isHex(text))
         return QByteArray::fromHex(text.toLatin1());
     return decodeBase58(text);

@@ -7,13 +7,27 @@
 
 namespace {
 
-bool isHex(const QString& text)
+bool isHex(QStringView text)
 {
     for (const QChar c : text)
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
               || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
             return false;
     return true;
+}
+
+bool isDecimal(QStringView text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Enough of a refused text to recognise it, however long it was.
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QStringLiteral("...") : text) + QLatin1Char('"');
 }
 
 QByteArray decodePairs(const QString& digits)
@@ -43,6 +57,26 @@ boost::multiprecision::cpp_int hexToInt(const QString& text)
     if (digits.isEmpty() || !isHex(digits))
         throw WalletCoreError(QStringLiteral("not a hex number"));
     return boost::multiprecision::cpp_int("0x" + digits.toStdString());
+}
+
+boost::multiprecision::cpp_int parseQuantity(const QString& text)
+{
+    const bool hex = text.startsWith(QLatin1String("0x"));
+    QStringView digits = QStringView(text).mid(hex ? 2 : 0);
+    if ((!hex && digits.isEmpty()) || !(hex ? isHex(digits) : isDecimal(digits)))
+        throw WalletCoreError(QStringLiteral("Not a quantity: %1").arg(quoted(text)));
+    // Leading zeros go before the big integer reads the digits: it would take
+    // them for an octal prefix, and they must not count against the length.
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
+        return 0;
+    if (digits.size() > (hex ? 64 : 78))
+        throw WalletCoreError(QStringLiteral("Quantity out of the 256-bit range: %1").arg(quoted(text)));
+    const boost::multiprecision::cpp_int value((hex ? "0x" : "") + digits.toString().toStdString());
+    if (value >> 256 != 0)
+        throw WalletCoreError(QStringLiteral("Quantity out of the 256-bit range: %1").arg(quoted(text)));
+    return value;
 }
 
 QString hexToText(const QString& text)

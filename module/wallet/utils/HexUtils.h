@@ -1,6 +1,6 @@
 #pragma once
-// Hexadecimal texts, colours and 64-bit integers as the chain services and
-// screens read them. The hexadecimal readers throw WalletCoreError on bad
+// Hexadecimal texts, quantities, colours and 64-bit integers as the chain
+// services and screens read them. The hexadecimal readers throw WalletCoreError on bad
 // input; their callers decide what that means.
 #include <QByteArray>
 #include <QColor>
@@ -11,6 +11,13 @@
 QString strip0x(const QString& text);
 QByteArray hexToBytes(const QString& text);
 boost::multiprecision::cpp_int hexToInt(const QString& text);
+// The one reader of amounts, gas figures and other quantities, whether a
+// node, a page or a stored row wrote them: decimal digits, or "0x" and hex
+// digits ("0x" alone is 0). Nothing else: no sign, blank, other prefix or
+// fraction, and a leading 0 is decimal, never octal. Values of 2^256 or more
+// are refused. Throws WalletCoreError, so that what a check reads is what the
+// signer signs.
+boost::multiprecision::cpp_int parseQuantity(const QString& text);
 // Pairs of hex digits read as UTF-8 bytes; a "0x" prefix is not removed.
 QString hexToText(const QString& text);
 // The value as a signed 64-bit integer. A value outside that range is refused

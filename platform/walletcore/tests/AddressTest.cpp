@@ -179,6 +179,16 @@ TEST(Address, ValidationPerCoinType)
         EXPECT_EQ(Coin::isValidAddress(c.address, c.coinType), c.valid) << c.address << " / " << c.coinType;
 }
 
+TEST(Address, TextFarLongerThanAnyAddressIsRefusedBeforeDecoding)
+{
+    // Decoding four million Base58 digits would take hours: the test ends
+    // in time only because such a text is refused on its length.
+    const std::string pasted(4'000'000, 'z');
+    for (int coinType : {coin::Bitcoin, coin::Tron, coin::Solana, coin::Sui, coin::Ethereum})
+        EXPECT_FALSE(Coin::isValidAddress(pasted, coinType)) << coinType;
+    EXPECT_FALSE(Coin::isValidAddress(std::string(Coin::kMaxAddressLength + 1, '1'), coin::Solana));
+}
+
 TEST(Keys, Secp256k1RangeIsChecked)
 {
     // 0 and values from the group order n up are not keys; n - 1 is.

@@ -100,6 +100,8 @@ TEST(Mnemonic, PassphraseCountsInItsCompatibilityDecomposition)
         {"\xef\xbd\xb6", "\xe3\x82\xab"},                 // half-width katakana ka
         {"\xe3\x82\xac", "\xe3\x82\xab\xe3\x82\x99"},     // ga: ka and the voiced mark
         {"TREZOR", "TREZOR"},
+        {"\xef\xbb\xbf" "caf\xc3\xa9", "\xef\xbb\xbf" "cafe\xcc\x81"}, // a leading U+FEFF is kept
+        {"\xef\xbb\xbf", "\xef\xbb\xbf"},
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -96,6 +96,12 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     EXPECT_EQ(listed.amount, TranBean::BigInt("1500000000000000000"));
     EXPECT_EQ(listed.to, kRecipient);
     EXPECT_EQ(listed.status, -1);
+
+    // The stored balance is read as every quantity is: "0100" is 100, never octal 64.
+    for (const auto& [stored, value] : {std::pair{"0100", 100}, std::pair{"09", 9}, std::pair{"000", 0}}) {
+        await(in([&] { return core().daoManager().balanceDao().insertOrUpdateBalance(from->aaId, QString::fromLatin1(stored), chain->cId, 1, -1); }));
+        EXPECT_EQ(await(in([&] { return handler->getConAsset(); })).value, TranBean::BigInt(value)) << stored;
+    }
 }
 
 TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)

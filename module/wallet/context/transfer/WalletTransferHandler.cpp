@@ -3,9 +3,11 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "wallet/context/FeatureStore.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/utils/DecimalText.h"
+#include "wallet/utils/HexUtils.h"
 
 QCoro::Task<QList<qint64>> DaoWalletTransferDataSource::insertTransactionList(QList<TransactionsCompanion> rows)
 {
@@ -55,10 +57,12 @@ AmountFormatter WalletTransferHandler::gas()
 QCoro::Task<AmountFormatter> WalletTransferHandler::getConAsset()
 {
     const Balance row = co_await dataSource_.getBalanceCoinByCId(address_->aaId, address_->cId);
-    const QString text = row.balance().trimmed();
     BigInt value = 0;
-    if (!text.isEmpty() && text.toStdString().find_first_not_of("0123456789") == std::string::npos)
-        value = BigInt(text.toStdString());
+    try {
+        value = parseQuantity(row.balance().trimmed());
+    } catch (const WalletCoreError&) {
+        // A balance that is no quantity shows as none.
+    }
     co_return AmountFormatter(6, chain_->decimals, value);
 }
 

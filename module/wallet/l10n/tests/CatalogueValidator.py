@@ -15,7 +15,7 @@ import sys
 import unicodedata
 
 LANGS = ('ja', 'ko', 'th', 'vi')
-KEYS = 6495
+KEYS = 6497
 BRAND_PLACEHOLDERS = ('__brand_short__', '__brand_full__')
 # Other product names that must never stand in a Japanese or Korean text.
 FOREIGN_BRANDS = ('Tolvana', 'KWO', 'Vesk', 'Nimbo', 'Selvo')

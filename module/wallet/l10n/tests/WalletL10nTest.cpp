@@ -130,7 +130,7 @@ TEST_F(WalletL10nTest, CatalogueClasses)
     EXPECT_EQ(en.message(42, one), QStringLiteral("Unable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(42, three), QStringLiteral("BUnable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(0), QString());
-    EXPECT_EQ(en.message(6496), QString());
+    EXPECT_EQ(en.message(6498), QString());
     // The separator of the source stays in the Vietnamese text.
     EXPECT_EQ(AppLocalizationsVi().msg03795(), QStringLiteral("Tổng số tiền丨Số kỳ"));
 }
@@ -173,6 +173,41 @@ TEST_F(WalletL10nTest, TextsOfTheOtherLanguages)
     EXPECT_EQ(WalletL10n::translate(ja, QStringLiteral("@的钱包"), QStringLiteral("Selvane 1")), QStringLiteral("Selvane 1のウォレット"));
     EXPECT_EQ(WalletL10n::translate(ko, QStringLiteral("@暂时无法转账到其他__brand_short__账号"), QStringLiteral("BTC")),
               QStringLiteral("BTC 다른 Tolvana 계정으로 일시적으로 이체할 수 없습니다"));
+}
+
+// Toasts the handlers show after a failed set-up or a transfer whose record
+// was not kept: each has a row, so no language shows the Chinese text.
+TEST_F(WalletL10nTest, HandlerToastsHaveTheirRowsInEveryLanguage)
+{
+    const AppLocalizationsJa ja;
+    const AppLocalizationsKo ko;
+    const AppLocalizationsTh th;
+    const AppLocalizationsVi vi;
+    struct Case {
+        QString source;
+        std::vector<std::pair<const AppLocalizations*, QString>> texts;
+    };
+    const Case cases[] = {
+        {QStringLiteral("钱包创建失败"),
+         {{&en, QStringLiteral("Wallet Creation Failed")},
+          {&zh, QStringLiteral("钱包创建失败")},
+          {&ja, QStringLiteral("ウォレットの作成に失敗しました")},
+          {&ko, QStringLiteral("지갑 생성 실패")},
+          {&th, QStringLiteral("สร้างกระเป๋าเงินล้มเหลว")},
+          {&vi, QStringLiteral("Tạo ví thất bại")}}},
+        {QStringLiteral("转账已发送，交易记录保存失败"),
+         {{&en, QStringLiteral("Transfer sent, but the transaction record could not be saved")},
+          {&zh, QStringLiteral("转账已发送，交易记录保存失败")},
+          {&ja, QStringLiteral("送金は送信されましたが、取引履歴の保存に失敗しました")},
+          {&ko, QStringLiteral("이체가 전송되었으나 거래 기록 저장에 실패했습니다")},
+          {&th, QStringLiteral("ส่งการโอนแล้ว แต่บันทึกประวัติธุรกรรมล้มเหลว")},
+          {&vi, QStringLiteral("Đã gửi chuyển khoản, nhưng lưu lịch sử giao dịch thất bại")}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(WalletL10n::keyOf(c.source), 0) << c.source.toStdString();
+        for (const auto& [table, text] : c.texts)
+            EXPECT_EQ(WalletL10n::translate(*table, c.source), text) << c.source.toStdString();
+    }
 }
 
 TEST_F(WalletL10nTest, ArgumentHelpers)

@@ -4,11 +4,13 @@
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/DappBean.h"
 #include "wallet/model/DappEntity.h"
+#include "wallet/model/JsonText.h"
 #include "wallet/model/SymbolTran.h"
 #include "wallet/model/TokenBean.h"
 
 #include "WalletDbTestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -128,4 +130,35 @@ TEST_F(WalletDbTest, RecordsFromStoredRowsDecodeSecrets)
     const AccountBean account = AccountBean::fromTable(row, std::make_shared<QList<std::shared_ptr<AddressBean>>>(), codec);
     EXPECT_EQ(account.accountContent, QStringLiteral("words of the wallet"));
     EXPECT_EQ(account.valuation, QStringLiteral("0.0"));
+}
+
+TEST(JsonText, NodeQuantitiesAreExactNonNegativeIntegers)
+{
+    using BigInt = boost::multiprecision::cpp_int;
+    struct Case {
+        const char* json; // the value, as a node sends it
+        std::optional<BigInt> value;
+    } cases[] = {
+        {"5000", BigInt(5000)},
+        {"0", BigInt(0)},
+        {"9007199254740993", BigInt("9007199254740993")},   // 2^53 + 1: no double holds it
+        {"9223372036854775807", BigInt("9223372036854775807")},
+        {"\"18446744073709551615\"", BigInt("18446744073709551615")},
+        {"\"0100\"", BigInt(100)},
+        {"\"0x10\"", BigInt(16)},
+        {"2.0", BigInt(2)},
+        {"-1", std::nullopt},
+        {"\"-1\"", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e300", std::nullopt},
+        {"18446744073709551616", std::nullopt},              // beyond 64 bits: a double, maybe rounded
+        {"\"12 \"", std::nullopt},
+        {"null", std::nullopt},
+        {"true", std::nullopt},
+        {"[1]", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().at(0);
+        EXPECT_EQ(JsonText::quantityOf(value), c.value) << c.json;
+    }
 }

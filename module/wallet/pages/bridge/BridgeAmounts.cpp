@@ -1,7 +1,9 @@
 #include "BridgeAmounts.h"
 
 #include "kit/Common.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/DecimalText.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -63,10 +65,11 @@ QString formatTokenAmount(const BigInt& value, int decimals)
     const BigInt quotient = value / unit;
     const BigInt remainder = value % unit;
     const QString whole = QString::fromStdString(quotient.str());
-    QString fraction = QString::fromStdString(remainder.str()).rightJustified(decimals, QLatin1Char('0'));
+    // Cut to six digits before the zeros go, so that what is left of an
+    // amount below 10^-6 is nothing at all ("0"), not a row of zeros.
+    QString fraction = QString::fromStdString(remainder.str()).rightJustified(decimals, QLatin1Char('0')).left(6);
     while (fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    fraction = fraction.left(6);
     return fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
 }
 
@@ -155,19 +158,11 @@ QString buildEstimateFeeText(const QString& nativeSymbol, const VeskBridgeConfig
 
 std::optional<BigInt> parseHexOrDecimalBigInt(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    try {
+        return parseQuantity(text.trimmed());
+    } catch (const WalletCoreError&) {
         return std::nullopt;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
-        const QString digits = t.mid(2);
-        if (!hex.match(digits).hasMatch())
-            return std::nullopt;
-        return kit::Common::safeParesBigInt(QStringLiteral("0x") + digits);
     }
-    if (!digitsOnly().match(t).hasMatch())
-        return std::nullopt;
-    return kit::Common::safeParesBigInt(t);
 }
 
 std::optional<BigInt> parseTxGasLimit(const QVariantMap& request)

@@ -31,7 +31,8 @@ QString buildEstimateTimeText(int confirmBlocks, qint64 networkId);
 // "fee token + native fee" parts joined by " + "; "--" when none.
 QString buildEstimateFeeText(const QString& nativeSymbol, const VeskBridgeConfigItem& route, bool twoSignatures,
                              const QString& tokenSymbol);
-// "0x" hex or decimal; none for blank or unreadable text.
+// The quantity reader's value of the text (blanks around it allowed); none
+// for blank or unreadable text.
 std::optional<BigInt> parseHexOrDecimalBigInt(const QString& text);
 // The request's "gasLimit", else its "gas".
 std::optional<BigInt> parseTxGasLimit(const QVariantMap& request);

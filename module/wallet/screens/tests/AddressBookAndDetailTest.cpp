@@ -283,6 +283,17 @@ TEST(TranInfoState, StatusMovesByHeightAndReceipt)
     EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("待签名"));
 }
 
+TEST(TranInfoState, FeeFiguresAreDecimalOrHexNeverOctal)
+{
+    TranBean tran = sentIn(QStringLiteral("0xblock"), QStringLiteral("100"), TransactionStatus::confirming);
+    for (const auto& [fee, price] : {std::pair{"21000", "1000000000"}, std::pair{"021000", "01000000000"},
+                                     std::pair{"0x5208", "0x3b9aca00"}}) {
+        tran.fee = QString::fromLatin1(fee);
+        tran.gasPrice = QString::fromLatin1(price);
+        EXPECT_EQ(TranInfoState(tran).feeText(), QStringLiteral("0.000022 ") + tran.gasSymbol) << fee << " " << price; // rounded up
+    }
+}
+
 TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
 {
     // The receipt's statuses: 0 "no status yet", 1 failed, 2 in a block.

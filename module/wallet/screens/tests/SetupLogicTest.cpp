@@ -122,7 +122,8 @@ TEST(ImportForm, ConfirmNeedsTheSecretTheNetworkAndBothPasswords)
     EXPECT_EQ(ImportForm::passwordRefusal(in), std::nullopt) << "no passwords asked, none refused";
 
     EXPECT_EQ(ImportForm::keyText(QStringLiteral("0xABCD")), QStringLiteral("ABCD"));
-    EXPECT_EQ(ImportForm::keyText(QStringLiteral("ab0xcd0x")), QStringLiteral("abcd0x")) << "only the first 0x goes";
+    EXPECT_EQ(ImportForm::keyText(QStringLiteral("0x0xAB")), QStringLiteral("0xAB"));
+    EXPECT_EQ(ImportForm::keyText(QStringLiteral("ab0xcd11")), QStringLiteral("ab0xcd11")) << "only a leading prefix goes";
     EXPECT_TRUE(ImportForm::secretAccepts(QLatin1Char('[')));
     EXPECT_FALSE(ImportForm::secretAccepts(QLatin1Char(';')));
     EXPECT_TRUE(ImportForm::passwordAccepts(QLatin1Char('&')));

@@ -144,6 +144,7 @@ TEST_F(ServicesTest, PrivateKeyImportAndRefusals)
     const Case cases[] = {
         {QStringLiteral("0x") + kNodeKey, 60, 32, {}},
         {kNodeKey.toUpper(), 60, 32, {}},
+        {kNodeKey.left(2) + QStringLiteral("0x") + kNodeKey.mid(2), 60, 0, QStringLiteral("私钥格式错误")}, // "0x" inside stays
         {QStringLiteral("[1,2,3]"), 60, 0, QStringLiteral("私钥长度错误")},
         {kNodeKey.left(63), 60, 0, QStringLiteral("私钥格式错误")},          // odd hex holding "0": not Base58 either
         {QStringLiteral("not a key!"), 60, 0, QStringLiteral("私钥格式错误")},
@@ -507,7 +508,8 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
     ASSERT_TRUE(node().waitForReceipt(sent).isObject());
     EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 12);
 
-    // A node answering a gas price of 0 gets nothing signed, transfer or dapp call.
+    // A node answering a gas price of 0 while its blocks charge a base fee gets
+    // nothing signed, transfer or dapp call.
     proxy().setResult(QStringLiteral("eth_gasPrice"), QStringLiteral("0x0"));
     proxy().clearMethods();
     const QString zeroPrice = QStringLiteral("The node gave a gas price of 0; nothing was signed");

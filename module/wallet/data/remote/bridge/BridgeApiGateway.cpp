@@ -80,20 +80,15 @@ QString lowerHex(const BigInt& value)
     return QString::fromStdString(out.str());
 }
 
-// A quantity as "0x" hex or decimal text.
+// A quantity read exactly as the signer will read it, so that the value
+// checked is the value signed.
 std::optional<BigInt> quantity(const QVariant& value)
 {
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
+    try {
+        return parseQuantity(value.toString());
+    } catch (const WalletCoreError&) {
         return std::nullopt;
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        try {
-            return text.size() == 2 ? BigInt(0) : hexToInt(text);
-        } catch (const WalletCoreError&) {
-            return std::nullopt;
-        }
     }
-    return integerText(text);
 }
 
 [[noreturn]] void refuse(const QString& what)

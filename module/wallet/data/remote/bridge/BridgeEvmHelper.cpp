@@ -3,6 +3,7 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
+#include "wallet/data/remote/rpc/JsonRpcClient.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -47,7 +48,8 @@ QCoro::Task<BridgeEvmHelper::BigInt> BridgeEvmHelper::readAllowance(QString owne
     post.timeoutMs = kAllowanceTimeoutMs;
     const HttpResponse response = co_await client->send(std::move(post));
     const QJsonDocument doc = QJsonDocument::fromJson(response.body);
-    if (!doc.isObject())
+    // Only the reply to this request gives the allowance.
+    if (!doc.isObject() || !JsonRpcClient::isReplyTo(doc.object(), body.value(QLatin1String("id"))))
         throw WalletCoreError(QStringLiteral("allowance response parse failed"));
     const QJsonValue resultValue = doc.object().value(QLatin1String("result"));
     QString result = resultValue.isString() ? resultValue.toString() : QStringLiteral("0x0");

@@ -2,6 +2,7 @@
 
 #include "kit/Common.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/data/remote/rpc/AbiFunction.h"
 
 #include <QRegularExpression>
 
@@ -13,13 +14,6 @@ bool isLowerHex(const QString& text)
 {
     static const QRegularExpression hex(QStringLiteral("^[0-9a-f]*$"));
     return hex.match(text).hasMatch();
-}
-
-QString toHex(const BigInt& value)
-{
-    std::ostringstream out;
-    out << std::hex << value;
-    return QString::fromStdString(out.str());
 }
 
 BigInt parseDecimal(const QString& digits)
@@ -36,7 +30,8 @@ QString VeskDepositUsdtTxBuilder::uintWord(const BigInt& value)
 {
     if (value < 0)
         throw WalletCoreError(QStringLiteral("uint value must be >= 0"));
-    return toHex(value).rightJustified(64, QLatin1Char('0'));
+    // A value of 2^256 or more has no word: refused, never written as 65 digits.
+    return QString::fromLatin1(AbiFunction::word(value).toHex());
 }
 
 QString VeskDepositUsdtTxBuilder::addressWord(const QString& address)

@@ -22,21 +22,13 @@ QString toDecimal(const BigInt& value) { return QString::fromStdString(value.str
 
 QString toHexQuantity(const BigInt& value)
 {
-    if (value <= 0)
+    if (value < 0)
+        throw WalletCoreError(QStringLiteral("Negative quantity: %1").arg(toDecimal(value)));
+    if (value == 0)
         return QStringLiteral("0x0");
     std::ostringstream out;
     out << std::hex << value;
     return QStringLiteral("0x") + QString::fromStdString(out.str()).toLower();
-}
-
-BigInt parseQuantity(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1String("0x")))
-        return t.size() == 2 ? BigInt(0) : hexToInt(t);
-    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-        throw WalletCoreError(QStringLiteral("Not a number: \"%1\"").arg(text));
-    return BigInt(t.toStdString().c_str());
 }
 
 AbiFunction::AbiFunction(QString name, QStringList inputTypes, QStringList outputTypes)

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <boost/multiprecision/cpp_int.hpp>
 
+// parseQuantity, the reader of every quantity text, is shared with the screens.
+#include "wallet/utils/HexUtils.h"
+
 using BigInt = boost::multiprecision::cpp_int;
 
 class AbiFunction {
@@ -46,8 +49,7 @@ private:
     QStringList outputs_;
 };
 
-// "0x" + lower-case hexadecimal without leading zeros ("0x0" for zero).
+// "0x" + lower-case hexadecimal without leading zeros ("0x0" for zero); a
+// negative value has no such form and is refused (WalletCoreError).
 QString toHexQuantity(const BigInt& value);
-// Exact value of "0x"-hex or decimal text; throws WalletCoreError when it is neither.
-BigInt parseQuantity(const QString& text);
 QString toDecimal(const BigInt& value);

@@ -128,6 +128,7 @@ EvmChainService::EvmChainService(QString rpcUrl, QString chainName, std::shared_
     : rpc_(std::make_shared<EvmHttpService>(std::move(rpcUrl), std::move(client)))
     , chainName_(std::move(chainName))
     , daos_(daos)
+    , nonceGate_(std::make_shared<NonceGate>())
 {
 }
 
@@ -148,11 +149,9 @@ QByteArray EvmChainService::signingBytes(const BigInt& value)
 
 QString EvmChainService::transferData(const QString& to, const BigInt& amount)
 {
-    QString hex = toHexQuantity(amount).mid(2);
-    if (amount == 0)
-        hex = QStringLiteral("0");
+    // The amount's word refuses what no uint256 holds (negative or 2^256 and more).
     return QStringLiteral("0xa9059cbb") + withoutFirst0x(to).rightJustified(64, QLatin1Char('0'))
-        + hex.rightJustified(64, QLatin1Char('0'));
+        + QString::fromLatin1(AbiFunction::word(amount).toHex());
 }
 
 QCoro::Task<qint64> EvmChainService::getBlockNumber()
@@ -183,7 +182,8 @@ QCoro::Task<BigInt> EvmChainService::getGasPrice()
 
 QCoro::Task<BigInt> EvmChainService::getTransactionCount(QString address)
 {
-    const QJsonArray params{address, QStringLiteral("latest")};
+    // "pending": a send the node has taken but not yet mined counts too.
+    const QJsonArray params{address, QStringLiteral("pending")};
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_getTransactionCount"), params);
     co_return parseQuantity(result.toString());
 }
@@ -394,23 +394,45 @@ QString EvmChainService::signedHex(const QByteArray& signingInput)
     return QStringLiteral("0x") + QString::fromLatin1(QByteArray::fromStdString(output.encoded()).toHex());
 }
 
-QCoro::Task<QString> EvmChainService::signAndSend(QByteArray signingInput)
+QCoro::Task<BigInt> EvmChainService::signingGasPrice()
 {
-    const QString hex = signedHex(signingInput);
-    co_return co_await sendTransaction(hex);
+    const BigInt price = co_await getGasPrice();
+    if (price != 0)
+        co_return price;
+    // Where blocks charge a base fee, a legacy transaction at a price of 0 is
+    // never included and would hold its nonce for good: refuse before anything
+    // is signed. A network without a base fee (a zero-fee network) takes it.
+    const QJsonArray params{QStringLiteral("latest"), false};
+    const QJsonValue block = co_await rpc_.call(QStringLiteral("eth_getBlockByNumber"), params);
+    const QJsonValue baseFee = block.toObject().value(QStringLiteral("baseFeePerGas"));
+    if (baseFee.isString() && parseQuantity(baseFee.toString()) > 0)
+        throw WalletCoreError(QStringLiteral("The node gave a gas price of 0; nothing was signed"));
+    co_return price;
+}
+
+QCoro::Task<QString> EvmChainService::sendWithNextNonce(QString from, QByteArray signingInput)
+{
+    const NonceGate::Hold hold = co_await NonceGate::enter(nonceGate_, from);
+    const BigInt nonce = co_await getTransactionCount(from);
+    co_return co_await sendTransaction(signedHex(withNonce(signingInput, nonce)));
+}
+
+QByteArray EvmChainService::withNonce(const QByteArray& signingInput, const BigInt& nonce)
+{
+    eth::SigningInput input;
+    if (!input.ParseFromString(signingInput.toStdString()))
+        throw WalletCoreError(QStringLiteral("Unreadable signing input"));
+    input.set_nonce(signingBytes(nonce).toStdString());
+    return QByteArray::fromStdString(input.SerializeAsString());
 }
 
 namespace {
 
-void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& nonce, const BigInt& gasPrice,
-                const BigInt& gasLimit, const QByteArray& key, const QString& to)
+// Everything but the nonce, which is read only once the send may use it.
+void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& gasPrice, const BigInt& gasLimit,
+                const QByteArray& key, const QString& to)
 {
-    // A node that answers a gas price of 0 would have us sign a transaction no
-    // miner takes, stuck at its nonce; refuse before anything is signed.
-    if (gasPrice <= 0)
-        throw WalletCoreError(QStringLiteral("The node gave a gas price of 0; nothing was signed"));
     input.set_chain_id(EvmChainService::signingBytes(chainId).toStdString());
-    input.set_nonce(EvmChainService::signingBytes(nonce).toStdString());
     input.set_gas_price(EvmChainService::signingBytes(gasPrice).toStdString());
     input.set_gas_limit(EvmChainService::signingBytes(gasLimit).toStdString());
     input.set_private_key(key.toStdString());
@@ -422,30 +444,28 @@ void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& n
 QCoro::Task<QString> EvmChainService::transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex)
 {
     const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
-    const BigInt gasPrice = co_await getGasPrice();
+    const BigInt gasPrice = co_await signingGasPrice();
     const BigInt gasLimit = co_await calculateGasLimit(from, to, amount, std::nullopt);
-    const BigInt nonce = co_await getTransactionCount(from);
     const BigInt chainId = co_await getChainId();
     eth::SigningInput input;
-    fillCommon(input, chainId, nonce, gasPrice, gasLimit, key, to);
+    fillCommon(input, chainId, gasPrice, gasLimit, key, to);
     input.mutable_transaction()->mutable_transfer()->set_amount(signingBytes(amount).toStdString());
-    co_return co_await signAndSend(QByteArray::fromStdString(input.SerializeAsString()));
+    co_return co_await sendWithNextNonce(from, QByteArray::fromStdString(input.SerializeAsString()));
 }
 
 QCoro::Task<QString> EvmChainService::transferToken(QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
 {
     const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
-    const BigInt gasPrice = co_await getGasPrice();
-    const BigInt nonce = co_await getTransactionCount(from);
+    const BigInt gasPrice = co_await signingGasPrice();
     const BigInt chainId = co_await getChainId();
     const QString data = transferData(to, amount);
     const BigInt gasLimit = co_await calculateGasLimit(from, contract, BigInt(0), data);
     eth::SigningInput input;
-    fillCommon(input, chainId, nonce, gasPrice, gasLimit, key, contract);
+    fillCommon(input, chainId, gasPrice, gasLimit, key, contract);
     auto* transfer = input.mutable_transaction()->mutable_erc20_transfer();
     transfer->set_to(to.toStdString());
     transfer->set_amount(signingBytes(amount).toStdString());
-    co_return co_await signAndSend(QByteArray::fromStdString(input.SerializeAsString()));
+    co_return co_await sendWithNextNonce(from, QByteArray::fromStdString(input.SerializeAsString()));
 }
 
 namespace {
@@ -493,16 +513,15 @@ DappCall readDappCall(const QVariantMap& request, const PrivateKey& privateKey)
 QCoro::Task<QByteArray> EvmChainService::dappSigningInput(QVariantMap request, PrivateKey privateKey)
 {
     const DappCall call = readDappCall(request, privateKey);
-    const BigInt gasPrice = co_await getGasPrice();
+    const BigInt gasPrice = co_await signingGasPrice();
     BigInt gasLimit = co_await calculateGasLimit(call.from, call.to, call.value, call.data);
-    const BigInt nonce = co_await getTransactionCount(call.from);
     const BigInt chainId = co_await getChainId();
     if (request.contains(QStringLiteral("gas")))
         gasLimit = parseQuantity(request.value(QStringLiteral("gas")).toString());
 
     const QByteArray key = privateKey.data();
     eth::SigningInput input;
-    fillCommon(input, chainId, nonce, gasPrice, gasLimit, key, call.to);
+    fillCommon(input, chainId, gasPrice, gasLimit, key, call.to);
     auto* transfer = input.mutable_transaction()->mutable_transfer();
     if (call.hasValue)
         transfer->set_amount(signingBytes(call.value).toStdString());
@@ -512,16 +531,19 @@ QCoro::Task<QByteArray> EvmChainService::dappSigningInput(QVariantMap request, P
 
 QCoro::Task<QString> EvmChainService::sendDappTransction(QVariantMap request, PrivateKey privateKey)
 {
+    const QString from = request.value(QStringLiteral("from")).toString();
     const QByteArray input = co_await dappSigningInput(std::move(request), std::move(privateKey));
-    co_return co_await signAndSend(input);
+    co_return co_await sendWithNextNonce(from, input);
 }
 
 QCoro::Task<QString> EvmChainService::signRawTransaction(QVariantMap description, PrivateKey privateKey)
 {
     // A dapp's request is not a signing input: it is completed from the node
     // (nonce, gas, chain id) as for sending, and only signed.
+    const QString from = description.value(QStringLiteral("from")).toString();
     const QByteArray input = co_await dappSigningInput(std::move(description), std::move(privateKey));
-    co_return signedHex(input);
+    const BigInt nonce = co_await getTransactionCount(from);
+    co_return signedHex(withNonce(input, nonce));
 }
 
 QCoro::Task<TranFromChain> EvmChainService::getTransactionInfo(QString txId)

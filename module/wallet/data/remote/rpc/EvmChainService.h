@@ -5,6 +5,7 @@
 // the batch contract.
 #include "AbRpcService.h"
 #include "JsonRpcClient.h"
+#include "NonceGate.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -62,9 +63,16 @@ public:
 
 private:
     QCoro::Task<std::optional<QHash<QString, BigInt>>> multicallBalances(QString owner, QStringList contracts);
-    QCoro::Task<QString> signAndSend(QByteArray signingInput);
+    // The node's gas price for a transaction to sign; a price of 0 is refused
+    // where blocks charge a base fee.
+    QCoro::Task<BigInt> signingGasPrice();
+    // Signs the input with the account's next nonce ("pending") and sends it,
+    // one send of the account at a time from the nonce to the node's answer.
+    QCoro::Task<QString> sendWithNextNonce(QString from, QByteArray signingInput);
+    static QByteArray withNonce(const QByteArray& signingInput, const BigInt& nonce);
     // The signing input of a dapp's request ("from", "to", "data", optional
-    // "value" and "gas"), completed from the node; "from" must be the key's address.
+    // "value" and "gas"), completed from the node but for its nonce; "from"
+    // must be the key's address.
     QCoro::Task<QByteArray> dappSigningInput(QVariantMap request, PrivateKey privateKey);
     // The signed transaction as "0x" hex.
     static QString signedHex(const QByteArray& signingInput);
@@ -73,4 +81,5 @@ private:
     QString chainName_;
     DaoManager* daos_;
     MulticallState multicallState_ = MulticallState::Undecided;
+    std::shared_ptr<NonceGate> nonceGate_;
 };

@@ -7,6 +7,7 @@
 #include "os/ClockWait.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <limits>
 
 namespace sol = tolvana::walletcore::solana;
 
@@ -234,10 +236,11 @@ QCoro::Task<BigInt> SolanaChainService::getBalance(QString address)
 {
     const QJsonArray params{address, finalized()};
     const QJsonValue result = co_await rpc.call(QStringLiteral("getBalance"), params);
-    const QJsonValue value = result.toObject().value(QStringLiteral("value"));
-    if (!value.isDouble())
+    // Lamports are an unsigned 64-bit count: read exactly, never through a double.
+    const std::optional<BigInt> lamports = JsonText::quantityOf(result.toObject().value(QStringLiteral("value")));
+    if (!lamports || *lamports > std::numeric_limits<quint64>::max())
         throw WalletCoreError(QStringLiteral("The node gave no balance"));
-    co_return BigInt(qint64(value.toDouble()));
+    co_return *lamports;
 }
 
 QCoro::Task<BigInt> SolanaChainService::getGas(std::optional<BigInt>)

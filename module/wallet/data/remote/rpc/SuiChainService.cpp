@@ -8,6 +8,7 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/ChainBean.h"
+#include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -24,15 +25,14 @@ constexpr int kSuiCoin = 784;
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// Sui numbers come as decimal texts (sometimes as JSON numbers).
+// Sui numbers (balances, versions, costs) are unsigned and come as decimal
+// texts, sometimes as JSON numbers: exact, or refused.
 BigInt numberOf(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return BigInt(qint64(value.toDouble()));
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(text.isEmpty() ? QStringLiteral("nothing") : text));
-    return BigInt(text.toStdString());
+    if (const std::optional<BigInt> number = JsonText::quantityOf(value))
+        return *number;
+    const QString text = value.isString() ? value.toString().left(40) : JsonText::of(value).value_or(QString()).left(40);
+    throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(text.isEmpty() ? QStringLiteral("nothing") : text));
 }
 
 // Binary canonical serialization of the few shapes the dry run needs.

@@ -12,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -99,14 +98,11 @@ qint64 TronChainService::dappFeeLimit(const QVariant& feeLimit)
 {
     if (!feeLimit.isValid() || feeLimit.isNull())
         return kContractFeeLimit;
-    const QString text = feeLimit.toString().trimmed();
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
-    static const QRegularExpression hex(QStringLiteral("^0[xX][0-9a-fA-F]+$"));
     BigInt value = 0;
-    if (decimal.match(text).hasMatch())
-        value = BigInt(text.toStdString());
-    else if (hex.match(text).hasMatch())
-        value = hexToInt(text.mid(2));
+    try {
+        value = parseQuantity(feeLimit.toString().trimmed());
+    } catch (const WalletCoreError&) {
+    }
     if (value <= 0 || value > std::numeric_limits<qint64>::max())
         return kContractFeeLimit;
     return bigIntToInt64(value);
@@ -369,7 +365,8 @@ QCoro::Task<QString> TronChainService::sendDappTransction(QVariantMap request, P
     const QString to = request.value(QStringLiteral("to")).toString();
     const QString data = request.value(QStringLiteral("data")).toString();
     const QString valueText = request.value(QStringLiteral("value")).toString();
-    const qint64 value = valueText.isEmpty() ? 0 : sunAmount(hexToInt(valueText));
+    // Decimal or "0x" hex, as an EVM page's value is read.
+    const qint64 value = valueText.isEmpty() ? 0 : sunAmount(parseQuantity(valueText));
     const qint64 feeLimit = dappFeeLimit(request.value(QStringLiteral("feeLimit")));
 
     TronExpectation expected;

@@ -68,7 +68,11 @@ TEST(BridgeAmounts, AmountsAndTexts)
     }
     EXPECT_EQ(formatTokenAmount(QStringLiteral("123456789"), 8), QStringLiteral("1.234567"));
     EXPECT_EQ(formatTokenAmount(QStringLiteral("100000000"), 8), QStringLiteral("1"));
-    EXPECT_EQ(formatTokenAmount(QStringLiteral("1"), 8), QStringLiteral("0.000000")) << "cut after six digits, zeros included";
+    // Cut after six digits: what is below 10^-6 is dropped, and with it the zeros.
+    EXPECT_EQ(formatTokenAmount(QStringLiteral("1"), 8), QStringLiteral("0"));
+    EXPECT_EQ(formatTokenAmount(QStringLiteral("99"), 8), QStringLiteral("0"));
+    EXPECT_EQ(formatTokenAmount(QStringLiteral("100000099"), 8), QStringLiteral("1"));
+    EXPECT_EQ(formatTokenAmount(QStringLiteral("1299"), 8), QStringLiteral("0.000012"));
     EXPECT_EQ(formatTokenAmount(QStringLiteral("abc"), 8), QStringLiteral("0"));
     EXPECT_EQ(formatTokenAmount(QStringLiteral("42"), 0), QStringLiteral("42"));
 
@@ -97,7 +101,8 @@ TEST(BridgeAmounts, AmountsAndTexts)
     EXPECT_EQ(buildEstimateFeeText(QStringLiteral("BNB"), fees, true, QStringLiteral("USDT")), QStringLiteral("1 USDT + 0.002 BNB"));
     EXPECT_EQ(buildEstimateFeeText(QString(), route({}, {}, {}, QStringLiteral("0")), false, QStringLiteral("USDT")), QStringLiteral("--"));
 
-    EXPECT_EQ(*parseHexOrDecimalBigInt(QStringLiteral("0X1f")), BigInt(31));
+    EXPECT_EQ(*parseHexOrDecimalBigInt(QStringLiteral(" 0x1F ")), BigInt(31));
+    EXPECT_FALSE(parseHexOrDecimalBigInt(QStringLiteral("0X1f"))) << "the quantity reader's \"0x\" only";
     EXPECT_EQ(*parseHexOrDecimalBigInt(QStringLiteral("021000")), BigInt(21000)) << "decimal, not octal";
     EXPECT_FALSE(parseHexOrDecimalBigInt(QStringLiteral("0xzz")));
     EXPECT_EQ(*parseTxGasLimit(QVariantMap{{QStringLiteral("gas"), QStringLiteral("0x5208")}}), BigInt(21000));

@@ -303,6 +303,10 @@ TEST_F(BridgeApiTest, OnlyTheRoutesDepositIsAcceptedFromTheServer)
         {"another receiver", {{"to", kEthBridge}, {"data", otherReceiver}, {"value", "0x0"}}, "the receiver differs from the wallet's address"},
         {"another amount", {{"to", kEthBridge}, {"data", otherAmount}, {"value", "0x0"}}, "the deposit amount differs from the order"},
         {"native coins on top", {{"to", kEthBridge}, {"data", deposit}, {"value", "0xde0b6b3a7640000"}}, "the native fee differs from the route's"},
+        {"native coins in decimal", {{"to", kEthBridge}, {"data", deposit}, {"value", "01000000000000000000"}}, "the native fee differs from the route's"},
+        // The check reads the value as the signer does: what the signer cannot read passes no check.
+        {"a value the signer refuses", {{"to", kEthBridge}, {"data", deposit}, {"value", "0X0"}}, "the native fee differs from the route's"},
+        {"a decimal zero", {{"to", kEthBridge.toLower()}, {"data", deposit}, {"value", "00"}}, {}},
         {"no data", {{"to", kEthBridge}, {"value", "0x0"}}, {}},
     };
     for (const Case& c : cases) {

@@ -75,6 +75,14 @@ TEST(VeskDepositUsdtTxBuilder, CallDataWords)
               QStringLiteral("invalid address: ") + short39);
     EXPECT_EQ(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(-1, 7, 56, 0, false, zero, 1, kReceiver, {}); }),
               QStringLiteral("uint value must be >= 0"));
+    // 2^256 has no word: refused, not written as 65 digits that shift every word after it.
+    const BigInt max = (BigInt(1) << 256) - 1;
+    EXPECT_EQ(VeskDepositUsdtTxBuilder::uintWord(max), QString(64, QLatin1Char('f')));
+    for (const BigInt& huge : {BigInt(max + 1), BigInt(BigInt(1) << 300)}) {
+        EXPECT_FALSE(failureOf([&] { VeskDepositUsdtTxBuilder::uintWord(huge); }).isEmpty());
+        EXPECT_FALSE(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(huge, 7, 56, 0, false, zero, 1, kReceiver, {}); }).isEmpty());
+        EXPECT_FALSE(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(5, 7, 56, huge, true, zero, 1, kReceiver, {}); }).isEmpty());
+    }
     EXPECT_EQ(failureOf([&] { VeskDepositUsdtTxBuilder::buildData(5, 7, 56, 0, false, zero, 1, kReceiver, QStringLiteral("0xzz")); }),
               QStringLiteral("invalid hex bytes"));
 
@@ -104,6 +112,10 @@ TEST(BridgeEvmHelper, AllowanceAnswers)
         {R"({"jsonrpc":"2.0","id":1,"result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", "1000"},
         {R"({"jsonrpc":"2.0","id":1,"error":{"code":3,"message":"execution reverted"}})", "0"},
         {"not json", {}},
+        // Only the reply to this request (id 1) counts.
+        {R"({"jsonrpc":"2.0","id":2,"result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", {}},
+        {R"({"jsonrpc":"2.0","result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", {}},
+        {R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})", "0"},
     };
     auto engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     for (const Case& c : cases) {

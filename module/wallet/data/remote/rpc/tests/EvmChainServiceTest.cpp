@@ -3,10 +3,12 @@
 // the faults a node shows only through the proxy.
 #include "EvmTestNode.h"
 
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 using evmtest::await;
 using evmtest::failureOf;
@@ -43,7 +45,40 @@ protected:
     std::unique_ptr<EvmChainService> service;
 };
 
+// A node of the test's own, for settings the shared node must keep (mining
+// on every send, a base fee).
+class OwnEvmNodeTest : public ::testing::Test {
+protected:
+    void start(const QStringList& args)
+    {
+        ASSERT_TRUE(node.start(args)) << node.error().toStdString();
+        proxy = std::make_unique<evmnode::FaultProxy>(node);
+        ASSERT_TRUE(proxy->listen());
+        service = std::make_unique<EvmChainService>(proxy->url(), QStringLiteral("Own"), std::make_shared<LoggableHttpClient>());
+    }
+    BigInt balance(const QString& address)
+    {
+        return parseQuantity(node.rpc(QStringLiteral("eth_getBalance"), {address, QStringLiteral("latest")}).toString());
+    }
+
+    evmnode::AnvilNode node;
+    std::unique_ptr<evmnode::FaultProxy> proxy;
+    std::unique_ptr<EvmChainService> service;
+};
+
 } // namespace
+
+TEST(EvmQuantities, NegativeAndOversizedAmountsHaveNoQuantityOrWord)
+{
+    const QString to = QStringLiteral("0x") + QString(40, QLatin1Char('1'));
+    EXPECT_EQ(toHexQuantity(0), QStringLiteral("0x0"));
+    EXPECT_EQ(toHexQuantity(BigInt(255)), QStringLiteral("0xff"));
+    EXPECT_THROW(toHexQuantity(-1), WalletCoreError);
+    EXPECT_EQ(EvmChainService::transferData(to, 0).right(64), QString(64, QLatin1Char('0')));
+    EXPECT_EQ(EvmChainService::transferData(to, (BigInt(1) << 256) - 1).right(64), QString(64, QLatin1Char('f')));
+    for (const BigInt& amount : {BigInt(-1), BigInt(BigInt(1) << 256)})
+        EXPECT_THROW(EvmChainService::transferData(to, amount), WalletCoreError) << toDecimal(amount).toStdString();
+}
 
 TEST_F(EvmChainServiceTest, ReadsTheNodesFigures)
 {
@@ -54,6 +89,7 @@ TEST_F(EvmChainServiceTest, ReadsTheNodesFigures)
     EXPECT_EQ(await(service->getBalance(freshAddress())), BigInt(0));
     const QString nonce = node().rpc(QStringLiteral("eth_getTransactionCount"), {owner(), QStringLiteral("latest")}).toString();
     EXPECT_EQ(await(service->getTransactionCount(owner())), parseQuantity(nonce));
+    EXPECT_EQ(proxy().lastParams(QStringLiteral("eth_getTransactionCount")).at(1).toString(), QStringLiteral("pending"));
 
     const ContractInfo info = await(service->getTokenInfo(token()));
     EXPECT_EQ(info.address, token());
@@ -260,6 +296,18 @@ TEST_F(EvmChainServiceTest, DappTransactionsSignOnlyForTheKeysOwnAccount)
     EXPECT_EQ(parseQuantity(tx.value(QStringLiteral("gas")).toString()), BigInt(21000));
     EXPECT_EQ(proxy().count(QStringLiteral("eth_estimateGas")), 1);
 
+    // Decimal texts with a leading zero are decimal: 100 wei, a limit of 21000.
+    const QString decimalTo = freshAddress();
+    QVariantMap decimal = request;
+    decimal.insert(QStringLiteral("to"), decimalTo);
+    decimal.insert(QStringLiteral("value"), QStringLiteral("0100"));
+    decimal.insert(QStringLiteral("gas"), QStringLiteral("021000"));
+    const QString decimalHash = await(service->sendDappTransction(decimal, key));
+    ASSERT_TRUE(node().waitForReceipt(decimalHash).isObject());
+    EXPECT_EQ(parseQuantity(nodeBalance(decimalTo)), BigInt(100));
+    EXPECT_EQ(parseQuantity(node().rpc(QStringLiteral("eth_getTransactionByHash"), {decimalHash}).toObject().value(QStringLiteral("gas")).toString()),
+              BigInt(21000));
+
     struct Case {
         const char* what;
         QVariantMap request;
@@ -316,4 +364,69 @@ TEST_F(EvmChainServiceTest, TransfersFailBeforeBroadcastWhenTheNodeCannotBeRead)
     EXPECT_TRUE(error.contains(QLatin1String("timed out"))) << error.toStdString();
     EXPECT_EQ(proxy().count(QStringLiteral("eth_sendRawTransaction")), 0);
     EXPECT_EQ(parseQuantity(nodeBalance(to)), BigInt(0));
+}
+
+TEST_F(OwnEvmNodeTest, SendsBeforeTheNextBlockTakeSuccessiveNonces)
+{
+    start({QStringLiteral("--no-mining")});
+    if (HasFatalFailure())
+        return;
+    const QString owner = node.accounts().at(0);
+    const QString key = keyHex(0);
+    const BigInt price = parseQuantity(node.rpc(QStringLiteral("eth_gasPrice")).toString());
+    const QStringList to{freshAddress(), freshAddress(), freshAddress(), freshAddress()};
+
+    // One after the other, nothing mined in between; the second at a higher
+    // price, as when the node's price rose: it must not take the first's place.
+    QStringList hashes;
+    hashes << await(service->transferSymbol(owner, to.at(0), 1, key));
+    proxy->setResult(QStringLiteral("eth_gasPrice"), toHexQuantity(price * 2));
+    hashes << await(service->transferSymbol(owner, to.at(1), 2, key));
+    proxy->setResult(QStringLiteral("eth_gasPrice"), QJsonValue(QJsonValue::Undefined));
+
+    // Two at once: neither waits for the other to be counted by the node.
+    QStringList results;
+    int done = 0;
+    const auto send = [](EvmChainService* s, QString from, QString to, BigInt amount, QString key, QStringList* results,
+                         int* done) -> QCoro::Task<void> {
+        try {
+            results->append(co_await s->transferSymbol(from, to, amount, key));
+        } catch (const std::exception& e) {
+            results->append(QStringLiteral("failed: ") + QString::fromUtf8(e.what()));
+        }
+        ++*done;
+    };
+    send(service.get(), owner, to.at(2), 3, key, &results, &done);
+    send(service.get(), owner, to.at(3), 4, key, &results, &done);
+    ASSERT_TRUE(testsupport::runUntil([&] { return done == 2; }, 20000));
+    for (const QString& r : results)
+        EXPECT_FALSE(r.startsWith(QLatin1String("failed"))) << r.toStdString();
+    hashes << results;
+
+    node.rpc(QStringLiteral("evm_mine"));
+    QSet<QString> nonces;
+    for (const QString& hash : hashes) {
+        ASSERT_TRUE(node.waitForReceipt(hash).isObject()) << hash.toStdString();
+        nonces.insert(node.rpc(QStringLiteral("eth_getTransactionByHash"), {hash}).toObject().value(QStringLiteral("nonce")).toString());
+    }
+    EXPECT_EQ(nonces.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(balance(to.at(i)), BigInt(i + 1)) << i;
+}
+
+TEST_F(OwnEvmNodeTest, AZeroFeeNetworkTakesTransfersAtPriceZero)
+{
+    start({QStringLiteral("--base-fee"), QStringLiteral("0"), QStringLiteral("--gas-price"), QStringLiteral("0")});
+    if (HasFatalFailure())
+        return;
+    proxy->setResult(QStringLiteral("eth_gasPrice"), QStringLiteral("0x0"));
+    const QString owner = node.accounts().at(0);
+    const BigInt before = balance(owner);
+    const QString to = freshAddress();
+    const QString hash = await(service->transferSymbol(owner, to, 5, keyHex(0)));
+    ASSERT_TRUE(node.waitForReceipt(hash).isObject());
+    EXPECT_EQ(balance(to), BigInt(5));
+    EXPECT_EQ(node.rpc(QStringLiteral("eth_getTransactionByHash"), {hash}).toObject().value(QStringLiteral("gasPrice")).toString(),
+              QStringLiteral("0x0"));
+    EXPECT_EQ(balance(owner), before - 5) << "nothing paid for gas";
 }

@@ -99,6 +99,13 @@ TEST(EvmHttpService, NodeFailuresBecomeErrors)
         {200, R"({"jsonrpc":"2.0","id":1,"error":{"code":3,"message":"execution reverted"}})", QStringLiteral("execution reverted")},
         {503, R"({"error":{"message":"over capacity"}})", QStringLiteral("answered HTTP 503: over capacity")},
         {200, "not json", QStringLiteral("not JSON")},
+        // The reply is the answer with the request's own id (this call's is 4, then 5, ...).
+        {200, R"({"jsonrpc":"2.0","id":99,"result":"0x10"})", QStringLiteral("Node answer to eth_blockNumber is not the reply to its request")},
+        {200, R"({"jsonrpc":"2.0","id":"5","result":"0x10"})", QStringLiteral("is not the reply to its request")},
+        {200, R"({"jsonrpc":"2.0","result":"0x10"})", QStringLiteral("is not the reply to its request")},
+        {200, R"({"jsonrpc":"2.0","id":70,"error":{"code":3,"message":"execution reverted"}})", QStringLiteral("is not the reply to its request")},
+        {200, R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})", QStringLiteral("Parse error")},
+        {200, R"({"jsonrpc":"2.0","id":9,"result":"0x10"})", {}},
     };
     for (const Case& c : cases) {
         status = c.status;

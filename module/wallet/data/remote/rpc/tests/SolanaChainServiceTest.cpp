@@ -1,7 +1,8 @@
 // The Solana chain service against a real Solana runtime on loopback: reads,
 // fee estimates, SOL and SPL transfers signed by our wallet core and executed
 // by the runtime, dapp signing, and the token balance retries and cool-down
-// in virtual time.
+// in virtual time; answers no runtime gives come from a node with set answers.
+#include "CannedRpcNode.h"
 #include "ChainTestAccount.h"
 #include "EvmTestNode.h"
 #include "SolanaNode.h"
@@ -392,3 +393,67 @@ TEST(SolanaChainUtilsTest, SignatureComesFromTheKnownEncoding)
 }
 
 } // namespace
+
+// Answers no runtime gives, from a node whose answers the test sets.
+TEST(SolanaNodeAnswers, BalancesAreExactUnsignedCountsOrRefused)
+{
+    chaintest::CannedRpcNode node;
+    ASSERT_TRUE(node.listen());
+    SolanaChainService service(node.url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
+    const QString address = newAccount().address;
+    struct Case {
+        const char* value;
+        std::optional<BigInt> lamports; // none: refused
+    } cases[] = {
+        {"3000000000", BigInt(3 * kSol)},
+        {"9007199254740993", BigInt("9007199254740993")}, // above 2^53: no double holds it
+        {"0", BigInt(0)},
+        {"-5", std::nullopt},
+        {"1e300", std::nullopt},
+        {"2.5", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.value + "]").array().at(0);
+        node.results.insert(QStringLiteral("getBalance"), QJsonObject{{QStringLiteral("context"), QJsonObject{}}, {QStringLiteral("value"), value}});
+        if (c.lamports)
+            EXPECT_EQ(await(service.getBalance(address)), *c.lamports) << c.value;
+        else
+            EXPECT_EQ(failureOf(service.getBalance(address)), QStringLiteral("The node gave no balance")) << c.value;
+    }
+}
+
+TEST(SolanaNodeAnswers, TheComputeUnitLimitIsTheSimulationsPlusATenthUpToTheCap)
+{
+    chaintest::CannedRpcNode node;
+    ASSERT_TRUE(node.listen());
+    SolanaChainService service(node.url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
+    const Account from = newAccount();
+    node.results.insert(QStringLiteral("getLatestBlockhash"),
+                        QJsonObject{{QStringLiteral("context"), QJsonObject{}},
+                                    {QStringLiteral("value"), QJsonObject{{QStringLiteral("blockhash"), newAccount().address},
+                                                                          {QStringLiteral("lastValidBlockHeight"), 100}}}});
+    node.results.insert(QStringLiteral("getRecentPrioritizationFees"),
+                        QJsonArray{QJsonObject{{QStringLiteral("slot"), 1}, {QStringLiteral("prioritizationFee"), 5}}});
+    node.results.insert(QStringLiteral("sendTransaction"), QStringLiteral("signature"));
+    struct Case {
+        qint64 simulated;
+        quint32 limit;
+    } cases[] = {
+        {1000, 1100},
+        {1'272'727, 1'399'999},
+        {1'300'000, quint32(SolanaChainService::kMaxComputeUnits)},
+        {5'000'000, quint32(SolanaChainService::kMaxComputeUnits)},
+    };
+    for (const Case& c : cases) {
+        node.results.insert(QStringLiteral("simulateTransaction"),
+                            QJsonObject{{QStringLiteral("context"), QJsonObject{}},
+                                        {QStringLiteral("value"), QJsonObject{{QStringLiteral("err"), QJsonValue::Null},
+                                                                              {QStringLiteral("unitsConsumed"), c.simulated}}}});
+        ASSERT_EQ(await(service.transferSymbol(from.address, newAccount().address, BigInt(1000), from.keyHex)), QStringLiteral("signature"));
+        const std::optional<QByteArray> sent = decodeBase58(node.lastParams(QStringLiteral("sendTransaction")).at(0).toString());
+        ASSERT_TRUE(sent);
+        EXPECT_TRUE(sent->contains(SolanaChainUtils::computeUnitLimitData(c.limit))) << c.simulated;
+    }
+    EXPECT_EQ(SolanaChainService::kMaxComputeUnits, 1'400'000);
+}

@@ -1,6 +1,7 @@
 // The Sui chain service against the loopback Sui node: reads, gas budgets
 // from dry runs, payments signed by our wallet core and checked and executed
 // by the node, tracked balances with the chain row's icons, and dapp signing.
+#include "CannedRpcNode.h"
 #include "ChainTestAccount.h"
 #include "EvmTestNode.h"
 #include "FakeSuiNode.h"
@@ -13,6 +14,7 @@
 #include "walletcore/Ed25519.h"
 #include "walletcore/Hash.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -304,3 +306,33 @@ TEST_F(SuiChainServiceTest, DappSigningRefusesTransactionsOfAnotherSender)
 }
 
 } // namespace
+
+// Answers no honest node gives, from a node whose answers the test sets.
+TEST(SuiNodeAnswers, BalancesAreExactUnsignedCountsOrRefused)
+{
+    chaintest::CannedRpcNode node;
+    ASSERT_TRUE(node.listen());
+    SuiChainService service(node.url(), std::make_shared<LoggableHttpClient>());
+    const QString address = newAccount().address;
+    struct Case {
+        const char* totalBalance;
+        std::optional<BigInt> value; // none: refused
+    } cases[] = {
+        {"\"3000000000\"", BigInt(3 * kSui)},
+        {"\"0100\"", BigInt(100)}, // decimal, not octal
+        {"\"18446744073709551615\"", BigInt("18446744073709551615")},
+        {"7", BigInt(7)},
+        {"\"-5\"", std::nullopt},
+        {"-5", std::nullopt},
+        {"1e300", std::nullopt},
+        {"\"12abc\"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QJsonValue total = QJsonDocument::fromJson(QByteArray("[") + c.totalBalance + "]").array().at(0);
+        node.results.insert(QStringLiteral("suix_getBalance"), QJsonObject{{QStringLiteral("totalBalance"), total}});
+        if (c.value)
+            EXPECT_EQ(await(service.getBalance(address)), *c.value) << c.totalBalance;
+        else
+            EXPECT_TRUE(failureOf(service.getBalance(address)).contains(QLatin1String("where a number belongs"))) << c.totalBalance;
+    }
+}

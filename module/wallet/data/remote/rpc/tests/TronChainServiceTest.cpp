@@ -375,6 +375,10 @@ TEST_F(TronChainServiceTest, DappTransactions)
         {QStringLiteral("0x8f0d180"), 150'000'000},
         {qlonglong(150'000'000), 150'000'000},
         {QStringLiteral("99999999999999999999999"), 25'000'000},
+        // Decimal with a leading zero is decimal, never octal.
+        {QStringLiteral("0100000000"), 100'000'000},
+        {QStringLiteral("09"), 9},
+        {QStringLiteral("0X8f0d180"), 25'000'000},
     };
     for (const FeeCase& c : cases)
         EXPECT_EQ(TronChainService::dappFeeLimit(c.feeLimit), c.expected) << c.feeLimit.toString().toStdString();
@@ -391,6 +395,14 @@ TEST_F(TronChainServiceTest, DappTransactions)
     EXPECT_EQ(sent.contractType, QStringLiteral("TransferContract"));
     EXPECT_EQ(sent.amount, 1000);
     EXPECT_EQ(sent.feeLimit, 150'000'000);
+
+    // A decimal value is read as decimal (as an EVM page's is), leading zero or not.
+    for (const auto& [decimal, sun] : {std::pair{QStringLiteral("100"), 100}, std::pair{QStringLiteral("0200"), 200}}) {
+        QVariantMap value = plain;
+        value.insert(QStringLiteral("value"), decimal);
+        await(tron.sendDappTransction(value, keyOf(sender)));
+        EXPECT_EQ(node.broadcasts().last().amount, sun) << decimal.toStdString();
+    }
 
     // With call data: a contract call carrying the value, the default fee limit.
     const QString token = node.addToken(QStringLiteral("Tether"), QStringLiteral("USDT"), 6);
@@ -415,7 +427,7 @@ TEST_F(TronChainServiceTest, DappTransactions)
               QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(recipient.address));
     EXPECT_EQ(failureOf(tron.sendDappTransction(plain, PrivateKey())), QStringLiteral("Invalid private key"));
     EXPECT_EQ(server.requestCount(), requests);
-    EXPECT_EQ(node.broadcasts().size(), 2);
+    EXPECT_EQ(node.broadcasts().size(), 4);
 }
 
 TEST_F(TronChainServiceTest, RawSigningSignsTheNodesBytesAndSendsNothing)

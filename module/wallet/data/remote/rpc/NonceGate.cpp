@@ -1,0 +1,33 @@
+#include "NonceGate.h"
+
+#include <qcoro/qcorosignal.h>
+
+NonceGate::Hold::Hold(std::shared_ptr<NonceGate> gate, QString account) : gate_(std::move(gate)), account_(std::move(account)) {}
+
+NonceGate::Hold::Hold(Hold&& other) noexcept : gate_(std::move(other.gate_)), account_(std::move(other.account_)) {}
+
+NonceGate::Hold& NonceGate::Hold::operator=(Hold&& other) noexcept
+{
+    std::swap(gate_, other.gate_);
+    std::swap(account_, other.account_);
+    return *this;
+}
+
+NonceGate::Hold::~Hold()
+{
+    if (!gate_)
+        return;
+    gate_->held_.remove(account_);
+    // Waiters go on from the event loop, not from inside the finishing send.
+    QMetaObject::invokeMethod(gate_.get(), &NonceGate::released, Qt::QueuedConnection);
+}
+
+QCoro::Task<NonceGate::Hold> NonceGate::enter(std::shared_ptr<NonceGate> gate, QString account)
+{
+    const QString key = account.toLower();
+    // Every waiter wakes on each release and looks again: the gate serves few sends.
+    while (gate->held_.contains(key))
+        co_await qCoro(gate.get(), &NonceGate::released);
+    gate->held_.insert(key);
+    co_return Hold(gate, key);
+}
