@@ -139,10 +139,12 @@ TEST_F(VoiceRoom, SeatChangesLandBeforeTheirNoticeAndReload)
     server.room(QStringLiteral("r1")).seats.append(fakemeeting::FakeMeetingServer::seat(4, QStringLiteral("carl"), QStringLiteral("CARL")));
     auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"));
     VoiceRoomPageState& page = *ann->page;
+    // The room announces the listener's own arrival first.
+    ASSERT_TRUE(runUntil([&] { return notices(*ann).contains(QStringLiteral("Ann 进入了房间")); }));
     // What the page shows at each step, in order: the user's own messages, and
     // each new notice with whether the seat it speaks of was there at that time.
     QStringList steps;
-    qint64 lastNotice = 0;
+    qint64 lastNotice = page._systemNotices.last().id;
     QString seatOf;
     QObject::connect(&page, &VoiceRoomPageState::message, [&](const QString& text) { steps.append(text); });
     QObject::connect(&page, &VoiceRoomPageState::changed, [&] {
