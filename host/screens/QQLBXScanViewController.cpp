@@ -1,44 +1,54 @@
 #include "screens/QQLBXScanViewController.h"
 
+#include "screens/ScanAreaView.h"
 #include "screens/ViewControllerFactory.h"
 
 #include "im/base/BasicTool.h"
 #include "im/base/PromtHelper.h"
 #include "media/FrameSource.h"
 #include "media/MediaAccess.h"
+#include "os/Device.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString kTag = QStringLiteral("【QQLBXScanViewController】");
 
-QPushButton* roundButton(const QString& name, const QString& text, int side, QWidget* parent)
+constexpr int kTitleHeight = 50;
+constexpr int kBottomHeight = 189;
+
+// A round button with a light glyph. The back, more, my QR and album buttons
+// also take the system's clear glass; before it existed (system version 26)
+// they had a white background at 10% instead.
+QPushButton* roundButton(const QString& name, const QString& text, int side, QWidget* parent, bool glass = true)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFixedSize(side, side);
-    button->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 26); color: white; border-radius: %1px; "
-                                         "font-size: 16px;")
-                              .arg(side / 2));
+    const bool olderSystem = !Device::current().isSystemVersionAtLeast(26);
+    button->setStyleSheet(QStringLiteral("color: white; border: none; border-radius: %1px; font-size: 16px; background: %2;")
+                              .arg(side / 2)
+                              .arg(glass && olderSystem ? QStringLiteral("rgba(255, 255, 255, 26)") : QStringLiteral("transparent")));
+    if (glass)
+        BasicTool::setClearGlassBgnConfig(button);
     return button;
 }
 } // namespace
 
 QQLBXScanViewController::QQLBXScanViewController(bool hideBottomBar, QObject* parent)
     : CommonViewController(parent)
-    , hideBottomBar_(hideBottomBar)
 {
     setObjectName(QStringLiteral("scan"));
     setTitle(QStringLiteral("扫一扫"));
+    setHidesBottomBarWhenPushed(hideBottomBar);
 }
 
 QQLBXScanViewController::~QQLBXScanViewController() = default;
@@ -47,16 +57,15 @@ void QQLBXScanViewController::viewDidLoad()
 {
     QWidget* root = view();
     fillBackground(root, Qt::black);
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    drawTitleItems();
     preview_ = new QLabel(root);
     preview_->setObjectName(QStringLiteral("scan.preview"));
     preview_->setAlignment(Qt::AlignCenter);
-    preview_->setMinimumSize(1, 1);
-    preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    layout->addWidget(preview_, 1);
+    scanArea_ = new ScanAreaView(root);
+    drawTitleItems();
     drawBottomItems();
+    titleItemsView_->raise();
+    root->installEventFilter(this);
+    layoutItems();
 
     source_ = media::FrameSource::create();
     connect(source_.get(), &media::FrameSource::frameReady, this, [this](const QImage& frame) { onFrame(frame); });
@@ -67,49 +76,78 @@ void QQLBXScanViewController::viewDidLoad()
     source_->enableDecoding();
 }
 
+bool QQLBXScanViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
+        layoutItems();
+    return CommonViewController::eventFilter(watched, event);
+}
+
 void QQLBXScanViewController::drawTitleItems()
 {
-    auto* bar = new QWidget(view());
-    bar->setFixedHeight(50);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(25, 7, 25, 7);
-    auto* back = roundButton(QStringLiteral("scan.back"), QStringLiteral("‹"), 36, bar);
-    auto* more = roundButton(QStringLiteral("scan.more"), QStringLiteral("···"), 36, bar);
-    row->addWidget(back);
-    row->addStretch();
-    row->addWidget(more);
-    static_cast<QVBoxLayout*>(view()->layout())->addWidget(bar);
+    if (titleItemsView_)
+        return;
+    // Until the screen has appeared its own safe area may not be known yet.
+    const qreal windowTop = BasicTool::getSafeAreaInsets_top();
+    const int viewTop = safeAreaInsets().top();
+    titleTop_ = windowTop > 0 ? int(windowTop) : viewTop > 20 ? viewTop : kTitleTopFallback;
+    titleItemsView_ = new QWidget(view());
+    titleItemsView_->setObjectName(QStringLiteral("scan.titleItems"));
+    auto* back = roundButton(QStringLiteral("scan.back"), QStringLiteral("‹"), 36, titleItemsView_);
+    auto* more = roundButton(QStringLiteral("scan.more"), QStringLiteral("···"), 36, titleItemsView_);
     connect(back, &QPushButton::clicked, this, [this] { doBack(); });
     connect(more, &QPushButton::clicked, this, [this] { doMore(); });
 }
 
 void QQLBXScanViewController::drawBottomItems()
 {
-    auto* area = new QWidget(view());
-    area->setFixedHeight(189);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(30, 0, 30, 20);
-    btnFlash_ = roundButton(QStringLiteral("scan.flash"), QStringLiteral("☼"), 40, area);
-    column->addWidget(btnFlash_, 0, Qt::AlignHCenter);
-    auto* hint = new QLabel(QStringLiteral("手机对准二维码，将自动扫描识别"), area);
-    hint->setObjectName(QStringLiteral("scan.hint"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: rgb(200, 200, 204); font-size: 14px;"));
-    column->addSpacing(15);
-    column->addWidget(hint);
-    column->addSpacing(30);
-    auto* row = new QHBoxLayout;
-    auto* myQR = roundButton(QStringLiteral("scan.myQR"), QStringLiteral("▦"), 48, area);
-    auto* photo = roundButton(QStringLiteral("scan.photo"), QStringLiteral("▣"), 48, area);
-    row->addWidget(myQR);
-    row->addStretch();
-    row->addWidget(photo);
-    column->addLayout(row);
-    static_cast<QVBoxLayout*>(view()->layout())->addWidget(area);
+    if (bottomItemsView_)
+        return;
+    bottomItemsView_ = new QWidget(view());
+    bottomItemsView_->setObjectName(QStringLiteral("scan.bottomItems"));
+    btnFlash_ = roundButton(QStringLiteral("scan.flash"), QStringLiteral("☼"), 40, bottomItemsView_, false);
+    bottomLabel_ = new QLabel(QStringLiteral("手机对准二维码，将自动扫描识别"), bottomItemsView_);
+    bottomLabel_->setObjectName(QStringLiteral("scan.hint"));
+    bottomLabel_->setAlignment(Qt::AlignCenter);
+    bottomLabel_->setWordWrap(true);
+    bottomLabel_->setStyleSheet(QStringLiteral("color: rgb(200, 200, 204); font-size: 14px;"));
+    btnMyQR_ = roundButton(QStringLiteral("scan.myQR"), QStringLiteral("▦"), 48, bottomItemsView_);
+    btnPhoto_ = roundButton(QStringLiteral("scan.photo"), QStringLiteral("▣"), 48, bottomItemsView_);
     connect(btnFlash_, &QPushButton::clicked, this, [this] { openOrCloseFlash(); });
-    connect(myQR, &QPushButton::clicked, this, [this] { myQRCode(); });
-    connect(photo, &QPushButton::clicked, this, [this] { openPhoto(); });
+    connect(btnMyQR_, &QPushButton::clicked, this, [this] { myQRCode(); });
+    connect(btnPhoto_, &QPushButton::clicked, this, [this] { openPhoto(); });
+}
+
+void QQLBXScanViewController::layoutItems()
+{
+    if (!titleItemsView_ || !bottomItemsView_)
+        return;
+    const QSize size = view()->size();
+    const int width = size.width();
+    preview_->setGeometry(QRect(QPoint(0, 0), size));
+    scanArea_->setGeometry(QRect(QPoint(0, 0), size));
+
+    titleItemsView_->setGeometry(0, titleTop_, width, kTitleHeight);
+    titleItemsView_->findChild<QPushButton*>(QStringLiteral("scan.back"))->move(25, (kTitleHeight - 36) / 2);
+    titleItemsView_->findChild<QPushButton*>(QStringLiteral("scan.more"))->move(width - 25 - 36, (kTitleHeight - 36) / 2);
+
+    const int bottomEdge = size.height() - int(BasicTool::getSafeAreaInsets_bottom());
+    bottomItemsView_->setGeometry(0, bottomEdge - kBottomHeight, width, kBottomHeight);
+    btnFlash_->move((width - 40) / 2, 0);
+    // The hint's centre lies 23 points below the torch; the round buttons 30 below the hint.
+    bottomLabel_->setGeometry((width - 320) / 2, 40 + 23 - 8, 320, 16);
+    const int buttonsTop = bottomLabel_->geometry().bottom() + 1 + 30;
+    btnMyQR_->move(30, buttonsTop);
+    btnPhoto_->move(width - 30 - 48, buttonsTop);
+}
+
+void QQLBXScanViewController::viewSafeAreaInsetsDidChange()
+{
+    const int top = safeAreaInsets().top();
+    if (top <= 0)
+        return;
+    titleTop_ = top;
+    layoutItems();
 }
 
 void QQLBXScanViewController::viewWillAppear(bool)
@@ -119,6 +157,12 @@ void QQLBXScanViewController::viewWillAppear(bool)
 
 void QQLBXScanViewController::viewDidAppear(bool)
 {
+    if (auto* window = qobject_cast<ApplicationWindow*>(view()->window()); window && !watchingSafeArea_) {
+        watchingSafeArea_ = true;
+        connect(window, &ApplicationWindow::safeAreaInsetsChanged, this, [this] { viewSafeAreaInsetsDidChange(); });
+    }
+    titleTop_ = safeAreaInsets().top();
+    layoutItems();
     startScan();
 }
 
@@ -147,12 +191,16 @@ void QQLBXScanViewController::startScan()
     paused_ = false;
     if (source_ && !source_->isRunning())
         source_->start();
+    if (scanArea_)
+        scanArea_->startAnimating();
 }
 
 void QQLBXScanViewController::stopScan()
 {
     if (source_)
         source_->stop();
+    if (scanArea_)
+        scanArea_->stopAnimating();
 }
 
 void QQLBXScanViewController::onFrame(const QImage& frame)
@@ -173,6 +221,7 @@ void QQLBXScanViewController::scanResultWithArray(const QList<media::DecodedCode
         Log::info(kTag + QStringLiteral("扫码结果：%1").arg(result.text));
     scanImage_ = results.first().image;
     PromtHelper::sharedInstance().scanQRPromt();
+    Device::current().vibrate();
     showNextVCWithScanResult(results.first());
 }
 
@@ -193,6 +242,8 @@ void QQLBXScanViewController::showNextVCWithScanResult(const media::DecodedCode&
 void QQLBXScanViewController::popAlertMsgWithScanResult(const QString& text)
 {
     paused_ = true;
+    if (scanArea_)
+        scanArea_->stopAnimating();
     auto* alert = new AlertController(QStringLiteral("扫码内容"), text.isEmpty() ? QStringLiteral("识别失败") : text);
     QPointer<QQLBXScanViewController> weak(this);
     alert->addAction({ QStringLiteral("知道了"), AlertAction::Style::Default, [weak] {
@@ -243,6 +294,9 @@ void QQLBXScanViewController::openPhoto()
             picker_->takeAlbum(false);
         return;
     case media::PhotoAccess::DeniedNow:
+    case media::PhotoAccess::LimitedNow:
+        // Only full access counts; an answer given at the system's own
+        // first prompt is not questioned again.
         return;
     case media::PhotoAccess::Limited:
     case media::PhotoAccess::DeniedBefore: {

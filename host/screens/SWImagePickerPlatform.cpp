@@ -33,6 +33,7 @@ public:
         switch (media::photoAccess()) {
         case media::PhotoAccess::Full:
         case media::PhotoAccess::Limited:
+        case media::PhotoAccess::LimitedNow:
             return Access::Authorized;
         default:
             return Access::Denied;

@@ -211,26 +211,31 @@ QCoro::Task<void> TolvanaPaymentFlow::_createPayment()
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!*alive || stopped_)
         co_return;
-    const QJsonValue code = reply.body.value(QStringLiteral("code"));
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    bool texts = true;
-    std::optional<QString> tradeNo, payUrl;
-    if (reply.ok && data.isObject()) {
-        tradeNo = textField(data.toObject(), "trade_no", "tradeNo", &texts);
-        payUrl = textField(data.toObject(), "pay_url", "payUrl", &texts);
-    }
-    if (!reply.ok || !texts) {
-        Log::warn(QStringLiteral("创建Tolvana支付失败: ") + (reply.ok ? QStringLiteral("支付单号或链接不是文本") : reply.error));
+    const auto failed = [this](const QString& why) {
+        Log::warn(QStringLiteral("创建Tolvana支付失败: ") + why);
         state_.status = TolvanaStatus::error;
         state_.message = QStringLiteral("创建支付订单失败，请重试");
         changed();
+    };
+    if (!reply.ok) {
+        failed(reply.error);
         co_return;
     }
+    const QJsonValue code = reply.body.value(QStringLiteral("code"));
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
     if (!(code.isDouble() && code.toDouble() == 0) || !data.isObject()) {
+        // A refusal says why in its message, whatever else its data holds.
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
         state_.status = TolvanaStatus::error;
         state_.message = msg.isEmpty() ? QStringLiteral("创建支付订单失败") : msg;
         changed();
+        co_return;
+    }
+    bool texts = true;
+    const std::optional<QString> tradeNo = textField(data.toObject(), "trade_no", "tradeNo", &texts);
+    const std::optional<QString> payUrl = textField(data.toObject(), "pay_url", "payUrl", &texts);
+    if (!texts) {
+        failed(QStringLiteral("支付单号或链接不是文本"));
         co_return;
     }
     state_.tradeNo = tradeNo;

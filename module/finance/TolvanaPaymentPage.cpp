@@ -4,7 +4,6 @@
 
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
-#include "kit/Toast.h"
 #include "shell/Navigator.h"
 
 #include <QApplication>
@@ -22,6 +21,7 @@ namespace finance {
 namespace {
 
 constexpr qint64 kHandoverMs = 500;
+constexpr qint64 kCopiedNoticeMs = 4000;
 
 QLabel* label(const QString& name, const QString& text, const QString& style, QWidget* parent)
 {
@@ -345,7 +345,7 @@ void TolvanaPaymentPage::_copyPayUrl()
     if (!url)
         return;
     QApplication::clipboard()->setText(*url);
-    kit::showToast(this, QStringLiteral("支付链接已复制"));
+    showSnack(this, QStringLiteral("支付链接已复制"), kCopiedNoticeMs);
 }
 
 void TolvanaPaymentPage::leave()

@@ -6,6 +6,7 @@
 #include "Address.h"
 #include "Product.h"
 #include "api/ApiService.h"
+#include "wallet/utils/DecimalText.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -42,10 +43,15 @@ public:
     bool selectCurrency(const QString& code);
 
     bool hasCurrencyConfig() const { return product && !product->supportedCurrencies.isEmpty(); }
+    // The price of one piece in the selected currency, 0 without a variant.
+    double unitPrice() const;
+    // Each amount is rounded to hundredths once, from the exact decimals the
+    // server wrote: the product amount is the exact unit price times the
+    // quantity, the total the exact product amount plus the exact fee.
     qint64 unitPriceCents() const;
-    qint64 productAmountCents() const { return unitPriceCents() * quantity; }
+    qint64 productAmountCents() const;
     qint64 expressFeeCents() const;
-    qint64 totalCents() const { return productAmountCents() + expressFeeCents(); }
+    qint64 totalCents() const;
     // "USDT 12.50" with currencies, "¥12.50" without.
     QString formatAmount(qint64 cents) const;
     // The chip's balance of a code, "0.00" when none came.
@@ -74,6 +80,10 @@ public:
         QString tradeNo;
     };
     static Created createdOf(const QJsonObject& data);
+
+private:
+    DecimalText::BigInt productAmountUnits() const;
+    DecimalText::BigInt expressFeeUnits() const;
 };
 
 } // namespace shop

@@ -225,6 +225,13 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
         co_return;
     }
     const ConfirmOrder::Created created = ConfirmOrder::createdOf(data->toObject());
+    if (created.orderId.isEmpty()) {
+        // Without an order id the payment step would follow nothing until it
+        // times out; the buyer is told now and may try again.
+        Log::warn(QStringLiteral("【Tolvana下单】回复中没有 orderId"));
+        finance::showSnack(this, QStringLiteral("创建订单失败"), kNoticeMs);
+        co_return;
+    }
     Log::debug(QStringLiteral("【Tolvana下单成功】orderId: ") + created.orderId + QStringLiteral(", USDT: ") + created.amount
                + QStringLiteral(", tradeNo: ") + created.tradeNo);
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);

@@ -17,6 +17,7 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace voiceroom {
 namespace {
@@ -487,12 +488,12 @@ void VoiceRoomPageState::applyStreamStatus(const QJsonObject& p)
 
 QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
 {
-    QPointer<VoiceRoomPageState> self(this);
     const QString uid = json::text(p.value(QStringLiteral("userId")));
     const QString action = json::text(p.value(QStringLiteral("action")));
-    // The notice and the reload come first, so that a later wait cannot hold them.
-    _injectSystemMessage(QStringLiteral("seat_changed"), p);
-    _scheduleSnapshotRefresh();
+    // The seats change first, so the notice and the reload see the room as the
+    // event left it; the user's own audio follow-up is started before them
+    // too, but its waits (the native hang-up, the delays) do not hold them.
+    std::optional<QCoro::Task<void>> followUp;
     if (action == QLatin1String("cleared_on_stop")) {
         QList<VoiceRoomSeat> seats;
         for (const VoiceRoomSeat& seat : _snapshot->seats) {
@@ -502,11 +503,9 @@ QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
         _snapshot = _snapshot->copyWith(seats);
         _applyingSeat = false;
         rebuild();
-        co_return;
-    }
-    if (uid.isEmpty())
-        co_return;
-    if (action == QLatin1String("approved") || action == QLatin1String("invited") || action == QLatin1String("host_rejoined")) {
+    } else if (!uid.isEmpty()
+               && (action == QLatin1String("approved") || action == QLatin1String("invited")
+                   || action == QLatin1String("host_rejoined"))) {
         const bool wasListener = _isListener();
         const qint64 seatIndex = counter(p.value(QStringLiteral("seatIndex"))).value_or(-1);
         const bool seated = std::any_of(_snapshot->seats.begin(), _snapshot->seats.end(),
@@ -526,11 +525,10 @@ QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
             rebuild();
         }
         if (isSelfId(uid) && wasListener && !_isHost() && !_conferenceAudioOn)
-            co_await approvedToSpeak();
-        co_return;
-    }
-    if (action == QLatin1String("left") || action == QLatin1String("kicked") || action == QLatin1String("left_stale")
-        || action == QLatin1String("timeout")) {
+            followUp = approvedToSpeak();
+    } else if (!uid.isEmpty()
+               && (action == QLatin1String("left") || action == QLatin1String("kicked")
+                   || action == QLatin1String("left_stale") || action == QLatin1String("timeout"))) {
         const bool selfRemoved = isSelfId(uid) && _isSpeaker() && !_isHost();
         QList<VoiceRoomSeat> seats = _snapshot->seats;
         const auto removed = seats.removeIf([&](const VoiceRoomSeat& seat) { return seat.userId == uid; });
@@ -539,8 +537,12 @@ QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
             rebuild();
         }
         if (selfRemoved)
-            co_await removedFromSeat(action != QLatin1String("left"));
+            followUp = removedFromSeat(action != QLatin1String("left"));
     }
+    _injectSystemMessage(QStringLiteral("seat_changed"), p);
+    _scheduleSnapshotRefresh();
+    if (followUp)
+        co_await std::move(*followUp);
 }
 
 } // namespace voiceroom

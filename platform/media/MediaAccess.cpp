@@ -14,6 +14,8 @@ PhotoAccess photoAccess()
     const QString value = Config::instance().string(QStringLiteral("media.photoAccess"), QStringLiteral("full"));
     if (value == QLatin1String("limited"))
         return PhotoAccess::Limited;
+    if (value == QLatin1String("limitedNow"))
+        return PhotoAccess::LimitedNow;
     if (value == QLatin1String("denied"))
         return PhotoAccess::DeniedBefore;
     if (value == QLatin1String("deniedNow"))

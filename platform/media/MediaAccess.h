@@ -1,13 +1,14 @@
 #pragma once
 // The device's access rights for the camera and the photo library. There is no
 // permission prompt on this machine: the answers come from the configuration
-// ("media.cameraAccess", "media.photoAccess"), granted unless set otherwise,
-// and tests change them.
+// ("media.cameraAccess", "media.photoAccess": "full", "limited", "limitedNow",
+// "denied", "deniedNow"), granted unless set otherwise, and tests change them.
 namespace media {
 
 enum class PhotoAccess {
     Full,
-    Limited,
+    Limited,      // limited to chosen photos at an earlier request
+    LimitedNow,   // limited at this very request (the system's first prompt)
     DeniedBefore, // refused at an earlier request
     DeniedNow,    // refused at this very request (the system's first prompt)
 };

@@ -180,6 +180,14 @@ void ApplicationWindow::hideEvent(QHideEvent* event)
         (*it)->endAppearanceTransition();
 }
 
+void ApplicationWindow::setSafeAreaInsets(const QMargins& insets)
+{
+    if (insets == safeAreaInsets_)
+        return;
+    safeAreaInsets_ = insets;
+    emit safeAreaInsetsChanged();
+}
+
 void ApplicationWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

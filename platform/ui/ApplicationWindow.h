@@ -2,6 +2,7 @@
 // The phone-sized main window (390 x 844 points): shows one root controller
 // and, above it, the chain of controllers it presents. Main thread only.
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 class ViewController;
@@ -36,10 +37,19 @@ public:
     // The widget that holds the root view and the presented views.
     QWidget* contentView() const;
 
+    // The edges of the window that the system's bars and the screen's cut-outs
+    // cover. This window draws neither, so they are zero unless set (a test
+    // plays a phone with a notch this way).
+    QMargins safeAreaInsets() const { return safeAreaInsets_; }
+    void setSafeAreaInsets(const QMargins& insets);
+
     // The application's status-bar style. Our window draws no status bar; the
     // value is kept for whatever shows one (and for tests).
     static StatusBarStyle statusBarStyle();
     static void setStatusBarStyle(StatusBarStyle style);
+
+signals:
+    void safeAreaInsetsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,4 +77,5 @@ private:
     QPointer<ViewController> root_;
     QList<Presented> presented_;
     bool appeared_ = false;
+    QMargins safeAreaInsets_;
 };

@@ -34,6 +34,18 @@ bool ViewController::isViewLoaded() const
     return !view_.isNull();
 }
 
+QMargins ViewController::safeAreaInsets() const
+{
+    auto* window = view_ ? qobject_cast<ApplicationWindow*>(view_->window()) : nullptr;
+    if (!window || window == view_)
+        return {};
+    const QMargins insets = window->safeAreaInsets();
+    const QRect at(view_->mapTo(window, QPoint(0, 0)), view_->size());
+    return QMargins(qMax(0, insets.left() - at.left()), qMax(0, insets.top() - at.top()),
+                    qMax(0, insets.right() - (window->width() - at.right() - 1)),
+                    qMax(0, insets.bottom() - (window->height() - at.bottom() - 1)));
+}
+
 QWidget* ViewController::loadView()
 {
     auto* w = new QWidget;

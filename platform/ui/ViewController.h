@@ -36,6 +36,9 @@ public:
     // The view, made by loadView() then viewDidLoad() on the first call.
     QWidget* view();
     bool isViewLoaded() const;
+    // The part of its window's safe-area insets that the view lies under; zero
+    // while the view is in no application window.
+    QMargins safeAreaInsets() const;
 
     QString title() const { return title_; }
     void setTitle(const QString& title);

@@ -1,9 +1,8 @@
 #include "touchgate/TouchgatePlugin.h"
 
-#include "os/Config.h"
+#include "os/Device.h"
 #include "veneer/MethodChannel.h"
 
-#include <QSysInfo>
 #include <memory>
 
 void TouchgatePlugin::registerWithRegistrar(veneer::PluginRegistrar* registrar)
@@ -24,6 +23,5 @@ void TouchgatePlugin::handleMethodCall(const veneer::MethodCall& call, veneer::M
 
 QString TouchgatePlugin::systemVersion()
 {
-    const QString configured = Config::instance().string(QStringLiteral("device.systemVersion"));
-    return configured.isEmpty() ? QSysInfo::productVersion() : configured;
+    return Device::current().systemVersion();
 }

@@ -18,7 +18,6 @@ public:
     static void registerWithRegistrar(veneer::PluginRegistrar* registrar);
     void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply result) override;
 
-    // The device's system version, as the platform reports it (configurable as
-    // "device.systemVersion"; empty means the running system's own).
+    // The device's system version, as the platform reports it (Device).
     static QString systemVersion();
 };

@@ -109,11 +109,12 @@ public:
     static void textFieldInputLimit(QLineEdit* textField, int maxLen);
     static void setBorder(QWidget* view, qreal width, const QColor& color, qreal radius);
     static void setCursorToEnd(QLineEdit* input);
-    // The clear glass look exists only on a newer phone system; nothing here.
+    // The system's clear glass look, from system version 26 on (Device);
+    // earlier systems leave the button as it is.
     static void setClearGlassBgnConfig(QAbstractButton* button);
     static void viewRoundCorner(QWidget* view, int corners, const QSizeF& cornerRadii);
     static void roundView(QWidget* view, int corners, const QSizeF& cornerRadii);
-    // The window has no system bars over its content: both insets are 0.
+    // The key window's safe-area insets (0 without one).
     static qreal getSafeAreaInsets_top();
     static qreal getSafeAreaInsets_bottom();
     // Clears the message's highlight-once flag and flashes the view's background.

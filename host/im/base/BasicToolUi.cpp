@@ -4,6 +4,7 @@
 #include "im/base/AppHooks.h"
 #include "im/base/BundleStrings.h"
 #include "im/base/PhotoBrowserViewController.h"
+#include "os/Device.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
@@ -283,7 +284,16 @@ void BasicTool::setCursorToEnd(QLineEdit* input)
 
 void BasicTool::setClearGlassBgnConfig(QAbstractButton* button)
 {
-    Q_UNUSED(button);
+    if (!button || !Device::current().isSystemVersionAtLeast(26))
+        return;
+    // The system's clear glass: a faint white wash behind a thin light rim;
+    // the button keeps its own shape, text and font.
+    const QString glass = QStringLiteral("background: rgba(255, 255, 255, 46); border: 1px solid rgba(255, 255, 255, 120);");
+    const QString sheet = button->styleSheet().trimmed();
+    button->setStyleSheet(sheet.contains(QLatin1Char('{'))
+                              ? sheet + QStringLiteral(" QAbstractButton { %1 }").arg(glass)
+                              : QStringLiteral("QAbstractButton { %1 %2 }").arg(sheet, glass));
+    button->setProperty("clearGlass", true);
 }
 
 void BasicTool::viewRoundCorner(QWidget* view, int corners, const QSizeF& cornerRadii)
@@ -302,12 +312,14 @@ void BasicTool::roundView(QWidget* view, int corners, const QSizeF& cornerRadii)
 
 qreal BasicTool::getSafeAreaInsets_top()
 {
-    return 0;
+    const ApplicationWindow* window = ApplicationWindow::keyWindow();
+    return window ? window->safeAreaInsets().top() : 0;
 }
 
 qreal BasicTool::getSafeAreaInsets_bottom()
 {
-    return 0;
+    const ApplicationWindow* window = ApplicationWindow::keyWindow();
+    return window ? window->safeAreaInsets().bottom() : 0;
 }
 
 void BasicTool::flashBackground(QWidget* view)

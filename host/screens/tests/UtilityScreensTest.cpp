@@ -7,9 +7,11 @@
 #include "screens/SearchSections.h"
 #include "screens/SearchViewController.h"
 #include "screens/SWBadgeView.h"
+#include "screens/ScanAreaView.h"
 #include "screens/ViewControllerFactory.h"
 
 #include "app/ScreenHostServices.h"
+#include "harness/FakeDevice.h"
 #include "harness/TestSupport.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/IMClientHooks.h"
@@ -286,6 +288,7 @@ TEST_F(UtilityScreensTest, SearchResultsOpenChatsOnlyWhereTheTabWould)
 TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
 {
     testsupport::VirtualTime time;
+    testsupport::FakeDevice device;
     ViewControllerFactory::goQRCodeGenerateMyViewController(nav);
     auto* card = qobject_cast<QRCodeGenerateViewController*>(nav->topViewController());
     ASSERT_TRUE(card);
@@ -310,6 +313,7 @@ TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
     time.advance(100);
     ASSERT_TRUE(testsupport::runUntil([&] { return !scanned.isEmpty(); }));
     EXPECT_EQ(scanned, QStringList { QRCodeScheme::kAddUserScheme + "100" });
+    EXPECT_EQ(device.vibrations, 1) << "a read is felt";
     EXPECT_EQ(nav->topViewController(), card) << "the scanner closed itself";
     EXPECT_FALSE(nav->isNavigationBarHidden());
 
@@ -330,6 +334,7 @@ TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
 
 TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
 {
+    testsupport::FakeDevice device;
     Config::instance().set("media.cameraFile", testsupport::home() + "/none.png");
     QImage picked(300, 300, QImage::Format_RGB32);
     picked.fill(Qt::white);
@@ -346,6 +351,7 @@ TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
     ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
     EXPECT_EQ(alert()->alertTitle(), "扫码内容");
     EXPECT_EQ(alert()->message(), "识别失败");
+    EXPECT_EQ(device.vibrations, 0) << "nothing read, nothing felt";
     alert()->triggerAction(0);
     EXPECT_TRUE(scanner->isScanning()) << "知道了 restarts scanning";
 
@@ -353,16 +359,137 @@ TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
     scanner->view()->findChild<QPushButton*>("scan.photo")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !scanned.isEmpty(); }));
     EXPECT_EQ(scanned.first(), QRCodeScheme::kJoinGroupScheme + "300_7");
+    EXPECT_EQ(device.vibrations, 1);
     QRCodeScheme::processQRCodeScanResult(scanned.first(), nav, nav->view(), nav);
     EXPECT_EQ(top(), "GroupQRVeneerViewController");
 
-    // Album refused before: the settings question, no pick.
-    Config::instance().set("media.photoAccess", "denied");
-    QRCodeScheme::gotoQrCodeScan(nav, {});
-    qobject_cast<QQLBXScanViewController*>(nav->topViewController())->openPhoto();
-    ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), "没有相册权限，是否前往设置");
+    // Only full access picks. Refused or limited earlier: the settings
+    // question; refused or limited at the system's first prompt: nothing more.
+    const struct {
+        const char* access;
+        bool picks;
+        bool asks;
+    } cases[] = {
+        { "full", true, false },     { "denied", false, true },     { "limited", false, true },
+        { "deniedNow", false, false }, { "limitedNow", false, false },
+    };
+    for (const auto& c : cases) {
+        Config::instance().set("media.photoAccess", c.access);
+        int picks = 0;
+        ScreenHostServices::setPickerFactory([&](ViewController*, ImagePickerDelegate*, bool) {
+            ++picks;
+            return std::unique_ptr<ImagePicker>();
+        });
+        QRCodeScheme::gotoQrCodeScan(nav, {});
+        auto* again = qobject_cast<QQLBXScanViewController*>(nav->topViewController());
+        ASSERT_TRUE(again) << c.access;
+        again->openPhoto();
+        EXPECT_EQ(picks, c.picks ? 1 : 0) << c.access;
+        EXPECT_EQ(alert() != nullptr, c.asks) << c.access;
+        if (alert()) {
+            EXPECT_EQ(alert()->message(), "没有相册权限，是否前往设置") << c.access;
+            alert()->triggerAction(0);
+            testsupport::drainEvents();
+        }
+        nav->popViewController(false);
+        testsupport::drainEvents();
+    }
     Config::instance().set("media.photoAccess", "full");
+}
+
+TEST_F(UtilityScreensTest, ScannerBarsFollowTheSafeAreaAndTheAreaSweepsWhileScanning)
+{
+    testsupport::VirtualTime time;
+    testsupport::FakeDevice device;
+    Config::instance().set("media.cameraFile", testsupport::home() + "/none.png");
+    window.makeKeyAndVisible();
+    const auto titleTop = [](QQLBXScanViewController* s) {
+        return s->view()->findChild<QWidget*>("scan.titleItems")->geometry().top();
+    };
+
+    // Made before it is shown anywhere: no safe area is known, the notch's 47.
+    QQLBXScanViewController unshown(false);
+    EXPECT_EQ(titleTop(&unshown), QQLBXScanViewController::kTitleTopFallback);
+    EXPECT_FALSE(unshown.hidesBottomBarWhenPushed()) << "the opener's bottom-bar setting is applied";
+
+    QRCodeScheme::gotoQrCodeScan(nav, {});
+    auto* scanner = qobject_cast<QQLBXScanViewController*>(nav->topViewController());
+    ASSERT_TRUE(scanner);
+    EXPECT_TRUE(scanner->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(testsupport::runUntil([&] { return scanner->isScanning(); }));
+    EXPECT_EQ(titleTop(scanner), 0) << "once shown, at the view's own inset: none on this window";
+    auto* bottom = scanner->view()->findChild<QWidget*>("scan.bottomItems");
+    EXPECT_EQ(bottom->geometry().bottom() + 1, scanner->view()->height());
+    EXPECT_EQ(bottom->height(), 189);
+
+    // A phone with a notch and a home indicator.
+    window.setSafeAreaInsets(QMargins(0, 59, 0, 34));
+    EXPECT_EQ(titleTop(scanner), 59);
+    EXPECT_EQ(bottom->geometry().bottom() + 1, scanner->view()->height() - 34);
+    window.setSafeAreaInsets(QMargins(0, 0, 0, 34));
+    EXPECT_EQ(titleTop(scanner), 59) << "an inset of 0 does not move the bar";
+    window.setSafeAreaInsets(QMargins(0, 59, 0, 34));
+    QQLBXScanViewController onNotch;
+    EXPECT_EQ(titleTop(&onNotch), 59) << "the window's inset wins over the fallback";
+
+    // The scan area sweeps while the camera scans, and rests while the
+    // own card covers the scanner.
+    auto* area = scanner->view()->findChild<ScanAreaView*>("scan.area");
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->isAnimating());
+    EXPECT_EQ(ScanAreaView::scanRect(QSize(390, 844)), QRect(0, 167, 390, 390)) << "centre 60 above the middle";
+    EXPECT_EQ(ScanAreaView::scanRect(QSize(320, 480)), QRect(0, 240 - 40 - 160, 320, 320)) << "40 on a short screen";
+    const qreal before = area->sweep();
+    time.advance(ScanAreaView::kSweepMs / 4);
+    EXPECT_NEAR(area->sweep() - before, 0.25, 0.02);
+    testsupport::screenshot(window.contentView(), "qr-scanner-notch");
+    scanner->view()->findChild<QPushButton*>("scan.myQR")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return top() == "qrCard"; }));
+    EXPECT_FALSE(area->isAnimating());
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return scanner->isScanning(); }));
+    EXPECT_TRUE(area->isAnimating());
+
+    // No camera access: no scanning and nothing drawn over the dark preview.
+    nav->popViewController(false);
+    testsupport::drainEvents();
+    Config::instance().set("media.cameraAccess", false);
+    QRCodeScheme::gotoQrCodeScan(nav, {});
+    auto* refused = qobject_cast<QQLBXScanViewController*>(nav->topViewController());
+    testsupport::drainEvents();
+    EXPECT_FALSE(refused->isScanning());
+    EXPECT_FALSE(refused->view()->findChild<ScanAreaView*>("scan.area")->isAnimating());
+    Config::instance().set("media.cameraAccess", true);
+    window.setSafeAreaInsets({});
+}
+
+TEST_F(UtilityScreensTest, ScannerButtonsTakeTheGlassFromSystem26On)
+{
+    const struct {
+        const char* version;
+        bool glass;
+    } cases[] = { { "18.0", false }, { "25.9", false }, { "26.0", true }, { "26.1.2", true } };
+    for (const auto& c : cases) {
+        testsupport::FakeDevice device(c.version);
+        auto* scanner = new QQLBXScanViewController;
+        for (const char* name : { "scan.back", "scan.more", "scan.myQR", "scan.photo" }) {
+            auto* button = scanner->view()->findChild<QPushButton*>(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_EQ(button->property("clearGlass").toBool(), c.glass) << c.version << " " << name;
+            EXPECT_EQ(button->styleSheet().contains("rgba(255, 255, 255, 26)"), !c.glass)
+                << c.version << " " << name << ": the 10% white only before 26";
+        }
+        auto* torch = scanner->view()->findChild<QPushButton*>("scan.flash");
+        EXPECT_FALSE(torch->property("clearGlass").toBool()) << c.version;
+        if (!c.glass) {
+            delete scanner;
+            continue;
+        }
+        nav->pushViewController(scanner, false); // the stack owns it from here
+        testsupport::screenshot(window.contentView(), "qr-scanner-glass");
+        nav->popViewController(false);
+        testsupport::drainEvents();
+    }
 }
 
 TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)

@@ -3,6 +3,8 @@
 #include "finance/PaymentSuccessPage.h"
 #include "finance/TolvanaPaymentPage.h"
 
+#include "ui/Toast.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -148,6 +150,22 @@ TEST(PaymentStep, TimeOutThenPayAgainWithoutPayingTwice)
     EXPECT_TRUE(run.find<QWidget>("payment.link")->isVisible());
     FinanceScreen::tap(run.find<QWidget>("payment.link"));
     EXPECT_EQ(QApplication::clipboard()->text(), *run.state().payUrl);
+    // The copy is confirmed by a snack bar that stays four seconds.
+    const int queriesBefore = run.server.requestCount(FakeFinance::kShopQuery);
+    const auto notice = [&] {
+        for (::Toast* toast : run.window.findChildren<::Toast*>())
+            if (toast->isShowing())
+                return toast->text();
+        return QString();
+    };
+    EXPECT_EQ(notice(), QStringLiteral("支付链接已复制"));
+    testsupport::screenshot(&run.window, QStringLiteral("finance-payment-link-copied"));
+    run.time.advance(3900);
+    EXPECT_EQ(notice(), QStringLiteral("支付链接已复制"));
+    run.time.advance(200);
+    EXPECT_EQ(notice(), QString());
+    // The polls those four seconds started have answered.
+    run.until([&] { return run.server.requestCount(FakeFinance::kShopQuery) == queriesBefore + 2 && !run.state().querying; });
     run.tick();
     EXPECT_EQ(run.server.requests().last().query.queryItemValue("tradeNo"), *run.state().tradeNo);
 
@@ -173,6 +191,7 @@ TEST(PaymentStep, CreateFailuresShowTheirMessages)
     const QList<Case> cases {
         { "refused with a message", 200, R"({"code":409,"msg":"订单已关闭"})", "订单已关闭" },
         { "refused without one", 200, R"({"code":1})", "创建支付订单失败" },
+        { "refused, its trade number no text", 200, R"({"code":409,"msg":"订单已关闭","data":{"trade_no":12}})", "订单已关闭" },
         { "trade number not a text", 200, R"({"code":0,"data":{"trade_no":12,"status":"PENDING"}})", "创建支付订单失败，请重试" },
         { "server error", 500, "{}", "创建支付订单失败，请重试" },
     };

@@ -158,4 +158,16 @@ TEST(ConfirmOrderPage, WithoutAnAddressOrWhenTheShopRefuses)
     EXPECT_EQ(sold.toastText(), QStringLiteral("库存不足"));
     EXPECT_EQ(sold.root->top(), sold.page) << "the buyer may pay again";
     EXPECT_TRUE(sold.find<QPushButton>("confirm.pay")->isEnabled());
+
+    // Accepted, but without an order id: there is nothing to pay, and the buyer is told so.
+    ConfirmRun noId;
+    noId.openPage(noId.addAddress());
+    noId.waitLoaded();
+    noId.server.route("POST", "/payment/tolvana/order", [](const fakehttp::Request&) {
+        return fakehttp::Response::json(R"({"code":0,"msg":"ok","data":{"usdtAmount":10.3,"tradeNo":"T1"}})");
+    });
+    ShopScreen::tap(noId.find<QPushButton>("confirm.pay"));
+    ASSERT_TRUE(noId.until([&] { return noId.server.requestCount("/payment/tolvana/order") == 1 && !noId.page->state().submitting; }));
+    EXPECT_EQ(noId.toastText(), QStringLiteral("创建订单失败"));
+    EXPECT_EQ(noId.root->top(), noId.page) << "no payment step for an order that has no id";
 }

@@ -87,6 +87,36 @@ TEST(ConfirmOrder, AmountsFollowTheCurrencyButNotTheFee)
     EXPECT_EQ(plain.orderRequest("1").currency, QStringLiteral("USDT"));
 }
 
+TEST(ConfirmOrder, AmountsMultiplyTheExactPriceAndRoundOnce)
+{
+    const struct {
+        const char* price;
+        int quantity;
+        const char* fee;
+        const char* unit;
+        const char* product;
+        const char* total;
+    } cases[] = {
+        { "1.994", 5, "0", "¥1.99", "¥9.97", "¥9.97" },
+        { "0.333", 3, "0", "¥0.33", "¥1.00", "¥1.00" },
+        { "0.125", 2, "0", "¥0.13", "¥0.25", "¥0.25" },
+        { "0.125", 1, "0", "¥0.13", "¥0.13", "¥0.13" }, // halves go away from zero
+        { "1.993", 5, "0.005", "¥1.99", "¥9.97", "¥9.97" }, // 9.965 + 0.005, rounded once
+        { "199.9", 3, "10.1", "¥199.90", "¥599.70", "¥609.80" },
+        { "0.1", 3, "\"6\"", "¥0.10", "¥0.30", "¥6.30" }, // a fee sent as text
+    };
+    for (const auto& c : cases) {
+        ConfirmOrder order("P1", "S1", "A1", c.quantity);
+        order.applyProduct(json(QStringLiteral(R"({"id":"P1","productSpecsList":[{"id":"S1","status":1,"price":%1}]})")
+                                    .arg(QLatin1String(c.price)).toUtf8().constData()));
+        order.prepareData = json(QStringLiteral(R"({"expressFee":%1})").arg(QLatin1String(c.fee)).toUtf8().constData());
+        const std::string what = std::string(c.price) + " x " + std::to_string(c.quantity) + " + " + c.fee;
+        EXPECT_EQ(order.formatAmount(order.unitPriceCents()).toStdString(), c.unit) << what;
+        EXPECT_EQ(order.formatAmount(order.productAmountCents()).toStdString(), c.product) << what;
+        EXPECT_EQ(order.formatAmount(order.totalCents()).toStdString(), c.total) << what;
+    }
+}
+
 TEST(ConfirmOrder, RequestBodiesCarryOnlyTheRegionIdsTheAddressHas)
 {
     ConfirmOrder order("P1", "S1", "A1", 2);

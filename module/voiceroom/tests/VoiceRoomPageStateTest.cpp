@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 using namespace voiceroom;
@@ -131,6 +132,49 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
     EXPECT_TRUE(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings/r1/stream/stop")).isEmpty());
     EXPECT_EQ(host->native.count(QStringLiteral("endConferenceForAll")), 0);
     EXPECT_EQ(host->native.count(QStringLiteral("closeVoiceRoom")), 1);
+}
+
+TEST_F(VoiceRoom, SeatChangesLandBeforeTheirNoticeAndReload)
+{
+    server.room(QStringLiteral("r1")).seats.append(fakemeeting::FakeMeetingServer::seat(4, QStringLiteral("carl"), QStringLiteral("CARL")));
+    auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"));
+    VoiceRoomPageState& page = *ann->page;
+    // The room announces the listener's own arrival first.
+    ASSERT_TRUE(runUntil([&] { return notices(*ann).contains(QStringLiteral("Ann 进入了房间")); }));
+    // What the page shows at each step, in order: the user's own messages, and
+    // each new notice with whether the seat it speaks of was there at that time.
+    QStringList steps;
+    qint64 lastNotice = page._systemNotices.last().id;
+    QString seatOf;
+    QObject::connect(&page, &VoiceRoomPageState::message, [&](const QString& text) { steps.append(text); });
+    QObject::connect(&page, &VoiceRoomPageState::changed, [&] {
+        if (page._systemNotices.isEmpty() || page._systemNotices.last().id == lastNotice)
+            return;
+        lastNotice = page._systemNotices.last().id;
+        const bool seated = std::any_of(page._snapshot->seats.begin(), page._snapshot->seats.end(),
+                                        [&](const VoiceRoomSeat& seat) { return seat.userId == seatOf; });
+        steps.append(page._systemNotices.last().content + (seated ? QStringLiteral(" [seated]") : QStringLiteral(" [not seated]")));
+    });
+    // One event: what it shows, then the reload it asks for.
+    const auto push = [&](const QString& uid, const QString& action, int seatIndex, const QStringList& expected) {
+        seatOf = uid;
+        steps.clear();
+        const int loads = snapshotLoads();
+        server.push(QStringLiteral("r1"), QStringLiteral("seat_changed"),
+                    QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("nickname"), uid.toUpper()},
+                                {QStringLiteral("action"), action}, {QStringLiteral("seatIndex"), seatIndex}});
+        EXPECT_TRUE(runUntil([&] { return steps.size() >= expected.size(); })) << action.toStdString();
+        EXPECT_EQ(steps.mid(0, expected.size()).join(QStringLiteral(" | ")).toStdString(),
+                  expected.join(QStringLiteral(" | ")).toStdString())
+            << action.toStdString();
+        EXPECT_TRUE(time.runUntil([&] { return snapshotLoads() > loads && !page._snapshotLoading; })) << action.toStdString();
+    };
+
+    push(QStringLiteral("bob"), QStringLiteral("approved"), 3, {QStringLiteral("BOB 上麦了 [seated]")});
+    push(QStringLiteral("ann"), QStringLiteral("approved"), 2,
+         {QStringLiteral("主持人已同意，正在连接音频..."), QStringLiteral("ANN 上麦了 [seated]")});
+    server.room(QStringLiteral("r1")).seats.removeLast();
+    push(QStringLiteral("carl"), QStringLiteral("left"), 4, {QStringLiteral("CARL 下麦了 [not seated]")});
 }
 
 TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
