@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/IMClientManagerBridge.h"
+#include "app/LanguageManager.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
@@ -22,6 +23,7 @@
 #include "os/LocalNotifications.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
 
@@ -120,6 +122,22 @@ void AppDelegate::bootstrapMainWindow(ApplicationWindow* window)
     window_ = window;
     showVeneerLaunchPage();
     window->makeKeyAndVisible();
+    tellOfDamagedDefaults();
+}
+
+void AppDelegate::tellOfDamagedDefaults()
+{
+    // Settings that could not be read make this start a first launch: the
+    // user is told why, and where the old file was kept.
+    const QString kept = UserDefaults::standard().damagedCopyPath();
+    if (kept.isEmpty() || !window_ || !window_->rootViewController())
+        return;
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    auto* alert = new AlertController(texts.localizedString(QStringLiteral("defaults_damaged_title")),
+                                      texts.localizedString(QStringLiteral("defaults_damaged")).arg(kept));
+    alert->setObjectName(QStringLiteral("defaultsDamagedAlert"));
+    alert->addAction({ texts.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Default, {} });
+    window_->rootViewController()->presentViewController(alert, true);
 }
 
 void AppDelegate::showVeneerLaunchPage()

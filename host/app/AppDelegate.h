@@ -73,6 +73,9 @@ public:
     static DispatchQueue& imStartQueue();
 
 private:
+    // An alert over the launch screen when the settings file could not be read.
+    void tellOfDamagedDefaults();
+
     std::shared_ptr<IMClientBridge> im_;
     QPointer<ApplicationWindow> window_;
     QPointer<ViewController> mainViewController_;

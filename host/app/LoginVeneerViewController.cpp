@@ -4,12 +4,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
+#include "app/LanguageManager.h"
 #include "app/VeneerPreferences.h"
 
 #include "im/base/UserEntity.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 
 #include <QPointer>
@@ -52,8 +54,12 @@ void LoginVeneerViewController::buildMethodTable()
     methods_.add(QStringLiteral("onLoginSuccess"), [this](Args args, MethodReply& reply) {
         const QString email = args.value(QStringLiteral("email")).toString();
         Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
-        handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
-                           args.value(QStringLiteral("refreshToken")).toString());
+        if (!handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
+                                args.value(QStringLiteral("refreshToken")).toString())) {
+            reply.error(QString::fromLatin1(kSecureStoreFailedCode),
+                        QStringLiteral("the login's tokens could not be stored in the keychain"));
+            return;
+        }
         reply.success(true);
     });
     VeneerPreferences::serve(methods_, kTag);
@@ -69,10 +75,21 @@ void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodR
         reply.notImplemented();
 }
 
-void LoginVeneerViewController::handleLoginSuccess(const QString& email, const QString& token,
+bool LoginVeneerViewController::handleLoginSuccess(const QString& email, const QString& token,
                                                    const QString& refreshToken)
 {
-    EmailLoginAPIManager::sharedInstance().setTokens(token, refreshToken);
+    if (!EmailLoginAPIManager::sharedInstance().setTokens(token, refreshToken)) {
+        // Going on would end in "token expired" at every start: the keychain
+        // is what has to be fixed, and the user is told so here.
+        Log::error(kTag + QStringLiteral("登录凭据无法写入安全存储，登录未完成"));
+        const LanguageManager& texts = LanguageManager::sharedManager();
+        auto* alert = new AlertController(texts.localizedString(QStringLiteral("login_secure_store_failed_title")),
+                                          texts.localizedString(QStringLiteral("login_secure_store_failed")));
+        alert->setObjectName(QStringLiteral("secureStoreFailedAlert"));
+        alert->addAction({ texts.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Default, {} });
+        presentViewController(alert, true);
+        return false;
+    }
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setString(QString::fromLatin1(kSavedEmailKey), email);
     defaults.synchronize();
@@ -89,4 +106,5 @@ void LoginVeneerViewController::handleLoginSuccess(const QString& email, const Q
 
     if (onLoginSuccess)
         onLoginSuccess(email, token, refreshToken);
+    return true;
 }

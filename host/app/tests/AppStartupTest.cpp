@@ -20,7 +20,9 @@
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
 #include "os/Reachability.h"
+#include "os/Paths.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
 #include <QJsonDocument>
@@ -84,6 +86,26 @@ protected:
 };
 
 } // namespace
+
+TEST_F(AppStartupTest, UnreadableSettingsAreKeptAsideAndTheUserIsTold)
+{
+    // A home whose settings file was damaged while the app was not running.
+    const QString home = testsupport::home() + QStringLiteral("/damaged-settings");
+    qputenv("TOLVANA_HOME", home.toUtf8());
+    const QString file = Paths::preferences() + QStringLiteral("/standard.defaults");
+    ASSERT_TRUE(testsupport::writeFile(file, "TUDF\x01garbled"));
+
+    start(std::make_shared<FakeIMBridge>());
+    ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window));
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    EXPECT_EQ(alert->objectName(), "defaultsDamagedAlert");
+    EXPECT_EQ(alert->alertTitle(), "设置已重置");
+    const QString kept = UserDefaults::standard().damagedCopyPath();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
+    EXPECT_EQ(testsupport::readFile(kept), "TUDF\x01garbled") << "the damaged file is kept as it was";
+}
 
 TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)
 {

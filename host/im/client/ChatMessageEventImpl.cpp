@@ -12,8 +12,10 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/FriendsReqProvider.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/MessageHelper.h"
 #include "im/store/MsgBodyRoot.h"
+#include "im/store/MyDataBase.h"
 #include "im/store/RealTimeVoiceMessageHelper.h"
 #include "im/store/TMessageHelper.h"
 #include "im/store/VoipRecordMeta.h"
@@ -48,6 +50,23 @@ bool isServerNotice(int typeu)
         return false;
     }
 }
+}
+
+void ChatMessageEventImpl::onRecieveMessageToKeep(
+    const QString& fp, const QString& userId, const QString& content, int typeu, std::function<void(bool)> kept)
+{
+    MessagesProvider::StoreBatch batch;
+    batch.whenStored([fp, kept = std::move(kept)](bool stored) {
+        if (!stored)
+            MyDataBase::markFailed(QStringLiteral("the received message %1 could not be stored").arg(fp));
+        kept(stored);
+    });
+    onRecieveMessage(fp, userId, content, typeu);
+}
+
+bool ChatMessageEventImpl::canKeepMessages() const
+{
+    return !MyDataBase::isFailed();
 }
 
 void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& userId, const QString& content, int typeu)

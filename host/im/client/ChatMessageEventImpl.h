@@ -13,6 +13,12 @@ public:
     void onRecieveMessage(
         const QString& fingerPrint, const QString& userId, const QString& content, int typeu) override;
     void onErrorResponse(int errorCode, const QString& errorMsg) override;
+    // The messages a packet puts are stored together; a packet whose messages
+    // could not be stored leaves the store failed, so that nothing more is
+    // taken in (and acknowledged) that would not be kept.
+    void onRecieveMessageToKeep(const QString& fingerPrint, const QString& userId, const QString& content, int typeu,
+        std::function<void(bool kept)> kept) override;
+    bool canKeepMessages() const override;
 
     static void processFriendChatMessage(
         const QString& fp, const QString& userid, const QString& msg, const std::shared_ptr<UserEntity>& ree);

@@ -9,6 +9,13 @@
 // nobody waits for are queued with write/writeBatch and run in order before
 // any later statement. Blocks must not use the queue again. The file is kept
 // in write-ahead-log mode with NORMAL sync. Safe to call from any thread.
+//
+// A file found damaged when the queue opens it is renamed aside (never
+// deleted) and a fresh file takes its place. A store that later fails a write
+// and then fails its check, or cannot keep a received message, is marked
+// failed for the rest of the process: messaging stops (nothing is received,
+// acknowledged or sent) until the app starts again. Both are told to the
+// state observer.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -40,6 +47,21 @@ public:
     static void write(std::function<bool(SqliteConnection&)> write, std::function<void(bool)> done = {});
     static void writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done = {});
     static void waitForWrites();
+
+    // What happened to the store, for the user to be told.
+    struct StoreEvent {
+        enum class Kind { DamagedFileKeptAside, Failed };
+        Kind kind;
+        QString detail; // where the damaged file was kept, or why the store failed
+    };
+    using StoreObserver = std::function<void(const StoreEvent&)>;
+    // Called on the main queue with every event, those before it was set included.
+    static void setStoreObserver(StoreObserver observer);
+    // Whether the store of the documents folder in use has failed.
+    static bool isFailed();
+    static void markFailed(const QString& why);
+    // Where the damaged file of the documents folder in use was kept; empty when none was.
+    static QString damagedFileKeptAs();
 
     static bool createTable(const QString& sql);
     static bool dropTable(const QString& sql);
