@@ -125,19 +125,43 @@ void AppDelegate::bootstrapMainWindow(ApplicationWindow* window)
     tellOfDamagedDefaults();
 }
 
+void AppDelegate::presentNotice(ViewController* over, const QString& name, const QString& titleKey,
+                                const QString& text)
+{
+    if (!over)
+        return;
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    auto* alert = new AlertController(texts.localizedString(titleKey), text);
+    alert->setObjectName(name);
+    alert->addAction({ texts.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Default, {} });
+    over->presentViewController(alert, true);
+}
+
 void AppDelegate::tellOfDamagedDefaults()
 {
     // Settings that could not be read make this start a first launch: the
     // user is told why, and where the old file was kept.
     const QString kept = UserDefaults::standard().damagedCopyPath();
-    if (kept.isEmpty() || !window_ || !window_->rootViewController())
+    if (kept.isEmpty() || !window_)
+        return;
+    presentNotice(window_->rootViewController(), QStringLiteral("defaultsDamagedAlert"),
+                  QStringLiteral("defaults_damaged_title"),
+                  LanguageManager::sharedManager().localizedString(QStringLiteral("defaults_damaged")).arg(kept));
+}
+
+void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
+{
+    if (!window_)
         return;
     const LanguageManager& texts = LanguageManager::sharedManager();
-    auto* alert = new AlertController(texts.localizedString(QStringLiteral("defaults_damaged_title")),
-                                      texts.localizedString(QStringLiteral("defaults_damaged")).arg(kept));
-    alert->setObjectName(QStringLiteral("defaultsDamagedAlert"));
-    alert->addAction({ texts.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Default, {} });
-    window_->rootViewController()->presentViewController(alert, true);
+    if (event.kind == MyDataBase::StoreEvent::Kind::DamagedFileKeptAside)
+        presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreDamagedAlert"),
+                      QStringLiteral("message_store_damaged_title"),
+                      texts.localizedString(QStringLiteral("message_store_damaged")).arg(event.detail));
+    else
+        presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreFailedAlert"),
+                      QStringLiteral("message_store_failed_title"),
+                      texts.localizedString(QStringLiteral("message_store_failed")));
 }
 
 void AppDelegate::showVeneerLaunchPage()
@@ -210,6 +234,13 @@ void AppDelegate::switchToMainViewController()
         mainViewController_ = new MainTabsViewController(im_);
     if (window_)
         window_->setRootViewController(mainViewController_);
+    // What became of the message store is told over the main tabs: an alert
+    // over the waiting screen would go with it. Earlier news waits until now.
+    QPointer<AppDelegate> weak(this);
+    MyDataBase::setStoreObserver([weak](const MyDataBase::StoreEvent& event) {
+        if (weak)
+            weak->tellOfStoreEvent(event);
+    });
 }
 
 void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completion)

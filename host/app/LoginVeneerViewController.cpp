@@ -11,7 +11,6 @@
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
-#include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 
 #include <QPointer>
@@ -82,12 +81,9 @@ bool LoginVeneerViewController::handleLoginSuccess(const QString& email, const Q
         // Going on would end in "token expired" at every start: the keychain
         // is what has to be fixed, and the user is told so here.
         Log::error(kTag + QStringLiteral("登录凭据无法写入安全存储，登录未完成"));
-        const LanguageManager& texts = LanguageManager::sharedManager();
-        auto* alert = new AlertController(texts.localizedString(QStringLiteral("login_secure_store_failed_title")),
-                                          texts.localizedString(QStringLiteral("login_secure_store_failed")));
-        alert->setObjectName(QStringLiteral("secureStoreFailedAlert"));
-        alert->addAction({ texts.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Default, {} });
-        presentViewController(alert, true);
+        AppDelegate::presentNotice(
+            this, QStringLiteral("secureStoreFailedAlert"), QStringLiteral("login_secure_store_failed_title"),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("login_secure_store_failed")));
         return false;
     }
     UserDefaults& defaults = UserDefaults::standard();

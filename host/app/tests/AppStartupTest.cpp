@@ -14,6 +14,7 @@
 #include "im/core/ClientCoreSDK.h"
 #include "im/rest/HttpRestHelper.h"
 #include "im/rest/HttpServiceFactory.h"
+#include "im/store/MyDataBase.h"
 #include "im/core/ConfigEntity.h"
 #include "imserver/FakeImServer.h"
 #include "os/DispatchQueue.h"
@@ -25,6 +26,7 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QSemaphore>
 #include <QJsonObject>
@@ -105,6 +107,29 @@ TEST_F(AppStartupTest, UnreadableSettingsAreKeptAsideAndTheUserIsTold)
     ASSERT_FALSE(kept.isEmpty());
     EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
     EXPECT_EQ(testsupport::readFile(kept), "TUDF\x01garbled") << "the damaged file is kept as it was";
+}
+
+TEST_F(AppStartupTest, ADamagedMessageStoreIsToldOverTheMainTabs)
+{
+    // A message store garbled while the app was not running.
+    const QString home = testsupport::home() + QStringLiteral("/damaged-store");
+    qputenv("TOLVANA_HOME", home.toUtf8());
+    const QString file = QDir(Paths::documents()).filePath(QString::fromLatin1(MyDataBase::DB_FILE_NAME));
+    const QByteArray garbled = QByteArray(4096, '\x5a');
+    ASSERT_TRUE(testsupport::writeFile(file, garbled));
+
+    start(std::make_shared<FakeIMBridge>());
+    app->initIMAndSwitchToMain();
+    ASSERT_TRUE(reachesMainTabs());
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    EXPECT_EQ(alert->objectName(), "messageStoreDamagedAlert");
+    EXPECT_EQ(alert->alertTitle(), "聊天记录已损坏");
+    const QString kept = MyDataBase::damagedFileKeptAs();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
+    EXPECT_EQ(testsupport::readFile(kept), garbled) << "the damaged file is kept as it was";
+    MyDataBase::setStoreObserver({});
 }
 
 TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)

@@ -91,7 +91,7 @@ void ChatSendFlow::send(Request request, Completion completion)
     // A message the store cannot keep would be lost from this side of the
     // chat: nothing is sent until the app starts again.
     if (MyDataBase::isFailed()) {
-        ui.showToastError(ui.localizedString(QStringLiteral("message_store_failed")));
+        ui.showToastError(ui.localizedString(QStringLiteral("message_store_failed_send")));
         return;
     }
     QString displayName;

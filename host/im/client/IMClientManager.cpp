@@ -3,7 +3,6 @@
 #include "im/base/IMClientHooks.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/ChatMessageEventImpl.h"
-#include "im/client/IMClientUi.h"
 #include "im/client/MessageQoSEventImpl.h"
 #include "im/client/MessageRevokingManager.h"
 #include "im/core/AutoReLoginDaemon.h"
@@ -18,7 +17,6 @@
 #include "im/providers/GroupsProvider.h"
 #include "im/providers/IMProviders.h"
 #include "im/store/CVXMessage.h"
-#include "im/store/MyDataBase.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -30,19 +28,6 @@
 namespace {
 constexpr int kReLoginIntervalMs = 2000;
 constexpr int kMaxReLoginIntervalMs = 60000;
-
-// The user learns what became of the message store: a damaged file kept
-// aside at start, or a store that keeps nothing more and stopped messaging.
-void tellOfStoreEvent(const MyDataBase::StoreEvent& event)
-{
-    IMClientUi& ui = IMClientUi::current();
-    const bool keptAside = event.kind == MyDataBase::StoreEvent::Kind::DamagedFileKeptAside;
-    const QString content = keptAside ? ui.localizedString(QStringLiteral("message_store_damaged")).arg(event.detail)
-                                      : ui.localizedString(QStringLiteral("message_store_failed"));
-    ui.showAlert(ui.localizedString(keptAside ? QStringLiteral("message_store_damaged_title")
-                                              : QStringLiteral("message_store_failed_title")),
-        content, ui.localizedString(QStringLiteral("general_confirm_btn")));
-}
 }
 
 IMClientManager& IMClientManager::sharedInstance()
@@ -104,7 +89,6 @@ void IMClientManager::initQuorvalink()
         const auto user = IMClientManager::sharedInstance().localUserInfo();
         return user ? user->user_uid() : QString();
     });
-    MyDataBase::setStoreObserver(tellOfStoreEvent);
     if (!reachabilityToken_) {
         reachabilityToken_ = NotificationCenter::defaultCenter().addObserver(
             Reachability::kChangedNotification, nullptr,

@@ -51,7 +51,15 @@ protected:
         MessagingFixture::SetUp();
         // A home of its own: the store's file is checked when it is first opened.
         qputenv("TOLVANA_HOME", (testsupport::home() + QStringLiteral("/store")).toUtf8());
+        MyDataBase::setStoreObserver([this](const MyDataBase::StoreEvent& event) { events << event; });
     }
+    void TearDown() override
+    {
+        MessagingFixture::TearDown();
+        MyDataBase::setStoreObserver({});
+    }
+
+    QList<MyDataBase::StoreEvent> events;
 
     // A friend's message from the server, which keeps it until it is acknowledged.
     QString receive(const QString& text)
@@ -71,8 +79,10 @@ protected:
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_TRUE(kept.startsWith(storePath() + QStringLiteral(".damaged-"))) << kept.toStdString();
         EXPECT_EQ(testsupport::readFile(kept), damaged) << "the damaged file is kept, byte for byte";
-        ASSERT_TRUE(testsupport::runUntil([&] { return !ui.alerts.isEmpty(); }));
-        EXPECT_EQ(ui.alerts, QStringList { "message_store_damaged_title|message_store_damaged" });
+        ASSERT_TRUE(testsupport::runUntil([&] { return !events.isEmpty(); }));
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events[0].kind, MyDataBase::StoreEvent::Kind::DamagedFileKeptAside);
+        EXPECT_EQ(events[0].detail, kept);
         EXPECT_FALSE(MyDataBase::isFailed());
 
         const QString fp = receive("after the damage");
@@ -103,7 +113,7 @@ TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAckn
     const QString first = receive("kept");
     ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, first); }));
     EXPECT_EQ(storedCount(kFriend), 1);
-    EXPECT_TRUE(ui.alerts.isEmpty());
+    EXPECT_TRUE(events.isEmpty());
 
     // From now on the file refuses every new message row.
     {
@@ -114,8 +124,9 @@ TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAckn
     }
     const QString lost = receive("not kept");
     ASSERT_TRUE(testsupport::runUntil([&] { return MyDataBase::isFailed(); }));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !ui.alerts.isEmpty(); }));
-    EXPECT_EQ(ui.alerts, QStringList { "message_store_failed_title|message_store_failed" });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !events.isEmpty(); }));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, MyDataBase::StoreEvent::Kind::Failed);
     settle();
     EXPECT_FALSE(acknowledged(*server, kMe, lost)) << "a message that was not stored is never acknowledged";
 
@@ -133,7 +144,7 @@ TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAckn
     MessageSender::sendPlainTextMessageAsync(
         kFriend, "not sent", std::nullopt, [&](const QVariant&, const QVariant&) { completed = true; });
     settle();
-    EXPECT_TRUE(ui.toasts.contains("error:message_store_failed")) << ui.toasts.join('|').toStdString();
+    EXPECT_TRUE(ui.toasts.contains("error:message_store_failed_send")) << ui.toasts.join('|').toStdString();
     EXPECT_EQ(server->countOfType(2), sentBefore) << "nothing is sent that could not be kept";
     EXPECT_FALSE(completed);
     EXPECT_EQ(storedCount(kFriend), 1) << "what was stored stays";
