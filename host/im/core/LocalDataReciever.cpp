@@ -234,6 +234,11 @@ void LocalDataReciever::fireConnectedToServer()
 
 void LocalDataReciever::fireDisconnectedToServer()
 {
+    // Packets still waiting to be kept are answered, if ever, on a later link;
+    // the copies the server sends on that link are handled anew.
+    for (const QString& fp : std::as_const(awaitingKeep_))
+        QoS4ReciveDaemon::sharedInstance().forget(fp);
+    awaitingKeep_.clear();
     ClientCoreSDK& core = ClientCoreSDK::sharedInstance();
     core.setConnectedToServer(false);
     LocalSocketProvider::sharedInstance().closeLocalSocket();

@@ -149,3 +149,16 @@ TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAckn
     EXPECT_FALSE(completed);
     EXPECT_EQ(storedCount(kFriend), 1) << "what was stored stays";
 }
+
+TEST_F(MessageStoreFailureTest, AMessageFromAnUnknownSenderIsAcknowledgedOnlyOnceItIsStored)
+{
+    loginMe();
+    // The sender is looked up on the server before the message is stored.
+    http->setDelayMs(QString(), 300);
+    const QString fp = FakeImServer::newFingerPrint();
+    server->sendPacket(kMe, FakeImServer::commonData(kStranger, kMe, friendBody(kStranger, kMe, "who am I"), 3, fp));
+    settle();
+    EXPECT_FALSE(acknowledged(*server, kMe, fp)) << "not stored yet, so not acknowledged yet";
+    ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, fp); }, 10000));
+    EXPECT_EQ(storedCount(kStranger), 1);
+}
