@@ -6,18 +6,15 @@
 #include "im/store/DatabaseQueue.h"
 #include "im/store/FriendsTable.h"
 #include "im/store/GroupChatHistoryTable.h"
+#include "im/store/MessageStoreFile.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
-#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
 #include <QDir>
-#include <QFile>
-#include <QHash>
 #include <QMutex>
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -76,131 +73,6 @@ void addColumn(const QString& table, const char* name)
         if (!db.executeUpdate(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(table, column)))
             MyDataBase::printErrorForDebug(&db, QStringLiteral("MyDataBase-升级"));
     });
-}
-
-// What became of the store of each file: the process keeps one queue per
-// file, and tests move the home between cases.
-struct StoreStates {
-    QMutex mutex;
-    QHash<QString, QString> keptAs; // database path -> where its damaged file went
-    QHash<QString, QString> failures; // database path -> why it failed
-    QList<MyDataBase::StoreEvent> untold; // events before anyone listened
-    MyDataBase::StoreObserver observer;
-};
-
-StoreStates& storeStates()
-{
-    static auto* states = new StoreStates;
-    return *states;
-}
-
-void announce(const MyDataBase::StoreEvent& event)
-{
-    StoreStates& states = storeStates();
-    MyDataBase::StoreObserver observer;
-    {
-        QMutexLocker lock(&states.mutex);
-        if (!states.observer) {
-            states.untold << event;
-            return;
-        }
-        observer = states.observer;
-    }
-    DispatchQueue::main().async([observer, event] { observer(event); });
-}
-
-void markFailedAt(const QString& path, const QString& why)
-{
-    {
-        QMutexLocker lock(&storeStates().mutex);
-        if (storeStates().failures.contains(path))
-            return;
-        storeStates().failures.insert(path, why);
-    }
-    Log::error(QStringLiteral("[sqlite-MyDataBase] 消息数据库无法再保存消息，已停止收发消息：%1").arg(why));
-    announce({ MyDataBase::StoreEvent::Kind::Failed, why });
-}
-
-bool hasFailed(const QString& path)
-{
-    QMutexLocker lock(&storeStates().mutex);
-    return storeStates().failures.contains(path);
-}
-
-quint32 bigEndianAt(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
-
-// Why the file cannot be a sound database; empty when nothing says so. Only
-// a plain reading of the file's header and of its schema: a full check would
-// read every page of a large store at each start.
-QString damageOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists() || file.size() == 0)
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {}; // out of reach is not damaged: nothing is moved
-    const QByteArray header = file.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
-        return QStringLiteral("not a database file");
-    quint32 pageSize = bigEndianAt(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return QStringLiteral("a damaged header (page size %1)").arg(pageSize);
-    // The page count the header holds counts only while its change counter
-    // matches the version it was written for.
-    const quint32 pages = bigEndianAt(header, 28, 4);
-    if (pages > 0 && bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4)
-        && file.size() < qint64(pages) * pageSize)
-        return QStringLiteral("cut short (%1 of %2 bytes)").arg(file.size()).arg(qint64(pages) * pageSize);
-    file.close();
-    auto db = SqliteConnection::open(path);
-    if (!db)
-        return {};
-    auto rs = db->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    if (rs && rs->next())
-        return {};
-    const int code = db->lastErrorCode() & 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? db->lastErrorMessage() : QString();
-}
-
-// A damaged file is renamed aside with its log, and the queue starts a fresh
-// one; a file that cannot be moved leaves the store failed.
-void keepDamagedFileAside(const QString& path)
-{
-    const QString damage = damageOf(path);
-    if (damage.isEmpty())
-        return;
-    const QString kept = Paths::keepAside(path, { QStringLiteral("-wal"), QStringLiteral("-shm") });
-    if (kept.isEmpty()) {
-        markFailedAt(path, QStringLiteral("damaged (%1) and cannot be kept aside").arg(damage));
-        return;
-    }
-    Log::error(QStringLiteral("[sqlite-MyDataBase] 消息数据库已损坏（%1），原文件已保留为：%2，将使用新的数据库")
-                   .arg(damage, kept));
-    {
-        QMutexLocker lock(&storeStates().mutex);
-        storeStates().keptAs.insert(path, kept);
-    }
-    announce({ MyDataBase::StoreEvent::Kind::DamagedFileKeptAside, kept });
-}
-
-// After a write that was not stored: a store that fails its check keeps
-// nothing more, and must say so rather than lose every later message.
-void checkAfterFailedWrite(const QString& path, SqliteConnection& db)
-{
-    if (hasFailed(path))
-        return;
-    auto rs = db.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
-    const QString verdict = rs && rs->next() ? rs->stringForColumn(0) : db.lastErrorMessage();
-    if (verdict != QLatin1String("ok"))
-        markFailedAt(path, QStringLiteral("a write failed and the file failed its check: %1").arg(verdict));
 }
 
 } // namespace
@@ -263,9 +135,10 @@ DatabaseQueue& MyDataBase::getDbQueue()
     const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
     auto& queue = (*queues)[path];
     if (!queue) {
-        keepDamagedFileAside(path);
+        MessageStoreFile::keepAsideIfDamaged(path);
         queue = new DatabaseQueue(path, QStringLiteral("com.sparrowtalk.db.queue"));
-        queue->setWriteFailedHandler([path](SqliteConnection& db) { checkAfterFailedWrite(path, db); });
+        queue->setWriteFailedHandler(
+            [path](SqliteConnection& db) { MessageStoreFile::checkAfterFailedWrite(path, db); });
         Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库存储路径：%1").arg(path));
         if (!queue->isOpen())
             Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
@@ -285,32 +158,22 @@ DatabaseQueue& MyDataBase::getDbQueue()
 
 void MyDataBase::setStoreObserver(StoreObserver observer)
 {
-    QList<StoreEvent> untold;
-    {
-        QMutexLocker lock(&storeStates().mutex);
-        storeStates().observer = observer;
-        if (observer)
-            untold.swap(storeStates().untold);
-    }
-    for (const StoreEvent& event : std::as_const(untold))
-        DispatchQueue::main().async([observer, event] { observer(event); });
+    MessageStoreFile::setObserver(std::move(observer));
 }
 
 bool MyDataBase::isFailed()
 {
-    return hasFailed(getDbQueue().path());
+    return MessageStoreFile::hasFailed(getDbQueue().path());
 }
 
 void MyDataBase::markFailed(const QString& why)
 {
-    markFailedAt(getDbQueue().path(), why);
+    MessageStoreFile::markFailed(getDbQueue().path(), why);
 }
 
 QString MyDataBase::damagedFileKeptAs()
 {
-    const QString path = getDbQueue().path();
-    QMutexLocker lock(&storeStates().mutex);
-    return storeStates().keptAs.value(path);
+    return MessageStoreFile::keptAs(getDbQueue().path());
 }
 
 bool MyDataBase::inDatabase(const std::function<void(SqliteConnection&)>& block)

@@ -16,6 +16,8 @@
 // failed for the rest of the process: messaging stops (nothing is received,
 // acknowledged or sent) until the app starts again. Both are told to the
 // state observer.
+#include "im/store/MessageStoreFile.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -49,12 +51,8 @@ public:
     static void waitForWrites();
 
     // What happened to the store, for the user to be told.
-    struct StoreEvent {
-        enum class Kind { DamagedFileKeptAside, Failed };
-        Kind kind;
-        QString detail; // where the damaged file was kept, or why the store failed
-    };
-    using StoreObserver = std::function<void(const StoreEvent&)>;
+    using StoreEvent = MessageStoreFile::Event;
+    using StoreObserver = MessageStoreFile::Observer;
     // Called on the main queue with every event, those before it was set included.
     static void setStoreObserver(StoreObserver observer);
     // Whether the store of the documents folder in use has failed.

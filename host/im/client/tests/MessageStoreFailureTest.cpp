@@ -27,11 +27,13 @@ void writeEarlierStore(const QString& owner, const QString& peer)
     ASSERT_TRUE(db);
     ASSERT_TRUE(db->executeUpdate(ChatHistoryTable::getCreateTableSQL()));
     ChatHistoryTable table;
+    ASSERT_TRUE(db->beginTransaction());
     for (int i = 0; i < 200; ++i) {
         auto message = CVXMessage::createChatMsgEntity_OUTGO_TEXT(
             QStringLiteral("earlier message %1 ").arg(i) + QString(100, u'x'), QStringLiteral("fp-earlier-%1").arg(i));
         ASSERT_TRUE(table.insertHistory(*db, owner, peer, message.get()));
     }
+    ASSERT_TRUE(db->commit());
 }
 
 bool acknowledged(FakeImServer& server, const QString& uid, const QString& fp)
