@@ -110,7 +110,10 @@ void DatabaseQueue::drainWrites()
         return;
     }
     if (writes.size() == 1) {
-        report(writes.first().done, writes.first().write(*connection_));
+        const bool stored = writes.first().write(*connection_);
+        if (!stored && writeFailed_)
+            writeFailed_(*connection_);
+        report(writes.first().done, stored);
         return;
     }
     // Many small writes cost one commit together; a savepoint around each
@@ -133,6 +136,8 @@ void DatabaseQueue::drainWrites()
         connection_->rollback();
         stored.fill(false);
     }
+    if (stored.contains(false) && writeFailed_)
+        writeFailed_(*connection_);
     for (qsizetype i = 0; i < writes.size(); ++i)
         report(writes.at(i).done, stored.at(i));
 }

@@ -60,9 +60,12 @@ TEST(MineHome, ShowsTheCardFromTheHostAndTheFinanceAccount)
     s.finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).isKyc = true;
     s.host.serveValue(kMine, QStringLiteral("checkForUpdate"),
                       QVariantMap { { "status", "already_latest" }, { "localName", "1.4.2" }, { "localCode", 142 } });
+    testsupport::LogCapture log;
     s.open();
     EXPECT_EQ(s.text("mine.id"), "---") << "nothing before the first reply";
     ASSERT_TRUE(s.until([&] { return s.text("mine.id") == "ID:1001" && s.text("mine.kycRow.trailing") == "已认证"; }));
+    ASSERT_TRUE(s.until([&] { return log.contains("【Mine】Tolvana 用户信息"); }));
+    EXPECT_FALSE(log.contains(fakefinance::FakeFinance::defaultEmail())) << "the e-mail address stays out of the log";
     EXPECT_EQ(s.text("mine.nickname"), "Alice");
     EXPECT_EQ(s.text("mine.email"), fakefinance::FakeFinance::defaultEmail()) << "the finance e-mail, not the host's";
     ASSERT_TRUE(s.until([&] { return s.text("mine.updateRow.trailing") == "v1.4.2 (142)"; }));
