@@ -1,0 +1,73 @@
+#include "LocalWorld.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace testsupport {
+
+namespace {
+
+QJsonObject readObject(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+LocalWorld::LocalWorld() = default;
+
+LocalWorld::~LocalWorld() { stop(); }
+
+bool LocalWorld::start(int timeoutMs)
+{
+    if (!dir_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
+        return false;
+    }
+    process_.setProgram(QStringLiteral(TOLVANA_BUNDLE_DIR "/tolvana-world"));
+    process_.setArguments({ QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"), QString::number(timeoutMs) });
+    process_.setStandardErrorFile(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
+    process_.start();
+    static const QRegularExpression printed(QStringLiteral("config: ([^\\n]+)\\nmanifest: ([^\\n]+)\\n"));
+    QByteArray output;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        output += process_.readAllStandardOutput();
+        const QRegularExpressionMatch m = printed.match(QString::fromUtf8(output));
+        if (m.hasMatch()) {
+            configPath_ = m.captured(1);
+            manifestPath_ = m.captured(2);
+            return true;
+        }
+    }
+    QFile log(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
+    error_ = QStringLiteral("tolvana-world did not write its configuration: ")
+        + (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : process_.errorString());
+    stop();
+    return false;
+}
+
+void LocalWorld::stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    // The world ends its servers on SIGTERM before it exits.
+    process_.terminate();
+    if (!process_.waitForFinished(15000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QJsonObject LocalWorld::config() const { return readObject(configPath_); }
+
+QJsonObject LocalWorld::manifest() const { return readObject(manifestPath_); }
+
+} // namespace testsupport
