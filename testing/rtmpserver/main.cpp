@@ -2,27 +2,24 @@
 // pushes and serves them back as HLS. Prints both addresses once nginx
 // serves; stops nginx when it ends.
 #include "NginxRtmpServer.h"
+#include "world/FakeProgram.h"
 #include "world/ProcessTies.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    world::FakeProgram program(QStringLiteral("nginx with its RTMP module on loopback, for live pushes played back as HLS"), false);
+    if (!program.parse(app))
+        return 2;
     world::quitOnTerminationSignals();
-    QString why;
-    if (!rtmpserver::NginxRtmpServer::isAvailable(&why)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
-    }
     rtmpserver::NginxRtmpServer server;
-    if (!server.start(&why)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
-    }
-    std::printf("RTMP at rtmp://127.0.0.1:%u/live\nHLS at http://127.0.0.1:%u/hls\n", unsigned(server.rtmpPort()),
-                unsigned(server.httpPort()));
-    std::fflush(stdout);
+    QString why;
+    if (!server.start(&why))
+        return world::FakeProgram::fail(why);
+    world::FakeProgram::announce(QStringLiteral("RTMP at rtmp://127.0.0.1:%1/live\nHLS at http://127.0.0.1:%2/hls")
+                                     .arg(server.rtmpPort())
+                                     .arg(server.httpPort()));
     return app.exec();
 }

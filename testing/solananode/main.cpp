@@ -2,44 +2,29 @@
 // given accounts funded. Prints the node's URL once it serves; stops the node
 // when it ends.
 #include "SolanaNode.h"
-#include "world/Funding.h"
+#include "world/FakeProgram.h"
 #include "world/ProcessTies.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cstdio>
 #include <stdexcept>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription("The local Solana runtime for scripts/run");
-    parser.addHelpOption();
-    QCommandLineOption fundOption("fund", "Give ADDRESS AMOUNT lamports (repeatable).", "ADDRESS=AMOUNT");
-    parser.addOption(fundOption);
-    parser.process(app);
-    QString error;
-    const auto fundings = world::parseFundings(parser.values(fundOption), &error);
-    if (!fundings) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    world::FakeProgram program(QStringLiteral("The local Solana runtime for scripts/run"), false, QStringLiteral("lamports"));
+    if (!program.parse(app))
         return 2;
-    }
     world::quitOnTerminationSignals();
 
     solananode::SolanaNode node;
-    if (!node.start()) {
-        std::fprintf(stderr, "%s\n", qPrintable(node.error()));
-        return 1;
-    }
+    if (!node.start())
+        return world::FakeProgram::fail(node.error());
     try {
-        for (const world::Funding& f : *fundings)
+        for (const world::Funding& f : program.fundings())
             node.airdrop(f.address, f.amount.toLongLong());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "the node refused the funding: %s\n", e.what());
-        return 1;
+        return world::FakeProgram::fail(QStringLiteral("the node refused the funding: ") + QString::fromUtf8(e.what()));
     }
-    std::printf("Solana node at %s\n", qPrintable(node.url()));
-    std::fflush(stdout);
+    world::FakeProgram::announce(QStringLiteral("Solana node at ") + node.url());
     return app.exec();
 }

@@ -1,7 +1,7 @@
 // The local world as a test starts it: every host the app's configuration
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
-#include "world/Funding.h"
+#include "world/FakeProgram.h"
 #include "harness/LocalWorld.h"
 #include "harness/TestSupport.h"
 
@@ -39,8 +39,10 @@ QJsonObject knownKeys()
 {
     const QString root = QStringLiteral(TOLVANA_SOURCE_DIR);
     QJsonObject keys;
-    flatten(QJsonDocument::fromJson(testsupport::readFile(root + QStringLiteral("/platform/os/config-defaults.json"))).object(), {},
-            keys);
+    // The compiled-in file, as the configuration reads it.
+    QFile defaults(QStringLiteral(":/tolvana/config-defaults.json"));
+    if (defaults.open(QIODevice::ReadOnly))
+        flatten(QJsonDocument::fromJson(defaults.readAll()).object(), {}, keys);
     static const QRegularExpression asked(
         QStringLiteral("(?:Config::instance\\(\\)|config)\\s*\\.\\s*(?:string|value|integer|real|boolean|contains)\\(\\s*"
                        "QStringLiteral\\(\"([a-z][A-Za-z0-9]*(?:\\.[A-Za-z0-9]+)+)\"\\)"));
@@ -240,17 +242,18 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
 TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
 {
     QString error;
-    const auto good = world::parseFundings({ "0xAbC=1000", "TQ=0" }, &error);
-    ASSERT_TRUE(good);
-    ASSERT_EQ(good->size(), 2);
-    EXPECT_EQ(good->at(0).address, "0xAbC");
-    EXPECT_EQ(good->at(0).amount, "1000");
+    QList<world::Funding> fundings;
+    ASSERT_TRUE(world::parseFundings({ "0xAbC=1000", "TQ=0" }, fundings, &error));
+    ASSERT_EQ(fundings.size(), 2);
+    EXPECT_EQ(fundings.at(0).address, "0xAbC");
+    EXPECT_EQ(fundings.at(0).amount, "1000");
     EXPECT_EQ(world::hexQuantity("10000000000000000000000"), "0x21e19e0c9bab2400000");
     EXPECT_EQ(world::hexQuantity("0"), "0x0");
     for (const char* bad : { "0xabc", "=5", "0xabc=", "0xabc=1.5", "0xabc=-1", "0xabc=1000000000000000000000000000000" }) {
         error.clear();
-        EXPECT_FALSE(world::parseFundings({ QString::fromLatin1(bad) }, &error)) << bad;
+        EXPECT_FALSE(world::parseFundings({ QString::fromLatin1(bad) }, fundings, &error)) << bad;
         EXPECT_TRUE(error.contains(QLatin1String("ADDRESS=AMOUNT"))) << bad;
+        EXPECT_TRUE(fundings.isEmpty()) << bad;
     }
 }
 
