@@ -1,5 +1,7 @@
 #include "LocalWorld.h"
 
+#include "world/ProcessTies.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -56,14 +58,8 @@ bool LocalWorld::start(int timeoutMs)
 
 void LocalWorld::stop()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
     // The world ends its servers on SIGTERM before it exits.
-    process_.terminate();
-    if (!process_.waitForFinished(15000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    world::endProcess(process_, 15000);
 }
 
 QJsonObject LocalWorld::config() const { return readObject(configPath_); }
