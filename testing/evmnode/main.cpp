@@ -1,9 +1,10 @@
 // tolvana-fake-evmnode: the local EVM node (anvil) for scripts/run, with the
-// test token and the batch reader in place and the given accounts funded.
-// Prints the node's URL and the token's address once it serves; stops the
-// node when it ends.
+// test token and the batch reader in place and the given accounts funded,
+// served on the port asked for. Prints the node's URL and the token's address
+// once it serves; stops the node when it ends.
 #include "AnvilNode.h"
 #include "world/FakeProgram.h"
+#include "world/NodeFront.h"
 #include "world/ProcessTies.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    world::FakeProgram program(QStringLiteral("The local EVM node for scripts/run"), false, QStringLiteral("wei"));
+    world::FakeProgram program(QStringLiteral("The local EVM node for scripts/run"), true, QStringLiteral("wei"));
     if (!program.parse(app))
         return 2;
     world::quitOnTerminationSignals();
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         return world::FakeProgram::fail(QStringLiteral("the node refused the set-up: ") + QString::fromUtf8(e.what()));
     }
-    world::FakeProgram::announce(QStringLiteral("EVM node at %1\ntoken USDT at %2").arg(node.url(), token));
+    world::NodeFront front(node.url());
+    if (!front.listen(program.port()))
+        return program.cannotListen();
+    world::FakeProgram::announce(QStringLiteral("EVM node at %1\ntoken USDT at %2").arg(front.url(), token));
     return app.exec();
 }

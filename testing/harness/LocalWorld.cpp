@@ -33,7 +33,10 @@ bool LocalWorld::start(int timeoutMs)
         return false;
     }
     process_.setProgram(QStringLiteral(TOLVANA_BUNDLE_DIR "/tolvana-world"));
-    process_.setArguments({ QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"), QString::number(timeoutMs) });
+    QStringList arguments { QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"), QString::number(timeoutMs) };
+    if (!stateDir_.isEmpty())
+        arguments << QStringLiteral("--state") << stateDir_;
+    process_.setArguments(arguments);
     process_.setStandardErrorFile(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
     process_.start();
     static const QRegularExpression printed(QStringLiteral("config: ([^\\n]+)\\nmanifest: ([^\\n]+)\\n"));

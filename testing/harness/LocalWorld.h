@@ -17,6 +17,9 @@ public:
     LocalWorld(const LocalWorld&) = delete;
     LocalWorld& operator=(const LocalWorld&) = delete;
 
+    // Where the fakes keep users and sessions and the nodes their ports between
+    // worlds (none by default); set before start().
+    void setStateDir(const QString& dir) { stateDir_ = dir; }
     // Starts the world and waits (at most timeoutMs) until it has written its
     // configuration; false with error() when it does not.
     bool start(int timeoutMs = 120000);
@@ -34,6 +37,7 @@ public:
 private:
     QTemporaryDir dir_;
     QProcess process_;
+    QString stateDir_;
     QString configPath_;
     QString manifestPath_;
     QString error_;

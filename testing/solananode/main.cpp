@@ -1,8 +1,9 @@
 // tolvana-fake-solana: the local Solana runtime for scripts/run, with the
-// given accounts funded. Prints the node's URL once it serves; stops the node
-// when it ends.
+// given accounts funded, served on the port asked for. Prints the node's URL
+// once it serves; stops the node when it ends.
 #include "SolanaNode.h"
 #include "world/FakeProgram.h"
+#include "world/NodeFront.h"
 #include "world/ProcessTies.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    world::FakeProgram program(QStringLiteral("The local Solana runtime for scripts/run"), false, QStringLiteral("lamports"));
+    world::FakeProgram program(QStringLiteral("The local Solana runtime for scripts/run"), true, QStringLiteral("lamports"));
     if (!program.parse(app))
         return 2;
     world::quitOnTerminationSignals();
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         return world::FakeProgram::fail(QStringLiteral("the node refused the funding: ") + QString::fromUtf8(e.what()));
     }
-    world::FakeProgram::announce(QStringLiteral("Solana node at ") + node.url());
+    world::NodeFront front(node.url());
+    if (!front.listen(program.port()))
+        return program.cannotListen();
+    world::FakeProgram::announce(QStringLiteral("Solana node at ") + front.url());
     return app.exec();
 }

@@ -10,10 +10,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -59,6 +61,18 @@ QString demoAddress(int coinType)
 }
 
 QString pathOf(int coinType) { return QString::fromStdString(wc::Coin::path(coinType).text()); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isFree(quint16 port)
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, port);
+}
 
 bool writeJson(const QString& path, const QJsonDocument& doc)
 {
@@ -190,14 +204,24 @@ bool World::start(int timeoutMs)
         error_ = QStringLiteral("cannot make %1").arg(options_.runDir);
         return false;
     }
-    QStringList fundings[std::size(kCoins)];
-    for (size_t i = 0; i < std::size(kCoins); ++i) {
-        const QString address = demoAddress(kCoins[i].type);
-        demoAddresses_.insert(QLatin1String(kCoins[i].name), address);
-        if (kCoins[i].amount)
-            fundings[i] << QStringLiteral("--fund") << address + QLatin1Char('=') + QLatin1String(kCoins[i].amount);
+    QHash<QString, QStringList> fundings;
+    for (const Coin& coin : kCoins) {
+        const QString address = demoAddress(coin.type);
+        demoAddresses_.insert(QLatin1String(coin.name), address);
+        if (coin.amount)
+            fundings[QLatin1String(coin.name)] << QStringLiteral("--fund") << address + QLatin1Char('=') + QLatin1String(coin.amount);
     }
     const QString state = options_.stateDir;
+    // The wallet keeps its chains' node addresses in the app's home: with a
+    // state folder, each node keeps its port from one run to the next.
+    const QString portsFile = state.isEmpty() ? QString() : QDir(state).filePath(QStringLiteral("node-ports.json"));
+    const QJsonObject keptPorts = portsFile.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(readAll(portsFile)).object();
+    // A node's arguments: the demo wallet's funding and its port.
+    const auto node = [&](const char* name) {
+        const int kept = keptPorts.value(QLatin1String(name)).toInt();
+        return fundings.value(QLatin1String(name))
+            + QStringList { QStringLiteral("--port"), QString::number(kept > 0 && isFree(quint16(kept)) ? kept : 0) };
+    };
     const QString http = QStringLiteral("(http://127\\.0\\.0\\.1:\\d+[^\\s]*)\\r?\\n");
     const auto at = [](const char* what) { return QString::fromLatin1(what) + QStringLiteral(" at (http://[^\\s]+)\\r?\\n"); };
 
@@ -219,18 +243,27 @@ bool World::start(int timeoutMs)
         &add(QStringLiteral("bridge"), QStringLiteral("tolvana-fake-bridge"), { QStringLiteral("0") }, http),
         &add(QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), {}, at("update server")),
         &add(QStringLiteral("webapp"), QStringLiteral("tolvana-fake-kycpage"), {}, at("web app")),
-        &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), fundings[1], at("Tron node")),
-        &add(QStringLiteral("sui"), QStringLiteral("tolvana-fake-sui"), fundings[3], at("Sui node")),
-        &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), fundings[4],
+        &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), node("tron"), at("Tron node")),
+        &add(QStringLiteral("sui"), QStringLiteral("tolvana-fake-sui"), node("sui"), at("Sui node")),
+        &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), node("bitcoin"),
              QStringLiteral("Bitcoin node at (http://[^\\s]+)\\r?\\nexplorer at (http://[^\\s]+)\\r?\\n")),
-        &add(QStringLiteral("evm"), QStringLiteral("tolvana-fake-evmnode"), fundings[0],
+        &add(QStringLiteral("evm"), QStringLiteral("tolvana-fake-evmnode"), node("evm"),
              QStringLiteral("EVM node at (http://[^\\s]+)\\r?\\ntoken USDT at (0x[0-9a-fA-F]{40})\\r?\\n")),
-        &add(QStringLiteral("solana"), QStringLiteral("tolvana-fake-solana"), fundings[2], at("Solana node")),
+        &add(QStringLiteral("solana"), QStringLiteral("tolvana-fake-solana"), node("solana"), at("Solana node")),
         &add(QStringLiteral("rtmp"), QStringLiteral("tolvana-fake-rtmp"), {},
              QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
     };
     if (!startAll(first, timeoutMs))
         return false;
+    if (!portsFile.isEmpty()) {
+        QJsonObject ports;
+        for (const char* node : { "evm", "solana", "tron", "sui", "bitcoin" })
+            ports.insert(QLatin1String(node), QUrl(url(QLatin1String(node))).port());
+        if (!writeJson(portsFile, QJsonDocument(ports))) {
+            error_ = QStringLiteral("cannot write %1").arg(portsFile);
+            return false;
+        }
+    }
 
     // These need addresses of the first ones.
     QStringList financeArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"), QStringLiteral("123456"),

@@ -239,6 +239,35 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
     }
 }
 
+// The wallet keeps its chains' node addresses with the app: a world started
+// again on the same state serves the nodes where the last one did.
+TEST(WorldStateTest, NodesKeepTheirAddressesFromOneWorldToTheNext)
+{
+    const QStringList nodes { "evm", "solana", "tron", "sui", "bitcoin" };
+    const auto nodeAddresses = [&nodes](const testsupport::LocalWorld& world) {
+        QStringList out;
+        const QJsonObject servers = world.manifest().value("servers").toObject();
+        for (const QString& node : nodes)
+            out << servers.value(node).toObject().value("addresses").toArray().at(0).toString();
+        return out;
+    };
+    const QString state = testsupport::home() + QStringLiteral("/world-state");
+    QStringList first;
+    {
+        testsupport::LocalWorld world;
+        world.setStateDir(state);
+        ASSERT_TRUE(world.start()) << world.error().toStdString();
+        first = nodeAddresses(world);
+    }
+    testsupport::LocalWorld again;
+    again.setStateDir(state);
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    EXPECT_EQ(nodeAddresses(again), first);
+    EXPECT_FALSE(first.contains(QString()));
+    QString why;
+    EXPECT_TRUE(answers(first.at(0), &why)) << "the EVM node behind its kept address: " << why.toStdString();
+}
+
 TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
 {
     QString error;
