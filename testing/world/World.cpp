@@ -18,7 +18,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
-#include <cstdio>
+#include <algorithm>
 
 namespace world {
 
@@ -165,7 +165,6 @@ bool World::startAll(const QList<Server*>& batch, int timeoutMs)
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(timeoutMs);
     // Readiness is a line in the output; a check after every event that can bring one.
-    QTimer check;
     const auto settled = [&batch] {
         return std::all_of(batch.begin(), batch.end(), [](const Server* s) { return s->ready; })
             || std::any_of(batch.begin(), batch.end(), [](const Server* s) { return s->ended && !s->ready; });

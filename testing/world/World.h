@@ -39,7 +39,8 @@ public:
 
     // The TOLVANA_CONFIG file: flat dotted keys over the compiled-in ones.
     QString configPath() const;
-    // {"servers": {name: {"url", "log"}}, "demoWallet": {"mnemonic", "addresses": {coin: address}}}
+    // {"servers": {name: {"addresses": [what the server printed], "log"}},
+    //  "demoWallet": {"mnemonic", "addresses": {chain: address}}}
     QString manifestPath() const;
 
 signals:
