@@ -10,6 +10,7 @@
 #include "ui/BarButtonItem.h"
 
 #include <QList>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -36,6 +37,10 @@ public:
     // The view, made by loadView() then viewDidLoad() on the first call.
     QWidget* view();
     bool isViewLoaded() const;
+    // The colour the view fills its background with (white unless set). A
+    // palette, not a style sheet: it does not paint boxes behind the child
+    // widgets, which hosted screens draw in their own colours.
+    void setViewBackgroundColor(const QColor& color);
 
     QString title() const { return title_; }
     void setTitle(const QString& title);

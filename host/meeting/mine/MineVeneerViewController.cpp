@@ -86,6 +86,35 @@ void MineVeneerViewController::viewDidLoad()
         playbackAudio_->registerLivePlaybackAudioSessionNotifications();
 }
 
+bool MineVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
+{
+    if (call.method == QLatin1String("getUserInfo"))
+        reply.success(mineUserInfo());
+    else if (call.method == QLatin1String("logout"))
+        logout(kTag, reply);
+    else
+        return false;
+    return true;
+}
+
+QVariantMap MineVeneerViewController::mineUserInfo()
+{
+    QVariantMap info;
+    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+    if (!user)
+        return info;
+    const auto put = [&info](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            info.insert(QString::fromLatin1(key), value);
+    };
+    put("uid", user->user_uid());
+    put("nickname", user->nickname());
+    put("email", user->user_mail());
+    if (!user->user_uid().isEmpty())
+        put("avatarUrl", AvatarHelper::getUserAvatarDownloadURL(user->user_uid()));
+    return info;
+}
+
 ViewController* MineVeneerViewController::presenter()
 {
     if (NavigationController* navigation = navigationController())

@@ -1,6 +1,7 @@
 #pragma once
-// The Mine tab's screen host (entry 3, "mineMain"). Besides the mine channel of
-// its base, its engine runs the module's meeting pages, so the host also serves
+// The Mine tab's screen host (entry 3, "mineMain"). On the mine channel it
+// serves the local user ("getUserInfo") and the logout besides what its base
+// serves. Its engine also runs the module's meeting pages, so the host also serves
 // "com.oru.chat/meeting" and "com.oru.chat/live_stream_events" on the same
 // engine, with a method set of its own: the local user and roster, meeting
 // launches and deletion, an off-screen voice-room conference whose events go
@@ -64,8 +65,14 @@ public:
                                      const QString& displayName, bool audioMuted) override;
     void onParticipantLeft(const QString& participantId) override;
 
+    // The mine channel's "getUserInfo": "uid", "nickname", "email" and
+    // "avatarUrl" of the local IM user, each only when the user has it; empty
+    // without a local user.
+    static QVariantMap mineUserInfo();
+
 protected:
     void viewDidLoad() override;
+    bool handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply) override;
 
 private:
     void handleMeetingCall(const veneer::MethodCall& call, veneer::MethodReply reply);

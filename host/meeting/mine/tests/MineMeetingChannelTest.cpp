@@ -11,6 +11,8 @@
 #include "FakeMeetingServer.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
+#include "app/ScreenHostServices.h"
+#include "im/base/AppHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
@@ -18,6 +20,7 @@
 #include "os/Config.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/IdleTimer.h"
+#include "ui/NavigationController.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 #include "veneer/EventChannel.h"
@@ -332,4 +335,43 @@ TEST_F(MineMeetingChannel, TheMineTabTakesThisHostWhenTheProgramSaysSo)
     std::unique_ptr<VeneerContainerViewController> plain(VeneerContainerViewController::mineContainer());
     plain->view();
     EXPECT_EQ(qobject_cast<MineVeneerViewController*>(plain->veneerViewController()), nullptr);
+}
+
+TEST_F(MineMeetingChannel, TheMineChannelServesTheUserTheLogoutAndTheKycPage)
+{
+    const QString mine = QStringLiteral("com.oru.chat/mine");
+    const auto askOn = [this](const QString& channel, const QString& method, const QVariant& args = {}) {
+        return testsupport::callChannel(module(), channel, method, args)
+            .value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
+    };
+    EXPECT_EQ(askOn(mine, "getUserInfo").value.toMap(), QVariantMap()) << "no local user: an empty map";
+    auto me = user(QStringLiteral("400071"), QStringLiteral("Mia"));
+    me->setUser_mail(QStringLiteral("mia@tolvana.app"));
+    IMClientManager::sharedInstance().setLocalUserInfo(me);
+    const QVariantMap info = askOn(mine, "getUserInfo").value.toMap();
+    EXPECT_EQ(info.value("uid"), "400071");
+    EXPECT_EQ(info.value("nickname"), "Mia");
+    EXPECT_EQ(info.value("email"), "mia@tolvana.app");
+    EXPECT_TRUE(info.value("avatarUrl").toString().contains("user_uid=400071"));
+
+    QList<bool> logouts;
+    AppHooks::setExitAndGotoLogin([&](bool forgetLogin) { logouts << forgetLogin; });
+    EXPECT_EQ(askOn(mine, "logout").value, QVariant(true));
+    EXPECT_EQ(logouts, QList<bool> { true }) << "the login name is forgotten too";
+    AppHooks::setExitAndGotoLogin({});
+
+    // The KYC form runs in this engine and asks its finance channel for the page.
+    QStringList webViews;
+    ScreenHostServices::setWebViewFactory([&](const QString& url, const QString& title) {
+        webViews << url + u'|' + title;
+        return new ViewController;
+    });
+    const QString finance = QStringLiteral("com.oru.chat/finance");
+    EXPECT_EQ(askOn(finance, "openKycWebView", QVariantMap { { "url", "" } }).code, "INVALID_URL");
+    EXPECT_EQ(askOn(finance, "openKycWebView", QVariantMap { { "url", "https://kyc.example/s/2" }, { "orderNo", "" } }).value,
+              QVariant(true));
+    ASSERT_TRUE(runUntil([&] { return !webViews.isEmpty(); }));
+    EXPECT_EQ(webViews, QStringList { "https://kyc.example/s/2|身份验证" });
+    EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()));
+    ScreenHostServices::reset();
 }
