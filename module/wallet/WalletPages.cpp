@@ -98,9 +98,17 @@ QWidget* homeTabPlaceholder()
             }
         }
     };
-    layout->addWidget(kit::BaseUIUtils::makeAppbar(page, bar));
+    QWidget* appBar = kit::BaseUIUtils::makeAppbar(page, bar);
+    // The tab stays in the tree under every wallet page pushed over it: its
+    // bar's names are its own, so that the pushed page's bar is the only
+    // "appBar.*" a finger (or a test) finds.
+    for (QWidget* part : appBar->findChildren<QWidget*>()) {
+        if (part->objectName().startsWith(QLatin1String("appBar.")))
+            part->setObjectName(QStringLiteral("walletMain.HomePage.") + part->objectName().mid(7));
+    }
+    layout->addWidget(appBar);
     auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), page,
-                                  Qt::AlignCenter, QStringLiteral("walletMain.HomePage.title"));
+                                  Qt::AlignCenter, QStringLiteral("walletMain.HomePage.message"));
     label->setText(QStringLiteral("HomePage"));
     layout->addWidget(label, 1);
     return page;

@@ -336,7 +336,7 @@ TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
     // The home tab is not built yet; its page still leads out of the wallet.
     QWidget* home = main->findChild<QWidget*>(QStringLiteral("walletMain.HomePage"));
     ASSERT_TRUE(home);
-    auto* back = home->findChild<QAbstractButton*>(QStringLiteral("appBar.back"));
+    auto* back = home->findChild<QAbstractButton*>(QStringLiteral("walletMain.HomePage.back"));
     ASSERT_TRUE(back);
     back->click();
     EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
