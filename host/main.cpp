@@ -88,6 +88,13 @@ void wireScreens()
         web->webTitle = title;
         return web;
     });
+    ScreenHostServices::setHtmlPageFactory([](const QString& html, const QUrl& baseUrl, const QString& title) -> ViewController* {
+        auto* web = new WebViewController;
+        web->htmlContent = html;
+        web->baseUrl = baseUrl.toString();
+        web->webTitle = title;
+        return web;
+    });
     ScreenHostServices::setPickerFactory([](ViewController* parent, ImagePickerDelegate* delegate, bool crop) {
         return std::unique_ptr<ImagePicker>(std::make_unique<SWImagePickerWrapper>(parent, delegate, crop));
     });

@@ -39,9 +39,6 @@ const struct {
 // Methods the module calls that the host leaves unserved on purpose: the
 // update screen then tells the user it cannot update.
 const QSet<QString> kUnservedByDesign { QStringLiteral("installDownloadedApk"), QStringLiteral("doAppUpdate") };
-// Served by no host yet (the help desk page is not built); the list only
-// shrinks: a method served now must leave it.
-const QSet<QString> kNotServedYet { QStringLiteral("openZendeskSupportWeb") };
 
 // (module folder, channel) -> the methods that folder's pages call on the
 // channel with a literal name.
@@ -79,6 +76,7 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
     // Served methods run for real: the ones that leave the screen are recorded instead.
     AppHooks::setExitAndGotoLogin([](bool) {});
     ScreenHostServices::setWebViewFactory([](const QString&, const QString&) { return new ViewController; });
+    ScreenHostServices::setHtmlPageFactory([](const QString&, const QUrl&, const QString&) { return new ViewController; });
     struct QuietPicker : ImagePicker {
         void takePhoto() override { }
         void takeAlbum(bool) override { }
@@ -111,7 +109,6 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
         { "mine", [] { return MineVeneerViewController::createDefault(); },
           { { "mine", kMine }, { "kyc", kFinance }, { "shop", kFinance } } },
     };
-    QSet<QString> stillUnserved;
     for (const auto& tab : tabs) {
         std::unique_ptr<ViewController> host(tab.make());
         auto* veneerHost = qobject_cast<VeneerViewController*>(host.get());
@@ -126,10 +123,6 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
                 const std::optional<veneer::MethodResponse> answer =
                     testsupport::callChannel(module, channel, method, QVariantMap(), 1000);
                 const bool unserved = answer && answer->kind == veneer::MethodResponse::Kind::NotImplemented;
-                if (unserved && kNotServedYet.contains(method)) {
-                    stillUnserved.insert(method);
-                    continue;
-                }
                 EXPECT_FALSE(unserved) << tab.tab << " tab: nobody serves " << channel.toStdString() << " "
                                        << method.toStdString() << " (called from module/" << caller.first.toStdString()
                                        << ")";
@@ -137,7 +130,6 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
         }
         testsupport::drainEvents();
     }
-    EXPECT_EQ(stillUnserved, kNotServedYet) << "a method served now leaves the list of those not served yet";
     AppHooks::setExitAndGotoLogin({});
     ScreenHostServices::reset();
 }

@@ -375,3 +375,50 @@ TEST_F(MineMeetingChannel, TheMineChannelServesTheUserTheLogoutAndTheKycPage)
     EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()));
     ScreenHostServices::reset();
 }
+
+TEST_F(MineMeetingChannel, TheHelpDeskPageCarriesTheConfiguredWidgetAndAnswersOnceShown)
+{
+    const QString mine = QStringLiteral("com.oru.chat/mine");
+    struct Page {
+        QString html;
+        QUrl baseUrl;
+        QString title;
+    };
+    QList<Page> pages;
+    ScreenHostServices::setHtmlPageFactory([&](const QString& html, const QUrl& baseUrl, const QString& title) {
+        pages << Page { html, baseUrl, title };
+        return new ViewController;
+    });
+    Config& config = Config::instance();
+    config.set("helpDesk.baseUrl", "https://help.tolvana.test");
+    config.set("helpDesk.snippetUrl", "https://widgets.tolvana.test/snippet.js");
+    config.set("helpDesk.widgetKey", "0f8fad5b-d9cb-469f-a165-70867728950e");
+    config.set("helpDesk.commandFunction", "helpDesk");
+    const auto open = [&] {
+        return testsupport::callChannel(module(), mine, "openZendeskSupportWeb")
+            .value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
+    };
+    const veneer::MethodResponse answer = open();
+    EXPECT_TRUE(answer.isSuccess());
+    EXPECT_FALSE(answer.value.isValid()) << "success without a value";
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].title, "Zendesk");
+    EXPECT_EQ(pages[0].baseUrl, QUrl("https://help.tolvana.test"));
+    EXPECT_TRUE(pages[0].html.contains(
+        R"(src="https://widgets.tolvana.test/snippet.js?key=0f8fad5b-d9cb-469f-a165-70867728950e")"));
+    EXPECT_TRUE(pages[0].html.contains(R"(var command = "helpDesk";)"));
+    EXPECT_TRUE(pages[0].html.contains("retryOpenWidget(20)") && pages[0].html.contains("Open Live Support"));
+    EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()))
+        << "without a navigation controller of its own the page is presented in one";
+    window.topMostViewController()->dismissViewController(false);
+
+    // Settings of the wrong form stay out of the page's script.
+    config.set("helpDesk.snippetUrl", "javascript:alert(1)");
+    config.set("helpDesk.widgetKey", "\"></script><script>alert(1)</script>");
+    config.set("helpDesk.commandFunction", "alert(1)");
+    EXPECT_TRUE(open().isSuccess());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_FALSE(pages[1].html.contains("alert(1)"));
+    EXPECT_TRUE(pages[1].html.contains(R"(src="?key=")"));
+    ScreenHostServices::reset();
+}
