@@ -38,7 +38,7 @@ LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Eng
 
 void LoginVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
+    setViewBackgroundColor(LaunchPalette::color(LaunchPalette::page));
 }
 
 void LoginVeneerViewController::viewWillAppear(bool)

@@ -4,6 +4,7 @@
 
 #include "mine/MineUser.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QPushButton>
 
@@ -119,7 +120,9 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     MineScreen::tap(s.find<QWidget>("mine.header"));
     ASSERT_TRUE(s.until([&] { return s.root->top()->objectName() == "placeholder_ProfilePage"; }));
     EXPECT_EQ(s.root->top()->property("idText").toString(), "ID:1001");
-    s.root->pop();
+    auto* back = s.root->top()->findChild<QAbstractButton*>("appBar.back");
+    ASSERT_TRUE(back) << "a page not built yet still has its way back";
+    back->click();
     ASSERT_TRUE(s.until([&] { return s.count("exitFullscreen") == 2 && s.count("getUserInfo") == loads + 1; }));
 
     const struct {
