@@ -352,6 +352,9 @@ QJsonObject World::config() const
         { "app.downloadPage", webApp + QStringLiteral("/download") },
         { "app.projectWebsite", webApp },
         { "companions.downloadPageUrl", webApp + QStringLiteral("/download") },
+        // The help-desk page's base; its widget script stays unset, so the page
+        // loads nothing from outside.
+        { "helpDesk.baseUrl", webApp + QStringLiteral("/help/") },
         // Names under the loopback domain: the web3 host is only ever shown.
         { "kit.serverDomain", "localhost" },
         { "wallet.backend.testBaseUrl", wallet },
