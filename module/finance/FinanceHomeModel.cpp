@@ -81,6 +81,9 @@ std::optional<QString> scannedEmail(const QString& text)
 QString web3ErrorKind(const QString& error)
 {
     const QString lower = error.toLower();
+    // Retrying cannot help here: the user has to unlock or start the keyring.
+    if (lower.contains(QLatin1String("keychain")))
+        return QStringLiteral("keychain");
     for (const char* word : { "socketexception", "connection reset", "network is unreachable", "failed host lookup" })
         if (lower.contains(QLatin1String(word)))
             return QStringLiteral("network");

@@ -37,7 +37,7 @@ struct HomeTotal {
 std::optional<QString> scannedEmail(const QString& text);
 
 // Which of the wallet-opening failure messages fits an error's text: "network",
-// "timeout" or "other".
+// "timeout", "keychain" (no secure store for the wallet's keys) or "other".
 QString web3ErrorKind(const QString& error);
 
 } // namespace finance

@@ -5,6 +5,8 @@
 
 #include "api/HostCall.h"
 #include "kit/CustomPop.h"
+#include "os/Keychain.h"
+#include "wallet/core/SecureKeyManager.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
 #include <QCoroFuture>
@@ -160,5 +162,29 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         home.click("financeHeader.web3Tab");
         home.pass(1300);
         EXPECT_EQ(home.dialogMessage(), "Web3 钱包暂不可用，请稍后重试");
+    }
+    {
+        // No keyring on this desktop: the key store's own refusal, which
+        // waiting never mends.
+        struct NoKeyring : Keychain {
+            using Keychain::get;
+            using Keychain::lookup;
+            using Keychain::remove;
+            using Keychain::set;
+            std::optional<QString> get(const QString&, const QString&) override { return std::nullopt; }
+            bool set(const QString&, const QString&, const QString&) override { return false; }
+            bool remove(const QString&, const QString&) override { return false; }
+            Lookup lookup(const QString&, const QString&) override { return {Status::Unavailable, {}}; }
+        } none;
+        WalletHome home;
+        try {
+            SecureKeyManager(&none).initializeNow();
+        } catch (const std::exception& e) {
+            home.wallet.startFailure = QString::fromUtf8(e.what());
+        }
+        ASSERT_TRUE(home.wallet.startFailure);
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_EQ(home.dialogMessage(), "系统密钥环不可用或已锁定，无法安全保存钱包密钥。请解锁或启动密钥环后重试");
     }
 }
