@@ -73,6 +73,8 @@ Keychain::Lookup search(SecretService* keyring, const Attributes& attributes, GE
         }
     }
     g_list_free_full(found, g_object_unref);
+    if (out.status != Keychain::Status::Found)
+        Log::error(QStringLiteral("[Keychain] the keyring is locked"));
     return out;
 }
 
@@ -119,17 +121,19 @@ SecretServiceKeychain::Connection* SecretServiceKeychain::connect()
     GErrorHolder e;
     auto c = std::make_unique<Connection>();
     c->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &e.error);
-    if (!c->bus) {
-        Log::error(QStringLiteral("[Keychain] no session bus, so no secret service: ") + e.text());
-        return nullptr;
+    if (c->bus) {
+        // By default the session connection ends the whole app when the bus goes.
+        g_dbus_connection_set_exit_on_close(c->bus, FALSE);
+        c->service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &e.error);
     }
-    // By default the session connection ends the whole app when the bus goes.
-    g_dbus_connection_set_exit_on_close(c->bus, FALSE);
-    c->service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &e.error);
     if (!c->service) {
-        Log::error(QStringLiteral("[Keychain] no secret service on the session bus: ") + e.text());
+        // Once, not at every call: every secret asked for fails the same way.
+        if (!unavailableReported_)
+            Log::error(QStringLiteral("[Keychain] no secret service on the session bus, so no secret is kept: ") + e.text());
+        unavailableReported_ = true;
         return nullptr;
     }
+    unavailableReported_ = false;
     connection_ = std::move(c);
     return connection_.get();
 }

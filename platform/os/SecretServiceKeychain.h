@@ -49,4 +49,5 @@ private:
     QMutex mutex_;
     std::unique_ptr<Connection> connection_;
     bool legacyPending_ = true; // until the old file is known to be absent or moved in
+    bool unavailableReported_ = false;
 };
