@@ -5,7 +5,7 @@
 
 #include "api/HostCall.h"
 #include "kit/CustomPop.h"
-#include "os/Keychain.h"
+#include "harness/FakeKeychain.h"
 #include "wallet/core/SecureKeyManager.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
@@ -166,16 +166,8 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
     {
         // No keyring on this desktop: the key store's own refusal, which
         // waiting never mends.
-        struct NoKeyring : Keychain {
-            using Keychain::get;
-            using Keychain::lookup;
-            using Keychain::remove;
-            using Keychain::set;
-            std::optional<QString> get(const QString&, const QString&) override { return std::nullopt; }
-            bool set(const QString&, const QString&, const QString&) override { return false; }
-            bool remove(const QString&, const QString&) override { return false; }
-            Lookup lookup(const QString&, const QString&) override { return {Status::Unavailable, {}}; }
-        } none;
+        testsupport::FakeKeychain none;
+        none.failure = testsupport::FakeKeychain::Failure::Unavailable;
         WalletHome home;
         try {
             SecureKeyManager(&none).initializeNow();

@@ -1,3 +1,4 @@
+#include "harness/FakeKeychain.h"
 #include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
@@ -55,14 +56,8 @@ TEST(SecureKeyManagerTest, MakesStoresAndReusesAKeyAndReplacesAMalformedOne)
 
 TEST(SecureKeyManagerTest, KeychainWriteFailureFailsInitialisation)
 {
-    struct FailingKeychain : Keychain {
-        using Keychain::get;
-        using Keychain::set;
-        using Keychain::remove;
-        std::optional<QString> get(const QString&, const QString&) override { return std::nullopt; }
-        bool set(const QString&, const QString&, const QString&) override { return false; }
-        bool remove(const QString&, const QString&) override { return false; }
-    } failing;
+    testsupport::FakeKeychain failing;
+    failing.failure = testsupport::FakeKeychain::Failure::NoWrites;
     SecureKeyManager keys(&failing);
     EXPECT_THROW(keys.initializeNow(), WalletCoreError);
     EXPECT_FALSE(keys.columnKey());
