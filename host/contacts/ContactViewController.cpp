@@ -134,6 +134,7 @@ void ContactViewController::initGUI()
     barColumn->addLayout(barRow, 1);
     // Along the bar's bottom, over its buttons: 0.33 points is one device
     // pixel on the densest screens, one pixel here.
+    titleBar_ = bar;
     titleBarLine_ = new QWidget(bar);
     titleBarLine_->setObjectName(QStringLiteral("contacts.titleBar.line"));
     titleBarLine_->setAttribute(Qt::WA_StyledBackground);
@@ -623,9 +624,8 @@ bool ContactViewController::eventFilter(QObject* watched, QEvent* event)
     // Editing begins: the cancel button comes.
     if (watched == searchField_ && event->type() == QEvent::FocusIn)
         searchCancel_->show();
-    if (titleBarLine_ && watched == titleBarLine_->parent() && event->type() == QEvent::Resize) {
-        auto* bar = titleBarLine_->parentWidget();
-        titleBarLine_->setGeometry(0, bar->height() - 1, bar->width(), 1);
+    if (titleBar_ && titleBarLine_ && watched == titleBar_ && event->type() == QEvent::Resize) {
+        titleBarLine_->setGeometry(0, titleBar_->height() - 1, titleBar_->width(), 1);
         titleBarLine_->raise();
     }
     return RootViewController::eventFilter(watched, event);

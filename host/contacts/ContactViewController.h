@@ -81,7 +81,10 @@ private:
     QPushButton* searchCancel_ = nullptr;
     QPushButton* backButton_ = nullptr;
     int customNavBarHeight_ = 44;
-    QWidget* titleBarLine_ = nullptr;
+    // Guarded: the bar's children go one by one at teardown, each removal an
+    // event through eventFilter, so the line may already be gone.
+    QPointer<QWidget> titleBar_;
+    QPointer<QWidget> titleBarLine_;
     QLabel* footer_ = nullptr;
     QWidget* index_ = nullptr;
     QVBoxLayout* indexColumn_ = nullptr;

@@ -85,6 +85,9 @@ QString web3ErrorKind(const QString& error)
     // Checked first: a damaged file stays damaged whatever else the text says.
     if (lower.contains(QString::fromLatin1(DbError::kDamagedMarker).toLower()))
         return QStringLiteral("damaged");
+    // Retrying cannot help here: the user has to unlock or start the keyring.
+    if (lower.contains(QLatin1String("keychain")))
+        return QStringLiteral("keychain");
     for (const char* word : { "socketexception", "connection reset", "network is unreachable", "failed host lookup" })
         if (lower.contains(QLatin1String(word)))
             return QStringLiteral("network");

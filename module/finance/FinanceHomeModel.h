@@ -37,7 +37,8 @@ struct HomeTotal {
 std::optional<QString> scannedEmail(const QString& text);
 
 // Which of the wallet-opening failure messages fits an error's text: "damaged"
-// (the wallet's database file), "network", "timeout" or "other".
+// (the wallet's database file), "network", "timeout", "keychain" (no secure
+// store for the wallet's keys) or "other".
 QString web3ErrorKind(const QString& error);
 
 } // namespace finance

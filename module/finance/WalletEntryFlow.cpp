@@ -76,6 +76,8 @@ QString WalletEntryFlow::errorMessage(const QString& error) const
         return text("home.errorNetwork");
     if (kind == QLatin1String("timeout"))
         return text("home.errorTimeout");
+    if (kind == QLatin1String("keychain"))
+        return text("home.errorKeychain");
     return text("home.errorOther");
 }
 

@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Paths.h"
+#include "SecretServiceKeychain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,8 @@ std::atomic<Keychain*> g_installed{nullptr};
 
 struct Standard {
     QMutex mutex;
-    std::unique_ptr<FileKeychain> store;
+    QString of; // the store's kind and home
+    std::unique_ptr<Keychain> store;
 };
 Standard& standardSlot()
 {
@@ -35,9 +37,19 @@ Keychain& Keychain::standard()
         return *k;
     auto& slot = standardSlot();
     QMutexLocker lock(&slot.mutex);
-    const QString path = Paths::keychain() + QStringLiteral("/login.keychain");
-    if (!slot.store || slot.store->filePath() != path)
-        slot.store = std::make_unique<FileKeychain>(path);
+    const QString home = Paths::home();
+    const QString file = home + QStringLiteral("/Library/Keychains/login.keychain");
+    const bool fileChosen = qEnvironmentVariable("TOLVANA_KEYCHAIN") == QLatin1String("file");
+    const QString of = (fileChosen ? QStringLiteral("file:") : QStringLiteral("keyring:")) + home;
+    if (!slot.store || slot.of != of) {
+        if (fileChosen) {
+            Paths::keychain(); // the owner-only folder
+            slot.store = std::make_unique<FileKeychain>(file);
+        } else {
+            slot.store = std::make_unique<SecretServiceKeychain>(home, file);
+        }
+        slot.of = of;
+    }
     return *slot.store;
 }
 
@@ -133,6 +145,22 @@ std::optional<QString> FileKeychain::get(const QString& service, const QString& 
     if (found.status != Status::Found)
         return std::nullopt;
     return found.value;
+}
+
+std::optional<QList<FileKeychain::Entry>> FileKeychain::entries()
+{
+    QMutexLocker lock(&mutex_);
+    const std::optional<QJsonObject> all = read();
+    if (!all)
+        return std::nullopt;
+    QList<Entry> out;
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        const qsizetype cut = it.key().indexOf(QLatin1Char('\x1f'));
+        if (cut < 0 || !it.value().isString())
+            return std::nullopt; // not written by this store
+        out << Entry{it.key().left(cut), it.key().mid(cut + 1), it.value().toString()};
+    }
+    return out;
 }
 
 bool FileKeychain::set(const QString& service, const QString& account, const QString& value)

@@ -1,8 +1,10 @@
 #pragma once
 // The protected credential store: texts kept by (service, account). Secrets go
-// here, never into UserDefaults or a log. The standard store is an owner-only
-// file (mode 0600, in a 0700 folder) of the current home; a real keyring can
-// implement the same interface and be installed with setStandard().
+// here, never into UserDefaults or a log. The standard store is the desktop's
+// keyring through the Secret Service (SecretServiceKeychain). The owner-only
+// file of the current home (FileKeychain) keeps its key beside the data it
+// protects, so it is used only when chosen explicitly: TOLVANA_KEYCHAIN=file
+// (the test main sets it). Tests may install any store with setStandard().
 #include <QJsonObject>
 #include <QMutex>
 #include <QString>
@@ -12,7 +14,8 @@ class Keychain {
 public:
     static inline const QString kDefaultService = QStringLiteral("com.tolvana.app");
 
-    enum class Status { Found, Missing, Unreadable };
+    // Unavailable: no secure store answers at all (no keyring on this desktop).
+    enum class Status { Found, Missing, Unreadable, Unavailable };
     struct Lookup {
         Status status = Status::Missing;
         QString value; // when Found
@@ -35,9 +38,10 @@ public:
     bool set(const QString& account, const QString& value) { return set(kDefaultService, account, value); }
     bool remove(const QString& account) { return remove(kDefaultService, account); }
 
-    // The installed store, else the file store of the current home.
+    // The installed store, else the keyring's entries of the current home (the
+    // file store of the current home when TOLVANA_KEYCHAIN is "file").
     static Keychain& standard();
-    static void setStandard(Keychain* keychain); // not owned; nullptr restores the file store
+    static void setStandard(Keychain* keychain); // not owned; nullptr restores the default
 };
 
 class FileKeychain : public Keychain {
@@ -52,6 +56,14 @@ public:
     bool remove(const QString& service, const QString& account) override;
     Lookup lookup(const QString& service, const QString& account) override;
     QString filePath() const { return path_; }
+
+    struct Entry {
+        QString service;
+        QString account;
+        QString value;
+    };
+    // Every entry; nothing when the file exists but cannot be read.
+    std::optional<QList<Entry>> entries();
 
 private:
     // Empty when the file is absent; nothing when it exists but cannot be read or parsed.

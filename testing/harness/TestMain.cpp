@@ -20,6 +20,10 @@ public:
         dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvana-test-XXXXXX"));
         qputenv("TOLVANA_HOME", dir_->path().toUtf8());
         qunsetenv("TOLVANA_CONFIG");
+        // Secrets in an owner-only file of the test's home: fast, and nothing
+        // of the developer's own keyring is touched. The keyring's own tests
+        // opt out of it.
+        qputenv("TOLVANA_KEYCHAIN", "file");
         Clock::setCurrent(nullptr);
         Keychain::setStandard(nullptr);
         Config::instance().reload();

@@ -409,3 +409,24 @@ TEST_F(ContactListScreen, PullingDownReloadsTheRosterAndTheBarOffersGiftsAndMore
     settle();
     EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("AddFriendVeneerViewController"));
 }
+
+TEST_F(ContactListScreen, TheBarsHairlineFollowsTheBarAndItsTeardownIsSafe)
+{
+    loginMe();
+    open();
+    auto* bar = screen->view()->findChild<QWidget*>("contacts.titleBar");
+    ASSERT_TRUE(bar);
+    QPointer<QWidget> line = bar->findChild<QWidget*>("contacts.titleBar.line");
+    ASSERT_TRUE(line);
+    bar->resize(300, 64);
+    EXPECT_EQ(line->geometry(), QRect(0, bar->height() - 1, 300, 1));
+
+    // The bar's children go one by one (as when the window closes), each
+    // removal an event through the screen's filter: the line is gone first.
+    // A freed widget read here shows in the sanitizer build.
+    delete line.data();
+    bar->resize(320, 64);
+    QCoreApplication::processEvents();
+    delete bar;
+    window.reset();
+}

@@ -6,6 +6,8 @@
 #include "api/HostCall.h"
 #include "kit/CustomPop.h"
 #include "wallet/data/db/DbError.h"
+#include "harness/FakeKeychain.h"
+#include "wallet/core/SecureKeyManager.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
 #include <QCoroFuture>
@@ -171,5 +173,21 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         EXPECT_TRUE(home.dialogMessage().startsWith("本机的钱包数据文件已损坏")) << home.dialogMessage().toStdString();
         EXPECT_TRUE(home.dialogMessage().contains("助记词"));
         EXPECT_FALSE(home.dialogMessage().contains("稍后"));
+    }
+    {
+        // No keyring on this desktop: the key store's own refusal, which
+        // waiting never mends.
+        testsupport::FakeKeychain none;
+        none.failure = testsupport::FakeKeychain::Failure::Unavailable;
+        WalletHome home;
+        try {
+            SecureKeyManager(&none).initializeNow();
+        } catch (const std::exception& e) {
+            home.wallet.startFailure = QString::fromUtf8(e.what());
+        }
+        ASSERT_TRUE(home.wallet.startFailure);
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_EQ(home.dialogMessage(), "系统密钥环不可用或已锁定，无法安全保存钱包密钥。请解锁或启动密钥环后重试");
     }
 }

@@ -23,6 +23,10 @@ void SecureKeyManager::initializeNow()
     }
     Keychain& chain = keychain_ ? *keychain_ : Keychain::standard();
     const Keychain::Lookup found = chain.lookup(kKeychainEntry);
+    // Kept anywhere else (a file beside the database, say), the key would
+    // unlock the wallet for whoever copies the app's folder.
+    if (found.status == Keychain::Status::Unavailable)
+        throw WalletCoreError(QStringLiteral("no keychain is reachable (no secret service); wallet secrets are not kept unprotected"));
     // A new key over one that is only out of reach would make every protected
     // mnemonic and key unreadable for good: stop instead.
     if (found.status == Keychain::Status::Unreadable)

@@ -19,7 +19,8 @@ public:
     explicit SecureKeyManager(Keychain* keychain = nullptr);
 
     // Keychain failures are thrown as WalletCoreError, an unreadable keychain
-    // included: it is never answered with a new key.
+    // included: it is never answered with a new key. Without a keychain (no
+    // secret service) no key is made at all. Every message names the keychain.
     QCoro::Task<void> initialize();
     void initializeNow();
 

@@ -45,10 +45,13 @@ AssetBean coinLine(const ChainBean& chain, qint64 aaId, const QString& name, con
 
 QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 c_id, bool isFilter)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QList<Balance> rows = co_await daoManager_.balanceDao().getBalanceListByAccountId(accountId);
+    alive.check();
     QList<AssetBean> lines;
     if (rows.isEmpty()) {
         const QList<AccountAddressData> addresses = co_await daoManager_.accountAddressDao().getAAByAccountId(accountId);
+        alive.check();
         for (const AccountAddressData& a : addresses) {
             const std::shared_ptr<ChainBean> chain = requireChain(chainService_, a.cId());
             lines << coinLine(*chain, a.aaId(), chain->chainName, QStringLiteral("0"), 1);
@@ -68,6 +71,7 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         if (row.tokenId() == -1)
             continue;
         const Token token = co_await daoManager_.tokenDao().getToken(row.tokenId());
+        alive.check();
         AssetBean line;
         line.balanceId = row.balanceId();
         line.cId = row.cId();
@@ -99,15 +103,20 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
 
 QCoro::Task<void> BalanceService::init()
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QList<Account> accounts = co_await daoManager_.accountDao().getAccountList();
-    for (const Account& account : accounts)
+    for (const Account& account : accounts) {
+        alive.check();
         co_await getCache(account.accountId(), -1, false);
+    }
 }
 
 QCoro::Task<void> BalanceService::updateAccountBalance(AccountBean account)
 {
+    const ServiceLife::Watch alive = life_.watch();
     try {
         const QList<AccountAddressData> rows = co_await daoManager_.accountAddressDao().getAAByAccountId(account.accountId);
+        alive.check();
         std::vector<QCoro::Task<void>> refreshes;
         for (const AccountAddressData& row : rows)
             refreshes.push_back(updateAddressBalance(row.aaId()));
@@ -119,7 +128,9 @@ QCoro::Task<void> BalanceService::updateAccountBalance(AccountBean account)
 
 QCoro::Task<void> BalanceService::updateAddressBalance(qint64 aaId)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(aaId);
+    alive.check();
     if (row)
         co_await chainService_.refreshChainBalanceByAddress(*row);
 }
@@ -134,7 +145,9 @@ QCoro::Task<void> BalanceService::addCustomizeChain(Chain chain)
         }
     if (!templateChain)
         throw WalletCoreError(QStringLiteral("No EVM chain to copy addresses from"));
+    const ServiceLife::Watch alive = life_.watch();
     const QList<AccountAddressData> rows = co_await daoManager_.accountAddressDao().getAAByChainId(templateChain->cId);
+    alive.check();
     QList<AccountAddressCompanion> copies;
     for (const AccountAddressData& row : rows) {
         AccountAddressCompanion c;
@@ -151,7 +164,9 @@ QCoro::Task<void> BalanceService::addCustomizeChain(Chain chain)
         copies << c;
     }
     co_await daoManager_.accountAddressDao().insertAAList(copies);
+    alive.check();
     const QList<AccountAddressData> added = co_await daoManager_.accountAddressDao().getAAByChainId(chain.cId());
+    alive.check();
     QList<BalancesCompanion> balances;
     for (const AccountAddressData& row : added) {
         BalancesCompanion b;

@@ -2,9 +2,11 @@
 // Turns a wallet's stored balance rows into the balance lines the wallet
 // screens list, starts the refresh of a wallet's balances from the chains and
 // gives a user-added network its address and balance rows. Keeps no balances
-// of its own. One per engine (balanceService()); main thread only.
+// of its own. One per engine (balanceService()); main thread only. Its
+// coroutines end with an error when the engine deletes the service meanwhile.
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
+#include "wallet/core/ServiceLife.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -27,6 +29,7 @@ public:
 private:
     DaoManager& daoManager_;
     ChainService& chainService_;
+    ServiceLife life_;
 };
 
 // The account service's view of the balance lines.

@@ -137,15 +137,21 @@ QCoro::Task<QList<Chain>> ChainService::seedFromAsset()
         Log::error(QStringLiteral("Failed to load chain.json from both paths: ") + QString::fromUtf8(e.what()));
         throw WalletCoreError(QStringLiteral("Unable to load chain configuration"));
     }
+    const ServiceLife::Watch alive = life_.watch();
     co_await catalogData_.addChainList(rows);
+    alive.check();
     co_return co_await catalogData_.getChainList();
 }
 
 QCoro::Task<void> ChainService::init()
 {
+    const ServiceLife::Watch alive = life_.watch();
     QList<Chain> rows = co_await catalogData_.getChainList();
-    if (rows.isEmpty())
+    alive.check();
+    if (rows.isEmpty()) {
         rows = co_await seedFromAsset();
+        alive.check();
+    }
     for (const Chain& row : rows)
         putChain(row);
 }
@@ -177,9 +183,13 @@ QCoro::Task<void> ChainService::updateChain(Chain row)
 QCoro::Task<void> ChainService::deleteChain(std::shared_ptr<ChainBean> chain)
 {
     const qint64 cId = chain->cId;
+    const ServiceLife::Watch alive = life_.watch();
     co_await catalogData_.deleteChain(cId);
+    alive.check();
     co_await catalogData_.deleteTokenByCid(cId);
+    alive.check();
     co_await catalogData_.deleteAllByChain(cId);
+    alive.check();
     chains_.erase(std::remove_if(chains_.begin(), chains_.end(), [&](const auto& e) { return e.first == cId; }), chains_.end());
     sorted_.reset();
 }
@@ -221,7 +231,9 @@ QHash<qint64, int> ChainService::chainFamilies() const
 QCoro::Task<std::shared_ptr<ChainBean>> ChainService::DefaultChain()
 {
     const auto engine = engine_.lock();
+    const ServiceLife::Watch alive = life_.watch();
     const std::optional<QString> stored = co_await getStringFromLocalStorage(QStringLiteral("defaultChain"), engine.get());
+    alive.check();
     if (stored && !stored->isEmpty()) {
         const qint64 family = kit::Common::safeParesInt(*stored);
         for (const auto& entry : chains_)
@@ -277,7 +289,9 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
         co_return;
     }
     DaoChainRefreshDataSource& daos = refreshData_;
+    const ServiceLife::Watch alive = life_.watch();
     const QList<Balance> balances = co_await daos.getBalanceListByCId(aaId, cId);
+    alive.check();
     QHash<qint64, BigInt> stored;
     QHash<qint64, int> statuses;
     QList<qint64> tokenIds;
@@ -290,6 +304,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
     }
     QList<TokenBean> tracked;
     const QList<Token> tokenRows = co_await daos.getTokenListById(tokenIds);
+    alive.check();
     for (const Token& t : tokenRows)
         tracked << TokenBean::fromTable(t, chain->iconUrl(t.contractAddress()), t.orderBy());
     for (const TokenBean& t : tokenCatalog_.value(cId))
@@ -299,6 +314,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
     QList<AssetBean> lines;
     if (chain->chainId == kEvm || chain->chainId == kTron) {
         const QList<AssetBean> refreshed = co_await refreshEVMChain(aaId, cId, address);
+        alive.check();
         for (const AssetBean& line : refreshed) {
             if (line.contractAddress.isEmpty()
                 || std::any_of(tracked.cbegin(), tracked.cend(), [&](const TokenBean& t) { return t.address == line.contractAddress; }))
@@ -323,6 +339,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
             return line;
         };
         const std::optional<BigInt> native = co_await rpc.tryGetBalance(cId, address);
+        alive.check();
         if (!native)
             throw WalletCoreError(QStringLiteral("the native balance of chain %1 could not be read").arg(cId));
         lines << nativeLine(*chain, aaId, *native, chain->orderBy);
@@ -331,6 +348,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
             for (const TokenBean& t : tracked)
                 contracts << t.address;
             const QList<AssetBean> answers = co_await rpc.getTrackedTokenBalances(cId, address, aaId, contracts);
+            alive.check();
             QHash<QString, AssetBean> byContract;
             for (const AssetBean& a : answers)
                 if (!a.contractAddress.isEmpty())
@@ -350,6 +368,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
                 } catch (const std::exception& e) {
                     Log::error(QStringLiteral("refreshChainBalanceByAddress token refresh failed: ") + QString::fromUtf8(e.what()));
                 }
+                alive.check();
             }
         }
     }
@@ -369,8 +388,11 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         throw WalletCoreError(QStringLiteral("Chain %1 not found").arg(cId));
     DaoChainRefreshDataSource& daos = refreshData_;
     RpcService& rpc = ports_.rpcService;
+    const ServiceLife::Watch alive = life_.watch();
     const std::optional<Transaction> last = co_await daos.getLastTransactionsHistory(aaId, cId);
+    alive.check();
     const qint64 currentBlock = co_await rpc.getBlockNumber(cId);
+    alive.check();
     qint64 lastBlock = last ? kit::Common::safeParesInt(last->blockNum()) : 0;
     if (lastBlock < 1) {
         Log::warn(QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"") + (last ? last->blockNum() : QStringLiteral("null"))
@@ -378,6 +400,7 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         lastBlock = currentBlock;
     }
     Pair<QList<TranBean>, QList<ContractInfo>> history = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock);
+    alive.check();
 
     QList<ContractInfo> contracts;
     const auto addContract = [&contracts](const ContractInfo& info) {
@@ -386,9 +409,11 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     };
     QList<qint64> activeIds;
     const QList<Balance> active = co_await daos.getActivityBalanceList(aaId);
+    alive.check();
     for (const Balance& b : active)
         activeIds << b.tokenId();
     const QList<Token> activeTokens = co_await daos.getTokenListById(activeIds);
+    alive.check();
     for (const Token& t : activeTokens)
         if (t.cId() == cId)
             addContract(ContractInfo::fromTokenDb(t));
@@ -401,10 +426,12 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         if (info.tokenId)
             continue;
         info.tokenId = co_await addToken(cId, info.address, info.precision, 1, lpSymbol(info), std::nullopt, info.name, false);
+        alive.check();
     }
 
     QList<AssetBean> lines;
     const std::optional<BigInt> native = co_await rpc.tryGetBalance(cId, address);
+    alive.check();
     if (native)
         lines << nativeLine(*chain, aaId, *native, 0);
     std::vector<QCoro::Task<BigInt>> reads;
@@ -419,12 +446,14 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
             Log::error(QStringLiteral("refreshEVMChain token balance failed: ") + QString::fromUtf8(e.what()));
             amounts << std::nullopt;
         }
+        alive.check();
     }
     for (qsizetype i = 0; i < contracts.size(); ++i) {
         if (!amounts[i])
             continue;
         const ContractInfo& info = contracts[i];
         const Token row = co_await daos.getToken(*info.tokenId);
+        alive.check();
         AssetBean line;
         line.cId = cId;
         line.aaId = aaId;
@@ -528,21 +557,26 @@ QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, 
                                            std::optional<qint64> aaId, std::optional<QString> name, bool needWarning)
 {
     DaoChainRefreshDataSource& daos = refreshData_;
+    const ServiceLife::Watch alive = life_.watch();
     const std::optional<Token> found = co_await daos.getTokenByContractAddressAndChain(cId, contractAddress);
+    alive.check();
     if (!found) {
         const qint64 id = co_await daos.insertToken(cId, contractAddress, int(kit::Common::safeParesInt(decimals)), int(orderBy),
                                                                symbol, name ? *name : symbol);
+        alive.check();
         if (aaId)
             co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, id);
         co_return id;
     }
     if (aaId) {
         const QList<Balance> rows = co_await daos.getBalanceListByCId(*aaId, cId);
+        alive.check();
         const auto it = std::find_if(rows.cbegin(), rows.cend(), [&](const Balance& b) { return b.tokenId() == found->tokenId(); });
         if (it == rows.cend()) {
             co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, found->tokenId());
         } else {
             co_await daos.updateBalanceStatus(it->balanceId(), 1);
+            alive.check();
             if (needWarning)
                 toast(QStringLiteral("当前代币已添加"));
         }

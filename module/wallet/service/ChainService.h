@@ -4,10 +4,12 @@
 // of each chain, the seeding of an empty chains table from the chain
 // configuration asset, the balance refresh of one address, token adding and
 // the signing entry points. One per engine (chainService()); main thread only.
-// Failures are WalletCoreError with an English message.
+// Failures are WalletCoreError with an English message. Its coroutines end
+// with an error when the engine deletes the service while they wait.
 #include "wallet/service/AssetChainConfigLoader.h"
 #include "wallet/service/DaoChainCatalogDataSource.h"
 #include "wallet/service/DaoChainRefreshDataSource.h"
+#include "wallet/core/ServiceLife.h"
 #include "wallet/data/remote/rpc/Pair.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
@@ -57,6 +59,9 @@ public:
     explicit ChainService(Ports ports);
 
     static QString configAssetPath(bool isDebug);
+
+    // For callers that keep the service beyond one call (the Tron registrar).
+    ServiceLife::Watch watch() const { return life_.watch(); }
 
     // Catalogue.
     QCoro::Task<void> init();
@@ -112,6 +117,7 @@ private:
     std::vector<std::pair<qint64, std::shared_ptr<ChainBean>>> chains_; // insertion order
     QHash<qint64, QList<TokenBean>> tokenCatalog_;
     std::optional<QList<std::shared_ptr<ChainBean>>> sorted_;
+    ServiceLife life_; // last: it ends first
 };
 
 // The address service's way to start a balance refresh.

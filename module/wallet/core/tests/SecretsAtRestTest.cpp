@@ -1,6 +1,8 @@
+#include "harness/FakeKeychain.h"
 #include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
+#include "os/SecretServiceKeychain.h"
 #include "wallet/core/AESUtil.h"
 #include "wallet/core/PasswordHashCodec.h"
 #include "wallet/core/SecureKeyManager.h"
@@ -8,6 +10,7 @@
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -53,17 +56,29 @@ TEST(SecureKeyManagerTest, MakesStoresAndReusesAKeyAndReplacesAMalformedOne)
 
 TEST(SecureKeyManagerTest, KeychainWriteFailureFailsInitialisation)
 {
-    struct FailingKeychain : Keychain {
-        using Keychain::get;
-        using Keychain::set;
-        using Keychain::remove;
-        std::optional<QString> get(const QString&, const QString&) override { return std::nullopt; }
-        bool set(const QString&, const QString&, const QString&) override { return false; }
-        bool remove(const QString&, const QString&) override { return false; }
-    } failing;
+    testsupport::FakeKeychain failing;
+    failing.failure = testsupport::FakeKeychain::Failure::NoWrites;
     SecureKeyManager keys(&failing);
     EXPECT_THROW(keys.initializeNow(), WalletCoreError);
     EXPECT_FALSE(keys.columnKey());
+}
+
+TEST(SecureKeyManagerTest, WithoutAKeyringNoKeyIsMadeNorKeptAnywhere)
+{
+    const QString home = testsupport::home();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.toUtf8() + "/no-bus");
+    SecretServiceKeychain none(home, home + QStringLiteral("/Library/Keychains/login.keychain"));
+    SecureKeyManager keys(&none);
+    try {
+        keys.initializeNow();
+        ADD_FAILURE() << "a wallet key was made without a keyring";
+    } catch (const WalletCoreError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("keychain"))) << e.what();
+    }
+    EXPECT_FALSE(keys.columnKey());
+    QDirIterator files(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << "nothing written: " << files.next().toStdString();
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST(SecureKeyManagerTest, UnreadableKeychainFailsAndKeepsEveryEntry)

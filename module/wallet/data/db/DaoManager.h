@@ -4,6 +4,7 @@
 // the wallet (the engine's context); create() is what callers use, and it
 // hands out a manager whose DAOs are all set. Making it does no input or
 // output: the file is opened by the first statement. UI thread only.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/data/db/AccountAddressDao.h"
 #include "wallet/data/db/AccountDao.h"
 #include "wallet/data/db/AddressBookDao.h"
@@ -51,6 +52,9 @@ public:
     BrowserDao& browserDao() { return browserDao_.get(); }
     BrowserWindowsDao& browserWindowsDao() { return browserWindowsDao_.get(); }
 
+    // For coroutines that hold on to the manager across their waits.
+    ServiceLife::Watch watch() const { return life_.watch(); }
+
 private:
     template <class T>
     class Field {
@@ -90,4 +94,5 @@ private:
     Field<AccountAddressDao> accountAddressDao_{"accountAddressDao"};
     Field<BrowserDao> browserDao_{"browserDao"};
     Field<BrowserWindowsDao> browserWindowsDao_{"browserWindowsDao"};
+    ServiceLife life_; // last: it ends first
 };

@@ -46,8 +46,10 @@ public:
     QCoro::Task<void> refreshRuntime() override
     {
         // Called after the synchronisation's waits, outside the engine's dispatch.
+        const ServiceLife::Watch alive = life_.watch();
         auto chains = walletengine::within(engine_, [this] { return chains_.init(); });
         co_await std::move(chains);
+        alive.check();
         auto services = walletengine::within(engine_, [this] { return rpc_.init(daos_); });
         co_await std::move(services);
     }
@@ -57,6 +59,7 @@ private:
     RpcService& rpc_;
     DaoManager& daos_;
     std::weak_ptr<veneer::EngineContext> engine_;
+    ServiceLife life_;
 };
 
 struct Slot {
@@ -166,8 +169,10 @@ ChainService& WalletEngine::chainService()
                                   [this](const QString& text) { toast()(text); }};
         parts_->chains = std::make_unique<ChainService>(std::move(ports));
         // Tron finds its TRC-10 holdings itself and registers them in the catalogue.
-        rpcService().setTokenRegistrar([chains = parts_->chains.get()](qint64 cId, QString contract, QString decimals, qint64 order,
-                                                                       QString symbol, QString name) {
+        // A node call may outlive the engine and register after it closed.
+        rpcService().setTokenRegistrar([chains = parts_->chains.get(), alive = parts_->chains->watch()](
+                                           qint64 cId, QString contract, QString decimals, qint64 order, QString symbol, QString name) {
+            alive.check();
             return chains->addToken(cId, contract, decimals, order, symbol, std::nullopt, name);
         });
     }

@@ -242,6 +242,39 @@ TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
     EXPECT_EQ(await(in([&] { return balances.getCache(account.accountId, anvil, false); })).size(), 1);
 }
 
+TEST_F(ServicesTest, ClosingTheWalletWhileTheNodeIsSlowEndsTheBalanceRefresh)
+{
+    startChains();
+    ASSERT_TRUE(mnemonicWallet(QString::fromLatin1(evmnode::AnvilNode::kMnemonic)));
+    await(in([&] { return accounts->refreshAccount(); }));
+    const AccountBean account = accounts->accountList().at(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return addresses->backgroundRefreshes() == 0; }, 15000));
+    addresses.reset();
+    accounts.reset();
+    refresher.reset();
+
+    // Every node answer comes late; the wallet closes while the refresh waits.
+    proxy().server().setDelayMs(QString(), 300);
+    proxy().clearMethods();
+    testsupport::LogCapture log;
+    bool ended = false;
+    [](QCoro::Task<void> refresh, bool* ended) -> QCoro::Task<void> {
+        co_await std::move(refresh);
+        *ended = true;
+    }(in([&] { return WalletEngine::current().balanceService().updateAccountBalance(account); }), &ended);
+    // Each of the three networks on the node asks for its block height first.
+    ASSERT_TRUE(testsupport::runUntil([&] { return proxy().count(QStringLiteral("eth_blockNumber")) == 3; }, 10000));
+    const std::weak_ptr<veneer::EngineContext> closed = engine;
+    engine.reset();
+    ASSERT_TRUE(closed.expired()) << "the engine and its services are gone";
+    const QStringList asked = proxy().methods();
+
+    // The late answers arrive; the refresh ends there, touching nothing of the closed wallet.
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 10000));
+    EXPECT_EQ(proxy().methods(), asked) << "nothing more is asked of the node";
+    EXPECT_TRUE(log.contains(QStringLiteral("the wallet was closed"))) << log.lines().join('\n').toStdString();
+}
+
 TEST_F(ServicesTest, WalletWithoutBalanceRowsListsPlaceholders)
 {
     startChains();

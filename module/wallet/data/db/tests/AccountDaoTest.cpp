@@ -1,8 +1,11 @@
 #include "WalletDbTestSupport.h"
 
+#include "harness/PrivateKeyring.h"
 #include "wallet/core/PasswordHashCodec.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace walletdbtest;
 
@@ -188,4 +191,71 @@ TEST_F(WalletDbTest, WritingASecretBeforeTheKeyIsLoadedFails)
     EXPECT_TRUE(failure(early->accountAddressDao().insert(1, QStringLiteral("0xA"), 1, QStringLiteral("local"), QStringLiteral("m"), kPrivateKey, QString())));
     EXPECT_TRUE(await(early->accountDao().getAccountList()).isEmpty());
     EXPECT_EQ(count(QStringLiteral("account_address")), 0);
+}
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(path, target)) << path.toStdString();
+    }
+}
+
+} // namespace
+
+// The app's folder copied to another place or machine: what it holds must not
+// open the wallet without the user's keyring.
+TEST(WalletHomeCopy, TheCopyAloneYieldsNoMnemonicNorKey)
+{
+    QString error;
+    ASSERT_FALSE(testsupport::PrivateKeyring::start(&error).isEmpty()) << error.toStdString();
+    qunsetenv("TOLVANA_KEYCHAIN"); // the standard store, as the app has it
+    const QString mnemonic = QStringLiteral("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
+    const QString original = testsupport::home();
+    QString columnKey;
+    {
+        SecureKeyManager keys;
+        keys.initializeNow();
+        columnKey = keys.columnKey().value_or(QString());
+        SensitiveDataCodec codec(keys);
+        auto daos = DaoManager::create(codec);
+        await(daos->accountDao().addAccount(QStringLiteral("main"), mnemonic, QStringLiteral("pw"), 0, QStringLiteral("eoa")));
+        await(daos->accountAddressDao().insert(1, QStringLiteral("0xA"), 1, QStringLiteral("local"), QStringLiteral("m"), kPrivateKey, QString()));
+        // At home the wallet reads its mnemonic back.
+        EXPECT_EQ(codec.unprotectOrOriginal(await(daos->accountDao().getAccountList()).value(0).content()), mnemonic);
+    }
+    ASSERT_EQ(columnKey.size(), 32);
+
+    QTemporaryDir copy(QDir::tempPath() + QStringLiteral("/tolvana-copy-XXXXXX"));
+    copyTree(original, copy.path());
+    QDirIterator files(copy.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        const QByteArray bytes = testsupport::readFile(files.next());
+        ++count;
+        for (const QString& secret : {mnemonic, kPrivateKey, columnKey})
+            EXPECT_FALSE(bytes.contains(secret.toUtf8())) << files.filePath().toStdString() << " holds " << secret.toStdString();
+    }
+    EXPECT_GT(count, 0);
+
+    // Started on the copy, the app finds no key for what the copy holds.
+    qputenv("TOLVANA_HOME", copy.path().toUtf8());
+    SecureKeyManager keys;
+    keys.initializeNow();
+    EXPECT_NE(keys.columnKey(), columnKey);
+    SensitiveDataCodec codec(keys);
+    auto daos = DaoManager::create(codec);
+    const QList<Account> accounts = await(daos->accountDao().getAccountList());
+    ASSERT_EQ(accounts.size(), 1);
+    EXPECT_NE(codec.unprotectOrOriginal(accounts[0].content()), mnemonic);
+    EXPECT_TRUE(accounts[0].content().startsWith(QStringLiteral("enc:v2:")));
+    daos.reset();
+    qputenv("TOLVANA_HOME", original.toUtf8());
 }

@@ -326,12 +326,15 @@ QCoro::Task<QList<AssetBean>> EvmChainService::getAllTokenBalances(QString addre
 {
     if (!daos_)
         throw WalletCoreError(QStringLiteral("No wallet database for chain %1").arg(chainName_));
+    // The wallet may close while the database answers: the manager goes with it.
+    const ServiceLife::Watch alive = daos_->watch();
     const QList<Balance> rows = co_await daos_->balanceDao().getBalanceListByCId(aaId, cId);
     QList<Token> tokens;
     for (const Balance& row : rows) {
         // The native coin's row has no token row behind it.
         if (row.tokenId() == -1)
             continue;
+        alive.check();
         tokens.append(co_await daos_->tokenDao().getToken(row.tokenId()));
     }
     QStringList contracts;

@@ -57,7 +57,9 @@ QCoro::Task<void> RpcService::init(DaoManager& daos)
     daos_ = &daos;
     // Taken before the first wait: the engine is current only until then.
     const std::shared_ptr<HttpClientBase> client = LoggableHttpClient::shared();
+    const ServiceLife::Watch alive = life_.watch();
     const QList<Chain> rows = co_await daos.chainDao().getActiveChains();
+    alive.check();
     for (const Chain& row : rows) {
         if (getService(row.cId()))
             continue;
@@ -142,11 +144,15 @@ QCoro::Task<Pair<BigInt, BigInt>> RpcService::getTransferGas(qint64 cId, QString
 QCoro::Task<std::optional<BigInt>> RpcService::tryGetBalance(qint64 cId, QString address)
 {
     const std::shared_ptr<AbRpcService> service = require(cId);
+    const ServiceLife::Watch alive = life_.watch();
+    QString error;
     try {
         co_return co_await service->getBalance(address);
     } catch (const std::exception& e) {
-        logBalanceFailure(cId, QString::fromUtf8(e.what()));
+        error = QString::fromUtf8(e.what());
     }
+    alive.check();
+    logBalanceFailure(cId, error);
     co_return std::nullopt;
 }
 

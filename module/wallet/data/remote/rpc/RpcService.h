@@ -6,6 +6,7 @@
 #include "AbRpcService.h"
 #include "BlockHeightController.h"
 #include "TronChainService.h"
+#include "wallet/core/ServiceLife.h"
 
 #include <QPointer>
 #include <memory>
@@ -68,4 +69,5 @@ private:
     std::vector<std::pair<qint64, std::shared_ptr<AbRpcService>>> services_; // insertion order
     DaoManager* daos_ = nullptr;
     TronChainService::TokenRegistrar tokenRegistrar_;
+    ServiceLife life_; // last: it ends first
 };
