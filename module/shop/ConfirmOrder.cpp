@@ -9,34 +9,8 @@
 #include <chrono>
 
 namespace shop {
-namespace {
 
 using DecimalText::BigInt;
-
-// Shop prices and fees carry a few decimals; amounts are summed at this
-// precision and rounded to hundredths once, at the end.
-constexpr int kExactPlaces = 12;
-
-// A decimal text ("1.994", "-2") as a whole count of 10^-kExactPlaces; none
-// for text that is no number.
-std::optional<BigInt> exactUnits(const QString& decimal)
-{
-    const std::optional<QString> held = DecimalText::multiply(decimal, QStringLiteral("1"), kExactPlaces);
-    if (!held)
-        return std::nullopt;
-    const bool negative = held->startsWith(QLatin1Char('-'));
-    const std::optional<BigInt> units = DecimalText::toUnits(negative ? held->mid(1) : *held, kExactPlaces);
-    if (!units)
-        return std::nullopt;
-    return negative ? BigInt(-*units) : *units;
-}
-
-qint64 roundedCents(const BigInt& units)
-{
-    return DecimalText::roundDiv(units, DecimalText::pow10(kExactPlaces - 2)).convert_to<qint64>();
-}
-
-} // namespace
 
 ConfirmOrder::ConfirmOrder(QString productId, QString productSpecsId, QString addressId, int quantity)
     : productId(std::move(productId))
@@ -101,29 +75,29 @@ DecimalText::BigInt ConfirmOrder::productAmountUnits() const
 {
     // The decimal the server wrote, times the quantity, exactly: 1.994 x 5 is
     // 9.97, where the rounded unit price would give 9.95.
-    return exactUnits(ShopMoney::decimalText(QJsonValue(unitPrice()))).value_or(0) * quantity;
+    return ShopMoney::exactUnits(ShopMoney::decimalText(QJsonValue(unitPrice()))).value_or(0) * quantity;
 }
 
 DecimalText::BigInt ConfirmOrder::expressFeeUnits() const
 {
     if (!prepareData)
         return 0;
-    return exactUnits(ShopMoney::decimalText(prepareData->value(QStringLiteral("expressFee")))).value_or(0);
+    return ShopMoney::exactUnits(ShopMoney::decimalText(prepareData->value(QStringLiteral("expressFee")))).value_or(0);
 }
 
 qint64 ConfirmOrder::productAmountCents() const
 {
-    return roundedCents(productAmountUnits());
+    return ShopMoney::roundedCents(productAmountUnits());
 }
 
 qint64 ConfirmOrder::expressFeeCents() const
 {
-    return roundedCents(expressFeeUnits());
+    return ShopMoney::roundedCents(expressFeeUnits());
 }
 
 qint64 ConfirmOrder::totalCents() const
 {
-    return roundedCents(productAmountUnits() + expressFeeUnits());
+    return ShopMoney::roundedCents(productAmountUnits() + expressFeeUnits());
 }
 
 QString ConfirmOrder::formatAmount(qint64 cents) const

@@ -51,8 +51,7 @@ void OrderSheetState::updateLocalSpecData()
 
 qint64 OrderSheetState::totalCents() const
 {
-    const qint64 unit = ShopMoney::cents(spec ? spec->settlementPrice.value_or(spec->price) : product.settlementPrice());
-    return unit * quantity;
+    return ShopMoney::centsTimes(spec ? spec->settlementPrice.value_or(spec->price) : product.settlementPrice(), quantity);
 }
 
 QString OrderSheetState::totalText() const
@@ -64,7 +63,7 @@ QList<std::pair<QString, QString>> OrderSheetState::currencyTotals() const
 {
     QList<std::pair<QString, QString>> out;
     for (const QString& code : product.supportedCurrencies)
-        out.append({ code, ShopMoney::fixed((spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) * quantity) });
+        out.append({ code, ShopMoney::fixed(spec ? ShopMoney::centsTimes(spec->priceForCurrency(code), quantity) : 0) });
     return out;
 }
 

@@ -5,6 +5,13 @@
 #include <cmath>
 
 namespace shop {
+namespace {
+
+// Shop prices and fees carry a few decimals; amounts are summed at this
+// precision and rounded to hundredths once, at the end.
+constexpr int kExactPlaces = 12;
+
+} // namespace
 
 qint64 ShopMoney::cents(double price)
 {
@@ -71,6 +78,28 @@ QString ShopMoney::decimalText(const QJsonValue& value)
             return text;
     }
     return {};
+}
+
+std::optional<DecimalText::BigInt> ShopMoney::exactUnits(const QString& decimal)
+{
+    const std::optional<QString> held = DecimalText::multiply(decimal, QStringLiteral("1"), kExactPlaces);
+    if (!held)
+        return std::nullopt;
+    const bool negative = held->startsWith(QLatin1Char('-'));
+    const std::optional<DecimalText::BigInt> units = DecimalText::toUnits(negative ? held->mid(1) : *held, kExactPlaces);
+    if (!units)
+        return std::nullopt;
+    return negative ? DecimalText::BigInt(-*units) : *units;
+}
+
+qint64 ShopMoney::roundedCents(const DecimalText::BigInt& units)
+{
+    return DecimalText::roundDiv(units, DecimalText::pow10(kExactPlaces - 2)).convert_to<qint64>();
+}
+
+qint64 ShopMoney::centsTimes(double price, qint64 quantity)
+{
+    return roundedCents(exactUnits(decimalText(QJsonValue(price))).value_or(0) * quantity);
 }
 
 } // namespace shop

@@ -1,10 +1,12 @@
 #pragma once
 // Shop prices as exact hundredths of their currency. The server sends prices
-// as JSON numbers; each is rounded once to the hundredth on the way in, and
-// totals are whole hundredths times whole quantities, so nothing drifts.
+// as JSON numbers; a single price is rounded once to the hundredth on the way
+// in, and a price times a quantity is multiplied exactly and rounded once, so
+// nothing drifts (1.994 x 5 is 9.97, not 5 x 1.99).
 #include <QJsonValue>
 #include <QString>
 #include <QtGlobal>
+#include "wallet/utils/DecimalText.h"
 #include <optional>
 
 namespace shop {
@@ -25,6 +27,14 @@ struct ShopMoney {
     // A JSON number (or decimal text) written as exact decimal text, every
     // digit kept ("12.3456"); empty for anything else.
     static QString decimalText(const QJsonValue& value);
+    // A decimal text ("1.994", "-2") as a whole count of 10^-12 of the
+    // currency, the precision at which amounts are summed; none for text that
+    // is no number.
+    static std::optional<DecimalText::BigInt> exactUnits(const QString& decimal);
+    // Such a count rounded once to hundredths, half away from zero.
+    static qint64 roundedCents(const DecimalText::BigInt& units);
+    // The price the server wrote times the quantity, exactly, then rounded once.
+    static qint64 centsTimes(double price, qint64 quantity);
 };
 
 } // namespace shop

@@ -120,6 +120,21 @@ TEST(ProductDetailState, PricesAndTotalsInHundredths)
     for (int i = 1; i < 3; ++i)
         many.increase();
     EXPECT_EQ(many.totalText(), QStringLiteral("¥0.30"));
+
+    // The price times the quantity, rounded once: the unit price is never
+    // rounded first (5 x 1.99 would show 9.95).
+    const struct {
+        const char* price;
+        int quantity;
+        const char* total;
+    } totals[] = { { "1.994", 5, "¥9.97" }, { "0.333", 3, "¥1" }, { "0.125", 2, "¥0.25" }, { "0.125", 1, "¥0.13" } };
+    for (const auto& row : totals) {
+        const QByteArray data = QByteArray(R"({"productSpecsList": [{"price": )") + row.price + R"(, "status": 1}]})";
+        OrderSheetState priced = sheetOf(loaded(data.constData()));
+        for (int i = 1; i < row.quantity; ++i)
+            priced.increase();
+        EXPECT_EQ(priced.totalText(), QString::fromUtf8(row.total)) << row.price << " x " << row.quantity;
+    }
     EXPECT_EQ(ShopMoney::fixed(-5), QStringLiteral("-0.05"));
 }
 
