@@ -1,16 +1,17 @@
 // The finance API's tokens as the app reads them to know when they run out:
-// the module's reader and the host's.
+// the payload decoding both share, the module's reading and the host's.
 #include "FuzzTargets.h"
 
 #include "api/Jwt.h"
 #include "im/rest/EmailLoginAPIManager.h"
+#include "os/JwtPayload.h"
 
 namespace fuzztargets {
 
 int financeToken(const uint8_t* data, size_t size)
 {
     const QString token = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (const auto payload = shellapi::Jwt::payload(token)) {
+    if (const auto payload = JwtPayload::decode(token)) {
         for (const QString& key : {QStringLiteral("exp"), QStringLiteral("iat")})
             if (const auto seconds = shellapi::Jwt::secondsField(*payload, key))
                 shellapi::Jwt::spanText(*seconds * 1000);

@@ -1,46 +1,15 @@
 #include "Jwt.h"
 
+#include "os/JwtPayload.h"
+
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QStringList>
 #include <cmath>
 
 namespace shellapi {
 
-std::optional<QJsonObject> Jwt::payload(const QString& token, QString* error)
-{
-    const QStringList parts = token.split(QLatin1Char('.'));
-    if (parts.size() != 3) {
-        if (error)
-            *error = QStringLiteral("not a JWT");
-        return std::nullopt;
-    }
-    QByteArray middle = parts.at(1).toLatin1();
-    if (middle.size() % 4 == 2)
-        middle += "==";
-    else if (middle.size() % 4 == 3)
-        middle += "=";
-    const auto decoded = QByteArray::fromBase64Encoding(
-        middle, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        if (error)
-            *error = QStringLiteral("payload is not base64url");
-        return std::nullopt;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(*decoded, &parseError);
-    if (!doc.isObject()) {
-        if (error)
-            *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                   : QStringLiteral("payload is not an object");
-        return std::nullopt;
-    }
-    return doc.object();
-}
-
 std::optional<qint64> Jwt::expirySeconds(const QString& token)
 {
-    const auto object = payload(token);
+    const auto object = JwtPayload::decode(token);
     if (!object)
         return std::nullopt;
     return secondsField(*object, QStringLiteral("exp"));

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the payload of a JWT-shaped token (header.payload.signature with a
-// base64url payload) without verifying it: the module only uses it to know
-// when a token it holds runs out. Never logs the token.
+// The module's readings of a JWT-shaped token's payload (decoded by the
+// platform's JwtPayload, without verifying it): when a token it holds runs
+// out, and the log texts of times. Never logs the token.
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -9,9 +9,6 @@
 namespace shellapi {
 
 struct Jwt {
-    // The payload object, or nothing when the token has not exactly three parts
-    // or its middle part is not base64url JSON of an object. `error` says why.
-    static std::optional<QJsonObject> payload(const QString& token, QString* error = nullptr);
     // "exp" in whole seconds since 1970 when it is an integer.
     static std::optional<qint64> expirySeconds(const QString& token);
     // A payload field holding a whole number of seconds, within a range that

@@ -4,6 +4,7 @@
 #include "finance/FinanceLook.h"
 #include "kyc/KycDateSheet.h"
 #include "kyc/KycPickers.h"
+#include "os/Clock.h"
 #include "shell/AppStrings.h"
 
 #include <QDebug>
@@ -424,7 +425,7 @@ QCoro::Task<void> KycFormSection::applyPick(QCoro::Task<std::optional<int>> shee
 QCoro::Task<void> KycFormSection::pickDate(bool issue)
 {
     QPointer<KycFormSection> self(this);
-    const QDate initial = (issue ? issueDate_ : expiryDate_).value_or(QDate::currentDate());
+    const QDate initial = (issue ? issueDate_ : expiryDate_).value_or(Clock::current().now().date());
     const QString title = issue ? shell::S(this).idIssueDate() : shell::S(this).idExpiryDate();
     auto awaited9 = KycDateSheet::showDatePickerSheet(this, initial, title);
     const std::optional<QDate> date = co_await std::move(awaited9);

@@ -1,7 +1,7 @@
 #include "kyc/KycSavedForm.h"
 
-#include "api/Jwt.h"
 #include "finance/FinanceAmount.h"
+#include "os/JwtPayload.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,7 +10,7 @@ namespace kyc {
 
 QString KycSavedForm::userOfToken(const QString& token)
 {
-    const std::optional<QJsonObject> payload = shellapi::Jwt::payload(token);
+    const std::optional<QJsonObject> payload = JwtPayload::decode(token);
     if (!payload)
         return {};
     for (const char* key : { "user_id", "uid", "sub", "account", "email" }) {

@@ -8,6 +8,7 @@
 #include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "os/Clock.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
@@ -333,7 +334,7 @@ void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QS
 {
     // The temporary folder is shared: a file another download made in the same
     // millisecond is never opened over; the next millisecond's name is taken.
-    qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    qint64 stamp = Clock::current().nowMs();
     const auto pathAt = [&](qint64 ms) {
         return QDir::tempPath() + QStringLiteral("/update_") + versionCode + QLatin1Char('_') + QString::number(ms)
             + QStringLiteral(".apk");

@@ -3,6 +3,7 @@
 #include "OrderStates.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
+#include "os/Clock.h"
 
 #include <QColor>
 
@@ -55,7 +56,7 @@ QDateTime Order::timeOf(const QJsonValue& value)
         if (parsed.isValid())
             return parsed.toLocalTime();
     }
-    return QDateTime::currentDateTime();
+    return Clock::current().now();
 }
 
 QColor Order::_parseColor(const QString& text)

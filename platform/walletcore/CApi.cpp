@@ -1,6 +1,7 @@
 #include "walletcore/WalletCore.h"
 
 #include "walletcore/AnySigner.h"
+#include "walletcore/Base58.h"
 #include "walletcore/Coin.h"
 #include "walletcore/Ed25519.h"
 #include "walletcore/HDNode.h"
@@ -332,6 +333,38 @@ int32_t tvwc_sign_json(const char* json, const uint8_t* key, size_t key_size, in
     return guarded(status, [&] {
         require(json, "json");
         putText(result_out, JsonSigner::sign(json, keyBytes(key, key_size), coin_type));
+    });
+}
+
+int32_t tvwc_hash_keccak256(const uint8_t* data, size_t size, uint8_t* digest_out, TvwcStatus* status)
+{
+    return guarded(status, [&] {
+        require(digest_out, "output");
+        if (!data && size)
+            throw WalletCoreError(ErrorCode::InvalidInput, "data is missing");
+        const Bytes digest = hash::keccak256(data, size);
+        std::memcpy(digest_out, digest.data(), digest.size());
+    });
+}
+
+int32_t tvwc_base58_encode(const uint8_t* data, size_t size, char** text_out, TvwcStatus* status)
+{
+    return guarded(status, [&] {
+        if (!data && size)
+            throw WalletCoreError(ErrorCode::InvalidInput, "data is missing");
+        putText(text_out, base58::encode(data, size));
+    });
+}
+
+int32_t tvwc_base58_decode(const char* text, size_t size, TvwcData* bytes_out, TvwcStatus* status)
+{
+    return guarded(status, [&] {
+        if (!text && size)
+            throw WalletCoreError(ErrorCode::InvalidInput, "text is missing");
+        const std::optional<Bytes> bytes = base58::decode(std::string_view(text, size));
+        if (!bytes)
+            throw WalletCoreError(ErrorCode::InvalidInput, "not Base58");
+        putData(bytes_out, *bytes);
     });
 }
 

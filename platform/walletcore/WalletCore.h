@@ -127,6 +127,15 @@ TVWC_API int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_t
 TVWC_API int32_t tvwc_sign_json(const char* json, const uint8_t* key, size_t key_size, int32_t coin_type,
                                 char** result_out, TvwcStatus* status);
 
+/* Ethereum's Keccak-256 (the original padding 0x01, not SHA3-256's 0x06) of
+ * `size` bytes: 32 bytes written to digest_out. */
+TVWC_API int32_t tvwc_hash_keccak256(const uint8_t* data, size_t size, uint8_t* digest_out, TvwcStatus* status);
+/* Base58 in the Bitcoin alphabet, without a checksum. Decoding reads `size`
+ * characters; one outside the alphabet is TVWC_ERROR_INVALID_INPUT. An empty
+ * text and no bytes are each other's form. */
+TVWC_API int32_t tvwc_base58_encode(const uint8_t* data, size_t size, char** text_out, TvwcStatus* status);
+TVWC_API int32_t tvwc_base58_decode(const char* text, size_t size, TvwcData* bytes_out, TvwcStatus* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,4 +1,5 @@
 #include "AnvilNode.h"
+#include "TestTools.h"
 
 #include "evmnode_bytecode.h"
 #include "vesk_bridge_bytecode.h"
@@ -11,10 +12,6 @@
 #include <QUrl>
 #include <stdexcept>
 
-#ifndef TOLVANA_TOOLS_DIR
-#define TOLVANA_TOOLS_DIR ""
-#endif
-
 namespace evmnode {
 
 const char* const AnvilNode::kMnemonic =
@@ -22,6 +19,8 @@ const char* const AnvilNode::kMnemonic =
 const char* const AnvilNode::kBatchReaderAddress = "0xcA11bde05977b3631167028862bE2a173976CA11";
 
 namespace {
+
+const char kAnvilPath[] = "node_modules/@foundry-rs/anvil-linux-amd64/bin/anvil";
 
 QJsonObject bytecode()
 {
@@ -62,14 +61,16 @@ QString AnvilNode::binaryPath()
     const QByteArray env = qgetenv("TOLVANA_ANVIL");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QStringLiteral(TOLVANA_TOOLS_DIR) + QStringLiteral("/node_modules/@foundry-rs/anvil-linux-amd64/bin/anvil");
+    const QString dir = testtools::toolsDirHolding(QLatin1String(kAnvilPath));
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + QLatin1String(kAnvilPath);
 }
 
 bool AnvilNode::start(const QStringList& extraArgs)
 {
     const QString binary = binaryPath();
     if (!QFileInfo(binary).isExecutable()) {
-        error_ = QStringLiteral("anvil not found at %1 (run scripts/install-deps)").arg(binary);
+        error_ = binary.isEmpty() ? testtools::missingTool(QStringLiteral("anvil"), QLatin1String(kAnvilPath))
+                                  : QStringLiteral("anvil not found at %1 (run scripts/install-deps)").arg(binary);
         return false;
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);

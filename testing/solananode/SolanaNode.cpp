@@ -1,4 +1,5 @@
 #include "SolanaNode.h"
+#include "TestTools.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -12,9 +13,6 @@
 #include <QTimer>
 #include <stdexcept>
 
-#ifndef TOLVANA_TOOLS_DIR
-#define TOLVANA_TOOLS_DIR ""
-#endif
 #ifndef TOLVANA_SOLANA_NODE_SCRIPT
 #define TOLVANA_SOLANA_NODE_SCRIPT ""
 #endif
@@ -25,7 +23,10 @@ SolanaNode::~SolanaNode() { stop(); }
 
 QString SolanaNode::scriptPath() { return QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT); }
 
-QString SolanaNode::modulesPath() { return QStringLiteral(TOLVANA_TOOLS_DIR) + QStringLiteral("/node_modules"); }
+QString SolanaNode::modulesPath()
+{
+    return testtools::toolsDirHolding(QStringLiteral("node_modules/litesvm/package.json")) + QStringLiteral("/node_modules");
+}
 
 bool SolanaNode::start()
 {
@@ -35,7 +36,7 @@ bool SolanaNode::start()
         return false;
     }
     if (!QFileInfo::exists(modulesPath() + QStringLiteral("/litesvm/package.json"))) {
-        error_ = QStringLiteral("litesvm not found in %1 (run scripts/install-deps)").arg(modulesPath());
+        error_ = testtools::missingTool(QStringLiteral("litesvm"), QStringLiteral("node_modules/litesvm/package.json"));
         return false;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

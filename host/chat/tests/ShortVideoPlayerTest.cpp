@@ -84,8 +84,7 @@ protected:
 
 TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
 {
-    if (!videoclip::available())
-        GTEST_SKIP() << "ffmpeg is missing";
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
     const QString clip = videoclip::make(QStringLiteral("play"), 1);
     ASSERT_FALSE(clip.isEmpty());
     ViewControllerFactory::goShortVideoPlayerViewController_fromFile(nav, 1, clip);
@@ -154,8 +153,7 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
 
 TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
 {
-    if (!videoclip::available())
-        GTEST_SKIP() << "ffmpeg is missing";
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
     loginMe();
     const auto [clip, md5, name] = clipNamed(QStringLiteral("sent"));
     files->putBigFile(md5, testsupport::readFile(clip));
@@ -218,8 +216,7 @@ TEST_F(ShortVideoPlayer, ASourceItCannotPlayShowsWhy)
 
 TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownload)
 {
-    if (!videoclip::available())
-        GTEST_SKIP() << "ffmpeg is missing";
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
     ShortVideoRecordViewController::install();
     const QString clip = videoclip::make(QStringLiteral("camera"), 1);
     Config::instance().set(QStringLiteral("media.cameraFile"), clip);
@@ -287,8 +284,7 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
 
 TEST_F(ShortVideoPlayer, ForwardingALocalVideoWhoseUploadNeverFinishedUploadsItFirst)
 {
-    if (!videoclip::available())
-        GTEST_SKIP() << "ffmpeg is missing";
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
     loginMe();
     const auto [clip, md5, name] = clipNamed(QStringLiteral("unsent"));
     const QString local = ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name;

@@ -79,8 +79,7 @@ protected:
 
 TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves)
 {
-    if (!videoclip::available())
-        GTEST_SKIP() << "ffmpeg is missing";
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
     ShortVideoRecordViewController* recorder = open();
     ASSERT_TRUE(recorder);
     ASSERT_TRUE(recorder->initOK());
@@ -140,8 +139,7 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
 
 TEST_F(ShortVideoRecorder, ClosingWhileRecordingAsksAndThrowsTheRecordingAway)
 {
-    if (!videoclip::available())
-        GTEST_SKIP() << "ffmpeg is missing";
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
     ShortVideoRecordViewController* recorder = open();
     ASSERT_TRUE(recorder && recorder->initOK());
     find<QPushButton>(recorder, "shortVideoRecord.record")->click();

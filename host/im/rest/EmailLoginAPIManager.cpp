@@ -5,6 +5,7 @@
 #include "im/rest/RestLogRedactor.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
+#include "os/JwtPayload.h"
 #include "os/Keychain.h"
 #include "os/Log.h"
 
@@ -363,19 +364,9 @@ void EmailLoginAPIManager::refreshToken(const QString& refreshToken, RefreshDone
 
 std::optional<qint64> EmailLoginAPIManager::tokenExpiry(const QString& token)
 {
-    const QStringList parts = token.split(u'.');
-    if (parts.size() != 3)
-        return std::nullopt;
-    QByteArray payload = parts[1].toLatin1();
-    payload.replace('-', '+').replace('_', '/');
-    while (payload.size() % 4 != 0)
-        payload.append('=');
-    const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
-    const QJsonValue exp = doc.object().value("exp");
-    if (!doc.isObject() || !exp.isDouble())
+    const std::optional<QJsonObject> payload = JwtPayload::decode(token);
+    const QJsonValue exp = payload ? payload->value("exp") : QJsonValue();
+    if (!exp.isDouble())
         return std::nullopt;
     // Beyond this, milliseconds arithmetic on the expiry would overflow.
     constexpr qint64 kMaxSeconds = 9'000'000'000'000'000;

@@ -81,8 +81,10 @@ TEST(Statements, FiatPagesOfTwentyAsTheListScrolls)
 
 TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
 {
+    // A fixed day: the last seven days reach back over the 29th of February.
+    testsupport::VirtualTime time(QDateTime(QDate(2024, 3, 2), QTime(10, 0)).toMSecsSinceEpoch());
     StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 3); });
-    const QString today = Clock::current().now().date().toString("yyyy-MM-dd");
+    const QString today = QStringLiteral("2024-03-02");
     bills.click("statement.time1");
     bills.idle();
     EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), today);
@@ -91,24 +93,24 @@ TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
 
     bills.click("statement.time2");
     bills.idle();
-    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), Clock::current().now().addSecs(-518400).date().toString("yyyy-MM-dd"));
+    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), QStringLiteral("2024-02-25"));
 
     // The custom chip opens the sheet with the last seven days marked.
     bills.click("statement.time4");
     ASSERT_TRUE(testsupport::runUntil([&] { return bills.find<finance::DateRangeSheet>("dateRange") != nullptr; }));
     auto* sheet = bills.find<finance::DateRangeSheet>("dateRange");
     EXPECT_TRUE(sheet->selection().canConfirm());
-    const QDate first = QDate::currentDate().addDays(-3);
+    const QDate first = QDate(2024, 2, 28);
     sheet->tapDay(first);
     EXPECT_FALSE(bills.find<QPushButton>("dateRange.confirm")->isEnabled());
-    sheet->tapDay(QDate::currentDate());
+    sheet->tapDay(QDate(2024, 3, 2));
     testsupport::screenshot(bills.root, QStringLiteral("finance-date-range"));
     bills.click("dateRange.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return bills.page->state().timeIndex() == 4; }));
     bills.idle();
-    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), first.toString("yyyy-MM-dd"));
+    EXPECT_EQ(bills.lastQuery().queryItemValue("begin_time"), QStringLiteral("2024-02-28"));
     EXPECT_EQ(bills.lastQuery().queryItemValue("end_time"), today);
-    EXPECT_EQ(bills.find<QPushButton>("statement.time4")->text(), first.toString("MM-dd") + " ~ " + QDate::currentDate().toString("MM-dd"));
+    EXPECT_EQ(bills.find<QPushButton>("statement.time4")->text(), QStringLiteral("02-28 ~ 03-02"));
 
     // Closing the sheet without confirming changes nothing and asks for nothing.
     const int asked = bills.requestsTo(bills.path);

@@ -134,12 +134,15 @@ TEST(KycPage, FillsTheFormThroughItsPickersAndHandsTheSessionOver)
     s.click("kycDate.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return s.find<QWidget>("kycDate.sheet") == nullptr; }));
     EXPECT_EQ(s.text("kyc.issueDateText"), "2024-02-29");
-    // The expiry date opens on today; confirming without moving gives today.
-    s.click("kyc.expiryDate");
-    ASSERT_TRUE(testsupport::runUntil([&] { return s.find<QWidget>("kycDate.confirm") != nullptr; }));
-    s.click("kycDate.confirm");
-    ASSERT_TRUE(testsupport::runUntil([&] { return s.find<QWidget>("kycDate.sheet") == nullptr; }));
-    EXPECT_EQ(s.text("kyc.expiryDateText"), kyc::KycForm::dateText(QDate::currentDate()));
+    {
+        // The expiry date opens on today; confirming without moving gives today.
+        testsupport::VirtualTime time;
+        s.click("kyc.expiryDate");
+        ASSERT_TRUE(time.runUntil([&] { return s.find<QWidget>("kycDate.confirm") != nullptr; }));
+        s.click("kycDate.confirm");
+        ASSERT_TRUE(time.runUntil([&] { return s.find<QWidget>("kycDate.sheet") == nullptr; }));
+        EXPECT_EQ(s.text("kyc.expiryDateText"), kyc::KycForm::dateText(time.clock().now().date()));
+    }
     testsupport::screenshot(s.page, QStringLiteral("kyc-form"));
 
     s.click("kyc.submit");

@@ -126,12 +126,13 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
 {
     const OwnTempFolder temp;
     ASSERT_EQ(QDir::tempPath(), temp.path);
+    testsupport::VirtualTime time;
     UpdateScreen s;
     s.open();
     // Files another download left in the temporary folder under the names
     // of the coming milliseconds are neither opened over nor used.
     QStringList others;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = time.clock().nowMs();
     for (qint64 ms = now; ms < now + 60; ++ms) {
         QFile other(QDir::tempPath() + QStringLiteral("/update_110_%1.apk").arg(ms));
         if (other.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -149,6 +150,8 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
     EXPECT_EQ(s.text("update.status"), s.inEngine([] { return shell::S().downloadReadyToInstall(); }));
     EXPECT_EQ(s.find<QPushButton>("update.action")->text(), s.inEngine([] { return shell::S().installNow(); }));
     const QString path = s.flow()->downloadedFilePath().value_or(QString());
+    EXPECT_EQ(others.size(), 60);
+    EXPECT_EQ(path, QDir::tempPath() + QStringLiteral("/update_110_%1.apk").arg(now + 60)) << "the first free name";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), s.updates.package());

@@ -1,6 +1,7 @@
 #include "LoginForm.h"
 
 #include "api/Jwt.h"
+#include "os/JwtPayload.h"
 
 #include <QRegularExpression>
 
@@ -95,7 +96,7 @@ QStringList LoginForm::tokenExpiryLines(const QString& token, qint64 nowMs)
     if (token.split(QLatin1Char('.')).size() != 3)
         return { tag + QStringLiteral("无法解析: 不是有效的JWT格式") };
     QString error;
-    const auto payload = shellapi::Jwt::payload(token, &error);
+    const auto payload = JwtPayload::decode(token, &error);
     if (!payload)
         return { tag + QStringLiteral("解析失败: ") + error };
     if (!payload->contains(QStringLiteral("exp")))

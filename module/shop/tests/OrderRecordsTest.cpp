@@ -7,6 +7,7 @@
 #include "shop/OrdersList.h"
 #include "shop/ShopJson.h"
 #include "shop/SubOrdersList.h"
+#include "harness/TestSupport.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ TEST(ShopOrder, RowValuesAndTypeChecks)
     EXPECT_EQ(full.quantity, 3);
     EXPECT_EQ(full.createTime, QDateTime::fromMSecsSinceEpoch(0));
     EXPECT_EQ(Order::fromJson(json(R"({"createTime":"2024-05-01T10:00:00Z"})")).createTime, QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate));
-    EXPECT_LE(qAbs(Order::fromJson(json(R"({"createTime":"昨天"})")).createTime.secsTo(QDateTime::currentDateTime())), 5);
+    testsupport::VirtualTime time;
+    EXPECT_EQ(Order::fromJson(json(R"({"createTime":"昨天"})")).createTime, time.clock().now()) << "unreadable: now";
     for (const char* bad : { R"({"totalPay":"12"})", R"({"orderSubList":{}})", R"({"orderSubList":[{"quantity":1.5}]})",
                              R"({"orderSubList":[{"productName":3}]})", R"({"totalQuantity":"2"})", R"({"orderSubList":[5]})" })
         EXPECT_THROW(Order::fromJson(json(bad)), ShopJson::TypeError) << bad;
@@ -197,7 +199,8 @@ TEST(OrderDetail, AmountsChannelAndTimes)
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime("2024-05-01 10:00:00"), QStringLiteral("2024-05-01 10:00:00"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QStringLiteral("昨天")), QStringLiteral("昨天"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue()), QString());
-    EXPECT_EQ(OrderDetail::orderTime(QStringLiteral("nonsense")).left(10), QDateTime::currentDateTime().toString("yyyy-MM-dd"));
+    testsupport::VirtualTime time;
+    EXPECT_EQ(OrderDetail::orderTime(QStringLiteral("nonsense")), time.clock().now().toString("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(OrderDetail::orderTime(QJsonValue(true)), QString());
 }
 

@@ -146,8 +146,8 @@ VoiceRoomAudioPlayerBar::Timings quickTimings()
 
 TEST(AudiencePlayer, PlaysTheLiveStreamAfterA404AndRecoversWhenTheServerReturns)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-        GTEST_SKIP() << "ffmpeg is not installed (scripts/install-deps installs it)";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        << "ffmpeg is not installed (scripts/install-deps installs it)";
     ASSERT_TRUE(kFfmpegBackend);
     LiveStream stream(testsupport::home() + QStringLiteral("/hls"));
     ServerThread server;

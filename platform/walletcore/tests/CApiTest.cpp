@@ -75,7 +75,8 @@ TEST(CApi, ReachableThroughTheProcessSymbols)
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
     for (const char* name : {"tvwc_initialize", "tvwc_hdwallet_create", "tvwc_any_sign", "tvwc_sign_json",
-                             "TWAnyAddressIsValid", "tvwc_data_free", "tvwc_mnemonic_word"})
+                             "TWAnyAddressIsValid", "tvwc_data_free", "tvwc_mnemonic_word", "tvwc_hash_keccak256",
+                             "tvwc_base58_encode", "tvwc_base58_decode"})
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
@@ -114,6 +115,41 @@ TEST(CApi, MnemonicWalletKeysAndAddresses)
     EXPECT_FALSE(tvwc_private_key_is_valid(zero.data(), zero.size(), 60));
     EXPECT_TRUE(tvwc_private_key_is_valid(zero.data(), zero.size(), 501));
     EXPECT_FALSE(tvwc_private_key_is_valid(key.data(), key.size(), 12345));
+}
+
+TEST(CApi, KeccakAndBase58)
+{
+    // The C forms of the library's own digest and codec (their vectors are in
+    // HashTest and EncodingTest): same answers, and refusals with a code.
+    TvwcStatus status {};
+    std::uint8_t digest[32] = {};
+    const std::string abc = "abc";
+    ASSERT_EQ(tvwc_hash_keccak256(reinterpret_cast<const std::uint8_t*>(abc.data()), abc.size(), digest, &status), TVWC_OK);
+    EXPECT_EQ(hex(Bytes(digest, digest + 32)), "4e03657aea45a94fc7d47ba826c8d667c0d1e6e33a64a036ec44f58fa12d6c45");
+    ASSERT_EQ(tvwc_hash_keccak256(nullptr, 0, digest, &status), TVWC_OK);
+    EXPECT_EQ(hex(Bytes(digest, digest + 32)), "c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470");
+    EXPECT_EQ(tvwc_hash_keccak256(nullptr, 3, digest, &status), TVWC_ERROR_INVALID_INPUT);
+    EXPECT_EQ(tvwc_hash_keccak256(digest, 3, nullptr, &status), TVWC_ERROR_INVALID_INPUT);
+
+    const Bytes bytes = unhex("00eb15231dfceb60925886b67d065299925915aeb172c06647");
+    char* text = nullptr;
+    ASSERT_EQ(tvwc_base58_encode(bytes.data(), bytes.size(), &text, &status), TVWC_OK);
+    EXPECT_EQ(take(text), "1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L");
+    TvwcData decoded {};
+    const std::string back = "1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L";
+    ASSERT_EQ(tvwc_base58_decode(back.data(), back.size(), &decoded, &status), TVWC_OK);
+    EXPECT_EQ(take(decoded), bytes);
+    ASSERT_EQ(tvwc_base58_encode(nullptr, 0, &text, &status), TVWC_OK);
+    EXPECT_EQ(take(text), "");
+    ASSERT_EQ(tvwc_base58_decode(nullptr, 0, &decoded, &status), TVWC_OK);
+    EXPECT_EQ(take(decoded), Bytes {});
+    // The size counts: a character after a NUL is read, not cut off.
+    const std::string withNul("2g\0x", 4);
+    EXPECT_EQ(tvwc_base58_decode(withNul.data(), withNul.size(), &decoded, &status), TVWC_ERROR_INVALID_INPUT);
+    EXPECT_STREQ(status.message, "not Base58");
+    EXPECT_EQ(decoded.bytes, nullptr);
+    EXPECT_EQ(tvwc_base58_decode(nullptr, 2, &decoded, &status), TVWC_ERROR_INVALID_INPUT);
+    EXPECT_EQ(tvwc_base58_encode(nullptr, 2, &text, &status), TVWC_ERROR_INVALID_INPUT);
 }
 
 TEST(CApi, MnemonicWordList)

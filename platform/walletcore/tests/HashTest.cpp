@@ -24,6 +24,19 @@ TEST(Hash, Keccak256KnownInputs)
         EXPECT_EQ(hex(hash::keccak256(std::string_view(c.input))), c.digest) << c.input;
     // The ERC-20 transfer selector is the first four bytes of the signature's hash.
     EXPECT_EQ(hex(hash::keccak256(std::string_view("transfer(address,uint256)"))).substr(0, 8), "a9059cbb");
+    // Around the 136-byte block: the padding fits in the last byte (135), needs a
+    // block of its own (136), or follows a second block (200). Computed with an
+    // independent reference implementation of the sponge.
+    struct Block {
+        std::size_t length;
+        std::string digest;
+    } blocks[] = {
+        {135, "34367dc248bbd832f4e3e69dfaac2f92638bd0bbd18f2912ba4ef454919cf446"},
+        {136, "a6c4d403279fe3e0af03729caada8374b5ca54d8065329a3ebcaeb4b60aa386e"},
+        {200, "96ea54061def936c4be90b518992fdc6f12f535068a256229aca54267b4d084d"},
+    };
+    for (const auto& b : blocks)
+        EXPECT_EQ(hex(hash::keccak256(std::string(b.length, 'a'))), b.digest) << b.length;
 }
 
 TEST(Hash, SpongeAcrossTheRateBoundary)

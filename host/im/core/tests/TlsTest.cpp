@@ -66,8 +66,7 @@ using TlsTest = ImCoreFixture;
 
 TEST_F(TlsTest, LoginCrossesOnlyToAValidatedServer)
 {
-    if (!QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no TLS backend";
+    ASSERT_TRUE(QSslSocket::supportsSsl()) << "no TLS backend: Qt finds no OpenSSL (scripts/install-deps installs it)";
     const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
     const std::shared_ptr<void> restore(nullptr, [saved](void*) { QSslConfiguration::setDefaultConfiguration(saved); });
     const struct {

@@ -109,7 +109,7 @@ protected:
 TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
 {
     if (const QString why = unavailable(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
     rtmpserver::NginxRtmpServer server;
     QString error;
     ASSERT_TRUE(server.start(&error)) << error.toStdString();
@@ -213,7 +213,7 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
 TEST_F(LiveWatch, AStreamNotThereYetShowsTheNotReadyAlert)
 {
     if (const QString why = unavailable(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
     rtmpserver::NginxRtmpServer server;
     QString error;
     ASSERT_TRUE(server.start(&error)) << error.toStdString();

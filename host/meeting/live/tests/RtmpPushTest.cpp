@@ -41,11 +41,11 @@ protected:
     {
         QString why;
         if (!rtmpserver::NginxRtmpServer::isAvailable(&why)) {
-            skipReason = why;
+            startError = why;
             return false;
         }
         if (!rtmp::FlvEncoder::canEncode()) {
-            skipReason = QStringLiteral("this machine's libavcodec has no H.264 or AAC encoder");
+            startError = QStringLiteral("this machine's libavcodec has no H.264 or AAC encoder");
             return false;
         }
         QString error;
@@ -54,7 +54,6 @@ protected:
         return started;
     }
     rtmpserver::NginxRtmpServer server;
-    QString skipReason;
     QString startError;
     bool started = false;
 };
@@ -63,11 +62,7 @@ protected:
 
 TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
 {
-    if (!startServer()) {
-        if (!skipReason.isEmpty())
-            GTEST_SKIP() << skipReason.toStdString();
-        FAIL() << startError.toStdString();
-    }
+    ASSERT_TRUE(startServer()) << startError.toStdString();
     testsupport::LogCapture log;
     Events events;
     RtmpPublisher publisher;

@@ -171,10 +171,8 @@ TEST_F(MineMeetingChannel, PlaybackAudioAndInterruptionsReachTheModule)
 TEST_F(MineMeetingChannel, GoesLiveOnItsOwnEventChannelAndLetsTheCameraGoWithTheScreen)
 {
     QString why;
-    if (!rtmpserver::NginxRtmpServer::isAvailable(&why))
-        GTEST_SKIP() << why.toStdString();
-    if (!rtmp::FlvEncoder::canEncode())
-        GTEST_SKIP() << "this machine's libavcodec has no H.264 or AAC encoder";
+    ASSERT_TRUE(rtmpserver::NginxRtmpServer::isAvailable(&why)) << why.toStdString();
+    ASSERT_TRUE(rtmp::FlvEncoder::canEncode()) << "this machine's libavcodec has no H.264 or AAC encoder";
     rtmpserver::NginxRtmpServer server;
     ASSERT_TRUE(server.start(&why)) << why.toStdString();
 

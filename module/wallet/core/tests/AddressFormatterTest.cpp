@@ -2,24 +2,21 @@
 #include "wallet/core/Keccak256.h"
 #include "wallet/core/WalletCoreError.h"
 
+#include "walletcore/WalletCore.h"
+
 #include <gtest/gtest.h>
 
-TEST(Keccak256Test, KnownAnswers)
+TEST(Keccak256Test, IsTheWalletCoresDigest)
 {
-    // Ethereum's Keccak-256 of the empty input and of "abc".
-    EXPECT_EQ(Keccak256::hash(QByteArray()).toHex(), QByteArray("c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470"));
-    EXPECT_EQ(Keccak256::hash("abc").toHex(), QByteArray("4e03657aea45a94fc7d47ba826c8d667c0d1e6e33a64a036ec44f58fa12d6c45"));
-    // Around the 136-byte block: the padding fits in the last byte (135), needs a
-    // block of its own (136), or follows a second block (200). Computed with an
-    // independent reference implementation of the sponge.
-    struct Case { int length; const char* digest; };
-    const Case blocks[] = {
-        {135, "34367dc248bbd832f4e3e69dfaac2f92638bd0bbd18f2912ba4ef454919cf446"},
-        {136, "a6c4d403279fe3e0af03729caada8374b5ca54d8065329a3ebcaeb4b60aa386e"},
-        {200, "96ea54061def936c4be90b518992fdc6f12f535068a256229aca54267b4d084d"},
-    };
-    for (const Case& c : blocks)
-        EXPECT_EQ(Keccak256::hash(QByteArray(c.length, 'a')).toHex(), QByteArray(c.digest)) << c.length;
+    // The digest's vectors are in the wallet core's HashTest; here the wallet
+    // reaches the same function through the process's symbols.
+    for (const QByteArray& data : {QByteArray(), QByteArray("abc"), QByteArray(135, 'a'), QByteArray(200, 'a')}) {
+        QByteArray direct(32, '\0');
+        ASSERT_EQ(tvwc_hash_keccak256(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
+                                      reinterpret_cast<uint8_t*>(direct.data()), nullptr),
+                  TVWC_OK);
+        EXPECT_EQ(Keccak256::hash(data), direct) << data.size();
+    }
 }
 
 TEST(AddressFormatterTest, Eip55Vectors)

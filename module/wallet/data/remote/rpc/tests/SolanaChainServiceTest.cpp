@@ -43,8 +43,7 @@ public:
 protected:
     void SetUp() override
     {
-        if (!startError_.isEmpty())
-            GTEST_SKIP() << "no local Solana node: " << startError_.toStdString();
+        ASSERT_TRUE(startError_.isEmpty()) << "no local Solana node: " << startError_.toStdString();
         node().setPriorityFees({});
         service = std::make_unique<SolanaChainService>(node().url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
     }

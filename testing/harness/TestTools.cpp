@@ -1,0 +1,42 @@
+#include "TestTools.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace testtools {
+
+QStringList toolsDirs()
+{
+    const QString named = qEnvironmentVariable("TOLVANA_TOOLS");
+    if (!named.isEmpty())
+        return {QDir::cleanPath(named)};
+    QStringList dirs{QDir::cleanPath(QStringLiteral(TOLVANA_BUILD_TREE "/tools"))};
+    // install-deps runs in the source tree and takes BUILD_DIR relative to it.
+    const QString buildDir = qEnvironmentVariable("BUILD_DIR", QStringLiteral("build"));
+    const QString installed =
+        QDir::cleanPath(QDir(QStringLiteral(TOLVANA_SOURCE_TREE)).absoluteFilePath(buildDir + QStringLiteral("/tools")));
+    if (!dirs.contains(installed))
+        dirs.append(installed);
+    return dirs;
+}
+
+QString toolsDirHolding(const QString& relativePath)
+{
+    for (const QString& dir : toolsDirs()) {
+        if (QFileInfo::exists(dir + QLatin1Char('/') + relativePath))
+            return dir;
+    }
+    return {};
+}
+
+QString missingTool(const QString& name, const QString& relativePath)
+{
+    QStringList looked;
+    for (const QString& dir : toolsDirs())
+        looked.append(dir + QLatin1Char('/') + relativePath);
+    return QStringLiteral("%1 not found at %2 (run scripts/install-deps, or set TOLVANA_TOOLS to the tools folder it "
+                          "installed into)")
+        .arg(name, looked.join(QStringLiteral(" or ")));
+}
+
+} // namespace testtools

@@ -1,0 +1,24 @@
+#pragma once
+// Where the pinned test tools (the EVM node, the Solana runtime) are found.
+// scripts/install-deps installs them into the tools folder of a build folder
+// ($BUILD_DIR, by default build/ in the source tree); a build configured
+// anywhere else finds them there too. TOLVANA_TOOLS names the folder outright.
+#include <QString>
+#include <QStringList>
+
+namespace testtools {
+
+// The tools folders looked in, in order: TOLVANA_TOOLS alone when it is set;
+// otherwise the configured build tree's tools/ and the source tree's
+// $BUILD_DIR/tools (build/tools when BUILD_DIR is unset).
+QStringList toolsDirs();
+
+// The first tools folder holding `relativePath` (e.g. "node_modules/litesvm");
+// empty when none does.
+QString toolsDirHolding(const QString& relativePath);
+
+// The error for a tool missing from every folder: names each place looked and
+// how to install it.
+QString missingTool(const QString& name, const QString& relativePath);
+
+} // namespace testtools

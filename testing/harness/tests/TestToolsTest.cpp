@@ -1,0 +1,92 @@
+// Where the fixtures look for the pinned test tools: any build folder finds the
+// ones scripts/install-deps installed, and a missing tool says where it looked.
+#include "TestTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// Sets (or unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QByteArray> value)
+        : name_(name)
+        , old_(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedEnv() { set(old_); }
+
+private:
+    void set(const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name_, *value);
+        else
+            qunsetenv(name_);
+    }
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+} // namespace
+
+TEST(TestTools, NamedFolderIsTheOnlyPlaceLooked)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(QDir(tools.path()).mkpath(QStringLiteral("node_modules/litesvm")));
+    ScopedEnv named("TOLVANA_TOOLS", tools.path().toUtf8() + "/");
+    EXPECT_EQ(testtools::toolsDirs(), QStringList{tools.path()});
+    EXPECT_EQ(testtools::toolsDirHolding(QStringLiteral("node_modules/litesvm")), tools.path());
+    EXPECT_EQ(testtools::toolsDirHolding(QStringLiteral("node_modules/absent")), QString());
+
+    const QString error = testtools::missingTool(QStringLiteral("absent"), QStringLiteral("node_modules/absent"));
+    EXPECT_TRUE(error.contains(tools.path() + QStringLiteral("/node_modules/absent"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("scripts/install-deps"))) << error.toStdString();
+}
+
+TEST(TestTools, BuildTreeThenTheInstallFolderOfTheSourceTree)
+{
+    ScopedEnv unnamed("TOLVANA_TOOLS", std::nullopt);
+    struct Case {
+        std::optional<QByteArray> buildDir;
+        QString installedEnding; // of the source tree's folder install-deps used
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("/build/tools")},
+        {QByteArray("build-asan"), QStringLiteral("/build-asan/tools")},
+        {QByteArray("out/../elsewhere"), QStringLiteral("/elsewhere/tools")},
+        {QByteArray("/var/tmp/b"), QStringLiteral("/var/tmp/b/tools")},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv buildDir("BUILD_DIR", c.buildDir);
+        const QStringList dirs = testtools::toolsDirs();
+        const std::string label = c.buildDir.value_or("(unset)").toStdString();
+        ASSERT_FALSE(dirs.isEmpty()) << label;
+        // This program's own build tree comes first.
+        EXPECT_TRUE(dirs.first().endsWith(QLatin1String("/tools"))) << label;
+        EXPECT_TRUE(QDir::isAbsolutePath(dirs.first())) << label;
+        // A build tree that is the install folder is looked in once.
+        EXPECT_EQ(QStringList(dirs).removeDuplicates(), 0) << label;
+        const bool found = std::any_of(dirs.begin(), dirs.end(), [&](const QString& d) {
+            return QDir::isAbsolutePath(d) && d.endsWith(c.installedEnding) && !d.contains(QLatin1String(".."));
+        });
+        EXPECT_TRUE(found) << label << ": " << dirs.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+TEST(TestTools, MissingToolNamesEveryPlaceLooked)
+{
+    ScopedEnv unnamed("TOLVANA_TOOLS", std::nullopt);
+    ScopedEnv buildDir("BUILD_DIR", QByteArray("/nowhere/b"));
+    const QString error = testtools::missingTool(QStringLiteral("anvil"), QStringLiteral("bin/anvil"));
+    EXPECT_TRUE(error.startsWith(QLatin1String("anvil not found at "))) << error.toStdString();
+    for (const QString& dir : testtools::toolsDirs())
+        EXPECT_TRUE(error.contains(dir + QStringLiteral("/bin/anvil"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("/nowhere/b/tools/bin/anvil"))) << error.toStdString();
+}
