@@ -37,6 +37,8 @@ CASES = [
      "QCoro::Task<void> Page::load() { QPointer<Page> self(this); co_await fetch(1); if (self) render(); }"),
     ("use after that block", True,
      "QCoro::Task<void> Page::load() { QPointer<Page> self(this); co_await fetch(1); if (self) render(); value_ = 1; }"),
+    ("member called in the operand of a second await", True,
+     "QCoro::Task<void> Page::load() { co_await fetch(1); co_await fetch(value_); }"),
     ("locals and the operand of the await", False,
      "QCoro::Task<void> Page::load() { int value = 1; co_await fetch(value_); value = 2; }"),
     ("weak_ptr lock checked", False,
