@@ -66,6 +66,7 @@ std::optional<AccountBean> WalletHandler::currentAccount(veneer::EngineContext* 
 
 QCoro::Task<void> WalletHandler::initialise(std::optional<AccountBean> account)
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
@@ -108,6 +109,7 @@ QCoro::Task<void> WalletHandler::initDapp()
 
 QCoro::Task<void> WalletHandler::fetchOwnBalance()
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     if (!store->state().account)
@@ -142,6 +144,7 @@ QCoro::Task<void> WalletHandler::fetchBalance()
 
 QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     const AccountBean account = store->state().account.value();
@@ -201,6 +204,7 @@ int WalletHandler::sortAsset(const AssetBean& a, const AssetBean& b) const
 
 QCoro::Task<AccountBean> WalletHandler::changeType(int type)
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
@@ -214,6 +218,7 @@ QCoro::Task<AccountBean> WalletHandler::changeType(int type)
 
 QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account)
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     std::shared_ptr<WalletStore> store = store_;
     if (store->state().type != 0)
         co_return true;
@@ -231,6 +236,7 @@ QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account
 
 QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     auto engine = engine_.lock();
     co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get()); });
     store_->dispatch(WalletChangeAccount{account});
@@ -240,12 +246,14 @@ QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 
 QCoro::Task<QList<AccountBean>> WalletHandler::getAccountList()
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshValution(ports_.marketService); });
     co_return ports_.accountService.accountList();
 }
 
 QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     auto engine = engine_.lock();
     co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get()); });
     store_->dispatch(WalletChangeChain{chain});
@@ -254,6 +262,7 @@ QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)
 
 QCoro::Task<void> WalletHandler::checkChain()
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     if (getChainList().contains(state().chain))
         co_return;
     std::shared_ptr<ChainBean> chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
@@ -262,6 +271,7 @@ QCoro::Task<void> WalletHandler::checkChain()
 
 QCoro::Task<void> WalletHandler::refreshAfterSettings()
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshAccount(); });
     AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
     co_await changeAccount(account);
@@ -269,6 +279,7 @@ QCoro::Task<void> WalletHandler::refreshAfterSettings()
 
 QCoro::Task<void> WalletHandler::refreshMarketAndBalance()
 {
+    const std::shared_ptr<WalletHandler> keep = shared_from_this();
     co_await walletengine::within(engine_, [&] { return ports_.marketService.refreshMarket(); });
     co_await fetchOwnBalance();
 }

@@ -83,14 +83,14 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
 
     // The pending row, as the records tab lists it.
     auto repository = in([] { return transactionHistoryRepositoryProvider(); });
-    TransactionListHandler records(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
-                                   repository);
-    EXPECT_FALSE(records.state().tranList);
-    await(in([&] { return records.init(); }));
-    EXPECT_TRUE(testsupport::runUntil([&] { return records.loadsRunning() == 0; })); // init loads twice
-    ASSERT_TRUE(records.state().tranList);
-    ASSERT_EQ(records.state().tranList->size(), 1);
-    const TranBean& listed = records.state().tranList->first();
+    const auto records = std::make_shared<TransactionListHandler>(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
+                                                                   repository);
+    EXPECT_FALSE(records->state().tranList);
+    await(in([&] { return records->init(); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return records->loadsRunning() == 0; })); // init loads twice
+    ASSERT_TRUE(records->state().tranList);
+    ASSERT_EQ(records->state().tranList->size(), 1);
+    const TranBean& listed = records->state().tranList->first();
     EXPECT_EQ(listed.txId, sent->txId);
     EXPECT_EQ(listed.contract, QStringLiteral("coin"));
     EXPECT_EQ(listed.amount, TranBean::BigInt("1500000000000000000"));
