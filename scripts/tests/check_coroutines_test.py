@@ -15,6 +15,7 @@ public:
 private:
     void render();
     int value_ = 0;
+    std::shared_ptr<bool> alive_;
     QCoro::Task<void> inlineLoad() { co_await fetch(1); value_ = 2; }
 };
 """
@@ -44,6 +45,14 @@ CASES = [
     ("weak_ptr lock checked", False,
      "QCoro::Task<void> Page::load() { std::weak_ptr<Page> weak = weak_from_this(); co_await fetch(1);"
      " auto strong = weak.lock(); if (!strong) co_return; render(); }"),
+    ("a shared alive flag checked", False,
+     "QCoro::Task<void> Page::load() { auto alive = alive_; co_await fetch(1); if (!*alive) co_return; render(); }"),
+    ("other cases of a switch", False,
+     "QCoro::Task<void> Page::load() { switch (value_) { case 1: co_await fetch(1); break; default: render(); } }"),
+    ("after a switch with an await", True,
+     "QCoro::Task<void> Page::load() { switch (value_) { case 1: co_await fetch(1); break; default: break; } render(); }"),
+    ("the other branch of an if", False,
+     "QCoro::Task<void> Page::load() { if (value_) { co_await fetch(1); co_return; } else { render(); } render(); }"),
     ("suppressed use", False,
      "QCoro::Task<void> Page::load() { co_await fetch(1);\n render(); // coroutine-check: allow (test)\n }"),
 ]
