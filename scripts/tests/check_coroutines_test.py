@@ -53,6 +53,8 @@ CASES = [
      "QCoro::Task<void> Page::load() { switch (value_) { case 1: co_await fetch(1); break; default: break; } render(); }"),
     ("the other branch of an if", False,
      "QCoro::Task<void> Page::load() { if (value_) { co_await fetch(1); co_return; } else { render(); } render(); }"),
+    ("a call that throws when the flag is down", False,
+     "QCoro::Task<void> Page::load() { auto alive = alive_; co_await fetch(1); stillOpen(alive); render(); }"),
     ("suppressed use", False,
      "QCoro::Task<void> Page::load() { co_await fetch(1);\n render(); // coroutine-check: allow (test)\n }"),
 ]

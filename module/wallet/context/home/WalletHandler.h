@@ -24,7 +24,7 @@ class EngineContext;
 
 using WalletStore = brindle::Store<Wallet, WalletAction>;
 
-class WalletHandler : public std::enable_shared_from_this<WalletHandler> {
+class WalletHandler {
 public:
     struct Ports {
         AccountService& accountService;

@@ -24,11 +24,11 @@ namespace {
 
 class HomeThroughSdk : public WalletServiceTest {};
 
-std::shared_ptr<WalletHandler> homeOf(WalletDependencies& deps)
+std::unique_ptr<WalletHandler> homeOf(WalletDependencies& deps)
 {
     WalletHandler::Ports ports{*deps.accountService, *deps.chainService, *deps.marketService, *deps.balanceService,
                                [] { return staticTableService().coinCatalog(); }, nullptr};
-    return std::make_shared<WalletHandler>(WalletHandler::makeStore(), ports);
+    return std::make_unique<WalletHandler>(WalletHandler::makeStore(), ports);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ std::shared_ptr<WalletHandler> homeOf(WalletDependencies& deps)
 TEST_F(HomeThroughSdk, OpenedWalletShowsTheNodesBalancesOnTheHome)
 {
     std::shared_ptr<WalletDependencies> presented;
-    std::shared_ptr<WalletHandler> home;
+    std::unique_ptr<WalletHandler> home;
     std::function<QCoro::Task<void>(WalletDependencies&)> onOpen;
     in([&] {
         SdkRuntime::setPresenter([&](QPointer<QWidget>, std::shared_ptr<WalletDependencies> deps) -> QCoro::Task<void> {
@@ -122,7 +122,7 @@ TEST_F(HomeRefresh, LoadingLastsTheWholeRefreshAndEndsAlsoOnFailure)
         return {};
     };
     WalletHandler::Ports ports{*accounts, chains(), market, core().balanceService(), coins, nullptr};
-    auto home = in([&] { return std::make_shared<WalletHandler>(store, ports); });
+    auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
     store->dispatch(InitialiseWallet{wallet, ChainBean::all()});
 
     await(in([&] { return home->fetchOwnBalance(); }));
@@ -156,7 +156,7 @@ TEST_F(HomeRefresh, ALoadStartedByAnAccountChangeEndsQuietlyWhenTheHomeCloses)
         return {};
     };
     WalletHandler::Ports ports{*accounts, chains(), market, core().balanceService(), coins, nullptr};
-    auto home = in([&] { return std::make_shared<WalletHandler>(store, ports); });
+    auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
     store->dispatch(InitialiseWallet{wallet, ChainBean::all()});
 
     testsupport::LogCapture log;

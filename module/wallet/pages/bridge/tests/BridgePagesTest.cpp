@@ -33,7 +33,7 @@ protected:
             return;
         market = std::make_unique<MarketService>(core().daoManager(), core().api());
         WalletHandler::Ports ports{*accounts, chains(), *market, core().balanceService(), [] { return QList<StaticTableCoin>{}; }, nullptr};
-        home = in([&] { return std::make_shared<WalletHandler>(WalletHandler::makeStore(), ports); });
+        home = in([&] { return std::make_unique<WalletHandler>(WalletHandler::makeStore(), ports); });
         await(in([&] { return home->initialise(wallet); }));
     }
 
@@ -76,7 +76,7 @@ protected:
     }
 
     std::unique_ptr<MarketService> market;
-    std::shared_ptr<WalletHandler> home;
+    std::unique_ptr<WalletHandler> home;
 };
 
 } // namespace
