@@ -183,12 +183,14 @@ QCoro::Task<void> AnnouncementCards::_openDetail(QJsonObject item)
         }
     }
     shell::Navigator* navigator = kit::CustomPop::rootNavigator(this);
-    if (!navigator || !engine_)
+    // The cards may be gone when the detail closes; the full screen still ends.
+    const shell::EngineRef engine = engine_;
+    if (!navigator || !engine)
         co_return;
-    FinanceFullscreen::enter(engine_);
-    auto* page = engine_.run([&] { return new AnnouncementDetailPage(*id, item); });
+    FinanceFullscreen::enter(engine);
+    auto* page = engine.run([&] { return new AnnouncementDetailPage(*id, item); });
     co_await FinanceFullscreen::pushAndWait(navigator, page);
-    FinanceFullscreen::exit(engine_);
+    FinanceFullscreen::exit(engine);
     if (!self)
         co_return;
     co_await _loadAnnouncements();

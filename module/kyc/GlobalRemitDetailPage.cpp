@@ -77,9 +77,12 @@ QCoro::Task<void> GlobalRemitDetailPage::loadDetail()
 
 QCoro::Task<void> GlobalRemitDetailPage::checkCompliance()
 {
+    QPointer<GlobalRemitDetailPage> self(this);
     const QString orderNo = orderNo_;
     auto awaited = finance::financeCall(engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.checkTransactionCompliance(orderNo); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
+    if (!self)
+        co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
     if (!reply.ok)
         Log::warn(QStringLiteral("检查合规状态失败: ") + reply.error);

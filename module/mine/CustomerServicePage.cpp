@@ -174,10 +174,12 @@ void CustomerServicePage::didChangeAppLifecycleState(Qt::ApplicationState state)
 QCoro::Task<void> CustomerServicePage::openZendeskSupport()
 {
     QPointer<CustomerServicePage> self(this);
-    auto entered = callMine(engine_, QStringLiteral("enterFullscreen"));
+    // The page may close while the host answers; the second call goes out all the same.
+    const shell::EngineRef engine = engine_;
+    auto entered = callMine(engine, QStringLiteral("enterFullscreen"));
     veneer::MethodResponse reply = co_await std::move(entered);
     if (reply.isSuccess()) {
-        auto opened = callMine(engine_, QStringLiteral("openZendeskSupportWeb"));
+        auto opened = callMine(engine, QStringLiteral("openZendeskSupportWeb"));
         reply = co_await std::move(opened);
     }
     if (!reply.isSuccess() && self)

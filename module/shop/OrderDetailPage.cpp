@@ -129,11 +129,13 @@ QCoro::Task<QJsonObject> OrderDetailPage::_mergeExpressInfoFromOrderSubList(QJso
     const QJsonArray subs = order.value(QStringLiteral("orderSubList")).toArray();
     if (subs.isEmpty() || !subs.first().isObject() || OrderDetail::_hasExpressTrace(subs.first().toObject()))
         co_return order;
+    // The page may close while the list loads: the merge reads only values.
+    const QString orderId = state_.orderId;
     auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getMyOrderSubList(1, 1, 50); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!reply.ok)
         co_return order;
-    co_return OrderDetail::_mergeExpressInfoFromOrderSubList(order, state_.orderId, reply.body);
+    co_return OrderDetail::_mergeExpressInfoFromOrderSubList(order, orderId, reply.body);
 }
 
 void OrderDetailPage::render()

@@ -49,6 +49,15 @@ void HttpServer::setFailure(const QString& path, Failure failure, int times)
 
 void HttpServer::setDelayMs(const QString& path, int ms) { delays_.insert(path, ms); }
 
+void HttpServer::releaseAnswers(const QString& path)
+{
+    const QList<Held> held = held_.take(path);
+    for (const Held& h : held) {
+        if (h.socket)
+            send(h.socket, h.response, h.keepAlive);
+    }
+}
+
 int HttpServer::requestCount(const QString& path) const
 {
     if (path.isEmpty())
@@ -183,6 +192,10 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
         return;
     }
 
+    if (const auto held = held_.find(request.path); held != held_.end()) {
+        held->append({ socket, response, keepAlive });
+        return;
+    }
     const int delay = delays_.value(request.path, delays_.value(QString(), 0));
     if (delay <= 0) {
         send(socket, response, keepAlive);

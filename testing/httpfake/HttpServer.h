@@ -82,6 +82,12 @@ public:
     void setFailure(const QString& path, Failure failure, int times = -1);
     // Holds every answer on path (every path when empty) back by ms of real time.
     void setDelayMs(const QString& path, int ms);
+    // Keeps the answers on path back until releaseAnswers(path) sends them,
+    // so that a test can close a page while its call is in flight.
+    void holdAnswers(const QString& path) { held_.insert(path, {}); }
+    void releaseAnswers(const QString& path);
+    // Answers on path being held back now.
+    int heldCount(const QString& path) const { return held_.value(path).size(); }
 
     // Requests received on path (all paths when empty), failed ones included.
     int requestCount(const QString& path = {}) const;
@@ -111,6 +117,12 @@ private:
     std::function<bool(QTcpSocket*, const QByteArray&)> taker_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, int> delays_;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        Response response;
+        bool keepAlive = true;
+    };
+    QHash<QString, QList<Held>> held_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Request> requests_;
 };

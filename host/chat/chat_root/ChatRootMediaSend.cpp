@@ -538,7 +538,8 @@ void ChatRootViewController::shortVideoRecordCompleteImpl(
                      ReceivedShortVideoHelper::getReceivedFileSavedDir(),
                      ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name)).isEmpty())
             Log::warn(QStringLiteral("[短视频] %1 的预览图保存失败").arg(name));
-        weak->processShortVideoMessageSend(renamed, name, md5, size);
+        if (weak)
+            weak->processShortVideoMessageSend(renamed, name, md5, size);
     });
 }
 

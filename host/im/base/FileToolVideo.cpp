@@ -1,30 +1,142 @@
-// FileTool: the first frame of a video.
+// FileTool: the first frame of a video, decoded with FFmpeg's libraries on the
+// calling thread (no event loop runs meanwhile, so no caller is deleted under it).
 #include "im/base/FileTool.h"
-
-#include "im/base/MediaBackend.h"
 
 #include "os/Log.h"
 
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
-#include <QTimer>
 #include <QTransform>
-#include <QVideoFrame>
-#include <QVideoSink>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <memory>
 
 namespace {
-constexpr int kFrameWaitMs = 5000;
 
-int rotationOf(const QVideoFrame& frame, const QMediaPlayer& player)
+// How many packets are read before a video without a decodable frame is given up.
+constexpr int kMaxPackets = 500;
+
+struct InputCloser {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+
+QString avError(int code)
 {
-    const int fromFrame = int(frame.rotationAngle());
-    if (fromFrame != 0)
-        return fromFrame;
-    return player.metaData().value(QMediaMetaData::Orientation).toInt();
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
 }
+
+// The clockwise turn that shows the stream upright, from its display matrix.
+int rotationOf(const AVStream* stream)
+{
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix)
+        return 0;
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(counterClockwise))
+        return 0;
+    return (int(std::lround(-counterClockwise)) % 360 + 360) % 360;
 }
+
+QImage toImage(const AVFrame* frame)
+{
+    QImage image(frame->width, frame->height, QImage::Format_ARGB32);
+    SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
+                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler || image.isNull()) {
+        sws_freeContext(scaler);
+        return {};
+    }
+    uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
+    int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
+    sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    sws_freeContext(scaler);
+    return image;
+}
+
+QImage firstFrame(const QString& path, QString& reason)
+{
+    AVFormatContext* opened = nullptr;
+    int rc = avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr);
+    if (rc < 0) {
+        reason = avError(rc);
+        return {};
+    }
+    const std::unique_ptr<AVFormatContext, InputCloser> input(opened);
+    if ((rc = avformat_find_stream_info(input.get(), nullptr)) < 0) {
+        reason = avError(rc);
+        return {};
+    }
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) {
+        reason = QStringLiteral("no video stream");
+        return {};
+    }
+    const AVStream* stream = input->streams[index];
+    const std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+    const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    if (!decoder || !frame || !packet) {
+        reason = QStringLiteral("out of memory");
+        return {};
+    }
+    if ((rc = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0 || (rc = avcodec_open2(decoder.get(), codec, nullptr)) < 0) {
+        reason = avError(rc);
+        return {};
+    }
+    bool draining = false;
+    for (int packets = 0; packets < kMaxPackets;) {
+        rc = avcodec_receive_frame(decoder.get(), frame.get());
+        if (rc == 0) {
+            QImage image = toImage(frame.get());
+            if (image.isNull()) {
+                reason = QStringLiteral("unconvertible frame");
+                return {};
+            }
+            if (const int rotation = rotationOf(stream); rotation != 0)
+                image = image.transformed(QTransform().rotate(rotation));
+            return image;
+        }
+        if (rc != AVERROR(EAGAIN) || draining) {
+            reason = rc == AVERROR_EOF ? QStringLiteral("no frame") : avError(rc);
+            return {};
+        }
+        rc = av_read_frame(input.get(), packet.get());
+        if (rc < 0) {
+            draining = true;
+            avcodec_send_packet(decoder.get(), nullptr);
+            continue;
+        }
+        if (packet->stream_index == index) {
+            ++packets;
+            avcodec_send_packet(decoder.get(), packet.get());
+        }
+        av_packet_unref(packet.get());
+    }
+    reason = QStringLiteral("no frame");
+    return {};
+}
+
+} // namespace
 
 QImage FileTool::getVideoPreViewImageFromPath(const QString& path)
 {
@@ -35,50 +147,10 @@ QImage FileTool::getVideoPreViewImage(const QUrl& fileUrl)
 {
     QImage image;
     QString reason;
-    if (!fileUrl.isLocalFile() || !QFileInfo::exists(fileUrl.toLocalFile())) {
+    if (!fileUrl.isLocalFile() || !QFileInfo::exists(fileUrl.toLocalFile()))
         reason = QStringLiteral("no such file");
-    } else {
-        // The media framework decodes asynchronously; wait here, bounded, for
-        // the frame at time 0 (callers expect the picture as the result).
-        MediaBackend::ensure();
-        // The sink outlives the player, which hands it frames from its own threads.
-        QVideoSink sink;
-        QMediaPlayer player;
-        player.setVideoSink(&sink);
-        QEventLoop loop;
-        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame& frame) {
-            if (!image.isNull() || !frame.isValid())
-                return;
-            QImage picture = frame.toImage();
-            if (picture.isNull())
-                return;
-            const int rotation = rotationOf(frame, player);
-            if (rotation % 360 != 0)
-                picture = picture.transformed(QTransform().rotate(rotation));
-            image = picture.convertToFormat(QImage::Format_ARGB32);
-            loop.quit();
-        });
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error, const QString& error) {
-            reason = error;
-            loop.quit();
-        });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia) {
-                if (reason.isEmpty())
-                    reason = status == QMediaPlayer::InvalidMedia ? QStringLiteral("invalid media") : QStringLiteral("no frame");
-                loop.quit();
-            }
-        });
-        QTimer::singleShot(kFrameWaitMs, &loop, [&] {
-            reason = QStringLiteral("timed out");
-            loop.quit();
-        });
-        player.setSource(fileUrl);
-        player.play();
-        if (image.isNull() && reason.isEmpty())
-            loop.exec();
-        player.stop();
-    }
+    else
+        image = firstFrame(fileUrl.toLocalFile(), reason);
     if (image.isNull())
         Log::error(QStringLiteral("从路径%1中读取视频第一帧图片时出错了，原因是：%2").arg(fileUrl.toString(), reason));
     return image;

@@ -5,6 +5,7 @@
 #include "finance/AnnouncementMarkup.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace finance;
@@ -136,6 +137,25 @@ TEST(AnnouncementCards, OpeningMarksReadFetchesByIdAndReloads)
     run.until([&] { return run.card(0) && !run.card(0)->property("read").toBool(); });
     EXPECT_EQ(run.root->depth(), 1);
     EXPECT_TRUE(run.host.methods(kFinance).contains(QStringLiteral("exitFullscreen")));
+}
+
+TEST(AnnouncementCards, CardsGoneWhileTheDetailIsOpenAreNotReadFrom)
+{
+    CardsRun run;
+    run.finance.setAnnouncements(QJsonArray { item(QStringLiteral("7"), QStringLiteral("Text id"), false) });
+    run.build();
+    run.settle();
+    FinanceScreen::tap(run.card(0));
+    run.settle();
+    ASSERT_EQ(run.root->depth(), 2);
+    QPointer<AnnouncementCards> cards = run.cards;
+    delete cards.data();
+    const int lists = run.server.requestCount(QStringLiteral("/api/announcement/list"));
+    run.find<QPushButton>(QStringLiteral("announcementDetail.back"))->click();
+    ASSERT_TRUE(run.until([&] { return run.root->depth() == 1; }));
+    run.settle();
+    EXPECT_TRUE(run.host.methods(kFinance).contains(QStringLiteral("exitFullscreen"))) << "the full screen ends all the same";
+    EXPECT_EQ(run.server.requestCount(QStringLiteral("/api/announcement/list")), lists) << "no reload for cards that are gone";
 }
 
 TEST(AnnouncementDetailPage, KeepsShownDataOnFailureAndOffersRetryWithoutData)

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QUuid>
 
@@ -280,4 +281,25 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     EXPECT_EQ(run.toast(), "Submit failed: Exception: order closed");
     EXPECT_FALSE(closed);
     EXPECT_TRUE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+}
+
+TEST(GlobalRemitDetail, APageClosedWhileItsComplianceLoadsIsNotWrittenTo)
+{
+    FinanceRun run;
+    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.start<QWidget>([] { return new QLabel("history"); });
+    const QString no = book(run, "100");
+    const QString path = QStringLiteral("/api/transaction/checkCompliance");
+    run.server.holdAnswers(path);
+    QPointer<kyc::GlobalRemitDetailPage> closing = run.in([&] { return new kyc::GlobalRemitDetailPage(no, "en"); });
+    auto* staying = run.in([&] { return new kyc::GlobalRemitDetailPage(no, "en"); });
+    run.root->push(staying);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.server.heldCount(path) == 2; }));
+    delete closing.data();
+    run.server.releaseAnswers(path);
+    // Both answers go out together: once the open page has its own, the closed
+    // page's coroutine has had its answer too and left without touching it.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !staying->isLoading() && staying->compliance(); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(closing.isNull());
 }

@@ -2,8 +2,10 @@
 
 #include "mine/CustomerServicePage.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 using minetest::kMine;
 using minetest::MineScreen;
@@ -86,4 +88,22 @@ TEST(CustomerService, BackDoesNothingOnTheOnlyRoute)
     s.find<QToolButton>("service.back", alone)->click();
     EXPECT_EQ(alone->top(), page);
     EXPECT_EQ(alone->depth(), 1);
+}
+
+TEST(CustomerService, APageClosedWhileTheHostAnswersIsNotReadFrom)
+{
+    MineScreen s;
+    QPointer<CustomerServicePage> page = openService(s);
+    ASSERT_TRUE(page);
+    s.until([] { return false; }, 20);
+    std::optional<veneer::MethodReply> held;
+    s.host.serve(kMine, QStringLiteral("enterFullscreen"), [&](const QVariant&, veneer::MethodReply reply) { held = reply; });
+    s.host.serveValue(kMine, QStringLiteral("openZendeskSupportWeb"), QVariant());
+    s.find<QPushButton>("service.open")->click();
+    ASSERT_TRUE(s.until([&] { return held.has_value(); }));
+    delete page.data();
+    held->success(true);
+    ASSERT_TRUE(s.until([&] { return s.count("openZendeskSupportWeb") == 1; })) << "the help desk opens all the same";
+    s.until([] { return false; }, 20);
+    EXPECT_EQ(s.toastText(), "");
 }

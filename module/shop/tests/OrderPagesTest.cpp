@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -231,6 +232,31 @@ TEST(OrderDetailPage, FollowsAnOrderToDeliveryWithItsTrace)
     EXPECT_EQ(run.text("detail.statusText"), QStringLiteral("已完成"));
     auto* missing = run.openDetail(QStringLiteral("SO999999"));
     EXPECT_TRUE(missing->findChild<QLabel*>("detail.missing")->isVisible());
+}
+
+TEST(OrderDetailPage, APageClosedWhileItsSubOrdersLoadIsNotReadFrom)
+{
+    OrderRun run;
+    const QString orderId = run.placeOrder("1021", 3, run.addressId);
+    const QString path = QStringLiteral("/order/get-my-order-sub-list");
+    run.server.holdAnswers(path);
+    run.open<QWidget>([] { return new QWidget(); });
+    QPointer<OrderDetailPage> closing;
+    {
+        veneer::EngineContext::Scope scope(run.engine.context());
+        closing = new OrderDetailPage(orderId);
+    }
+    ASSERT_TRUE(run.until([&] { return run.server.heldCount(path) == 1; }));
+    delete closing.data();
+    auto* staying = run.push<OrderDetailPage>([&] { return new OrderDetailPage(orderId); });
+    ASSERT_TRUE(run.until([&] { return run.server.heldCount(path) == 2; }));
+    run.server.releaseAnswers(path);
+    // Both answers go out together: once the open page shows its order, the
+    // closed page's merge has had its answer and read nothing of the page.
+    ASSERT_TRUE(run.until([&] { return !staying->state().loading; }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_EQ(run.text("detail.statusText"), QStringLiteral("待付款"));
 }
 
 TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)

@@ -18,8 +18,10 @@ QCoro::Task<QString> TranBean::symbol() const
         co_return gasSymbol;
     if (!tokenLookup)
         co_return contract;
+    // The bean may be gone when the name arrives: only the copy is read after.
+    const QString fallback = contract;
     const std::optional<QString> name = co_await tokenLookup->tokenName(cId, contract);
-    co_return name ? *name : contract;
+    co_return name ? *name : fallback;
 }
 
 size_t qHash(const TranBean& bean, size_t seed)

@@ -21,7 +21,8 @@ class WalletTransferHandler;
 
 struct WalletTransferConfirmation {
     struct Transfer {
-        WalletTransferHandler* handler = nullptr;
+        // Shared: the transfer it sends runs on after the sheet and its page close.
+        std::shared_ptr<WalletTransferHandler> handler;
         AssetBean asset;
         std::shared_ptr<ChainBean> chain;
         QString toAddress;

@@ -27,6 +27,7 @@ QString AccountService::revealContent(const AccountBean& account) const
 
 QCoro::Task<PrivateKey> AccountService::privateKeyOf(qint64 aaId)
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(aaId);
     if (!row)
         co_return PrivateKey();
@@ -38,6 +39,7 @@ QCoro::Task<PrivateKey> AccountService::privateKeyOf(qint64 aaId)
 
 QCoro::Task<void> AccountService::refreshAccount()
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     accounts_ = co_await dataSource_.loadAccounts();
     Log::info(QStringLiteral("初始化钱包 一共 ") + QString::number(accounts_.size()));
 }
@@ -52,6 +54,7 @@ AccountBean* AccountService::find(qint64 accountId)
 
 QCoro::Task<AccountBean> AccountService::getDefaultAccount()
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     if (accounts_.isEmpty())
         throw WalletCoreError(QStringLiteral("There is no wallet"));
     const auto engine = engine_.lock();
@@ -67,6 +70,7 @@ QCoro::Task<AccountBean> AccountService::getDefaultAccount()
 
 QCoro::Task<bool> AccountService::checkPwd(qint64 accountId, QString password)
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     const AccountBean* account = find(accountId);
     if (!account)
         throw WalletCoreError(QStringLiteral("Wallet %1 not found").arg(accountId));
@@ -92,6 +96,7 @@ QCoro::Task<bool> AccountService::checkPwd(qint64 accountId, QString password)
 
 QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     const QList<CoinRef> coins = coins_ ? coins_() : QList<CoinRef>();
     // A list refresh may replace accounts_ while this awaits, so no reference
     // into it is held across an await: each wallet is looked up again by id.
@@ -116,12 +121,14 @@ QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
 
 QCoro::Task<void> AccountService::update(AccountBean account)
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     co_await dataSource_.updateAccount(account);
     co_await refreshAccount();
 }
 
 QCoro::Task<void> AccountService::deleteAccount(AccountBean account)
 {
+    const std::shared_ptr<AccountService> keep = shared_from_this();
     co_await dataSource_.deleteAccount(account.accountId);
     co_await dataSource_.deleteMultiSignAccountsByOwner(account.accountId);
     co_await refreshAccount();

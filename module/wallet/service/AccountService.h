@@ -23,7 +23,7 @@ namespace veneer {
 class EngineContext;
 }
 
-class AccountService {
+class AccountService : public std::enable_shared_from_this<AccountService> {
 public:
     struct CoinRef {
         QString logicName;

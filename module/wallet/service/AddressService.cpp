@@ -160,6 +160,7 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(QString name, 
 
 QCoro::Task<void> AddressService::afterCreate(QList<Created> created, QString what)
 {
+    const std::shared_ptr<AddressService> keep = shared_from_this();
     QList<QPair<qint64, QString>> registered;
     for (const Created& c : created) {
         const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(c.aaId);
@@ -234,6 +235,7 @@ QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString na
 
 QCoro::Task<bool> AddressService::setupFromPrivateKey(QString privateKeyText, QString name, QString password, TypeChain network)
 {
+    const std::shared_ptr<AddressService> keep = shared_from_this();
     if (password.isEmpty())
         throw WalletCoreError(QStringLiteral("A new wallet needs a password"));
     if (network.chains.isEmpty())

@@ -19,7 +19,7 @@
 class ChainServiceAddressBalanceRefresher;
 class DaoManager;
 
-class AddressService {
+class AddressService : public std::enable_shared_from_this<AddressService> {
 public:
     using Toast = std::function<void(const QString& text)>;
     using Registrar = std::function<QCoro::Task<bool>(QList<QPair<qint64, QString>>)>;

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,7 +125,13 @@ TEST(Image, SquareCropAndResize)
 
 TEST(FileTool, VideoFirstFrame)
 {
+    // Decoded where it is asked for: no event loop runs meanwhile, so nothing
+    // posted before (a screen's deletion, say) happens under the caller.
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&] { ranMeanwhile = true; });
     const QImage frame = FileTool::getVideoPreViewImageFromPath(QStringLiteral(TOLVANA_IM_BASE_TEST_DATA "/first-frame.avi"));
+    EXPECT_FALSE(ranMeanwhile);
+    testsupport::drainEvents();
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.size(), QSize(32, 16));
     // the fixture: green top rows, red left half, blue right half

@@ -40,12 +40,14 @@ bool AddressBookHandler::valid(const QString& address, const QString& name, cons
 
 QCoro::Task<void> AddressBookHandler::refreshAddressBook()
 {
+    const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     QList<AddressBookBean> entries = co_await repository_->getAddressBooks(account_.accountId);
     store_->dispatch(UpdateAddressBookList{std::move(entries)});
 }
 
 QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, std::shared_ptr<ChainBean> chain)
 {
+    const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     if (!chain)
         chain = chain_;
     if (!valid(address, name, *chain, QStringLiteral("转账地址格式输入错误")))
@@ -68,6 +70,7 @@ QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, 
 
 QCoro::Task<bool> AddressBookHandler::updateAddress(QString address, QString name, AddressBookBean& entry, std::shared_ptr<ChainBean> chain)
 {
+    const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     if (!chain)
         chain = chain_;
     if (!valid(address, name, *chain, QStringLiteral("转账地址输入错误")))
@@ -81,6 +84,7 @@ QCoro::Task<bool> AddressBookHandler::updateAddress(QString address, QString nam
 
 QCoro::Task<void> AddressBookHandler::deleteAddress(qint64 addressBookId)
 {
+    const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     co_await repository_->deleteAddressBook(addressBookId);
     co_await refreshAddressBook();
 }

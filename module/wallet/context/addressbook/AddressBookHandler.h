@@ -28,7 +28,7 @@ private:
     AddressBookList state_;
 };
 
-class AddressBookHandler {
+class AddressBookHandler : public std::enable_shared_from_this<AddressBookHandler> {
 public:
     AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain, AccountBean account,
                        std::shared_ptr<AddressBookRepository> repository, HandlerToast toast);

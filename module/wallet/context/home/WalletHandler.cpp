@@ -214,16 +214,19 @@ QCoro::Task<AccountBean> WalletHandler::changeType(int type)
 
 QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account)
 {
+    const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     if (store->state().type != 0)
         co_return true;
     const QList<AccountBean> accounts = co_await getAccountList();
+    stillOpen(alive);
     if (accounts.isEmpty())
         co_return false;
     if (!account) {
         if (store->state().account && accounts.contains(*store->state().account))
             co_return true;
         account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+        stillOpen(alive);
     }
     co_await changeAccount(*account);
     co_return true;
@@ -231,8 +234,10 @@ QCoro::Task<bool> WalletHandler::checkAccount(std::optional<AccountBean> account
 
 QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 {
+    const std::shared_ptr<bool> alive = alive_;
     auto engine = engine_.lock();
     co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get()); });
+    stillOpen(alive);
     store_->dispatch(WalletChangeAccount{account});
     // Not awaited: the new wallet's balances load on their own; a failure there is logged.
     [[maybe_unused]] QCoro::Task<void> start = logUnobserved(initialise(account), QStringLiteral("wallet home start"));
@@ -240,36 +245,47 @@ QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 
 QCoro::Task<QList<AccountBean>> WalletHandler::getAccountList()
 {
+    const std::shared_ptr<bool> alive = alive_;
     co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshValution(ports_.marketService); });
+    stillOpen(alive);
     co_return ports_.accountService.accountList();
 }
 
 QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)
 {
+    const std::shared_ptr<bool> alive = alive_;
     auto engine = engine_.lock();
     co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get()); });
+    stillOpen(alive);
     store_->dispatch(WalletChangeChain{chain});
     co_await fetchOwnBalance();
 }
 
 QCoro::Task<void> WalletHandler::checkChain()
 {
+    const std::shared_ptr<bool> alive = alive_;
     if (getChainList().contains(state().chain))
         co_return;
     std::shared_ptr<ChainBean> chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
+    stillOpen(alive);
     co_await changeChain(chain);
 }
 
 QCoro::Task<void> WalletHandler::refreshAfterSettings()
 {
+    const std::shared_ptr<bool> alive = alive_;
     co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshAccount(); });
+    stillOpen(alive);
     AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    stillOpen(alive);
     co_await changeAccount(account);
 }
 
 QCoro::Task<void> WalletHandler::refreshMarketAndBalance()
 {
+    const std::shared_ptr<bool> alive = alive_;
     co_await walletengine::within(engine_, [&] { return ports_.marketService.refreshMarket(); });
+    stillOpen(alive);
     co_await fetchOwnBalance();
 }
 

@@ -36,6 +36,7 @@ QCoro::Task<bool> AccountManagerHandler::checkPwd(QString password)
 
 QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
 {
+    const std::shared_ptr<AccountManagerHandler> keep = shared_from_this();
     static const QRegularExpression allowed(QStringLiteral("[a-zA-Z]|[\\x{4E00}-\\x{9FA5}]|[0-9]"));
     if (!allowed.match(name).hasMatch()) {
         toast_(QStringLiteral("备注只能输入中英文或数字"));
@@ -52,6 +53,7 @@ QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
 
 QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next, QString repeated)
 {
+    const std::shared_ptr<AccountManagerHandler> keep = shared_from_this();
     if (next.size() < 6) {
         toast_(QStringLiteral("密码需必须为6-20位数字、字母或符号"));
         co_return false;
@@ -76,6 +78,7 @@ QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next
 
 QCoro::Task<bool> AccountManagerHandler::deleteAccount(QString password)
 {
+    const std::shared_ptr<AccountManagerHandler> keep = shared_from_this();
     // Checked here, not only on the screen: deleting is what the password guards.
     const bool right = co_await checkPwd(password);
     if (!right)

@@ -15,7 +15,7 @@ class EngineContext;
 
 using AccountManagerStore = brindle::Store<AccountManager, AccountManagerAction>;
 
-class AccountManagerHandler {
+class AccountManagerHandler : public std::enable_shared_from_this<AccountManagerHandler> {
 public:
     AccountManagerHandler(std::shared_ptr<AccountManagerStore> store, AccountService& accountService, HandlerToast toast);
     static std::shared_ptr<AccountManagerStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);

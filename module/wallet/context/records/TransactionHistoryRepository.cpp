@@ -26,16 +26,19 @@ DefaultTransactionHistoryRepository::DefaultTransactionHistoryRepository(DaoMana
 
 QCoro::Task<QList<TranBean>> DefaultTransactionHistoryRepository::loadAccountTransactions(AccountBean account)
 {
-    const QList<Transaction> rows = co_await dataSource_.getTransactionsListByAccountId(account.accountId);
-    const auto tokenLookup = std::make_shared<DaoTranTokenLookup>(dataSource_.daoManager());
+    // Copies: the repository may go while the rows load.
+    DaoTransactionHistoryDataSource dataSource = dataSource_;
+    const std::shared_ptr<TranChainMetadataLookup> chains = chains_;
+    const QList<Transaction> rows = co_await dataSource.getTransactionsListByAccountId(account.accountId);
+    const auto tokenLookup = std::make_shared<DaoTranTokenLookup>(dataSource.daoManager());
     QList<TranBean> list;
     list.reserve(rows.size());
     for (const Transaction& row : rows) {
         const QString contract = row.contractAddress() == QLatin1String("coin") ? QString() : row.contractAddress();
-        const std::optional<Token> token = co_await dataSource_.getTokenByContractAddressAndChain(row.cId(), contract);
-        const std::shared_ptr<ChainBean> chain = chains_->chainOf(row.cId());
+        const std::optional<Token> token = co_await dataSource.getTokenByContractAddressAndChain(row.cId(), contract);
+        const std::shared_ptr<ChainBean> chain = chains->chainOf(row.cId());
         const int decimals = token ? int(token->decimals()) : (chain ? chain->decimals : 18);
-        TranBean bean = TranBean::fromTableResult(row, decimals, chains_.get());
+        TranBean bean = TranBean::fromTableResult(row, decimals, chains.get());
         bean.tokenLookup = tokenLookup;
         list << bean;
     }

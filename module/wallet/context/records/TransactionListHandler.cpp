@@ -29,6 +29,7 @@ QCoro::Task<void> TransactionListHandler::load(std::shared_ptr<TransactionListSt
 
 QCoro::Task<void> TransactionListHandler::init()
 {
+    const std::shared_ptr<TransactionListHandler> keep = shared_from_this();
     co_await load(store_, repository_, account_, running_);
     // Not awaited: a task left alone runs on to its end.
     [[maybe_unused]] QCoro::Task<void> refresh = load(store_, repository_, account_, running_);

@@ -9,7 +9,7 @@
 
 using TransactionListStore = brindle::Store<TransactionList, TransactionListAction>;
 
-class TransactionListHandler {
+class TransactionListHandler : public std::enable_shared_from_this<TransactionListHandler> {
 public:
     TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
                            std::shared_ptr<TransactionHistoryRepository> repository);

@@ -170,6 +170,7 @@ void WalletSetupHandler::addShuffleWords(const QString& word)
 
 QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
 {
+    const std::shared_ptr<WalletSetupHandler> keep = shared_from_this();
     std::shared_ptr<WalletSetupStore> store = store_;
     if (mnemonic != store->state().mnemonic.value_or(QString())) {
         store->dispatch(WalletSetupAddError());
@@ -264,6 +265,7 @@ QString WalletSetupHandler::defaultWalletName() const
 
 QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QString name, QString password)
 {
+    const std::shared_ptr<WalletSetupHandler> keep = shared_from_this();
     std::shared_ptr<WalletSetupStore> store = store_;
     store->dispatch(WalletSetupStarted());
     try {
@@ -304,6 +306,7 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
 
 QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(QString privateKey, QString name, QString password, std::optional<TypeChain> network)
 {
+    const std::shared_ptr<WalletSetupHandler> keep = shared_from_this();
     std::shared_ptr<WalletSetupStore> store = store_;
     store->dispatch(WalletSetupStarted());
     auto refuse = [&](const QString& text) {

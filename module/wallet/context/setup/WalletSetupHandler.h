@@ -23,7 +23,7 @@ class EngineContext;
 
 using WalletSetupStore = brindle::Store<WalletSetup, WalletSetupAction>;
 
-class WalletSetupHandler {
+class WalletSetupHandler : public std::enable_shared_from_this<WalletSetupHandler> {
 public:
     // confirmMnemonic: the wallet could not be stored (the mnemonic stays on screen).
     static constexpr int kStoreFailed = -2;

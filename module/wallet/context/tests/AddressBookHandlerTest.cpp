@@ -25,9 +25,9 @@ protected:
         a.accountId = id;
         return a;
     }
-    std::unique_ptr<AddressBookHandler> handler(qint64 accountId, std::shared_ptr<ChainBean> c)
+    std::shared_ptr<AddressBookHandler> handler(qint64 accountId, std::shared_ptr<ChainBean> c)
     {
-        return std::make_unique<AddressBookHandler>(notifier, c, account(accountId), repository,
+        return std::make_shared<AddressBookHandler>(notifier, c, account(accountId), repository,
                                                     HandlerToast([this](const QString& t) { toasts << t; }));
     }
 

@@ -15,7 +15,7 @@ using namespace handlertest;
 TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
 {
     nodeWallet(QStringLiteral("first"));
-    auto h = in([&] { return std::make_unique<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
+    auto h = in([&] { return std::make_shared<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
     h->updateAccount(accounts->accountList().first());
     EXPECT_EQ(h->state().name, QStringLiteral("first"));
 
@@ -60,7 +60,7 @@ TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
     testsupport::VirtualTime time;
     nodeWallet(QStringLiteral("first"));
     const auto handler = [&] {
-        auto h = in([&] { return std::make_unique<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
+        auto h = in([&] { return std::make_shared<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
         h->updateAccount(accounts->accountList().first());
         return h;
     };

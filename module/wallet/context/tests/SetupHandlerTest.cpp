@@ -17,10 +17,10 @@ const QString kNodeAddress = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cff
 
 class SetupTest : public HandlerTest {
 protected:
-    std::unique_ptr<WalletSetupHandler> handler()
+    std::shared_ptr<WalletSetupHandler> handler()
     {
         return in([&] {
-            return std::make_unique<WalletSetupHandler>(WalletSetupHandler::makeStore(), chains(), *addresses, *accounts, core().daoManager(),
+            return std::make_shared<WalletSetupHandler>(WalletSetupHandler::makeStore(), chains(), *addresses, *accounts, core().daoManager(),
                                                         recorder());
         });
     }

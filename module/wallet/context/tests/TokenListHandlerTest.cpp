@@ -13,7 +13,7 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
     const auto chain = chainNamed(QStringLiteral("Anvil"));
     auto repository = in([] { return tokenListRepositoryProvider(); });
     auto h = in([&] {
-        return std::make_unique<TokenListHandler>(TokenListHandler::makeStore(), chain, account, repository, chains(), core().rpcService(),
+        return std::make_shared<TokenListHandler>(TokenListHandler::makeStore(), chain, account, repository, chains(), core().rpcService(),
                                                   recorder());
     });
     const QString contract = AddressFormatter::toEIP55(token());
@@ -56,9 +56,9 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
 
     // The coin page of the token: nothing stored yet, an empty history.
     auto coins = in([] { return coinInfoRepositoryProvider(); });
-    CoinInfoHandler coin(CoinInfoHandler::makeStore(), addressOn(account, chain->cId), line, coins, chains());
-    EXPECT_EQ(coin.chainBean(), chain);
-    await(in([&] { return coin.fetchOwnBalance(); }));
-    ASSERT_TRUE(coin.state().tranList);
-    EXPECT_TRUE(coin.state().tranList->isEmpty());
+    const auto coin = std::make_shared<CoinInfoHandler>(CoinInfoHandler::makeStore(), addressOn(account, chain->cId), line, coins, chains());
+    EXPECT_EQ(coin->chainBean(), chain);
+    await(in([&] { return coin->fetchOwnBalance(); }));
+    ASSERT_TRUE(coin->state().tranList);
+    EXPECT_TRUE(coin->state().tranList->isEmpty());
 }

@@ -54,7 +54,7 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     ASSERT_EQ(from->address.toLower(), node().accounts().at(0).toLower());
 
     auto handler = in([&] {
-        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
                                                        core().rpcService(), core().daoManager(), recorder());
     });
     EXPECT_EQ(handler->state().step, WalletTransferStep::transfer); // the init action's start, not the record default
@@ -83,14 +83,14 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
 
     // The pending row, as the records tab lists it.
     auto repository = in([] { return transactionHistoryRepositoryProvider(); });
-    TransactionListHandler records(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
-                                   repository);
-    EXPECT_FALSE(records.state().tranList);
-    await(in([&] { return records.init(); }));
-    EXPECT_TRUE(testsupport::runUntil([&] { return records.loadsRunning() == 0; })); // init loads twice
-    ASSERT_TRUE(records.state().tranList);
-    ASSERT_EQ(records.state().tranList->size(), 1);
-    const TranBean& listed = records.state().tranList->first();
+    const auto records = std::make_shared<TransactionListHandler>(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
+                                                                   repository);
+    EXPECT_FALSE(records->state().tranList);
+    await(in([&] { return records->init(); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return records->loadsRunning() == 0; })); // init loads twice
+    ASSERT_TRUE(records->state().tranList);
+    ASSERT_EQ(records->state().tranList->size(), 1);
+    const TranBean& listed = records->state().tranList->first();
     EXPECT_EQ(listed.txId, sent->txId);
     EXPECT_EQ(listed.contract, QStringLiteral("coin"));
     EXPECT_EQ(listed.amount, TranBean::BigInt("1500000000000000000"));
@@ -110,7 +110,7 @@ TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
     const auto chain = chainNamed(QStringLiteral("Anvil"));
     const auto from = addressOn(account, chain->cId);
     auto handler = in([&] {
-        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
                                                        core().rpcService(), core().daoManager(), recorder());
     });
     // Every insert into the transactions table fails from now on.
@@ -144,7 +144,7 @@ TEST_F(HandlerTest, BitcoinSendingIsRefusedAndNothingIsStoredAsPending)
                                                                                          QStringLiteral("http://127.0.0.1:9")));
     });
     auto handler = in([&] {
-        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
                                                        core().rpcService(), core().daoManager(), recorder());
     });
     EXPECT_FALSE(await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.001")); })));

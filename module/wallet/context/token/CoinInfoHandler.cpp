@@ -40,6 +40,7 @@ std::shared_ptr<CoinInfoStore> CoinInfoHandler::makeStore(brindle::RebuildSchedu
 
 QCoro::Task<void> CoinInfoHandler::fetchOwnBalance()
 {
+    const std::shared_ptr<CoinInfoHandler> keep = shared_from_this();
     std::shared_ptr<CoinInfoStore> store = store_;
     QList<TranBean> list;
     if (asset_)

@@ -55,7 +55,7 @@ private:
 
 using CoinInfoStore = brindle::Store<CoinInfo, CoinInfoAction>;
 
-class CoinInfoHandler {
+class CoinInfoHandler : public std::enable_shared_from_this<CoinInfoHandler> {
 public:
     // Fails when the address's chain is not in the catalogue. Without an
     // asset the page has no coin to show the history of: its list stays empty.

@@ -12,6 +12,7 @@
 
 QCoro::Task<QList<TokenBalancePair>> DefaultTokenListRepository::loadTokenList(AccountBean account, std::shared_ptr<ChainBean> chain)
 {
+    const std::shared_ptr<DefaultTokenListRepository> keep = shared_from_this();
     QList<Balance> balances;
     if (chain->cId == -1) {
         balances = co_await dataSource_.getTokenBalanceListByAccountId(account.accountId);
@@ -101,6 +102,7 @@ std::shared_ptr<TokenListStore> TokenListHandler::makeStore(brindle::RebuildSche
 
 QCoro::Task<void> TokenListHandler::refreshToken()
 {
+    const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     std::shared_ptr<TokenListStore> store = store_;
     QList<TokenBalancePair> list = co_await walletengine::within(engine_, [&] { return repository_->loadTokenList(account_, chain_); });
     loaded_ = list;
@@ -125,6 +127,7 @@ QCoro::Task<void> TokenListHandler::filter(QString text)
 
 QCoro::Task<void> TokenListHandler::changeStatus(TokenBalancePair pair, int status)
 {
+    const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     Log::debug(QStringLiteral("change token visibility to ") + QString::number(status));
     co_await walletengine::within(engine_, [&] { return repository_->updateTokenVisibility(pair.second.balanceId(), status); });
     co_await filter(search_);
@@ -137,6 +140,7 @@ QCoro::Task<ContractInfo> TokenListHandler::searchToken(QString contractAddress)
 
 QCoro::Task<AssetBean> TokenListHandler::getAssetBean(TokenBean token, qint64 aaId)
 {
+    const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     // The owner's balance of the token in the token's decimals (not the
     // contract's own coin balance).
     QString owner;
@@ -168,6 +172,7 @@ QCoro::Task<AssetBean> TokenListHandler::getAssetBean(TokenBean token, qint64 aa
 
 QCoro::Task<bool> TokenListHandler::addTokenAddress(QString name, QString contractAddress, QString decimals, std::optional<qint64> cId)
 {
+    const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     if (name.isEmpty()) {
         toast_(QStringLiteral("请输入名称"));
         co_return false;
@@ -207,6 +212,7 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(QString name, QString contra
 
 QCoro::Task<bool> TokenListHandler::addToken(QString name, QString contractAddress, QString decimals, std::optional<qint64> cId)
 {
+    const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     std::optional<qint64> aaId;
     for (const auto& a : *account_.addresses) {
         if (cId && a->cId == *cId) {

@@ -54,7 +54,7 @@ private:
 };
 
 // Over the balances and tokens tables; token icons from the chain's template.
-class DefaultTokenListRepository : public TokenListRepository {
+class DefaultTokenListRepository : public TokenListRepository, public std::enable_shared_from_this<DefaultTokenListRepository> {
 public:
     DefaultTokenListRepository(DaoTokenListDataSource dataSource, ChainServiceTokenIconUrlResolver icons)
         : dataSource_(std::move(dataSource)), icons_(std::move(icons))
@@ -72,7 +72,7 @@ private:
 
 using TokenListStore = brindle::Store<TokenList, TokenListAction>;
 
-class TokenListHandler {
+class TokenListHandler : public std::enable_shared_from_this<TokenListHandler> {
 public:
     TokenListHandler(std::shared_ptr<TokenListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
                      std::shared_ptr<TokenListRepository> repository, ChainService& chainService, RpcService& rpcService, HandlerToast toast);

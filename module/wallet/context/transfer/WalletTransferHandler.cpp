@@ -40,6 +40,8 @@ std::shared_ptr<WalletTransferStore> WalletTransferHandler::makeStore(std::optio
 
 QCoro::Task<void> WalletTransferHandler::refreshGas()
 {
+    // Pages hold the handler shared; it lives until this call ends.
+    const std::shared_ptr<WalletTransferHandler> keep = shared_from_this();
     const std::optional<AssetBean> asset = state().assetBean;
     if (!asset)
         co_return;
@@ -56,6 +58,8 @@ AmountFormatter WalletTransferHandler::gas()
 
 QCoro::Task<AmountFormatter> WalletTransferHandler::getConAsset()
 {
+    // Pages hold the handler shared; it lives until this call ends.
+    const std::shared_ptr<WalletTransferHandler> keep = shared_from_this();
     const Balance row = co_await dataSource_.getBalanceCoinByCId(address_->aaId, address_->cId);
     BigInt value = 0;
     try {
@@ -68,6 +72,8 @@ QCoro::Task<AmountFormatter> WalletTransferHandler::getConAsset()
 
 QCoro::Task<bool> WalletTransferHandler::checkPwd(QString password)
 {
+    // Pages hold the handler shared; it lives until this call ends.
+    const std::shared_ptr<WalletTransferHandler> keep = shared_from_this();
     const bool right = co_await accountService_.checkPwd(address_->accountId, password);
     if (!right)
         toast_(QStringLiteral("密码错误"));
@@ -104,6 +110,8 @@ QCoro::Task<QList<qint64>> WalletTransferHandler::storeRows(QList<TransactionsCo
 
 QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString recipient, QString amount)
 {
+    // Pages hold the handler shared; it lives until this call ends.
+    const std::shared_ptr<WalletTransferHandler> keep = shared_from_this();
     std::shared_ptr<WalletTransferStore> store = store_;
     store->dispatch(WalletTransferStarted());
     const std::optional<AssetBean> asset = store->state().assetBean;

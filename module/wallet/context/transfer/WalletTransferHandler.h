@@ -3,7 +3,8 @@
 // spendable native balance, the password check, the exact amount in the
 // chain's smallest unit, the signed transfer through the RPC facade, and the
 // pending row(s) stored at once so that the records show the transfer.
-// UI thread only.
+// UI thread only. Always owned through std::shared_ptr: its calls keep it
+// alive until they end, whoever dropped it meanwhile.
 #include "wallet/context/HandlerToast.h"
 #include "wallet/data/db/WalletSchema.h"
 #include "wallet/data/remote/rpc/RpcWalletTransferGateway.h"
@@ -33,7 +34,7 @@ private:
     DaoManager& daoManager_;
 };
 
-class WalletTransferHandler {
+class WalletTransferHandler : public std::enable_shared_from_this<WalletTransferHandler> {
 public:
     using BigInt = boost::multiprecision::cpp_int;
     // How many times a pending row is written before the transfer is

@@ -43,9 +43,12 @@ QCoro::Task<void> BridgeHistoryLogic::loadOrders(QStringList evmAddresses, bool 
         loading_ = false;
         co_return;
     }
+    const std::shared_ptr<bool> alive = alive_;
     const int page = refresh ? 1 : nextPage_;
     try {
         const VeskOrderListResponse response = co_await loader_(evmAddresses.first(), page);
+        if (!*alive)
+            co_return;
         if (refresh) {
             orders_ = response.items;
             nextPage_ = 2;
@@ -56,6 +59,8 @@ QCoro::Task<void> BridgeHistoryLogic::loadOrders(QStringList evmAddresses, bool 
         morePages_ = response.items.size() >= kPageSize;
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("bridge order list failed: ") + QString::fromUtf8(e.what()));
+        if (!*alive)
+            co_return;
         morePages_ = false;
     }
     loading_ = false;

@@ -25,6 +25,10 @@ public:
     using Loader = std::function<QCoro::Task<VeskOrderListResponse>(QString address, int page)>;
 
     explicit BridgeHistoryLogic(Loader loader) : loader_(std::move(loader)) {}
+    // A load still waiting when its page (and this) goes leaves nothing behind.
+    ~BridgeHistoryLogic() { *alive_ = false; }
+    BridgeHistoryLogic(const BridgeHistoryLogic&) = delete;
+    BridgeHistoryLogic& operator=(const BridgeHistoryLogic&) = delete;
 
     const QList<VeskOrderItem>& orders() const { return orders_; }
     bool loading() const { return loading_; }
@@ -45,6 +49,7 @@ public:
 
 private:
     Loader loader_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QList<VeskOrderItem> orders_;
     bool loading_ = true;
     int nextPage_ = 2;

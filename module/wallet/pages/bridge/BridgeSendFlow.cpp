@@ -97,6 +97,7 @@ QCoro::Task<int> BridgeSendFlow::tokenDecimals(QString rpcUrl, QString token, in
 
 QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(QString owner, BigInt amount, QString rpcUrl, QString spender, QString token)
 {
+    const std::shared_ptr<BridgeSendFlow> keep = shared_from_this();
     for (int attempt = 1; attempt <= kAllowanceTries; ++attempt) {
         try {
             const BigInt allowance = co_await BridgeEvmHelper::readAllowance(owner, rpcUrl, spender, token, http_);
@@ -112,6 +113,7 @@ QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(QString owner, BigI
 
 QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, QString hash)
 {
+    const std::shared_ptr<BridgeSendFlow> keep = shared_from_this();
     EvmChainService node(rpcUrl, QStringLiteral("bridge_source_status"), http_);
     for (int attempt = 1; attempt <= kReceiptTries; ++attempt) {
         try {
@@ -131,6 +133,7 @@ QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, 
 QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(QString bridgeKey, QString address, qint64 sourceNetworkId, qint64 targetNetworkId,
                                                    QString hash)
 {
+    const std::shared_ptr<BridgeSendFlow> keep = shared_from_this();
     const QString key = bridgeKey.trimmed().isEmpty() ? QStringLiteral("unknown") : bridgeKey;
     for (int query = 1; query <= kStatusQueries; ++query) {
         try {
@@ -160,6 +163,7 @@ QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(QString bridgeKey, QString ad
 
 QCoro::Task<void> BridgeSendFlow::run(Input in)
 {
+    const std::shared_ptr<BridgeSendFlow> keep = shared_from_this();
     const auto stop = [this](const char* text) {
         if (ports_.toast)
             ports_.toast(i18n(QString::fromUtf8(text)));

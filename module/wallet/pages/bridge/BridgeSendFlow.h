@@ -30,7 +30,7 @@ namespace veneer {
 class EngineContext;
 }
 
-class BridgeSendFlow {
+class BridgeSendFlow : public std::enable_shared_from_this<BridgeSendFlow> {
 public:
     using BigInt = boost::multiprecision::cpp_int;
     static constexpr int kAllowanceTries = 40;

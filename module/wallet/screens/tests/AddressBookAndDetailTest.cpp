@@ -178,13 +178,13 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     ASSERT_TRUE(from);
     const AssetBean asset = nativeAsset(*chain, *from);
     auto handler = in([&] {
-        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *deps.accountService,
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *deps.accountService,
                                                        core().rpcService(), core().daoManager(), HandlerToast([this](const QString& t) { toasts << t; }));
     });
     evmtest::await(in([&] { return handler->refreshGas(); }));
     std::shared_ptr<TranBean> sent;
     WalletTransferConfirmation::Transfer transfer;
-    transfer.handler = handler.get();
+    transfer.handler = handler;
     transfer.asset = asset;
     transfer.chain = chain;
     transfer.toAddress = to;

@@ -159,7 +159,7 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     ASSERT_TRUE(from);
     const AssetBean asset = wallettest::nativeAsset(*chain, *from);
     auto handler = in([&] {
-        return std::make_unique<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts, core().rpcService(),
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts, core().rpcService(),
                                                        core().daoManager(), recorder());
     });
     await(in([&] { return handler->refreshGas(); }));
@@ -168,7 +168,7 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     std::optional<TranBean> opened;
     const auto transfer = [&](const QString& amount) {
         WalletTransferConfirmation::Transfer t;
-        t.handler = handler.get();
+        t.handler = handler;
         t.asset = asset;
         t.chain = chain;
         t.toAddress = kRecipient;
@@ -230,6 +230,21 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     EXPECT_EQ(toast(), QStringLiteral("Transfer Failed"));
     EXPECT_FALSE(opened);
     EXPECT_EQ(root->depth(), 1);
+
+    // The transfer screen lets go of its handler while the transfer is on its
+    // way: the sheet's share keeps it until the transfer has answered.
+    ended = false;
+    [](QWidget* from, WalletTransferConfirmation::Transfer t, bool* done) -> QCoro::Task<void> {
+        co_await WalletTransferConfirmation::confirm(from, std::move(t));
+        *done = true;
+    }(home, transfer(QStringLiteral("0.5")), &ended);
+    window.findChild<QPushButton*>(QStringLiteral("confirm.ok"))->click();
+    const std::weak_ptr<WalletTransferHandler> held = handler;
+    handler.reset();
+    EXPECT_FALSE(held.expired());
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 15000));
+    EXPECT_EQ(toast(), QStringLiteral("Withdrawal Successful"));
+    EXPECT_TRUE(held.expired()) << "dropped once the transfer ended";
 }
 
 TEST_F(PickersTest, CoinPickerNarrowsByChainAndNameAndClosesWithTheCoin)

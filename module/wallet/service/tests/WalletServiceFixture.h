@@ -123,14 +123,14 @@ protected:
         in([this] {
             WalletEngine& c = WalletEngine::current();
             refresher = std::make_unique<ChainServiceAddressBalanceRefresher>(c.chainService());
-            addresses = std::make_unique<AddressService>(
+            addresses = std::make_shared<AddressService>(
                 c.daoManager(), *refresher,
                 [this](QList<QPair<qint64, QString>> list) -> QCoro::Task<bool> {
                     registered << list;
                     co_return true;
                 },
                 [this](const QString& text) { toasts << text; });
-            accounts = std::make_unique<AccountService>(c.daoManager(), c.balanceService());
+            accounts = std::make_shared<AccountService>(c.daoManager(), c.balanceService());
         });
     }
 
@@ -151,8 +151,8 @@ protected:
     }
 
     std::unique_ptr<ChainServiceAddressBalanceRefresher> refresher;
-    std::unique_ptr<AddressService> addresses;
-    std::unique_ptr<AccountService> accounts;
+    std::shared_ptr<AddressService> addresses;
+    std::shared_ptr<AccountService> accounts;
     QList<QPair<qint64, QString>> registered;
 };
 

@@ -61,10 +61,12 @@ QCoro::Task<HttpResponse> LoggableHttpClient::send(HttpRequest request)
     const QString sent = requestTrace(request);
     request.setHeader(kChannelHeader, channel_);
     const bool streamed = request.streamed;
+    // The client may be gone when the answer comes: only the copied sink is used after.
+    const auto sink = traceSink_;
     HttpResponse response = co_await inner_->send(std::move(request));
-    if (traceSink_) {
-        traceSink_(sent);
-        traceSink_(responseTrace(response, !streamed));
+    if (sink) {
+        sink(sent);
+        sink(responseTrace(response, !streamed));
     }
     co_return response;
 }

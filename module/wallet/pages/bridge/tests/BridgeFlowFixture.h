@@ -106,7 +106,7 @@ protected:
     }
 
     // A flow whose confirmation answers `confirm`, with its toasts, hashes and statuses recorded.
-    std::unique_ptr<BridgeSendFlow> makeFlow(bool confirm = true)
+    std::shared_ptr<BridgeSendFlow> makeFlow(bool confirm = true)
     {
         BridgeSendFlow::Ports ports;
         ports.chains = &chains();
@@ -121,7 +121,7 @@ protected:
             ++balanceRefreshes;
             co_return;
         };
-        auto flow = std::make_unique<BridgeSendFlow>(std::move(ports));
+        auto flow = std::make_shared<BridgeSendFlow>(std::move(ports));
         flow->onHash = [this](const QString& h) { hashes << h; };
         flow->onStatus = [this](const std::optional<LifiStatus>& s) { statuses << (s ? s->status : QString()); };
         flow->onSending = [this](bool on) { sendingChanges << on; };

@@ -10,6 +10,7 @@
 #include "wallet/pages/bridge/BridgeRecord.h"
 #include "wallet/utils/SpUtil.h"
 
+#include <QCoroSignal>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,25 @@ TEST(BridgeHistoryLogic, CardsLinksAndPages)
     awaitTask([&]() -> QCoro::Task<bool> { co_await logic.loadOrders(address, true); co_return true; }());
     EXPECT_EQ(logic.orders().size(), 39);
     EXPECT_FALSE(logic.loading());
+
+    // The page goes while a load waits for its answer: the answer, when it
+    // comes, is written nowhere.
+    QObject gate;
+    bool answered = false;
+    // What the answer needs goes into the waiting frame, not the loader that goes with the logic.
+    const auto answerOnGate = [](QObject* gate, bool* answered) -> QCoro::Task<VeskOrderListResponse> {
+        co_await qCoro(gate, &QObject::objectNameChanged);
+        *answered = true;
+        VeskOrderListResponse r;
+        r.items << VeskOrderItem::fromJson(QJsonObject{{QStringLiteral("id"), 1}});
+        co_return r;
+    };
+    auto* closing = new BridgeHistoryLogic([&](QString, int) { return answerOnGate(&gate, &answered); });
+    [[maybe_unused]] QCoro::Task<void> waiting = closing->loadOrders(address, true);
+    delete closing;
+    gate.setObjectName(QStringLiteral("answer"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return answered; }));
+    testsupport::drainEvents();
 }
 
 class BridgeRecords : public ::testing::Test, protected wallettest::InEngine {};
