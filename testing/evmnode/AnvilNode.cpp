@@ -3,6 +3,8 @@
 #include "evmnode_bytecode.h"
 #include "vesk_bridge_bytecode.h"
 
+#include "harness/FixtureProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -73,6 +75,7 @@ bool AnvilNode::start()
         return false;
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    testsupport::endWithTestProgram(process_);
     process_.start(binary, {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                             QStringLiteral("0"), QStringLiteral("--chain-id"), QString::number(kChainId),
                             QStringLiteral("--accounts"), QStringLiteral("4"), QStringLiteral("--mnemonic"),

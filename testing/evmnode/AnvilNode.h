@@ -28,6 +28,7 @@ public:
     bool start();
     void stop();
     bool isRunning() const;
+    qint64 processId() const { return process_.processId(); }
     QString error() const { return error_; }
     // "http://127.0.0.1:<port>"
     QString url() const { return url_; }

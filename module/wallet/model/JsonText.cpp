@@ -50,6 +50,20 @@ std::optional<qint64> digitsOf(const QJsonValue& value)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+std::optional<qint64> integerOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    const double whole = std::trunc(value.toDouble());
+    // -2^63 is the lowest qint64 and 2^63 the first double past the highest; NaN fails both.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(whole);
+}
+
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value)
 {
     json.insert(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));

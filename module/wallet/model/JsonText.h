@@ -17,5 +17,9 @@ std::optional<QString> firstOf(const QJsonObject& json, std::initializer_list<QS
 // The whole number a text value holds (blanks around it allowed); none for
 // anything else.
 std::optional<qint64> digitsOf(const QJsonValue& value);
+// The whole part of a JSON number (exact beyond 2^53 where the text had no
+// fraction); none for another type, infinity, or a number outside 64 bits,
+// which a plain cast would turn into anything.
+std::optional<qint64> integerOf(const QJsonValue& value);
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value);
 } // namespace JsonText

@@ -8,6 +8,7 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/ChainBean.h"
+#include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -27,8 +28,11 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 // Sui numbers come as decimal texts (sometimes as JSON numbers).
 BigInt numberOf(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return BigInt(qint64(value.toDouble()));
+    if (value.isDouble()) {
+        if (const std::optional<qint64> number = JsonText::integerOf(value))
+            return BigInt(*number);
+        throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(value.toDouble()));
+    }
     const QString text = value.toString().trimmed();
     if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
         throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(text.isEmpty() ? QStringLiteral("nothing") : text));
