@@ -11,6 +11,11 @@ const std::vector<Target>& all()
         {"im_rest_reply", imRestReply},
         {"finance_token", financeToken},
         {"voice_files", voiceFiles},
+        {"evm_node_reply", evmNodeReply},
+        {"tron_node_reply", tronNodeReply},
+        {"solana_node_reply", solanaNodeReply},
+        {"sui_node_reply", suiNodeReply},
+        {"bridge_reply", bridgeReply},
     };
     return targets;
 }

@@ -16,6 +16,11 @@ int messageBodies(const uint8_t* data, size_t size);
 int imRestReply(const uint8_t* data, size_t size);
 int financeToken(const uint8_t* data, size_t size);
 int voiceFiles(const uint8_t* data, size_t size);
+int evmNodeReply(const uint8_t* data, size_t size);
+int tronNodeReply(const uint8_t* data, size_t size);
+int solanaNodeReply(const uint8_t* data, size_t size);
+int suiNodeReply(const uint8_t* data, size_t size);
+int bridgeReply(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name; // also the folder of its seed corpus under fuzz/corpus

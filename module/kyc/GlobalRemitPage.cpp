@@ -159,7 +159,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     connect(currency_, &QPushButton::clicked, this, [this] { openCurrencySelector(); });
     connect(amount_, &QLineEdit::textChanged, this, [this](const QString& t) { onAmountChanged(t); });
     for (auto [button, key] : { std::pair { optionBank_, QStringLiteral("bank_transfer") }, std::pair { optionGlobal_, QStringLiteral("bank_transfer_global") } }) {
-        connect(button, &QPushButton::clicked, this, [this, key] {
+        // Named again: clang before 16 (the fuzz build) cannot capture a structured binding.
+        connect(button, &QPushButton::clicked, this, [this, key = key] {
             transferOption_ = key;
             refresh();
             loadExchangeRate();

@@ -53,7 +53,8 @@ void ProductDetailState::parseSpecs()
             if (!spec.properties)
                 continue;
             for (const auto& [group, value] : SpecChoice::pairsOf(*spec.properties)) {
-                auto it = std::find_if(specGroups.begin(), specGroups.end(), [&](const auto& g) { return g.first == group; });
+                // Named again: clang before 16 (the fuzz build) cannot capture a structured binding.
+                auto it = std::find_if(specGroups.begin(), specGroups.end(), [&name = group](const auto& g) { return g.first == name; });
                 if (it == specGroups.end())
                     specGroups.append({ group, { value } });
                 else if (!it->second.contains(value))

@@ -4,6 +4,8 @@
 #include "evmnode_bytecode.h"
 #include "vesk_bridge_bytecode.h"
 
+#include "harness/FixtureProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -74,6 +76,7 @@ bool AnvilNode::start(const QStringList& extraArgs)
         return false;
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    testsupport::endWithTestProgram(process_);
     process_.start(binary, QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                                        QStringLiteral("0"), QStringLiteral("--chain-id"), QString::number(kChainId),
                                        QStringLiteral("--accounts"), QStringLiteral("4"), QStringLiteral("--mnemonic"),

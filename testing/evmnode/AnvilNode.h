@@ -29,6 +29,7 @@ public:
     bool start(const QStringList& extraArgs = {});
     void stop();
     bool isRunning() const;
+    qint64 processId() const { return process_.processId(); }
     QString error() const { return error_; }
     // "http://127.0.0.1:<port>"
     QString url() const { return url_; }

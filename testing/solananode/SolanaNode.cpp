@@ -1,6 +1,8 @@
 #include "SolanaNode.h"
 #include "TestTools.h"
 
+#include "harness/FixtureProcess.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -43,6 +45,7 @@ bool SolanaNode::start()
     env.insert(QStringLiteral("NODE_PATH"), modulesPath());
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    testsupport::endWithTestProgram(process_);
     process_.start(node, {scriptPath()});
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("the Solana node did not start: %1").arg(process_.errorString());

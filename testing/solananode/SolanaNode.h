@@ -22,6 +22,7 @@ public:
     bool start();
     void stop();
     QString error() const { return error_; }
+    qint64 processId() const { return process_.processId(); }
     // "http://127.0.0.1:<port>"
     QString url() const { return url_; }
 

@@ -73,6 +73,20 @@ std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value
     return boost::multiprecision::cpp_int(qint64(d));
 }
 
+std::optional<qint64> integerOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    const double whole = std::trunc(value.toDouble());
+    // -2^63 is the lowest qint64 and 2^63 the first double past the highest; NaN fails both.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(whole);
+}
+
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value)
 {
     json.insert(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));

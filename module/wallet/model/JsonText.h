@@ -24,5 +24,9 @@ std::optional<qint64> digitsOf(const QJsonValue& value);
 // reader takes. None for anything else: negative, fractional, too large,
 // another type.
 std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value);
+// The whole part of a JSON number (exact beyond 2^53 where the text had no
+// fraction); none for another type, infinity, or a number outside 64 bits,
+// which a plain cast would turn into anything.
+std::optional<qint64> integerOf(const QJsonValue& value);
 void put(QJsonObject& json, const QString& key, const std::optional<QString>& value);
 } // namespace JsonText

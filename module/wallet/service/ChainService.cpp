@@ -9,6 +9,7 @@
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/api/ServiceAPi.h"
 #include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/model/JsonText.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/SpUtil.h"
 
@@ -46,10 +47,10 @@ QString jsonText(const QJsonValue& value, const QString& absent)
     if (value.isNull())
         return QStringLiteral("null");
     if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
-        return QString::number(d);
+        const std::optional<qint64> whole = JsonText::integerOf(value);
+        if (whole && double(*whole) == value.toDouble())
+            return QString::number(*whole);
+        return QString::number(value.toDouble());
     }
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
@@ -65,10 +66,10 @@ qint64 requireInteger(const QJsonObject& object, const char* key, bool required)
             throw WalletCoreError(QStringLiteral("chain entry without \"%1\"").arg(QLatin1String(key)));
         return 0;
     }
-    const double d = value.toDouble(0.5);
-    if (!value.isDouble() || d != double(qint64(d)))
+    const std::optional<qint64> whole = JsonText::integerOf(value);
+    if (!whole || double(*whole) != value.toDouble())
         throw WalletCoreError(QStringLiteral("chain entry \"%1\" is not an integer").arg(QLatin1String(key)));
-    return qint64(d);
+    return *whole;
 }
 
 ChainsCompanion rowFromConfig(const QJsonObject& o)

@@ -4,7 +4,6 @@
 #include "wallet/utils/SpUtil.h"
 
 #include <QJsonDocument>
-#include <cmath>
 
 namespace {
 
@@ -30,9 +29,10 @@ std::optional<BridgeRecord> BridgeRecord::fromJson(const QJsonObject& json)
     BridgeRecord r;
     const QJsonValue time = json.value(QLatin1String("timestamp"));
     if (!time.isUndefined() && !time.isNull()) {
-        if (!time.isDouble() || !std::isfinite(time.toDouble()))
+        const std::optional<qint64> ms = JsonText::integerOf(time);
+        if (!ms)
             return std::nullopt;
-        r.timestamp = qint64(std::trunc(time.toDouble()));
+        r.timestamp = *ms;
     }
     r.fromSymbol = textField(json, "fromSymbol");
     r.toSymbol = textField(json, "toSymbol");

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cmath>
 
 namespace bridgejson {
 
@@ -83,12 +82,8 @@ QString text(const QJsonObject& json, const QStringList& keys, const QString& fa
 
 std::optional<qint64> integerOf(const QJsonValue& value)
 {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-            return std::nullopt;
-        return qint64(std::trunc(d));
-    }
+    if (value.isDouble())
+        return JsonText::integerOf(value);
     return JsonText::digitsOf(value);
 }
 

@@ -6,6 +6,7 @@
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/model/JsonText.h"
 #include "wallet/utils/HexUtils.h"
 
 #include "walletcore/proto/walletcore_ethereum.pb.h"
@@ -99,8 +100,8 @@ QString quantityText(const QJsonValue& value)
 {
     if (value.isString())
         return toDecimal(parseQuantity(value.toString()));
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
+    if (const std::optional<qint64> number = JsonText::integerOf(value))
+        return QString::number(*number);
     return {};
 }
 

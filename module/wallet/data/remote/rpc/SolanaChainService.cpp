@@ -27,6 +27,17 @@ constexpr const char* kSystemProgram = "11111111111111111111111111111111";
 constexpr const char* kComputeBudgetProgram = "ComputeBudget111111111111111111111111111111";
 constexpr quint64 kSimulatedLamports = 1'000'000;
 
+// A number of a transaction record: 0 when the node sent none, as for a
+// record without it; one beyond 64 bits is refused rather than cast.
+qint64 nodeInteger(const QJsonValue& value, const char* field)
+{
+    if (!value.isDouble())
+        return 0;
+    if (const std::optional<qint64> number = JsonText::integerOf(value))
+        return *number;
+    throw WalletCoreError(QStringLiteral("The node gave a %1 out of range").arg(QLatin1String(field)));
+}
+
 QJsonObject finalized()
 {
     return {{QStringLiteral("commitment"), QStringLiteral("finalized")}};
@@ -213,9 +224,10 @@ QCoro::Task<qint64> SolanaChainService::getBlockNumber()
     const QJsonArray params{finalized()};
     const QJsonValue result = co_await rpc.call(QStringLiteral("getLatestBlockhash"), params);
     const QJsonValue height = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("lastValidBlockHeight"));
-    if (!height.isDouble())
+    const std::optional<qint64> number = JsonText::integerOf(height);
+    if (!number)
         throw WalletCoreError(QStringLiteral("The node gave no block height"));
-    co_return qint64(height.toDouble());
+    co_return *number;
 }
 
 QCoro::Task<QString> SolanaChainService::_getRecentBlockhash()
@@ -393,9 +405,10 @@ QCoro::Task<quint64> SolanaChainService::simulatedUnits(QString encoded, QJsonOb
     const QJsonArray params{encoded, config};
     const QJsonValue result = co_await rpc.call(QStringLiteral("simulateTransaction"), params);
     const QJsonValue units = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("unitsConsumed"));
-    if (!units.isDouble())
+    const std::optional<qint64> count = JsonText::integerOf(units);
+    if (!count || *count < 0)
         throw WalletCoreError(QStringLiteral("The simulation gave no units consumed"));
-    co_return quint64(units.toDouble());
+    co_return quint64(*count);
 }
 
 QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(QString address, BigInt amount, std::optional<QString> mint)
@@ -669,12 +682,12 @@ QCoro::Task<TranFromChain> SolanaChainService::getTransactionInfo(QString signat
     if (!result.isObject())
         throw WalletCoreError(QStringLiteral("Transaction %1 not found").arg(signature));
     const QJsonObject tx = result.toObject();
-    const QString slot = QString::number(qint64(tx.value(QStringLiteral("slot")).toDouble()));
+    const QString slot = QString::number(nodeInteger(tx.value(QStringLiteral("slot")), "slot"));
     const QJsonValue meta = tx.value(QStringLiteral("meta"));
     TranFromChain info;
     info.blockHash = slot;
     info.blockNumber = slot;
-    info.gasUsed = meta.isObject() ? QString::number(qint64(meta.toObject().value(QStringLiteral("fee")).toDouble())) : QStringLiteral("0");
+    info.gasUsed = QString::number(nodeInteger(meta.toObject().value(QStringLiteral("fee")), "fee"));
     info.effectiveGasPrice = QStringLiteral("1");
     const QJsonValue err = meta.toObject().value(QStringLiteral("err"));
     info.status = (!meta.isObject() || err.isNull() || err.isUndefined()) ? 2 : 1;
