@@ -204,6 +204,13 @@ bool AlarmsHistoryTable::updateHistory(SqliteConnection& db, const QString& owne
     return ok;
 }
 
+bool AlarmsHistoryTable::saveHistory(SqliteConnection& db, const AlarmDto* amd) const
+{
+    if (!updateHistory(db, amd))
+        return false;
+    return db.changes() > 0 || insertHistory(db, amd);
+}
+
 bool AlarmsHistoryTable::clearAllUnread(SqliteConnection& db) const
 {
     const QString owner = ownerOrSkip("clearAllUnread");
