@@ -45,24 +45,61 @@ TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotThei
     QSemaphore running;
     QSemaphore release;
     DatabaseQueue& queue = MyDataBase::getDbQueue();
+    const int before = commits_;
     queue.write([&](SqliteConnection&) {
         running.release();
         release.acquire();
         return true;
     });
-    // The queue is busy only once it runs the first write; queued before that,
-    // the next ones could join the first write's own commit.
+    // Queued while the first write runs: they join its transaction.
     running.acquire();
     QList<int> outcomes;
     for (const QString fp : {"a", "b", "bad", "c"})
         queue.write(insert(fp), [&outcomes](bool stored) { outcomes << stored; });
-    const int before = commits_;
     release.release();
     queue.waitForWrites();
-    EXPECT_EQ(commits_ - before, 1) << "the four writes were committed together";
+    EXPECT_EQ(commits_ - before, 1) << "the running write and the four queued behind it were committed together";
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 3) << "the failing write spoiled only itself";
     ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 4; }));
     EXPECT_EQ(outcomes, (QList<int>{1, 1, 0, 1})) << "each outcome reaches the main thread, in order";
+}
+
+// A lone write of several statements is one transaction: it commits once, and
+// when it fails, none of its statements stay.
+TEST_F(QueuedWritesTest, ALoneWriteCommitsOnceAndFailsWhole)
+{
+    struct Case {
+        const char* name;
+        QStringList fps;
+        bool stored;
+        qint64 rows;
+    } cases[] = {
+        {"two inserts", {"a", "b"}, true, 2},
+        {"an insert, then a failure", {"c", "bad"}, false, 0},
+    };
+    qint64 total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<DatabaseQueue::Write> statements;
+        for (const QString& fp : c.fps)
+            statements << insert(fp);
+        int outcome = -1;
+        const int before = commits_;
+        MyDataBase::write(
+            [statements](SqliteConnection& db) {
+                for (const auto& s : statements)
+                    if (!s(db))
+                        return false;
+                return true;
+            },
+            [&outcome](bool stored) { outcome = stored; });
+        MyDataBase::waitForWrites();
+        ASSERT_TRUE(testsupport::runUntil([&] { return outcome != -1; }));
+        EXPECT_EQ(outcome, int(c.stored)) << "the caller learns the outcome";
+        total += c.rows;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), total);
+        EXPECT_EQ(commits_ - before, 1);
+    }
 }
 
 TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
