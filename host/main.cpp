@@ -8,15 +8,14 @@
 #include "os/Log.h"
 #include "app/MainTabsViewController.h"
 #include "app/VeneerContainerViewController.h"
-#ifdef TOLVANA_HAS_MINE_HOST
 #include "meeting/mine/MineVeneerViewController.h"
-#endif
 #include "chat/ChatViewController.h"
 #include "chat/chat_group/GroupChattingViewController.h"
 #include "chat/chat_guest/TempChatViewController.h"
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
+#include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
@@ -75,11 +74,10 @@ void wireScreens()
     TempChatViewController::install();
     BigFileViewerController::install();
     MeetingVeneerViewController::install();
+    CompanionScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
-#ifdef TOLVANA_HAS_MINE_HOST
     VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
                                                   [] { return MineVeneerViewController::createDefault(); });
-#endif
     ScreenHostServices::setScannerOpener(
         [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
             QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));
@@ -87,6 +85,13 @@ void wireScreens()
     ScreenHostServices::setWebViewFactory([](const QString& url, const QString& title) -> ViewController* {
         auto* web = new WebViewController;
         web->webUrl = url;
+        web->webTitle = title;
+        return web;
+    });
+    ScreenHostServices::setHtmlPageFactory([](const QString& html, const QUrl& baseUrl, const QString& title) -> ViewController* {
+        auto* web = new WebViewController;
+        web->htmlContent = html;
+        web->baseUrl = baseUrl.toString();
         web->webTitle = title;
         return web;
     });

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/IMClientManagerBridge.h"
+#include "app/LanguageManager.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
@@ -22,6 +23,7 @@
 #include "os/LocalNotifications.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
 
@@ -120,6 +122,46 @@ void AppDelegate::bootstrapMainWindow(ApplicationWindow* window)
     window_ = window;
     showVeneerLaunchPage();
     window->makeKeyAndVisible();
+    tellOfDamagedDefaults();
+}
+
+void AppDelegate::presentNotice(ViewController* over, const QString& name, const QString& titleKey,
+                                const QString& text)
+{
+    if (!over)
+        return;
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    auto* alert = new AlertController(texts.localizedString(titleKey), text);
+    alert->setObjectName(name);
+    alert->addAction({ texts.localizedString(QStringLiteral("general_ok")), AlertAction::Style::Default, {} });
+    over->presentViewController(alert, true);
+}
+
+void AppDelegate::tellOfDamagedDefaults()
+{
+    // Settings that could not be read make this start a first launch: the
+    // user is told why, and where the old file was kept.
+    const QString kept = UserDefaults::standard().damagedCopyPath();
+    if (kept.isEmpty() || !window_)
+        return;
+    presentNotice(window_->rootViewController(), QStringLiteral("defaultsDamagedAlert"),
+                  QStringLiteral("defaults_damaged_title"),
+                  LanguageManager::sharedManager().localizedString(QStringLiteral("defaults_damaged")).arg(kept));
+}
+
+void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
+{
+    if (!window_)
+        return;
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    if (event.kind == MyDataBase::StoreEvent::Kind::DamagedFileKeptAside)
+        presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreDamagedAlert"),
+                      QStringLiteral("message_store_damaged_title"),
+                      texts.localizedString(QStringLiteral("message_store_damaged")).arg(event.detail));
+    else
+        presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreFailedAlert"),
+                      QStringLiteral("message_store_failed_title"),
+                      texts.localizedString(QStringLiteral("message_store_failed")));
 }
 
 void AppDelegate::showVeneerLaunchPage()
@@ -192,6 +234,13 @@ void AppDelegate::switchToMainViewController()
         mainViewController_ = new MainTabsViewController(im_);
     if (window_)
         window_->setRootViewController(mainViewController_);
+    // What became of the message store is told over the main tabs: an alert
+    // over the waiting screen would go with it. Earlier news waits until now.
+    QPointer<AppDelegate> weak(this);
+    MyDataBase::setStoreObserver([weak](const MyDataBase::StoreEvent& event) {
+        if (weak)
+            weak->tellOfStoreEvent(event);
+    });
 }
 
 void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completion)

@@ -9,6 +9,8 @@
 // switches, feedback services and callbacks run on the main queue; the IM
 // start runs on the serial queue "com.sparrowtalk.db.init", so two IM starts
 // never overlap.
+#include "im/store/MyDataBase.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -72,7 +74,17 @@ public:
     // Runs work on the IM start queue (tests wait for it with an empty block).
     static DispatchQueue& imStartQueue();
 
+    // An alert with one OK button over the given screen: the title from the
+    // host's texts by key, the text as given.
+    static void presentNotice(ViewController* over, const QString& name, const QString& titleKey, const QString& text);
+
 private:
+    // An alert over the launch screen when the settings file could not be read.
+    void tellOfDamagedDefaults();
+    // An alert over the top screen when the message store kept a damaged file
+    // aside or stopped keeping messages.
+    void tellOfStoreEvent(const MyDataBase::StoreEvent& event);
+
     std::shared_ptr<IMClientBridge> im_;
     QPointer<ApplicationWindow> window_;
     QPointer<ViewController> mainViewController_;

@@ -7,6 +7,7 @@
 #include "app/VeneerEngineManager.h"
 #include "app/VeneerPreferences.h"
 
+#include "im/base/AppHooks.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Clock.h"
 #include "os/Config.h"
@@ -164,6 +165,10 @@ void BaseVeneerViewController::buildMethodTables()
     financeMethods_ = shared;
     financeMethods_.add(QStringLiteral("getAppVersionInfo"),
                         [this](Args, MethodReply& reply) { reply.success(appVersionInfo()); });
+    // The KYC form runs inside other screens' engines too (the Mine tab's) and
+    // always asks the finance channel for its verification page.
+    financeMethods_.add(QStringLiteral("openKycWebView"),
+                        [this](Args args, MethodReply& reply) { openKycWebView(args, reply); });
 
     methods_ = shared;
     methods_.add(QStringLiteral("enterFullscreen"), [this](Args, MethodReply& reply) {
@@ -241,6 +246,13 @@ void BaseVeneerViewController::openKycWebView(const QVariantMap& args, MethodRep
         weak->presentViewController(nav, true);
         Log::info(kTag + QStringLiteral("已打开 KYC 页面"));
     });
+}
+
+void BaseVeneerViewController::logout(const QString& tag, MethodReply& reply)
+{
+    Log::info(tag + QStringLiteral("退出登录"));
+    AppHooks::exitAndGotoLogin(true);
+    reply.success(true);
 }
 
 void BaseVeneerViewController::navigateToLogin()
@@ -330,7 +342,7 @@ bool BaseVeneerViewController::handleBackPress()
 
 void BaseVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: white;"));
+    setViewBackgroundColor(Qt::white);
     Log::info(kTag + QStringLiteral("viewDidLoad %1").arg(VeneerEngineManager::entryPointNameForType(entryPoint_)));
 }
 

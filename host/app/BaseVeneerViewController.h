@@ -5,7 +5,8 @@
 // tokens, preferences, app version, links, the KYC page, the QR scanner,
 // image picks, full screen, going back). A subclass serves its own methods
 // through handleCustomMethodCall. Types other than the finance screen also get
-// a smaller handler on "com.oru.chat/finance". Main thread only.
+// a smaller handler on "com.oru.chat/finance" (the tokens, preferences, image
+// picks, version and the KYC page). Main thread only.
 #include "app/ScreenHostServices.h"
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerFullscreenDelegate.h"
@@ -51,6 +52,9 @@ public:
     static ViewController* topMostViewController();
     // Shows the login screen through the application delegate.
     static void performNavigateToLogin();
+    // The screens' "logout": the app's logout that also forgets the login
+    // name, ending in the login screen; answers true.
+    static void logout(const QString& tag, veneer::MethodReply& reply);
 
     // ImagePickerDelegate
     void processImagePickerCancelled() override;

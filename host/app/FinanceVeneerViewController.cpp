@@ -1,6 +1,5 @@
 #include "app/FinanceVeneerViewController.h"
 
-#include "im/base/AppHooks.h"
 #include "os/Log.h"
 
 FinanceVeneerViewController* FinanceVeneerViewController::createDefault()
@@ -29,9 +28,7 @@ bool FinanceVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         Log::info(tag + QStringLiteral("转账功能被调用"));
         reply.success();
     } else if (call.method == QLatin1String("logout")) {
-        Log::info(tag + QStringLiteral("退出登录"));
-        AppHooks::exitAndGotoLogin(true);
-        reply.success(true);
+        logout(tag, reply);
     } else {
         return false;
     }

@@ -58,7 +58,7 @@ KycVeneerViewController::~KycVeneerViewController()
 
 void KycVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: white;"));
+    setViewBackgroundColor(Qt::white);
     if (!openChannel(methodChannel_, QString::fromLatin1(kChannel),
                      [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); }))
         return;

@@ -40,7 +40,7 @@ LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::E
 
 void LaunchVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
+    setViewBackgroundColor(LaunchPalette::color(LaunchPalette::page));
 }
 
 void LaunchVeneerViewController::buildMethodTable()

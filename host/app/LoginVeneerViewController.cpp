@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
+#include "app/LanguageManager.h"
 #include "app/VeneerPreferences.h"
 
 #include "im/base/UserEntity.h"
@@ -37,7 +38,7 @@ LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Eng
 
 void LoginVeneerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(LaunchPalette::color(LaunchPalette::page).name()));
+    setViewBackgroundColor(LaunchPalette::color(LaunchPalette::page));
 }
 
 void LoginVeneerViewController::viewWillAppear(bool)
@@ -52,8 +53,12 @@ void LoginVeneerViewController::buildMethodTable()
     methods_.add(QStringLiteral("onLoginSuccess"), [this](Args args, MethodReply& reply) {
         const QString email = args.value(QStringLiteral("email")).toString();
         Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
-        handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
-                           args.value(QStringLiteral("refreshToken")).toString());
+        if (!handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
+                                args.value(QStringLiteral("refreshToken")).toString())) {
+            reply.error(QString::fromLatin1(kSecureStoreFailedCode),
+                        QStringLiteral("the login's tokens could not be stored in the keychain"));
+            return;
+        }
         reply.success(true);
     });
     VeneerPreferences::serve(methods_, kTag);
@@ -69,10 +74,18 @@ void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodR
         reply.notImplemented();
 }
 
-void LoginVeneerViewController::handleLoginSuccess(const QString& email, const QString& token,
+bool LoginVeneerViewController::handleLoginSuccess(const QString& email, const QString& token,
                                                    const QString& refreshToken)
 {
-    EmailLoginAPIManager::sharedInstance().setTokens(token, refreshToken);
+    if (!EmailLoginAPIManager::sharedInstance().setTokens(token, refreshToken)) {
+        // Going on would end in "token expired" at every start: the keychain
+        // is what has to be fixed, and the user is told so here.
+        Log::error(kTag + QStringLiteral("登录凭据无法写入安全存储，登录未完成"));
+        AppDelegate::presentNotice(
+            this, QStringLiteral("secureStoreFailedAlert"), QStringLiteral("login_secure_store_failed_title"),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("login_secure_store_failed")));
+        return false;
+    }
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setString(QString::fromLatin1(kSavedEmailKey), email);
     defaults.synchronize();
@@ -89,4 +102,5 @@ void LoginVeneerViewController::handleLoginSuccess(const QString& email, const Q
 
     if (onLoginSuccess)
         onLoginSuccess(email, token, refreshToken);
+    return true;
 }

@@ -3,7 +3,8 @@
 // "login_engine" at "loginMain", without plug-ins. It serves
 // "com.oru.chat/login", stores a new login's tokens (in the keychain, through
 // the e-mail login client), the e-mail and a provisional IM user, and hands
-// the login to onLoginSuccess. Main thread only.
+// the login to onLoginSuccess. A login whose tokens the keychain refuses is a
+// failed login: the screen stays, with an alert that says why. Main thread only.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
 
@@ -19,12 +20,14 @@ public:
     static constexpr const char* kEngineName = "login_engine";
     static constexpr const char* kEntryPoint = "loginMain";
     static constexpr const char* kSavedEmailKey = "veneer_prefs_saved_email";
+    static constexpr const char* kSecureStoreFailedCode = "SECURE_STORE_WRITE_FAILED";
 
     static LoginVeneerViewController* create();
 
     std::function<void(const QString& email, const QString& token, const QString& refreshToken)> onLoginSuccess;
 
-    void handleLoginSuccess(const QString& email, const QString& token, const QString& refreshToken);
+    // False, with the alert shown, when the tokens could not be stored.
+    bool handleLoginSuccess(const QString& email, const QString& token, const QString& refreshToken);
 
 protected:
     void viewDidLoad() override;

@@ -44,6 +44,10 @@ bool NavigationStackRule::isMessagesStack(const QString& rootClassName)
 std::optional<bool> NavigationStackRule::navigationBarHidden(const QString& rootClassName,
                                                              const QString& screenClassName, bool isEmbeddedScreenHost)
 {
+    // A main tab's container draws its whole page, header included; whatever a
+    // screen pushed over it (the scanner, say) did to the bar, it goes again.
+    if (screenClassName == QLatin1String("VeneerContainerViewController"))
+        return true;
     if (!isMessagesStack(rootClassName))
         return std::nullopt;
     return isEmbeddedScreenHost || screensWithoutBar().contains(screenClassName);

@@ -6,7 +6,8 @@
 // The Messages stack (root screen class "AlarmsViewController") draws its own
 // headers on the recent chats, chats and scanner, so the bar hides there for
 // hosted (embedded-UI) screens and a fixed set of native ones; other stacks
-// leave the bar to their screens.
+// leave the bar to their screens, except that a main tab's container never
+// shows one.
 #include "ui/ApplicationWindow.h"
 
 #include <QString>

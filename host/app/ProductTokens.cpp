@@ -64,6 +64,5 @@ bool ProductTokens::update(const QVariantMap& args, const QString& logTag)
     EmailLoginAPIManager& client = EmailLoginAPIManager::sharedInstance();
     if (refresh.isEmpty())
         refresh = client.currentRefreshToken();
-    client.setTokens(token, refresh);
-    return true;
+    return client.setTokens(token, refresh);
 }

@@ -67,6 +67,7 @@ struct Services {
     ScreenHostServices::PickerFactory pickerFactory;
     ScreenHostServices::ScannerOpener scannerOpener;
     ScreenHostServices::WebViewFactory webViewFactory;
+    ScreenHostServices::HtmlPageFactory htmlPageFactory;
 };
 
 Services& services()
@@ -137,6 +138,16 @@ ViewController* ScreenHostServices::makeWebView(const QString& url, const QStrin
 void ScreenHostServices::setWebViewFactory(WebViewFactory factory)
 {
     services().webViewFactory = std::move(factory);
+}
+
+ViewController* ScreenHostServices::makeHtmlPage(const QString& html, const QUrl& baseUrl, const QString& title)
+{
+    return services().htmlPageFactory ? services().htmlPageFactory(html, baseUrl, title) : nullptr;
+}
+
+void ScreenHostServices::setHtmlPageFactory(HtmlPageFactory factory)
+{
+    services().htmlPageFactory = std::move(factory);
 }
 
 void ScreenHostServices::reset()

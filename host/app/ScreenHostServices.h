@@ -57,6 +57,8 @@ public:
     using ScannerOpener = std::function<void(NavigationController* nav, bool hideBottomBar,
                                              std::function<void(const QString& text)> scanComplete)>;
     using WebViewFactory = std::function<ViewController*(const QString& url, const QString& title)>;
+    using HtmlPageFactory =
+        std::function<ViewController*(const QString& html, const QUrl& baseUrl, const QString& title)>;
 
     // Opens url outside the app; only http, https, mailto and tel addresses
     // reach the opener, anything else is refused (false).
@@ -76,6 +78,10 @@ public:
     // The host's web view screen for url with a title; null when none is installed.
     static ViewController* makeWebView(const QString& url, const QString& title);
     static void setWebViewFactory(WebViewFactory factory);
+    // The same screen showing a page the host built, resolved against baseUrl;
+    // null when none is installed.
+    static ViewController* makeHtmlPage(const QString& html, const QUrl& baseUrl, const QString& title);
+    static void setHtmlPageFactory(HtmlPageFactory factory);
 
     // Puts back the defaults (system opener, file-dialog picker, no scanner, no web view).
     static void reset();

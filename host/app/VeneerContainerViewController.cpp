@@ -80,7 +80,7 @@ VeneerContainerViewController::~VeneerContainerViewController()
 
 void VeneerContainerViewController::viewDidLoad()
 {
-    view()->setStyleSheet(QStringLiteral("background-color: white;"));
+    setViewBackgroundColor(Qt::white);
     BaseVeneerViewController* child = createDefault(entryPoint_);
     child->setFullscreenDelegate(this, this);
     addChildViewController(child);

@@ -3,7 +3,7 @@
 #include "companions/CompanionRecords.h"
 #include "companions/FriendCellDTO.h"
 #include "companions/PhoneBook.h"
-#include "companions/ViewControllerFactory.h"
+#include "screens/ViewControllerFactory.h"
 
 #include "app/VeneerEngineManager.h"
 #include "im/client/IMClientManager.h"

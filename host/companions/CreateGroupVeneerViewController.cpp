@@ -1,7 +1,7 @@
 #include "companions/CreateGroupVeneerViewController.h"
 
 #include "companions/CompanionRecords.h"
-#include "companions/ViewControllerFactory.h"
+#include "screens/ViewControllerFactory.h"
 
 #include "app/VeneerEngineManager.h"
 #include "im/base/GroupMemberEntity.h"

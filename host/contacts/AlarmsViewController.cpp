@@ -1,4 +1,6 @@
 #include "contacts/AlarmsViewController.h"
+#include "contacts/MessagesListLayout.h"
+#include "contacts/PopupPlacement.h"
 
 #include "contacts/AlarmIcons.h"
 #include "contacts/AlarmsListModel.h"
@@ -312,10 +314,11 @@ void AlarmsViewController::viewWillAppear(bool animated)
 
 void AlarmsViewController::refreshTable()
 {
-    const bool empty = model_->rowCount() == 0;
-    tableView_->setVisible(!empty);
-    searchBox_->setVisible(!empty);
-    layoutTableEmptyHint_->setVisible(empty);
+    const MessagesListLayout layout { model_->rowCount() == 0 };
+    tableView_->setVisible(layout.showsSearch() || layout.listTakesTheRest());
+    searchBox_->setVisible(layout.showsSearch());
+    tableView_->setMaximumHeight(layout.listTakesTheRest() ? QWIDGETSIZE_MAX : searchBox_->height());
+    layoutTableEmptyHint_->setVisible(layout.showsEmptyHint());
 }
 
 QString AlarmsViewController::currentHeaderTitleText() const
@@ -559,14 +562,9 @@ void AlarmsViewController::doMores()
                 weak->onMoreMenuItem(i + 1);
         });
     }
-    // Centred below the plus button, or above it when the screen has no room below.
     QWidget* anchor = plusButton_ ? plusButton_.data() : view();
-    const QSize size = moreMenu_->sizeHint();
-    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - size.width() / 2, anchor->height()));
-    const QRect screen = view()->window()->geometry();
-    if (at.y() + size.height() > screen.bottom())
-        at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - size.height());
-    moreMenu_->popup(at);
+    const QRect anchorRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    moreMenu_->popup(PopupPlacement::topLeft(anchorRect, moreMenu_->sizeHint(), view()->window()->geometry()));
 }
 
 QStringList AlarmsViewController::moreMenuTitles() const

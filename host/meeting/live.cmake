@@ -39,7 +39,9 @@ set(mine_dir ${CMAKE_CURRENT_SOURCE_DIR}/mine)
 add_library(host_meeting_mine STATIC
   ${mine_dir}/MineVeneerViewController.cpp ${mine_dir}/MineVeneerViewController.h
 )
-target_include_directories(host_meeting_mine PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_include_directories(host_meeting_mine PUBLIC ${CMAKE_SOURCE_DIR}/host PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+tolvana_embed_json(${mine_dir}/data/help-desk.html ${CMAKE_CURRENT_BINARY_DIR}/generated/meeting/mine/HelpDeskPage.h
+  kHelpDeskPageHtml)
 target_link_libraries(host_meeting_mine PUBLIC host_meeting_channel host_meeting_live host_meeting_conference host_meeting_records host_meeting_host
   host_companions host_app host_im_client host_im_files tolvana_ui)
 set_target_properties(host_meeting_mine PROPERTIES AUTOMOC ON)

@@ -1,6 +1,7 @@
 #include "finance/FinanceHomeModel.h"
 
 #include "os/Log.h"
+#include "wallet/data/db/DbError.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -81,6 +82,9 @@ std::optional<QString> scannedEmail(const QString& text)
 QString web3ErrorKind(const QString& error)
 {
     const QString lower = error.toLower();
+    // Checked first: a damaged file stays damaged whatever else the text says.
+    if (lower.contains(QString::fromLatin1(DbError::kDamagedMarker).toLower()))
+        return QStringLiteral("damaged");
     for (const char* word : { "socketexception", "connection reset", "network is unreachable", "failed host lookup" })
         if (lower.contains(QLatin1String(word)))
             return QStringLiteral("network");

@@ -36,8 +36,8 @@ struct HomeTotal {
 // "email": ...}), any JSON object with an "email", or a bare e-mail address.
 std::optional<QString> scannedEmail(const QString& text);
 
-// Which of the wallet-opening failure messages fits an error's text: "network",
-// "timeout" or "other".
+// Which of the wallet-opening failure messages fits an error's text: "damaged"
+// (the wallet's database file), "network", "timeout" or "other".
 QString web3ErrorKind(const QString& error);
 
 } // namespace finance

@@ -70,6 +70,8 @@ QString WalletEntryFlow::text(const char* key) const
 QString WalletEntryFlow::errorMessage(const QString& error) const
 {
     const QString kind = web3ErrorKind(error);
+    if (kind == QLatin1String("damaged"))
+        return text("home.errorWalletDamaged");
     if (kind == QLatin1String("network"))
         return text("home.errorNetwork");
     if (kind == QLatin1String("timeout"))

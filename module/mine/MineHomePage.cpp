@@ -172,7 +172,8 @@ QCoro::Task<void> MineHomePage::loadTolvanaUserInfo()
     if (!self->user_.applyFinanceUserInfo(reply.body))
         co_return;
     self->rebuild();
-    Log::info(QStringLiteral("【Mine】Tolvana 用户信息: email=") + self->user_.email + QStringLiteral(", isKyc=")
+    // The address is personal data: the log keeps its length only.
+    Log::info(QStringLiteral("【Mine】Tolvana 用户信息: email=") + Log::redact(self->user_.email) + QStringLiteral(", isKyc=")
               + (self->user_.isKycVerified ? QStringLiteral("true") : QStringLiteral("false")));
 }
 

@@ -15,7 +15,10 @@
 #include "shop/MallHomePage.h"
 #include "kit/ThemeColorData.h"
 
+#include "api/HostCall.h"
 #include "os/Config.h"
+#include "os/Log.h"
+#include "veneer/MethodChannel.h"
 #include "veneer/EngineContext.h"
 
 #include <QApplication>
@@ -140,7 +143,27 @@ QWidget* RootApp::makeHome(const EntrySpec& spec)
         return new shop::MallHomePage();
     if (QWidget* page = companions::makeHome(spec.home))
         return page;
-    return new PlaceholderPage(spec.entry, spec.home);
+    return new PlaceholderPage(spec.entry, spec.home, nullptr, hostBack(spec));
+}
+
+std::function<void()> RootApp::hostBack(const EntrySpec& spec)
+{
+    // The first page of a screen's own engine goes back by asking its host,
+    // which pops or dismisses the screen; an engine without a channel has no host to ask.
+    if (spec.channels.isEmpty())
+        return {};
+    const QString channel = spec.channels.first();
+    return [engine = EngineRef::current(), channel] {
+        veneer::EngineContext* context = engine.get();
+        if (!context)
+            return;
+        veneer::MethodChannel(context->messenger(), channel)
+            .invokeMethod(QStringLiteral("onBackPressed"), {}, [channel](const veneer::MethodResponse& response) {
+                if (!response.isSuccess())
+                    Log::warn(QStringLiteral("【RootApp】%1 onBackPressed: %2")
+                                  .arg(channel, shellapi::describeFailure(response)));
+            });
+    };
 }
 
 void RootApp::rebuildForLanguage()

@@ -7,6 +7,7 @@
 #include "EntryTable.h"
 
 #include <QWidget>
+#include <functional>
 
 namespace shell {
 
@@ -32,6 +33,9 @@ public:
     // The home page of a table row: the shell's own pages, or an empty page
     // named after the entry while that subsystem's page does not exist yet.
     static QWidget* makeHome(const EntrySpec& spec);
+    // What the back arrow of a placeholder home does: asks the host on the
+    // engine's first channel ("onBackPressed"); none without a channel.
+    static std::function<void()> hostBack(const EntrySpec& spec);
 
 private:
     void rebuildForLanguage();

@@ -79,6 +79,41 @@ QWidget* tabPlaceholder(const QString& screen)
     return label;
 }
 
+// The home tab is not built yet: its name, under a bar whose back arrow
+// leaves the wallet as the home's own bar does.
+QWidget* homeTabPlaceholder()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("walletMain.HomePage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    kit::AppBarOptions bar;
+    bar.title = QStringLiteral("HomePage");
+    QPointer<QWidget> self(page);
+    bar.leadingAction = [self] {
+        for (QWidget* w = self; w; w = w->parentWidget()) {
+            if (auto* app = qobject_cast<MainApp*>(w)) {
+                app->exitWallet();
+                return;
+            }
+        }
+    };
+    QWidget* appBar = kit::BaseUIUtils::makeAppbar(page, bar);
+    // The tab stays in the tree under every wallet page pushed over it: its
+    // bar's names are its own, so that the pushed page's bar is the only
+    // "appBar.*" a finger (or a test) finds.
+    for (QWidget* part : appBar->findChildren<QWidget*>()) {
+        if (part->objectName().startsWith(QLatin1String("appBar.")))
+            part->setObjectName(QStringLiteral("walletMain.HomePage.") + part->objectName().mid(7));
+    }
+    layout->addWidget(appBar);
+    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), page,
+                                  Qt::AlignCenter, QStringLiteral("walletMain.HomePage.message"));
+    label->setText(QStringLiteral("HomePage"));
+    layout->addWidget(label, 1);
+    return page;
+}
+
 } // namespace
 
 UnavailablePage::UnavailablePage(const QString& title, const QString& message, QWidget* parent)
@@ -163,7 +198,7 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
     auto* main = new WalletMainPage([walletHandler, self](int index, SelectedTab*) -> QWidget* {
         switch (index) {
         case 0:
-            return tabPlaceholder(QStringLiteral("HomePage"));
+            return homeTabPlaceholder();
         case 1:
             return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
         case 2:

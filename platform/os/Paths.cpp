@@ -1,19 +1,62 @@
 #include "Paths.h"
 
+#include "Log.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+// A home made by an older version (or by hand) may be open to other users;
+// what lies below it is the user's alone, so the folder is narrowed to its
+// owner once per process. A folder of another user is only reported: it is
+// not ours to change.
+void keepHomeToItsOwner(const QString& home)
+{
+    static QMutex mutex;
+    static QSet<QString> checked;
+    QMutexLocker lock(&mutex);
+    if (checked.contains(home))
+        return;
+    checked.insert(home);
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(home);
+    if (::stat(path.constData(), &st) != 0 || (st.st_mode & 077) == 0)
+        return;
+    if (st.st_uid != ::geteuid()) {
+        Log::warn(QStringLiteral("[Paths] the home folder %1 belongs to another user and is open to others (mode %2)")
+                      .arg(home)
+                      .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+        return;
+    }
+    if (::chmod(path.constData(), S_IRWXU) != 0) {
+        Log::warn(QStringLiteral("[Paths] the home folder %1 is open to others (mode %2) and cannot be narrowed")
+                      .arg(home)
+                      .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+        return;
+    }
+    Log::info(QStringLiteral("[Paths] the home folder %1 was open to others (mode %2); now 0700")
+                  .arg(home)
+                  .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+}
+}
+
 QString Paths::home()
 {
     const QString env = qEnvironmentVariable("TOLVANA_HOME");
-    if (!env.isEmpty())
-        return ensure(QDir::cleanPath(env));
-    return ensure(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tolvana"));
+    const QString home = env.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tolvana")
+        : QDir::cleanPath(env);
+    ensure(home);
+    keepHomeToItsOwner(home);
+    return home;
 }
 
 QString Paths::documents() { return ensure(home() + QStringLiteral("/Documents")); }
@@ -56,4 +99,20 @@ bool Paths::restrictToOwner(const QString& file)
     const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     ::close(fd);
     return ok;
+}
+
+QString Paths::keepAside(const QString& file, const QStringList& companionSuffixes)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = file + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(file, aside))
+        return {};
+    // A companion left behind would be read as part of the fresh file.
+    for (const QString& suffix : companionSuffixes) {
+        if (QFileInfo::exists(file + suffix) && !QFile::rename(file + suffix, aside + suffix))
+            Log::warn(QStringLiteral("[Paths] %1 could not be kept aside with %2").arg(file + suffix, aside));
+    }
+    return aside;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The app's folders. Everything lives under one home folder, which the
 // TOLVANA_HOME environment variable moves (tests use a fresh one each). What
-// the app makes here is its user's alone: folders 0700, data files 0600.
+// the app makes here is its user's alone: folders 0700, data files 0600. A
+// home that already exists open to others is narrowed to 0700 when it is the
+// user's own, and reported otherwise.
 #include <QString>
+#include <QStringList>
 
 class Paths {
 public:
@@ -20,4 +23,9 @@ public:
     // Creates the file empty when missing and leaves it readable and writable
     // by its owner only (0600); false when that cannot be done.
     static bool restrictToOwner(const QString& file);
+    // Renames a damaged file (and each of its companions, the file's name plus
+    // a suffix, that exist) aside to "<file>.damaged-<UTC time>", never over
+    // another file, so that a fresh one can take its place while nothing of it
+    // is lost. Returns the new name, or empty when the file could not be moved.
+    static QString keepAside(const QString& file, const QStringList& companionSuffixes = {});
 };

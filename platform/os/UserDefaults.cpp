@@ -40,8 +40,14 @@ UserDefaults::~UserDefaults() { synchronize(); }
 void UserDefaults::load()
 {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) {
+            readOnly_ = true;
+            Log::error(QStringLiteral("[UserDefaults] cannot open %1: %2; nothing will be written over it")
+                           .arg(path_, file.errorString()));
+        }
         return;
+    }
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0;
@@ -50,7 +56,20 @@ void UserDefaults::load()
     if (magic == kMagic && version == kVersion)
         in >> values;
     if (magic != kMagic || version != kVersion || in.status() != QDataStream::Ok) {
-        Log::error(QStringLiteral("[UserDefaults] unreadable store %1, starting empty").arg(path_));
+        file.close();
+        // The next write would replace it: keep the damaged file beside the
+        // store, under a name of its own, for whoever can still read it.
+        const QString aside = Paths::keepAside(path_);
+        if (!aside.isEmpty()) {
+            damagedCopyPath_ = aside;
+            Log::error(QStringLiteral("[UserDefaults] unreadable store %1 kept as %2, starting empty").arg(path_, aside));
+        } else {
+            // Not kept aside: never written over either, so nothing is lost.
+            readOnly_ = true;
+            Log::error(QStringLiteral("[UserDefaults] unreadable store %1 cannot be kept aside; it is left as it is and "
+                                      "nothing will be written over it")
+                           .arg(path_));
+        }
         return;
     }
     values_ = values;
@@ -61,6 +80,10 @@ bool UserDefaults::synchronize()
     QMutexLocker lock(&mutex_);
     if (!dirty_)
         return true;
+    if (readOnly_) {
+        Log::error(QStringLiteral("[UserDefaults] not writing over the unreadable store %1").arg(path_));
+        return false;
+    }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         Log::error(QStringLiteral("[UserDefaults] cannot write %1: %2").arg(path_, file.errorString()));

@@ -4,7 +4,9 @@
 // channel codec carries (lists and maps). An absent key differs from a false or
 // zero one: objectForKey gives an invalid QVariant and contains() is false.
 // Changes are kept in memory and written to the home's file by synchronize()
-// (also on release of the store). Safe from any thread.
+// (also on release of the store). A file that cannot be read is never written
+// over: it is renamed aside (damagedCopyPath) and the store starts empty.
+// Safe from any thread.
 #include <QDateTime>
 #include <QMutex>
 #include <QVariant>
@@ -40,11 +42,15 @@ public:
     // Writes the store to its file; false when the write failed.
     bool synchronize();
     QString filePath() const { return path_; }
+    // Where an unreadable file found at opening was kept; empty when none was.
+    QString damagedCopyPath() const { return damagedCopyPath_; }
 
 private:
     void load();
 
     QString path_;
+    QString damagedCopyPath_;
+    bool readOnly_ = false;
     mutable QMutex mutex_;
     QVariantMap values_;
     bool dirty_ = false;

@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +27,25 @@ Toast* Toast::showText(const QString& text, QWidget* view, const QString& title,
     toast->timer_ = std::make_unique<Timer>([toast] { toast->dismiss(); });
     toast->timer_->start(durationMs > 0 ? durationMs : kDefaultDurationMs, false);
     return toast;
+}
+
+QIcon Toast::infoIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(64, 64);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 5));
+        painter.drawEllipse(QRectF(4, 4, 56, 56));
+        QFont font = painter.font();
+        font.setPixelSize(36);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("i"));
+        return QIcon(pixmap);
+    }();
+    return icon;
 }
 
 void Toast::setBackground(const QColor& color)

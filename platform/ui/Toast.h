@@ -19,6 +19,9 @@ public:
     static Toast* showText(const QString& text, QWidget* view = nullptr, const QString& title = {},
         const QIcon& icon = {}, qint64 durationMs = kDefaultDurationMs);
 
+    // The information icon of the app's titled toasts: a white "i" in a ring.
+    static QIcon infoIcon();
+
     ~Toast() override;
 
     QString text() const;

@@ -56,6 +56,15 @@ QWidget* ViewController::loadView()
     return w;
 }
 
+void ViewController::setViewBackgroundColor(const QColor& color)
+{
+    QWidget* w = view();
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
 void ViewController::setTitle(const QString& title)
 {
     if (title_ == title)

@@ -10,6 +10,7 @@
 #include "ui/BarButtonItem.h"
 
 #include <QList>
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +40,10 @@ public:
     // The part of its window's safe-area insets that the view lies under; zero
     // while the view is in no application window.
     QMargins safeAreaInsets() const;
+    // The colour the view fills its background with (white unless set). A
+    // palette, not a style sheet: it does not paint boxes behind the child
+    // widgets, which hosted screens draw in their own colours.
+    void setViewBackgroundColor(const QColor& color);
 
     QString title() const { return title_; }
     void setTitle(const QString& title);

@@ -80,6 +80,9 @@ public:
     void setCodeSink(std::function<void(const QString&, const QString&)> sink) { sink_ = std::move(sink); }
     // The code mailed next (a random six-digit code when empty).
     void setNextCode(const QString& code) { nextCode_ = code; }
+    // Where the identity check's verification pages are ("<base>/verify/<order>");
+    // this server's own address when empty.
+    void setVerificationPageBase(const QString& base) { verificationBase_ = base; }
     // Seconds of validity of the tokens issued from now on.
     void setTokenLifetime(qint64 seconds) { lifetime_ = seconds; }
     // Replies of the login without "refresh_token".
@@ -171,6 +174,7 @@ private:
     QHash<QString, ShopOrder> orders_;
     QHash<QString, QStringList> scripted_;
     int moveSerial_ = 0;
+    QString verificationBase_;
 };
 
 } // namespace fakefinance

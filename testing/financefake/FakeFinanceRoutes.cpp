@@ -491,7 +491,7 @@ void FakeFinance::addKycRoutes()
                 return refuse(QStringLiteral("资料不完整"));
         }
         const QString no = QStringLiteral("KYC%1").arg(++moveSerial_);
-        const QString url = server_.baseUrl() + "/verify/" + no;
+        const QString url = (verificationBase_.isEmpty() ? server_.baseUrl() : verificationBase_) + "/verify/" + no;
         QJsonObject kept = body;
         kept.insert("order_no", no);
         kept.insert("session_url", url);

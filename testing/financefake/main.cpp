@@ -26,8 +26,10 @@ int main(int argc, char** argv)
                                    "JSON file the fake keeps its users and tokens in: read at the start and "
                                    "rewritten after every request.",
                                    "file");
+    QCommandLineOption kycPageOption("kyc-page", "Base URL of the identity check's verification pages (this fake's own when not given).", "url");
     parser.addOption(portOption);
     parser.addOption(codeOption);
+    parser.addOption(kycPageOption);
     parser.addOption(configOption);
     parser.addOption(stateOption);
     parser.process(app);
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
         finance.restoreState(state->value("finance").toObject());
         fakehttp::FakeState::keep(server, path, [&finance] { return QJsonObject{{"finance", finance.saveState()}}; });
     }
+    if (parser.isSet(kycPageOption))
+        finance.setVerificationPageBase(parser.value(kycPageOption));
     if (parser.isSet(codeOption))
         finance.setNextCode(parser.value(codeOption));
     finance.setCodeSink([](const QString& email, const QString& code) {

@@ -5,6 +5,7 @@
 #include "harness/TestSupport.h"
 #include "veneer/MethodChannel.h"
 
+#include <memory>
 #include <optional>
 
 namespace testsupport {
@@ -14,11 +15,13 @@ inline std::optional<veneer::MethodResponse> callChannel(veneer::BinaryMessenger
                                                          const QString& method, const QVariant& arguments = {},
                                                          int timeoutMs = 5000)
 {
-    std::optional<veneer::MethodResponse> response;
+    // Shared with the callback: an answer that comes after the wait gave up
+    // (a call still pending when its host goes) lands here, not on a dead stack.
+    auto response = std::make_shared<std::optional<veneer::MethodResponse>>();
     veneer::MethodChannel(messenger, channel)
-        .invokeMethod(method, arguments, [&response](const veneer::MethodResponse& r) { response = r; });
-    runUntil([&] { return response.has_value(); }, timeoutMs);
-    return response;
+        .invokeMethod(method, arguments, [response](const veneer::MethodResponse& r) { *response = r; });
+    runUntil([&] { return response->has_value(); }, timeoutMs);
+    return *response;
 }
 
 } // namespace testsupport

@@ -55,6 +55,8 @@ public:
     // them friends. False (nothing changes) when no such request is pending.
     bool answerFriendRequest(const QString& toUid, const QString& fromUid, bool accept);
     QStringList roster(const QString& uid) const { return rosters_.value(uid); }
+    // The record others see of a user (no tokens); empty for an unknown uid.
+    QJsonObject publicUser(const QString& uid) const;
     QStringList groupMembers(const QString& gid) const { return members_.value(gid); }
     QString groupOwner(const QString& gid) const;
     void setRemark(const QString& uid, const QString& friendUid, const QString& remark, const QString& mobileNum = {},
@@ -97,7 +99,6 @@ public:
 private:
     Response handle(const Request& request);
     RestReply answer(const RestCall& call);
-    QJsonObject publicUser(const QString& uid) const;
     QJsonObject groupFor(const QString& gid, const QString& uid) const;
 
     QHash<QString, Handler> scripted_;

@@ -598,7 +598,10 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
         if (start)
             payload.insert(QStringLiteral("hlsStreamUrl"), room.hlsStreamUrl);
         push(id, QStringLiteral("stream_status_changed"), payload);
-        return envelope(QJsonObject{{QStringLiteral("hls_play_url"), room.hlsStreamUrl}});
+        QJsonObject stream{{QStringLiteral("hls_play_url"), room.hlsStreamUrl}};
+        if (start && !room.rtmpPushUrl.isEmpty())
+            stream.insert(QStringLiteral("rtmp_push_url"), room.rtmpPushUrl);
+        return envelope(stream);
     }
     if (parts.value(2) == QLatin1String("stream") && parts.value(3) == QLatin1String("status"))
         return envelope(QJsonObject{{QStringLiteral("is_live"), room.liveStatus == QLatin1String("live")}});

@@ -33,6 +33,7 @@ struct Room {
     QString roomId;
     QString liveStatus = QStringLiteral("idle");
     QString hlsStreamUrl;
+    QString rtmpPushUrl; // answered with a started stream when set
     bool hostOnline = true;
     bool chatMuted = false;
     QString bgColor;

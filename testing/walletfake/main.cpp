@@ -15,19 +15,25 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Loopback fake of the wallet back end");
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
-    QCommandLineOption secretOption("secret", "The request signing secret (the app's wallet.backend.signSecret).", "secret");
+    QCommandLineOption secretOption("secret",
+                                    "The request signing secret (the app's wallet.backend.signSecret); "
+                                    "TOLVANA_WALLET_SIGN_SECRET gives it without showing it in the process list.",
+                                    "secret");
     QCommandLineOption rpcOption("rpc", "Node URL put into the sample chain table.", "url", "http://127.0.0.1:8545");
+    QCommandLineOption tokenOption("token", "Contract of the sample USDT coin on the node's chain.", "address");
     QCommandLineOption configOption("config-out", "Merge the wallet back-end URLs into this JSON file (for TOLVANA_CONFIG).", "file");
     parser.addOption(portOption);
     parser.addOption(secretOption);
     parser.addOption(rpcOption);
+    parser.addOption(tokenOption);
     parser.addOption(configOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
-    fakewallet::FakeWalletBackend backend(server, parser.value(secretOption));
-    backend.setStrict(parser.isSet(secretOption));
-    backend.setStaticTables(fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, QString()));
+    const QString secret = parser.isSet(secretOption) ? parser.value(secretOption) : qEnvironmentVariable("TOLVANA_WALLET_SIGN_SECRET");
+    fakewallet::FakeWalletBackend backend(server, secret);
+    backend.setStrict(!secret.isEmpty());
+    backend.setStaticTables(fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption)));
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);

@@ -14,15 +14,19 @@
 #include "im/core/ClientCoreSDK.h"
 #include "im/rest/HttpRestHelper.h"
 #include "im/rest/HttpServiceFactory.h"
+#include "im/store/MyDataBase.h"
 #include "im/core/ConfigEntity.h"
 #include "imserver/FakeImServer.h"
 #include "os/DispatchQueue.h"
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
 #include "os/Reachability.h"
+#include "os/Paths.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QSemaphore>
 #include <QJsonObject>
@@ -84,6 +88,49 @@ protected:
 };
 
 } // namespace
+
+TEST_F(AppStartupTest, UnreadableSettingsAreKeptAsideAndTheUserIsTold)
+{
+    // A home whose settings file was damaged while the app was not running.
+    const QString home = testsupport::home() + QStringLiteral("/damaged-settings");
+    qputenv("TOLVANA_HOME", home.toUtf8());
+    const QString file = Paths::preferences() + QStringLiteral("/standard.defaults");
+    ASSERT_TRUE(testsupport::writeFile(file, "TUDF\x01garbled"));
+
+    start(std::make_shared<FakeIMBridge>());
+    ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window));
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    EXPECT_EQ(alert->objectName(), "defaultsDamagedAlert");
+    EXPECT_EQ(alert->alertTitle(), "设置已重置");
+    const QString kept = UserDefaults::standard().damagedCopyPath();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
+    EXPECT_EQ(testsupport::readFile(kept), "TUDF\x01garbled") << "the damaged file is kept as it was";
+}
+
+TEST_F(AppStartupTest, ADamagedMessageStoreIsToldOverTheMainTabs)
+{
+    // A message store garbled while the app was not running.
+    const QString home = testsupport::home() + QStringLiteral("/damaged-store");
+    qputenv("TOLVANA_HOME", home.toUtf8());
+    const QString file = QDir(Paths::documents()).filePath(QString::fromLatin1(MyDataBase::DB_FILE_NAME));
+    const QByteArray garbled = QByteArray(4096, '\x5a');
+    ASSERT_TRUE(testsupport::writeFile(file, garbled));
+
+    start(std::make_shared<FakeIMBridge>());
+    app->initIMAndSwitchToMain();
+    ASSERT_TRUE(reachesMainTabs());
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    EXPECT_EQ(alert->objectName(), "messageStoreDamagedAlert");
+    EXPECT_EQ(alert->alertTitle(), "聊天记录已损坏");
+    const QString kept = MyDataBase::damagedFileKeptAs();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
+    EXPECT_EQ(testsupport::readFile(kept), garbled) << "the damaged file is kept as it was";
+    MyDataBase::setStoreObserver({});
+}
 
 TEST_F(AppStartupTest, LaunchEndsInLoginOrInTheIMStart)
 {

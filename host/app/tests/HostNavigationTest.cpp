@@ -21,6 +21,9 @@ class AlarmsViewController : public ViewController {
 class ChatViewController : public ViewController {
     Q_OBJECT
 };
+class VeneerContainerViewController : public ViewController {
+    Q_OBJECT
+};
 class FriendInfoViewController : public ViewController {
     Q_OBJECT
 public:
@@ -66,6 +69,9 @@ TEST(NavigationStackRule, WhichScreensShowTheBar)
         { "MessagesTabViewController", "ChatViewController", false, std::nullopt },
         { "DiscoverViewController", "QQLBXScanViewController", false, std::nullopt },
         { "VeneerContainerViewController", "FriendsVeneerViewController", true, std::nullopt },
+        // A main tab's container hides it in any stack.
+        { "VeneerContainerViewController", "VeneerContainerViewController", false, true },
+        { "AlarmsViewController", "VeneerContainerViewController", false, true },
         { "", "ChatViewController", false, std::nullopt },
     };
     for (const Case& c : cases)
@@ -157,6 +163,17 @@ TEST_F(HostNavigationTest, OtherStacksLeaveTheBarAndFollowTheTopScreensStatusBar
     EXPECT_EQ(nav->childViewControllerForStatusBarStyle(), nav->topViewController());
     nav->sw_applyStatusBarStyleForViewController(nullptr);
     EXPECT_EQ(ApplicationWindow::statusBarStyle(), StatusBarStyle::LightContent) << "no screen changes nothing";
+}
+
+TEST_F(HostNavigationTest, ATabsContainerGetsNoBarBackFromAScreenThatShowedIt)
+{
+    auto* nav = new HostNavigationController(new VeneerContainerViewController);
+    nav->setNavigationBarHidden(true, false);
+    show(nav);
+    // The scanner hides the bar while it shows and shows it as it goes.
+    nav->pushViewController(new SearchViewController, false);
+    nav->popViewController(false);
+    EXPECT_TRUE(nav->isNavigationBarHidden()) << "no empty bar left above the tab";
 }
 
 TEST_F(HostNavigationTest, PushedScreensHideTheBottomBarAndTheRootCannotBeSwipedAway)

@@ -10,6 +10,9 @@
 #include "im/base/UserEntity.h"
 #include "os/Clock.h"
 #include "os/Keychain.h"
+#include "os/Paths.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
 #include "os/UserDefaults.h"
 
 #include <QJsonObject>
@@ -162,6 +165,38 @@ TEST_F(LaunchHostTest, ChannelTable)
     EXPECT_EQ(decisions, (QList<bool> { true, false, true, false }));
 }
 
+
+TEST_F(HostAppFixture, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage)
+{
+    auto bridge = std::make_shared<FakeIMBridge>();
+    AppDelegate app(bridge);
+    ApplicationWindow window;
+    auto* login = LoginVeneerViewController::create();
+    window.setRootViewController(login);
+    QStringList succeeded;
+    login->onLoginSuccess = [&](const QString& email, const QString&, const QString&) { succeeded.append(email); };
+
+    // A damaged keychain: it is kept as it is, so nothing can be written to it.
+    const QString store = Paths::keychain() + QStringLiteral("/login.keychain");
+    ASSERT_TRUE(testsupport::writeFile(store, "{\"com.tolvana.app"));
+    testsupport::LogCapture log;
+    const auto reply = call(login->engine(), kLogin, "onLoginSuccess",
+                            QVariantMap { { "email", "ann@example.com" }, { "token", "tok-1" }, { "refreshToken", "ref-1" } });
+    EXPECT_TRUE(reply.isError());
+    EXPECT_EQ(reply.code, LoginVeneerViewController::kSecureStoreFailedCode);
+    EXPECT_TRUE(succeeded.isEmpty()) << "the app does not go on as if logged in";
+    EXPECT_FALSE(bridge->user);
+    EXPECT_FALSE(log.contains("Token 已保存"));
+    EXPECT_TRUE(EmailLoginAPIManager::sharedInstance().currentToken().isEmpty()) << "no token that only memory knows";
+    EXPECT_EQ(testsupport::readFile(store), "{\"com.tolvana.app") << "the damaged store is left as it was";
+
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    EXPECT_EQ(alert->objectName(), "secureStoreFailedAlert");
+    EXPECT_EQ(alert->alertTitle(), "登录未完成");
+    EXPECT_TRUE(alert->message().contains("安全存储")) << alert->message().toStdString();
+    EXPECT_EQ(qobject_cast<LoginVeneerViewController*>(window.rootViewController()), login) << "the login screen stays";
+}
 
 TEST_F(HostAppFixture, LoginSuccessStoresTokensEmailAndProvisionalUser)
 {

@@ -1,6 +1,7 @@
 #include "CompanionFixture.h"
 
-#include "companions/ViewControllerFactory.h"
+#include "companions/CompanionScreens.h"
+#include "screens/ViewControllerFactory.h"
 
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
@@ -20,18 +21,27 @@ void CompanionFixture::SetUp()
     Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("tolvana_testmodule"));
     ScreenHostServices::reset();
     PhoneBook::setCurrent(&phoneBook);
-    ViewControllerFactory::setChatOpener([this](const QString& uid, const QString& nick, NavigationController*,
-                                                bool popToRoot, const QString&) {
-        opened << QStringLiteral("chat:%1:%2:%3").arg(uid, nick).arg(popToRoot);
+    // The hosts open the chats and the remark editor through the router, as in
+    // the app; here those screens only record what was asked. A chat records
+    // whether the router went back to the root first.
+    CompanionScreens::install();
+    const auto poppedToRoot = [this] { return QString::number(int(nav->viewControllers().size() == 1)); };
+    ViewControllerFactory::setMaker(QStringLiteral("ChatViewController"), [this, poppedToRoot](const ScreenArguments& a) {
+        opened << QStringLiteral("chat:%1:%2:").arg(a.values.value(0).toString(), a.values.value(1).toString())
+                + poppedToRoot();
+        return new ViewController;
     });
-    ViewControllerFactory::setGroupChatOpener([this](NavigationController* n, const QString& gid, const QString& name,
-                                                     bool animated, bool, const QString&) {
-        opened << QStringLiteral("group:%1:%2:%3").arg(gid, name).arg(animated);
-        if (n)
-            n->pushViewController(new ViewController, false);
+    ViewControllerFactory::setMaker(QStringLiteral("GroupChattingViewController"),
+                                    [this, poppedToRoot](const ScreenArguments& a) {
+                                        opened << QStringLiteral("group:%1:%2:").arg(a.values.value(0).toString(),
+                                                                                     a.values.value(1).toString())
+                                                + poppedToRoot();
+                                        return new ViewController;
+                                    });
+    ViewControllerFactory::setMaker(QStringLiteral("FriendRemarkEditViewController"), [this](const ScreenArguments& a) {
+        opened << QStringLiteral("remark:") + a.values.value(0).toString();
+        return new ViewController;
     });
-    ViewControllerFactory::setRemarkEditorOpener(
-        [this](NavigationController*, const QString& uid) { opened << QStringLiteral("remark:") + uid; });
 
     // What the real server does with friend requests: keep them for the REST
     // query, and make friends when the requested user accepts.
@@ -44,7 +54,17 @@ void CompanionFixture::SetUp()
             return false; // relayed to the requested user by the server's rules
         }
         if (typeu == 8 || typeu == 9) {
-            rest->answerFriendRequest(from, body.value(QStringLiteral("srcUserUid")).toString(), typeu == 8);
+            const QString requester = body.value(QStringLiteral("srcUserUid")).toString();
+            if (rest->answerFriendRequest(from, requester, typeu == 8) && typeu == 8) {
+                // Each of the two new friends hears of the other (typeu 10).
+                const auto tell = [this](const QString& to, const QString& about) {
+                    const QString user = QString::fromUtf8(
+                        QJsonDocument(rest->publicUser(about)).toJson(QJsonDocument::Compact));
+                    server->sendPacket(to, FakeImServer::commonData(QStringLiteral("0"), to, user, 10));
+                };
+                tell(from, requester);
+                tell(requester, from);
+            }
             return true;
         }
         return false;
@@ -60,7 +80,7 @@ void CompanionFixture::TearDown()
 {
     window.reset();
     testsupport::drainEvents();
-    ViewControllerFactory::reset();
+    ViewControllerFactory::clearMakers();
     PhoneBook::setCurrent(nullptr);
     VeneerEngineManager::sharedInstance().destroyAllEngines();
     ScreenHostServices::reset();

@@ -6,15 +6,21 @@
 #include "companions/ContactsVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
 #include "companions/FriendInfoVeneerViewController.h"
+#include "companions/FriendRequestsVeneerViewController.h"
 #include "companions/MentionSelectVeneerViewController.h"
 #include "companions/TransferOwnerVeneerViewController.h"
 
+#include "contacts/AlarmsListModel.h"
+#include "contacts/AlarmsViewController.h"
+#include "im/base/AlarmDto.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/providers/FriendsReqProvider.h"
+#include "im/store/CMDBody4AddFriendRequest.h"
 #include "os/Config.h"
 #include "os/Paths.h"
+#include "ui/ListHeaderRow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -230,4 +236,103 @@ TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)
     ASSERT_TRUE(testsupport::runUntil([&] { return !chosen.isEmpty(); }));
     EXPECT_EQ(chosen, QStringList { kFriend + ":Fay" });
     EXPECT_TRUE(testsupport::runUntil([&] { return top() == below; }));
+}
+
+// Two users new to each other, from the Messages tab of an empty account: the
+// "+" menu's add friend sends a request; a request that came in is accepted
+// from its row in the list; the tab's search finds the new friend and opens
+// the chat. Every step is a tap on the app's own screens.
+TEST_F(CompanionPagesEndToEnd, NewUsersFindEachOtherFromTheMessagesTab)
+{
+    rest->addUser({ { "user_uid", "400009" }, { "nickname", "Nia" }, { "user_mail", "nia@example.org" } }, "tok-400009");
+    login();
+    PeerClient& nia = peer("400009");
+    PeerClient& stan = peer(kStranger);
+
+    auto* messagesTab = new AlarmsViewController;
+    nav = new NavigationController(messagesTab);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(testsupport::runUntil([&] { return messagesTab->isViewLoaded() && messagesTab->view()->isVisible(); }));
+    settle();
+    ASSERT_EQ(messagesTab->model()->rowCount(), 0) << "a new user has no chats yet";
+    auto* searchBox = messagesTab->view()->findChild<QAbstractButton*>("messages.searchBox");
+    ASSERT_TRUE(searchBox);
+    EXPECT_TRUE(searchBox->isVisible()) << "the search is there from the empty list on";
+    testsupport::screenshot(window->contentView(), "journey-messages-empty");
+
+    // Out: "+", add friend, found by mail, a greeting, sent.
+    messagesTab->view()->findChild<QAbstractButton*>("messages.plusButton")->click();
+    auto* addItem = waitFor<QAbstractButton>(messagesTab->view(), "messages.moreMenu.item1");
+    ASSERT_TRUE(addItem);
+    addItem->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AddFriendVeneerViewController*>(top()); }));
+    QWidget* addPage = top()->view();
+    auto* keyword = waitFor<QLineEdit>(addPage, "addFriend.search");
+    ASSERT_TRUE(keyword);
+    keyword->setText("nia@example.org");
+    addPage->findChild<QAbstractButton*>("addFriend.searchButton")->click();
+    auto* add = waitFor<QAbstractButton>(addPage, "addFriend.add");
+    ASSERT_TRUE(add);
+    add->click();
+    auto* greeting = waitFor<QLineEdit>(addPage, "addFriend.dialog.message");
+    ASSERT_TRUE(greeting);
+    greeting->setText("hi Nia, it's Me");
+    addPage->findChild<QAbstractButton*>("addFriend.dialog.button1")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !nia.messagesOfTypeu(7).isEmpty(); })) << "Nia got the request";
+
+    // In: Stan asks; his request shows as a row of the Messages tab and is accepted from there.
+    nav->popToRootViewController(false);
+    CMDBody4AddFriendRequest request;
+    request.localUserUid = kStranger;
+    request.friendUserUid = kMe;
+    request.desc = QStringLiteral("我是 Stan");
+    stan.sendCommonData("0", request.toJSON(), 5);
+    int requestsRow = -1;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (int r = 0; r < messagesTab->model()->rowCount(); ++r)
+            if (messagesTab->model()->entryAt(r)->alarmType() == AlarmDto::FriendRequests)
+                requestsRow = r;
+        return requestsRow >= 0;
+    }));
+    QListView* chats = messagesTab->tableView();
+    const QModelIndex requestsIndex = ListHeaderRow::viewIndex(chats, requestsRow);
+    chats->scrollTo(requestsIndex);
+    QTest::mouseClick(chats->viewport(), Qt::LeftButton, {}, chats->visualRect(requestsIndex).center());
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<FriendRequestsVeneerViewController*>(top()); }));
+    QListView* requests = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (requests = listOf(top()->view(), "friendRequests.list")); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return rowWith(requests->model(), "Stan") >= 0; }));
+    testsupport::screenshot(window->contentView(), "journey-friend-requests");
+    // The row draws its two buttons under the texts, right of the 50 pt avatar: accept first.
+    const QRect stanRow = requests->visualRect(requests->model()->index(rowWith(requests->model(), "Stan"), 0));
+    QTest::mouseClick(requests->viewport(), Qt::LeftButton, {},
+                      QPoint(stanRow.left() + 16 + 50 + 12 + 34, stanRow.bottom() - 38 + 14));
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->roster(kMe).contains(kStranger); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return roster()->isUserInRoster2(kStranger); })) << "Stan is in my list";
+
+    // The tab's search finds him, and his row opens the chat.
+    nav->popToRootViewController(false);
+    settle();
+    searchBox->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return top() && top()->view()->findChild<QLineEdit*>("search.keyword"); }));
+    auto* field = top()->view()->findChild<QLineEdit*>("search.keyword");
+    field->setFocus();
+    QTest::keyClicks(field, "Stan");
+    auto* results = top()->view()->findChild<QListView*>("search.results");
+    ASSERT_TRUE(results);
+    // The section's heading row comes first, then the friends found.
+    int stanResult = -1;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        for (int r = 1; r < results->model()->rowCount() && stanResult < 0; ++r)
+            for (int role = Qt::DisplayRole; role < Qt::UserRole + 20 && stanResult < 0; ++role)
+                if (results->model()->index(r, 0).data(role).toString() == "Stan")
+                    stanResult = r;
+        return stanResult >= 0;
+    }));
+    testsupport::screenshot(window->contentView(), "journey-search-found");
+    const QModelIndex found = results->model()->index(stanResult, 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return results->visualRect(found).isValid(); }));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualRect(found).center());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_TRUE(opened.first().startsWith("chat:" + kStranger + ":")) << opened.first().toStdString();
 }

@@ -135,15 +135,16 @@ TEST_F(FriendInfoHost, MediaVoicesChatAndCalls)
     EXPECT_EQ(stalled->code, "DOWNLOAD_FAILED");
     http->setFailure("/sparrowtalk-pro/BinaryDownloader", fakehttp::Failure::None);
 
-    EXPECT_EQ(call(info, "openChat", QVariantMap { { "friendId", kFriend } }).value, QVariant());
-    EXPECT_EQ(call(info, "openChat").value, QVariant()) << "no id: nothing opens";
-    ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QStringList { "chat:400002:Fay:1" });
-
     EXPECT_EQ(call(info, "voiceCall", QVariantMap { { "friendId", kFriend } }).value, QVariant());
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
     auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
     EXPECT_EQ(alert->message(), "iOS 端暂不支持语音通话");
     alert->triggerAction(0);
     EXPECT_EQ(call(info, "GETFRIENDINFO").kind, MethodResponse::Kind::NotImplemented);
+
+    // Last: the chat opens from the root, which takes this screen off the stack.
+    EXPECT_EQ(call(info, "openChat").value, QVariant()) << "no id: nothing opens";
+    EXPECT_EQ(call(info, "openChat", QVariantMap { { "friendId", kFriend } }).value, QVariant());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList { "chat:400002:Fay:1" });
 }

@@ -54,7 +54,7 @@ TEST_F(GroupHosts, GroupsListOwnershipAndMutingAndSelectACard)
 
     call(list, "gotoGroupChat", QVariantMap { { "groupId", kGroup }, { "groupName", "Team" } });
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QStringList { "group:700001:Team:1" });
+    EXPECT_EQ(opened, QStringList { "group:700001:Team:0" }) << "above the list, not from the root";
     nav->popViewController(false);
     settle();
     EXPECT_EQ(call(list, "selectGroup", QVariantMap { { "groupId", kGroup } }).value, QVariant());

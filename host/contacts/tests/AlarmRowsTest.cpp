@@ -2,6 +2,7 @@
 // model that follows the store's list row by row.
 #include "contacts/AlarmRowState.h"
 #include "contacts/AlarmsListModel.h"
+#include "contacts/PopupPlacement.h"
 
 #include "im/base/UserEntity.h"
 #include "im/providers/AlarmsProvider.h"
@@ -188,4 +189,22 @@ TEST(AlarmsListModel, FollowsAddsMovesRemovesAndRefreshesWithoutAReset)
     model.setList(nullptr);
     list.add(a);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(PopupPlacement, TheMenuStaysInsideTheWindow)
+{
+    const QRect window(100, 50, 390, 844);
+    const QSize menu(150, 224);
+    const struct {
+        const char* what;
+        QRect anchor;
+        QPoint at;
+    } cases[] = {
+        { "centred below a button in the middle", QRect(270, 100, 36, 36), QPoint(213, 136) },
+        { "the \"+\" at the right edge: pulled in", QRect(446, 56, 36, 36), QPoint(340, 92) },
+        { "a button at the left edge: pushed in", QRect(102, 56, 36, 36), QPoint(100, 92) },
+        { "no room below: above the button", QRect(270, 800, 36, 36), QPoint(213, 576) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PopupPlacement::topLeft(c.anchor, menu, window), c.at) << c.what;
 }

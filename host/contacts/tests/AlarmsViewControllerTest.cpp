@@ -102,12 +102,18 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     const auto* hint = tab->view()->findChild<QLabel*>(QStringLiteral("messages.emptyHint"));
     ASSERT_TRUE(hint);
     EXPECT_FALSE(hint->isHidden());
-    EXPECT_TRUE(tab->tableView()->isHidden());
+    // The search box heads even an empty list: it is how the first friend is found.
+    const auto* search = tab->view()->findChild<QWidget*>(QStringLiteral("messages.searchBox"));
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isVisibleTo(tab->view()));
+    EXPECT_FALSE(tab->tableView()->isHidden());
+    EXPECT_LE(tab->tableView()->maximumHeight(), 60) << "the list keeps only its search row";
 
     friendSays(kFriend, QStringLiteral("hello there"));
     ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
     EXPECT_TRUE(hint->isHidden()) << "the first entry brings the list back";
     EXPECT_FALSE(tab->tableView()->isHidden());
+    EXPECT_GT(tab->tableView()->maximumHeight(), 60);
     EXPECT_EQ(rowAt(0)->alarmContent(), QStringLiteral("hello there"));
 
     friendSays(kOtherFriend, QStringLiteral("from Otto"));
@@ -386,7 +392,11 @@ TEST_F(MessagesTab, TheSearchBoxScrollsWithTheListAndThePlusMenuPopsUpAtItsButto
     EXPECT_EQ(meeting->size(), QSize(150, 56));
     EXPECT_EQ(meeting->text(), QStringLiteral("会议"));
     const QPoint plusCentre = plus->mapToGlobal(plus->rect().center());
-    EXPECT_NEAR(menu->geometry().center().x(), plusCentre.x(), 2) << "centred on the button";
+    const QRect window = tab->view()->window()->geometry();
+    EXPECT_GE(menu->geometry().left(), window.left());
+    EXPECT_LE(menu->geometry().right(), window.right()) << "inside the window, not cut off at its edge";
+    EXPECT_TRUE(menu->geometry().left() <= plusCentre.x() && plusCentre.x() <= menu->geometry().right())
+        << "under its button";
     EXPECT_GE(menu->geometry().top(), plus->mapToGlobal(QPoint(0, plus->height())).y());
     testsupport::screenshot(menu, QStringLiteral("messages-plus-menu"));
     auto* scan = menu->findChild<QPushButton*>(QStringLiteral("messages.moreMenu.item3"));

@@ -184,6 +184,9 @@ QString BasicTool::localizedString(const QString& key)
     TOLVANA_BUNDLE_STRING(general_error)
     TOLVANA_BUNDLE_STRING(general_confirm_btn)
     TOLVANA_BUNDLE_STRING(new_message)
+    TOLVANA_BUNDLE_STRING(chat_message_send_error)
+    TOLVANA_BUNDLE_STRING(chat_message_too_large)
+    TOLVANA_BUNDLE_STRING(message_store_failed_send)
 #undef TOLVANA_BUNDLE_STRING
     return key;
 }

@@ -12,12 +12,16 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/FriendsReqProvider.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/MessageHelper.h"
 #include "im/store/MsgBodyRoot.h"
+#include "im/store/MyDataBase.h"
 #include "im/store/RealTimeVoiceMessageHelper.h"
 #include "im/store/TMessageHelper.h"
 #include "im/store/VoipRecordMeta.h"
 #include "os/Log.h"
+
+#include <utility>
 
 namespace {
 std::shared_ptr<FriendsListProvider> roster()
@@ -48,6 +52,26 @@ bool isServerNotice(int typeu)
         return false;
     }
 }
+}
+
+void ChatMessageEventImpl::onRecieveMessageToKeep(
+    const QString& fp, const QString& userId, const QString& content, int typeu, std::function<void(bool)> kept)
+{
+    MessagesProvider::StoreBatch batch;
+    keepLater_ = [fp, kept = std::move(kept)](bool stored) {
+        if (!stored)
+            MyDataBase::markFailed(QStringLiteral("the received message %1 could not be stored").arg(fp));
+        kept(stored);
+    };
+    onRecieveMessage(fp, userId, content, typeu);
+    // Unless a message that is stored only later took it, the batch tells.
+    if (keepLater_)
+        batch.whenStored(std::exchange(keepLater_, nullptr));
+}
+
+bool ChatMessageEventImpl::canKeepMessages() const
+{
+    return !MyDataBase::isFailed();
 }
 
 void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& userId, const QString& content, int typeu)
@@ -84,7 +108,7 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         if (const auto f = friends ? friends->getFriendInfoByUserId(userId) : nullptr)
             processFriendChatMessage(fp, userId, content, f);
         else
-            processMessageFromUnknownSender(fp, userId, content);
+            processMessageFromUnknownSender(fp, userId, content, std::exchange(keepLater_, nullptr));
         break;
     }
     case 6: {
@@ -203,33 +227,48 @@ void ChatMessageEventImpl::onErrorResponse(int errorCode, const QString& errorMs
                   .arg(errorMsg));
 }
 
-void ChatMessageEventImpl::processMessageFromUnknownSender(const QString& fp, const QString& userid, const QString& msg)
+void ChatMessageEventImpl::processMessageFromUnknownSender(
+    const QString& fp, const QString& userid, const QString& msg, std::function<void(bool)> kept)
 {
     Log::info(QStringLiteral("[收到消息]来自userid=%1的消息，但在好友列表中找不到，正在尝试从服务器获取用户信息...")
                   .arg(userid));
+    // The message is stored only once the server said who sent it; whether
+    // it was stored is told then, from a batch of its own.
+    auto storing = [kept](const std::function<void()>& put) {
+        MessagesProvider::StoreBatch batch;
+        if (kept)
+            batch.whenStored(kept);
+        put();
+    };
     const auto friends = roster();
-    if (!friends)
+    if (!friends) {
+        storing([] {});
         return;
-    auto asStranger = [fp, userid, msg](const std::shared_ptr<UserEntity>& user) {
-        Log::info(QStringLiteral("[收到消息]无法获取用户 %1 的信息，作为临时聊天消息处理").arg(userid));
-        const auto body = MsgBodyRoot::parseFromSender(msg);
-        if (!body)
-            return;
-        const QString nick
-            = user && !user->nickname().isEmpty() ? user->nickname() : QStringLiteral("用户%1").arg(userid);
-        const auto me = IMClientManager::sharedInstance().localUserInfo();
-        const MsgBody4Guest guest
-            = TMessageSender::constructTempChatMsgDTO(body->ty, userid, nick, me ? me->user_uid() : QString(), body->m);
-        TChatDataHelper::addChatMessageData_incoming(fp, guest, QDateTime(), true, true, &*body);
+    }
+    auto asStranger = [fp, userid, msg, storing](const std::shared_ptr<UserEntity>& user) {
+        storing([&] {
+            Log::info(QStringLiteral("[收到消息]无法获取用户 %1 的信息，作为临时聊天消息处理").arg(userid));
+            const auto body = MsgBodyRoot::parseFromSender(msg);
+            if (!body)
+                return;
+            const QString nick
+                = user && !user->nickname().isEmpty() ? user->nickname() : QStringLiteral("用户%1").arg(userid);
+            const auto me = IMClientManager::sharedInstance().localUserInfo();
+            const MsgBody4Guest guest = TMessageSender::constructTempChatMsgDTO(
+                body->ty, userid, nick, me ? me->user_uid() : QString(), body->m);
+            TChatDataHelper::addChatMessageData_incoming(fp, guest, QDateTime(), true, true, &*body);
+        });
     };
     // Only the server's roster makes someone a friend: refresh it first.
-    friends->refreshFriendsDataAsync([fp, userid, msg, asStranger](bool) {
+    friends->refreshFriendsDataAsync([fp, userid, msg, asStranger, storing](bool) {
         const auto current = roster();
-        if (!current)
+        if (!current) {
+            storing([] {});
             return;
+        }
         if (const auto f = current->getFriendInfoByUserId(userid)) {
             Log::info(QStringLiteral("[收到消息]成功获取到用户 %1 的信息，继续处理消息").arg(userid));
-            processFriendChatMessage(fp, userid, msg, f);
+            storing([&] { processFriendChatMessage(fp, userid, msg, f); });
             return;
         }
         current->fetchFriendInfoAsync(userid, asStranger);

@@ -13,6 +13,7 @@
 #include "im/providers/MessagesProvider.h"
 #include "im/store/MsgBody4Friend.h"
 #include "im/store/MsgBody4Group.h"
+#include "im/store/MyDataBase.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
@@ -87,6 +88,12 @@ void ChatSendFlow::send(Request request, Completion completion)
         return;
     IMClientManager& manager = IMClientManager::sharedInstance();
     IMClientUi& ui = IMClientUi::current();
+    // A message the store cannot keep would be lost from this side of the
+    // chat: nothing is sent until the app starts again.
+    if (MyDataBase::isFailed()) {
+        ui.showToastError(ui.localizedString(QStringLiteral("message_store_failed_send")));
+        return;
+    }
     QString displayName;
     switch (request.family) {
     case Family::Friend: {
@@ -171,7 +178,10 @@ void ChatSendFlow::send(Request request, Completion completion)
             sentHook()();
         DispatchQueue::main().async(
             [request = std::move(request), completion = std::move(completion), code, displayName, message, chatType] {
-                const int result = code == 0 ? 0 : 2;
+                // A message too large for a frame keeps its own code: sending
+                // it again can never work, unlike a send that found no link.
+                const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
+                const int result = code == 0 ? 0 : tooLarge ? code : 2;
                 if (request.makeModel) {
                     if (message) {
                         if (result != 0)
@@ -200,8 +210,8 @@ void ChatSendFlow::send(Request request, Completion completion)
                     completion(QVariant(), result);
                 }
                 if (result != 0) {
-                    IMClientUi::current().showToastError(
-                        IMClientUi::current().localizedString(QStringLiteral("chat_message_send_error")));
+                    IMClientUi::current().showToastError(IMClientUi::current().localizedString(
+                        tooLarge ? QStringLiteral("chat_message_too_large") : QStringLiteral("chat_message_send_error")));
                     Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
                     return;
                 }

@@ -17,7 +17,8 @@
 class ChatSendFlow {
 public:
     enum class Family { Friend, Stranger, Group };
-    // (always empty, the code 0 or 2 — or the new message for system notices).
+    // (always empty, the code 0, 2 or SendCode::PACKET_TOO_LARGE — or the new
+    // message for system notices).
     using Completion = std::function<void(const QVariant& first, const QVariant& second)>;
     // Makes the message model for the fingerprint; empty for the kinds whose
     // model the chat screen made beforehand.

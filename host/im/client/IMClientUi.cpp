@@ -6,8 +6,13 @@
 #include "im/base/PromtHelper.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
+#include "os/DispatchQueue.h"
 #include "os/LocalNotifications.h"
 #include "os/Log.h"
+#include "ui/Toast.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <atomic>
 
@@ -17,22 +22,31 @@ std::atomic<IMClientUi*> installed { nullptr };
 
 void IMClientUi::showToastInfo(const QString& text)
 {
-    Log::info(QStringLiteral("[IMClientUi] toast(info): %1").arg(text));
+    showToast(QStringLiteral("友情提示"), text);
 }
 
 void IMClientUi::showToastWarn(const QString& text)
 {
-    Log::info(QStringLiteral("[IMClientUi] toast(warn): %1").arg(text));
+    showToast(QStringLiteral("警告"), text);
 }
 
 void IMClientUi::showToastError(const QString& text)
 {
-    Log::info(QStringLiteral("[IMClientUi] toast(error): %1").arg(text));
+    showToast(QStringLiteral("出错了"), text);
 }
 
 void IMClientUi::showToast(const QString& title, const QString& content)
 {
     Log::info(QStringLiteral("[IMClientUi] toast: %1 %2").arg(title, content));
+    // Some IM flows report from their own queues; the toast is a widget.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (QThread::currentThread() != app->thread()) {
+        DispatchQueue::main().async([title, content] { IMClientUi::current().showToast(title, content); });
+        return;
+    }
+    Toast::showText(content, nullptr, title, Toast::infoIcon());
 }
 
 void IMClientUi::showLocalPush(const QString& body, const QString& identifier, bool playSound)

@@ -2,8 +2,9 @@
 // What the IM messaging flows need of the app's screens and feedback: toasts,
 // alerts, the local notification request, the chat sounds and the localised
 // texts. The app installs its implementation at start-up; until then (and in
-// tools) a default logs toasts, hands local notifications to the platform and
-// shows alerts through BasicTool. Main thread.
+// tools) a default shows toasts as the platform toast over the key window
+// (titled "友情提示", "警告" or "出错了"), hands local notifications to the
+// platform and shows alerts through BasicTool. Main thread.
 #include <QString>
 #include <functional>
 #include <memory>

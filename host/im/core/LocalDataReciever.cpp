@@ -48,6 +48,16 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
             return dropped(p, error);
     }
 
+    // Data the server wants acknowledged is acknowledged only once kept; while
+    // nothing can be kept it is left for the server to send again.
+    const auto dataListener = ClientCoreSDK::sharedInstance().getChatMessageEvent();
+    const bool toKeep = p.isQoS() && p.getType() == ProtocalType::COMMON_DATA && dataListener;
+    if (toKeep && !dataListener->canKeepMessages()) {
+        Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】本地无法保存消息，%1的包%2不处理也不应答，等待服务端重发。")
+                      .arg(p.getFrom(), p.getFp().value_or(QString())));
+        return;
+    }
+
     if (p.isQoS()) {
         QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();
         if (loginResponse && loginResponse->code != 0) {
@@ -56,6 +66,8 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
                     "【IMCORE-TCP】【BugFIX】这是服务端的登陆返回响应包，且服务端判定登陆失败(即code!=0)，"
                     "本次无需发送ACK应答包！"));
         } else if (p.getFp() && received.hasRecieved(*p.getFp())) {
+            if (toKeep && awaitingKeep_.contains(*p.getFp()))
+                return; // the first copy is acknowledged once it is kept
             if (debugOn())
                 Log::debug(QStringLiteral(
                     "【IMCORE-TCP】【QoS机制】%1已经存在于发送列表中，这是重复包，通知应用层收到该包罗！")
@@ -65,13 +77,17 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
             return;
         } else {
             received.addRecieved(p);
-            sendRecievedBack(p);
+            if (!toKeep)
+                sendRecievedBack(p);
         }
     }
 
     switch (p.getType()) {
     case ProtocalType::COMMON_DATA:
-        onRecievedCommonData(p);
+        if (toKeep)
+            onRecievedCommonDataToKeep(p);
+        else
+            onRecievedCommonData(p);
         break;
     case ProtocalType::RECIVED:
         onMessageRecievedACK(p);
@@ -119,6 +135,26 @@ void LocalDataReciever::onRecievedCommonData(const Protocal& p)
     if (auto listener = ClientCoreSDK::sharedInstance().getChatMessageEvent())
         listener->onRecieveMessage(
             p.getFp().value_or(QString()), p.getFrom(), p.getDataContent().value_or(QString()), p.getTypeu());
+}
+
+void LocalDataReciever::onRecievedCommonDataToKeep(const Protocal& p)
+{
+    const auto listener = ClientCoreSDK::sharedInstance().getChatMessageEvent();
+    const QString fp = p.getFp().value_or(QString());
+    if (!fp.isEmpty())
+        awaitingKeep_.insert(fp);
+    listener->onRecieveMessageToKeep(
+        fp, p.getFrom(), p.getDataContent().value_or(QString()), p.getTypeu(), [p, fp](bool kept) {
+            LocalDataReciever& self = LocalDataReciever::sharedInstance();
+            self.awaitingKeep_.remove(fp);
+            if (kept) {
+                self.sendRecievedBack(p);
+                return;
+            }
+            QoS4ReciveDaemon::sharedInstance().forget(fp);
+            Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】%1的包%2未能保存，不发送应答包，等待服务端重发。")
+                          .arg(p.getFrom(), fp));
+        });
 }
 
 void LocalDataReciever::onServerResponseKeepAlive()
@@ -198,6 +234,11 @@ void LocalDataReciever::fireConnectedToServer()
 
 void LocalDataReciever::fireDisconnectedToServer()
 {
+    // Packets still waiting to be kept are answered, if ever, on a later link;
+    // the copies the server sends on that link are handled anew.
+    for (const QString& fp : std::as_const(awaitingKeep_))
+        QoS4ReciveDaemon::sharedInstance().forget(fp);
+    awaitingKeep_.clear();
     ClientCoreSDK& core = ClientCoreSDK::sharedInstance();
     core.setConnectedToServer(false);
     LocalSocketProvider::sharedInstance().closeLocalSocket();

@@ -52,7 +52,7 @@ int LocalDataSender::sendImpl_(const QByteArray& bytes)
         Log::warn(QStringLiteral("【IMCORE-TCP】数据包过大（%1字节，上限%2字节），本条将不会发送！")
                       .arg(bytes.size())
                       .arg(limit));
-        return SendCode::NOT_CONNECTED;
+        return SendCode::PACKET_TOO_LARGE;
     }
     LocalSocketProvider& provider = LocalSocketProvider::sharedInstance();
     if (!onMainThread()) {

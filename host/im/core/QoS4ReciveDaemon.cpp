@@ -70,6 +70,12 @@ void QoS4ReciveDaemon::putImpl(const QString& fingerPrint)
     recievedMessages_.insert(fingerPrint, ToolKits::getTimeStampWithMillisecond_l());
 }
 
+void QoS4ReciveDaemon::forget(const QString& fingerPrint)
+{
+    QMutexLocker lock(&mutex_);
+    recievedMessages_.remove(fingerPrint);
+}
+
 bool QoS4ReciveDaemon::hasRecieved(const QString& fingerPrint) const
 {
     QMutexLocker lock(&mutex_);

@@ -24,6 +24,8 @@ public:
     void addRecievedWithFingerPrint(const std::optional<QString>& fingerPrint);
     void putImpl(const QString& fingerPrint);
     bool hasRecieved(const QString& fingerPrint) const;
+    // A packet that was not kept: when the server sends it again it is new.
+    void forget(const QString& fingerPrint);
     void clear();
     int size() const;
     void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }

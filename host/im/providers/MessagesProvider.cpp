@@ -59,6 +59,8 @@ struct BatchState {
     int depth = 0;
     QList<Write> writes;
     QList<std::function<void(bool)>> dones;
+    // Told whether the batch was stored, also when it held no write.
+    QList<std::function<void(bool)>> settles;
     std::function<void(bool)> doneForTesting;
 };
 BatchState& batchState()
@@ -139,16 +141,27 @@ MessagesProvider::StoreBatch::~StoreBatch()
         return;
     QList<Write> writes;
     QList<std::function<void(bool)>> dones;
+    QList<std::function<void(bool)>> settles;
     writes.swap(batch.writes);
     dones.swap(batch.dones);
-    if (writes.isEmpty())
+    settles.swap(batch.settles);
+    if (writes.isEmpty()) {
+        for (const auto& settle : std::as_const(settles))
+            settle(true);
         return;
+    }
+    dones << settles;
     MyDataBase::writeBatch(std::move(writes), [dones, testing = batch.doneForTesting](bool stored) {
         for (const auto& done : dones)
             done(stored);
         if (testing)
             testing(stored);
     });
+}
+
+void MessagesProvider::StoreBatch::whenStored(std::function<void(bool)> settle)
+{
+    batchState().settles << std::move(settle);
 }
 
 void MessagesProvider::StoreBatch::setDoneForTesting(std::function<void(bool)> done)

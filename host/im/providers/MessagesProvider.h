@@ -50,6 +50,9 @@ public:
         StoreBatch& operator=(const StoreBatch&) = delete;
         // Told on the main queue whether the batch was stored.
         static void setDoneForTesting(std::function<void(bool)> done);
+        // Told once whether the outermost batch was stored: on the main queue
+        // after its writes, or when it ends with nothing to store, at once.
+        void whenStored(std::function<void(bool stored)> settle);
     };
 
     MessagesProvider();

@@ -89,42 +89,51 @@ void EmailLoginAPIManager::saveTokens()
         token = currentToken_;
         refresh = currentRefreshToken_;
     }
-    storeTokens(token, refresh);
+    if (!storeTokens(token, refresh))
+        Log::error(QStringLiteral("【EmailLogin】Token 保存失败：安全存储无法写入"));
 }
 
-void EmailLoginAPIManager::storeTokens(const QString& token, const QString& refresh)
+bool EmailLoginAPIManager::storeTokens(const QString& token, const QString& refresh)
 {
     Keychain& keychain = Keychain::standard();
-    if (!token.isNull())
-        keychain.set(kTokenKey, token);
-    else
-        keychain.remove(kTokenKey);
-    if (!refresh.isNull())
-        keychain.set(kRefreshTokenKey, refresh);
-    else
-        keychain.remove(kRefreshTokenKey);
+    const bool tokenStored = !token.isNull() ? keychain.set(kTokenKey, token) : keychain.remove(kTokenKey);
+    const bool refreshStored
+        = !refresh.isNull() ? keychain.set(kRefreshTokenKey, refresh) : keychain.remove(kRefreshTokenKey);
+    return tokenStored && refreshStored;
 }
 
-void EmailLoginAPIManager::setTokens(const QString& token, const QString& refreshToken)
+bool EmailLoginAPIManager::setTokens(const QString& token, const QString& refreshToken)
 {
     {
         QMutexLocker lock(&stateMutex_);
+        if (!storeTokens(token, refreshToken)) {
+            // Memory follows the store: a pair only memory knows would be lost
+            // at the next start and read as an expired login.
+            currentToken_ = getStoredToken();
+            currentRefreshToken_ = getStoredRefreshToken();
+            Log::error(QStringLiteral("【EmailLogin】Token 保存失败：安全存储无法写入"));
+            return false;
+        }
         currentToken_ = token;
         currentRefreshToken_ = refreshToken;
-        storeTokens(token, refreshToken);
     }
     Log::info(QStringLiteral("【EmailLogin】Token 已保存"));
+    return true;
 }
 
 void EmailLoginAPIManager::clearTokens()
 {
+    bool cleared = false;
     {
         QMutexLocker lock(&stateMutex_);
         currentToken_ = QString();
         currentRefreshToken_ = QString();
-        storeTokens(QString(), QString());
+        cleared = storeTokens(QString(), QString());
     }
-    Log::info(QStringLiteral("【EmailLogin】Token 已清除"));
+    if (cleared)
+        Log::info(QStringLiteral("【EmailLogin】Token 已清除"));
+    else
+        Log::error(QStringLiteral("【EmailLogin】Token 清除失败：安全存储无法写入"));
 }
 
 QString EmailLoginAPIManager::getStoredToken() const { return Keychain::standard().get(kTokenKey).value_or(QString()); }
@@ -236,7 +245,12 @@ void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QStrin
                      completion(false, QString(), QString(), makeError(kErrorDomain, -1, QStringLiteral("响应解析失败")));
                  return;
              }
-             setTokens(token, refresh);
+             if (!setTokens(token, refresh)) {
+                 if (completion)
+                     completion(false, QString(), QString(),
+                                makeError(kErrorDomain, kSecureStoreWriteFailed, QStringLiteral("登录凭据无法保存到安全存储")));
+                 return;
+             }
              Log::info(QStringLiteral("【EmailLogin】登录成功"));
              if (completion)
                  completion(true, token, refresh, std::nullopt);
@@ -312,7 +326,8 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
         if (token.isNull())
             return QString();
         const QString newRefresh = stringOrNull(data.value("refresh_token"));
-        setTokens(token, newRefresh.isNull() ? refreshToken : newRefresh);
+        if (!setTokens(token, newRefresh.isNull() ? refreshToken : newRefresh))
+            return QString();
         Log::info(QStringLiteral("【EmailLogin】Token 刷新成功，新 Token 长度: %1").arg(token.size()));
         return token;
     }
@@ -324,7 +339,8 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
     QString newRefresh = stringOrNull(object.value("refresh_token"));
     if (newRefresh.isNull())
         newRefresh = stringOrNull(object.value("refreshToken"));
-    setTokens(token, newRefresh.isNull() ? refreshToken : newRefresh);
+    if (!setTokens(token, newRefresh.isNull() ? refreshToken : newRefresh))
+        return QString();
     Log::info(QStringLiteral("【EmailLogin】Token 刷新成功（直接响应），新 Token 长度: %1").arg(token.size()));
     return token;
 }

@@ -31,6 +31,8 @@ public:
     static inline const QString kTokenKey = QStringLiteral("tolvana_jwt_token");
     static inline const QString kRefreshTokenKey = QStringLiteral("tolvana_refresh_token");
     static inline const QString kErrorDomain = QStringLiteral("EmailLoginError");
+    // The error code of a login whose tokens the secure store refused.
+    static constexpr int kSecureStoreWriteFailed = -2;
 
     using SendCodeDone = std::function<void(bool success, const std::optional<EmailLoginError>& error)>;
     using LoginDone = std::function<void(bool success, const QString& token, const QString& refreshToken,
@@ -47,8 +49,10 @@ public:
 
     void loadStoredTokens();
     void saveTokens();
-    // A null refresh token clears the old one.
-    void setTokens(const QString& token, const QString& refreshToken);
+    // A null refresh token clears the old one. False when the keychain refused
+    // the pair: memory then keeps what the keychain holds, and the caller
+    // must not go on as if logged in.
+    bool setTokens(const QString& token, const QString& refreshToken);
     void clearTokens();
     // The stored values (null when none), not the memory copies.
     QString getStoredToken() const;
@@ -78,7 +82,8 @@ private:
 
     // POST of the JSON body to base url + path; done runs on the main thread.
     void post(const QString& path, const QJsonObject& body, ReplyDone done);
-    void storeTokens(const QString& token, const QString& refreshToken);
+    // False when the keychain refused a write or a removal.
+    bool storeTokens(const QString& token, const QString& refreshToken);
 
     QNetworkAccessManager* session_ = nullptr;
     QMutex refreshLock_;

@@ -148,6 +148,8 @@ void DatabaseQueue::drainWrites()
         connection_->rollback();
         stored.fill(false);
     }
+    if (stored.contains(false) && writeFailed_)
+        writeFailed_(*connection_);
     for (qsizetype i = 0; i < writes.size(); ++i)
         report(writes.at(i).done, stored.at(i));
 }

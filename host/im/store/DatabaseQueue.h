@@ -56,6 +56,10 @@ public:
     void writeBatch(QList<Write> writes, Done done = {});
     // Waits until every write queued so far has run.
     void waitForWrites();
+    // Called on the queue's thread, with the connection, after a round of
+    // queued writes of which at least one was not stored. Set before the
+    // first write.
+    void setWriteFailedHandler(std::function<void(SqliteConnection&)> handler) { writeFailed_ = std::move(handler); }
 
 private:
     struct Pending {
@@ -78,4 +82,5 @@ private:
     QMutex pendingMutex_;
     QList<Pending> pending_;
     bool drainQueued_ = false;
+    std::function<void(SqliteConnection&)> writeFailed_;
 };

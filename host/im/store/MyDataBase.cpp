@@ -6,6 +6,7 @@
 #include "im/store/DatabaseQueue.h"
 #include "im/store/FriendsTable.h"
 #include "im/store/GroupChatHistoryTable.h"
+#include "im/store/MessageStoreFile.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
 #include "os/Log.h"
@@ -138,7 +139,10 @@ DatabaseQueue& MyDataBase::getDbQueue()
     const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
     auto& queue = (*queues)[path];
     if (!queue) {
+        MessageStoreFile::keepAsideIfDamaged(path);
         queue = new DatabaseQueue(path, QStringLiteral("com.sparrowtalk.db.queue"));
+        queue->setWriteFailedHandler(
+            [path](SqliteConnection& db) { MessageStoreFile::checkAfterFailedWrite(path, db); });
         Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库存储路径：%1").arg(path));
         if (!queue->isOpen())
             Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
@@ -154,6 +158,26 @@ DatabaseQueue& MyDataBase::getDbQueue()
     lastHome = home;
     lastQueue = queue;
     return *queue;
+}
+
+void MyDataBase::setStoreObserver(StoreObserver observer)
+{
+    MessageStoreFile::setObserver(std::move(observer));
+}
+
+bool MyDataBase::isFailed()
+{
+    return MessageStoreFile::hasFailed(getDbQueue().path());
+}
+
+void MyDataBase::markFailed(const QString& why)
+{
+    MessageStoreFile::markFailed(getDbQueue().path(), why);
+}
+
+QString MyDataBase::damagedFileKeptAs()
+{
+    return MessageStoreFile::keptAs(getDbQueue().path());
 }
 
 bool MyDataBase::inDatabase(const std::function<void(SqliteConnection&)>& block)

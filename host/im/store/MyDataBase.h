@@ -9,6 +9,15 @@
 // nobody waits for are queued with write/writeBatch and run in order before
 // any later statement. Blocks must not use the queue again. The file is kept
 // in write-ahead-log mode with NORMAL sync. Safe to call from any thread.
+//
+// A file found damaged when the queue opens it is renamed aside (never
+// deleted) and a fresh file takes its place. A store that later fails a write
+// and then fails its check, or cannot keep a received message, is marked
+// failed for the rest of the process: messaging stops (nothing is received,
+// acknowledged or sent) until the app starts again. Both are told to the
+// state observer.
+#include "im/store/MessageStoreFile.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -40,6 +49,17 @@ public:
     static void write(std::function<bool(SqliteConnection&)> write, std::function<void(bool)> done = {});
     static void writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done = {});
     static void waitForWrites();
+
+    // What happened to the store, for the user to be told.
+    using StoreEvent = MessageStoreFile::Event;
+    using StoreObserver = MessageStoreFile::Observer;
+    // Called on the main queue with every event, those before it was set included.
+    static void setStoreObserver(StoreObserver observer);
+    // Whether the store of the documents folder in use has failed.
+    static bool isFailed();
+    static void markFailed(const QString& why);
+    // Where the damaged file of the documents folder in use was kept; empty when none was.
+    static QString damagedFileKeptAs();
 
     static bool createTable(const QString& sql);
     static bool dropTable(const QString& sql);

@@ -6,7 +6,10 @@
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 
+#include "app/ScreenHostServices.h"
 #include "app/VeneerContainerViewController.h"
+#include "meeting/mine/HelpDeskPage.h"
+#include "os/Config.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "companions/CompanionRecords.h"
 #include "companions/FriendCellDTO.h"
@@ -17,6 +20,9 @@
 #include "ui/IdleTimer.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
+
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -84,6 +90,77 @@ void MineVeneerViewController::viewDidLoad()
     BaseVeneerViewController::viewDidLoad();
     if (playbackAudio_)
         playbackAudio_->registerLivePlaybackAudioSessionNotifications();
+}
+
+bool MineVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
+{
+    if (call.method == QLatin1String("getUserInfo"))
+        reply.success(mineUserInfo());
+    else if (call.method == QLatin1String("logout"))
+        logout(kTag, reply);
+    else if (call.method == QLatin1String("openZendeskSupportWeb"))
+        openHelpDesk(reply);
+    else
+        return false;
+    return true;
+}
+
+QVariantMap MineVeneerViewController::mineUserInfo()
+{
+    QVariantMap info;
+    const std::shared_ptr<UserEntity> user = MeetingHelper::getLocalUser();
+    if (!user)
+        return info;
+    const auto put = [&info](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            info.insert(QString::fromLatin1(key), value);
+    };
+    put("uid", user->user_uid());
+    put("nickname", user->nickname());
+    put("email", user->user_mail());
+    if (!user->user_uid().isEmpty())
+        put("avatarUrl", AvatarHelper::getUserAvatarDownloadURL(user->user_uid()));
+    return info;
+}
+
+QString MineVeneerViewController::helpDeskHtml()
+{
+    const Config& config = Config::instance();
+    const auto setting = [&config](const char* key, const QRegularExpression& form) {
+        const QString value = config.string(QString::fromLatin1(key)).trimmed();
+        return form.match(value).hasMatch() ? value.toHtmlEscaped() : QString();
+    };
+    static const QRegularExpression uuid(QStringLiteral("^[0-9A-Fa-f]{8}-([0-9A-Fa-f]{4}-){3}[0-9A-Fa-f]{12}$"));
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    static const QRegularExpression httpsUrl(QStringLiteral("^https://[^\\s\"'<>?#]+$"));
+    return QString::fromUtf8(kHelpDeskPageHtml)
+        .replace(QStringLiteral("{{snippetUrl}}"), setting("helpDesk.snippetUrl", httpsUrl))
+        .replace(QStringLiteral("{{widgetKey}}"), setting("helpDesk.widgetKey", uuid))
+        .replace(QStringLiteral("{{commandFunction}}"), setting("helpDesk.commandFunction", identifier));
+}
+
+void MineVeneerViewController::openHelpDesk(veneer::MethodReply reply)
+{
+    QPointer<MineVeneerViewController> weak(this);
+    // The answer follows the page's showing; it is never an error.
+    DispatchQueue::main().async([weak, reply] {
+        if (!weak) {
+            reply.success();
+            return;
+        }
+        const QUrl baseUrl(Config::instance().string(QStringLiteral("helpDesk.baseUrl")));
+        ViewController* page = ScreenHostServices::makeHtmlPage(helpDeskHtml(), baseUrl, QStringLiteral("Zendesk"));
+        if (!page) {
+            Log::warn(kTag + QStringLiteral("没有网页界面，无法打开客服页面"));
+        } else if (NavigationController* nav = weak->navigationController()) {
+            nav->pushViewController(page, true);
+        } else {
+            auto* holder = new NavigationController(page);
+            holder->setModalPresentationStyle(ViewController::PresentationStyle::FullScreen);
+            weak->presentViewController(holder, true);
+        }
+        reply.success();
+    });
 }
 
 ViewController* MineVeneerViewController::presenter()

@@ -1,6 +1,7 @@
 #pragma once
-// The Mine tab's screen host (entry 3, "mineMain"). Besides the mine channel of
-// its base, its engine runs the module's meeting pages, so the host also serves
+// The Mine tab's screen host (entry 3, "mineMain"). On the mine channel it
+// serves the local user ("getUserInfo"), the help-desk page and the logout
+// besides what its base serves. Its engine also runs the module's meeting pages, so the host also serves
 // "com.oru.chat/meeting" and "com.oru.chat/live_stream_events" on the same
 // engine, with a method set of its own: the local user and roster, meeting
 // launches and deletion, an off-screen voice-room conference whose events go
@@ -64,8 +65,19 @@ public:
                                      const QString& displayName, bool audioMuted) override;
     void onParticipantLeft(const QString& participantId) override;
 
+    // The mine channel's "getUserInfo": "uid", "nickname", "email" and
+    // "avatarUrl" of the local IM user, each only when the user has it; empty
+    // without a local user.
+    static QVariantMap mineUserInfo();
+    // The help-desk page: the vendor's chat widget loaded with the configured
+    // snippet address ("helpDesk.snippetUrl", https), widget key
+    // ("helpDesk.widgetKey", UUID form) and command function
+    // ("helpDesk.commandFunction"); a value of the wrong form is left out.
+    static QString helpDeskHtml();
+
 protected:
     void viewDidLoad() override;
+    bool handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply) override;
 
 private:
     void handleMeetingCall(const veneer::MethodCall& call, veneer::MethodReply reply);
@@ -81,6 +93,7 @@ private:
     // From any thread: sent on the main queue while the host lives.
     void postVoiceRoomEvent(const QVariantMap& event);
     ViewController* presenter();
+    void openHelpDesk(veneer::MethodReply reply);
     void switchToTab(int index);
     void releaseVoiceRoomManager();
 

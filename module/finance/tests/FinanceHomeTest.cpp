@@ -8,6 +8,7 @@
 
 #include "shell/LanguageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -149,7 +150,11 @@ TEST(FinanceHome, PagesOpenInFullScreenAndTheBackPressPopsThem)
         home.click(opener);
         ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; })) << opener;
         EXPECT_TRUE(home.root->top()->objectName().startsWith("placeholder_")) << opener;
-        home.root->pop();
+        // A page not built yet still has its way back.
+        auto* back = home.root->top()->findChild<QAbstractButton*>("appBar.back");
+        ASSERT_TRUE(back) << opener;
+        back->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 1; })) << opener;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "api/HostCall.h"
 #include "kit/CustomPop.h"
+#include "wallet/data/db/DbError.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
 #include <QCoroFuture>
@@ -160,5 +161,15 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         home.click("financeHeader.web3Tab");
         home.pass(1300);
         EXPECT_EQ(home.dialogMessage(), "Web3 钱包暂不可用，请稍后重试");
+    }
+    {
+        // A damaged wallet file: no "try later", since retrying cannot mend it.
+        WalletHome home;
+        home.wallet.startFailure = QLatin1String(DbError::kDamagedMarker) + QStringLiteral(": file is not a database");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_TRUE(home.dialogMessage().startsWith("本机的钱包数据文件已损坏")) << home.dialogMessage().toStdString();
+        EXPECT_TRUE(home.dialogMessage().contains("助记词"));
+        EXPECT_FALSE(home.dialogMessage().contains("稍后"));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "mine/MineUser.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QPushButton>
 
@@ -60,9 +61,12 @@ TEST(MineHome, ShowsTheCardFromTheHostAndTheFinanceAccount)
     s.finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).isKyc = true;
     s.host.serveValue(kMine, QStringLiteral("checkForUpdate"),
                       QVariantMap { { "status", "already_latest" }, { "localName", "1.4.2" }, { "localCode", 142 } });
+    testsupport::LogCapture log;
     s.open();
     EXPECT_EQ(s.text("mine.id"), "---") << "nothing before the first reply";
     ASSERT_TRUE(s.until([&] { return s.text("mine.id") == "ID:1001" && s.text("mine.kycRow.trailing") == "已认证"; }));
+    ASSERT_TRUE(s.until([&] { return log.contains("【Mine】Tolvana 用户信息"); }));
+    EXPECT_FALSE(log.contains(fakefinance::FakeFinance::defaultEmail())) << "the e-mail address stays out of the log";
     EXPECT_EQ(s.text("mine.nickname"), "Alice");
     EXPECT_EQ(s.text("mine.email"), fakefinance::FakeFinance::defaultEmail()) << "the finance e-mail, not the host's";
     ASSERT_TRUE(s.until([&] { return s.text("mine.updateRow.trailing") == "v1.4.2 (142)"; }));
@@ -116,7 +120,9 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     MineScreen::tap(s.find<QWidget>("mine.header"));
     ASSERT_TRUE(s.until([&] { return s.root->top()->objectName() == "placeholder_ProfilePage"; }));
     EXPECT_EQ(s.root->top()->property("idText").toString(), "ID:1001");
-    s.root->pop();
+    auto* back = s.root->top()->findChild<QAbstractButton*>("appBar.back");
+    ASSERT_TRUE(back) << "a page not built yet still has its way back";
+    back->click();
     ASSERT_TRUE(s.until([&] { return s.count("exitFullscreen") == 2 && s.count("getUserInfo") == loads + 1; }));
 
     const struct {

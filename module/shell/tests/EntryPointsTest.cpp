@@ -13,6 +13,7 @@
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <gtest/gtest.h>
@@ -221,4 +222,33 @@ TEST(EntryPoints, MineEngineAnswersBackOnTheMeetingChannelThroughItsRouter)
     EXPECT_EQ(host.call(meeting, QStringLiteral("onBackPressed"))->value, QVariant(true));
     EXPECT_EQ(host.call(meeting, QStringLiteral("somethingElse"))->value, QVariant());
     EXPECT_EQ(host.call(QStringLiteral("com.oru.chat/mine"), QStringLiteral("onBackPressed"))->value, QVariant(false));
+}
+
+TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
+{
+    const struct {
+        const char* entry;
+        const char* channel;
+    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "profileMain", "com.oru.chat/mine" },
+                  { "chatInfoMain", "com.oru.chat/chatinfo" } };
+    for (const auto& c : cases) {
+        testsupport::VirtualTime time;
+        veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));
+        FakeHost host(engine);
+        QVariantMap prefs;
+        host.servePreferences(kFinance, &prefs);
+        host.serveValue(QString::fromLatin1(c.channel), QStringLiteral("onBackPressed"), true);
+        ASSERT_TRUE(engine.run(QString::fromLatin1(c.entry))) << c.entry;
+        time.advance(100);
+        QWidget* page = engine.view()->findChild<QWidget*>(QStringLiteral("placeholder_") + c.entry);
+        ASSERT_TRUE(page) << c.entry << ": still a placeholder home";
+        auto* title = page->findChild<QLabel*>(QStringLiteral("appBar.title"));
+        ASSERT_TRUE(title) << c.entry;
+        EXPECT_EQ(title->text(), QString::fromLatin1(c.entry)) << "it says what it is";
+        auto* back = page->findChild<QAbstractButton*>(QStringLiteral("appBar.back"));
+        ASSERT_TRUE(back) << c.entry;
+        back->click();
+        EXPECT_TRUE(testsupport::runUntil([&] { return host.methods(QString::fromLatin1(c.channel)).contains("onBackPressed"); }))
+            << c.entry << ": the host is asked to take the screen away";
+    }
 }

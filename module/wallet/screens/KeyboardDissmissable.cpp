@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ bool KeyboardDissmissable::eventFilter(QObject* watched, QEvent* event)
         return false;
     // A press on a text field keeps (or moves) the keyboard to that field.
     for (QWidget* w = target; w && w != this; w = w->parentWidget())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
             return false;
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();

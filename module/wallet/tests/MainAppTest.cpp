@@ -35,6 +35,7 @@
 
 #include "ui/Toast.h"
 
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -332,7 +333,14 @@ TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
     main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab0"))->click();
     EXPECT_EQ(main->pagesBuilt(), 4);
     testsupport::screenshot(app, QStringLiteral("wallet-root-tabs"));
-    leave(app, finished);
+    // The home tab is not built yet; its page still leads out of the wallet.
+    QWidget* home = main->findChild<QWidget*>(QStringLiteral("walletMain.HomePage"));
+    ASSERT_TRUE(home);
+    auto* back = home->findChild<QAbstractButton*>(QStringLiteral("walletMain.HomePage.back"));
+    ASSERT_TRUE(back);
+    back->click();
+    EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
+    EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000)) << "and ends the opening";
 }
 
 TEST_F(MainAppTest, ScreenMetricsComeFromTheFirstPortraitBuildOfTheHome)

@@ -62,9 +62,21 @@ TEST(UserDefaults, StandardStoreFollowsTheHomeAndSurvivesACorruptFile)
     f.write("not a store");
     f.close();
     testsupport::LogCapture log;
-    UserDefaults d(path);
-    EXPECT_TRUE(d.keys().isEmpty());
-    EXPECT_TRUE(log.contains("[UserDefaults]"));
+    {
+        UserDefaults d(path);
+        EXPECT_TRUE(d.keys().isEmpty());
+        EXPECT_TRUE(log.contains("[UserDefaults]"));
+        // The damaged file is kept aside, as it was, and the store says where.
+        ASSERT_FALSE(d.damagedCopyPath().isEmpty());
+        EXPECT_TRUE(d.damagedCopyPath().startsWith(path + QStringLiteral(".damaged-")));
+        EXPECT_EQ(testsupport::readFile(d.damagedCopyPath()), "not a store");
+        d.setString("fresh", "x");
+        ASSERT_TRUE(d.synchronize());
+        EXPECT_EQ(testsupport::readFile(d.damagedCopyPath()), "not a store") << "the new store never overwrites it";
+    }
+    UserDefaults reopened(path);
+    EXPECT_EQ(reopened.stringForKey("fresh"), "x");
+    EXPECT_TRUE(reopened.damagedCopyPath().isEmpty()) << "a readable store is not reported";
 }
 
 TEST(Keychain, OwnerOnlyFileAndNothingInDefaults)
@@ -169,6 +181,23 @@ TEST(Paths, FoldersAndDataFilesAreTheUsersAlone)
     EXPECT_EQ(testsupport::fileMode(kept), 0600u);
     EXPECT_EQ(QFileInfo(kept).size(), 4);
     EXPECT_FALSE(Paths::restrictToOwner(fresh + QStringLiteral("/no/such/folder/x.db")));
+}
+
+TEST(Paths, AHomeThatExistsOpenToOthersIsNarrowedToItsOwner)
+{
+    const QString existing = testsupport::home() + QStringLiteral("/shared-home");
+    ASSERT_TRUE(QDir().mkdir(existing));
+    ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_EQ(testsupport::fileMode(existing), 0755u);
+    ASSERT_TRUE(testsupport::writeFile(existing + QStringLiteral("/kept"), "data"));
+    qputenv("TOLVANA_HOME", existing.toUtf8());
+    testsupport::LogCapture log;
+    EXPECT_EQ(Paths::home(), existing);
+    EXPECT_EQ(testsupport::fileMode(existing), 0700u);
+    EXPECT_TRUE(log.contains("[Paths]"));
+    EXPECT_EQ(testsupport::readFile(existing + QStringLiteral("/kept")), "data") << "only the mode changes";
 }
 
 TEST(Config, FileOverridesDefaultsKeyByKey)

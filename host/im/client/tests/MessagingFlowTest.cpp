@@ -3,6 +3,7 @@
 // deliveries, losses, revokes, notifications, kick-outs, offline pulls and
 // link recovery.
 #include "MessagingFixture.h"
+#include "im/base/BasicTool.h"
 #include "im/base/LoginInfoToSave.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/ChatMessageEventImpl.h"
@@ -109,6 +110,8 @@ TEST_F(MessagingFixture, ATextSentWhileDisconnectedCompletesWithTwoAndShowsFaile
     EXPECT_EQ(mine->sendStatus, 2) << "a send that failed at once shows failed, not sending";
     EXPECT_FALSE(messages()->getAllFriendsMessagesGhostForNoReceived().contains(mine->fingerPrintOfProtocal));
     EXPECT_TRUE(ui.toasts.contains("error:chat_message_send_error"));
+    EXPECT_NE(BasicTool::localizedString("chat_message_send_error"), "chat_message_send_error")
+        << "the failure toast shows a text, not its key";
     EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)) << "a failed send leaves the recent chats alone";
 }
 

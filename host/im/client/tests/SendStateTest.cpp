@@ -2,6 +2,7 @@
 // report, a packet over the frame limit, and the send state read back from
 // the database after the store was opened again.
 #include "MessagingFixture.h"
+#include "im/base/BasicTool.h"
 #include "im/client/ChatSendFlow.h"
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
@@ -96,11 +97,16 @@ TEST_F(SendStateTest, AMessageOverTheFrameLimitFailsAtOnceAndKeepsTheLink)
     testsupport::LogCapture log;
     MessageSender::sendPlainTextMessageAsync(kFriend, QString(70000, u'x'), std::nullopt, record(sent));
     ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
-    EXPECT_EQ(sent->code, 2);
+    // Its own code and text: not the "no link" failure, which a retry may cure.
+    EXPECT_EQ(sent->code, SendCode::PACKET_TOO_LARGE);
+    EXPECT_NE(SendCode::PACKET_TOO_LARGE, SendCode::NOT_CONNECTED);
     const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->sendStatus, 2);
-    EXPECT_TRUE(ui.toasts.contains("error:chat_message_send_error"));
+    EXPECT_TRUE(ui.toasts.contains("error:chat_message_too_large")) << ui.toasts.join('|').toStdString();
+    EXPECT_FALSE(ui.toasts.contains("error:chat_message_send_error"));
+    EXPECT_NE(BasicTool::localizedString("chat_message_too_large"), "chat_message_too_large")
+        << "the text is in the app's string table";
     EXPECT_TRUE(log.contains("数据包过大"));
     EXPECT_FALSE(QoS4SendDaemon::sharedInstance().exist(mine->fingerPrintOfProtocal)) << "nothing to resend";
 

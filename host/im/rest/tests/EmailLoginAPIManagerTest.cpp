@@ -6,6 +6,7 @@
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
+#include "os/Paths.h"
 #include "os/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -110,6 +111,23 @@ TEST_F(AccountTest, CodeLoginStoresThePair)
     EXPECT_EQ(right.token, account.lastIssuedToken());
     EXPECT_EQ(manager.getStoredToken(), right.token);
     EXPECT_EQ(manager.getStoredRefreshToken(), right.refresh);
+
+    // A keychain that cannot be written: the login fails, says why, and no
+    // pair lives on in memory alone.
+    const QString store = Paths::keychain() + QStringLiteral("/login.keychain");
+    const QByteArray damaged = testsupport::readFile(store).left(20);
+    ASSERT_TRUE(testsupport::writeFile(store, damaged));
+    testsupport::LogCapture log;
+    const Result refused = login("123456");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.token.isEmpty());
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code, EmailLoginAPIManager::kSecureStoreWriteFailed);
+    EXPECT_FALSE(log.contains("Token 已保存"));
+    EXPECT_FALSE(log.contains("【EmailLogin】登录成功"));
+    EXPECT_TRUE(log.contains("Token 保存失败"));
+    EXPECT_NE(manager.currentToken(), account.lastIssuedToken());
+    EXPECT_EQ(testsupport::readFile(store), damaged) << "the keychain is left as it was";
 }
 
 TEST_F(AccountTest, TwoThreadsRefreshingTheSameTokenMakeOneRequest)

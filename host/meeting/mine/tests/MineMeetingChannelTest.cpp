@@ -11,6 +11,8 @@
 #include "FakeMeetingServer.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
+#include "app/ScreenHostServices.h"
+#include "im/base/AppHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
@@ -18,6 +20,7 @@
 #include "os/Config.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/IdleTimer.h"
+#include "ui/NavigationController.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 #include "veneer/EventChannel.h"
@@ -332,4 +335,90 @@ TEST_F(MineMeetingChannel, TheMineTabTakesThisHostWhenTheProgramSaysSo)
     std::unique_ptr<VeneerContainerViewController> plain(VeneerContainerViewController::mineContainer());
     plain->view();
     EXPECT_EQ(qobject_cast<MineVeneerViewController*>(plain->veneerViewController()), nullptr);
+}
+
+TEST_F(MineMeetingChannel, TheMineChannelServesTheUserTheLogoutAndTheKycPage)
+{
+    const QString mine = QStringLiteral("com.oru.chat/mine");
+    const auto askOn = [this](const QString& channel, const QString& method, const QVariant& args = {}) {
+        return testsupport::callChannel(module(), channel, method, args)
+            .value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
+    };
+    EXPECT_EQ(askOn(mine, "getUserInfo").value.toMap(), QVariantMap()) << "no local user: an empty map";
+    auto me = user(QStringLiteral("400071"), QStringLiteral("Mia"));
+    me->setUser_mail(QStringLiteral("mia@tolvana.app"));
+    IMClientManager::sharedInstance().setLocalUserInfo(me);
+    const QVariantMap info = askOn(mine, "getUserInfo").value.toMap();
+    EXPECT_EQ(info.value("uid"), "400071");
+    EXPECT_EQ(info.value("nickname"), "Mia");
+    EXPECT_EQ(info.value("email"), "mia@tolvana.app");
+    EXPECT_TRUE(info.value("avatarUrl").toString().contains("user_uid=400071"));
+
+    QList<bool> logouts;
+    AppHooks::setExitAndGotoLogin([&](bool forgetLogin) { logouts << forgetLogin; });
+    EXPECT_EQ(askOn(mine, "logout").value, QVariant(true));
+    EXPECT_EQ(logouts, QList<bool> { true }) << "the login name is forgotten too";
+    AppHooks::setExitAndGotoLogin({});
+
+    // The KYC form runs in this engine and asks its finance channel for the page.
+    QStringList webViews;
+    ScreenHostServices::setWebViewFactory([&](const QString& url, const QString& title) {
+        webViews << url + u'|' + title;
+        return new ViewController;
+    });
+    const QString finance = QStringLiteral("com.oru.chat/finance");
+    EXPECT_EQ(askOn(finance, "openKycWebView", QVariantMap { { "url", "" } }).code, "INVALID_URL");
+    EXPECT_EQ(askOn(finance, "openKycWebView", QVariantMap { { "url", "https://kyc.example/s/2" }, { "orderNo", "" } }).value,
+              QVariant(true));
+    ASSERT_TRUE(runUntil([&] { return !webViews.isEmpty(); }));
+    EXPECT_EQ(webViews, QStringList { "https://kyc.example/s/2|身份验证" });
+    EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()));
+    ScreenHostServices::reset();
+}
+
+TEST_F(MineMeetingChannel, TheHelpDeskPageCarriesTheConfiguredWidgetAndAnswersOnceShown)
+{
+    const QString mine = QStringLiteral("com.oru.chat/mine");
+    struct Page {
+        QString html;
+        QUrl baseUrl;
+        QString title;
+    };
+    QList<Page> pages;
+    ScreenHostServices::setHtmlPageFactory([&](const QString& html, const QUrl& baseUrl, const QString& title) {
+        pages << Page { html, baseUrl, title };
+        return new ViewController;
+    });
+    Config& config = Config::instance();
+    config.set("helpDesk.baseUrl", "https://help.tolvana.test");
+    config.set("helpDesk.snippetUrl", "https://widgets.tolvana.test/snippet.js");
+    config.set("helpDesk.widgetKey", "0f8fad5b-d9cb-469f-a165-70867728950e");
+    config.set("helpDesk.commandFunction", "helpDesk");
+    const auto open = [&] {
+        return testsupport::callChannel(module(), mine, "openZendeskSupportWeb")
+            .value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
+    };
+    const veneer::MethodResponse answer = open();
+    EXPECT_TRUE(answer.isSuccess());
+    EXPECT_FALSE(answer.value.isValid()) << "success without a value";
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].title, "Zendesk");
+    EXPECT_EQ(pages[0].baseUrl, QUrl("https://help.tolvana.test"));
+    EXPECT_TRUE(pages[0].html.contains(
+        R"(src="https://widgets.tolvana.test/snippet.js?key=0f8fad5b-d9cb-469f-a165-70867728950e")"));
+    EXPECT_TRUE(pages[0].html.contains(R"(var command = "helpDesk";)"));
+    EXPECT_TRUE(pages[0].html.contains("retryOpenWidget(20)") && pages[0].html.contains("Open Live Support"));
+    EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()))
+        << "without a navigation controller of its own the page is presented in one";
+    window.topMostViewController()->dismissViewController(false);
+
+    // Settings of the wrong form stay out of the page's script.
+    config.set("helpDesk.snippetUrl", "javascript:alert(1)");
+    config.set("helpDesk.widgetKey", "\"></script><script>alert(1)</script>");
+    config.set("helpDesk.commandFunction", "alert(1)");
+    EXPECT_TRUE(open().isSuccess());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_FALSE(pages[1].html.contains("alert(1)"));
+    EXPECT_TRUE(pages[1].html.contains(R"(src="?key=")"));
+    ScreenHostServices::reset();
 }

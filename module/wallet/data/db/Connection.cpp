@@ -67,14 +67,25 @@ void Connection::close()
     }
 }
 
+namespace {
+// A file SQLite finds damaged gets an error of its own, whose text says so:
+// retrying cannot help, and the user must be told what can.
+DbError errorFor(int rc, const QString& message, bool triggerIsConstraint)
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return DbError(DbError::Kind::Damaged, QLatin1String(DbError::kDamagedMarker) + QStringLiteral(": ") + message);
+    const bool constraint = primary == SQLITE_CONSTRAINT && (triggerIsConstraint || rc != SQLITE_CONSTRAINT_TRIGGER);
+    return DbError(constraint ? DbError::Kind::Constraint : DbError::Kind::Sqlite, message);
+}
+} // namespace
+
 void Connection::fail(int rc, const QString& sql)
 {
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    const bool constraint = (rc & 0xff) == SQLITE_CONSTRAINT;
-    // Trigger refusals arrive as SQLITE_CONSTRAINT_TRIGGER with the trigger's message.
-    const bool trigger = rc == SQLITE_CONSTRAINT_TRIGGER;
     Q_UNUSED(sql);
-    throw DbError(constraint && !trigger ? DbError::Kind::Constraint : DbError::Kind::Sqlite, message);
+    // Trigger refusals arrive as SQLITE_CONSTRAINT_TRIGGER with the trigger's message.
+    throw errorFor(rc, message, false);
 }
 
 void Connection::exec(const QString& sql)
@@ -86,7 +97,7 @@ void Connection::exec(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DbError((rc & 0xff) == SQLITE_CONSTRAINT ? DbError::Kind::Constraint : DbError::Kind::Sqlite, message);
+        throw errorFor(rc, message, true);
     }
 }
 

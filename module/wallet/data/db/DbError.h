@@ -15,7 +15,11 @@ public:
         NotInitialised,     // a DAO field read before init
         AlreadyInitialised, // a second init
         Codec,              // a protected column could not be written
+        Damaged,            // SQLite finds the file damaged or not a database at all
     };
+    // Starts the text of every Damaged error, so that it is still recognised
+    // once wrapped into another error's text.
+    static constexpr const char* kDamagedMarker = "WalletDatabaseDamaged";
 
     DbError(Kind kind, QString message) : kind_(kind), message_(std::move(message)), utf8_(message_.toUtf8()) {}
     Kind kind() const { return kind_; }

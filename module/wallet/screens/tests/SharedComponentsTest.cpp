@@ -25,6 +25,7 @@
 #include "kit/KitWidgets.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -259,6 +260,15 @@ TEST_F(ScreensTest, TapsOutsideAFieldHideTheKeyboard)
     EXPECT_TRUE(field->hasFocus()) << "a tap on the field keeps it";
     QTest::mouseClick(blank, Qt::LeftButton);
     EXPECT_FALSE(field->hasFocus());
+
+    // A multi-line box (the import's mnemonic) takes the focus from a tap, as a line field does.
+    auto* box = new QPlainTextEdit(page);
+    box->setGeometry(0, 320, 200, 120);
+    box->show();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(box->hasFocus()) << "a tap into the box focuses it";
+    QTest::mouseClick(blank, Qt::LeftButton);
+    EXPECT_FALSE(box->hasFocus());
 }
 
 TEST_F(ScreensTest, ScanningGivesTheCodeOrNothing)

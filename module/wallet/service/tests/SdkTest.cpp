@@ -1,5 +1,7 @@
 #include "WalletServiceFixture.h"
 
+#include "wallet/data/db/DbError.h"
+#include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
@@ -329,4 +331,18 @@ TEST_F(BootstrapTest, OpeningWithNothingToShowFails)
         EXPECT_TRUE(e.message.contains(QStringLiteral("no root app"))) << e.message.toStdString();
     }
     EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::failed);
+}
+
+TEST_F(BootstrapTest, ADamagedWalletDatabaseFailsTheOpeningAsDamagedAndIsLeftAsItWas)
+{
+    const QByteArray damaged(8192, '\x5a');
+    ASSERT_TRUE(testsupport::writeFile(WalletDatabase::defaultPath(), damaged));
+    try {
+        await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+        ADD_FAILURE() << "a wallet opened over a damaged database";
+    } catch (const NimboWalletSdkException& e) {
+        // The text the finance home reads to tell the user what is wrong.
+        EXPECT_TRUE(e.message.contains(QLatin1String(DbError::kDamagedMarker))) << e.message.toStdString();
+    }
+    EXPECT_EQ(testsupport::readFile(WalletDatabase::defaultPath()), damaged);
 }

@@ -214,6 +214,27 @@ TEST_F(WalletDatabaseTest, FailingUpgradeLeavesTheFileAsItWas)
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
 }
 
+TEST_F(WalletDatabaseTest, ADamagedFileIsReportedAsDamagedAndLeftAsItWas)
+{
+    // A wallet file with accounts, then damaged two ways: its header garbled,
+    // and cut short.
+    useFixture(5);
+    const QByteArray whole = testsupport::readFile(WalletDatabase::defaultPath());
+    ASSERT_GT(whole.size(), 8192);
+    QByteArray garbled = whole;
+    garbled.replace(0, 16, QByteArray(16, 'x'));
+    for (const QByteArray& damaged : { garbled, whole.left(whole.size() / 2) }) {
+        ASSERT_TRUE(testsupport::writeFile(WalletDatabase::defaultPath(), damaged));
+        auto daos = DaoManager::create(codec);
+        const auto error = failure(daos->accountDao().getAccountList());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), DbError::Kind::Damaged) << error->message().toStdString();
+        EXPECT_TRUE(error->message().startsWith(QLatin1String(DbError::kDamagedMarker))) << error->message().toStdString();
+        daos.reset();
+        EXPECT_EQ(testsupport::readFile(WalletDatabase::defaultPath()), damaged) << "nothing was written to it";
+    }
+}
+
 TEST_F(WalletDatabaseTest, AHigherVersionRunsNoStepAndIsMarked7)
 {
     openDatabase();

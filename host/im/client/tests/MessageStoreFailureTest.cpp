@@ -1,0 +1,166 @@
+// A message database that cannot keep messages: a file found damaged at start
+// is kept aside and replaced, and a store that fails while running stops
+// messaging. Either way the user is told, and no message is acknowledged to
+// the server that was not stored.
+#include "MessagingFixture.h"
+#include "im/client/MessageSender.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/CVXMessage.h"
+#include "im/store/MyDataBase.h"
+#include "im/store/SqliteConnection.h"
+#include "os/Paths.h"
+
+#include <QDir>
+
+namespace {
+
+QString storePath()
+{
+    return QDir(Paths::documents()).filePath(QString::fromLatin1(MyDataBase::DB_FILE_NAME));
+}
+
+// A store of an earlier run, with enough of the friend's history to span
+// many pages, written straight into the file.
+void writeEarlierStore(const QString& owner, const QString& peer)
+{
+    auto db = SqliteConnection::open(storePath());
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->executeUpdate(ChatHistoryTable::getCreateTableSQL()));
+    ChatHistoryTable table;
+    ASSERT_TRUE(db->beginTransaction());
+    for (int i = 0; i < 200; ++i) {
+        auto message = CVXMessage::createChatMsgEntity_OUTGO_TEXT(
+            QStringLiteral("earlier message %1 ").arg(i) + QString(100, u'x'), QStringLiteral("fp-earlier-%1").arg(i));
+        ASSERT_TRUE(table.insertHistory(*db, owner, peer, message.get()));
+    }
+    ASSERT_TRUE(db->commit());
+}
+
+bool acknowledged(FakeImServer& server, const QString& uid, const QString& fp)
+{
+    for (const QJsonObject& p : server.unacknowledged(uid))
+        if (p.value(QStringLiteral("fp")).toString() == fp)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class MessageStoreFailureTest : public MessagingFixture {
+protected:
+    void SetUp() override
+    {
+        MessagingFixture::SetUp();
+        // A home of its own: the store's file is checked when it is first opened.
+        qputenv("TOLVANA_HOME", (testsupport::home() + QStringLiteral("/store")).toUtf8());
+        MyDataBase::setStoreObserver([this](const MyDataBase::StoreEvent& event) { events << event; });
+    }
+    void TearDown() override
+    {
+        MessagingFixture::TearDown();
+        MyDataBase::setStoreObserver({});
+    }
+
+    QList<MyDataBase::StoreEvent> events;
+
+    // A friend's message from the server, which keeps it until it is acknowledged.
+    QString receive(const QString& text)
+    {
+        const QString fp = FakeImServer::newFingerPrint();
+        server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, friendBody(kFriend, kMe, text), 3, fp));
+        return fp;
+    }
+
+    // A damaged store found at start: kept as it was, a fresh one in its place,
+    // the user told, and what arrives stored before it is acknowledged.
+    void expectKeptAsideAndReplaced(const QByteArray& damaged)
+    {
+        ASSERT_TRUE(testsupport::writeFile(storePath(), damaged));
+        loginMe();
+        const QString kept = MyDataBase::damagedFileKeptAs();
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(kept.startsWith(storePath() + QStringLiteral(".damaged-"))) << kept.toStdString();
+        EXPECT_EQ(testsupport::readFile(kept), damaged) << "the damaged file is kept, byte for byte";
+        ASSERT_TRUE(testsupport::runUntil([&] { return !events.isEmpty(); }));
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events[0].kind, MyDataBase::StoreEvent::Kind::DamagedFileKeptAside);
+        EXPECT_EQ(events[0].detail, kept);
+        EXPECT_FALSE(MyDataBase::isFailed());
+
+        const QString fp = receive("after the damage");
+        ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, fp); }));
+        EXPECT_EQ(storedCount(kFriend), 1) << "the message is in the new store";
+    }
+};
+
+TEST_F(MessageStoreFailureTest, AStoreWithAGarbledHeaderIsKeptAsideAndReplaced)
+{
+    writeEarlierStore(kMe, kFriend);
+    QByteArray damaged = testsupport::readFile(storePath());
+    damaged.replace(0, 16, QByteArray(16, '\xa5'));
+    expectKeptAsideAndReplaced(damaged);
+}
+
+TEST_F(MessageStoreFailureTest, AStoreCutShortIsKeptAsideAndReplaced)
+{
+    writeEarlierStore(kMe, kFriend);
+    const QByteArray whole = testsupport::readFile(storePath());
+    ASSERT_GT(whole.size(), 8 * 4096);
+    expectKeptAsideAndReplaced(whole.left(whole.size() / 2));
+}
+
+TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAcknowledgesOnlyWhatItKept)
+{
+    loginMe();
+    const QString first = receive("kept");
+    ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, first); }));
+    EXPECT_EQ(storedCount(kFriend), 1);
+    EXPECT_TRUE(events.isEmpty());
+
+    // From now on the file refuses every new message row.
+    {
+        auto other = SqliteConnection::open(storePath());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->executeUpdate(QStringLiteral(
+            "CREATE TRIGGER refuse_rows BEFORE INSERT ON chat_msg BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
+    }
+    const QString lost = receive("not kept");
+    ASSERT_TRUE(testsupport::runUntil([&] { return MyDataBase::isFailed(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !events.isEmpty(); }));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, MyDataBase::StoreEvent::Kind::Failed);
+    settle();
+    EXPECT_FALSE(acknowledged(*server, kMe, lost)) << "a message that was not stored is never acknowledged";
+
+    // Messaging has stopped: what arrives is left with the server, sends are refused.
+    const QString later = receive("while stopped");
+    settle();
+    EXPECT_FALSE(acknowledged(*server, kMe, later));
+    EXPECT_EQ(server->resendUnacknowledged(kMe), 2);
+    settle();
+    EXPECT_FALSE(acknowledged(*server, kMe, lost));
+    EXPECT_FALSE(acknowledged(*server, kMe, later));
+
+    const int sentBefore = server->countOfType(2);
+    bool completed = false;
+    MessageSender::sendPlainTextMessageAsync(
+        kFriend, "not sent", std::nullopt, [&](const QVariant&, const QVariant&) { completed = true; });
+    settle();
+    EXPECT_TRUE(ui.toasts.contains("error:message_store_failed_send")) << ui.toasts.join('|').toStdString();
+    EXPECT_EQ(server->countOfType(2), sentBefore) << "nothing is sent that could not be kept";
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(storedCount(kFriend), 1) << "what was stored stays";
+}
+
+TEST_F(MessageStoreFailureTest, AMessageFromAnUnknownSenderIsAcknowledgedOnlyOnceItIsStored)
+{
+    loginMe();
+    // The sender is looked up on the server before the message is stored.
+    http->setDelayMs(QString(), 300);
+    const QString fp = FakeImServer::newFingerPrint();
+    server->sendPacket(kMe, FakeImServer::commonData(kStranger, kMe, friendBody(kStranger, kMe, "who am I"), 3, fp));
+    settle();
+    EXPECT_FALSE(acknowledged(*server, kMe, fp)) << "not stored yet, so not acknowledged yet";
+    ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, fp); }, 10000));
+    EXPECT_EQ(storedCount(kStranger), 1);
+}

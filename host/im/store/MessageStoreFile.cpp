@@ -1,0 +1,160 @@
+#include "im/store/MessageStoreFile.h"
+
+#include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
+#include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "os/Paths.h"
+
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <sqlite3.h>
+
+namespace {
+
+// What became of the store of each file: the process keeps one queue per
+// file, and tests move the home between cases.
+struct StoreStates {
+    QMutex mutex;
+    QHash<QString, QString> keptAs; // database path -> where its damaged file went
+    QHash<QString, QString> failures; // database path -> why it failed
+    QList<MessageStoreFile::Event> untold; // events before anyone listened
+    MessageStoreFile::Observer observer;
+};
+
+StoreStates& storeStates()
+{
+    static auto* states = new StoreStates;
+    return *states;
+}
+
+void announce(const MessageStoreFile::Event& event)
+{
+    StoreStates& states = storeStates();
+    MessageStoreFile::Observer observer;
+    {
+        QMutexLocker lock(&states.mutex);
+        if (!states.observer) {
+            states.untold << event;
+            return;
+        }
+        observer = states.observer;
+    }
+    DispatchQueue::main().async([observer, event] { observer(event); });
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// Why the file cannot be a sound database; empty when nothing says so. Only
+// a plain reading of the file's header and of its schema: a full check would
+// read every page of a large store at each start.
+QString damageOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {}; // out of reach is not damaged: nothing is moved
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return QStringLiteral("not a database file");
+    quint32 pageSize = bigEndianAt(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("a damaged header (page size %1)").arg(pageSize);
+    // The page count the header holds counts only while its change counter
+    // matches the version it was written for.
+    const quint32 pages = bigEndianAt(header, 28, 4);
+    if (pages > 0 && bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4)
+        && file.size() < qint64(pages) * pageSize)
+        return QStringLiteral("cut short (%1 of %2 bytes)").arg(file.size()).arg(qint64(pages) * pageSize);
+    file.close();
+    auto db = SqliteConnection::open(path);
+    if (!db)
+        return {};
+    auto rs = db->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    if (rs && rs->next())
+        return {};
+    const int code = db->lastErrorCode() & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? db->lastErrorMessage() : QString();
+}
+
+} // namespace
+
+void MessageStoreFile::markFailed(const QString& path, const QString& why)
+{
+    {
+        QMutexLocker lock(&storeStates().mutex);
+        if (storeStates().failures.contains(path))
+            return;
+        storeStates().failures.insert(path, why);
+    }
+    Log::error(QStringLiteral("[sqlite-MyDataBase] 消息数据库无法再保存消息，已停止收发消息：%1").arg(why));
+    announce({ MessageStoreFile::Event::Kind::Failed, why });
+}
+
+bool MessageStoreFile::hasFailed(const QString& path)
+{
+    QMutexLocker lock(&storeStates().mutex);
+    return storeStates().failures.contains(path);
+}
+
+// A damaged file is renamed aside with its log, and the queue starts a fresh one.
+void MessageStoreFile::keepAsideIfDamaged(const QString& path)
+{
+    const QString damage = damageOf(path);
+    if (damage.isEmpty())
+        return;
+    const QString kept = Paths::keepAside(path, { QStringLiteral("-wal"), QStringLiteral("-shm") });
+    if (kept.isEmpty()) {
+        markFailed(path, QStringLiteral("damaged (%1) and cannot be kept aside").arg(damage));
+        return;
+    }
+    Log::error(QStringLiteral("[sqlite-MyDataBase] 消息数据库已损坏（%1），原文件已保留为：%2，将使用新的数据库")
+                   .arg(damage, kept));
+    {
+        QMutexLocker lock(&storeStates().mutex);
+        storeStates().keptAs.insert(path, kept);
+    }
+    announce({ MessageStoreFile::Event::Kind::DamagedFileKeptAside, kept });
+}
+
+// After a write that was not stored: a store that fails its check keeps
+// nothing more, and must say so rather than lose every later message.
+void MessageStoreFile::checkAfterFailedWrite(const QString& path, SqliteConnection& db)
+{
+    if (hasFailed(path))
+        return;
+    auto rs = db.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
+    const QString verdict = rs && rs->next() ? rs->stringForColumn(0) : db.lastErrorMessage();
+    if (verdict != QLatin1String("ok"))
+        markFailed(path, QStringLiteral("a write failed and the file failed its check: %1").arg(verdict));
+}
+
+QString MessageStoreFile::keptAs(const QString& path)
+{
+    QMutexLocker lock(&storeStates().mutex);
+    return storeStates().keptAs.value(path);
+}
+
+void MessageStoreFile::setObserver(Observer observer)
+{
+    QList<Event> untold;
+    {
+        QMutexLocker lock(&storeStates().mutex);
+        storeStates().observer = observer;
+        if (observer)
+            untold.swap(storeStates().untold);
+    }
+    for (const Event& event : std::as_const(untold))
+        DispatchQueue::main().async([observer, event] { observer(event); });
+}

@@ -1,0 +1,91 @@
+// The checks of the message database's file: at opening, a damaged file is
+// told from a sound one (and from a new, empty one) by its header and schema;
+// after a failed write, by SQLite's own check of every page.
+#include "harness/TestSupport.h"
+#include "im/store/ChatHistoryTable.h"
+#include "im/store/CVXMessage.h"
+#include "im/store/MessageStoreFile.h"
+#include "im/store/SqliteConnection.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A sound file of many pages, without a journal left beside it.
+QByteArray soundStore(const QString& path)
+{
+    {
+        auto db = SqliteConnection::open(path);
+        EXPECT_TRUE(db && db->executeUpdate(ChatHistoryTable::getCreateTableSQL()));
+        ChatHistoryTable table;
+        EXPECT_TRUE(db->beginTransaction());
+        for (int i = 0; i < 200; ++i) {
+            auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(QString(100, u'x'), QStringLiteral("fp-%1").arg(i));
+            EXPECT_TRUE(table.insertHistory(*db, QStringLiteral("1"), QStringLiteral("2"), m.get()));
+        }
+        EXPECT_TRUE(db->commit());
+    }
+    return testsupport::readFile(path);
+}
+
+} // namespace
+
+TEST(MessageStoreFile, OnlyADamagedFileIsKeptAsideAndItsBytesStayAsTheyWere)
+{
+    const QString dir = testsupport::home();
+    const QByteArray sound = soundStore(dir + QStringLiteral("/sound.db"));
+    ASSERT_GT(sound.size(), 8 * 4096);
+    QByteArray garbled = sound;
+    garbled.replace(0, 16, QByteArray(16, '\0'));
+    QByteArray badPageSize = sound;
+    badPageSize[16] = 0x03;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        { "sound", sound, false },
+        { "empty (a new store)", QByteArray(), false },
+        { "garbled header", garbled, true },
+        { "page size not a power of two", badPageSize, true },
+        { "cut short", sound.left(sound.size() / 2), true },
+        { "shorter than a header", sound.left(50), true },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir + QStringLiteral("/case-%1.db").arg(++n);
+        ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        MessageStoreFile::keepAsideIfDamaged(path);
+        const QString kept = MessageStoreFile::keptAs(path);
+        EXPECT_EQ(!kept.isEmpty(), c.damaged) << c.what;
+        EXPECT_FALSE(MessageStoreFile::hasFailed(path)) << c.what;
+        if (c.damaged) {
+            EXPECT_EQ(testsupport::readFile(kept), c.bytes) << c.what;
+            EXPECT_FALSE(QFile::exists(path)) << c.what << ": the place is free for a fresh file";
+        } else {
+            EXPECT_EQ(testsupport::readFile(path), c.bytes) << c.what << ": left where it was";
+        }
+    }
+}
+
+TEST(MessageStoreFile, AFailedWriteOnADamagedFileFailsTheStore)
+{
+    const QString path = testsupport::home() + QStringLiteral("/store.db");
+    QByteArray bytes = soundStore(path);
+    // A page in the middle of the table overwritten: the header stays sound.
+    bytes.replace(5 * 4096, 4096, QByteArray(4096, '\x7f'));
+    ASSERT_TRUE(testsupport::writeFile(path, bytes));
+    auto db = SqliteConnection::open(path);
+    ASSERT_TRUE(db);
+
+    const QString soundPath = testsupport::home() + QStringLiteral("/sound.db");
+    soundStore(soundPath);
+    auto sound = SqliteConnection::open(soundPath);
+    ASSERT_TRUE(sound);
+
+    MessageStoreFile::checkAfterFailedWrite(soundPath, *sound);
+    EXPECT_FALSE(MessageStoreFile::hasFailed(soundPath)) << "a write refused for its own reasons leaves a sound store";
+    MessageStoreFile::checkAfterFailedWrite(path, *db);
+    EXPECT_TRUE(MessageStoreFile::hasFailed(path));
+}

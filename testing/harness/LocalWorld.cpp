@@ -1,0 +1,72 @@
+#include "LocalWorld.h"
+
+#include "world/ProcessTies.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace testsupport {
+
+namespace {
+
+QJsonObject readObject(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+LocalWorld::LocalWorld() = default;
+
+LocalWorld::~LocalWorld() { stop(); }
+
+bool LocalWorld::start(int timeoutMs)
+{
+    if (!dir_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
+        return false;
+    }
+    process_.setProgram(QStringLiteral(TOLVANA_BUNDLE_DIR "/tolvana-world"));
+    QStringList arguments { QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"), QString::number(timeoutMs) };
+    if (!stateDir_.isEmpty())
+        arguments << QStringLiteral("--state") << stateDir_;
+    process_.setArguments(arguments);
+    process_.setStandardErrorFile(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
+    process_.start();
+    static const QRegularExpression printed(QStringLiteral("config: ([^\\n]+)\\nmanifest: ([^\\n]+)\\n"));
+    QByteArray output;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        output += process_.readAllStandardOutput();
+        const QRegularExpressionMatch m = printed.match(QString::fromUtf8(output));
+        if (m.hasMatch()) {
+            configPath_ = m.captured(1);
+            manifestPath_ = m.captured(2);
+            return true;
+        }
+    }
+    QFile log(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
+    error_ = QStringLiteral("tolvana-world did not write its configuration: ")
+        + (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : process_.errorString());
+    stop();
+    return false;
+}
+
+void LocalWorld::stop()
+{
+    // The world ends its servers on SIGTERM before it exits.
+    world::endProcess(process_, 15000);
+}
+
+QJsonObject LocalWorld::config() const { return readObject(configPath_); }
+
+QJsonObject LocalWorld::manifest() const { return readObject(manifestPath_); }
+
+} // namespace testsupport

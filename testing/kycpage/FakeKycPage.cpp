@@ -1,0 +1,40 @@
+#include "FakeKycPage.h"
+
+namespace fakekyc {
+
+namespace {
+
+fakehttp::Response html(const QString& title, const QString& body, int status = 200)
+{
+    const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                        "<body><h1>%1</h1>%2</body></html>")
+                             .arg(title.toHtmlEscaped(), body);
+    return fakehttp::Response::make(status, page.toUtf8(), "text/html; charset=utf-8");
+}
+
+} // namespace
+
+FakeKycPage::FakeKycPage(fakehttp::HttpServer& server)
+    : server_(server)
+{
+    server_.route("GET", QStringLiteral("/"), [](const fakehttp::Request&) {
+        // The check returns to "#/card/Kyc"; the fragment never reaches a server.
+        return html(QStringLiteral("Tolvana"), QStringLiteral("<p id=\"kyc-done\">Identity check finished. Go back to the app.</p>"));
+    });
+    server_.setFallback([this](const fakehttp::Request& request) { return page(request); });
+}
+
+fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
+{
+    static const QString prefix = QStringLiteral("/verify/");
+    const QString order = request.path.mid(prefix.size());
+    if (request.method != "GET" || !request.path.startsWith(prefix) || order.isEmpty() || order.contains(QLatin1Char('/')))
+        return html(QStringLiteral("Not found"), QString(), 404);
+    opened_.append(order);
+    return html(QStringLiteral("Identity verification"),
+                QStringLiteral("<p>Order <span id=\"order\">%1</span>: a local stand-in of the verification service.</p>"
+                               "<p><a id=\"finish\" href=\"/#/card/Kyc?ifFromKyc=1\">Finish</a></p>")
+                    .arg(order.toHtmlEscaped()));
+}
+
+} // namespace fakekyc

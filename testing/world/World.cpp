@@ -1,0 +1,416 @@
+#include "World.h"
+
+#include "AnvilNode.h"
+#include "ProcessTies.h"
+#include "os/Config.h"
+#include "walletcore/Coin.h"
+#include "walletcore/Mnemonic.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+namespace world {
+
+namespace wc = tolvana::walletcore;
+
+struct World::Server {
+    QString name;
+    QString program;
+    QStringList arguments;
+    QRegularExpression pattern; // over the output so far; groups are the server's addresses
+    QProcess process;
+    QFile log;
+    QByteArray seen; // output until the pattern matched
+    QRegularExpressionMatch match;
+    bool ready = false;
+    bool ended = false;
+};
+
+namespace {
+
+// How the demo wallet is funded, in each chain's smallest unit.
+struct Coin {
+    int type;
+    const char* name;
+    const char* amount;
+};
+constexpr Coin kCoins[] = {
+    { wc::coin::Ethereum, "evm", nullptr }, // the node starts its accounts with 10000 ETH
+    { wc::coin::Tron, "tron", "10000000000" }, // 10000 TRX
+    { wc::coin::Solana, "solana", "100000000000" }, // 100 SOL
+    { wc::coin::Sui, "sui", "100000000000" }, // 100 SUI
+    { wc::coin::Bitcoin, "bitcoin", "50000000" }, // 0.5 BTC
+};
+
+QString demoAddress(int coinType)
+{
+    const wc::SecretBytes seed = wc::Mnemonic::toSeed(World::demoMnemonic().toStdString());
+    const wc::HDNode node = wc::HDNode::fromSeed(seed, wc::Coin::curve(coinType)).derive(wc::Coin::path(coinType));
+    return QString::fromStdString(wc::Coin::address(wc::Coin::publicKey(node.privateKey(), coinType), coinType));
+}
+
+QString pathOf(int coinType) { return QString::fromStdString(wc::Coin::path(coinType).text()); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isFree(quint16 port)
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, port);
+}
+
+bool writeJson(const QString& path, const QJsonDocument& doc)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(doc.toJson()) >= 0;
+}
+
+const char* const kDemoWorld = R"({
+  "users": [
+    { "user": { "user_uid": "10001", "user_mail": "demo@tolvana.app", "nickname": "Demo", "user_sex": "1" } },
+    { "user": { "user_uid": "10002", "user_mail": "friend@tolvana.app", "nickname": "Friend", "user_sex": "0" } }
+  ],
+  "friends": [["10001", "10002"]]
+})";
+
+} // namespace
+
+QString World::demoMnemonic() { return QString::fromLatin1(evmnode::AnvilNode::kMnemonic); }
+
+World::World(Options options, QObject* parent)
+    : QObject(parent)
+    , options_(std::move(options))
+{
+}
+
+World::~World() { stop(); }
+
+QString World::configPath() const { return QDir(options_.runDir).filePath(QStringLiteral("config.json")); }
+
+QString World::manifestPath() const { return QDir(options_.runDir).filePath(QStringLiteral("world.json")); }
+
+World::Server& World::add(const QString& name, const QString& program, const QStringList& arguments, const QString& pattern)
+{
+    auto server = std::make_unique<Server>();
+    server->name = name;
+    server->program = QDir(options_.binDir).filePath(program);
+    server->arguments = arguments;
+    server->pattern = QRegularExpression(pattern);
+    server->log.setFileName(QDir(options_.runDir).filePath(name + QStringLiteral(".log")));
+    Server& s = *server;
+    servers_.push_back(std::move(server));
+    s.process.setProcessChannelMode(QProcess::MergedChannels);
+    tieToThisProcess(s.process);
+    connect(&s.process, &QProcess::readyRead, this, [this, &s] { onOutput(s); });
+    connect(&s.process, &QProcess::finished, this, [this, &s] {
+        onOutput(s);
+        s.ended = true;
+        if (!stopping_)
+            emit serverEnded(s.name);
+    });
+    connect(&s.process, &QProcess::errorOccurred, this, [&s](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            s.ended = true;
+    });
+    return s;
+}
+
+void World::onOutput(Server& s)
+{
+    const QByteArray bytes = s.process.readAll();
+    if (bytes.isEmpty())
+        return;
+    if (s.log.isOpen()) {
+        s.log.write(bytes);
+        s.log.flush();
+    }
+    if (s.ready)
+        return;
+    s.seen += bytes;
+    s.match = s.pattern.match(QString::fromUtf8(s.seen));
+    s.ready = s.match.hasMatch();
+}
+
+bool World::startAll(const QList<Server*>& batch, int timeoutMs)
+{
+    for (Server* s : batch) {
+        if (!QFileInfo(s->program).isExecutable()) {
+            error_ = QStringLiteral("%1 is missing (build it with scripts/build)").arg(s->program);
+            return false;
+        }
+        if (!s->log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            error_ = QStringLiteral("cannot write %1").arg(s->log.fileName());
+            return false;
+        }
+        s->process.start(s->program, s->arguments);
+    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
+    // Readiness is a line in the output; a check after every event that can bring one.
+    const auto settled = [&batch] {
+        return std::all_of(batch.begin(), batch.end(), [](const Server* s) { return s->ready; })
+            || std::any_of(batch.begin(), batch.end(), [](const Server* s) { return s->ended && !s->ready; });
+    };
+    for (Server* s : batch) {
+        connect(&s->process, &QProcess::readyRead, &loop, [&] { if (settled()) loop.quit(); }, Qt::QueuedConnection);
+        connect(&s->process, &QProcess::finished, &loop, [&] { if (settled()) loop.quit(); }, Qt::QueuedConnection);
+        connect(&s->process, &QProcess::errorOccurred, &loop, [&] { if (settled()) loop.quit(); }, Qt::QueuedConnection);
+    }
+    if (!settled())
+        loop.exec();
+    for (Server* s : batch) {
+        if (s->ready)
+            continue;
+        const QString output = QString::fromUtf8(s->seen).trimmed().right(2000);
+        error_ = QStringLiteral("%1 did not start%2; its output:\n%3")
+                     .arg(s->name, s->ended ? QString() : QStringLiteral(" within %1 ms").arg(timeoutMs),
+                          output.isEmpty() ? s->process.errorString() : output);
+        return false;
+    }
+    return true;
+}
+
+QString World::url(const QString& name, int group) const
+{
+    for (const auto& s : servers_) {
+        if (s->name == name)
+            return s->match.captured(group);
+    }
+    return {};
+}
+
+bool World::start(int timeoutMs)
+{
+    if (!QDir().mkpath(options_.runDir)) {
+        error_ = QStringLiteral("cannot make %1").arg(options_.runDir);
+        return false;
+    }
+    QHash<QString, QStringList> fundings;
+    for (const Coin& coin : kCoins) {
+        const QString address = demoAddress(coin.type);
+        demoAddresses_.insert(QLatin1String(coin.name), address);
+        if (coin.amount)
+            fundings[QLatin1String(coin.name)] << QStringLiteral("--fund") << address + QLatin1Char('=') + QLatin1String(coin.amount);
+    }
+    const QString state = options_.stateDir;
+    // The wallet keeps its chains' node addresses in the app's home: with a
+    // state folder, each node keeps its port from one run to the next.
+    const QString portsFile = state.isEmpty() ? QString() : QDir(state).filePath(QStringLiteral("node-ports.json"));
+    const QJsonObject keptPorts = portsFile.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(readAll(portsFile)).object();
+    // A node's arguments: the demo wallet's funding and its port.
+    const auto node = [&](const char* name) {
+        const int kept = keptPorts.value(QLatin1String(name)).toInt();
+        return fundings.value(QLatin1String(name))
+            + QStringList { QStringLiteral("--port"), QString::number(kept > 0 && isFree(quint16(kept)) ? kept : 0) };
+    };
+    const QString http = QStringLiteral("(http://127\\.0\\.0\\.1:\\d+[^\\s]*)\\r?\\n");
+    const auto at = [](const char* what) { return QString::fromLatin1(what) + QStringLiteral(" at (http://[^\\s]+)\\r?\\n"); };
+
+    const QString worldFile = QDir(options_.runDir).filePath(QStringLiteral("demo-users.json"));
+    if (!writeJson(worldFile, QJsonDocument::fromJson(kDemoWorld))) {
+        error_ = QStringLiteral("cannot write %1").arg(worldFile);
+        return false;
+    }
+    QStringList httpArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile };
+    if (!state.isEmpty())
+        httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
+
+    QList<Server*> first {
+        &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"), { QStringLiteral("0") },
+             QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
+        &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http),
+        &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"), { QStringLiteral("--port"), QStringLiteral("0") }, http),
+        &add(QStringLiteral("conference"), QStringLiteral("tolvana-fake-conference"), { QStringLiteral("0") }, http),
+        &add(QStringLiteral("bridge"), QStringLiteral("tolvana-fake-bridge"), { QStringLiteral("0") }, http),
+        &add(QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), {}, at("update server")),
+        &add(QStringLiteral("webapp"), QStringLiteral("tolvana-fake-kycpage"), {}, at("web app")),
+        &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), node("tron"), at("Tron node")),
+        &add(QStringLiteral("sui"), QStringLiteral("tolvana-fake-sui"), node("sui"), at("Sui node")),
+        &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), node("bitcoin"),
+             QStringLiteral("Bitcoin node at (http://[^\\s]+)\\r?\\nexplorer at (http://[^\\s]+)\\r?\\n")),
+        &add(QStringLiteral("evm"), QStringLiteral("tolvana-fake-evmnode"), node("evm"),
+             QStringLiteral("EVM node at (http://[^\\s]+)\\r?\\ntoken USDT at (0x[0-9a-fA-F]{40})\\r?\\n")),
+        &add(QStringLiteral("solana"), QStringLiteral("tolvana-fake-solana"), node("solana"), at("Solana node")),
+        &add(QStringLiteral("rtmp"), QStringLiteral("tolvana-fake-rtmp"), {},
+             QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
+    };
+    if (!startAll(first, timeoutMs))
+        return false;
+    if (!portsFile.isEmpty()) {
+        QJsonObject ports;
+        for (const char* node : { "evm", "solana", "tron", "sui", "bitcoin" })
+            ports.insert(QLatin1String(node), QUrl(url(QLatin1String(node))).port());
+        if (!writeJson(portsFile, QJsonDocument(ports))) {
+            error_ = QStringLiteral("cannot write %1").arg(portsFile);
+            return false;
+        }
+    }
+
+    // These need addresses of the first ones.
+    QStringList financeArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"), QStringLiteral("123456"),
+                              QStringLiteral("--kyc-page"), url(QStringLiteral("webapp")) };
+    if (!state.isEmpty())
+        financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
+    const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"), url(QStringLiteral("evm")),
+                                   QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
+    const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2), url(QStringLiteral("rtmp"), 1) };
+    const QList<Server*> second {
+        &add(QStringLiteral("finance"), QStringLiteral("tolvana-fake-finance"), financeArgs, at("finance API")),
+        &add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end")),
+        &add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"), meetingArgs, http),
+    };
+    // The app's signing secret, kept out of the process list.
+    QProcessEnvironment walletEnvironment = QProcessEnvironment::systemEnvironment();
+    walletEnvironment.insert(QStringLiteral("TOLVANA_WALLET_SIGN_SECRET"), Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
+    second.at(1)->process.setProcessEnvironment(walletEnvironment);
+    if (!startAll(second, timeoutMs))
+        return false;
+    if (!writeChainAssets() || !writeFiles())
+        return false;
+    return true;
+}
+
+bool World::writeChainAssets()
+{
+    const QString evm = url(QStringLiteral("evm"));
+    // Nothing serves the pictures locally: their addresses answer 404 and the app shows its placeholders.
+    const QString pictures = url(QStringLiteral("wallet")) + QStringLiteral("/static");
+    const auto chain = [&](const QString& name, int family, const QString& rpc, const QString& symbol, int decimals,
+                           const QString& networkId, const QString& network) {
+        const QString tag = symbol.toLower();
+        return QJsonObject { { "name", name }, { "rpcURL", rpc }, { "chainId", family }, { "symbol", symbol },
+                             { "scanURL", url(QStringLiteral("webapp")) + QStringLiteral("/scan/") + tag },
+                             { "icon", pictures + QStringLiteral("/chain/") + tag + QStringLiteral(".png") },
+                             { "bip44Path", pathOf(family) }, { "network", network }, { "decimals", decimals },
+                             { "iconURL", pictures + QStringLiteral("/token/") + tag + QStringLiteral("/$address.png") },
+                             { "networkId", networkId } };
+    };
+    const QString evmId = QString::number(evmnode::AnvilNode::kChainId);
+    // Both EVM networks are the one local node, so the wallet's transfers and the bridge have a chain each way.
+    const QJsonArray chains {
+        chain(QStringLiteral("Ethereum"), wc::coin::Ethereum, evm, QStringLiteral("ETH"), 18, evmId, QStringLiteral("evm")),
+        chain(QStringLiteral("BNB Smart Chain"), wc::coin::Ethereum, evm, QStringLiteral("BNB"), 18, evmId, QStringLiteral("evm")),
+        chain(QStringLiteral("TRON"), wc::coin::Tron, url(QStringLiteral("tron")), QStringLiteral("TRX"), 6,
+              QStringLiteral("728126428"), QStringLiteral("tron")),
+        chain(QStringLiteral("Solana"), wc::coin::Solana, url(QStringLiteral("solana")), QStringLiteral("SOL"), 9,
+              QStringLiteral("101"), QStringLiteral("solana")),
+        chain(QStringLiteral("Sui"), wc::coin::Sui, url(QStringLiteral("sui")), QStringLiteral("SUI"), 9, QStringLiteral("1"),
+              QStringLiteral("sui")),
+        chain(QStringLiteral("Bitcoin"), wc::coin::Bitcoin, url(QStringLiteral("bitcoin")), QStringLiteral("BTC"), 8,
+              QStringLiteral("0"), QStringLiteral("bitcoin")),
+    };
+    // Release and debug builds read their own folder.
+    for (const char* folder : { "json", "debug_json" }) {
+        const QString dir = QDir(options_.runDir).filePath(QStringLiteral("assets/%1/chain").arg(QLatin1String(folder)));
+        if (!QDir().mkpath(dir) || !writeJson(QDir(dir).filePath(QStringLiteral("chain.json")), QJsonDocument(chains))) {
+            error_ = QStringLiteral("cannot write the chain list under %1").arg(dir);
+            return false;
+        }
+    }
+    return true;
+}
+
+QJsonObject World::config() const
+{
+    const QString imRest = url(QStringLiteral("imrest"));
+    const QString finance = url(QStringLiteral("finance"));
+    const QString webApp = url(QStringLiteral("webapp"));
+    const QString wallet = url(QStringLiteral("wallet"));
+    const QString geocoder = url(QStringLiteral("geocoder"));
+    const QString maps = QUrl(geocoder).adjusted(QUrl::RemovePath).toString();
+    const QString conference = url(QStringLiteral("conference"));
+    const QString kycReturn = webApp + QStringLiteral("/#/card/Kyc");
+    return QJsonObject {
+        { "im.host", "127.0.0.1" },
+        { "im.port", url(QStringLiteral("im"), 2).toInt() },
+        { "im.ssl", false },
+        { "imrest.baseUrl", imRest },
+        { "account.baseUrl", finance },
+        { "finance.apiBaseUrl", finance },
+        { "finance.webAppHost", webApp },
+        { "shop.apiBaseUrl", finance },
+        { "shell.kyc.defaultCallbackUrl", kycReturn },
+        { "startup.kycCallbackUrl", kycReturn },
+        { "app.downloadPage", webApp + QStringLiteral("/download") },
+        { "app.projectWebsite", webApp },
+        { "companions.downloadPageUrl", webApp + QStringLiteral("/download") },
+        // Names under the loopback domain: the web3 host is only ever shown.
+        { "kit.serverDomain", "localhost" },
+        { "wallet.backend.testBaseUrl", wallet },
+        { "wallet.backend.releaseBaseUrl", wallet },
+        { "wallet.identiconBaseUrl", wallet + QStringLiteral("/identicon") },
+        { "wallet.bitcoin.explorerBaseUrl", url(QStringLiteral("bitcoin"), 2) },
+        { "wallet.bridge.host", url(QStringLiteral("bridge")) },
+        // Switched off in the app; pointed here all the same.
+        { "wallet.lifi.host", url(QStringLiteral("bridge")) },
+        { "wallet.web.url", webApp },
+        { "wallet.assetDir", QDir(options_.runDir).filePath(QStringLiteral("assets")) },
+        { "maps.geocoder.url", geocoder },
+        { "maps.position.latitude", 39.908823 },
+        { "maps.position.longitude", 116.397470 },
+        { "maps.staticMapBase", maps + QStringLiteral("/staticmap") },
+        { "maps.errorCodePage", maps + QStringLiteral("/errorcode") },
+        { "maps.navi.tencentWebBase", maps + QStringLiteral("/navi/a") },
+        { "maps.navi.baiduWebBase", maps + QStringLiteral("/navi/b") },
+        { "maps.navi.gaodeWebBase", maps + QStringLiteral("/navi/c") },
+        { "meeting.apiBaseUrl", url(QStringLiteral("meeting")) },
+        { "meeting.imOrigin", imRest },
+        { "live.cleartextHlsHosts", QJsonArray { "127.0.0.1" } },
+        { "conference.serverUrl", conference },
+        { "conference.xmppHost", QUrl(conference).authority() },
+        { "conference.domain", "127.0.0.1" },
+        { "conference.mucDomain", "conference.localhost" },
+        { "conference.stunHost", "127.0.0.1" },
+        { "conference.whiteboardUrl", conference + QStringLiteral("/whiteboard") },
+    };
+}
+
+bool World::writeFiles()
+{
+    QJsonObject servers;
+    for (const auto& s : servers_) {
+        QJsonArray addresses;
+        for (int group = 1; group <= s->match.lastCapturedIndex(); ++group)
+            addresses.append(s->match.captured(group));
+        servers.insert(s->name, QJsonObject { { "addresses", addresses }, { "log", s->log.fileName() } });
+    }
+    const QJsonObject manifest { { "servers", servers },
+                                 { "demoWallet", QJsonObject { { "mnemonic", demoMnemonic() }, { "addresses", demoAddresses_ } } } };
+    if (!writeJson(configPath(), QJsonDocument(config())) || !writeJson(manifestPath(), QJsonDocument(manifest))) {
+        error_ = QStringLiteral("cannot write the configuration in %1").arg(options_.runDir);
+        return false;
+    }
+    return true;
+}
+
+void World::stop()
+{
+    stopping_ = true;
+    // All asked at once, so that the nodes stop side by side.
+    for (const auto& s : servers_) {
+        if (s->process.state() != QProcess::NotRunning)
+            s->process.terminate();
+    }
+    for (const auto& s : servers_)
+        endProcess(s->process);
+}
+
+} // namespace world

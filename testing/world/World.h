@@ -1,0 +1,68 @@
+#pragma once
+// The app's whole outside world on loopback: every server the app talks to,
+// each a fake or local node program from the bundle folder started as a child
+// of this process (tied to it, so none outlives it), and the configuration
+// that points every host the app knows at them. The demo wallet (the local
+// EVM node's mnemonic) is funded on every chain at the start.
+//
+// Lives on the thread that made it; start() runs the event loop until the
+// servers are up or one fails. The destructor ends the servers.
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace world {
+
+class World : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString binDir;   // where the tolvana-fake-* programs are
+        QString runDir;   // config, manifest, chain assets and the servers' logs
+        QString stateDir; // what the IM REST and finance fakes keep between runs; none when empty
+    };
+
+    // The demo wallet's words: the local EVM node's own funded accounts.
+    static QString demoMnemonic();
+
+    explicit World(Options options, QObject* parent = nullptr);
+    ~World() override;
+
+    // Starts every server and writes the configuration and the manifest;
+    // false with error() when a server does not come up within timeoutMs.
+    bool start(int timeoutMs = 60000);
+    void stop();
+    QString error() const { return error_; }
+
+    // The TOLVANA_CONFIG file: flat dotted keys over the compiled-in ones.
+    QString configPath() const;
+    // {"servers": {name: {"addresses": [what the server printed], "log"}},
+    //  "demoWallet": {"mnemonic", "addresses": {chain: address}}}
+    QString manifestPath() const;
+
+signals:
+    // A server ended before the world was stopped.
+    void serverEnded(const QString& name);
+
+private:
+    struct Server;
+
+    Server& add(const QString& name, const QString& program, const QStringList& arguments, const QString& pattern);
+    bool startAll(const QList<Server*>& batch, int timeoutMs);
+    void onOutput(Server& server);
+    QString url(const QString& name, int group = 1) const;
+    QJsonObject config() const;
+    bool writeChainAssets();
+    bool writeFiles();
+
+    Options options_;
+    QString error_;
+    std::vector<std::unique_ptr<Server>> servers_;
+    QJsonObject demoAddresses_;
+    bool stopping_ = false;
+};
+
+} // namespace world

@@ -1,0 +1,289 @@
+// The local world as a test starts it: every host the app's configuration
+// knows points at loopback, every server answers, and the demo wallet holds
+// coins on the chains.
+#include "world/FakeProgram.h"
+#include "harness/LocalWorld.h"
+#include "harness/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpSocket>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+void flatten(const QJsonObject& object, const QString& prefix, QJsonObject& out)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = prefix.isEmpty() ? it.key() : prefix + QLatin1Char('.') + it.key();
+        if (it.value().isObject())
+            flatten(it.value().toObject(), key, out);
+        else
+            out.insert(key, it.value());
+    }
+}
+
+// Every configuration key the app reads: the compiled-in ones, the ones its
+// code asks for with a fallback of its own, and the ones a data file names.
+QJsonObject knownKeys()
+{
+    const QString root = QStringLiteral(TOLVANA_SOURCE_DIR);
+    QJsonObject keys;
+    // The compiled-in file, as the configuration reads it.
+    QFile defaults(QStringLiteral(":/tolvana/config-defaults.json"));
+    if (defaults.open(QIODevice::ReadOnly))
+        flatten(QJsonDocument::fromJson(defaults.readAll()).object(), {}, keys);
+    static const QRegularExpression asked(
+        QStringLiteral("(?:Config::instance\\(\\)|config)\\s*\\.\\s*(?:string|value|integer|real|boolean|contains)\\(\\s*"
+                       "QStringLiteral\\(\"([a-z][A-Za-z0-9]*(?:\\.[A-Za-z0-9]+)+)\"\\)"));
+    static const QRegularExpression placeholder(QStringLiteral("\\{([a-z][A-Za-z0-9]*(?:\\.[A-Za-z0-9]+)+)\\}"));
+    for (const char* folder : { "host", "module", "platform", "plugins" }) {
+        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder), { QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.json") },
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.contains(QLatin1String("/tests/")))
+                continue;
+            const QString text = QString::fromUtf8(testsupport::readFile(path));
+            const QRegularExpression& pattern = path.endsWith(QLatin1String(".json")) ? placeholder : asked;
+            for (auto m = pattern.globalMatch(text); m.hasNext();) {
+                const QString key = m.next().captured(1);
+                if (!keys.contains(key))
+                    keys.insert(key, QJsonValue());
+            }
+        }
+    }
+    return keys;
+}
+
+// A key that names a server by its name or its compiled-in value.
+bool namesAServer(const QString& key, const QJsonValue& fallback)
+{
+    // The users' mail domain: part of their addresses, never asked.
+    if (key == QLatin1String("meeting.mailDomain"))
+        return false;
+    static const QRegularExpression name(QStringLiteral("(host|hosts|url|base|baseurl|domain|page|pageurl|website|origin|port)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString last = key.section(QLatin1Char('.'), -1);
+    return name.match(last).hasMatch() || fallback.toString().contains(QLatin1String("://"));
+}
+
+bool isLoopback(const QString& value)
+{
+    QString host = value.contains(QLatin1String("://")) ? QUrl(value).host() : value.section(QLatin1Char(':'), 0, 0);
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// A server's answer to a cheap request: an HTTP status line, or for other
+// protocols an accepted connection.
+bool answers(const QString& address, QString* why, bool http = true)
+{
+    const QUrl url(address.contains(QLatin1String("://")) ? address : QStringLiteral("tcp://") + address);
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(5000)) {
+        *why = socket.errorString();
+        return false;
+    }
+    if (!http || url.scheme() != QLatin1String("http"))
+        return true;
+    socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.1\r\nHost: " + url.authority().toLatin1()
+                 + "\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    while (reply.size() < 12 && socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    *why = QString::fromLatin1(reply.left(40));
+    return reply.startsWith("HTTP/1.");
+}
+
+QJsonObject post(const QString& url, const QJsonObject& body)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(url) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    testsupport::runUntil([&] { return reply->isFinished(); }, 10000);
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+QJsonObject rpc(const QString& url, const QString& method, const QJsonArray& params)
+{
+    return post(url, { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } });
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        world_ = new testsupport::LocalWorld;
+        started_ = world_->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete world_;
+        world_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(started_) << world_->error().toStdString(); }
+
+    QString address(const QString& server, int index = 0) const
+    {
+        return world_->manifest().value("servers").toObject().value(server).toObject().value("addresses").toArray().at(index).toString();
+    }
+    QString demo(const char* chain) const
+    {
+        return world_->manifest().value("demoWallet").toObject().value("addresses").toObject().value(QLatin1String(chain)).toString();
+    }
+
+    static inline testsupport::LocalWorld* world_ = nullptr;
+    static inline bool started_ = false;
+};
+
+TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
+{
+    const QJsonObject config = world_->config();
+    const QJsonObject keys = knownKeys();
+    ASSERT_TRUE(keys.contains("im.host") && keys.contains("wallet.bridge.host")) << "the key scan finds the app's keys";
+    int checked = 0;
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        if (!namesAServer(it.key(), it.value()))
+            continue;
+        ++checked;
+        const QJsonValue value = config.value(it.key());
+        ASSERT_FALSE(value.isUndefined()) << it.key().toStdString() << " is not set by the world";
+        if (it.key().endsWith(QLatin1String("port"))) {
+            EXPECT_GT(value.toInt(), 0) << it.key().toStdString();
+            continue;
+        }
+        const QJsonArray values = value.isArray() ? value.toArray() : QJsonArray { value };
+        ASSERT_FALSE(values.isEmpty()) << it.key().toStdString();
+        for (const QJsonValue& v : values)
+            EXPECT_TRUE(isLoopback(v.toString())) << it.key().toStdString() << " = " << v.toString().toStdString();
+    }
+    EXPECT_GT(checked, 30);
+
+    // The chains' nodes, explorers and pictures come from the chain list the world writes.
+    const QString assets = config.value("wallet.assetDir").toString();
+    for (const char* folder : { "json", "debug_json" }) {
+        const QJsonArray chains
+            = QJsonDocument::fromJson(testsupport::readFile(assets + QStringLiteral("/%1/chain/chain.json").arg(QLatin1String(folder)))).array();
+        ASSERT_EQ(chains.size(), 6) << folder;
+        for (const QJsonValue& chain : chains) {
+            const QJsonObject row = chain.toObject();
+            for (auto it = row.begin(); it != row.end(); ++it) {
+                if (it.value().toString().contains(QLatin1String("://"))) {
+                    EXPECT_TRUE(isLoopback(it.value().toString())) << row.value("name").toString().toStdString() << " " << it.key().toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WorldTest, EveryServerAnswers)
+{
+    const QJsonObject servers = world_->manifest().value("servers").toObject();
+    const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "tron", "sui",
+                                 "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
+    const QStringList started = servers.keys();
+    EXPECT_EQ(QSet<QString>(started.begin(), started.end()), QSet<QString>(expected.begin(), expected.end()));
+    for (auto it = servers.begin(); it != servers.end(); ++it) {
+        for (const QJsonValue& a : it.value().toObject().value("addresses").toArray()) {
+            const QString address = a.toString();
+            if (address.startsWith(QLatin1String("0x")) || !address.contains(QLatin1Char(':')))
+                continue; // a contract or a bare port, not a server
+            QString why;
+            // The conference server's own line protocol has no cheap request.
+            EXPECT_TRUE(answers(address, &why, it.key() != QLatin1String("conference"))) << it.key().toStdString() << " at " << address.toStdString() << ": " << why.toStdString();
+        }
+    }
+    // The app's own addresses for the ones it finds through the configuration.
+    const QJsonObject config = world_->config();
+    QString why;
+    EXPECT_TRUE(answers(QStringLiteral("127.0.0.1:%1").arg(config.value("im.port").toInt()), &why)) << why.toStdString();
+    EXPECT_TRUE(answers(config.value("finance.webAppHost").toString() + QStringLiteral("/verify/KYC1"), &why)) << why.toStdString();
+    EXPECT_TRUE(why.contains(QLatin1String(" 200"))) << "the verification page: " << why.toStdString();
+}
+
+TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
+{
+    const struct {
+        const char* chain;
+        std::function<QString(const QString& node, const QString& address)> balance;
+    } cases[] = {
+        { "evm", [](const QString& node, const QString& a) { return rpc(node, "eth_getBalance", { a, "latest" }).value("result").toString(); } },
+        { "solana", [](const QString& node, const QString& a) {
+             return QString::number(rpc(node, "getBalance", { a }).value("result").toObject().value("value").toDouble()); } },
+        { "sui", [](const QString& node, const QString& a) {
+             return rpc(node, "suix_getBalance", { a }).value("result").toObject().value("totalBalance").toString(); } },
+        { "tron", [](const QString& node, const QString& a) {
+             return QString::number(post(node + "/wallet/getaccount", { { "address", a }, { "visible", true } }).value("balance").toDouble()); } },
+    };
+    for (const auto& c : cases) {
+        const QString owner = demo(c.chain);
+        ASSERT_FALSE(owner.isEmpty()) << c.chain;
+        const QString balance = c.balance(address(QLatin1String(c.chain)), owner);
+        EXPECT_FALSE(balance.isEmpty() || balance == QLatin1String("0") || balance == QLatin1String("0x0"))
+            << c.chain << " " << owner.toStdString() << ": " << balance.toStdString();
+    }
+}
+
+// The wallet keeps its chains' node addresses with the app: a world started
+// again on the same state serves the nodes where the last one did.
+TEST(WorldStateTest, NodesKeepTheirAddressesFromOneWorldToTheNext)
+{
+    const QStringList nodes { "evm", "solana", "tron", "sui", "bitcoin" };
+    const auto nodeAddresses = [&nodes](const testsupport::LocalWorld& world) {
+        QStringList out;
+        const QJsonObject servers = world.manifest().value("servers").toObject();
+        for (const QString& node : nodes)
+            out << servers.value(node).toObject().value("addresses").toArray().at(0).toString();
+        return out;
+    };
+    const QString state = testsupport::home() + QStringLiteral("/world-state");
+    QStringList first;
+    {
+        testsupport::LocalWorld world;
+        world.setStateDir(state);
+        ASSERT_TRUE(world.start()) << world.error().toStdString();
+        first = nodeAddresses(world);
+    }
+    testsupport::LocalWorld again;
+    again.setStateDir(state);
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    EXPECT_EQ(nodeAddresses(again), first);
+    EXPECT_FALSE(first.contains(QString()));
+    QString why;
+    EXPECT_TRUE(answers(first.at(0), &why)) << "the EVM node behind its kept address: " << why.toStdString();
+}
+
+TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
+{
+    QString error;
+    QList<world::Funding> fundings;
+    ASSERT_TRUE(world::parseFundings({ "0xAbC=1000", "TQ=0" }, fundings, &error));
+    ASSERT_EQ(fundings.size(), 2);
+    EXPECT_EQ(fundings.at(0).address, "0xAbC");
+    EXPECT_EQ(fundings.at(0).amount, "1000");
+    EXPECT_EQ(world::hexQuantity("10000000000000000000000"), "0x21e19e0c9bab2400000");
+    EXPECT_EQ(world::hexQuantity("0"), "0x0");
+    for (const char* bad : { "0xabc", "=5", "0xabc=", "0xabc=1.5", "0xabc=-1", "0xabc=1000000000000000000000000000000" }) {
+        error.clear();
+        EXPECT_FALSE(world::parseFundings({ QString::fromLatin1(bad) }, fundings, &error)) << bad;
+        EXPECT_TRUE(error.contains(QLatin1String("ADDRESS=AMOUNT"))) << bad;
+        EXPECT_TRUE(fundings.isEmpty()) << bad;
+    }
+}
+
+} // namespace
