@@ -64,54 +64,35 @@ TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotThei
     EXPECT_EQ(outcomes, (QList<int>{1, 1, 0, 1})) << "each outcome reaches the main thread, in order";
 }
 
-// A lone write of several statements is one transaction: it commits once, and
-// when it fails, none of its statements stay.
-TEST_F(QueuedWritesTest, ALoneWriteCommitsOnceAndFailsWhole)
+// A batch, and a lone write of several statements, is one transaction: it
+// commits once, and when any part fails, none of it stays and the caller
+// learns it.
+TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
 {
-    struct Case {
-        const char* name;
-        QStringList fps;
-        bool stored;
-        qint64 rows;
-    } cases[] = {
-        {"two inserts", {"a", "b"}, true, 2},
-        {"an insert, then a failure", {"c", "bad"}, false, 0},
+    const auto asBatch = [](QList<DatabaseQueue::Write> writes, DatabaseQueue::Done done) {
+        MyDataBase::writeBatch(std::move(writes), std::move(done));
     };
-    qint64 total = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QList<DatabaseQueue::Write> statements;
-        for (const QString& fp : c.fps)
-            statements << insert(fp);
-        int outcome = -1;
-        const int before = commits_;
+    const auto asOneWrite = [](QList<DatabaseQueue::Write> writes, DatabaseQueue::Done done) {
         MyDataBase::write(
-            [statements](SqliteConnection& db) {
-                for (const auto& s : statements)
-                    if (!s(db))
+            [writes](SqliteConnection& db) {
+                for (const auto& w : writes)
+                    if (!w(db))
                         return false;
                 return true;
             },
-            [&outcome](bool stored) { outcome = stored; });
-        MyDataBase::waitForWrites();
-        ASSERT_TRUE(testsupport::runUntil([&] { return outcome != -1; }));
-        EXPECT_EQ(outcome, int(c.stored)) << "the caller learns the outcome";
-        total += c.rows;
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), total);
-        EXPECT_EQ(commits_ - before, 1);
-    }
-}
-
-TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
-{
+            std::move(done));
+    };
     struct Case {
         const char* name;
+        std::function<void(QList<DatabaseQueue::Write>, DatabaseQueue::Done)> queue;
         QStringList fps;
         bool stored;
         qint64 rows;
     } cases[] = {
-        {"all good", {"a", "b", "c"}, true, 3},
-        {"one fails", {"d", "bad", "e"}, false, 0},
+        {"batch, all good", asBatch, {"a", "b", "c"}, true, 3},
+        {"batch, one fails", asBatch, {"d", "bad", "e"}, false, 0},
+        {"lone write, all good", asOneWrite, {"f", "g"}, true, 2},
+        {"lone write, an insert then a failure", asOneWrite, {"h", "bad"}, false, 0},
     };
     qint64 total = 0;
     for (const Case& c : cases) {
@@ -121,13 +102,13 @@ TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
             writes << insert(fp);
         int outcome = -1;
         const int before = commits_;
-        MyDataBase::writeBatch(writes, [&outcome](bool stored) { outcome = stored; });
+        c.queue(writes, [&outcome](bool stored) { outcome = stored; });
         MyDataBase::waitForWrites();
         ASSERT_TRUE(testsupport::runUntil([&] { return outcome != -1; }));
         EXPECT_EQ(outcome, int(c.stored));
         total += c.rows;
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), total);
-        EXPECT_LE(commits_ - before, 1);
+        EXPECT_EQ(commits_ - before, 1);
     }
 }
 
