@@ -1,14 +1,17 @@
-// The Messages tab's list at the machine's speed, each case against the bare
-// provider work in the same run (counter "ratio" = system / baseline). The
+// The Messages tab's list at the machine's speed, each case against the same
+// work done bare in the same run (counter "ratio" = system / baseline). The
 // system side is the tab's list model over the recent-chats store with the
 // list view at phone size, laid out and the rows in sight measured after each
 // change (the next frame then draws them).
 //   LoadRecentChats/1000  the stored recent chats read into a list, bound to
-//                         the model and laid out;
-//                         baseline: the provider's read of the same rows.   target <= 3
+//                         the model and laid out; baseline: a bare SELECT of
+//                         the same rows and columns from the same file, every
+//                         column stepped over.                          target <= 3
 //   OneNewMessage/1000    one message for a chat in the middle of the list
-//                         (its row moves to the top) with the list bound;
-//                         baseline: the same provider update with no list.  target <= 3
+//                         (its row moves to the top) with the list bound,
+//                         until its row is stored; baseline: a bare UPDATE
+//                         of that row in a bare copy of the table (same
+//                         columns and indexes, autocommit).             target <= 3
 //   PaintRowsInSight/1000 the rows in sight drawn into an image (a frame);
 //                         baseline: the provider's read.               reported
 #include "ImBenchStore.h"
@@ -18,11 +21,14 @@
 #include "contacts/AlarmsTableViewCell.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/store/MyDataBase.h"
+#include "os/Paths.h"
 
+#include <QDir>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
 #include <QResizeEvent>
+#include <sqlite3.h>
 
 namespace {
 AlarmRowState::Sources fixedSources()
@@ -79,6 +85,50 @@ QString uidOf(int i)
     return QString::number(500000 + i);
 }
 
+// The columns and order the provider reads the recent chats in.
+const char* const kBareSelect =
+    "SELECT alarmType, dataId, title, alarm_content, date, flag_num, extra_string1, is_always_top, is_at_me "
+    "FROM alarms_history WHERE _acount_uid = ? ORDER BY (CASE WHEN date IS NULL THEN "
+    "CAST(strftime('%s', _update_time, 'utc') AS INTEGER) ELSE date END) ASC";
+
+// A prepared statement on a bare connection; the owner bound as its first value.
+struct BareStatement {
+    BareStatement(const QString& file, const char* sql, int flags)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, owner.constData(), int(owner.size()), SQLITE_STATIC);
+    }
+    ~BareStatement()
+    {
+        sqlite3_finalize(statement);
+        sqlite3_close_v2(db);
+    }
+    // Steps over every row and column; the number of rows.
+    int readAll()
+    {
+        int rows = 0;
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        }
+        sqlite3_reset(statement);
+        return rows;
+    }
+    const QByteArray owner = imbench::kStoreUser.toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+};
+
+QString storeFile()
+{
+    return QDir(Paths::documents()).filePath(QString::fromLatin1(MyDataBase::DB_FILE_NAME));
+}
+
 void fillRecentChats(AlarmsProvider& provider, int rows)
 {
     for (int i = 0; i < rows; ++i)
@@ -98,10 +148,12 @@ static void LoadRecentChats(benchmark::State& state)
     }
     AlarmsProvider provider;
     BenchList list;
-    auto bare = std::make_unique<AlarmsProvider::List>();
+    BareStatement bare(storeFile(), kBareSelect, SQLITE_OPEN_READONLY);
+    if (bare.readAll() != rows)
+        state.SkipWithError("the bare read does not find every stored chat");
     auto shown = std::make_unique<AlarmsProvider::List>();
     imbench::compare(
-        state, [&] { provider.loadAlarmHistory(bare.get()); },
+        state, [&] { bare.readAll(); },
         [&] {
             provider.loadAlarmHistory(shown.get());
             list.model.setList(shown.get());
@@ -109,7 +161,6 @@ static void LoadRecentChats(benchmark::State& state)
         },
         [&] {
             list.model.setList(nullptr);
-            bare = std::make_unique<AlarmsProvider::List>();
             shown = std::make_unique<AlarmsProvider::List>();
         });
     list.model.setList(nullptr);
@@ -123,29 +174,60 @@ static void OneNewMessage(benchmark::State& state)
 {
     imbench::Store store;
     const int rows = int(state.range(0));
-    AlarmsProvider bare;
-    fillRecentChats(bare, rows);
     AlarmsProvider shown;
-    shown.loadAlarmHistory(&shown.getAlarmsData());
+    fillRecentChats(shown, rows);
     BenchList list;
     list.model.setList(&shown.getAlarmsData());
     list.layOut();
+    // A bare copy of the stored table, its indexes included, in a file of its own.
+    const QString bareFile = QDir(Paths::documents()).filePath(QStringLiteral("bare_alarms.db"));
+    QFile::remove(bareFile);
+    {
+        BareStatement copy(storeFile(), "SELECT 1", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        const QByteArray attach = QStringLiteral("ATTACH '%1' AS bare").arg(bareFile).toUtf8();
+        sqlite3_exec(copy.db, attach.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(copy.db,
+                     "CREATE TABLE bare.alarms_history AS SELECT * FROM main.alarms_history;"
+                     "CREATE INDEX bare.idx_alarms_query ON alarms_history(_acount_uid, _update_time2025);"
+                     "CREATE INDEX bare.idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId);",
+                     nullptr, nullptr, nullptr);
+    }
+    BareStatement bare(bareFile,
+                       "UPDATE alarms_history SET title = ?2, alarm_content = ?3, date = ?4, flag_num = ?5, "
+                       "extra_string1 = NULL, is_always_top = NULL, is_at_me = NULL, _update_time2025 = ?4, "
+                       "_update_time = datetime('now', 'localtime') "
+                       "WHERE _acount_uid = ?1 AND alarmType = ?6 AND dataId = ?7",
+                       SQLITE_OPEN_READWRITE);
     int n = 0;
-    const auto message = [&](AlarmsProvider& provider) {
-        // Each time another chat from the middle of the list.
-        const QString uid = uidOf((rows / 2 + n * 7) % rows);
-        provider.updateSingleChatMessageAlarm(uid, QStringLiteral("Friend"), imbench::messageText(n),
-            1, QDateTime::fromSecsSinceEpoch(1'800'000'000 + n), AlarmDto::FriendChat);
+    const auto uid = [&] { return uidOf((rows / 2 + n * 7) % rows); };
+    const auto bareUpdate = [&] {
+        const QByteArray id = uid().toUtf8();
+        const QByteArray text = imbench::messageText(n).toUtf8();
+        sqlite3_bind_text(bare.statement, 2, "Friend", -1, SQLITE_STATIC);
+        sqlite3_bind_text(bare.statement, 3, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(bare.statement, 4, 1'800'000'000 + n);
+        sqlite3_bind_text(bare.statement, 5, "1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(bare.statement, 6, "4", -1, SQLITE_STATIC);
+        sqlite3_bind_text(bare.statement, 7, id.constData(), int(id.size()), SQLITE_STATIC);
+        sqlite3_step(bare.statement);
+        sqlite3_reset(bare.statement);
+        return sqlite3_changes(bare.db);
     };
+    if (bareUpdate() != 1)
+        state.SkipWithError("the bare update does not find the chat's row");
     imbench::compare(
-        state, [&] { message(bare); },
+        state, bareUpdate,
         [&] {
-            message(shown);
+            // Each time another chat from the middle of the list, until stored.
+            shown.updateSingleChatMessageAlarm(uid(), QStringLiteral("Friend"), imbench::messageText(n), 1,
+                                               QDateTime::fromSecsSinceEpoch(1'800'000'000 + n),
+                                               AlarmDto::FriendChat);
             list.layOut();
+            MyDataBase::waitForWrites();
         },
         [&] {
             ++n;
-            MyDataBase::waitForWrites();
+            QCoreApplication::processEvents();
         });
     list.model.setList(nullptr);
 }

@@ -17,8 +17,8 @@
 //                            opened for the first time since start).    reported
 //   LayoutMixedRows/N        N rows of mixed text and emoji laid out and
 //                            shown at the bottom with empty size caches;
-//                            baseline: one bare font measure per row (what
-//                            measuring every row would cost).  time at 10,000 about 10x that at 1,000
+//                            baseline: one bare font measure of each row the
+//                            screen measures (the rows in sight).  time at 10,000 about 10x that at 1,000
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "chat/ChatRootViewController.h"
@@ -248,25 +248,36 @@ static void LayoutMixedRows(benchmark::State& state)
         list->add(m, false);
     auto provider = std::make_shared<MessagesProvider>();
     BenchChat chat(QStringLiteral("layout"));
+    const auto forget = [&] {
+        chat.unbindMessages();
+        chat.forgetSizes();
+        MessagesBubblesSizeCalculator::forgetShapedText();
+    };
+    // The rows the screen measures (those in sight at the bottom), found by
+    // one untimed run: the baseline measures the same rows bare.
+    const int before = chat.cellDelegate()->measureCount();
+    chat.bindMessages(list, provider);
+    chat.scrollToBottomAnimated(false);
+    const int measured = std::min(count, chat.cellDelegate()->measureCount() - before);
+    forget();
     QFont font;
     font.setPixelSize(15);
-    const QFontMetricsF metrics(font);
     imbench::compare(
         state,
         [&] {
-            for (const CVXMessage::Ptr& m : std::as_const(messages))
-                benchmark::DoNotOptimize(metrics.boundingRect(QRectF(0, 0, 240, 1e6), Qt::TextWrapAnywhere, m->text));
+            // A fresh metrics object each time: no shaped text is kept.
+            const QFontMetricsF metrics(font);
+            for (int i = count - measured; i < count; ++i)
+                benchmark::DoNotOptimize(
+                    metrics.boundingRect(QRectF(0, 0, 240, 1e6), Qt::TextWrapAnywhere, messages.at(i)->text));
         },
         [&] {
             chat.bindMessages(list, provider);
             chat.scrollToBottomAnimated(false);
         },
-        [&] {
-            chat.unbindMessages();
-            chat.forgetSizes();
-            MessagesBubblesSizeCalculator::forgetShapedText();
-        });
+        forget);
     state.counters["rows"] = count;
+    state.counters["measured_rows"] = measured;
     state.counters["system_us_per_row"] = state.counters["system_us"] / count;
 }
 BENCHMARK(LayoutMixedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -373,17 +373,31 @@ int FakeImServer::resendUnacknowledged(const QString& uid)
     Connection* c = connectionOf(uid);
     if (!c)
         return 0;
-    const QList<QJsonObject> pending = pendingToClient_.value(uid);
+    const QList<QJsonObject> pending = unacknowledged(uid);
     for (const QJsonObject& p : pending)
         sendTo(*c, p);
     return int(pending.size());
 }
 
+QList<QJsonObject> FakeImServer::unacknowledged(const QString& uid) const
+{
+    const auto it = pendingToClient_.constFind(uid);
+    if (it == pendingToClient_.cend())
+        return {};
+    return QList<QJsonObject>(it->inOrder.begin(), it->inOrder.end());
+}
+
 void FakeImServer::onClientAck(Connection& c, const QJsonObject& ack)
 {
     const QString fp = ack.value(QStringLiteral("dataContent")).toString();
-    QList<QJsonObject>& pending = pendingToClient_[c.uid];
-    pending.removeIf([&](const QJsonObject& p) { return p.value(QStringLiteral("fp")).toString() == fp; });
+    const auto user = pendingToClient_.find(c.uid);
+    if (user != pendingToClient_.end()) {
+        const auto known = user->byFp.find(fp);
+        if (known != user->byFp.end()) {
+            user->inOrder.erase(*known);
+            user->byFp.erase(known);
+        }
+    }
     if (!relayPeerAcks_)
         return;
     const QString to = ack.value(QStringLiteral("to")).toString();
@@ -400,11 +414,9 @@ void FakeImServer::sendTo(Connection& c, const QJsonObject& p)
         return;
     const QString fp = p.value(QStringLiteral("fp")).toString();
     if (p.value(QStringLiteral("QoS")).toBool() && !fp.isEmpty() && !c.uid.isEmpty()) {
-        QList<QJsonObject>& pending = pendingToClient_[c.uid];
-        const bool known = std::any_of(pending.begin(), pending.end(),
-            [&](const QJsonObject& q) { return q.value(QStringLiteral("fp")).toString() == fp; });
-        if (!known)
-            pending.append(p);
+        PendingPackets& pending = pendingToClient_[c.uid];
+        if (!pending.byFp.contains(fp))
+            pending.byFp.insert(fp, pending.inOrder.insert(pending.inOrder.end(), p));
     }
     c.socket->write(frame(QJsonDocument(p).toJson(QJsonDocument::Indented)));
     c.socket->flush();

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,7 +104,7 @@ public:
     // Sends again, unchanged, the QoS packets the user has not acknowledged yet;
     // returns how many.
     int resendUnacknowledged(const QString& uid);
-    QList<QJsonObject> unacknowledged(const QString& uid) const { return pendingToClient_.value(uid); }
+    QList<QJsonObject> unacknowledged(const QString& uid) const;
     bool sendError(const QString& uid, int errorCode, const QString& errorMsg);
     bool kickout(const QString& uid, int code, const QString& reason);
     // Raw bytes, for frames the client must refuse.
@@ -170,7 +171,14 @@ private:
     QHash<QString, QList<QJsonObject>> offline_;
     QHash<QString, QStringList> groupMembers_;
     QHash<QString, QString> nicknames_;
-    QHash<QString, QList<QJsonObject>> pendingToClient_;
+    // QoS packets sent to one user and not yet acknowledged, in the order
+    // sent; added and found by fingerprint in constant time, so that a burst
+    // costs the server the same per packet however many are in flight.
+    struct PendingPackets {
+        std::list<QJsonObject> inOrder;
+        QHash<QString, std::list<QJsonObject>::iterator> byFp;
+    };
+    QHash<QString, PendingPackets> pendingToClient_;
     QList<Received> received_;
     int badFrames_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

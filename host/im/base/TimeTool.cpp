@@ -4,14 +4,74 @@
 #include "im/base/BasicTool.h"
 #include "os/Clock.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <cmath>
 
 namespace {
 QMutex zoneMutex;
 std::optional<QTimeZone> zoneOverride;
+// The system's zone, kept while a watch on it is live: asking the system
+// stats its zone file each time, and every label and row converts times.
+std::optional<QTimeZone> systemZone;
+quint64 systemZoneGeneration = 0;
+bool zoneWatchLive = false;
+bool zoneWatchRequested = false;
+
+// Where the system keeps its zone; the time settings replace the link in the
+// folder, so the folder is watched too.
+const QStringList kZonePaths{QStringLiteral("/etc"), QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone")};
+
+void watchZonePaths(QFileSystemWatcher* watcher)
+{
+    QStringList missing;
+    const QStringList watched = watcher->files() + watcher->directories();
+    for (const QString& path : kZonePaths) {
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            missing.append(path);
+    }
+    if (!missing.isEmpty())
+        watcher->addPaths(missing);
+}
+
+// Runs on the application's thread. The kept zone is dropped when the zone
+// files change and when the app comes back to the foreground, so a label is
+// never drawn in a zone the device has left.
+void startZoneWatch()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto* watcher = new QFileSystemWatcher(app);
+    watchZonePaths(watcher);
+    const auto changed = [watcher] {
+        watchZonePaths(watcher);
+        TimeTool::systemTimeZoneChanged();
+    };
+    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher, changed);
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, changed);
+    if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
+        QObject::connect(gui, &QGuiApplication::applicationStateChanged, watcher, [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                TimeTool::systemTimeZoneChanged();
+        });
+    }
+    QObject::connect(watcher, &QObject::destroyed, watcher, [] {
+        QMutexLocker lock(&zoneMutex);
+        zoneWatchLive = false;
+        zoneWatchRequested = false;
+        systemZone.reset();
+        ++systemZoneGeneration;
+    });
+    QMutexLocker lock(&zoneMutex);
+    zoneWatchLive = true;
+}
 
 QDateTime local(const QDateTime& date)
 {
@@ -54,8 +114,40 @@ std::optional<qint64> wholeUnits(const QVariant& value, qint64 divisor)
 
 QTimeZone TimeTool::deviceTimeZone()
 {
+    quint64 generation = 0;
+    bool startWatch = false;
+    {
+        QMutexLocker lock(&zoneMutex);
+        if (zoneOverride)
+            return *zoneOverride;
+        if (systemZone)
+            return *systemZone;
+        generation = systemZoneGeneration;
+        if (!zoneWatchLive && !zoneWatchRequested && QCoreApplication::instance()) {
+            zoneWatchRequested = true;
+            startWatch = true;
+        }
+    }
+    if (startWatch) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (QThread::currentThread() == app->thread())
+            startZoneWatch();
+        else
+            QMetaObject::invokeMethod(app, startZoneWatch, Qt::QueuedConnection);
+    }
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     QMutexLocker lock(&zoneMutex);
-    return zoneOverride ? *zoneOverride : QTimeZone::systemTimeZone();
+    // Kept only while watched, and only when no change came in meanwhile.
+    if (zoneWatchLive && generation == systemZoneGeneration)
+        systemZone = zone;
+    return zone;
+}
+
+void TimeTool::systemTimeZoneChanged()
+{
+    QMutexLocker lock(&zoneMutex);
+    systemZone.reset();
+    ++systemZoneGeneration;
 }
 
 void TimeTool::setDeviceTimeZoneForTesting(std::optional<QTimeZone> zone)

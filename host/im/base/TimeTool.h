@@ -3,7 +3,7 @@
 // (QDateTime), whole seconds since 1970 (the message and recent-chat tables) and
 // milliseconds since 1970 (the IM server's REST replies and offline messages).
 // "Now" is Clock::current(); labels use the device's time zone and locale.
-// Stateless; safe from any thread.
+// Safe from any thread; keeps only the system time zone (see deviceTimeZone).
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
@@ -45,7 +45,11 @@ public:
     static QString getVoiceDurationHuman(int seconds);
     static QString getMMSSFromSS(int seconds);
 
-    // The device's time zone: the system's unless a test set one.
+    // The device's time zone: the system's unless a test set one. The system's
+    // is kept once asked, while the application runs a watch that drops it when
+    // the zone files change or the app returns to the foreground.
     static QTimeZone deviceTimeZone();
+    // Drops the kept zone; the next call asks the system again.
+    static void systemTimeZoneChanged();
     static void setDeviceTimeZoneForTesting(std::optional<QTimeZone> zone);
 };

@@ -12,10 +12,55 @@
 #include "im/providers/MessagesProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "im/store/MsgBody4Group.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 
 #include <QPointer>
 #include <QWidget>
+
+void QueryOfflineChatMsgAsync::storeRows(std::shared_ptr<const QList<QVariantMap>> rows, qsizetype from,
+                                         quint64 session)
+{
+    if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
+        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息存储中途已注销，其余%1条丢弃.").arg(rows->size() - from));
+        return;
+    }
+    const qsizetype to = std::min(rows->size(), from + kRowsPerTurn);
+    {
+        // A turn's rows are stored in one transaction.
+        MessagesProvider::StoreBatch batch;
+        for (qsizetype i = from; i < to; ++i)
+            storeRow(rows->at(i));
+    }
+    if (to < rows->size())
+        DispatchQueue::main().async([rows, to, session] { storeRows(rows, to, session); });
+}
+
+void QueryOfflineChatMsgAsync::storeRow(const QVariantMap& row)
+{
+    const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
+    const QString fp = m.msg_content2;
+    if (!fp.isEmpty() && QoS4ReciveDaemon::sharedInstance().hasRecieved(fp)) {
+        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！").arg(fp));
+        return;
+    }
+    const QDateTime date = m.getHistoryTime2Date();
+    if (m.isGroupMessage()) {
+        const MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
+            m.msg_type, m.user_uid, m.nickName, m.group_id, m.msg_content, m.parent_fp, m.be_at);
+        GChatDataHelper::addChatMessageDataIncoming(fp, m.group_id, m.group_name, body, date, false, false, &m);
+        return;
+    }
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    if (roster && roster->isUserInRoster(m.user_uid)) {
+        ChatDataHelper::addChatMessageData_incoming(
+            fp, m.msg_content, date, false, false, m.msg_type, roster->getFriendInfoByUid(m.user_uid), &m);
+    } else {
+        const MsgBody4Guest body = TMessageSender::constructTempChatMsgDTO(
+            m.msg_type, m.user_uid, m.nickName, m.friend_user_uid, m.msg_content);
+        TChatDataHelper::addChatMessageData_incoming(fp, body, date, false, false, &m);
+    }
+}
 
 void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParentView)
 {
@@ -39,35 +84,7 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
                     IMClientUi::current().showToastWarn(QStringLiteral("网络故障，离线消息拉取失败！"));
                 return;
             }
-            // The whole pull is stored in one transaction.
-            MessagesProvider::StoreBatch batch;
-            for (const QVariantMap& row : rows) {
-                const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
-                const QString fp = m.msg_content2;
-                if (!fp.isEmpty() && QoS4ReciveDaemon::sharedInstance().hasRecieved(fp)) {
-                    Log::info(QStringLiteral(
-                        "【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！")
-                                  .arg(fp));
-                    continue;
-                }
-                const QDateTime date = m.getHistoryTime2Date();
-                if (m.isGroupMessage()) {
-                    const MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
-                        m.msg_type, m.user_uid, m.nickName, m.group_id, m.msg_content, m.parent_fp, m.be_at);
-                    GChatDataHelper::addChatMessageDataIncoming(
-                        fp, m.group_id, m.group_name, body, date, false, false, &m);
-                    continue;
-                }
-                const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
-                if (roster && roster->isUserInRoster(m.user_uid)) {
-                    ChatDataHelper::addChatMessageData_incoming(
-                        fp, m.msg_content, date, false, false, m.msg_type, roster->getFriendInfoByUid(m.user_uid), &m);
-                } else {
-                    const MsgBody4Guest body = TMessageSender::constructTempChatMsgDTO(
-                        m.msg_type, m.user_uid, m.nickName, m.friend_user_uid, m.msg_content);
-                    TChatDataHelper::addChatMessageData_incoming(fp, body, date, false, false, &m);
-                }
-            }
+            storeRows(std::make_shared<const QList<QVariantMap>>(std::move(rows)), 0, session);
         },
         hudParentView);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // Pulls the chat messages that arrived while the user was offline and stores
 // them through the data helpers (no sound, no notification). Main thread.
+// A long pull is stored kRowsPerTurn rows per turn of the main queue, each
+// turn's rows in one transaction, so the main thread never stalls on it.
+#include <QList>
 #include <QString>
+#include <QVariantMap>
+#include <memory>
 
 class QWidget;
 
@@ -10,4 +15,12 @@ public:
     // friendUid: only that sender's messages (empty: all). hudParentView: the
     // failure toast is shown only when a view is given.
     static void doIt(const QString& friendUid, QWidget* hudParentView);
+
+    static constexpr qsizetype kRowsPerTurn = 100;
+
+private:
+    // Stores rows [from, from + kRowsPerTurn) and queues the rest, while the
+    // session that asked is still the current one.
+    static void storeRows(std::shared_ptr<const QList<QVariantMap>> rows, qsizetype from, quint64 session);
+    static void storeRow(const QVariantMap& row);
 };

@@ -165,7 +165,12 @@ void LocalSocketProvider::readFrames(QSslSocket* socket)
         return;
     reading_ = true;
     const int headerLength = TCPFrameCodec::getTCP_FRAME_FIXED_HEADER_LENGTH();
+    int handled = 0;
     while (socket == localSocket_ && isLocalSocketReady()) {
+        if (handled == kFramesPerTurn) {
+            readMoreLater();
+            break;
+        }
         if (bodyLength_ == 0) {
             if (socket->bytesAvailable() < headerLength)
                 break;
@@ -186,9 +191,27 @@ void LocalSocketProvider::readFrames(QSslSocket* socket)
             break;
         const QByteArray body = socket->read(bodyLength_);
         bodyLength_ = 0;
+        ++handled;
         LocalDataReciever::sharedInstance().handleProtocal(body);
     }
     reading_ = false;
+}
+
+void LocalSocketProvider::readMoreLater()
+{
+    // The socket signals nothing more for what it already holds; one queued
+    // call at a time picks the rest up, from whichever socket is current then.
+    if (moreQueued_)
+        return;
+    moreQueued_ = true;
+    QPointer<LocalSocketProvider> self(this);
+    DispatchQueue::main().async([self] {
+        if (!self)
+            return;
+        self->moreQueued_ = false;
+        if (QSslSocket* socket = self->localSocket_)
+            self->readFrames(socket);
+    });
 }
 
 void LocalSocketProvider::socketDidDisconnect(const QString& error)

@@ -14,6 +14,8 @@ class QSslSocket;
 class LocalSocketProvider : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kFramesPerTurn = 64;
+
     using ConnectionObserver = std::function<void(bool)>;
 
     static LocalSocketProvider& sharedInstance();
@@ -39,7 +41,11 @@ private:
     void dropSocket();
     void didConnect(QSslSocket* socket);
     void whenDidConnect(QSslSocket* socket);
+    // Handles at most kFramesPerTurn buffered frames, then yields to the event
+    // loop and goes on from the main queue, so that a burst never holds the
+    // main thread for long. Frames keep their order; each is handled once.
     void readFrames(QSslSocket* socket);
+    void readMoreLater();
     void socketDidDisconnect(const QString& error);
 
     QPointer<QSslSocket> localSocket_;
@@ -48,5 +54,6 @@ private:
     // Frame reading: a header is awaited while bodyLength_ is 0.
     bool tlsPending_ = false;
     bool reading_ = false;
+    bool moreQueued_ = false;
     qint32 bodyLength_ = 0;
 };

@@ -654,18 +654,13 @@ void AlarmsProvider::saveAlarmToSqlite(const Row& row, const QString& debugTag)
     // row as it is now is what gets stored (a read still sees it).
     auto database = MyDataBase::sharedInstance();
     auto copy = std::make_shared<const AlarmDto>(*row);
-    MyDataBase::write([database, copy, owner, debugTag](SqliteConnection& db) {
+    MyDataBase::write([database, copy, debugTag](SqliteConnection& db) {
         AlarmsHistoryTable& table = database->alarmsHistoryTable();
         if (isOneToOne(copy->alarmType())) {
             const int other = copy->alarmType() == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
             table.deleteHistory(db, other, copy->dataId());
         }
-        const int exists = table.existsAlarmHistoryCount(db, owner, QString::number(copy->alarmType()), copy->dataId());
-        if (exists < 0) {
-            Log::error(QStringLiteral("[AlarmsProvider] %1: 查询alarm是否存在失败").arg(debugTag));
-            return false;
-        }
-        const bool ok = exists == 1 ? table.updateHistory(db, copy.get()) : table.insertHistory(db, copy.get());
+        const bool ok = table.saveHistory(db, copy.get());
         if (!ok)
             MyDataBase::printErrorForDebug(&db, debugTag);
         return ok;

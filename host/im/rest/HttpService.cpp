@@ -167,7 +167,7 @@ void HttpService::handleReply(const QByteArray& body, const Complete& complete, 
     }
     const QString& value = reply->returnValue();
     if (reply->success()) {
-        Log::info(QStringLiteral("[ORU.HTTP] 【服务端处理成功完成】请求返回了, retValue=%1").arg(RestLogRedactor::redactedText(value)));
+        Log::info(QStringLiteral("[ORU.HTTP] 【服务端处理成功完成】请求返回了, retValue=%1").arg(RestLogRedactor::summarisedText(value)));
         complete(true, value, RestOutcome::Ok);
         return;
     }
@@ -178,7 +178,7 @@ void HttpService::handleReply(const QByteArray& body, const Complete& complete, 
         complete(false, value, RestOutcome::TokenExpired);
         return;
     }
-    Log::warn(QStringLiteral("[ORU.HTTP] 【服务端处理完成但出错了】请求返回了, retValue=%1").arg(RestLogRedactor::redactedText(value)));
+    Log::warn(QStringLiteral("[ORU.HTTP] 【服务端处理完成但出错了】请求返回了, retValue=%1").arg(RestLogRedactor::summarisedText(value)));
     complete(false, value, RestOutcome::Refused);
 }
 

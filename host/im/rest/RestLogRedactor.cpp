@@ -85,3 +85,10 @@ QString RestLogRedactor::redactedText(const QString& text)
         return text;
     return compact(redact(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array())));
 }
+
+QString RestLogRedactor::summarisedText(const QString& text)
+{
+    if (text.size() <= kLoggedTextLimit)
+        return redactedText(text);
+    return QStringLiteral("(%1 characters, not logged)").arg(text.size());
+}

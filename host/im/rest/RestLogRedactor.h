@@ -17,4 +17,8 @@ public:
     static QString redactedJson(const QVariantMap& map);
     // A text that may be JSON; an e-mail address by its length; other texts as they are.
     static QString redactedText(const QString& text);
+    // As redactedText for a text of up to kLoggedTextLimit characters; a longer
+    // one (a page of messages, a whole list) is told by its length only.
+    static QString summarisedText(const QString& text);
+    static constexpr qsizetype kLoggedTextLimit = 4096;
 };

@@ -95,7 +95,9 @@ QList<std::shared_ptr<AlarmDto>> AlarmsHistoryTable::findHistory(SqliteConnectio
         a->setDataId(rs->stringForColumn(1));
         a->setTitle(rs->stringForColumn(2));
         a->setAlarmContent(rs->stringForColumn(3));
-        a->setDate(QDateTime::fromSecsSinceEpoch(rs->longForColumn(4)));
+        // In the device zone as kept by TimeTool: the local-time spec would
+        // ask the system for its zone file on every row.
+        a->setDate(TimeTool::convertIOSTimestampToiOSDate(rs->longForColumn(4)));
         a->setFlagNum(rs->stringForColumn(5));
         a->setExtraString1(rs->stringForColumn(6));
         a->setAlwaysTop(rs->stringForColumn(7) == QLatin1String("1"));
@@ -202,6 +204,13 @@ bool AlarmsHistoryTable::updateHistory(SqliteConnection& db, const QString& owne
     if (!ok)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsHistoryTable.updateHistory"));
     return ok;
+}
+
+bool AlarmsHistoryTable::saveHistory(SqliteConnection& db, const AlarmDto* amd) const
+{
+    if (!updateHistory(db, amd))
+        return false;
+    return db.changes() > 0 || insertHistory(db, amd);
 }
 
 bool AlarmsHistoryTable::clearAllUnread(SqliteConnection& db) const

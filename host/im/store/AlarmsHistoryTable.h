@@ -1,7 +1,7 @@
 #pragma once
 // Statements on "alarms_history", the rows of the recent-chats list. One row
-// per (owner, kind, data id) is kept by the caller, which asks
-// existsAlarmHistoryCount before choosing insert or update. The operations
+// per (owner, kind, data id) is kept: saveHistory updates that row and inserts
+// it only when there is none. The operations
 // without an explicit owner act for the logged-in IM user and do nothing while
 // that id is not a plain number. Stateless; call only inside a block on the
 // database queue.
@@ -35,6 +35,9 @@ public:
                        const QString& dataId, const QString& title, const QString& msgContent, qint64 date,
                        const QString& flagNum, bool at, const QString& extraString1) const;
     bool updateHistory(SqliteConnection& db, const AlarmDto* amd) const;
+    // The row's update, or its insert when the update found no row: one
+    // statement for a chat that has its row already.
+    bool saveHistory(SqliteConnection& db, const AlarmDto* amd) const;
     bool updateHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& newtitle,
                        const QString& newmsgContent, qint64 newdate, const QString& newflagNum,
                        const QString& newextraString1, bool isAlwaysTop, bool at, const QString& alarmType,

@@ -94,14 +94,33 @@ void DatabaseQueue::write(Write write, Done done)
     });
 }
 
-void DatabaseQueue::drainWrites()
+QList<DatabaseQueue::Pending> DatabaseQueue::takePending()
 {
     QList<Pending> writes;
-    {
-        QMutexLocker lock(&pendingMutex_);
-        writes.swap(pending_);
-        drainQueued_ = false;
-    }
+    QMutexLocker lock(&pendingMutex_);
+    writes.swap(pending_);
+    drainQueued_ = false;
+    return writes;
+}
+
+bool DatabaseQueue::runWrite(const Write& write, bool inTransaction)
+{
+    if (!inTransaction)
+        return write(*connection_);
+    // A savepoint around each write keeps the outcomes apart: a failing
+    // write takes back its own statements and nothing else.
+    if (!connection_->executeUpdate(QStringLiteral("SAVEPOINT queued_write")))
+        return false;
+    const bool stored = write(*connection_);
+    if (!stored)
+        connection_->executeUpdate(QStringLiteral("ROLLBACK TO SAVEPOINT queued_write"));
+    connection_->executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_write"));
+    return stored;
+}
+
+void DatabaseQueue::drainWrites()
+{
+    QList<Pending> writes = takePending();
     if (writes.isEmpty())
         return;
     if (!connection_) {
@@ -109,28 +128,21 @@ void DatabaseQueue::drainWrites()
             report(p.done, false);
         return;
     }
-    if (writes.size() == 1) {
-        const bool stored = writes.first().write(*connection_);
-        if (!stored && writeFailed_)
-            writeFailed_(*connection_);
-        report(writes.first().done, stored);
-        return;
-    }
-    // Many small writes cost one commit together; a savepoint around each
-    // keeps their outcomes apart.
-    QList<bool> stored(writes.size(), false);
+    // Every write runs in a transaction, a lone one too, so that its
+    // statements commit once. Writes queued while the transaction runs (the
+    // rest of a caller's turn: a message, its recent-chat rows) join it, up to
+    // a bound that keeps a commit short.
     const bool began = connection_->beginTransaction();
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        if (!began) {
-            stored[i] = writes.at(i).write(*connection_);
-            continue;
-        }
-        if (!connection_->executeUpdate(QStringLiteral("SAVEPOINT queued_write")))
-            continue;
-        stored[i] = writes.at(i).write(*connection_);
-        if (!stored[i])
-            connection_->executeUpdate(QStringLiteral("ROLLBACK TO SAVEPOINT queued_write"));
-        connection_->executeUpdate(QStringLiteral("RELEASE SAVEPOINT queued_write"));
+    QList<bool> stored;
+    for (;;) {
+        for (qsizetype i = stored.size(); i < writes.size(); ++i)
+            stored.append(runWrite(writes.at(i).write, began));
+        if (!began || writes.size() >= kMaxWritesPerCommit)
+            break;
+        QList<Pending> more = takePending();
+        if (more.isEmpty())
+            break;
+        writes.append(std::move(more));
     }
     if (began && !connection_->commit()) {
         connection_->rollback();

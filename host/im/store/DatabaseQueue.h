@@ -47,8 +47,9 @@ public:
     using Done = std::function<void(bool stored)>;
 
     // Queues one write and returns at once. Writes queued while the queue is
-    // busy are run together in one transaction, each under its own savepoint,
-    // so a failing write spoils only itself.
+    // busy, or while the transaction of the writes before them runs, are run
+    // together in one transaction (a lone write in one of its own), each under
+    // its own savepoint, so a failing write spoils only itself.
     void write(Write write, Done done = {});
     // Queues writes that are stored together or not at all: one transaction,
     // rolled back whole when any of them fails.
@@ -65,7 +66,10 @@ private:
         Write write;
         Done done;
     };
+    static constexpr qsizetype kMaxWritesPerCommit = 1000;
     void drainWrites();
+    QList<Pending> takePending();
+    bool runWrite(const Write& write, bool inTransaction);
     void run(const std::function<void()>& work);
     static void report(const Done& done, bool stored);
 

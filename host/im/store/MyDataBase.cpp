@@ -43,6 +43,10 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS idx_groupchat_msg_page ON groupchat_msg(_acount_uid, _gid, _id)",
 };
 
+// A chat's recent-chat row, found by every message (version 12).
+const char* const kAlarmsRowIndex =
+    "CREATE INDEX IF NOT EXISTS idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId)";
+
 // The columns later versions added to both message tables: the send state
 // (version 10) and the resent mark (version 11).
 const char* const kSendStatusColumn = "send_status";
@@ -241,13 +245,15 @@ void MyDataBase::createAllTables()
         createTable(QString::fromLatin1(sql));
     createTable(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
                     .arg(AlarmsHistoryTable::getTableName()));
+    createTable(QString::fromLatin1(kAlarmsRowIndex));
     UserDefaultsToolKits::saveDbVersion(TARGET_DB_VERSION);
 }
 
 void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
 {
     // Tables and indexes are created when missing; version 10 added the send
-    // state to the message tables, version 11 the resent mark. The stored version lives in the defaults,
+    // state to the message tables, version 11 the resent mark, version 12 the
+    // index that finds a chat's recent-chat row. The stored version lives in the defaults,
     // not in the file, so the step checks the table itself and is run again by
     // createAllTables on every opening.
     Log::info(QStringLiteral("[sqlite-MyDataBase] 开始数据库增量迁移: %1 -> %2").arg(fromVersion).arg(toVersion));
@@ -258,6 +264,13 @@ void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
     if (fromVersion < 11 && toVersion >= 11) {
         addColumn(ChatHistoryTable::getTableName(), kResentColumn);
         addColumn(GroupChatHistoryTable::getTableName(), kResentColumn);
+    }
+    if (fromVersion < 12 && toVersion >= 12) {
+        MyDataBase::inDatabase([](SqliteConnection& db) {
+            if (tableExists(db, AlarmsHistoryTable::getTableName())
+                && !db.executeUpdate(QString::fromLatin1(kAlarmsRowIndex)))
+                MyDataBase::printErrorForDebug(&db, QStringLiteral("MyDataBase-升级"));
+        });
     }
     UserDefaultsToolKits::saveDbVersion(toVersion);
     Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库增量迁移完成"));

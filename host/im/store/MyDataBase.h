@@ -33,7 +33,7 @@ class SqliteConnection;
 
 class MyDataBase {
 public:
-    static constexpr int TARGET_DB_VERSION = 11;
+    static constexpr int TARGET_DB_VERSION = 12;
     static constexpr const char* DB_FILE_NAME = "sparrowtalk_pro.db";
 
     ~MyDataBase();

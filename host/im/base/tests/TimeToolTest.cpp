@@ -1,7 +1,9 @@
 #include "harness/TestSupport.h"
 #include "im/base/TimeTool.h"
 
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,4 +124,36 @@ TEST(TimeTool, UnitConversionsTruncate)
     EXPECT_EQ(TimeTool::getTimeString(QDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("2023-11-15 06:13:20"));
     EXPECT_EQ(TimeTool::convertJavaTimestampToiOSTimeStr(QStringLiteral("1700000000999"), QStringLiteral("HH:mm:ss")),
               QStringLiteral("06:13:20"));
+}
+
+// The system's zone is kept once asked, and asked again after a change notice
+// or when the app comes back to the foreground.
+TEST(TimeTool, SystemZoneFollowsChanges)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (savedTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", savedTz);
+        TimeTool::systemTimeZoneChanged();
+    });
+    const auto systemZoneBecomes = [](const char* tz) {
+        qputenv("TZ", tz);
+        return QTimeZone::systemTimeZone().id() == QByteArray(tz);
+    };
+    ASSERT_TRUE(systemZoneBecomes("Asia/Tokyo"));
+    TimeTool::systemTimeZoneChanged();
+    EXPECT_EQ(TimeTool::deviceTimeZone().id(), "Asia/Tokyo");
+
+    ASSERT_TRUE(systemZoneBecomes("Europe/Berlin"));
+    EXPECT_EQ(TimeTool::deviceTimeZone().id(), "Asia/Tokyo") << "kept, not asked per call";
+    TimeTool::systemTimeZoneChanged();
+    EXPECT_EQ(TimeTool::deviceTimeZone().id(), "Europe/Berlin");
+
+    ASSERT_TRUE(systemZoneBecomes("America/Chicago"));
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(TimeTool::deviceTimeZone().id(), "Europe/Berlin");
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(TimeTool::deviceTimeZone().id(), "America/Chicago");
 }

@@ -579,6 +579,30 @@ TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
     EXPECT_TRUE(roster()->getFriendInfoByUid(kFriend)->isOnline());
 }
 
+// A long pull is stored over several turns, every row once and in order, and
+// its reply is logged by its length only.
+TEST_F(MessagingFixture, ALongOfflinePullIsStoredInTurnsAndLoggedAsASummary)
+{
+    const int total = int(QueryOfflineChatMsgAsync::kRowsPerTurn) * 2 + 50;
+    for (int i = 0; i < total; ++i)
+        rest->addOfflineMessage(kMe,
+            QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "friend_user_uid", kMe },
+                { "msg_type", 0 }, { "msg_content", QStringLiteral("offline number %1").arg(i) },
+                { "history_time2", QString::number(1699999000000LL + i * 1000LL) },
+                { "msg_content2", FakeImServer::newFingerPrint() } });
+    testsupport::LogCapture log;
+    QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return storedCount(kFriend) == total; }));
+    settle();
+    EXPECT_EQ(storedCount(kFriend), total);
+    const auto list = messages()->getMessages(kFriend);
+    ASSERT_EQ(list->count(), total);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(list->get(i)->text, QStringLiteral("offline number %1").arg(i)) << i;
+    EXPECT_FALSE(log.contains("offline number"));
+    EXPECT_TRUE(log.lines().filter("请求返回了, retValue=(").filter("characters, not logged)").size() == 1);
+}
+
 TEST_F(MessagingFixture, AnOfflinePullAnsweredAfterALogoutIsDropped)
 {
     rest->addOfflineMessage(kMe,

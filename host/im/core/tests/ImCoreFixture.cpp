@@ -35,6 +35,8 @@ void RecordingListener::onRecieveMessage(const QString& fp, const QString& from,
     }
     calls << QStringLiteral("message:%1").arg(fp);
     messages.append({ fp, from, content, typeu });
+    if (afterMessage)
+        afterMessage();
 }
 
 void RecordingListener::onErrorResponse(int code, const QString& msg)

@@ -9,6 +9,7 @@
 #include "imserver/FakeImServer.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +29,8 @@ struct RecordingListener : ChatBaseEvent, ChatMessageEvent, MessageQoSEvent {
     QList<QPair<int, QString>> errors;
     QList<QList<Protocal>> lost;
     QStringList acked;
+    // Called after each recorded message, inside its handling.
+    std::function<void()> afterMessage;
 
     void onLoginResponse(int code) override;
     void onLinkClose(int code) override;

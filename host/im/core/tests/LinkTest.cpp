@@ -155,6 +155,41 @@ TEST_F(LinkTest, BodiesUpToTheMaximumArriveAndBadHeadersEndTheLink)
     }
 }
 
+// A burst that arrives at once is handled a bounded batch per turn of the
+// event loop: other work runs in between, and every frame arrives once, in order.
+TEST_F(LinkTest, ABurstIsHandledInBoundedBatchesInOrder)
+{
+    ASSERT_EQ(login(), 0);
+    const int total = LocalSocketProvider::kFramesPerTurn * 20;
+    QByteArray burst;
+    for (int i = 0; i < total; ++i) {
+        const QJsonObject packet = FakeImServer::packet(2, QString::number(i), QStringLiteral("7"), uid, false,
+                                                        std::nullopt, 3);
+        burst += FakeImServer::frame(QJsonDocument(packet).toJson(QJsonDocument::Compact));
+    }
+    // Work queued while a frame is handled waits for at most the rest of the
+    // batch (and a batch of a read that came in between), never for the burst.
+    bool queued = false;
+    qsizetype longestWait = 0;
+    events->afterMessage = [&] {
+        if (std::exchange(queued, true))
+            return;
+        const qsizetype at = events->messages.size();
+        DispatchQueue::main().async([&, at] {
+            queued = false;
+            longestWait = std::max(longestWait, events->messages.size() - at);
+        });
+    };
+    server->sendRaw(uid, burst);
+    ASSERT_TRUE(runUntil([&] { return events->messages.size() >= total; }));
+    settle();
+    events->afterMessage = nullptr;
+    EXPECT_LE(longestWait, 2 * LocalSocketProvider::kFramesPerTurn);
+    ASSERT_EQ(events->messages.size(), total);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(events->messages[i].content, QString::number(i)) << i;
+}
+
 TEST_F(LinkTest, UnreadablePacketsAreDroppedAndTheLinkStays)
 {
     ASSERT_EQ(login(), 0);

@@ -33,17 +33,17 @@ TEST_F(MyDataBaseTest, FreshDatabaseCreatesTablesIndexesAndVersion)
     EXPECT_EQ(schemaNames("table"),
               QStringList({"alarms_history", "chat_msg", "friends_list", "groupchat_msg"}));
     EXPECT_EQ(schemaNames("index"),
-              QStringList({"idx_alarms_query", "idx_chat_msg_date", "idx_chat_msg_fp", "idx_chat_msg_page",
+              QStringList({"idx_alarms_query", "idx_alarms_row", "idx_chat_msg_date", "idx_chat_msg_fp", "idx_chat_msg_page",
                            "idx_chat_msg_query", "idx_groupchat_msg_date", "idx_groupchat_msg_fp",
                            "idx_groupchat_msg_page", "idx_groupchat_msg_query"}));
-    EXPECT_EQ(UserDefaults::standard().stringForKey("__current_db_version__"), "11");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("__current_db_version__"), "12");
 }
 
 TEST_F(MyDataBaseTest, AnyOtherStoredVersionIsRecordedAsTheCurrentOneWithoutLosingRows)
 {
     inDb([&](SqliteConnection& c) { ASSERT_TRUE(db_->chatHistoryTable().insertHistory(c, "100", "200", text("200", "kept", "fp").get())); });
     // nullptr stands for a device that never stored a version (read as -1).
-    for (const char* stored : {"8", "12", "9", "10", "11", static_cast<const char*>(nullptr)}) {
+    for (const char* stored : {"8", "13", "9", "10", "11", "12", static_cast<const char*>(nullptr)}) {
         if (stored)
             UserDefaults::standard().setString("__current_db_version__", stored);
         else
@@ -51,11 +51,11 @@ TEST_F(MyDataBaseTest, AnyOtherStoredVersionIsRecordedAsTheCurrentOneWithoutLosi
         testsupport::LogCapture log;
         MyDataBase::clean();
         MyDataBase::sharedInstance();
-        EXPECT_EQ(log.contains("开始数据库增量迁移"), QString(stored) != "11") << stored;
-        EXPECT_EQ(log.contains(QStringLiteral("从版本 %1 升级到版本 11").arg(stored ? stored : "-1")),
-                  QString(stored) != "11")
+        EXPECT_EQ(log.contains("开始数据库增量迁移"), QString(stored) != "12") << stored;
+        EXPECT_EQ(log.contains(QStringLiteral("从版本 %1 升级到版本 12").arg(stored ? stored : "-1")),
+                  QString(stored) != "12")
             << stored;
-        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 11);
+        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 12);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 1);
     }
 }
@@ -73,7 +73,7 @@ TEST_F(MyDataBaseTest, OlderTableWithoutIndexedColumnStillOpens)
     testsupport::LogCapture log;
     ASSERT_TRUE(MyDataBase::sharedInstance());
     EXPECT_TRUE(log.contains("[sqlite-ErrorDebug-MyDataBase-建表]"));
-    EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 11);
+    EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 12);
 }
 
 TEST_F(MyDataBaseTest, QueueOutlivesLogoutAndServesTheNextAccount)

@@ -45,36 +45,54 @@ TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotThei
     QSemaphore running;
     QSemaphore release;
     DatabaseQueue& queue = MyDataBase::getDbQueue();
+    const int before = commits_;
     queue.write([&](SqliteConnection&) {
         running.release();
         release.acquire();
         return true;
     });
-    // The queue is busy only once it runs the first write; queued before that,
-    // the next ones could join the first write's own commit.
+    // Queued while the first write runs: they join its transaction.
     running.acquire();
     QList<int> outcomes;
     for (const QString fp : {"a", "b", "bad", "c"})
         queue.write(insert(fp), [&outcomes](bool stored) { outcomes << stored; });
-    const int before = commits_;
     release.release();
     queue.waitForWrites();
-    EXPECT_EQ(commits_ - before, 1) << "the four writes were committed together";
+    EXPECT_EQ(commits_ - before, 1) << "the running write and the four queued behind it were committed together";
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 3) << "the failing write spoiled only itself";
     ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 4; }));
     EXPECT_EQ(outcomes, (QList<int>{1, 1, 0, 1})) << "each outcome reaches the main thread, in order";
 }
 
+// A batch, and a lone write of several statements, is one transaction: it
+// commits once, and when any part fails, none of it stays and the caller
+// learns it.
 TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
 {
+    const auto asBatch = [](QList<DatabaseQueue::Write> writes, DatabaseQueue::Done done) {
+        MyDataBase::writeBatch(std::move(writes), std::move(done));
+    };
+    const auto asOneWrite = [](QList<DatabaseQueue::Write> writes, DatabaseQueue::Done done) {
+        MyDataBase::write(
+            [writes](SqliteConnection& db) {
+                for (const auto& w : writes)
+                    if (!w(db))
+                        return false;
+                return true;
+            },
+            std::move(done));
+    };
     struct Case {
         const char* name;
+        std::function<void(QList<DatabaseQueue::Write>, DatabaseQueue::Done)> queue;
         QStringList fps;
         bool stored;
         qint64 rows;
     } cases[] = {
-        {"all good", {"a", "b", "c"}, true, 3},
-        {"one fails", {"d", "bad", "e"}, false, 0},
+        {"batch, all good", asBatch, {"a", "b", "c"}, true, 3},
+        {"batch, one fails", asBatch, {"d", "bad", "e"}, false, 0},
+        {"lone write, all good", asOneWrite, {"f", "g"}, true, 2},
+        {"lone write, an insert then a failure", asOneWrite, {"h", "bad"}, false, 0},
     };
     qint64 total = 0;
     for (const Case& c : cases) {
@@ -84,13 +102,13 @@ TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
             writes << insert(fp);
         int outcome = -1;
         const int before = commits_;
-        MyDataBase::writeBatch(writes, [&outcome](bool stored) { outcome = stored; });
+        c.queue(writes, [&outcome](bool stored) { outcome = stored; });
         MyDataBase::waitForWrites();
         ASSERT_TRUE(testsupport::runUntil([&] { return outcome != -1; }));
         EXPECT_EQ(outcome, int(c.stored));
         total += c.rows;
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), total);
-        EXPECT_LE(commits_ - before, 1);
+        EXPECT_EQ(commits_ - before, 1);
     }
 }
 

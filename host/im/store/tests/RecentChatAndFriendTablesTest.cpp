@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "im/base/AlarmDto.h"
+#include "im/base/TimeTool.h"
 #include "im/store/AlarmsHistoryTable.h"
 #include "im/store/FriendsTable.h"
 
@@ -59,6 +60,8 @@ TEST_F(RecentChatTest, InsertThenUpdateKeepsOneRowPerChat)
         EXPECT_TRUE(rows[1]->isAtMe());
         EXPECT_FALSE(rows[1]->isAlwaysTop());
         EXPECT_EQ(rows[1]->date(), QDateTime::fromSecsSinceEpoch(2000));
+        EXPECT_EQ(rows[1]->date().timeSpec(), Qt::TimeZone) << "read in the kept device zone, not the local-time spec";
+        EXPECT_EQ(rows[1]->date().timeZone(), TimeTool::deviceTimeZone());
 
         // Insert alone does not deduplicate: the exists check is what keeps one row.
         EXPECT_TRUE(alarms().insertHistory(c, entry(4, "200", 3000, "dup").get()));

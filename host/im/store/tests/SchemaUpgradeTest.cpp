@@ -1,8 +1,11 @@
-// Message databases written by earlier schemas (versions 9 and 10, kept under
+// Message databases written by earlier schemas (versions 9 to 11, kept under
 // data/) opened by this one: their rows stay, the message tables gain the send
-// state and the resent mark, and the file turns to the write-ahead log.
+// state and the resent mark, the recent chats the index that finds a chat's
+// row, and the file turns to the write-ahead log.
 #include "StoreFixture.h"
+#include "im/base/AlarmDto.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/store/AlarmsHistoryTable.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "os/Paths.h"
@@ -34,8 +37,8 @@ protected:
         UserDefaults::standard().setString("__current_db_version__", QString::number(version));
         testsupport::LogCapture log;
         auto db = MyDataBase::sharedInstance();
-        EXPECT_TRUE(log.contains(QStringLiteral("开始数据库增量迁移: %1 -> 11").arg(version)));
-        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 11);
+        EXPECT_TRUE(log.contains(QStringLiteral("开始数据库增量迁移: %1 -> 12").arg(version)));
+        EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 12);
         return db;
     }
     void TearDown() override
@@ -152,6 +155,42 @@ TEST_F(SchemaUpgradeTest, AVersionTenFileGainsTheResentMarkAndKeepsItsFailedRows
     ASSERT_EQ(chat.size(), 3);
     EXPECT_TRUE(chat.at(1)->resent);
     EXPECT_FALSE(chat.at(0)->resent);
+}
+
+TEST_F(SchemaUpgradeTest, AVersionElevenFileFindsARecentChatRowByItsIndex)
+{
+    auto db = upgradeFrom(11);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(row("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_alarms_row'").value(0).toInt(), 1);
+    QString plan;
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        auto rs = c.executeQuery("EXPLAIN QUERY PLAN UPDATE alarms_history SET title = 't' WHERE _acount_uid = '100' "
+                                 "AND alarmType = '4' AND dataId = '300'");
+        while (rs && rs->next())
+            plan += rs->stringForColumn(3);
+    });
+    EXPECT_TRUE(plan.contains("idx_alarms_row")) << plan.toStdString();
+
+    // A chat with its row updates it in place; a chat without one gains a row.
+    const auto save = [&](const char* dataId, const char* content) {
+        AlarmDto alarm;
+        alarm.setAlarmType(AlarmDto::FriendChat);
+        alarm.setDataId(dataId);
+        alarm.setTitle("peer");
+        alarm.setAlarmContent(content);
+        alarm.setDate(QDateTime::fromSecsSinceEpoch(1'700'000'500));
+        alarm.setFlagNum("1");
+        bool saved = false;
+        MyDataBase::inDatabase([&](SqliteConnection& c) { saved = db->alarmsHistoryTable().saveHistory(c, &alarm); });
+        return saved;
+    };
+    EXPECT_TRUE(save("300", "newer"));
+    EXPECT_TRUE(save("400", "first"));
+    EXPECT_EQ(row("SELECT COUNT(*) FROM alarms_history").value(0).toInt(), 3);
+    EXPECT_EQ(row("SELECT alarm_content, flag_num FROM alarms_history WHERE dataId = '300'"),
+              (QVariantList{"newer", "1"}));
+    EXPECT_EQ(row("SELECT alarm_content FROM alarms_history WHERE dataId = '200'"), (QVariantList{"reply"}));
+    EXPECT_EQ(row("SELECT alarm_content FROM alarms_history WHERE dataId = '400'"), (QVariantList{"first"}));
 }
 
 } // namespace
