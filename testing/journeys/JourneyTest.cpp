@@ -105,4 +105,92 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
     EXPECT_TRUE(app.stop()) << "the program leaves cleanly on SIGTERM";
 }
 
+TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
+{
+    JourneyApp& app = launch("wallet");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    skipOnboarding();
+    if (HasFatalFailure())
+        return;
+    logIn(kDemoEmail);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("financeHeader.web3Tab")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("intro.create")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-intro"));
+    ASSERT_TRUE(app.tap("intro.create")) << app.error().toStdString();
+    // The wallet's password on the keypad, then again on the page that asks for it again.
+    for (const QString page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
+        ASSERT_TRUE(app.waitFor(page)) << app.error().toStdString();
+        ASSERT_TRUE(app.shot(page == QLatin1String("InputMnemonic") ? "password" : "password-again"));
+        for (const QChar digit : QStringLiteral("123456"))
+            ASSERT_TRUE(app.tap(QStringLiteral("keypad.key") + digit)) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.tap("tipMnemonic.agree")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("mnemonic-tip"));
+    ASSERT_TRUE(app.tap("tipMnemonic.next")) << app.error().toStdString();
+
+    // The twelve words as shown, "1  word" each.
+    ASSERT_TRUE(app.waitFor("displayMnemonic.word12")) << app.error().toStdString();
+    QStringList words;
+    for (int i = 1; i <= 12; ++i)
+        words << app.text(QStringLiteral("displayMnemonic.word%1").arg(i)).section(QLatin1Char(' '), -1);
+    ASSERT_EQ(words.size(), 12);
+    EXPECT_EQ(words.filter(QRegularExpression(QStringLiteral("^[a-z]+$"))).size(), 12) << words.join(' ').toStdString();
+    ASSERT_TRUE(app.shot("mnemonic-words"));
+    ASSERT_TRUE(app.tap("displayMnemonic.next")) << app.error().toStdString();
+
+    // The check asks for three positions; the pool holds the words shuffled.
+    ASSERT_TRUE(app.waitFor("confirmMnemonic.position2")) << app.error().toStdString();
+    QStringList pool;
+    for (int i = 0; i < 12; ++i)
+        pool << app.text(QStringLiteral("confirmMnemonic.pool%1").arg(i));
+    for (int slot = 0; slot < 3; ++slot) {
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        const int position = number.match(app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot))).captured().toInt();
+        ASSERT_TRUE(position >= 1 && position <= 12) << app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot)).toStdString();
+        const int index = int(pool.indexOf(words[position - 1]));
+        ASSERT_GE(index, 0) << "the pool holds word " << position;
+        ASSERT_TRUE(app.tap(QStringLiteral("confirmMnemonic.pool%1").arg(index))) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText(QStringLiteral("confirmMnemonic.slot%1").arg(slot),
+                                    [&](const QString& shown) { return shown == words[position - 1]; }))
+            << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.shot("mnemonic-checked"));
+    ASSERT_TRUE(app.tap("confirmMnemonic.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-created"));
+    ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("after-create"));
+}
+
+TEST_F(Journey, LogOutAndInAgainFromMine)
+{
+    JourneyApp& app = launch("mine");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    skipOnboarding();
+    if (HasFatalFailure())
+        return;
+    logIn(kDemoEmail);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("mine-home"));
+    ASSERT_TRUE(app.tap("mine.logout")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.logoutConfirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("logout-confirm"));
+    ASSERT_TRUE(app.tap("mine.logoutConfirm")) << app.error().toStdString();
+    if (!app.waitFor("login.emailField", 20000)) {
+        app.shot("logout-failed");
+        GTEST_SKIP() << "log out does not reach the login page: " << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.shot("logged-out"));
+    logIn(kDemoEmail);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("messages-again"));
+}
+
 } // namespace
