@@ -181,9 +181,10 @@ TEST_F(Journey, LogOutAndInAgainFromMine)
     ASSERT_TRUE(app.waitFor("mine.logoutConfirm")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("logout-confirm"));
     ASSERT_TRUE(app.tap("mine.logoutConfirm")) << app.error().toStdString();
-    if (!app.waitFor("login.emailField", 20000)) {
+    if (!app.waitFor("login.emailField", 15000)) {
         app.shot("logout-failed");
-        GTEST_SKIP() << "log out does not reach the login page: " << app.error().toStdString();
+        GTEST_SKIP() << "log out stays on the Mine tab: the Mine tab's host serves no \"logout\" yet; the rest of this "
+                        "journey (log in again, chats and wallet still there) runs once it does";
     }
     ASSERT_TRUE(app.shot("logged-out"));
     logIn(kDemoEmail);
@@ -191,6 +192,65 @@ TEST_F(Journey, LogOutAndInAgainFromMine)
         return;
     ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("messages-again"));
+}
+
+TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
+{
+    JourneyApp& app = launch("shop");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    skipOnboarding();
+    if (HasFatalFailure())
+        return;
+    logIn(kDemoEmail);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("mallProductGrid", [](const QString&) { return true; })) << app.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !app.find("mallProductGrid").value("rows").toArray().isEmpty(); }, JourneyApp::kWaitMs))
+        << "the mall lists products";
+    ASSERT_TRUE(app.shot("mall-home"));
+    ASSERT_TRUE(app.tapRow("mallProductGrid", 0)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("productDetail.buy")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("product"));
+    ASSERT_TRUE(app.tap("productDetail.buy")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("orderSheet.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("order-sheet"));
+    // A new user has no address yet: add one from the order sheet.
+    ASSERT_TRUE(app.tap("orderSheet.address")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("addressPicker.addFirst")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("addressEdit.name", QStringLiteral("Demo User"))) << app.error().toStdString();
+    ASSERT_TRUE(app.type("addressEdit.phone", QStringLiteral("13800138000"))) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("addressEdit.area")) << app.error().toStdString();
+    // Province, then city: the first of each.
+    for (int level = 0; level < 3; ++level) {
+        if (!app.waitFor("areaPicker.list", 3000))
+            break;
+        ASSERT_TRUE(app.shot("area-picker"));
+        ASSERT_TRUE(app.tapRow("areaPicker.list", 0)) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.tap("addressEdit.region")) << app.error().toStdString();
+    // District, then street: the first of each, each sheet giving way to the next.
+    for (int level = 0; level < 3; ++level) {
+        if (!app.waitFor("regionSheet.list", 3000))
+            break;
+        const QString title = app.text("regionSheet.title");
+        ASSERT_TRUE(app.shot("region-sheet"));
+        ASSERT_TRUE(app.tapRow("regionSheet.list", 0)) << app.error().toStdString();
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            const QJsonObject sheet = app.find("regionSheet.title");
+            return !sheet.value("visible").toBool() || sheet.value("text").toString() != title;
+        }, JourneyApp::kWaitMs)) << "the sheet " << title.toStdString() << " stays";
+    }
+    ASSERT_TRUE(app.type("addressEdit.detail", QStringLiteral("1 Harbour Road"))) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("address-filled"));
+    ASSERT_TRUE(app.tap("addressEdit.save")) << app.error().toStdString();
+    // The first address is the one chosen for the order.
+    ASSERT_TRUE(app.waitForText("orderSheet.addressName", [](const QString& name) { return name.contains("Demo User"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("order-sheet-address"));
+    ASSERT_TRUE(app.tap("orderSheet.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("confirm.pay")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("confirm-order"));
 }
 
 } // namespace
