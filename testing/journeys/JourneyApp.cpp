@@ -34,6 +34,10 @@ bool JourneyApp::start()
         error_ = QStringLiteral("no folder for the driver's socket");
         return false;
     }
+    // The pictures of an earlier run of this journey would mix with this run's.
+    QDir shots(QStringLiteral(TOLVANA_SCREENSHOT_DIR));
+    for (const QString& old : shots.entryList({ QStringLiteral("journey-%1-*.png").arg(journey_) }, QDir::Files))
+        shots.remove(old);
     const QString socketPath = socketDir_.filePath(QStringLiteral("driver"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -251,6 +251,11 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tap("orderSheet.confirm")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("confirm.pay")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("confirm-order"));
+    ASSERT_TRUE(app.tap("confirm.pay")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("payment.card")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("payment"));
+    GTEST_SKIP() << "the payment page waits for the order to be paid, and the local world has no way to pay it yet "
+                    "(nothing serves the finance fake's payOrder); paying and seeing the order run once it does";
 }
 
 } // namespace
