@@ -81,6 +81,13 @@ protected:
     std::unique_ptr<JourneyApp> app_;
 };
 
+// Text with no Chinese in it.
+bool latinOnly(const QString& text)
+{
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    return !text.isEmpty() && !han.match(text).hasMatch();
+}
+
 // A balance as the card shows it: digits with separators, or the hidden mask.
 bool showsAnAmount(const QString& text)
 {
@@ -256,6 +263,41 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.shot("payment"));
     GTEST_SKIP() << "the payment page waits for the order to be paid, and the local world has no way to pay it yet "
                     "(nothing serves the finance fake's payOrder); paying and seeing the order run once it does";
+}
+
+TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
+{
+    JourneyApp& app = launch("language");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    skipOnboarding();
+    if (HasFatalFailure())
+        return;
+    logIn(kDemoEmail);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("languageSheet.en")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("language-sheet"));
+    ASSERT_TRUE(app.tap("languageSheet.en")) << app.error().toStdString();
+    for (const char* tab : { "tabItem0", "tabItem1", "tabItem3", "tabItem4" })
+        ASSERT_TRUE(app.waitForText(tab, latinOnly)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("financeHeader.language", latinOnly)) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("finance-english"));
+    // Every tab in English, as a person would look through them.
+    ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mallProductGrid")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("mall-english"));
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("messages-english"));
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("mine-english"));
+
+    ASSERT_TRUE(app.tap("tabItem0")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("languageSheet.zh")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("tabItem0", [](const QString& title) { return title == QStringLiteral("金融"); })) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("finance-chinese-again"));
 }
 
 } // namespace
