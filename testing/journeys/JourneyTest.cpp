@@ -168,7 +168,12 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-created"));
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("after-create"));
+    if (app.waitFor("walletMain.HomePage", 10000)) {
+        ASSERT_TRUE(app.shot("wallet-placeholder"));
+        GTEST_SKIP() << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
+                        "transfer on the local EVM node and the way back to the finance home run once it is built";
+    }
+    ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
 
 TEST_F(Journey, LogOutAndInAgainFromMine)
