@@ -61,6 +61,20 @@ protected:
         ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
     }
 
+    // Starts the program for the journey and logs the demo user in from the
+    // first start; false (with the test's failure) when that does not work.
+    bool startLoggedIn(const QString& journey)
+    {
+        JourneyApp& app = launch(journey);
+        [&] {
+            ASSERT_TRUE(app.start()) << app.error().toStdString();
+            skipOnboarding();
+            if (!HasFatalFailure())
+                logIn(kDemoEmail);
+        }();
+        return !HasFatalFailure();
+    }
+
     // Logs in from the login page with the e-mail and the code, to the finance tab.
     void logIn(const QString& email)
     {
@@ -97,14 +111,9 @@ bool showsAnAmount(const QString& text)
 
 TEST_F(Journey, LogInAndReadTheFinanceHome)
 {
-    JourneyApp& app = launch("finance");
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    skipOnboarding();
-    if (HasFatalFailure())
+    if (!startLoggedIn("finance"))
         return;
-    logIn(kDemoEmail);
-    if (HasFatalFailure())
-        return;
+    JourneyApp& app = *app_;
     ASSERT_TRUE(app.waitForText("balanceCard.amount", showsAnAmount)) << app.error().toStdString();
     ASSERT_TRUE(app.shot("finance-home"));
     EXPECT_FALSE(app.text("financeHeader.financeTab").isEmpty());
@@ -114,20 +123,15 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
 
 TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
 {
-    JourneyApp& app = launch("wallet");
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    skipOnboarding();
-    if (HasFatalFailure())
+    if (!startLoggedIn("wallet"))
         return;
-    logIn(kDemoEmail);
-    if (HasFatalFailure())
-        return;
+    JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("financeHeader.web3Tab")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("intro.create")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-intro"));
     ASSERT_TRUE(app.tap("intro.create")) << app.error().toStdString();
     // The wallet's password on the keypad, then again on the page that asks for it again.
-    for (const QString page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
+    for (const QString& page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
         ASSERT_TRUE(app.waitFor(page)) << app.error().toStdString();
         ASSERT_TRUE(app.shot(page == QLatin1String("InputMnemonic") ? "password" : "password-again"));
         for (const QChar digit : QStringLiteral("123456"))
@@ -178,14 +182,9 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
 
 TEST_F(Journey, LogOutAndInAgainFromMine)
 {
-    JourneyApp& app = launch("mine");
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    skipOnboarding();
-    if (HasFatalFailure())
+    if (!startLoggedIn("mine"))
         return;
-    logIn(kDemoEmail);
-    if (HasFatalFailure())
-        return;
+    JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("mine-home"));
@@ -208,14 +207,9 @@ TEST_F(Journey, LogOutAndInAgainFromMine)
 
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
 {
-    JourneyApp& app = launch("shop");
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    skipOnboarding();
-    if (HasFatalFailure())
+    if (!startLoggedIn("shop"))
         return;
-    logIn(kDemoEmail);
-    if (HasFatalFailure())
-        return;
+    JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("mallProductGrid", [](const QString&) { return true; })) << app.error().toStdString();
     ASSERT_TRUE(testsupport::runUntil([&] { return !app.find("mallProductGrid").value("rows").toArray().isEmpty(); }, JourneyApp::kWaitMs))
@@ -272,14 +266,9 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
 
 TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
 {
-    JourneyApp& app = launch("language");
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    skipOnboarding();
-    if (HasFatalFailure())
+    if (!startLoggedIn("language"))
         return;
-    logIn(kDemoEmail);
-    if (HasFatalFailure())
-        return;
+    JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("languageSheet.en")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("language-sheet"));
