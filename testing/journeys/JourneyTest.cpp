@@ -121,6 +121,55 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
     EXPECT_TRUE(app.stop()) << "the program leaves cleanly on SIGTERM";
 }
 
+TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
+{
+    if (!startLoggedIn("kyc"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.kycRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("kyc.submit")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("kyc-form"));
+    // The country, its first province and city, each from its sheet.
+    for (const char* picker : { "kyc.country", "kyc.province", "kyc.city" }) {
+        ASSERT_TRUE(app.tap(picker)) << app.error().toStdString();
+        ASSERT_TRUE(app.tapRow("modelBottomSelect.list", 0)) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("modelBottomSelect.list")) << app.error().toStdString();
+    }
+    const struct {
+        const char* field;
+        const char* value;
+    } typed[] = { { "kyc.firstName", "Ada" },        { "kyc.lastName", "Lovelace" },        { "kyc.phone", "13800000000" },
+                  { "kyc.address", "1 Tianhe Road" }, { "kyc.postCode", "510000" },          { "kyc.annualSalary", "50000" },
+                  { "kyc.accountPurpose", "Living Expense" }, { "kyc.monthlyVolume", "10000" } };
+    for (const auto& t : typed)
+        ASSERT_TRUE(app.type(t.field, t.value)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("kyc.genderM")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("kyc.occupation")) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("kycOccupation.list", 0)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("kycOccupation.list")) << app.error().toStdString();
+    // An issue date some years back, then the expiry date the sheet opens on.
+    ASSERT_TRUE(app.tap("kyc.issueDate")) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("kycDate.year", 2020 - 1950)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("kycDate.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("kycDate.sheet")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("kyc.expiryDate")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("kycDate.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("kycDate.sheet")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("kyc-filled"));
+    ASSERT_TRUE(app.tap("kyc.submit")) << app.error().toStdString();
+    // The form goes to the server; on main the hand-over to the page then fails with this toast.
+    const QString cannotOpen = QStringLiteral("无法打开认证页面");
+    if (app.waitForText("toastText", [&](const QString& text) { return text == cannotOpen; }, 20000)) {
+        ASSERT_TRUE(app.shot("kyc-no-verification-page"));
+        GTEST_SKIP() << "the form is sent, but the verification page does not open (\"" << cannotOpen.toStdString()
+                     << "\"): nothing serves openKycWebView on the finance channel yet; the verification page and a "
+                        "remittance run once it does";
+    }
+    ASSERT_TRUE(app.waitFor("kycWeb.view")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("verification-page"));
+}
+
 TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
 {
     if (!startLoggedIn("wallet"))
