@@ -53,32 +53,30 @@ protected:
     }
 
     // The first start's onboarding, skipped as a person in a hurry does.
-    void skipOnboarding()
+    static void skipOnboarding(JourneyApp& app)
     {
-        JourneyApp& app = *app_;
         ASSERT_TRUE(app.waitFor("onboarding.skipButton")) << app.error().toStdString();
         ASSERT_TRUE(app.shot("onboarding"));
         ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
     }
 
-    // Starts the program for the journey and logs the demo user in from the
-    // first start; false (with the test's failure) when that does not work.
-    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail)
+    // Starts the program and logs the user in from the first start; false
+    // (with the test's failure) when that does not work.
+    static bool startLoggedIn(JourneyApp& app, const QString& email)
     {
-        JourneyApp& app = launch(journey);
         [&] {
             ASSERT_TRUE(app.start()) << app.error().toStdString();
-            skipOnboarding();
-            if (!HasFatalFailure())
-                logIn(email);
+            skipOnboarding(app);
+            if (!::testing::Test::HasFatalFailure())
+                logIn(app, email);
         }();
-        return !HasFatalFailure();
+        return !::testing::Test::HasFatalFailure();
     }
+    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail) { return startLoggedIn(launch(journey), email); }
 
     // Logs in from the login page with the e-mail and the code, to the finance tab.
-    void logIn(const QString& email)
+    static void logIn(JourneyApp& app, const QString& email)
     {
-        JourneyApp& app = *app_;
         ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
         ASSERT_TRUE(app.shot("login-page"));
         ASSERT_TRUE(app.type("login.emailField", email)) << app.error().toStdString();
@@ -130,13 +128,8 @@ TEST_F(Journey, TwoNewUsersFindEachOther)
     QTemporaryDir bobHome;
     ASSERT_TRUE(bobHome.isValid());
     JourneyApp bob("friends-bob", world_->configPath(), bobHome.path());
-    ASSERT_TRUE(bob.start()) << bob.error().toStdString();
-    ASSERT_TRUE(bob.tap("onboarding.skipButton")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.type("login.emailField", QStringLiteral("bob@tolvana.app"))) << bob.error().toStdString();
-    ASSERT_TRUE(bob.tap("login.sendCodeButton")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.type("login.codeField", kCode)) << bob.error().toStdString();
-    ASSERT_TRUE(bob.tap("login.loginButton")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.waitFor("financeHeader")) << bob.error().toStdString();
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
     ASSERT_TRUE(bob.shot("logged-in"));
 
     for (JourneyApp* app : { &ada, &bob }) {
@@ -276,7 +269,7 @@ TEST_F(Journey, LogOutAndInAgainFromMine)
                         "journey (log in again, chats and wallet still there) runs once it does";
     }
     ASSERT_TRUE(app.shot("logged-out"));
-    logIn(kDemoEmail);
+    logIn(app, kDemoEmail);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
