@@ -204,8 +204,8 @@ bool JourneyApp::waitForText(const QString& name, const std::function<bool(const
 bool JourneyApp::shot(const QString& step)
 {
     const QString file = QStringLiteral("journey-%1-%2-%3.png").arg(journey_).arg(++step_, 2, 10, QLatin1Char('0')).arg(step);
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("screenshot") },
-                     { QStringLiteral("path"), QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(file) } },
+    lastShot_ = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(file);
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("screenshot") }, { QStringLiteral("path"), lastShot_ } },
                    10000),
               QStringLiteral("saving ") + file);
 }

@@ -44,6 +44,8 @@ public:
     bool waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs = kWaitMs);
     // Saves the window as the journey's next step.
     bool shot(const QString& step);
+    // The picture the last step saved.
+    QString lastShot() const { return lastShot_; }
 
     QString error() const { return error_; }
     // What the program printed so far (its log goes to standard error).
@@ -64,6 +66,7 @@ private:
     QString error_;
     int nextId_ = 1;
     int step_ = 0;
+    QString lastShot_;
 };
 
 } // namespace journeys
