@@ -5,6 +5,7 @@
 
 #include "os/Log.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +36,8 @@ namespace {
 
 constexpr int kWaitPollMs = 50;
 constexpr int kDefaultWaitMs = 10000;
+// A picture waits this long at most for the window's animations to end.
+constexpr int kSettleMs = 2000;
 
 QJsonObject failure(const QString& error)
 {
@@ -269,6 +274,18 @@ QWidget* windowToCapture()
     return nullptr;
 }
 
+// Whether an animation of the window's widgets is still running (an entrance,
+// a fade): a picture taken now would catch it half-way.
+bool animating()
+{
+    QWidget* window = windowToCapture();
+    if (!window)
+        return false;
+    const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(),
+                       [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+}
+
 // Whether the request's folder may hold our socket: a folder of this user
 // that no one else may enter.
 bool privateFolder(const QString& folder, QString* error)
@@ -377,6 +394,9 @@ void UiDriver::readFrom(Connection* connection)
 void UiDriver::serveNext(Connection* connection)
 {
     if (!connection->waiting.isEmpty()) {
+        const bool picture = connection->waiting.value(QStringLiteral("op")).toString() == QLatin1String("screenshot");
+        if (picture && animating() && !connection->deadline.hasExpired())
+            return;
         QJsonObject answer = handle(connection->waiting);
         if (!answer.value(QStringLiteral("ok")).toBool() && !connection->deadline.hasExpired())
             return;
@@ -387,9 +407,11 @@ void UiDriver::serveNext(Connection* connection)
     }
     while (connection->waiting.isEmpty() && !connection->queue.isEmpty()) {
         const QJsonObject request = connection->queue.takeFirst();
-        if (request.value(QStringLiteral("op")).toString() == QLatin1String("wait")) {
+        const QString op = request.value(QStringLiteral("op")).toString();
+        if (op == QLatin1String("wait") || op == QLatin1String("screenshot")) {
             connection->waiting = request;
-            connection->deadline.setRemainingTime(request.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs));
+            connection->deadline.setRemainingTime(op == QLatin1String("wait") ? request.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs)
+                                                                              : kSettleMs);
             connection->poll->start();
             serveNext(connection);
             return;

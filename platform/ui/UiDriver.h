@@ -17,7 +17,8 @@
 //   list        {within?}               the visible named widgets: name, class, text
 //   wait        {name, within?, timeoutMs?, gone?}  answers when the widget is visible
 //                                       and not covered (or gone), or when the time is up
-//   screenshot  {path}                  the key window as a PNG
+//   screenshot  {path}                  the key window as a PNG, once its running
+//                                       animations end (at most two seconds on)
 // A name is a widget's objectName; among several the visible one no other
 // widget covers wins. "within" names an ancestor, found the same way.
 // Main thread only.

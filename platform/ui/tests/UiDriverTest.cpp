@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -196,6 +197,19 @@ TEST_F(UiDriverTest, ServesLinesInOrderAndWaitsForAWidgetToAppear)
     const QJsonObject bad = client.next();
     EXPECT_FALSE(bad["ok"].toBool());
     EXPECT_TRUE(bad["error"].toString().contains("not a JSON object"));
+
+    // A picture waits for the window's running animation to end.
+    auto* fade = new QPropertyAnimation(label_, "minimumHeight", window_.get());
+    fade->setStartValue(0);
+    fade->setEndValue(20);
+    fade->setDuration(300);
+    fade->start();
+    const QString shot = QDir(testsupport::home()).filePath("settled.png");
+    client.send(QStringLiteral("{\"id\":3,\"op\":\"screenshot\",\"path\":\"%1\"}\n").arg(shot).toUtf8());
+    const QJsonObject pictured = client.next();
+    EXPECT_EQ(pictured["id"].toInt(), 3);
+    EXPECT_TRUE(pictured["ok"].toBool());
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped) << "the picture waited for the animation";
 
     // A wait that never holds ends at its bound with the reason.
     client.send("{\"id\":4,\"op\":\"wait\",\"name\":\"never\",\"timeoutMs\":200}\n");
