@@ -480,10 +480,12 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     QWidget* w = findWidget(name, within);
     if (op == QLatin1String("wait")) {
         const bool gone = request.value(QStringLiteral("gone")).toBool();
-        const bool shown = w && w->isVisible();
+        const bool shown = w && w->isVisible() && (gone || !request.value(QStringLiteral("enabled")).toBool() || w->isEnabled());
         if (gone != shown)
             return gone ? QJsonObject { { QStringLiteral("ok"), true } } : stateOf(w);
-        return failure(gone ? QStringLiteral("%1 is still shown").arg(name) : QStringLiteral("no visible widget named %1").arg(name));
+        return failure(gone ? QStringLiteral("%1 is still shown").arg(name)
+                            : w && w->isVisible() ? QStringLiteral("%1 is disabled").arg(name)
+                                                  : QStringLiteral("no visible widget named %1").arg(name));
     }
     if (!w)
         return op == QLatin1String("find") ? QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("found"), false } }

@@ -15,8 +15,9 @@
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab"
 //   list        {within?}               the visible named widgets: name, class, text
-//   wait        {name, within?, timeoutMs?, gone?}  answers when the widget is visible
-//                                       and not covered (or gone), or when the time is up
+//   wait        {name, within?, timeoutMs?, gone?, enabled?}  answers when the widget is
+//                                       visible (and enabled when asked), or gone, or when
+//                                       the time is up
 //   screenshot  {path}                  the key window as a PNG, once its running
 //                                       animations end (at most two seconds on)
 // A name is a widget's objectName; among several the visible one no other

@@ -148,8 +148,11 @@ bool JourneyApp::waitGone(const QString& name, int timeoutMs)
 
 bool JourneyApp::tap(const QString& name, const QString& within)
 {
-    // A person taps what is shown: wait for it first.
-    return waitFor(name, kWaitMs, within)
+    // A person taps what is shown and ready: wait for it first.
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within },
+                     { QStringLiteral("enabled"), true }, { QStringLiteral("timeoutMs"), kWaitMs } },
+                   kWaitMs),
+              QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap"))
         && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
                    5000),
               QStringLiteral("tapping ") + name);
@@ -157,8 +160,14 @@ bool JourneyApp::tap(const QString& name, const QString& within)
 
 bool JourneyApp::tapRow(const QString& name, int row)
 {
-    return waitFor(name)
-        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("row"), row } }, 5000),
+    // A list fills after it shows: wait for the row as well.
+    if (!waitFor(name))
+        return false;
+    if (!testsupport::runUntil([&] { return find(name).value(QStringLiteral("rows")).toArray().size() > row; }, kWaitMs)) {
+        error_ = QStringLiteral("%1 never had a row %2\nshown: %3").arg(name).arg(row).arg(visibleNames());
+        return false;
+    }
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("row"), row } }, 5000),
               QStringLiteral("tapping row %1 of %2").arg(row).arg(name));
 }
 

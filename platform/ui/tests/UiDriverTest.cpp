@@ -110,6 +110,8 @@ TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
     }
     button_->setEnabled(false);
     EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("disabled"));
+    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" }, { "enabled", true } })["error"].toString().contains("disabled"));
+    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" } })["ok"].toBool()) << "shown is enough without enabled";
     button_->setEnabled(true);
     button_->hide();
     EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("not visible"));
