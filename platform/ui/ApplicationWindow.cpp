@@ -1,5 +1,6 @@
 #include "ui/ApplicationWindow.h"
 
+#include "ui/UiDriver.h"
 #include "ui/ViewController.h"
 
 #include "os/Log.h"
@@ -121,6 +122,8 @@ void ApplicationWindow::makeKeyAndVisible()
     gKeyWindow = this;
     show();
     activateWindow();
+    // Only a test run names the driver's socket; a normal start has no driver.
+    UiDriver::startIfRequested();
 }
 
 bool ApplicationWindow::isKeyWindow() const

@@ -365,7 +365,8 @@ QJsonObject World::config() const
         // Switched off in the app; pointed here all the same.
         { "wallet.lifi.host", url(QStringLiteral("bridge")) },
         { "wallet.web.url", webApp },
-        { "wallet.assetDir", QDir(options_.runDir).filePath(QStringLiteral("assets")) },
+        // The wallet reads its assets by their path in its package ("assets/json/chain/chain.json").
+        { "wallet.assetDir", QDir(options_.runDir).absolutePath() },
         { "maps.geocoder.url", geocoder },
         { "maps.position.latitude", 39.908823 },
         { "maps.position.longitude", 116.397470 },

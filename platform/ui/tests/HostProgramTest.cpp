@@ -15,6 +15,8 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TOLVANA_HOME"), testsupport::home());
+    // A normal start: no UI-testing service.
+    env.remove(QStringLiteral("TOLVANA_DRIVER_SOCKET"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     QByteArray output;
@@ -30,4 +32,5 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
     EXPECT_EQ(process.exitCode(), 0);
     output += process.readAll();
     EXPECT_TRUE(output.contains("exit 0")) << output.constData();
+    EXPECT_FALSE(output.contains("[UI] driver")) << "nothing listens for a test driver in a normal start";
 }

@@ -178,7 +178,7 @@ TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
     const QString assets = config.value("wallet.assetDir").toString();
     for (const char* folder : { "json", "debug_json" }) {
         const QJsonArray chains
-            = QJsonDocument::fromJson(testsupport::readFile(assets + QStringLiteral("/%1/chain/chain.json").arg(QLatin1String(folder)))).array();
+            = QJsonDocument::fromJson(testsupport::readFile(assets + QStringLiteral("/assets/%1/chain/chain.json").arg(QLatin1String(folder)))).array();
         ASSERT_EQ(chains.size(), 6) << folder;
         for (const QJsonValue& chain : chains) {
             const QJsonObject row = chain.toObject();

@@ -1,0 +1,500 @@
+#include "ui/UiDriver.h"
+
+#include "ui/ApplicationWindow.h"
+#include "ui/Screenshot.h"
+
+#include "os/Log.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitPollMs = 50;
+constexpr int kDefaultWaitMs = 10000;
+// A picture waits this long at most for the window's animations to end.
+constexpr int kSettleMs = 2000;
+
+QJsonObject failure(const QString& error)
+{
+    return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), error } };
+}
+
+QString describe(const QWidget* w)
+{
+    const QString name = w->objectName();
+    return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
+}
+
+// The widget a finger at the centre of w would touch, or null when w has no
+// window position (never laid out).
+QWidget* hitAtCentre(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    if (!top->rect().contains(at))
+        return nullptr;
+    QWidget* hit = top->childAt(at);
+    return hit ? hit : top;
+}
+
+bool uncovered(QWidget* w)
+{
+    QWidget* hit = hitAtCentre(w);
+    return hit && (hit == w || w->isAncestorOf(hit));
+}
+
+QList<QWidget*> candidates(const QString& name, QWidget* within)
+{
+    QList<QWidget*> found;
+    const QList<QWidget*> roots = within ? QList<QWidget*> { within } : QApplication::topLevelWidgets();
+    for (QWidget* root : roots) {
+        if (!within && root->objectName() == name)
+            found << root;
+        found << root->findChildren<QWidget*>(name);
+    }
+    return found;
+}
+
+QString textOf(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (auto* edit = qobject_cast<const QTextEdit*>(w))
+        return edit->toPlainText();
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(w))
+        return edit->toPlainText();
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    const QVariant text = w->property("text");
+    if (text.canConvert<QString>())
+        return text.toString();
+    // A card or row reads as the texts shown in it.
+    QStringList shown;
+    for (const QWidget* child : w->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(w) || !(qobject_cast<const QLabel*>(child) || qobject_cast<const QAbstractButton*>(child)))
+            continue;
+        if (const QString t = textOf(child); !t.isEmpty())
+            shown << t;
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+// The rows an item view shows, as their display texts.
+QJsonArray rowsOf(const QAbstractItemView* view)
+{
+    QJsonArray rows;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row)
+        rows.append(model->index(row, 0, view->rootIndex()).data(Qt::DisplayRole).toString());
+    return rows;
+}
+
+QJsonObject stateOf(QWidget* w)
+{
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+        QJsonObject state = stateOf(const_cast<QAbstractItemView*>(view)->viewport());
+        state.insert(QStringLiteral("class"), QString::fromLatin1(view->metaObject()->className()));
+        state.insert(QStringLiteral("rows"), rowsOf(view));
+        return state;
+    }
+    return { { QStringLiteral("ok"), true },
+             { QStringLiteral("found"), true },
+             { QStringLiteral("visible"), w->isVisible() },
+             { QStringLiteral("uncovered"), w->isVisible() && uncovered(w) },
+             { QStringLiteral("enabled"), w->isEnabled() },
+             { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
+             { QStringLiteral("text"), textOf(w) },
+             { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } } };
+}
+
+// A scroll area that holds w scrolls it into view, as a person would first.
+void scrollIntoView(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            area->ensureWidgetVisible(w, 8, 8);
+    }
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local)
+{
+    const QPointF scene = target->mapTo(target->window(), local);
+    const QPointF global = target->mapToGlobal(local);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, local, scene, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A tap at `at` in w (its centre when not given), or on the row of an item view.
+QJsonObject click(QWidget* w, int row)
+{
+    if (!w->isVisible())
+        return failure(QStringLiteral("%1 is not visible").arg(describe(w)));
+    if (!w->isEnabled())
+        return failure(QStringLiteral("%1 is disabled").arg(describe(w)));
+    scrollIntoView(w);
+    QPoint at = w->rect().center();
+    if (row >= 0) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || !view->model())
+            return failure(QStringLiteral("%1 has no rows").arg(describe(w)));
+        const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+        if (!index.isValid())
+            return failure(QStringLiteral("%1 has no row %2").arg(describe(w)).arg(row));
+        view->scrollTo(index);
+        w = view->viewport();
+        at = view->visualRect(index).center();
+    }
+    QWidget* top = w->window();
+    const QPoint inWindow = w->mapTo(top, at);
+    QWidget* hit = top->rect().contains(inWindow) ? top->childAt(inWindow) : nullptr;
+    if (!hit || !w->rect().contains(at))
+        return failure(QStringLiteral("%1 is outside its window").arg(describe(w)));
+    if (hit != w && !w->isAncestorOf(hit))
+        return failure(QStringLiteral("%1 is covered by %2").arg(describe(w), describe(hit)));
+    QPointer<QWidget> target = hit;
+    const QPoint local = hit->mapFrom(top, inWindow);
+    sendMouse(target, QEvent::MouseButtonPress, local);
+    if (target)
+        sendMouse(target, QEvent::MouseButtonRelease, local);
+    return { { QStringLiteral("ok"), true }, { QStringLiteral("hit"), target ? describe(target) : QString() } };
+}
+
+QWidget* keyTarget(QWidget* w)
+{
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+QJsonObject type(QWidget* w, const QString& text, bool clear)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return failure(QStringLiteral("%1 cannot take text").arg(describe(w)));
+    QPointer<QWidget> target = keyTarget(w);
+    w->window()->activateWindow();
+    target->setFocus(Qt::MouseFocusReason);
+    if (clear) {
+        sendKey(target, Qt::Key_A, Qt::ControlModifier, {});
+        if (target)
+            sendKey(target, Qt::Key_Backspace, Qt::NoModifier, {});
+    }
+    for (const QChar c : text) {
+        if (!target)
+            return failure(QStringLiteral("the text field went away while typing"));
+        sendKey(target, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier, QString(c));
+    }
+    return { { QStringLiteral("ok"), true } };
+}
+
+QJsonObject key(QWidget* w, const QString& name)
+{
+    static const QHash<QString, QPair<int, QString>> keys {
+        { QStringLiteral("Return"), { Qt::Key_Return, QStringLiteral("\r") } },
+        { QStringLiteral("Enter"), { Qt::Key_Enter, QStringLiteral("\r") } },
+        { QStringLiteral("Backspace"), { Qt::Key_Backspace, {} } },
+        { QStringLiteral("Escape"), { Qt::Key_Escape, {} } },
+        { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
+    };
+    const auto it = keys.find(name);
+    if (it == keys.end())
+        return failure(QStringLiteral("unknown key \"%1\"").arg(name));
+    QWidget* target = keyTarget(w);
+    target->setFocus(Qt::OtherFocusReason);
+    sendKey(target, it->first, Qt::NoModifier, it->second);
+    return { { QStringLiteral("ok"), true } };
+}
+
+QJsonObject list(QWidget* within)
+{
+    QJsonArray named;
+    const QList<QWidget*> roots = within ? QList<QWidget*> { within } : QApplication::topLevelWidgets();
+    for (QWidget* root : roots) {
+        if (!root->isVisible())
+            continue;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible())
+                continue;
+            named.append(QJsonObject { { QStringLiteral("name"), w->objectName() },
+                                       { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
+                                       { QStringLiteral("text"), textOf(w).left(80) } });
+        }
+    }
+    return { { QStringLiteral("ok"), true }, { QStringLiteral("widgets"), named } };
+}
+
+QWidget* windowToCapture()
+{
+    if (ApplicationWindow* key = ApplicationWindow::keyWindow(); key && key->isVisible())
+        return key;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible())
+            return top;
+    }
+    return nullptr;
+}
+
+// Whether an animation of the window's widgets is still running (an entrance,
+// a fade): a picture taken now would catch it half-way.
+bool animating()
+{
+    QWidget* window = windowToCapture();
+    if (!window)
+        return false;
+    const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(),
+                       [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+}
+
+// Whether the request's folder may hold our socket: a folder of this user
+// that no one else may enter.
+bool privateFolder(const QString& folder, QString* error)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        *error = QStringLiteral("no folder %1").arg(folder);
+        return false;
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        *error = QStringLiteral("%1 is not private to this user (mode 0700)").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct UiDriver::Connection {
+    QLocalSocket* socket = nullptr;
+    QByteArray buffer;
+    QList<QJsonObject> queue;
+    // The wait being served, with its deadline; at most one at a time.
+    QJsonObject waiting;
+    QDeadlineTimer deadline;
+    QTimer* poll = nullptr;
+};
+
+void UiDriver::startIfRequested()
+{
+    static bool started = false;
+    const QString path = qEnvironmentVariable(kSocketVariable);
+    if (started || path.isEmpty() || !qApp)
+        return;
+    started = true;
+    auto* driver = new UiDriver(qApp);
+    QString error;
+    if (!driver->listen(path, &error)) {
+        Log::warn(QStringLiteral("[UI] driver not started: %1").arg(error));
+        delete driver;
+        return;
+    }
+    Log::info(QStringLiteral("[UI] driver listening at %1").arg(path));
+}
+
+UiDriver::UiDriver(QObject* parent)
+    : QObject(parent)
+{
+}
+
+UiDriver::~UiDriver() = default;
+
+bool UiDriver::listen(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if (!info.isAbsolute()) {
+        *error = QStringLiteral("the socket path %1 is not absolute").arg(path);
+        return false;
+    }
+    if (!privateFolder(info.absolutePath(), error))
+        return false;
+    // A socket left by an earlier run in our private folder is ours to replace.
+    QLocalServer::removeServer(path);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path)) {
+        *error = server_->errorString();
+        return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            auto* connection = new Connection;
+            connection->socket = socket;
+            connection->poll = new QTimer(socket);
+            connection->poll->setInterval(kWaitPollMs);
+            connect(connection->poll, &QTimer::timeout, socket, [this, connection] { serveNext(connection); });
+            connect(socket, &QLocalSocket::readyRead, socket, [this, connection] { readFrom(connection); });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QObject::destroyed, socket, [connection] { delete connection; });
+            readFrom(connection);
+        }
+    });
+    return true;
+}
+
+void UiDriver::readFrom(Connection* connection)
+{
+    connection->buffer += connection->socket->readAll();
+    qsizetype end;
+    while ((end = connection->buffer.indexOf('\n')) >= 0) {
+        const QByteArray line = connection->buffer.left(end).trimmed();
+        connection->buffer.remove(0, end + 1);
+        if (line.isEmpty())
+            continue;
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+        connection->queue << (document.isObject()
+                                  ? document.object()
+                                  : QJsonObject { { QStringLiteral("op"), QStringLiteral("invalid") },
+                                                  { QStringLiteral("error"), parseError.errorString() } });
+    }
+    if (connection->waiting.isEmpty())
+        serveNext(connection);
+}
+
+void UiDriver::serveNext(Connection* connection)
+{
+    if (!connection->waiting.isEmpty()) {
+        const bool picture = connection->waiting.value(QStringLiteral("op")).toString() == QLatin1String("screenshot");
+        if (picture && animating() && !connection->deadline.hasExpired())
+            return;
+        QJsonObject answer = handle(connection->waiting);
+        if (!answer.value(QStringLiteral("ok")).toBool() && !connection->deadline.hasExpired())
+            return;
+        connection->poll->stop();
+        answer.insert(QStringLiteral("id"), connection->waiting.value(QStringLiteral("id")));
+        connection->waiting = {};
+        reply(connection, answer);
+    }
+    while (connection->waiting.isEmpty() && !connection->queue.isEmpty()) {
+        const QJsonObject request = connection->queue.takeFirst();
+        const QString op = request.value(QStringLiteral("op")).toString();
+        if (op == QLatin1String("wait") || op == QLatin1String("screenshot")) {
+            connection->waiting = request;
+            connection->deadline.setRemainingTime(op == QLatin1String("wait") ? request.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs)
+                                                                              : kSettleMs);
+            connection->poll->start();
+            serveNext(connection);
+            return;
+        }
+        QJsonObject answer = handle(request);
+        answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
+        reply(connection, answer);
+    }
+}
+
+void UiDriver::reply(Connection* connection, QJsonObject answer)
+{
+    connection->socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+    connection->socket->flush();
+}
+
+QWidget* UiDriver::findWidget(const QString& name, const QString& within)
+{
+    QWidget* parent = nullptr;
+    if (!within.isEmpty() && !(parent = findWidget(within)))
+        return nullptr;
+    QWidget* visible = nullptr;
+    QWidget* any = nullptr;
+    for (QWidget* w : candidates(name, parent)) {
+        if (!w->isVisible()) {
+            any = any ? any : w;
+            continue;
+        }
+        if (uncovered(w))
+            return w;
+        visible = visible ? visible : w;
+    }
+    return visible ? visible : any;
+}
+
+QJsonObject UiDriver::handle(const QJsonObject& request)
+{
+    const QString op = request.value(QStringLiteral("op")).toString();
+    const QString name = request.value(QStringLiteral("name")).toString();
+    const QString within = request.value(QStringLiteral("within")).toString();
+    if (op == QLatin1String("invalid"))
+        return failure(QStringLiteral("not a JSON object: %1").arg(request.value(QStringLiteral("error")).toString()));
+    if (op == QLatin1String("list")) {
+        QWidget* parent = within.isEmpty() ? nullptr : findWidget(within);
+        if (!within.isEmpty() && !parent)
+            return failure(QStringLiteral("no widget named %1").arg(within));
+        return list(parent);
+    }
+    if (op == QLatin1String("screenshot")) {
+        const QString path = request.value(QStringLiteral("path")).toString();
+        if (!QFileInfo(path).isAbsolute() || !path.endsWith(QLatin1String(".png")))
+            return failure(QStringLiteral("a screenshot needs an absolute path ending in .png"));
+        QWidget* window = windowToCapture();
+        if (!window)
+            return failure(QStringLiteral("no window is shown"));
+        if (!Screenshot::saveViewAsPng(window, path))
+            return failure(QStringLiteral("cannot save %1").arg(path));
+        return { { QStringLiteral("ok"), true } };
+    }
+    static const QStringList widgetOps { QStringLiteral("find"), QStringLiteral("click"), QStringLiteral("type"),
+                                         QStringLiteral("key"), QStringLiteral("wait") };
+    if (!widgetOps.contains(op))
+        return failure(QStringLiteral("unknown op \"%1\"").arg(op));
+    if (name.isEmpty())
+        return failure(QStringLiteral("%1 needs a name").arg(op));
+    QWidget* w = findWidget(name, within);
+    if (op == QLatin1String("wait")) {
+        const bool gone = request.value(QStringLiteral("gone")).toBool();
+        const bool shown = w && w->isVisible() && (gone || !request.value(QStringLiteral("enabled")).toBool() || w->isEnabled());
+        if (gone != shown)
+            return gone ? QJsonObject { { QStringLiteral("ok"), true } } : stateOf(w);
+        return failure(gone ? QStringLiteral("%1 is still shown").arg(name)
+                            : w && w->isVisible() ? QStringLiteral("%1 is disabled").arg(name)
+                                                  : QStringLiteral("no visible widget named %1").arg(name));
+    }
+    if (!w)
+        return op == QLatin1String("find") ? QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("found"), false } }
+                                           : failure(QStringLiteral("no widget named %1").arg(name));
+    if (op == QLatin1String("find"))
+        return stateOf(w);
+    if (op == QLatin1String("click"))
+        return click(w, request.value(QStringLiteral("row")).toInt(-1));
+    if (op == QLatin1String("type"))
+        return type(w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());
+    return key(w, request.value(QStringLiteral("key")).toString());
+}

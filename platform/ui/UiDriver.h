@@ -1,0 +1,61 @@
+#pragma once
+// The phone's UI-testing service: lets a test program in another process drive
+// this process's widgets by object name. It exists only when the environment
+// variable TOLVANA_DRIVER_SOCKET names a local socket path whose folder only
+// this user may enter (mode 0700); in a normal start nothing listens.
+//
+// One JSON object per line each way; every request gets exactly one reply, in
+// order: {"id": <as sent>, "ok": true, ...} or {"id", "ok": false, "error"}.
+// Requests ("op"):
+//   find        {name, within?}         found, visible, enabled, class, text, geometry
+//                                       (and an item view's rows, as display texts)
+//   click       {name, within?, row?}   a press and release at the widget's centre (or
+//                                       at an item view's row), delivered to whatever a
+//                                       finger would hit there
+//   type        {name, within?, text, clear?}  focus, then one key press per character
+//   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab"
+//   list        {within?}               the visible named widgets: name, class, text
+//   wait        {name, within?, timeoutMs?, gone?, enabled?}  answers when the widget is
+//                                       visible (and enabled when asked), or gone, or when
+//                                       the time is up
+//   screenshot  {path}                  the key window as a PNG, once its running
+//                                       animations end (at most two seconds on)
+// A name is a widget's objectName; among several the visible one no other
+// widget covers wins. "within" names an ancestor, found the same way.
+// Main thread only.
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+class UiDriver : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kSocketVariable = "TOLVANA_DRIVER_SOCKET";
+
+    // Starts the process's driver once, when the environment names its socket.
+    static void startIfRequested();
+
+    explicit UiDriver(QObject* parent = nullptr);
+    ~UiDriver() override;
+
+    // Listens at path; false with error when the folder is not private to this
+    // user or the socket cannot be made.
+    bool listen(const QString& path, QString* error);
+
+    // Answers one request now. A wait answers what holds at this moment.
+    static QJsonObject handle(const QJsonObject& request);
+    // The widget a request names (see above), or null.
+    static QWidget* findWidget(const QString& name, const QString& within = {});
+
+private:
+    struct Connection;
+    void readFrom(Connection* connection);
+    void serveNext(Connection* connection);
+    void reply(Connection* connection, QJsonObject answer);
+
+    QLocalServer* server_ = nullptr;
+};

@@ -1,0 +1,237 @@
+// The UI-testing service: requests answered on a small widget tree, and the
+// line protocol over its private socket.
+#include "ui/UiDriver.h"
+
+#include "harness/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocalSocket>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QJsonObject request(const QJsonObject& r) { return UiDriver::handle(r); }
+
+class UiDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_ = std::make_unique<QWidget>();
+        window_->setObjectName("driverWindow");
+        window_->resize(300, 400);
+        auto* column = new QVBoxLayout(window_.get());
+        field_ = new QLineEdit(window_.get());
+        field_->setObjectName("form.field");
+        column->addWidget(field_);
+        button_ = new QPushButton(QStringLiteral("Send"), window_.get());
+        button_->setObjectName("form.send");
+        column->addWidget(button_);
+        QObject::connect(button_, &QPushButton::clicked, [this] { ++clicks_; });
+        label_ = new QLabel(QStringLiteral("Hello"), window_.get());
+        label_->setObjectName("form.label");
+        column->addWidget(label_);
+        window_->show();
+        testsupport::drainEvents();
+    }
+
+    std::unique_ptr<QWidget> window_;
+    QLineEdit* field_ = nullptr;
+    QPushButton* button_ = nullptr;
+    QLabel* label_ = nullptr;
+    int clicks_ = 0;
+};
+
+TEST_F(UiDriverTest, AnswersEachRequestOnTheTree)
+{
+    const QJsonObject found = request({ { "op", "find" }, { "name", "form.label" } });
+    EXPECT_TRUE(found["ok"].toBool());
+    EXPECT_TRUE(found["found"].toBool());
+    EXPECT_TRUE(found["visible"].toBool());
+    EXPECT_EQ(found["text"].toString(), "Hello");
+    EXPECT_EQ(found["class"].toString(), "QLabel");
+    EXPECT_FALSE(request({ { "op", "find" }, { "name", "nothing" } })["found"].toBool());
+
+    ASSERT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["ok"].toBool());
+    EXPECT_EQ(clicks_, 1);
+
+    field_->setText("old");
+    ASSERT_TRUE(request({ { "op", "type" }, { "name", "form.field" }, { "text", "demo@tolvana.app 1" }, { "clear", true } })["ok"].toBool());
+    EXPECT_EQ(field_->text(), "demo@tolvana.app 1");
+    ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Backspace" } })["ok"].toBool());
+    EXPECT_EQ(field_->text(), "demo@tolvana.app ");
+
+    QStringList listed;
+    for (const QJsonValue& w : request({ { "op", "list" }, { "within", "driverWindow" } })["widgets"].toArray())
+        listed << w.toObject()["name"].toString();
+    EXPECT_EQ(listed, (QStringList { "form.field", "form.send", "form.label" }));
+
+    const QString shot = QDir(testsupport::home()).filePath("shots/window.png");
+    ASSERT_TRUE(request({ { "op", "screenshot" }, { "path", shot } })["ok"].toBool());
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
+{
+    const struct {
+        QJsonObject request;
+        const char* error;
+    } cases[] = {
+        { { { "op", "fly" } }, "unknown op" },
+        { { { "op", "click" } }, "needs a name" },
+        { { { "op", "click" }, { "name", "nothing" } }, "no widget named nothing" },
+        { { { "op", "find" }, { "name", "form.send" }, { "within", "nothing" } }, "" },
+        { { { "op", "key" }, { "name", "form.field" }, { "key", "F13" } }, "unknown key" },
+        { { { "op", "screenshot" }, { "path", "relative.png" } }, "absolute path" },
+        { { { "op", "list" }, { "within", "nothing" } }, "no widget named nothing" },
+        { { { "op", "wait" }, { "name", "form.label" }, { "gone", true } }, "still shown" },
+    };
+    for (const auto& c : cases) {
+        const QJsonObject answer = request(c.request);
+        const QString op = c.request["op"].toString();
+        if (!*c.error) {
+            EXPECT_FALSE(answer["found"].toBool()) << op.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(answer["ok"].toBool()) << op.toStdString();
+        EXPECT_TRUE(answer["error"].toString().contains(c.error)) << answer["error"].toString().toStdString();
+    }
+    button_->setEnabled(false);
+    EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("disabled"));
+    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" }, { "enabled", true } })["error"].toString().contains("disabled"));
+    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" } })["ok"].toBool()) << "shown is enough without enabled";
+    button_->setEnabled(true);
+    button_->hide();
+    EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("not visible"));
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(UiDriverTest, TapsOnlyWhatAFingerReachesAndPrefersTheShownOne)
+{
+    // A row of a list is tapped where it is drawn; the list reads as its rows.
+    auto* rows = new QListWidget(window_.get());
+    rows->setObjectName("form.rows");
+    rows->addItems({ "first", "second", "third" });
+    window_->layout()->addWidget(rows);
+    testsupport::drainEvents();
+    ASSERT_TRUE(request({ { "op", "click" }, { "name", "form.rows" }, { "row", 1 } })["ok"].toBool());
+    EXPECT_EQ(rows->currentRow(), 1);
+    EXPECT_EQ(request({ { "op", "find" }, { "name", "form.rows" } })["rows"].toArray(), (QJsonArray { "first", "second", "third" }));
+    EXPECT_FALSE(request({ { "op", "click" }, { "name", "form.rows" }, { "row", 7 } })["ok"].toBool());
+
+    // A second page with the same names, hidden: the shown one is found.
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"), window_.get());
+    hidden->setObjectName("form.send");
+    hidden->hide();
+    EXPECT_EQ(UiDriver::findWidget("form.send"), button_);
+
+    // A sheet over the button takes the tap; the button is covered.
+    auto* sheet = new QWidget(window_.get());
+    sheet->setObjectName("sheet");
+    sheet->setGeometry(window_->rect());
+    sheet->show();
+    sheet->raise();
+    testsupport::drainEvents();
+    const QJsonObject answer = request({ { "op", "click" }, { "name", "form.send" } });
+    EXPECT_FALSE(answer["ok"].toBool());
+    EXPECT_TRUE(answer["error"].toString().contains("covered by sheet")) << answer["error"].toString().toStdString();
+    EXPECT_FALSE(request({ { "op", "find" }, { "name", "form.send" } })["uncovered"].toBool());
+    EXPECT_EQ(clicks_, 0);
+}
+
+class Client {
+public:
+    bool connect(const QString& path)
+    {
+        socket_.connectToServer(path);
+        return socket_.waitForConnected(5000);
+    }
+    void send(const QByteArray& lines) { socket_.write(lines); }
+    QJsonObject next(int timeoutMs = 5000)
+    {
+        testsupport::runUntil([this] { return socket_.canReadLine(); }, timeoutMs);
+        return socket_.canReadLine() ? QJsonDocument::fromJson(socket_.readLine()).object() : QJsonObject();
+    }
+
+private:
+    QLocalSocket socket_;
+};
+
+TEST_F(UiDriverTest, ServesLinesInOrderAndWaitsForAWidgetToAppear)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    UiDriver driver;
+    QString error;
+    const QString path = dir.filePath("driver");
+    ASSERT_TRUE(driver.listen(path, &error)) << error.toStdString();
+
+    Client client;
+    ASSERT_TRUE(client.connect(path));
+    QTimer::singleShot(300, window_.get(), [this] {
+        auto* late = new QLabel(QStringLiteral("Arrived"), window_.get());
+        late->setObjectName("late");
+        late->show();
+    });
+    // Three requests in one write: the wait holds back the find behind it.
+    client.send("{\"id\":1,\"op\":\"wait\",\"name\":\"late\",\"timeoutMs\":5000}\n"
+                "{\"id\":2,\"op\":\"find\",\"name\":\"late\"}\n"
+                "not json\n");
+    const QJsonObject waited = client.next();
+    EXPECT_EQ(waited["id"].toInt(), 1);
+    EXPECT_TRUE(waited["ok"].toBool());
+    EXPECT_EQ(waited["text"].toString(), "Arrived");
+    const QJsonObject found = client.next();
+    EXPECT_EQ(found["id"].toInt(), 2);
+    EXPECT_TRUE(found["found"].toBool());
+    const QJsonObject bad = client.next();
+    EXPECT_FALSE(bad["ok"].toBool());
+    EXPECT_TRUE(bad["error"].toString().contains("not a JSON object"));
+
+    // A picture waits for the window's running animation to end.
+    auto* fade = new QPropertyAnimation(label_, "minimumHeight", window_.get());
+    fade->setStartValue(0);
+    fade->setEndValue(20);
+    fade->setDuration(300);
+    fade->start();
+    const QString shot = QDir(testsupport::home()).filePath("settled.png");
+    client.send(QStringLiteral("{\"id\":3,\"op\":\"screenshot\",\"path\":\"%1\"}\n").arg(shot).toUtf8());
+    const QJsonObject pictured = client.next();
+    EXPECT_EQ(pictured["id"].toInt(), 3);
+    EXPECT_TRUE(pictured["ok"].toBool());
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped) << "the picture waited for the animation";
+
+    // A wait that never holds ends at its bound with the reason.
+    client.send("{\"id\":4,\"op\":\"wait\",\"name\":\"never\",\"timeoutMs\":200}\n");
+    const QJsonObject timedOut = client.next();
+    EXPECT_EQ(timedOut["id"].toInt(), 4);
+    EXPECT_FALSE(timedOut["ok"].toBool());
+}
+
+TEST(UiDriverSocket, ListensOnlyInAFolderPrivateToTheUser)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                      | QFile::ExeOther));
+    UiDriver driver;
+    QString error;
+    EXPECT_FALSE(driver.listen(dir.filePath("driver"), &error));
+    EXPECT_TRUE(error.contains("not private")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("driver")));
+    EXPECT_FALSE(driver.listen("relative/driver", &error));
+    EXPECT_FALSE(driver.listen(dir.filePath("missing/driver"), &error));
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "JourneyApp.h"
+
+#include "harness/TestSupport.h"
+#include "world/ProcessTies.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+
+namespace journeys {
+
+namespace {
+
+constexpr int kStartMs = 60000;
+// The driver answers within its own wait; this is the slack for a busy machine.
+constexpr int kAnswerSlackMs = 15000;
+
+} // namespace
+
+JourneyApp::JourneyApp(const QString& journey, const QString& configPath, const QString& home)
+    : journey_(journey)
+    , configPath_(configPath)
+    , home_(home)
+{
+}
+
+JourneyApp::~JourneyApp() { stop(); }
+
+bool JourneyApp::start()
+{
+    if (!socketDir_.isValid()) {
+        error_ = QStringLiteral("no folder for the driver's socket");
+        return false;
+    }
+    // The pictures of an earlier run of this journey would mix with this run's.
+    QDir shots(QStringLiteral(TOLVANA_SCREENSHOT_DIR));
+    for (const QString& old : shots.entryList({ QStringLiteral("journey-%1-*.png").arg(journey_) }, QDir::Files))
+        shots.remove(old);
+    const QString socketPath = socketDir_.filePath(QStringLiteral("driver"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
+    env.insert(QStringLiteral("TOLVANA_HOME"), home_);
+    env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { output_ += process_.readAll(); });
+    // The program ends with the test, should the test die first.
+    world::tieToThisProcess(process_);
+    process_.start(QStringLiteral(TOLVANA_BUNDLE_DIR "/Sparrowtalk4i"), {});
+    if (!process_.waitForStarted(kStartMs)) {
+        error_ = QStringLiteral("Sparrowtalk4i did not start: ") + process_.errorString();
+        return false;
+    }
+    // The driver listens once the window is shown: try until it answers.
+    const bool connected = testsupport::runUntil([&] {
+        if (process_.state() == QProcess::NotRunning)
+            return true;
+        if (socket_.state() == QLocalSocket::UnconnectedState)
+            socket_.connectToServer(socketPath);
+        return socket_.state() == QLocalSocket::ConnectedState;
+    }, kStartMs);
+    if (!connected || socket_.state() != QLocalSocket::ConnectedState) {
+        error_ = QStringLiteral("no driver at %1; the program said:\n%2").arg(socketPath, output().right(4000));
+        return false;
+    }
+    return true;
+}
+
+bool JourneyApp::stop()
+{
+    socket_.abort();
+    if (process_.state() == QProcess::NotRunning)
+        return true;
+    world::endProcess(process_, 20000);
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+QString JourneyApp::output()
+{
+    output_ += process_.readAll();
+    return QString::fromUtf8(output_);
+}
+
+QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs)
+{
+    if (socket_.state() != QLocalSocket::ConnectedState)
+        return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), QStringLiteral("the driver is not connected") } };
+    const int id = nextId_++;
+    request.insert(QStringLiteral("id"), id);
+    socket_.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    QJsonObject answer;
+    const bool answered = testsupport::runUntil([&] {
+        while (socket_.canReadLine()) {
+            const QJsonObject line = QJsonDocument::fromJson(socket_.readLine()).object();
+            if (line.value(QStringLiteral("id")).toInt() == id) {
+                answer = line;
+                return true;
+            }
+        }
+        return socket_.state() != QLocalSocket::ConnectedState;
+    }, timeoutMs + kAnswerSlackMs);
+    if (!answered || answer.isEmpty()) {
+        return { { QStringLiteral("ok"), false },
+                 { QStringLiteral("error"), process_.state() == QProcess::NotRunning ? QStringLiteral("the program ended")
+                                                                                      : QStringLiteral("the driver did not answer") } };
+    }
+    return answer;
+}
+
+QString JourneyApp::visibleNames()
+{
+    QStringList names;
+    for (const QJsonValue& w : call({ { QStringLiteral("op"), QStringLiteral("list") } }, 5000).value(QStringLiteral("widgets")).toArray()) {
+        const QJsonObject o = w.toObject();
+        const QString text = o.value(QStringLiteral("text")).toString().simplified().left(30);
+        names << o.value(QStringLiteral("name")).toString() + (text.isEmpty() ? QString() : QStringLiteral(" \"") + text + QLatin1Char('"'));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+bool JourneyApp::ok(const QJsonObject& answer, const QString& what)
+{
+    if (answer.value(QStringLiteral("ok")).toBool())
+        return true;
+    error_ = what + QStringLiteral(": ") + answer.value(QStringLiteral("error")).toString() + QStringLiteral("\nshown: ")
+        + visibleNames();
+    return false;
+}
+
+bool JourneyApp::waitFor(const QString& name, int timeoutMs, const QString& within)
+{
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within },
+                     { QStringLiteral("timeoutMs"), timeoutMs } },
+                   timeoutMs),
+              QStringLiteral("waiting for ") + name);
+}
+
+bool JourneyApp::waitGone(const QString& name, int timeoutMs)
+{
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("gone"), true },
+                     { QStringLiteral("timeoutMs"), timeoutMs } },
+                   timeoutMs),
+              QStringLiteral("waiting for ") + name + QStringLiteral(" to go"));
+}
+
+bool JourneyApp::tap(const QString& name, const QString& within)
+{
+    // A person taps what is shown and ready: wait for it first.
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within },
+                     { QStringLiteral("enabled"), true }, { QStringLiteral("timeoutMs"), kWaitMs } },
+                   kWaitMs),
+              QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap"))
+        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
+                   5000),
+              QStringLiteral("tapping ") + name);
+}
+
+bool JourneyApp::tapRow(const QString& name, int row)
+{
+    // A list fills after it shows: wait for the row as well.
+    if (!waitFor(name))
+        return false;
+    if (!testsupport::runUntil([&] { return find(name).value(QStringLiteral("rows")).toArray().size() > row; }, kWaitMs)) {
+        error_ = QStringLiteral("%1 never had a row %2\nshown: %3").arg(name).arg(row).arg(visibleNames());
+        return false;
+    }
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("row"), row } }, 5000),
+              QStringLiteral("tapping row %1 of %2").arg(row).arg(name));
+}
+
+bool JourneyApp::type(const QString& name, const QString& text, bool clear)
+{
+    return waitFor(name)
+        && ok(call({ { QStringLiteral("op"), QStringLiteral("type") }, { QStringLiteral("name"), name }, { QStringLiteral("text"), text },
+                     { QStringLiteral("clear"), clear } },
+                   5000),
+              QStringLiteral("typing into ") + name);
+}
+
+bool JourneyApp::key(const QString& name, const QString& keyName)
+{
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("key") }, { QStringLiteral("name"), name }, { QStringLiteral("key"), keyName } }, 5000),
+              QStringLiteral("pressing ") + keyName);
+}
+
+QJsonObject JourneyApp::find(const QString& name, const QString& within)
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("find") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within } }, 5000);
+    return answer.value(QStringLiteral("ok")).toBool() ? answer : QJsonObject();
+}
+
+QString JourneyApp::text(const QString& name, const QString& within)
+{
+    return find(name, within).value(QStringLiteral("text")).toString();
+}
+
+bool JourneyApp::waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs)
+{
+    QString last;
+    const bool shown = testsupport::runUntil([&] {
+        const QJsonObject state = find(name);
+        last = state.value(QStringLiteral("text")).toString();
+        return state.value(QStringLiteral("visible")).toBool() && accept(last);
+    }, timeoutMs);
+    if (!shown)
+        error_ = QStringLiteral("%1 shows \"%2\"\nshown: %3").arg(name, last, visibleNames());
+    return shown;
+}
+
+bool JourneyApp::shot(const QString& step)
+{
+    const QString file = QStringLiteral("journey-%1-%2-%3.png").arg(journey_).arg(++step_, 2, 10, QLatin1Char('0')).arg(step);
+    lastShot_ = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(file);
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("screenshot") }, { QStringLiteral("path"), lastShot_ } },
+                   10000),
+              QStringLiteral("saving ") + file);
+}
+
+} // namespace journeys

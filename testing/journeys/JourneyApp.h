@@ -1,0 +1,72 @@
+#pragma once
+// The real Sparrowtalk4i of the bundle, started offscreen on a local world and
+// driven only through its widgets, over the UI-testing service's socket
+// (ui/UiDriver.h). Every wait is bounded and runs the event loop; each step
+// can save the window as build/screenshots/journey-<journey>-NN-<step>.png.
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace journeys {
+
+class JourneyApp {
+public:
+    // Waits long enough for a screen to come up under a parallel test run.
+    static constexpr int kWaitMs = 45000;
+
+    // `journey` names the screenshots; the app keeps its data in `home`.
+    JourneyApp(const QString& journey, const QString& configPath, const QString& home);
+    ~JourneyApp();
+    JourneyApp(const JourneyApp&) = delete;
+    JourneyApp& operator=(const JourneyApp&) = delete;
+
+    // Starts the program and connects to its driver; false with error() when
+    // either does not happen in time.
+    bool start();
+    // Ends the program as the system would (SIGTERM), waiting for its exit.
+    bool stop();
+
+    // The driver's requests (see ui/UiDriver.h). Each is true when the driver
+    // answered ok; otherwise error() says why, with the visible widgets.
+    bool waitFor(const QString& name, int timeoutMs = kWaitMs, const QString& within = {});
+    bool waitGone(const QString& name, int timeoutMs = kWaitMs);
+    bool tap(const QString& name, const QString& within = {});
+    bool tapRow(const QString& name, int row);
+    bool type(const QString& name, const QString& text, bool clear = true);
+    bool key(const QString& name, const QString& key);
+    // The widget's state (found, visible, enabled, text, rows, ...); empty when
+    // the driver did not answer.
+    QJsonObject find(const QString& name, const QString& within = {});
+    QString text(const QString& name, const QString& within = {});
+    // Waits until the widget shows a text for which `accept` holds.
+    bool waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs = kWaitMs);
+    // Saves the window as the journey's next step.
+    bool shot(const QString& step);
+    // The picture the last step saved.
+    QString lastShot() const { return lastShot_; }
+
+    QString error() const { return error_; }
+    // What the program printed so far (its log goes to standard error).
+    QString output();
+
+private:
+    QJsonObject call(QJsonObject request, int timeoutMs);
+    bool ok(const QJsonObject& answer, const QString& what);
+    QString visibleNames();
+
+    QString journey_;
+    QString configPath_;
+    QString home_;
+    QTemporaryDir socketDir_;
+    QProcess process_;
+    QLocalSocket socket_;
+    QByteArray output_;
+    QString error_;
+    int nextId_ = 1;
+    int step_ = 0;
+    QString lastShot_;
+};
+
+} // namespace journeys
