@@ -177,10 +177,36 @@ TEST_F(Journey, TwoNewUsersFindEachOther)
         ASSERT_TRUE(app->waitFor("messages.titleBar")) << app->error().toStdString();
         ASSERT_TRUE(app->shot("messages"));
     }
-    if (!ada.waitFor("messages.searchBox", 10000))
-        GTEST_SKIP() << "the Messages tab of a new user shows no search while its list is empty; finding each other, the "
-                        "friend request, text and pictures both ways and a group of three run once it does";
-    ADD_FAILURE() << "the search shows: drive finding each other from here";
+    ASSERT_TRUE(ada.waitFor("messages.searchBox", 10000)) << "a new user's empty list still shows the search: "
+                                                             << ada.error().toStdString();
+
+    ASSERT_TRUE(bob.waitFor("messages.list")) << bob.error().toStdString();
+    const qsizetype bobRows = bob.find("messages.list").value("rows").toArray().size();
+
+    // Ada finds Bob by his address and asks him to be her friend, with a greeting.
+    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.moreMenu.item1")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.type("addFriend.search", "bob@tolvana.app")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("addFriend.searchButton")) << ada.error().toStdString();
+    const bool found = ada.waitFor("addFriend.add");
+    ASSERT_TRUE(ada.shot("friend-search"));
+    if (!found)
+        GTEST_SKIP() << "the search finds no user with Bob's address (\"未找到该用户\"): the world's IM REST fake knows only "
+                        "the users it was started with, not those who signed up since; the friend request, text and "
+                        "pictures both ways and a group of three run once it does";
+    ASSERT_TRUE(ada.tap("addFriend.add")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.type("addFriend.dialog.message", "hi Bob, it's Ada")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("friend-request-greeting"));
+    ASSERT_TRUE(ada.tap("addFriend.dialog.button1")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("friend-request-sent"));
+
+    // Bob's Messages tab gains the friend-request row.
+    ASSERT_TRUE(testsupport::runUntil([&] { return bob.find("messages.list").value("rows").toArray().size() > bobRows; },
+                                      JourneyApp::kWaitMs))
+        << "Bob's list shows Ada's request: " << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("friend-request-arrived"));
+    GTEST_SKIP() << "Ada's request reaches Bob's Messages tab; accepting it (a button drawn inside the request's row), "
+                    "text and pictures both ways and a group of three are not driven yet";
 }
 
 TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
@@ -220,15 +246,8 @@ TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
     ASSERT_TRUE(app.waitGone("kycDate.sheet")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("kyc-filled"));
     ASSERT_TRUE(app.tap("kyc.submit")) << app.error().toStdString();
-    // The form goes to the server; on main the hand-over to the page then fails with this toast.
-    const QString cannotOpen = QStringLiteral("无法打开认证页面");
-    if (app.waitForText("toastText", [&](const QString& text) { return text == cannotOpen; }, 20000)) {
-        ASSERT_TRUE(app.shot("kyc-no-verification-page"));
-        GTEST_SKIP() << "the form is sent, but the verification page does not open (\"" << cannotOpen.toStdString()
-                     << "\"): nothing serves openKycWebView on the finance channel yet; the verification page and a "
-                        "remittance run once it does";
-    }
-    ASSERT_TRUE(app.waitFor("kycWeb.view")) << app.error().toStdString();
+    // The form goes to the server, which hands over to the verification page on the world's web server.
+    ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("verification-page"));
 }
 
