@@ -2,6 +2,7 @@
 #include "FakeState.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include <algorithm>
@@ -104,6 +105,25 @@ void FakeImRest::addUser(const QJsonObject& user, const QString& imToken, const 
         tokens_.insert(imToken, uid);
     if (!productToken.isEmpty())
         productTokens_.insert(uid, productToken);
+}
+
+void FakeImRest::signUpOnFirstLogin(const QString& loginName)
+{
+    // As the operator's server does: an address the account service let in
+    // and this server has not seen gets an account of its own, so that a new
+    // user can be found by mail and chat at once.
+    static const QRegularExpression mail(QStringLiteral("^[^@\\s]+@[^@\\s]+$"));
+    if (!mail.match(loginName).hasMatch())
+        return;
+    qlonglong highest = 10000;
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
+        if (text(it->value("user_mail")).compare(loginName, Qt::CaseInsensitive) == 0)
+            return;
+        highest = qMax(highest, it.key().toLongLong());
+    }
+    const QString uid = QString::number(highest + 1);
+    users_.insert(uid, QJsonObject{{"user_uid", uid}, {"user_mail", loginName},
+                                   {"nickname", loginName.section(QLatin1Char('@'), 0, 0)}, {"user_sex", "1"}});
 }
 
 void FakeImRest::addFriends(const QString& uid, const QString& otherUid)
@@ -293,6 +313,7 @@ RestReply FakeImRest::answer(const RestCall& call)
 
     if (key == "1017/-1/-1") {
         const QString loginName = text(data.value("loginName"));
+        signUpOnFirstLogin(loginName);
         for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
             if (text(it->value("user_mail")) != loginName && it.key() != loginName)
                 continue;

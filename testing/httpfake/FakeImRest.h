@@ -103,6 +103,9 @@ private:
 
     QHash<QString, Handler> scripted_;
     QList<RestCall> calls_;
+    // A login under an e-mail address nobody here has signs that address up.
+    void signUpOnFirstLogin(const QString& loginName);
+
     QHash<QString, QJsonObject> users_;          // uid -> record
     QHash<QString, QString> tokens_;             // IM token -> uid
     QHash<QString, QString> productTokens_;      // uid -> product token

@@ -142,3 +142,30 @@ TEST(FakeState, TheFinanceFakeKeepsItsUsersAndRefreshTokens)
         << "the serial goes on from the first run (1) and the refresh (2)";
 }
 #endif
+
+TEST(FakeState, ANewAddressSignsUpAtItsFirstLoginAndIsFoundByMail)
+{
+    const QString path = QDir(testsupport::home()).filePath("signup.json");
+    const auto login = [](FakeRun& run, const char* mail) {
+        const QJsonObject body{{"loginName", mail}, {"loginPsw", "p"}};
+        const QJsonObject reply = post(run.restUrl(), envelope(1017, -1, -1, {}, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)))).second;
+        return QJsonDocument::fromJson(QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).object()
+                                           .value("authed_info").toString().toUtf8()).object();
+    };
+    QString adaUid;
+    {
+        FakeRun first(path);
+        const QJsonObject ada = login(first, "ada@example.org");
+        adaUid = ada.value("user_uid").toString();
+        EXPECT_EQ(adaUid, "10003") << "the next number after the users it was started with";
+        EXPECT_EQ(login(first, "ada@example.org").value("user_uid").toString(), adaUid) << "one account per address";
+        EXPECT_TRUE(login(first, "not-an-address").isEmpty()) << "only an e-mail address signs up";
+    }
+    FakeRun second(path);
+    const QJsonObject bob = login(second, "bob@example.org");
+    ASSERT_FALSE(bob.value("token").toString().isEmpty());
+    const QJsonObject search{{"my_uid", bob.value("user_uid")}, {"use_mail", "1"}, {"friend_mail", "ada@example.org"}};
+    const QJsonObject found = post(second.restUrl(), envelope(1008, 3, 8, bob.value("token").toString(),
+                                                              QString::fromUtf8(QJsonDocument(search).toJson(QJsonDocument::Compact)))).second;
+    EXPECT_TRUE(found.value("returnValue").toString().contains(adaUid)) << "Bob finds Ada, who signed up in the first run";
+}
