@@ -112,6 +112,8 @@ void FakeImRest::signUpOnFirstLogin(const QString& loginName)
     // As the operator's server does: an address the account service let in
     // and this server has not seen gets an account of its own, so that a new
     // user can be found by mail and chat at once.
+    if (!signUp_)
+        return;
     static const QRegularExpression mail(QStringLiteral("^[^@\\s]+@[^@\\s]+$"));
     if (!mail.match(loginName).hasMatch())
         return;

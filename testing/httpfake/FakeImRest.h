@@ -47,6 +47,8 @@ public:
     // imToken: the IM token the user already holds (may be empty); productToken:
     // the product token the login call must carry as loginPsw (any when empty).
     void addUser(const QJsonObject& user, const QString& imToken = {}, const QString& productToken = {});
+    // New addresses sign up at their first login (off: refused).
+    void setSignUpOnFirstLogin(bool on) { signUp_ = on; }
     void addFriends(const QString& uid, const QString& otherUid);
     void addGroup(const QJsonObject& group, const QStringList& memberUids);
     void addOfflineMessage(const QString& toUid, const QJsonObject& message);
@@ -103,8 +105,10 @@ private:
 
     QHash<QString, Handler> scripted_;
     QList<RestCall> calls_;
-    // A login under an e-mail address nobody here has signs that address up.
+    // With this on, a login under an e-mail address nobody here has signs
+    // that address up; without it, such a login is refused.
     void signUpOnFirstLogin(const QString& loginName);
+    bool signUp_ = false;
 
     QHash<QString, QJsonObject> users_;          // uid -> record
     QHash<QString, QString> tokens_;             // IM token -> uid

@@ -30,8 +30,12 @@ int main(int argc, char** argv)
                                    "JSON file the fakes keep their world and sessions in: read at the start "
                                    "(in place of --world once it exists) and rewritten after every request.",
                                    "file");
+    QCommandLineOption signUpOption("sign-up",
+                                    "A login under an e-mail address the IM REST fake does not know signs that "
+                                    "address up, as the operator's server does for a new account.");
     parser.addOption(portOption);
     parser.addOption(worldOption);
+    parser.addOption(signUpOption);
     parser.addOption(stateOption);
     parser.process(app);
 
@@ -39,6 +43,7 @@ int main(int argc, char** argv)
     fakehttp::FakeImRest rest(server);
     fakehttp::FakeProductAccount account(server);
     fakehttp::FakeFileServlets files(server, &rest);
+    rest.setSignUpOnFirstLogin(parser.isSet(signUpOption));
 
     std::optional<QJsonObject> state;
     if (parser.isSet(stateOption)) {

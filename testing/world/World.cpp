@@ -229,7 +229,8 @@ bool World::start(int timeoutMs)
         error_ = QStringLiteral("cannot write %1").arg(worldFile);
         return false;
     }
-    QStringList httpArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile };
+    // New users of the app sign up with the IM server at their first login.
+    QStringList httpArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile, QStringLiteral("--sign-up") };
     if (!state.isEmpty())
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
 

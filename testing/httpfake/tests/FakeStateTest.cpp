@@ -155,6 +155,8 @@ TEST(FakeState, ANewAddressSignsUpAtItsFirstLoginAndIsFoundByMail)
     QString adaUid;
     {
         FakeRun first(path);
+        EXPECT_TRUE(login(first, "ada@example.org").isEmpty()) << "refused while sign-up is off";
+        first.rest.setSignUpOnFirstLogin(true);
         const QJsonObject ada = login(first, "ada@example.org");
         adaUid = ada.value("user_uid").toString();
         EXPECT_EQ(adaUid, "10003") << "the next number after the users it was started with";
@@ -162,6 +164,7 @@ TEST(FakeState, ANewAddressSignsUpAtItsFirstLoginAndIsFoundByMail)
         EXPECT_TRUE(login(first, "not-an-address").isEmpty()) << "only an e-mail address signs up";
     }
     FakeRun second(path);
+    second.rest.setSignUpOnFirstLogin(true);
     const QJsonObject bob = login(second, "bob@example.org");
     ASSERT_FALSE(bob.value("token").toString().isEmpty());
     const QJsonObject search{{"my_uid", bob.value("user_uid")}, {"use_mail", "1"}, {"friend_mail", "ada@example.org"}};
