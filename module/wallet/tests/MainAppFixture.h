@@ -29,15 +29,19 @@ protected:
         });
         root->resize(size);
         root->show();
-        [](MainAppFixture* self, bool* finished) -> QCoro::Task<void> {
+        // The opening can end after a failed test has gone: it then touches
+        // neither the test's flag nor the fixture.
+        [](MainAppFixture* self, bool* finished, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
             try {
                 auto opening = self->in([&] { return NimboWalletSdk::openWallet(self->home); });
                 co_await std::move(opening);
             } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
+                if (*alive)
+                    ADD_FAILURE() << e.what();
             }
-            *finished = true;
-        }(this, &finished);
+            if (*alive)
+                *finished = true;
+        }(this, &finished, alive_);
         EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 2; }, 15000));
         return qobject_cast<MainApp*>(root->top());
     }
@@ -68,6 +72,9 @@ protected:
         return deps.accountService->accountList().at(0);
     }
 
+    ~MainAppFixture() override { *alive_ = false; }
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QWidget* home = new QWidget;
     shell::Navigator* root = new shell::Navigator(home);
     std::unique_ptr<shell::Navigator> owner{root};
