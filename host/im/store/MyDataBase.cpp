@@ -115,6 +115,16 @@ std::shared_ptr<MyDataBase> MyDataBase::sharedInstance()
 
 void MyDataBase::clean()
 {
+    // Writes still queued run against this instance's tables: they finish
+    // (and are stored) before it goes. Not under the lock, which they take;
+    // without an instance there is nothing to wait for (and no file to open).
+    bool open = false;
+    {
+        QMutexLocker lock(&instanceMutex());
+        open = static_cast<bool>(instance());
+    }
+    if (open)
+        waitForWrites();
     QMutexLocker lock(&instanceMutex());
     instance().reset();
 }
